@@ -1,0 +1,62 @@
+#include "Logging/LoggerRegistry.h"
+#include "Logging/QDebugMessageHandler.h"
+#include "Version.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+bool onlyAsksForInformation(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--version" || argument == "-v" || argument == "--help" || argument == "-h"
+            || argument == "--help-all") {
+            return true;
+        }
+    }
+    return false;
+}
+
+void setUpLogging()
+{
+    const QString dataDir = QDir::homePath() + QStringLiteral("/.Maerlune/");
+    QDir().mkpath(dataDir);
+    auto& registry = Kestrune::LoggerRegistry::instance();
+    registry.setLevel(Kestrune::LoggerLevel::info);
+    registry.setPath(dataDir);
+    registry.registerLogger(std::string("environment"));
+    registry.registerLogger(std::string("database"));
+    QDebugMessageHandler::installMessageHandler();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrune LTD"));
+    QCoreApplication::setApplicationName(QStringLiteral("Maerlune"));
+    QCoreApplication::setApplicationVersion(Kestrune::applicationVersion());
+
+    // --version and --help need no display.
+    std::unique_ptr<QCoreApplication> app;
+    if (onlyAsksForInformation(argc, argv)) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Maerlune groupware client"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(*app);
+
+    setUpLogging();
+    return 0;
+}

@@ -1,0 +1,61 @@
+# Compiler settings shared by every target of the tree.
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+add_compile_options(-Wall -Wextra)
+# Keep debug builds small and quick to link; the tests do not need full debug info.
+set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
+
+add_compile_definitions(
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER
+    QT_DEPRECATED_WARNINGS_SINCE=0x050F00
+    SPDLOG_FMT_EXTERNAL
+)
+
+option(MAERLUNE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(MAERLUNE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Precompiled header with the Qt and standard headers nearly every unit includes.
+# Every header still includes what it uses; this only saves compile time.
+set(MAERLUNE_PCH_HEADERS
+    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QVector> <QtCore/QHash>
+    <QtCore/QMap> <QtCore/QObject> <QtCore/QSharedPointer> <QtCore/QDateTime>
+    <QtCore/QVariant> <QtCore/QStringList> <QtCore/QDebug>
+    <memory> <functional> <string> <vector>)
+
+function(maerlune_pch target)
+    target_precompile_headers(${target} PRIVATE ${MAERLUNE_PCH_HEADERS})
+endfunction()
+
+function(maerlune_gui_pch target)
+    target_precompile_headers(${target} PRIVATE ${MAERLUNE_PCH_HEADERS}
+        <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QPixmap> <QtGui/QColor>)
+endfunction()
+
+# __FILE__ names a source by its path below the source root, as reports and
+# logs show it, and the same in every clone (which also helps ccache).
+add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+file(RELATIVE_PATH _maerlune_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+if(_maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
+    string(REGEX REPLACE "/$" "" _maerlune_source_from_build "${_maerlune_source_from_build}")
+    add_compile_options("-fmacro-prefix-map=${_maerlune_source_from_build}/=")
+endif()

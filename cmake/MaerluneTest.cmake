@@ -1,0 +1,27 @@
+# maerlune_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DATA_DIR <dir>] [LABELS <labels...>] [TIMEOUT <s>])
+#
+# Adds a QtTest executable, links QtTest and the given libraries and registers
+# it with CTest. Each run gets a fresh temporary HOME (the client writes under
+# $HOME/.Maerlune/, so a test never touches a real home), the offscreen Qt
+# platform and a UTF-8 locale. MAERLUNE_TEST_DATA_DIR names the data folder
+# (by default the "data" folder beside the test's sources).
+set(MAERLUNE_TEST_WRAPPER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
+
+function(maerlune_add_test name)
+    cmake_parse_arguments(ARG "" "DATA_DIR;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT ARG_DATA_DIR)
+        set(ARG_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE MAERLUNE_TEST_DATA_DIR="${ARG_DATA_DIR}")
+    target_precompile_headers(${name} PRIVATE <QtTest/QtTest>)
+    add_test(NAME ${name} COMMAND "${MAERLUNE_TEST_WRAPPER}" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        LABELS "${ARG_LABELS}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,185 @@
+#include "Logging/LoggerRegistry.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace Kestrune {
+
+namespace {
+
+constexpr const char* BannerFormat = "************************************************************\n"
+                                     "*                                                          *\n"
+                                     "* Starting at {:<44} *\n"
+                                     "* Version: {:<47} *\n"
+                                     "*                                                          *\n"
+                                     "************************************************************\n";
+
+spdlog::level::level_enum spdLevel(LoggerLevel level)
+{
+    return static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level));
+}
+
+std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const LoggerSettings& settings)
+{
+    if (auto existing = spdlog::get(name)) {
+        return existing;
+    }
+
+    auto console = std::make_shared<spdlog::sinks::stdout_sink_mt>();
+    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+        LoggerSettings::logPathWithName(settings.path(), name), settings.fileSize(), settings.maxFiles(), false);
+
+    const auto level = spdLevel(settings.level());
+    console->set_level(level);
+    file->set_level(level);
+
+    auto logger = std::make_shared<spdlog::logger>(name, spdlog::sinks_init_list{console, file});
+    logger->set_level(level);
+    try {
+        spdlog::register_logger(logger);
+    } catch (const spdlog::spdlog_ex&) {
+        // Another thread registered the same name first: use that one.
+        if (auto existing = spdlog::get(name)) {
+            return existing;
+        }
+    }
+
+    console->set_pattern(settings.messagePattern());
+    file->set_pattern(settings.messagePattern());
+
+    // The banner goes to the file only.
+    QString version = QCoreApplication::applicationVersion();
+    const std::string versionText = version.isEmpty() ? settings.defaultHeaderVersion() : version.toStdString();
+    const std::string startTime =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    const std::string banner = fmt::format(BannerFormat, startTime, versionText);
+    spdlog::details::log_msg message(name, spdlog::level::info,
+                                     spdlog::string_view_t(banner.data(), banner.size() - 1)); // pattern adds the last EOL
+    file->log(message);
+
+    console->set_pattern(settings.stdOutMessagePattern());
+    file->set_pattern(settings.fileMessagePattern());
+    return logger;
+}
+
+} // namespace
+
+LoggerRegistry& LoggerRegistry::instance()
+{
+    static std::mutex creationMutex;
+    static LoggerRegistry* registry = nullptr;
+    std::lock_guard<std::mutex> lock(creationMutex);
+    if (!registry) {
+        registry = new LoggerRegistry; // never destroyed: loggers are used until the process ends
+    }
+    return *registry;
+}
+
+LoggerSettings LoggerRegistry::settings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settings;
+}
+
+void LoggerRegistry::setLevel(LoggerLevel level)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_settings.setLevel(level);
+    }
+    const auto mapped = spdLevel(level);
+    spdlog::apply_all([mapped](const std::shared_ptr<spdlog::logger>& logger) {
+        logger->set_level(mapped);
+        for (const auto& sink : logger->sinks()) {
+            sink->set_level(mapped);
+        }
+    });
+    spdlog::set_level(mapped);
+}
+
+void LoggerRegistry::setPath(const QString& path)
+{
+    LoggerSettings settings;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_settings.setPath(path.toUtf8().toStdString());
+        settings = m_settings;
+    }
+    const std::string name = settings.defaultName();
+    if (auto current = spdlog::default_logger(); current && current->name() == name) {
+        spdlog::drop(name);
+    }
+    auto logger = createLogger(name, settings);
+    spdlog::set_default_logger(logger);
+    spdlog::flush_on(spdlog::level::critical);
+}
+
+Logger LoggerRegistry::namedOrDefault(const QString& name) const
+{
+    return Logger(name.toUtf8().toStdString());
+}
+
+Logger LoggerRegistry::namedOrDefault(std::string_view name) const
+{
+    return Logger(std::string(name));
+}
+
+Logger LoggerRegistry::defaultLogger() const
+{
+    return Logger();
+}
+
+Logger LoggerRegistry::registerLogger(const std::string& name)
+{
+    if (name.empty()) {
+        return Logger();
+    }
+    return Logger(createLogger(name, settings()));
+}
+
+Logger LoggerRegistry::registerLogger(const QString& name)
+{
+    return registerLogger(name.toUtf8().toStdString());
+}
+
+Logger LoggerRegistry::registerNetworkLogger(const QString& name)
+{
+    const std::string networkName = settings().defaultNetworkName();
+    if (name.isEmpty()) {
+        return registerLogger(networkName);
+    }
+    return registerLogger(fmt::format("{}-{}", networkName, name.toUtf8().toStdString()));
+}
+
+Logger LoggerRegistry::registerNetworkLogger(const QString& userName, const QString& login, const QString& server)
+{
+    if (!userName.isEmpty()) {
+        return registerNetworkLogger(userName);
+    }
+    if (!login.isEmpty() && !server.isEmpty()) {
+        return registerLogger(fmt::format("{}-{}@{}", settings().defaultNetworkName(), login.toUtf8().toStdString(),
+                                          server.toUtf8().toStdString()));
+    }
+    return registerNetworkLogger(QString());
+}
+
+void LoggerRegistry::flush()
+{
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) {
+        for (const auto& sink : logger->sinks()) {
+            try {
+                sink->flush();
+            } catch (const std::exception& error) {
+                // Report through the logger's own error handler and go on with the other sinks.
+                spdlog::details::log_msg message(logger->name(), spdlog::level::err, error.what());
+                logger->log(spdlog::level::err, std::string("Flushing a sink failed: ") + error.what());
+            }
+        }
+    });
+}
+
+} // namespace Kestrune

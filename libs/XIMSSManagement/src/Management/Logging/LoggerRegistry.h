@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Logging/Logger.h"
+#include "Logging/LoggerSettings.h"
+
+#include <QString>
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace Kestrune {
+
+/// The process-wide registry of named loggers. Each logger writes a rotating
+/// file "<path><name>.log" that starts with a banner, and echoes to standard output.
+class LoggerRegistry
+{
+public:
+    static LoggerRegistry& instance();
+
+    void setLevel(LoggerLevel level);
+    /// Sets the log folder and installs the file-backed default logger.
+    void setPath(const QString& path);
+
+    Logger namedOrDefault(const QString& name) const;
+    Logger namedOrDefault(std::string_view name) const;
+    Logger defaultLogger() const;
+
+    /// The logger of that name, created with its file on first use; the default logger for an empty name.
+    Logger registerLogger(const std::string& name);
+    Logger registerLogger(const QString& name);
+    /// "network" for an empty name, otherwise "network-<name>".
+    Logger registerNetworkLogger(const QString& name);
+    /// The per-account network logger: "network-<user name>" when the user name is known,
+    /// else "network-<login>@<server>", else "network".
+    Logger registerNetworkLogger(const QString& userName, const QString& login, const QString& server);
+
+    /// Flushes every registered logger; a failing sink does not keep the others from flushing.
+    void flush();
+
+    LoggerSettings settings() const;
+
+private:
+    LoggerRegistry() = default;
+
+    mutable std::mutex m_mutex;
+    LoggerSettings m_settings;
+};
+
+} // namespace Kestrune

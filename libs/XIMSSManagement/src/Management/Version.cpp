@@ -1,0 +1,10 @@
+#include "Version.h"
+
+namespace Kestrune {
+
+QString applicationVersion()
+{
+    return QStringLiteral(MAERLUNE_VERSION_STRING);
+}
+
+} // namespace Kestrune

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Configures and builds the tree. Usage: scripts/build.sh [--sanitize] [extra cmake args...]
+# Build folder: build/ (build-asan/ with --sanitize), or $MAERLUNE_BUILD_DIR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=OFF
+if [ "${1:-}" = "--sanitize" ]; then sanitize=ON; shift; fi
+default_dir=build
+[ "$sanitize" = ON ] && default_dir=build-asan
+build_dir="${MAERLUNE_BUILD_DIR:-$default_dir}"
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/maerlune-ccache}"
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+jobs="${MAERLUNE_JOBS:-$(nproc)}"
+
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DMAERLUNE_SANITIZE="$sanitize" "$@"
+elif [ $# -gt 0 ]; then
+  cmake -S . -B "$build_dir" "$@"
+fi
+cmake --build "$build_dir" -j "$jobs"

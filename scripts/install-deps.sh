@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Idempotent: when everything is present it returns at once without touching apt.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # Qt 5
+  qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libqt5sql5-sqlite libqt5svg5-dev
+  qtdeclarative5-dev qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
+  qml-module-qtquick-window2 qml-module-qtqml-models2 qtquickcontrols2-5-dev
+  qtmultimedia5-dev libqt5multimedia5-plugins libqt5webkit5-dev libqt5opengl5-dev
+  qttools5-dev qttools5-dev-tools libqt5x11extras5-dev
+  # libraries
+  libspdlog-dev libfmt-dev nlohmann-json3-dev libvpx-dev libopus-dev libsingleapplication-dev
+  libkf5itemmodels-dev libhunspell-dev libmimetic-dev libpst-dev libical-dev libbackward-cpp-dev
+  libdw-dev zlib1g-dev libqrencode-dev libpugixml-dev libsqlite3-dev libssl-dev
+  # running and testing headless
+  xvfb xauth dbus dbus-x11 openssl fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq </dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi

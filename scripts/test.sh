@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+# Usage: scripts/test.sh [--sanitize] [ctest args...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+bash scripts/install-fonts.sh
+
+build_args=()
+build_dir=build
+if [ "${1:-}" = "--sanitize" ]; then build_args+=(--sanitize); build_dir=build-asan; shift; fi
+build_dir="${MAERLUNE_BUILD_DIR:-$build_dir}"
+
+start=$(date +%s)
+bash scripts/build.sh "${build_args[@]}"
+echo "Build took $(( $(date +%s) - start )) s"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$build_dir"
+ctest --output-on-failure -j "${MAERLUNE_JOBS:-$(nproc)}" "$@"

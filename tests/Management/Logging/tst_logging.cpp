@@ -1,0 +1,171 @@
+#include "LibAssertion/Assert.h"
+#include "Logging/LoggerRegistry.h"
+#include "Logging/QDebugMessageHandler.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
+
+Q_LOGGING_CATEGORY(lcDatabase, "database")
+Q_LOGGING_CATEGORY(lcUnknown, "no.such.logger")
+
+namespace {
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class LoggingTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".log"); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QCoreApplication::setApplicationVersion(QStringLiteral("4.7.14"));
+        auto& registry = Kestrune::LoggerRegistry::instance();
+        registry.setLevel(Kestrune::LoggerLevel::info);
+        registry.setPath(m_dir.path() + QLatin1Char('/'));
+        registry.registerLogger(std::string("database"));
+        QDebugMessageHandler::installMessageHandler();
+    }
+
+    void bannerIsWrittenOnceAtTheTopOfTheFile()
+    {
+        auto& registry = Kestrune::LoggerRegistry::instance();
+        registry.registerLogger(std::string("environment"));
+        registry.registerLogger(std::string("environment"));
+        registry.flush();
+
+        const QString text = readFile(path(QStringLiteral("environment")));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 6);
+        QCOMPARE(lines[0], QString(60, QLatin1Char('*')));
+        QCOMPARE(lines[1], QLatin1Char('*') + QString(58, QLatin1Char(' ')) + QLatin1Char('*'));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\* Starting at \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d {25} \\*$"))
+                    .match(lines[2])
+                    .hasMatch());
+        QCOMPARE(lines[3], QStringLiteral("* Version: 4.7.14") + QString(41, QLatin1Char(' ')) + QStringLiteral(" *"));
+        QCOMPARE(lines[3].size(), 60);
+        QCOMPARE(lines[5], QString(60, QLatin1Char('*')));
+        QCOMPARE(text.count(QStringLiteral("* Starting at")), 1);
+    }
+
+    void recordsFollowTheFilePatternAndDebugIsDropped()
+    {
+        const auto logger = Kestrune::LoggerRegistry::instance().registerLogger(std::string("records"));
+        KLOG_DEBUG(logger, "hidden {}", 1);
+        const int line = __LINE__ + 1;
+        KLOG_WARNING(logger, "Completed: {} (id: {})", "noop", 17);
+        Kestrune::LoggerRegistry::instance().flush();
+
+        const QString text = readFile(path(QStringLiteral("records")));
+        QVERIFY(!text.contains(QStringLiteral("hidden")));
+        const QRegularExpression pattern(
+            QStringLiteral("\\n\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\] \\[warning \\] Completed: noop \\(id: 17\\) "
+                           "\\(tst_logging\\.cpp:%1, void LoggingTest::recordsFollowTheFilePatternAndDebugIsDropped\\(\\)\\)\\n")
+                .arg(line));
+        QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
+    }
+
+    void qtMessagesAreRoutedByCategory()
+    {
+        qCWarning(lcDatabase) << "database warning";
+        qCWarning(lcUnknown) << "unknown category warning";
+        qDebug() << "a debug message";
+        qInfo("default info");
+        Kestrune::LoggerRegistry::instance().flush();
+
+        const QString database = readFile(path(QStringLiteral("database")));
+        const QString defaults = readFile(path(QStringLiteral("default")));
+        QVERIFY(database.contains(QStringLiteral("[warning ] database warning")));
+        QVERIFY(!defaults.contains(QStringLiteral("database warning")));
+        QVERIFY(defaults.contains(QStringLiteral("unknown category warning")));
+        QVERIFY(defaults.contains(QStringLiteral("[info    ] default info")));
+        QVERIFY(!defaults.contains(QStringLiteral("a debug message")));
+        QVERIFY(!database.contains(QStringLiteral("a debug message")));
+    }
+
+    void failedAssertionReachesTheDefaultLog()
+    {
+        LIB_ASSERT(false, "logged report");
+        Kestrune::LoggerRegistry::instance().flush();
+        const QString defaults = readFile(path(QStringLiteral("default")));
+        QVERIFY(defaults.contains(QStringLiteral("[critical] Assertion Failed!\n  Location:  tests/Management/Logging/tst_logging.cpp:")));
+        QVERIFY(defaults.contains(QStringLiteral("  Message:   logged report (:, )")));
+    }
+
+    void networkLoggerNames_data()
+    {
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("user name") << "anna" << "anna" << "mail.example.com" << "network-anna";
+        QTest::newRow("login and server") << "" << "bob" << "mail.example.com" << "network-bob@mail.example.com";
+        QTest::newRow("login without server") << "" << "bob" << "" << "network";
+        QTest::newRow("nothing") << "" << "" << "" << "network";
+    }
+
+    void networkLoggerNames()
+    {
+        QFETCH(QString, userName);
+        QFETCH(QString, login);
+        QFETCH(QString, server);
+        QFETCH(QString, expected);
+        const auto logger = Kestrune::LoggerRegistry::instance().registerNetworkLogger(userName, login, server);
+        QCOMPARE(QString::fromStdString(logger.name()), expected);
+        QVERIFY(QFile::exists(path(expected)));
+    }
+
+    void emptyNameIsTheDefaultLoggerAndMakesNoFile()
+    {
+        const auto logger = Kestrune::LoggerRegistry::instance().registerLogger(std::string());
+        QCOMPARE(QString::fromStdString(logger.name()), QStringLiteral("default"));
+        QVERIFY(!QFile::exists(path(QString())));
+    }
+
+    void rotatesAtTheSizeLimitKeepingOneFile()
+    {
+        // A registry of our own making would be cleaner, but the back end's registry is process-wide:
+        // build one logger with a small limit through the same settings path.
+        auto& registry = Kestrune::LoggerRegistry::instance();
+        const auto logger = registry.registerLogger(std::string("rotating"));
+        auto backend = logger.backend();
+        // Replace the file sink by one with a 4 KiB limit on the same file name.
+        backend->sinks().pop_back();
+        auto small = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            Kestrune::LoggerSettings::logPathWithName(registry.settings().path(), "rotating"), 4096, 1, false);
+        small->set_pattern(registry.settings().fileMessagePattern());
+        backend->sinks().push_back(small);
+
+        const std::string line(200, 'x');
+        for (int i = 0; i < 60; ++i) {
+            KLOG_INFO(logger, "{} {}", i, line);
+        }
+        registry.flush();
+        QVERIFY(QFile::exists(path(QStringLiteral("rotating.1"))));
+        QVERIFY(QFileInfo(path(QStringLiteral("rotating"))).size() <= 4096);
+        QVERIFY(!QFile::exists(path(QStringLiteral("rotating.2"))));
+        QVERIFY(!readFile(path(QStringLiteral("rotating"))).contains(QStringLiteral("Starting at")));
+    }
+};
+
+QTEST_GUILESS_MAIN(LoggingTest)
+#include "tst_logging.moc"
