@@ -1,0 +1,5 @@
+# String, text, HTML, RFC 2047 and mail helpers; usable from any thread.
+maerlune_core_area(XIMSSUtils
+    SOURCES
+        Utils/StringUtils.h Utils/StringUtils.cpp
+    PUBLIC_DEPS Qt5::Core)
