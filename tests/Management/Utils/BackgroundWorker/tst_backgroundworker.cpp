@@ -1,0 +1,271 @@
+#include "Utils/BackgroundWorker.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Every wait of these tests is bounded by this; a passing run never reaches it.
+constexpr int kWaitMs = 10000;
+
+// What the jobs saw: the order they ran in and the thread they ran on.
+struct Journal
+{
+    QMutex mutex;
+    std::vector<int> order;
+    std::vector<QThread*> threads;
+    std::atomic_int running { 0 };
+    std::atomic_int maxRunning { 0 };
+
+    void record(int id)
+    {
+        const int now = ++running;
+        int seen = maxRunning.load();
+        while (now > seen && !maxRunning.compare_exchange_weak(seen, now)) { }
+        {
+            QMutexLocker lock(&mutex);
+            order.push_back(id);
+            threads.push_back(QThread::currentThread());
+        }
+        --running;
+    }
+
+    std::vector<int> snapshot()
+    {
+        QMutexLocker lock(&mutex);
+        return order;
+    }
+};
+
+// A started worker that is deleted with the test function.
+std::unique_ptr<BackgroundWorker> startedWorker()
+{
+    std::unique_ptr<BackgroundWorker> worker(BackgroundWorker::create());
+    worker->start();
+    return worker;
+}
+
+} // namespace
+
+class BackgroundWorkerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void jobsRunInArrivalOrderOnTheWorkerThread()
+    {
+        auto worker = startedWorker();
+        Journal journal;
+        QSemaphore done;
+        const int count = 200;
+        for (int i = 0; i < count; ++i) {
+            worker->run([&journal, &done, i, count] {
+                journal.record(i);
+                if (i == count - 1) {
+                    done.release();
+                }
+            });
+        }
+        QVERIFY(done.tryAcquire(1, kWaitMs));
+
+        std::vector<int> expected(count);
+        for (int i = 0; i < count; ++i) {
+            expected[size_t(i)] = i;
+        }
+        QCOMPARE(journal.snapshot(), expected);
+        QCOMPARE(journal.maxRunning.load(), 1);
+        for (QThread* thread : journal.threads) {
+            QCOMPARE(thread, static_cast<QThread*>(worker.get()));
+        }
+    }
+
+    void jobsFromSeveralThreadsKeepEachProducersOrder()
+    {
+        auto worker = startedWorker();
+        Journal journal;
+        QSemaphore done;
+        constexpr int producers = 4;
+        constexpr int perProducer = 250;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int p = 0; p < producers; ++p) {
+            threads.emplace_back(QThread::create([&, p] {
+                for (int i = 0; i < perProducer; ++i) {
+                    worker->run([&journal, &done, p, i, perProducer] {
+                        journal.record(p * perProducer + i);
+                        done.release();
+                    });
+                }
+            }));
+            threads.back()->start();
+        }
+        for (auto& thread : threads) {
+            QVERIFY(thread->wait(kWaitMs));
+        }
+        QVERIFY(done.tryAcquire(producers * perProducer, kWaitMs));
+
+        const std::vector<int> order = journal.snapshot();
+        QCOMPARE(int(order.size()), producers * perProducer);
+        std::vector<int> last(producers, -1);
+        for (int id : order) {
+            const int producer = id / perProducer;
+            QVERIFY2(id > last[size_t(producer)], "a producer's jobs ran out of order");
+            last[size_t(producer)] = id;
+        }
+        QCOMPARE(journal.maxRunning.load(), 1);
+    }
+
+    void aJobMayHandInFurtherJobs()
+    {
+        auto worker = startedWorker();
+        Journal journal;
+        QSemaphore done;
+        BackgroundWorker* raw = worker.get();
+        worker->run([raw, &journal, &done] {
+            journal.record(1);
+            raw->run([&journal, &done] {
+                journal.record(3);
+                done.release();
+            });
+            journal.record(2);
+        });
+        QVERIFY(done.tryAcquire(1, kWaitMs));
+        QCOMPARE(journal.snapshot(), (std::vector<int> { 1, 2, 3 }));
+    }
+
+    void countsIgnoreTheRunningJob()
+    {
+        auto worker = startedWorker();
+        QSemaphore started;
+        QSemaphore release;
+        worker->run([&] {
+            started.release();
+            release.acquire();
+        });
+        QVERIFY(started.tryAcquire(1, kWaitMs));
+        QCOMPARE(worker->tasksCount(), size_t(0));
+        QVERIFY(!worker->hasTasks());
+
+        worker->run([] {});
+        worker->run([] {});
+        QCOMPARE(worker->tasksCount(), size_t(2));
+        QVERIFY(worker->hasTasks());
+        release.release();
+    }
+
+    void cancelLetsTheRunningJobEndAndDropsTheWaitingOnes()
+    {
+        auto worker = startedWorker();
+        QSemaphore started;
+        QSemaphore release;
+        std::atomic_bool firstCompleted { false };
+        std::atomic_int waitingRan { 0 };
+        worker->run([&] {
+            started.release();
+            release.acquire();
+            firstCompleted = true;
+        });
+        QVERIFY(started.tryAcquire(1, kWaitMs));
+        worker->run([&] { ++waitingRan; });
+        worker->run([&] { ++waitingRan; });
+
+        worker->cancel();
+        QCOMPARE(worker->tasksCount(), size_t(1)); // only the job that ends the worker
+        QVERIFY(!worker->isCancel()); // the worker thread has not reached it yet
+
+        release.release();
+        QVERIFY(worker->wait(kWaitMs));
+        QVERIFY(worker->isFinished());
+        QVERIFY(firstCompleted);
+        QCOMPARE(waitingRan.load(), 0);
+        QVERIFY(worker->isCancel());
+    }
+
+    void jobsAfterCancellationAreDropped()
+    {
+        auto worker = startedWorker();
+        worker->cancel();
+        QVERIFY(worker->wait(kWaitMs));
+        QVERIFY(worker->isCancel());
+
+        bool ran = false;
+        worker->run([&ran] { ran = true; });
+        QCOMPARE(worker->tasksCount(), size_t(0));
+        QVERIFY(!worker->hasTasks());
+        worker->cancel(); // already cancelled: nothing is queued again
+        QCOMPARE(worker->tasksCount(), size_t(0));
+        worker.reset();
+        QVERIFY(!ran);
+    }
+
+    void secondCancelBeforeTheFirstRanEndsTheWorkerOnce()
+    {
+        auto worker = startedWorker();
+        QSemaphore started;
+        QSemaphore release;
+        worker->run([&] {
+            started.release();
+            release.acquire();
+        });
+        QVERIFY(started.tryAcquire(1, kWaitMs));
+        worker->cancel();
+        worker->cancel();
+        QCOMPARE(worker->tasksCount(), size_t(1));
+        release.release();
+        QVERIFY(worker->wait(kWaitMs));
+        QVERIFY(worker->isCancel());
+        QCOMPARE(worker->tasksCount(), size_t(0));
+    }
+
+    void destroyingAStartedIdleWorkerEndsItsThread()
+    {
+        auto worker = startedWorker();
+        QSemaphore idle;
+        worker->run([&idle] { idle.release(); });
+        QVERIFY(idle.tryAcquire(1, kWaitMs)); // the thread now waits on an empty queue
+        BackgroundWorker* raw = worker.get();
+        QVERIFY(raw->isRunning());
+        worker.reset(); // the cancel job wakes the waiting thread; the destructor waits for it
+    }
+
+    void destroyingAWorkerThatNeverStartedRunsNothing()
+    {
+        std::atomic_int ran { 0 };
+        {
+            std::unique_ptr<BackgroundWorker> worker(BackgroundWorker::create());
+            worker->run([&ran] { ++ran; });
+            worker->run([&ran] { ++ran; });
+            QCOMPARE(worker->tasksCount(), size_t(2));
+        }
+        QCOMPARE(ran.load(), 0);
+    }
+
+    void anEmptyJobIsRefused()
+    {
+        auto worker = startedWorker();
+        QSemaphore started;
+        QSemaphore release;
+        worker->run([&] {
+            started.release();
+            release.acquire();
+        });
+        QVERIFY(started.tryAcquire(1, kWaitMs));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("(?s)^Assertion Failed!.*empty job")));
+        worker->run(BackgroundWorker::Job());
+        QCOMPARE(worker->tasksCount(), size_t(0));
+        release.release();
+
+        // The worker still runs what comes next.
+        QSemaphore done;
+        worker->run([&done] { done.release(); });
+        QVERIFY(done.tryAcquire(1, kWaitMs));
+    }
+};
+
+QTEST_GUILESS_MAIN(BackgroundWorkerTest)
+#include "tst_backgroundworker.moc"
