@@ -2,4 +2,5 @@
 maerlune_core_area(XIMSSUtils
     SOURCES
         Utils/StringUtils.h Utils/StringUtils.cpp
+        Utils/RFC2047.h Utils/RFC2047.cpp
     PUBLIC_DEPS Qt5::Core)
