@@ -1,0 +1,663 @@
+#include "xmlParser/xmlParser.h"
+
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace XmlParserDetail {
+
+/// One tree shared by all handles on its nodes. Nodes are only ever added,
+/// never removed, so a node stays valid as long as its tree lives.
+struct XMLTree
+{
+    XMLTree()
+        : serial(nextSerial())
+    {
+    }
+
+    static std::uint64_t nextSerial()
+    {
+        static std::atomic<std::uint64_t> counter { 0 };
+        return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
+    pugi::xml_document document;
+    /// Unique for the life of the process, so a cached position of a dead
+    /// tree can never be mistaken for one of a live tree at the same address.
+    const std::uint64_t serial;
+    /// Bumped on every change of a tree's structure; invalidates cached counts.
+    std::uint64_t changes = 0;
+};
+
+} // namespace XmlParserDetail
+
+namespace {
+
+using XmlParserDetail::XMLTree;
+
+bool isTextNode(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+bool isElementNamed(const pugi::xml_node& node, XMLCSTR name)
+{
+    return node.type() == pugi::node_element && (name == nullptr || std::strcmp(node.name(), name) == 0);
+}
+
+// The first child element at or after @p node; named: the first one with that name.
+// pugixml's own named search runs its loop inside the library, which matters
+// on long child lists.
+pugi::xml_node nextElement(pugi::xml_node node, XMLCSTR name)
+{
+    if (!node || isElementNamed(node, name)) {
+        return node;
+    }
+    if (name) {
+        return node.next_sibling(name);
+    }
+    do {
+        node = node.next_sibling();
+    } while (node && node.type() != pugi::node_element);
+    return node;
+}
+
+pugi::xml_node firstElement(const pugi::xml_node& parent, XMLCSTR name)
+{
+    return name ? parent.child(name) : nextElement(parent.first_child(), nullptr);
+}
+
+pugi::xml_node followingElement(const pugi::xml_node& node, XMLCSTR name)
+{
+    return name ? node.next_sibling(name) : nextElement(node.next_sibling(), nullptr);
+}
+
+// Children are reached by index, and callers walk them in a loop
+// ("for i < nChildNode(): getChildNode(i)"). Without help that loop is
+// quadratic on a reply with thousands of elements, so each thread remembers
+// where its last look-up ended and continues from there when the next index
+// is not smaller. A tree only grows at the end of a child list, so a
+// remembered (parent, index, child) stays true while its tree lives; counts
+// are remembered together with the tree's change counter.
+struct ChildCursor
+{
+    std::uint64_t serial = 0;
+    pugi::xml_node_struct* parent = nullptr;
+    std::string name;
+    bool named = false;
+    int index = 0;
+    pugi::xml_node_struct* child = nullptr;
+};
+
+struct ChildCount
+{
+    std::uint64_t serial = 0;
+    std::uint64_t changes = 0;
+    pugi::xml_node_struct* parent = nullptr;
+    std::string name;
+    bool named = false;
+    int count = 0;
+};
+
+thread_local ChildCursor t_cursor;
+thread_local ChildCursor t_namedCursor;
+thread_local ChildCount t_count;
+thread_local ChildCount t_namedCount;
+
+bool sameQuery(const std::string& storedName, bool storedNamed, XMLCSTR name)
+{
+    if (name == nullptr) {
+        return !storedNamed;
+    }
+    return storedNamed && storedName == name;
+}
+
+pugi::xml_node_struct* childAt(const XMLTree& tree, pugi::xml_node_struct* parent, XMLCSTR name, int i)
+{
+    if (i == 0) {
+        return firstElement(pugi::xml_node(parent), name).internal_object();
+    }
+    ChildCursor& cursor = name ? t_namedCursor : t_cursor;
+    pugi::xml_node node;
+    int index = 0;
+    if (cursor.serial == tree.serial && cursor.parent == parent && cursor.index <= i
+        && sameQuery(cursor.name, cursor.named, name)) {
+        node = pugi::xml_node(cursor.child);
+        index = cursor.index;
+    } else {
+        node = firstElement(pugi::xml_node(parent), name);
+    }
+    while (node && index < i) {
+        node = followingElement(node, name);
+        ++index;
+    }
+    if (!node) {
+        return nullptr;
+    }
+    cursor.serial = tree.serial;
+    cursor.parent = parent;
+    if (name) {
+        cursor.name.assign(name);
+    }
+    cursor.named = name != nullptr;
+    cursor.index = index;
+    cursor.child = node.internal_object();
+    return node.internal_object();
+}
+
+int childCount(const XMLTree& tree, pugi::xml_node_struct* parent, XMLCSTR name)
+{
+    ChildCount& cached = name ? t_namedCount : t_count;
+    if (cached.serial == tree.serial && cached.changes == tree.changes && cached.parent == parent
+        && sameQuery(cached.name, cached.named, name)) {
+        return cached.count;
+    }
+    int count = 0;
+    for (pugi::xml_node node = firstElement(pugi::xml_node(parent), name); node;
+         node = followingElement(node, name)) {
+        ++count;
+    }
+    cached.serial = tree.serial;
+    cached.changes = tree.changes;
+    cached.parent = parent;
+    if (name) {
+        cached.name.assign(name);
+    }
+    cached.named = name != nullptr;
+    cached.count = count;
+    return count;
+}
+
+XMLError errorOf(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_ok:
+        return eXMLErrorNone;
+    case pugi::status_out_of_memory:
+        return eXMLErrorOutOfMemory;
+    case pugi::status_unrecognized_tag:
+        return eXMLErrorUnexpectedToken;
+    case pugi::status_bad_pi:
+        return eXMLErrorBadProcessingInstruction;
+    case pugi::status_bad_comment:
+        return eXMLErrorBadComment;
+    case pugi::status_bad_cdata:
+        return eXMLErrorBadCDATA;
+    case pugi::status_bad_doctype:
+        return eXMLErrorBadDoctype;
+    case pugi::status_bad_pcdata:
+        return eXMLErrorBadText;
+    case pugi::status_bad_start_element:
+        return eXMLErrorBadStartTag;
+    case pugi::status_bad_attribute:
+        return eXMLErrorBadAttribute;
+    case pugi::status_bad_end_element:
+        return eXMLErrorBadEndTag;
+    case pugi::status_end_element_mismatch:
+        return eXMLErrorMismatchedEndTag;
+    case pugi::status_no_document_element:
+        return eXMLErrorNoElements;
+    default:
+        return eXMLErrorInternal;
+    }
+}
+
+void setPosition(XMLResults* results, XMLCSTR text, std::ptrdiff_t offset)
+{
+    int line = 1;
+    int column = 1;
+    for (std::ptrdiff_t i = 0; i < offset && text[i] != '\0'; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    results->nLine = line;
+    results->nColumn = column;
+}
+
+void appendEscaped(std::string& out, const char* text)
+{
+    const char* run = text;
+    for (const char* p = text; *p; ++p) {
+        const char* entity = nullptr;
+        switch (*p) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\'':
+            entity = "&apos;";
+            break;
+        default:
+            continue;
+        }
+        out.append(run, static_cast<std::size_t>(p - run));
+        out.append(entity);
+        run = p + 1;
+    }
+    out.append(run);
+}
+
+void appendIndent(std::string& out, bool formatted, int depth)
+{
+    if (formatted) {
+        out.append(static_cast<std::size_t>(depth), '\t');
+    }
+}
+
+void appendLineEnd(std::string& out, bool formatted)
+{
+    if (formatted) {
+        out.push_back('\n');
+    }
+}
+
+void appendText(std::string& out, const pugi::xml_node& node)
+{
+    if (node.type() == pugi::node_cdata) {
+        out.append("<![CDATA[").append(node.value()).append("]]>");
+    } else {
+        appendEscaped(out, node.value());
+    }
+}
+
+void appendAttributes(std::string& out, const pugi::xml_node& node)
+{
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        out.push_back(' ');
+        out.append(attribute.name());
+        out.append("=\"");
+        appendEscaped(out, attribute.value());
+        out.push_back('"');
+    }
+}
+
+void writeNode(std::string& out, const pugi::xml_node& node, bool formatted, int depth)
+{
+    appendIndent(out, formatted, depth);
+    if (node.type() == pugi::node_declaration) {
+        out.append("<?").append(node.name());
+        appendAttributes(out, node);
+        out.append("?>");
+        appendLineEnd(out, formatted);
+        return;
+    }
+    out.push_back('<');
+    out.append(node.name());
+    appendAttributes(out, node);
+
+    int contentCount = 0;
+    pugi::xml_node onlyContent;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element || isTextNode(child)) {
+            ++contentCount;
+            onlyContent = child;
+        }
+    }
+    if (contentCount == 0) {
+        out.append("/>");
+        appendLineEnd(out, formatted);
+        return;
+    }
+    out.push_back('>');
+    if (contentCount == 1 && isTextNode(onlyContent)) {
+        appendText(out, onlyContent);
+    } else {
+        appendLineEnd(out, formatted);
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) {
+                writeNode(out, child, formatted, depth + 1);
+            } else if (isTextNode(child)) {
+                appendIndent(out, formatted, depth + 1);
+                appendText(out, child);
+                appendLineEnd(out, formatted);
+            }
+        }
+        appendIndent(out, formatted, depth);
+    }
+    out.append("</").append(node.name()).push_back('>');
+    appendLineEnd(out, formatted);
+}
+
+} // namespace
+
+XMLNode::XMLNode(std::shared_ptr<XmlParserDetail::XMLTree> tree, pugi::xml_node_struct* node)
+    : m_tree(node ? std::move(tree) : nullptr)
+    , m_node(node)
+{
+}
+
+XMLNode XMLNode::createXMLTopNode(XMLCSTR name, bool isDeclaration)
+{
+    if (name == nullptr || *name == '\0') {
+        return XMLNode();
+    }
+    auto tree = std::make_shared<XMLTree>();
+    pugi::xml_node node = tree->document.append_child(isDeclaration ? pugi::node_declaration : pugi::node_element);
+    if (!node || !node.set_name(name)) {
+        return XMLNode();
+    }
+    return XMLNode(std::move(tree), node.internal_object());
+}
+
+XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
+{
+    XMLResults local;
+    XMLResults* out = results ? results : &local;
+    *out = XMLResults();
+    if (text == nullptr || *text == '\0') {
+        out->error = eXMLErrorEmpty;
+        return XMLNode();
+    }
+
+    auto tree = std::make_shared<XMLTree>();
+    // Keep a text that is nothing but white space ("<body> </body>"): it is data.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result parsed
+        = tree->document.load_buffer(text, std::strlen(text), options, pugi::encoding_utf8);
+    if (parsed.status != pugi::status_ok) {
+        out->error = errorOf(parsed.status);
+        if (out->error != eXMLErrorNoElements && out->error != eXMLErrorOutOfMemory) {
+            setPosition(out, text, parsed.offset);
+        }
+        return XMLNode();
+    }
+
+    pugi::xml_node found;
+    if (tag == nullptr || *tag == '\0') {
+        found = tree->document.document_element();
+    } else {
+        found = tree->document.find_node(
+            [tag](const pugi::xml_node& node) { return isElementNamed(node, tag); });
+        if (!found) {
+            out->error = eXMLErrorFirstTagNotFound;
+            return XMLNode();
+        }
+    }
+    if (!found) {
+        out->error = eXMLErrorNoElements;
+        return XMLNode();
+    }
+    return XMLNode(std::move(tree), found.internal_object());
+}
+
+XMLCSTR XMLNode::getError(XMLError error)
+{
+    switch (error) {
+    case eXMLErrorNone:
+        return "No error";
+    case eXMLErrorEmpty:
+        return "No XML text to parse";
+    case eXMLErrorNoElements:
+        return "No elements found";
+    case eXMLErrorFirstTagNotFound:
+        return "First tag not found";
+    case eXMLErrorMismatchedEndTag:
+        return "End tag does not match its start tag or is missing";
+    case eXMLErrorBadStartTag:
+        return "Malformed start tag";
+    case eXMLErrorBadEndTag:
+        return "Malformed end tag";
+    case eXMLErrorBadAttribute:
+        return "Malformed attribute";
+    case eXMLErrorBadText:
+        return "Malformed character data";
+    case eXMLErrorBadComment:
+        return "Malformed comment";
+    case eXMLErrorBadCDATA:
+        return "Malformed CDATA section";
+    case eXMLErrorBadProcessingInstruction:
+        return "Malformed declaration or processing instruction";
+    case eXMLErrorBadDoctype:
+        return "Malformed document type declaration";
+    case eXMLErrorUnexpectedToken:
+        return "Unexpected token";
+    case eXMLErrorOutOfMemory:
+        return "Out of memory";
+    case eXMLErrorInternal:
+        break;
+    }
+    return "Internal error";
+}
+
+XMLCSTR XMLNode::getName() const
+{
+    return m_node ? pugi::xml_node(m_node).name() : nullptr;
+}
+
+XMLCSTR XMLNode::getText(int i) const
+{
+    if (!m_node || i < 0) {
+        return nullptr;
+    }
+    for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
+        if (isTextNode(child) && i-- == 0) {
+            return child.value();
+        }
+    }
+    return nullptr;
+}
+
+int XMLNode::nText() const
+{
+    int count = 0;
+    if (m_node) {
+        for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
+            count += isTextNode(child) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+XMLNode XMLNode::getChildNode(int i) const
+{
+    if (!m_node || i < 0) {
+        return XMLNode();
+    }
+    return XMLNode(m_tree, childAt(*m_tree, m_node, nullptr, i));
+}
+
+XMLNode XMLNode::getChildNode(XMLCSTR name, int i) const
+{
+    if (!m_node || name == nullptr || i < 0) {
+        return XMLNode();
+    }
+    return XMLNode(m_tree, childAt(*m_tree, m_node, name, i));
+}
+
+int XMLNode::nChildNode() const
+{
+    return m_node ? childCount(*m_tree, m_node, nullptr) : 0;
+}
+
+int XMLNode::nChildNode(XMLCSTR name) const
+{
+    return (m_node && name) ? childCount(*m_tree, m_node, name) : 0;
+}
+
+XMLNode XMLNode::getParentNode() const
+{
+    if (!m_node) {
+        return XMLNode();
+    }
+    const pugi::xml_node parent = pugi::xml_node(m_node).parent();
+    return parent.type() == pugi::node_element ? XMLNode(m_tree, parent.internal_object()) : XMLNode();
+}
+
+XMLCSTR XMLNode::getAttribute(XMLCSTR name) const
+{
+    if (!m_node || name == nullptr) {
+        return nullptr;
+    }
+    const pugi::xml_attribute attribute = pugi::xml_node(m_node).attribute(name);
+    return attribute ? attribute.value() : nullptr;
+}
+
+bool XMLNode::isAttributeSet(XMLCSTR name) const
+{
+    return getAttribute(name) != nullptr;
+}
+
+int XMLNode::nAttribute() const
+{
+    int count = 0;
+    if (m_node) {
+        for (pugi::xml_attribute a = pugi::xml_node(m_node).first_attribute(); a; a = a.next_attribute()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+namespace {
+pugi::xml_attribute attributeAt(pugi::xml_node_struct* node, int i)
+{
+    if (!node || i < 0) {
+        return pugi::xml_attribute();
+    }
+    pugi::xml_attribute attribute = pugi::xml_node(node).first_attribute();
+    while (attribute && i-- > 0) {
+        attribute = attribute.next_attribute();
+    }
+    return attribute;
+}
+} // namespace
+
+XMLCSTR XMLNode::getAttributeName(int i) const
+{
+    const pugi::xml_attribute attribute = attributeAt(m_node, i);
+    return attribute ? attribute.name() : nullptr;
+}
+
+XMLCSTR XMLNode::getAttributeValue(int i) const
+{
+    const pugi::xml_attribute attribute = attributeAt(m_node, i);
+    return attribute ? attribute.value() : nullptr;
+}
+
+bool XMLNode::addAttribute(XMLCSTR name, XMLCSTR value)
+{
+    if (!m_node || name == nullptr || *name == '\0') {
+        return false;
+    }
+    pugi::xml_attribute attribute = pugi::xml_node(m_node).append_attribute(name);
+    return attribute && attribute.set_value(value ? value : "");
+}
+
+XMLNode XMLNode::addChild(XMLCSTR name)
+{
+    if (!m_node || name == nullptr || *name == '\0') {
+        return XMLNode();
+    }
+    pugi::xml_node child = pugi::xml_node(m_node).append_child(pugi::node_element);
+    if (!child) {
+        return XMLNode();
+    }
+    ++m_tree->changes;
+    if (!child.set_name(name)) {
+        return XMLNode();
+    }
+    return XMLNode(m_tree, child.internal_object());
+}
+
+XMLNode XMLNode::addChild(const XMLNode& node)
+{
+    if (!m_node || !node.m_node) {
+        return XMLNode();
+    }
+    const pugi::xml_node copy = pugi::xml_node(m_node).append_copy(pugi::xml_node(node.m_node));
+    if (!copy) {
+        return XMLNode();
+    }
+    ++m_tree->changes;
+    return XMLNode(m_tree, copy.internal_object());
+}
+
+bool XMLNode::addText(XMLCSTR text)
+{
+    if (!m_node || text == nullptr || pugi::xml_node(m_node).type() != pugi::node_element) {
+        return false;
+    }
+    pugi::xml_node child = pugi::xml_node(m_node).append_child(pugi::node_pcdata);
+    if (!child) {
+        return false;
+    }
+    ++m_tree->changes;
+    return child.set_value(text);
+}
+
+XMLNode XMLNode::deepCopy() const
+{
+    if (!m_node) {
+        return XMLNode();
+    }
+    auto tree = std::make_shared<XMLTree>();
+    const pugi::xml_node copy = tree->document.append_copy(pugi::xml_node(m_node));
+    return copy ? XMLNode(std::move(tree), copy.internal_object()) : XMLNode();
+}
+
+XMLSTR XMLNode::createXMLString(int nFormat, int* pnSize) const
+{
+    if (pnSize) {
+        *pnSize = 0;
+    }
+    if (!m_node) {
+        return nullptr;
+    }
+    std::string out;
+    writeNode(out, pugi::xml_node(m_node), nFormat != 0, 0);
+    auto* buffer = static_cast<XMLSTR>(std::malloc(out.size() + 1));
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(buffer, out.c_str(), out.size() + 1);
+    if (pnSize) {
+        *pnSize = static_cast<int>(out.size());
+    }
+    return buffer;
+}
+
+void XMLNode::freeXMLString(XMLSTR text)
+{
+    std::free(text);
+}
+
+long ToXMLStringTool::lengthXMLString(XMLCSTR source)
+{
+    if (source == nullptr) {
+        return 0;
+    }
+    long length = 0;
+    for (const char* p = source; *p; ++p) {
+        switch (*p) {
+        case '&':
+            length += 5;
+            break;
+        case '<':
+        case '>':
+            length += 4;
+            break;
+        case '"':
+        case '\'':
+            length += 6;
+            break;
+        default:
+            length += 1;
+        }
+    }
+    return length;
+}

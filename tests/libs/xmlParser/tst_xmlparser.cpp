@@ -1,0 +1,523 @@
+#include <xmlParser/xmlParser.h>
+
+#include <QtConcurrent/QtConcurrent>
+#include <QtTest/QtTest>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Builder = std::function<XMLNode()>;
+
+std::string written(const XMLNode& node, int format)
+{
+    int size = -1;
+    XMLSTR text = node.createXMLString(format, &size);
+    if (text == nullptr) {
+        return "<null>";
+    }
+    std::string result(text);
+    XMLNode::freeXMLString(text);
+    if (size != static_cast<int>(result.size())) {
+        return "<size mismatch>";
+    }
+    return result;
+}
+
+QByteArray str(XMLCSTR text)
+{
+    return text ? QByteArray(text) : QByteArray("<null>");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Builder)
+
+class TestXmlParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void output_data();
+    void output();
+    void parseErrors_data();
+    void parseErrors();
+    void parseReadsElementsTextsAndAttributes();
+    void attributesKeepInsertionOrder();
+    void absentAttributeDiffersFromEmpty();
+    void childrenByIndexAndByName();
+    void childWalkStaysRightAcrossParentsAndChanges();
+    void concurrentReadersOfOneTree();
+    void handlesShareOneTree();
+    void treeLivesWhileAnyHandleLives();
+    void deepCopyIsIndependent();
+    void addChildCopiesForeignNode();
+    void emptyNodeIsInert();
+    void utf8RoundTrip();
+    void lengthXMLString_data();
+    void lengthXMLString();
+};
+
+void TestXmlParser::output_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::addColumn<QByteArray>("unformatted");
+    QTest::addColumn<QByteArray>("indented");
+
+    QTest::newRow("request without content") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("noop");
+        n.addAttribute("id", "7");
+        return n;
+    }) << QByteArray("<noop id=\"7\"/>")
+                                             << QByteArray("<noop id=\"7\"/>\n");
+
+    QTest::newRow("attributes in added order") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("setSessionOption");
+        n.addAttribute("id", "3");
+        n.addAttribute("name", "x");
+        n.addAttribute("value", "");
+        return n;
+    }) << QByteArray("<setSessionOption id=\"3\" name=\"x\" value=\"\"/>")
+                                               << QByteArray("<setSessionOption id=\"3\" name=\"x\" value=\"\"/>\n");
+
+    QTest::newRow("five entities in attribute and text") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("a");
+        n.addAttribute("v", "&<>\"'");
+        n.addText("x&y<z>\"q'");
+        return n;
+    }) << QByteArray("<a v=\"&amp;&lt;&gt;&quot;&apos;\">x&amp;y&lt;z&gt;&quot;q&apos;</a>")
+                                                         << QByteArray("<a v=\"&amp;&lt;&gt;&quot;&apos;\">x&amp;y&lt;z&gt;&quot;q&apos;</a>\n");
+
+    QTest::newRow("one text stays on its line") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("x2AuthComplete");
+        n.addAttribute("id", "1");
+        n.addText("123456");
+        return n;
+    }) << QByteArray("<x2AuthComplete id=\"1\">123456</x2AuthComplete>")
+                                                << QByteArray("<x2AuthComplete id=\"1\">123456</x2AuthComplete>\n");
+
+    QTest::newRow("empty text keeps start and end tag") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("status");
+        n.addText("");
+        return n;
+    }) << QByteArray("<status></status>")
+                                                        << QByteArray("<status></status>\n");
+
+    QTest::newRow("nested children") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("prefsStore");
+        n.addAttribute("id", "9");
+        XMLNode presence = n.addChild("presence");
+        presence.addChild("subKey").addText("online");
+        XMLNode empty = presence.addChild("subKey");
+        empty.addAttribute("key", "status");
+        n.addChild("last");
+        return n;
+    }) << QByteArray("<prefsStore id=\"9\"><presence><subKey>online</subKey><subKey key=\"status\"/></presence>"
+                     "<last/></prefsStore>")
+                                     << QByteArray("<prefsStore id=\"9\">\n"
+                                                   "\t<presence>\n"
+                                                   "\t\t<subKey>online</subKey>\n"
+                                                   "\t\t<subKey key=\"status\"/>\n"
+                                                   "\t</presence>\n"
+                                                   "\t<last/>\n"
+                                                   "</prefsStore>\n");
+
+    QTest::newRow("mixed text and elements") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("alert");
+        n.addText("first");
+        n.addChild("b").addText("bold");
+        n.addText("second");
+        return n;
+    }) << QByteArray("<alert>first<b>bold</b>second</alert>")
+                                             << QByteArray("<alert>\n\tfirst\n\t<b>bold</b>\n\tsecond\n</alert>\n");
+
+    QTest::newRow("parsed CDATA written back as CDATA") << Builder([] {
+        return XMLNode::parseString("<a><![CDATA[x<y]]></a>");
+    }) << QByteArray("<a><![CDATA[x<y]]></a>")
+                                                        << QByteArray("<a><![CDATA[x<y]]></a>\n");
+
+    QTest::newRow("declaration top node") << Builder([] {
+        XMLNode n = XMLNode::createXMLTopNode("xml", true);
+        n.addAttribute("version", "1.0");
+        return n;
+    }) << QByteArray("<?xml version=\"1.0\"?>")
+                                          << QByteArray("<?xml version=\"1.0\"?>\n");
+
+    QTest::newRow("child element written alone") << Builder([] {
+        XMLNode n = XMLNode::parseString("<XIMSS><response id=\"2\" errorText=\"a &amp; b\"/></XIMSS>");
+        return n.getChildNode(0);
+    }) << QByteArray("<response id=\"2\" errorText=\"a &amp; b\"/>")
+                                                 << QByteArray("<response id=\"2\" errorText=\"a &amp; b\"/>\n");
+
+    QTest::newRow("parse drops indentation between elements")
+        << Builder([] { return XMLNode::parseString("<a>\n\t<b x=\"1\"/>\n\t<c>t</c>\n</a>\n"); })
+        << QByteArray("<a><b x=\"1\"/><c>t</c></a>") << QByteArray("<a>\n\t<b x=\"1\"/>\n\t<c>t</c>\n</a>\n");
+}
+
+void TestXmlParser::output()
+{
+    QFETCH(Builder, build);
+    QFETCH(QByteArray, unformatted);
+    QFETCH(QByteArray, indented);
+
+    const XMLNode node = build();
+    QVERIFY(!node.isEmpty());
+    QCOMPARE(QByteArray::fromStdString(written(node, 0)), unformatted);
+    QCOMPARE(QByteArray::fromStdString(written(node, 1)), indented);
+
+    // What the writer produces reads back into the same tree (a declaration is
+    // not kept by the parser, and an empty text reads back as no text).
+    if (std::strcmp(node.getName(), "xml") != 0 && !unformatted.contains("></")) {
+        const XMLNode again = XMLNode::parseString(unformatted.constData());
+        QCOMPARE(QByteArray::fromStdString(written(again, 0)), unformatted);
+        const XMLNode fromIndented = XMLNode::parseString(indented.constData());
+        if (node.nText() == 0 || node.nChildNode() == 0) {
+            QCOMPARE(QByteArray::fromStdString(written(fromIndented, 0)), unformatted);
+        }
+    }
+}
+
+void TestXmlParser::parseErrors_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("empty text") << QByteArray() << QByteArray() << int(eXMLErrorEmpty) << 0 << 0;
+    QTest::newRow("only white space") << QByteArray(" \n ") << QByteArray() << int(eXMLErrorNoElements) << 0 << 0;
+    QTest::newRow("missing end tag") << QByteArray("<a><b></b>") << QByteArray() << int(eXMLErrorMismatchedEndTag)
+                                     << 1 << 10;
+    QTest::newRow("wrong end tag on second line")
+        << QByteArray("<a>\n<b></c></a>") << QByteArray() << int(eXMLErrorMismatchedEndTag) << 2 << 6;
+    QTest::newRow("unquoted attribute") << QByteArray("<a x=1/>") << QByteArray() << int(eXMLErrorBadAttribute) << 1
+                                        << 6;
+    QTest::newRow("bad start tag") << QByteArray("<a><=/></a>") << QByteArray() << int(eXMLErrorUnexpectedToken)
+                                   << 1 << 5;
+    QTest::newRow("unknown first tag") << QByteArray("<a><b/></a>") << QByteArray("c")
+                                       << int(eXMLErrorFirstTagNotFound) << 0 << 0;
+}
+
+void TestXmlParser::parseErrors()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, tag);
+    QFETCH(int, error);
+    QFETCH(int, line);
+    QFETCH(int, column);
+
+    XMLResults results;
+    results.error = eXMLErrorInternal;
+    const XMLNode node
+        = XMLNode::parseString(text.isNull() ? nullptr : text.constData(), tag.isEmpty() ? nullptr : tag.constData(),
+                               &results);
+    QVERIFY(node.isEmpty());
+    QCOMPARE(int(results.error), error);
+    QCOMPARE(results.nLine, line);
+    QCOMPARE(results.nColumn, column);
+    QVERIFY(QByteArray(XMLNode::getError(results.error)).size() > 0);
+    QVERIFY(QByteArray(XMLNode::getError(results.error)) != XMLNode::getError(eXMLErrorNone));
+
+    // Without a result record the failure is still the empty node.
+    QVERIFY(XMLNode::parseString(text.isNull() ? nullptr : text.constData(), tag.isEmpty() ? nullptr : tag.constData())
+                .isEmpty());
+}
+
+void TestXmlParser::parseReadsElementsTextsAndAttributes()
+{
+    XMLResults results;
+    const XMLNode root = XMLNode::parseString(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- note -->\n"
+        "<XIMSS respSeq=\"12\"><alert id=\"1\" gmtTime=\"20240131T120000Z\">Line &amp; more &#x41;</alert>"
+        "<body> </body><p>a<?pi x?><!-- c -->b</p></XIMSS>",
+        nullptr, &results);
+    QCOMPARE(int(results.error), int(eXMLErrorNone));
+    QCOMPARE(str(root.getName()), QByteArray("XIMSS"));
+    QCOMPARE(str(root.getAttribute("respSeq")), QByteArray("12"));
+    QVERIFY(root.getParentNode().isEmpty());
+    QCOMPARE(root.nChildNode(), 3);
+
+    const XMLNode alert = root.getChildNode(0);
+    QCOMPARE(str(alert.getText()), QByteArray("Line & more A"));
+    QCOMPARE(alert.getParentNode(), root);
+
+    // A text of white space only is data and is kept.
+    QCOMPARE(str(root.getChildNode("body").getText()), QByteArray(" "));
+
+    // Comments and processing instructions are dropped; the texts around them stay separate parts.
+    const XMLNode p = root.getChildNode("p");
+    QCOMPARE(p.nText(), 2);
+    QCOMPARE(str(p.getText(0)), QByteArray("a"));
+    QCOMPARE(str(p.getText(1)), QByteArray("b"));
+    QCOMPARE(str(p.getText(2)), QByteArray("<null>"));
+    QCOMPARE(str(p.getText(-1)), QByteArray("<null>"));
+
+    // A named first tag is looked for in document order, at any depth.
+    const XMLNode body = XMLNode::parseString("<a><x><body>deep</body></x><body>late</body></a>", "body");
+    QCOMPARE(str(body.getText()), QByteArray("deep"));
+}
+
+void TestXmlParser::attributesKeepInsertionOrder()
+{
+    XMLNode node = XMLNode::createXMLTopNode("rosterSet");
+    QVERIFY(node.addAttribute("id", "41"));
+    QVERIFY(node.addAttribute("peer", "a@b"));
+    QVERIFY(node.addAttribute("name", nullptr));
+    QVERIFY(node.addAttribute("subscription", "both"));
+    QVERIFY(!node.addAttribute(nullptr, "x"));
+    QVERIFY(!node.addAttribute("", "x"));
+
+    QCOMPARE(node.nAttribute(), 4);
+    const QList<QByteArray> expected { "id", "peer", "name", "subscription" };
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(str(node.getAttributeName(i)), expected.at(i));
+    }
+    QCOMPARE(str(node.getAttributeValue(2)), QByteArray(""));
+    QCOMPARE(str(node.getAttributeName(4)), QByteArray("<null>"));
+    QCOMPARE(str(node.getAttributeValue(-1)), QByteArray("<null>"));
+
+    const XMLNode parsed = XMLNode::parseString("<m z=\"1\" a=\"2\" id=\"3\"/>");
+    QCOMPARE(str(parsed.getAttributeName(0)), QByteArray("z"));
+    QCOMPARE(str(parsed.getAttributeName(2)), QByteArray("id"));
+}
+
+void TestXmlParser::absentAttributeDiffersFromEmpty()
+{
+    const XMLNode node = XMLNode::parseString("<x2auth user=\"\" Background=\"yes\"/>");
+    QVERIFY(node.isAttributeSet("user"));
+    QCOMPARE(str(node.getAttribute("user")), QByteArray(""));
+    QVERIFY(!node.isAttributeSet("background")); // names are case-sensitive
+    QVERIFY(node.getAttribute("background") == nullptr);
+    QVERIFY(node.getAttribute(nullptr) == nullptr);
+}
+
+void TestXmlParser::childrenByIndexAndByName()
+{
+    const XMLNode root
+        = XMLNode::parseString("<r>text<UID>1</UID><index>7</index><UID>2</UID><UID>3</UID>tail<Uid>x</Uid></r>");
+    QCOMPARE(root.nChildNode(), 5);
+    QCOMPARE(root.nChildNode("UID"), 3);
+    QCOMPARE(root.nChildNode("uid"), 0);
+    QCOMPARE(str(root.getChildNode(1).getName()), QByteArray("index"));
+    QCOMPARE(str(root.getChildNode("UID", 2).getText()), QByteArray("3"));
+    QCOMPARE(str(root.getChildNode("UID").getText()), QByteArray("1"));
+    QVERIFY(root.getChildNode("UID", 3).isEmpty());
+    QVERIFY(root.getChildNode(5).isEmpty());
+    QVERIFY(root.getChildNode(-1).isEmpty());
+    QVERIFY(root.getChildNode("UID", -1).isEmpty());
+    QVERIFY(root.getChildNode(nullptr, 0).isEmpty());
+    QCOMPARE(str(root.getChildNode("Uid").getText()), QByteArray("x"));
+}
+
+void TestXmlParser::childWalkStaysRightAcrossParentsAndChanges()
+{
+    // Build two lists and walk them interleaved, forwards, backwards and by name,
+    // with appends in between: every answer must match a plain walk.
+    XMLNode top = XMLNode::createXMLTopNode("top");
+    XMLNode left = top.addChild("left");
+    XMLNode right = top.addChild("right");
+    for (int i = 0; i < 50; ++i) {
+        left.addChild(i % 2 ? "odd" : "even").addText(std::to_string(i).c_str());
+        right.addChild("item").addText(std::to_string(100 + i).c_str());
+    }
+    QCOMPARE(left.nChildNode(), 50);
+    QCOMPARE(left.nChildNode("odd"), 25);
+    for (int i = 0; i < 50; ++i) {
+        QCOMPARE(str(left.getChildNode(i).getText()), QByteArray::number(i));
+        QCOMPARE(str(right.getChildNode(i).getText()), QByteArray::number(100 + i));
+        if (i < 25) {
+            QCOMPARE(str(left.getChildNode("odd", i).getText()), QByteArray::number(2 * i + 1));
+            QCOMPARE(str(left.getChildNode("even", i).getText()), QByteArray::number(2 * i));
+        }
+    }
+    for (int i = 49; i >= 0; --i) {
+        QCOMPARE(str(left.getChildNode(i).getText()), QByteArray::number(i));
+    }
+    left.addChild("odd").addText("tail");
+    QCOMPARE(left.nChildNode(), 51);
+    QCOMPARE(left.nChildNode("odd"), 26);
+    QCOMPARE(str(left.getChildNode(50).getText()), QByteArray("tail"));
+    QCOMPARE(str(left.getChildNode("odd", 25).getText()), QByteArray("tail"));
+
+    // A new tree whose nodes may reuse freed addresses does not inherit answers of an old one.
+    for (int round = 0; round < 20; ++round) {
+        XMLNode fresh = XMLNode::parseString(round % 2 ? "<a><b>1</b><b>2</b></a>" : "<a><c>9</c></a>");
+        QCOMPARE(fresh.nChildNode(), round % 2 ? 2 : 1);
+        QCOMPARE(str(fresh.getChildNode(0).getText()), round % 2 ? QByteArray("1") : QByteArray("9"));
+        QCOMPARE(fresh.getChildNode(1).isEmpty(), round % 2 == 0);
+    }
+}
+
+void TestXmlParser::concurrentReadersOfOneTree()
+{
+    std::string text = "<XIMSS>";
+    for (int i = 0; i < 2000; ++i) {
+        text += "<folderReport UID=\"" + std::to_string(i) + "\"><Subject>s" + std::to_string(i)
+            + "</Subject></folderReport>";
+    }
+    text += "</XIMSS>";
+    const XMLNode root = XMLNode::parseString(text.c_str());
+
+    auto walk = [root](int) {
+        long sum = 0;
+        for (int i = 0; i < root.nChildNode(); ++i) {
+            const XMLNode report = root.getChildNode(i);
+            sum += std::strtol(report.getAttribute("UID"), nullptr, 10);
+            if (std::string(report.getChildNode("Subject").getText()) != "s" + std::to_string(i)) {
+                return -1L;
+            }
+        }
+        return sum;
+    };
+    const QList<long> sums = QtConcurrent::blockingMapped(QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 },
+                                                          std::function<long(int)>(walk));
+    for (long sum : sums) {
+        QCOMPARE(sum, 1999L * 2000L / 2);
+    }
+}
+
+void TestXmlParser::handlesShareOneTree()
+{
+    XMLNode top = XMLNode::createXMLTopNode("presenceSet");
+    XMLNode copy = top;
+    copy.addAttribute("id", "5");
+    XMLNode child = copy.addChild("presence");
+    XMLNode childAgain = top.getChildNode("presence");
+    childAgain.addText("online");
+
+    QCOMPARE(copy, top);
+    QCOMPARE(childAgain, child);
+    QCOMPARE(written(top, 0), std::string("<presenceSet id=\"5\"><presence>online</presence></presenceSet>"));
+    QCOMPARE(str(child.getText()), QByteArray("online"));
+}
+
+void TestXmlParser::treeLivesWhileAnyHandleLives()
+{
+    XMLNode report;
+    XMLCSTR subject = nullptr;
+    {
+        const XMLNode package
+            = XMLNode::parseString("<XIMSS><folderReport UID=\"4\"><Subject>Hi</Subject></folderReport></XIMSS>");
+        report = package.getChildNode(0);
+        subject = report.getChildNode("Subject").getText();
+    }
+    // The package handle is gone; the child handle keeps the whole tree.
+    QCOMPARE(str(report.getAttribute("UID")), QByteArray("4"));
+    QCOMPARE(QByteArray(subject), QByteArray("Hi"));
+    QCOMPARE(str(report.getParentNode().getName()), QByteArray("XIMSS"));
+}
+
+void TestXmlParser::deepCopyIsIndependent()
+{
+    XMLNode package = XMLNode::parseString("<XIMSS><prefs id=\"2\"><a>1</a></prefs></XIMSS>");
+    XMLNode original = package.getChildNode("prefs");
+    XMLNode copy = original.deepCopy();
+
+    QVERIFY(copy != original);
+    QVERIFY(copy.getParentNode().isEmpty());
+    copy.addAttribute("copied", "yes");
+    original.addChild("b");
+    QCOMPARE(written(copy, 0), std::string("<prefs id=\"2\" copied=\"yes\"><a>1</a></prefs>"));
+    QCOMPARE(written(original, 0), std::string("<prefs id=\"2\"><a>1</a><b/></prefs>"));
+
+    package = XMLNode();
+    original = XMLNode();
+    QCOMPARE(str(copy.getChildNode("a").getText()), QByteArray("1"));
+    QVERIFY(XMLNode().deepCopy().isEmpty());
+}
+
+void TestXmlParser::addChildCopiesForeignNode()
+{
+    XMLNode request = XMLNode::createXMLTopNode("prefsStore");
+    request.addAttribute("id", "8");
+    XMLNode value = XMLNode::parseString("<WorkDays><day>Mon</day></WorkDays>");
+    XMLNode added = request.addChild(value);
+    QCOMPARE(str(added.getName()), QByteArray("WorkDays"));
+    QCOMPARE(added.getParentNode(), request);
+
+    value.addAttribute("late", "1"); // the source stays its own tree
+    added.addAttribute("kept", "1");
+    QCOMPARE(written(request, 0),
+             std::string("<prefsStore id=\"8\"><WorkDays kept=\"1\"><day>Mon</day></WorkDays></prefsStore>"));
+    QCOMPARE(written(value, 0), std::string("<WorkDays late=\"1\"><day>Mon</day></WorkDays>"));
+
+    // Copying a node under itself copies it as it was.
+    XMLNode self = request.addChild(request);
+    QCOMPARE(str(self.getChildNode(0).getName()), QByteArray("WorkDays"));
+    QCOMPARE(request.nChildNode(), 2);
+    QVERIFY(request.addChild(XMLNode()).isEmpty());
+}
+
+void TestXmlParser::emptyNodeIsInert()
+{
+    XMLNode empty = XMLNode::emptyNode();
+    QVERIFY(empty.isEmpty());
+    QVERIFY(empty.getName() == nullptr);
+    QVERIFY(empty.getText() == nullptr);
+    QCOMPARE(empty.nText(), 0);
+    QCOMPARE(empty.nChildNode(), 0);
+    QCOMPARE(empty.nChildNode("a"), 0);
+    QCOMPARE(empty.nAttribute(), 0);
+    QVERIFY(empty.getChildNode(0).isEmpty());
+    QVERIFY(empty.getChildNode("a").isEmpty());
+    QVERIFY(empty.getParentNode().isEmpty());
+    QVERIFY(!empty.addAttribute("a", "b"));
+    QVERIFY(!empty.addText("t"));
+    QVERIFY(empty.addChild("c").isEmpty());
+    int size = 12;
+    QVERIFY(empty.createXMLString(0, &size) == nullptr);
+    QCOMPARE(size, 0);
+    XMLNode::freeXMLString(nullptr);
+    QVERIFY(XMLNode::createXMLTopNode("").isEmpty());
+    QVERIFY(XMLNode::createXMLTopNode(nullptr).isEmpty());
+    QVERIFY(!XMLNode::createXMLTopNode("xml", true).addText("no text in a declaration"));
+}
+
+void TestXmlParser::utf8RoundTrip()
+{
+    const QString subject = QStringLiteral("Привет, мир — ✓ 😀");
+    const QByteArray utf8 = subject.toUtf8();
+    XMLNode node = XMLNode::createXMLTopNode("sendIM");
+    node.addAttribute("peer", utf8.constData());
+    node.addText(utf8.constData());
+
+    const std::string text = written(node, 0);
+    QCOMPARE(QByteArray::fromStdString(text), "<sendIM peer=\"" + utf8 + "\">" + utf8 + "</sendIM>");
+
+    const XMLNode parsed = XMLNode::parseString(text.c_str());
+    QCOMPARE(QString::fromUtf8(parsed.getAttribute("peer")), subject);
+    QCOMPARE(QString::fromUtf8(parsed.getText()), subject);
+
+    // Character references become UTF-8.
+    QCOMPARE(QString::fromUtf8(XMLNode::parseString("<a>&#1055;&#x1F600;</a>").getText()),
+             QStringLiteral("П😀"));
+}
+
+void TestXmlParser::lengthXMLString_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<long>("length");
+
+    QTest::newRow("plain") << QByteArray("abc") << 3L;
+    QTest::newRow("empty") << QByteArray("") << 0L;
+    QTest::newRow("every entity") << QByteArray("&<>\"'") << 5L + 4 + 4 + 6 + 6;
+    QTest::newRow("two-byte letters") << QStringLiteral("Жук").toUtf8() << 6L;
+    QTest::newRow("ampersand among letters") << QStringLiteral("a&Б").toUtf8() << 1L + 5 + 2;
+}
+
+void TestXmlParser::lengthXMLString()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(long, length);
+    QCOMPARE(ToXMLStringTool::lengthXMLString(text.constData()), length);
+    XMLNode node = XMLNode::createXMLTopNode("a");
+    node.addText(text.constData());
+    QCOMPARE(static_cast<long>(written(node, 0).size()), length + 7);
+    QCOMPARE(ToXMLStringTool::lengthXMLString(nullptr), 0L);
+}
+
+QTEST_GUILESS_MAIN(TestXmlParser)
+#include "tst_xmlparser.moc"
