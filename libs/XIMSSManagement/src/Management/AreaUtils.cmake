@@ -3,4 +3,6 @@ maerlune_core_area(XIMSSUtils
     SOURCES
         Utils/StringUtils.h Utils/StringUtils.cpp
         Utils/RFC2047.h Utils/RFC2047.cpp
-    PUBLIC_DEPS Qt5::Core)
+        Utils/TextUtils.h Utils/TextUtils.cpp
+    PUBLIC_DEPS Qt5::Core Qt5::Gui
+    RESOURCES Resources/Emoticons/Emoticons.qrc)
