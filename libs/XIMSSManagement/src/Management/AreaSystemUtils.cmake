@@ -1,8 +1,13 @@
-# System helpers of the core: files and folders, background worker, reply
+# System helpers of the core: files and folders, folder walks, background worker, reply
 # time-outs and one-shot connections.
 maerlune_core_area(XIMSSSystemUtils
     SOURCES
         Utils/FileSystemUtils.h Utils/FileSystemUtils.cpp
+        Utils/IEntryIterator.h
+        Utils/EntryIterator.h Utils/EntryIterator.cpp
+        Utils/DirIterator.h Utils/DirIterator.cpp
+        Utils/FileIterator.h Utils/FileIterator.cpp
+        Utils/SimpleFileIterator.h Utils/SimpleFileIterator.cpp
         Utils/SyncQueue.h
         Utils/BackgroundWorker.h Utils/BackgroundWorker.cpp
         Utils/ReplyTimeout.h Utils/ReplyTimeout.cpp
