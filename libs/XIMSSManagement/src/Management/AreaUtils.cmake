@@ -4,5 +4,7 @@ maerlune_core_area(XIMSSUtils
         Utils/StringUtils.h Utils/StringUtils.cpp
         Utils/RFC2047.h Utils/RFC2047.cpp
         Utils/TextUtils.h Utils/TextUtils.cpp
+        Utils/HtmlSqueezer.h Utils/HtmlSqueezer.cpp
     PUBLIC_DEPS Qt5::Core Qt5::Gui
+    PRIVATE_DEPS Maerlune::xmlParser
     RESOURCES Resources/Emoticons/Emoticons.qrc)
