@@ -1,5 +1,5 @@
-# System helpers of the core: files and folders, folder walks, background worker, reply
-# time-outs and one-shot connections.
+# System helpers of the core: files and folders, folder walks, path and size
+# checks, the background worker, reply time-outs and one-shot connections.
 maerlune_core_area(XIMSSSystemUtils
     SOURCES
         Utils/FileSystemUtils.h Utils/FileSystemUtils.cpp
@@ -8,6 +8,8 @@ maerlune_core_area(XIMSSSystemUtils
         Utils/DirIterator.h Utils/DirIterator.cpp
         Utils/FileIterator.h Utils/FileIterator.cpp
         Utils/SimpleFileIterator.h Utils/SimpleFileIterator.cpp
+        Utils/PathValidator.h Utils/PathValidator.cpp
+        Utils/FileSizeValidator.h Utils/FileSizeValidator.cpp
         Utils/SyncQueue.h
         Utils/BackgroundWorker.h Utils/BackgroundWorker.cpp
         Utils/ReplyTimeout.h Utils/ReplyTimeout.cpp
