@@ -1,0 +1,21 @@
+# The account's connection to its server.
+#
+# XIMSSSession: the values every layer shares — the connection record, the session
+# information with its second-factor offer, the server's features, the server URLs and the
+# account's network logger. It depends on Qt and logging only, so the message layer and the
+# utilities can use it without linking the connection machinery.
+maerlune_core_area(XIMSSSession
+    SOURCES
+        Agent/ArgumentGuard.h
+        Agent/ClientVersion.h Agent/ClientVersion.cpp
+        Agent/XimssUtils.h Agent/XimssUtils.cpp
+        Agent/XIMSSFeatures.h Agent/XIMSSFeatures.cpp
+        Agent/XIMSSX2Auth.h Agent/XIMSSX2Auth.cpp
+        Agent/XIMSSSessionInfo.h Agent/XIMSSSessionInfo.cpp
+        Agent/XIMSSConnectionInfo.h Agent/XIMSSConnectionInfo.cpp
+        Agent/XIMSSUrls.h Agent/XIMSSUrls.cpp
+        Agent/NetworkLogger.h Agent/NetworkLogger.cpp
+        Agent/LogMasking.h Agent/LogMasking.cpp
+    PUBLIC_DEPS Qt5::Xml Maerlune::XIMSSLogging
+    PRIVATE_DEPS Maerlune::XIMSSUtils)
+target_compile_definitions(XIMSSSession PRIVATE MAERLUNE_AGENT_VERSION="${MAERLUNE_VERSION}")
