@@ -14,4 +14,5 @@ maerlune_core_area(XIMSSSystemUtils
         Utils/BackgroundWorker.h Utils/BackgroundWorker.cpp
         Utils/ReplyTimeout.h Utils/ReplyTimeout.cpp
         Utils/ConnectJanitor.h Utils/ConnectJanitor.cpp
-    PUBLIC_DEPS Qt5::Gui Qt5::Network Maerlune::XIMSSLogging Maerlune::LibAssertion)
+    PUBLIC_DEPS Qt5::Gui Qt5::Network Maerlune::XIMSSLogging Maerlune::LibAssertion
+    PRIVATE_DEPS Maerlune::XIMSSSession)
