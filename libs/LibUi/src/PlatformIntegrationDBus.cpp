@@ -1,0 +1,62 @@
+#include "LibUi/PlatformIntegrationDBus.h"
+
+#include <LibCore/OSRelease.h>
+
+#include <QtCore/QVariantMap>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+
+namespace LibUi {
+
+PlatformIntegrationDBus::PlatformIntegrationDBus(QObject* parent)
+    : PlatformIntegrationPrivate(parent)
+{
+}
+
+QString PlatformIntegrationDBus::launcherEntryPath(const QString& desktopFileName)
+{
+    // An object-path element may hold only [A-Za-z0-9_]; a reverse-domain desktop
+    // file name ("com.example.App") would make the whole signal invalid. Listeners
+    // match the entry by the application URI, not by the path.
+    QString element = desktopFileName;
+    for (QChar& c : element) {
+        const ushort u = c.unicode();
+        const bool allowed = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+        if (!allowed)
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("/com/canonical/unity/launcherentry/%1").arg(element);
+}
+
+void PlatformIntegrationDBus::setApplicationCounter(int counter)
+{
+    const QString name = QGuiApplication::desktopFileName();
+    if (name.isEmpty()) {
+        qCritical("QGuiApplication::desktopFileName() is empty");
+        return;
+    }
+
+    QVariantMap properties;
+    if (counter < 1) {
+        properties.insert(QStringLiteral("count-visible"), false);
+    } else {
+        properties.insert(QStringLiteral("count"), static_cast<qint32>(std::min(counter, 9999)));
+        properties.insert(QStringLiteral("count-visible"), true);
+    }
+
+    QDBusMessage message = QDBusMessage::createSignal(launcherEntryPath(name),
+        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+    message << QStringLiteral("application://%1.desktop").arg(name) << properties;
+    if (!QDBusConnection::sessionBus().send(message))
+        qCritical("Send signal failed!");
+}
+
+bool PlatformIntegrationDBus::doesSupportTransparency() const
+{
+    return !LibCore::OSRelease::Instance()->isAstra();
+}
+
+} // namespace LibUi
