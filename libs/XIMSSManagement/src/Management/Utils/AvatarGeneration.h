@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QPixmap>
+
+#include <functional>
+
+#include <LibFontAwesome/Glyph.h>
+
+// Generated avatars for contacts, chats and groups without a picture: the
+// initials on a light disc (persons) or rounded square (groups) framed by a
+// ring whose colour is derived from the address, so that one address always
+// gets the same colour. All avatars are 132 x 132 logical pixels at the
+// application's device pixel ratio. GUI thread, except ReadAvatarData().
+namespace AvatarGeneration {
+
+// A stored contact picture: Base64 text of an image in any format Qt reads,
+// with the application's ratio set; a null pixmap when it does not decode.
+// Safe from any thread.
+QPixmap ReadAvatarData(const QByteArray& base64);
+
+// The default avatar: the user glyph, round, in the colour of "MRLN".
+QPixmap PlaceholderAvatar();
+// The avatar of the saved-messages chat: a bookmark.
+QPixmap SavedMessagesAvatar();
+// The avatar of a person (true) or group (false): the initials of the name, or
+// of the address's local part when the name is blank or is the address or its
+// local part; a user or users glyph when there are no initials. The address of
+// the calendar-alarm dialog gets the bell.
+QPixmap GenerateAvatar(const QString& address, const QString& name, bool person);
+
+// Where GenerateAvatar() learns the address of the messenger's calendar-alarm
+// dialog ("Calendar-Alarm@<server of the current account>", empty when no
+// account is current). The messenger installs it; until then the address is
+// empty.
+void SetCalendarAlarmAddressSource(std::function<QString()> source);
+
+namespace internal {
+
+// The address's palette colour: a hash of its UTF-8 bytes (ASCII letters
+// case-folded) picks one of ten colours.
+QColor ColorForEmail(const QString& text);
+// A glyph on the light disc inside a ring of the colour.
+QPixmap ImageAvatar(const QColor& ring, LibFontAwesome::Glyph glyph);
+// The at most two upper-case initials GenerateAvatar() draws.
+QString Initials(const QString& address, const QString& name);
+
+} // namespace internal
+
+} // namespace AvatarGeneration
