@@ -1,5 +1,6 @@
 # System helpers of the core: files and folders, folder walks, path and size
-# checks, the background worker, reply time-outs and one-shot connections.
+# checks, the background worker, reply time-outs, one-shot connections and
+# the environment collectors.
 maerlune_core_area(XIMSSSystemUtils
     SOURCES
         Utils/FileSystemUtils.h Utils/FileSystemUtils.cpp
@@ -14,5 +15,8 @@ maerlune_core_area(XIMSSSystemUtils
         Utils/BackgroundWorker.h Utils/BackgroundWorker.cpp
         Utils/ReplyTimeout.h Utils/ReplyTimeout.cpp
         Utils/ConnectJanitor.h Utils/ConnectJanitor.cpp
-    PUBLIC_DEPS Qt5::Gui Qt5::Network Maerlune::XIMSSLogging Maerlune::LibAssertion
+        EnvironmentInfo/CollectInfoBase.h EnvironmentInfo/CollectInfoBase.cpp
+        EnvironmentInfo/SQLiteInfo.h EnvironmentInfo/SQLiteInfo.cpp
+        EnvironmentInfo/GenericInfo.h EnvironmentInfo/GenericInfo.cpp
+    PUBLIC_DEPS Qt5::Gui Qt5::Network Qt5::Sql Maerlune::XIMSSLogging Maerlune::LibAssertion
     PRIVATE_DEPS Maerlune::XIMSSSession)
