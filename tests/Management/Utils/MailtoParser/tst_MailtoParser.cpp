@@ -1,0 +1,101 @@
+#include "Utils/MailtoParser.h"
+
+#include <QtTest>
+
+class tst_MailtoParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void rejectedLinkChangesNothing();
+};
+
+void tst_MailtoParser::parse_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("recipients");
+    QTest::addColumn<QStringList>("cc");
+    QTest::addColumn<QStringList>("bcc");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("attachments");
+
+    QTest::newRow("recipients, subject and body")
+        << "mailto:a@example.com,b@example.com?subject=Hello%20there&body=See%20you" << true
+        << QStringList { "a@example.com", "b@example.com" } << QStringList() << QStringList() << "Hello there"
+        << "See you" << QStringList();
+    QTest::newRow("address only") << "mailto:a@example.com" << true << QStringList { "a@example.com" }
+                                  << QStringList() << QStringList() << QString() << QString() << QStringList();
+    QTest::newRow("cc and bcc, trailing comma")
+        << "mailto:a@example.com?cc=c1@example.com,c2@example.com,&bcc=b@example.com" << true
+        << QStringList { "a@example.com" } << QStringList { "c1@example.com", "c2@example.com" }
+        << QStringList { "b@example.com" } << QString() << QString() << QStringList();
+    QTest::newRow("addresses are not decoded") << "mailto:a%40example.com" << true
+                                               << QStringList { "a%40example.com" } << QStringList()
+                                               << QStringList() << QString() << QString() << QStringList();
+    QTest::newRow("query already with ?&") << "mailto:a@example.com?&subject=x?y" << true
+                                           << QStringList { "a@example.com" } << QStringList() << QStringList()
+                                           << "x?y" << QString() << QStringList();
+    QTest::newRow("unknown and upper-case keys ignored")
+        << "mailto:a@example.com?Subject=no&x-mailer=y&body=b" << true << QStringList { "a@example.com" }
+        << QStringList() << QStringList() << QString() << "b" << QStringList();
+    QTest::newRow("cyrillic subject") << "mailto:a@example.com?subject=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82" << true
+                                      << QStringList { "a@example.com" } << QStringList() << QStringList()
+                                      << QString::fromUtf8("Привет") << QString() << QStringList();
+    QTest::newRow("file url and encoded path attachments")
+        << "mailto:a@example.com?attachment=file:///home/u/report.pdf,/home/u/my%20notes.txt" << true
+        << QStringList { "a@example.com" } << QStringList() << QStringList() << QString() << QString()
+        << QStringList { "/home/u/report.pdf", "/home/u/my notes.txt" };
+    QTest::newRow("two subjects fail after cc is read")
+        << "mailto:a@example.com?cc=c@example.com&subject=one&subject=two&body=b" << false
+        << QStringList { "a@example.com" } << QStringList { "c@example.com" } << QStringList() << QString()
+        << QString() << QStringList();
+    QTest::newRow("two bodies fail with the subject read")
+        << "mailto:a@example.com?subject=s&body=one&body=two" << false << QStringList { "a@example.com" }
+        << QStringList() << QStringList() << "s" << QString() << QStringList();
+    QTest::newRow("upper-case scheme rejected") << "MAILTO:a@example.com" << false << QStringList() << QStringList()
+                                                << QStringList() << QString() << QString() << QStringList();
+}
+
+void tst_MailtoParser::parse()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, recipients);
+    QFETCH(QStringList, cc);
+    QFETCH(QStringList, bcc);
+    QFETCH(QString, subject);
+    QFETCH(QString, body);
+    QFETCH(QStringList, attachments);
+
+    MailtoParser parser;
+    QCOMPARE(parser.parse(link), ok);
+    QCOMPARE(parser.recipients(), recipients);
+    QCOMPARE(parser.cc(), cc);
+    QCOMPARE(parser.bcc(), bcc);
+    QCOMPARE(parser.subject(), subject);
+    QCOMPARE(parser.body(), body);
+    QCOMPARE(parser.attachmentPaths(), attachments);
+}
+
+void tst_MailtoParser::rejectedLinkChangesNothing()
+{
+    MailtoParser parser;
+    QVERIFY(parser.parse(QStringLiteral("mailto:a@example.com?subject=s&body=b")));
+    QVERIFY(!parser.parse(QStringLiteral("http://example.com/?subject=other")));
+    QCOMPARE(parser.recipients(), QStringList { QStringLiteral("a@example.com") });
+    QCOMPARE(parser.subject(), QStringLiteral("s"));
+    QCOMPARE(parser.body(), QStringLiteral("b"));
+
+    // A second link replaces every field of the first.
+    QVERIFY(parser.parse(QStringLiteral("mailto:x@example.com")));
+    QCOMPARE(parser.recipients(), QStringList { QStringLiteral("x@example.com") });
+    QVERIFY(parser.subject().isEmpty());
+    QVERIFY(parser.body().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_MailtoParser)
+#include "tst_MailtoParser.moc"
