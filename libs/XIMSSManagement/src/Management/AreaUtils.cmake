@@ -8,6 +8,7 @@ maerlune_core_area(XIMSSUtils
         Utils/HtmlSqueezer.h Utils/HtmlSqueezer.cpp
         Utils/MailtoParser.h Utils/MailtoParser.cpp
         Utils/CalltoParser.h Utils/CalltoParser.cpp
+        Utils/MailHelpers.h Utils/MailHelpers.cpp
     PUBLIC_DEPS Qt5::Core Qt5::Gui
     PRIVATE_DEPS Maerlune::xmlParser Maerlune::XIMSSSystemUtils Maerlune::XIMSSTheme
     RESOURCES Resources/Emoticons/Emoticons.qrc)
