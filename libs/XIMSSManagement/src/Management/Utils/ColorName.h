@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QMetaType>
 #include <QtCore/QtGlobal>
 
 // The colour roles of a theme, numbered 0 to 50. Widgets, style sheets,
@@ -70,3 +71,5 @@ inline uint qHash(ColorName name, uint seed = 0) noexcept
 {
     return uint(name) ^ seed;
 }
+
+Q_DECLARE_METATYPE(ColorName)
