@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Transactions/MessageBase.h"
+
+#include <xmlParser/xmlParser.h>
+
+#include <QMetaType>
+#include <QSharedPointer>
+#include <QString>
+
+/// The base of every incoming XIMSS message. A concrete class ("InMsg_" plus
+/// the message name) takes only the request id in its constructor, passes its
+/// own tag as the name, and reads its element in fillFrom().
+class InMessageBase : public MessageBase
+{
+public:
+    InMessageBase(const QString& id, const QString& name);
+    ~InMessageBase() override;
+
+    /// Reads the message's attributes and children from its element. Called
+    /// once by the registry, right after construction.
+    virtual void fillFrom(XMLNode element) = 0;
+};
+
+Q_DECLARE_METATYPE(QSharedPointer<InMessageBase>)

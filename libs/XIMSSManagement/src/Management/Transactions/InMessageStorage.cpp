@@ -1,0 +1,42 @@
+#include "Transactions/InMessageStorage.h"
+
+#include "Transactions/CommonInMessages.h"
+#include "Transactions/XmlNodeUtils.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QDebug>
+
+InMessageStorage::InMessageStorage()
+{
+    // One line per catalogue file; each registers its own classes (see the header).
+    registerCommonInMessages(*this);
+}
+
+InMessageStorage::~InMessageStorage()
+{
+    qDeleteAll(m_factories);
+    m_factories.clear();
+}
+
+InMessageBase* InMessageStorage::createFrom(XMLNode element) const
+{
+    const QString id = XmlNodeUtils::attribute(element, "id");
+    const char* tag = element.getName();
+    InMessageBase* message = createFrom(tag ? QString::fromUtf8(tag) : QString(), id);
+    if (message != nullptr) {
+        message->fillFrom(element);
+    }
+    return message;
+}
+
+InMessageBase* InMessageStorage::createFrom(const QString& name, const QString& id) const
+{
+    LIB_ASSERT(!name.isEmpty(), "Incoming message name is empty!");
+    const auto found = m_factories.constFind(name);
+    if (found == m_factories.constEnd()) {
+        qInfo() << "Unknown incoming message with name '" << name << "'!";
+        return nullptr;
+    }
+    return found.value()->create(id.isEmpty() ? QStringLiteral("none") : id);
+}

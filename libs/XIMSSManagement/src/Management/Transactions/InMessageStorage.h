@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Transactions/InMessageBase.h"
+#include "Transactions/InMessageFactory.h"
+
+#include <xmlParser/xmlParser.h>
+
+#include <QMap>
+#include <QString>
+
+/// The registry that turns a received element into a typed message by its tag.
+///
+/// The table is filled in the constructor and only read afterwards, so one
+/// registry may be read from several threads; it has no lock of its own.
+///
+/// How a message class gets its tag: every catalogue file (a source file with
+/// incoming message classes, such as Transactions/CommonInMessages) has one
+/// registration function, declared in its header, of the form
+///     void registerCommonInMessages(InMessageStorage& storage);
+/// that holds one line per class:
+///     storage.registerMessage<InMsg_Response>(QStringLiteral("response"));
+/// (include "Transactions/InMessageStorage.tpp" in that source file for the
+/// template's body). The constructor calls each catalogue's function, one line
+/// per catalogue. So a new class in an existing catalogue is one line in that
+/// catalogue's function; a new catalogue is its function plus one line in
+/// InMessageStorage::InMessageStorage().
+class InMessageStorage
+{
+public:
+    InMessageStorage();
+    ~InMessageStorage();
+
+    InMessageStorage(const InMessageStorage&) = delete;
+    InMessageStorage& operator=(const InMessageStorage&) = delete;
+
+    /// Registers @p ConcreteInMessage under @p name (exact, case-sensitive).
+    /// An empty name is reported through the assertion; a name registered
+    /// before keeps its first class (an information message says so).
+    template <typename ConcreteInMessage>
+    void registerMessage(const QString& name);
+
+    /// Builds the message for @p element and fills it from the element. The
+    /// id is the element's "id" attribute ("none" when it is absent or empty).
+    /// Returns a new object owned by the caller, or null for an unknown tag.
+    InMessageBase* createFrom(XMLNode element) const;
+    /// Builds an empty (unfilled) message of the class registered for @p name
+    /// with @p id ("none" when empty); null for an unknown name.
+    InMessageBase* createFrom(const QString& name, const QString& id) const;
+
+    /// True when a class is registered under @p name.
+    bool isRegistered(const QString& name) const { return m_factories.contains(name); }
+    /// The registered tags, in ascending order.
+    QList<QString> names() const { return m_factories.keys(); }
+
+private:
+    QMap<QString, InMessageFactoryBase*> m_factories;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+/// The common base of every XIMSS message, outgoing and incoming: the request
+/// id and the element name (the tag exactly as on the wire).
+class MessageBase
+{
+public:
+    MessageBase(const QString& id, const QString& name);
+    virtual ~MessageBase();
+
+    MessageBase(const MessageBase&) = delete;
+    MessageBase& operator=(const MessageBase&) = delete;
+
+    /// The display form for log lines; the element name unless a message adds detail.
+    /// The wire form and error records always use name(), never this.
+    virtual QString printableName() const;
+
+    QString id() const { return m_id; }
+    /// The element name as stored.
+    QString name() const { return m_name; }
+    /// Overwrites the id (an incoming message may take it from inside its element).
+    void replaceID(const QString& id);
+
+private:
+    QString m_id;
+    QString m_name;
+};

@@ -1,0 +1,53 @@
+#include "Transactions/OutMessageBase.h"
+
+#include <atomic>
+#include <cstdint>
+
+QString nextTranId()
+{
+    static std::atomic<std::uint32_t> counter { 0 };
+    // fetch_add returns the previous value; unsigned arithmetic wraps to 0 after the maximum.
+    const std::uint32_t id = counter.fetch_add(1, std::memory_order_relaxed) + 1U;
+    return QString::number(id);
+}
+
+OutMessageBase::OutMessageBase(const QString& name)
+    : MessageBase(nextTranId(), name)
+{
+}
+
+OutMessageBase::~OutMessageBase() = default;
+
+bool OutMessageBase::getDeliveredOnBreak()
+{
+    return false;
+}
+
+void OutMessageBase::applyToXML(XMLNode /*element*/) const { }
+
+void OutMessageBase::applyToXML(const QString& /*name*/, const QString& /*id*/, QString& /*out*/) const { }
+
+QString OutMessageBase::toString() const
+{
+    const QString elementName = name();
+    const QString requestId = id();
+    XMLNode element = XMLNode::createXMLTopNode(elementName.toUtf8().constData());
+    if (!requestId.isEmpty()) {
+        element.addAttribute("id", requestId.toUtf8().constData());
+    }
+
+    QString result;
+    applyToXML(element);
+    applyToXML(elementName, requestId, result);
+    if (!result.isNull()) {
+        return result;
+    }
+
+    int size = 0;
+    XMLSTR text = element.createXMLString(0, &size);
+    if (text != nullptr) {
+        result = QString::fromUtf8(text, size);
+        XMLNode::freeXMLString(text);
+    }
+    return result;
+}

@@ -1,0 +1,161 @@
+#include "Transactions/Transaction.h"
+
+#include "Transactions/CommonInMessages.h"
+
+#include <QDebug>
+
+namespace {
+constexpr qint64 kTransactionLifetimeMs = 60000;
+}
+
+Transaction::Transaction(Priority priority, QObject* receiver, FinishCallback finish, OutMessageBase* request)
+    : m_priority(priority)
+    , m_request(request)
+    , m_endTime(getTransactionEndTime(kTransactionLifetimeMs))
+    , m_receiver(receiver)
+    , m_finish(std::move(finish))
+{
+}
+
+Transaction::Transaction(OutMessageBase* request)
+    : Transaction(Normal, nullptr, FinishCallback(), request)
+{
+}
+
+Transaction::Transaction(QObject* receiver, FinishCallback finish, OutMessageBase* request)
+    : Transaction(Normal, receiver, std::move(finish), request)
+{
+}
+
+Transaction::Transaction(Priority priority, OutMessageBase* request)
+    : Transaction(priority, nullptr, FinishCallback(), request)
+{
+}
+
+Transaction::~Transaction()
+{
+    delete m_request;
+}
+
+QString Transaction::toQString(Priority priority)
+{
+    switch (priority) {
+    case Low:
+        return QStringLiteral("Priority::Low");
+    case Normal:
+        return QStringLiteral("Priority::Normal");
+    case High:
+        return QStringLiteral("Priority::High");
+    }
+    return QString();
+}
+
+QDateTime Transaction::getTransactionEndTime(qint64 msecs)
+{
+    return QDateTime::currentDateTime().addMSecs(msecs);
+}
+
+bool Transaction::isExpiried() const
+{
+    return m_endTime < QDateTime::currentDateTime();
+}
+
+QString Transaction::outMessageId() const
+{
+    return m_request ? m_request->id() : QString();
+}
+
+QString Transaction::outMessageName() const
+{
+    return m_request ? m_request->name() : QString();
+}
+
+QString Transaction::outMessageText() const
+{
+    return m_request ? m_request->toString() : QString();
+}
+
+QString Transaction::toQString() const
+{
+    const QString name = m_request ? m_request->printableName() : QString();
+    return QStringLiteral("%1 (%2, %3)").arg(name, outMessageId(), toQString(m_priority));
+}
+
+bool Transaction::checkFinishReceiver() const
+{
+    return !m_receiver.isNull();
+}
+
+void Transaction::cancel()
+{
+    m_responseCode = 499;
+}
+
+void Transaction::clearError()
+{
+    m_responseCode = 0;
+    m_responseText = QLatin1String("");
+}
+
+void Transaction::breakTransaction(int code, const QString& text)
+{
+    m_responseCode = code;
+    m_responseText = text;
+    completeTransaction();
+}
+
+void Transaction::breakCanceled()
+{
+    breakTransaction(499, QStringLiteral("Stopped transaction"));
+}
+
+void Transaction::setFinishCallback(FinishCallback callback)
+{
+    m_finish = std::move(callback);
+}
+
+void Transaction::setFinalCallback(Badge<TransactionManager>, FinishCallback callback)
+{
+    m_final = std::move(callback);
+}
+
+void Transaction::setMessageCallbackOverride(MessageCallback callback)
+{
+    m_messageCallback = std::move(callback);
+}
+
+void Transaction::processInMessage(QSharedPointer<InMessageBase> message)
+{
+    if (message.isNull()) {
+        qWarning() << "Input argument '" << QStringLiteral("message") << "' is null!";
+        return;
+    }
+    if (const auto* response = dynamic_cast<const InMsg_Response*>(message.data())) {
+        m_responseCode = response->getResponseCode();
+        m_responseText = response->getResponseText();
+        completeTransaction();
+        return;
+    }
+    if (m_messageCallback) {
+        m_messageCallback(message);
+        return;
+    }
+    processInMessageCore(message);
+}
+
+void Transaction::completeTransaction()
+{
+    onFinished();
+    if (m_finish && checkFinishReceiver()) {
+        m_finish(this);
+    }
+    if (m_final) {
+        // The final callback deletes this transaction: run a copy, touch nothing afterwards.
+        const FinishCallback finalCallback = m_final;
+        finalCallback(this);
+    }
+}
+
+void Transaction::processInMessageCore(QSharedPointer<InMessageBase> /*message*/) { }
+
+void Transaction::onFinished() { }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Transactions/Transaction.h"
+
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <fmt/format.h>
+
+/// The detached, copyable record of how a server request ended: response
+/// code (-1 when no error is recorded), response text, the request's element
+/// name and its priority. Stored as JSON with journalled offline changes.
+///
+/// JSON form: an object with "Name" (string), "Priority" (integer),
+/// "ResponseCode" (integer) and "ResponseText" (string).
+class TransactionErrorInfo
+{
+public:
+    /// The empty record: code -1, empty texts, priority Low.
+    TransactionErrorInfo();
+    TransactionErrorInfo(int code, const QString& text, const QString& name);
+    explicit TransactionErrorInfo(const QString& name);
+    TransactionErrorInfo(int code, const QString& name);
+    /// The empty record, then fromJson(@p json).
+    explicit TransactionErrorInfo(const QVariant& json);
+    /// The empty record, then fromTransaction(@p transaction).
+    explicit TransactionErrorInfo(Transaction* transaction);
+
+    int responseCode() const { return m_responseCode; }
+    QString responseText() const { return m_responseText; }
+    QString name() const { return m_name; }
+    Transaction::Priority priority() const { return m_priority; }
+    void setPriority(Transaction::Priority priority) { m_priority = priority; }
+
+    /// Rejects (logs, keeps the field) a value below zero.
+    void setResponseCode(int value);
+    /// Rejects (logs, keeps the field) an empty value.
+    void setResponseText(const QString& value);
+    /// Rejects (logs, keeps the field) an empty value.
+    void setName(const QString& value);
+
+    /// Code -1 and both texts empty.
+    bool isEmpty() const;
+    bool isResponseTextEmpty() const { return m_responseText.isEmpty(); }
+    /// Code 404 (package failed, connection down) or 499 (stopped).
+    bool isBreakNetworkError() const;
+
+    /// A null string for an empty record; otherwise
+    /// "Transaction '<name>' error occurred with code '<code>' and text '<text>'."
+    QString toQString() const;
+    QJsonObject toJsonObject() const;
+    /// The indented JSON text as UTF-8 bytes in a QVariant (what the journal stores).
+    QVariant toJson() const;
+    /// Overwrites all four fields; missing or mistyped members give -1, "", "" and 0.
+    void fromJsonObject(const QJsonObject& object);
+    /// Parses the variant's bytes; a parse error is logged and changes nothing.
+    void fromJson(const QVariant& json);
+    /// Takes name, text (first letter upper-cased), code and priority of a finished transaction.
+    void fromTransaction(Transaction* transaction);
+
+private:
+    int m_responseCode = -1;
+    QString m_responseText;
+    QString m_name;
+    Transaction::Priority m_priority = Transaction::Low;
+};
+
+Q_DECLARE_METATYPE(TransactionErrorInfo)
+
+template <>
+struct fmt::formatter<TransactionErrorInfo> : fmt::formatter<std::string_view>
+{
+    template <typename FormatContext>
+    auto format(const TransactionErrorInfo& value, FormatContext& ctx) const
+    {
+        const QByteArray utf8 = value.toQString().toUtf8();
+        return fmt::formatter<std::string_view>::format(std::string_view(utf8.constData(), size_t(utf8.size())), ctx);
+    }
+};

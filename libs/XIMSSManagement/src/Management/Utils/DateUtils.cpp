@@ -1,0 +1,245 @@
+#include "Utils/DateUtils.h"
+
+#include "Settings/ApplicationSettings.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QLocale>
+#include <QRegExp>
+
+namespace {
+
+QTimeZone applicationZone(const QByteArray& id)
+{
+    const QTimeZone zone(id);
+    return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+}
+
+bool allDigits(const QString& text, int from, int count)
+{
+    for (int i = from; i < from + count; ++i) {
+        if (!text.at(i).isDigit() || text.at(i).unicode() > 127) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The date and clock fields of "yyyyMMddTHHmmss" (the first 15 characters of @p text).
+bool readFields(const QString& text, QDate& date, QTime& time)
+{
+    if (!allDigits(text, 0, 8) || text.at(8) != QLatin1Char('T') || !allDigits(text, 9, 6)) {
+        return false;
+    }
+    date = QDate(text.midRef(0, 4).toInt(), text.midRef(4, 2).toInt(), text.midRef(6, 2).toInt());
+    time = QTime(text.midRef(9, 2).toInt(), text.midRef(11, 2).toInt(), text.midRef(13, 2).toInt());
+    return date.isValid() && time.isValid();
+}
+
+const QHash<QByteArray, QByteArray>& ruTimeZones()
+{
+    static const QHash<QByteArray, QByteArray> table {
+        { "Russia/Ekaterinburg", "Asia/Yekaterinburg" }, { "Russia/Irkutsk", "Asia/Irkutsk" },
+        { "Russia/Kaliningrad", "Europe/Kaliningrad" },  { "Russia/Kamchatka", "Asia/Kamchatka" },
+        { "Russia/Kolyma", "Asia/Magadan" },             { "Russia/Krasnoyarsk", "Asia/Krasnoyarsk" },
+        { "Russia/Magadan", "Asia/Magadan" },            { "Russia/Moscow", "Europe/Moscow" },
+        { "Russia/Novosibirsk", "Asia/Novosibirsk" },    { "Russia/Samara", "Europe/Samara" },
+        { "Russia/Vladivostok", "Asia/Vladivostok" },    { "Russia/Yakutsk", "Asia/Yakutsk" },
+    };
+    return table;
+}
+
+QString upperFirst(QString text)
+{
+    if (!text.isEmpty()) {
+        text[0] = text.at(0).toUpper();
+    }
+    return text;
+}
+
+} // namespace
+
+namespace AppUtils::Date {
+
+QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
+{
+    QString value = text;
+    if (value.size() == 8) {
+        value += QLatin1String("T000000Z");
+    }
+    const QByteArray appZoneId = ApplicationSettings::instance()->getTimeZone();
+
+    QDate date;
+    QTime time;
+    if (value.size() == 15) {
+        if (!readFields(value, date, time)) {
+            return QDateTime();
+        }
+        QTimeZone fieldsZone = zone;
+        if (!fieldsZone.isValid()) {
+            qWarning() << "undefined time zone for datetime " << text << ". Taked local time zone";
+            fieldsZone = applicationZone(appZoneId);
+        }
+        return QDateTime(date, time, fieldsZone).toTimeZone(applicationZone(appZoneId));
+    }
+    if (value.size() == 16) {
+        if (!readFields(value, date, time) || value.at(15) != QLatin1Char('Z')) {
+            return QDateTime();
+        }
+        return QDateTime(date, time, Qt::UTC).toTimeZone(applicationZone(appZoneId));
+    }
+    return QDateTime();
+}
+
+QDateTime ConvertFromXIMSSDate(const QString& text, const QByteArray& serverZoneName)
+{
+    return ConvertFromXIMSSDate(text, ConvertFromRuTimeZone(serverZoneName));
+}
+
+QDateTime ConvertFromXIMSSDate(const QString& text)
+{
+    return ConvertFromXIMSSDate(text, ConvertFromRuTimeZone(ApplicationSettings::instance()->getTimeZone()));
+}
+
+QString ConvertToXIMSSDate(const QDateTime& dt)
+{
+    return dt.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
+{
+    return dt.toTimeZone(applicationZone(ApplicationSettings::instance()->getTimeZone()));
+}
+
+QDateTime ConvertFromQmlDate(const QDateTime& dt)
+{
+    return QDateTime(dt.date(), dt.time(), applicationZone(ApplicationSettings::instance()->getTimeZone()));
+}
+
+QTimeZone ConvertFromRuTimeZone(const QByteArray& name)
+{
+    const QString text = QString::fromUtf8(name.constData());
+    static const QRegExp offsetPattern(QStringLiteral("\\(?([-,\\+]\\d{2})\\s?(\\d{2})\\)?(.*)"));
+    QRegExp pattern = offsetPattern; // QRegExp keeps match state: one copy per call
+    if (pattern.indexIn(text) != -1) {
+        const QString sign = pattern.cap(1).left(1);
+        const QString id = QStringLiteral("UTC%1:%2").arg(pattern.cap(1), pattern.cap(2));
+        QTimeZone zone(id.toLatin1());
+        if (!zone.isValid() && (sign == QLatin1String("+") || sign == QLatin1String("-"))) {
+            // Offsets that are no standard zone identifier still name a fixed offset.
+            const int seconds = pattern.cap(1).mid(1).toInt() * 3600 + pattern.cap(2).toInt() * 60;
+            zone = QTimeZone(sign == QLatin1String("-") ? -seconds : seconds);
+        }
+        return zone;
+    }
+    const QByteArray mapped = ruTimeZones().value(text.toUtf8());
+    return QTimeZone(mapped.isEmpty() ? text.toUtf8() : mapped);
+}
+
+QDateTime nextHour(QDateTime dt)
+{
+    dt = dt.addSecs(3600);
+    const int minute = dt.time().minute();
+    if (minute > 0) {
+        dt = dt.addSecs((60 - minute) * 60);
+    }
+    return dt;
+}
+
+QString monthName(int month)
+{
+    return upperFirst(QLocale().monthName(month, QLocale::ShortFormat));
+}
+
+QString dayName(int day)
+{
+    return upperFirst(QLocale().dayName(day, QLocale::ShortFormat));
+}
+
+QDateTime currentDateTimeWithoutSeconds()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    const QTime time = now.time();
+    now.setTime(QTime(time.hour(), time.minute(), 0, 0));
+    return now;
+}
+
+} // namespace AppUtils::Date
+
+QDateRange::QDateRange(const QDate& begin, const QDate& end)
+    : RangeBase<QDate>(begin, end)
+{
+}
+
+bool QDateRange::contains(const QDateTime& dt) const
+{
+    return contains(dt.date());
+}
+
+bool QDateRange::intersection(const QDateRange& other) const
+{
+    return intersectsWith(other);
+}
+
+bool QDateRange::include(const QDateRange& other) const
+{
+    return contains(other.begin()) && contains(other.end());
+}
+
+QDateTimeRange::QDateTimeRange(const QDateTime& begin, const QDateTime& end)
+    : RangeBase<QDateTime>(begin, end)
+{
+}
+
+void QDateTimeRange::setBeginDate(const QDate& date)
+{
+    m_begin.setDate(date);
+}
+
+void QDateTimeRange::setEndDate(const QDate& date)
+{
+    m_end.setDate(date);
+}
+
+void QDateTimeRange::setBeginTime(const QTime& time)
+{
+    m_begin.setTime(time);
+}
+
+void QDateTimeRange::setEndTime(const QTime& time)
+{
+    m_end.setTime(time);
+}
+
+void QDateTimeRange::setDateRange(const QDate& begin, const QDate& end)
+{
+    setBeginDate(begin);
+    setEndDate(end);
+}
+
+void QDateTimeRange::setTimeRange(const QTime& begin, const QTime& end)
+{
+    setBeginTime(begin);
+    setEndTime(end);
+}
+
+void QDateTimeRange::clear()
+{
+    m_begin = QDateTime();
+    m_end = QDateTime();
+}
+
+bool QDateTimeRange::intersection(const QDateTimeRange& other) const
+{
+    return intersectsWith(other);
+}
+
+bool QDateTimeRange::intersection(const QDateRange& other) const
+{
+    return QDateRange(m_begin.date(), m_end.date()).intersection(other);
+}
+
+bool QDateTimeRange::include(const QDateTimeRange& other) const
+{
+    return contains(other.begin()) && contains(other.end());
+}

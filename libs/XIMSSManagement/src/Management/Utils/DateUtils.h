@@ -1,0 +1,124 @@
+#pragma once
+
+// The XIMSS date-time text and time-zone conversions, and closed date ranges.
+//
+// XIMSS carries a moment as the 16 characters "yyyyMMddTHHmmssZ" in UTC. The
+// 15-character "yyyyMMddTHHmmss" is a wall-clock time in a zone the caller
+// gives, and the 8-character "yyyyMMdd" is read as 00:00:00 UTC of that day.
+// Results are expressed in the application zone: the IANA identifier of the
+// settings key "TimeZone", or the system zone when it is not set; it is read on
+// every call. The functions keep no state; any thread may call them.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QTime>
+#include <QTimeZone>
+
+namespace AppUtils::Date {
+
+/// Reads a XIMSS date; @p zone applies to the 15-character form only (an
+/// invalid zone is logged and replaced by the application zone). Any other
+/// length, or a text that does not parse in its form, gives a null QDateTime.
+QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone);
+/// The same with the zone of a server zone name (see ConvertFromRuTimeZone).
+QDateTime ConvertFromXIMSSDate(const QString& text, const QByteArray& serverZoneName);
+/// The same with the application zone.
+QDateTime ConvertFromXIMSSDate(const QString& text);
+/// @p dt converted to UTC as "yyyyMMddTHHmmssZ"; empty for an invalid value.
+QString ConvertToXIMSSDate(const QDateTime& dt);
+/// The same moment in the application zone.
+QDateTime ConvertToLocalTimeZone(const QDateTime& dt);
+/// Keeps date and clock fields of @p dt and puts them in the application zone.
+QDateTime ConvertFromQmlDate(const QDateTime& dt);
+/// The zone of a server zone name: an offset such as "+0300" or "(+05 30)"
+/// gives the zone "UTC+hh:mm"; a Russian server name maps to its IANA zone;
+/// anything else is taken as a zone identifier (possibly invalid).
+QTimeZone ConvertFromRuTimeZone(const QByteArray& name);
+/// One hour later, rounded up to the next full hour when the result has minutes.
+QDateTime nextHour(QDateTime dt);
+/// Short month name (1-12) of the default locale, first letter upper-cased.
+QString monthName(int month);
+/// Short weekday name (1 Monday - 7 Sunday) of the default locale, first letter upper-cased.
+QString dayName(int day);
+/// The current local date and time with seconds and milliseconds set to 0.
+QDateTime currentDateTimeWithoutSeconds();
+
+} // namespace AppUtils::Date
+
+/// A closed range [begin, end]; nothing keeps begin not after end.
+template <typename T>
+class RangeBase
+{
+public:
+    RangeBase() = default;
+    RangeBase(const T& begin, const T& end)
+        : m_begin(begin)
+        , m_end(end)
+    {
+    }
+    virtual ~RangeBase() = default;
+    RangeBase(const RangeBase&) = default;
+    RangeBase& operator=(const RangeBase&) = default;
+
+    const T& begin() const { return m_begin; }
+    const T& end() const { return m_end; }
+    /// begin <= value <= end.
+    bool contains(const T& value) const { return m_begin <= value && value <= m_end; }
+
+protected:
+    template <typename Range>
+    bool intersectsWith(const Range& other) const
+    {
+        return contains(other.begin()) || contains(other.end()) || other.contains(m_begin)
+            || other.contains(m_end);
+    }
+
+    T m_begin;
+    T m_end;
+};
+
+class QDateRange : public RangeBase<QDate>
+{
+public:
+    QDateRange() = default;
+    QDateRange(const QDate& begin, const QDate& end);
+
+    using RangeBase<QDate>::contains;
+    /// The test on the date part of @p dt, taken in its own zone.
+    bool contains(const QDateTime& dt) const;
+    /// True when the two ranges share at least one day.
+    bool intersection(const QDateRange& other) const;
+    /// True when both ends of @p other lie in this range.
+    bool include(const QDateRange& other) const;
+};
+
+class QDateTimeRange : public RangeBase<QDateTime>
+{
+public:
+    QDateTimeRange() = default;
+    QDateTimeRange(const QDateTime& begin, const QDateTime& end);
+
+    /// Replace the date part of an end, keeping its time and zone.
+    void setBeginDate(const QDate& date);
+    void setEndDate(const QDate& date);
+    /// Replace the time part of an end, keeping its date.
+    void setBeginTime(const QTime& time);
+    void setEndTime(const QTime& time);
+    void setDateRange(const QDate& begin, const QDate& end);
+    void setTimeRange(const QTime& begin, const QTime& end);
+    /// Both ends become null.
+    void clear();
+
+    /// True when the two ranges share at least one moment.
+    bool intersection(const QDateTimeRange& other) const;
+    /// The date range of this range's ends tested against @p other.
+    bool intersection(const QDateRange& other) const;
+    /// True when both ends of @p other lie in this range.
+    bool include(const QDateTimeRange& other) const;
+};
+
+Q_DECLARE_METATYPE(QDateRange)
+Q_DECLARE_METATYPE(QDateTimeRange)

@@ -1,0 +1,267 @@
+#include "Transactions/OutMessageBase.h"
+#include "Transactions/XimssSerializableObject.h"
+#include "Transactions/XimssXmlIO.h"
+#include "Transactions/XmlElementWriter.h"
+#include "Transactions/XmlNodeUtils.h"
+
+#include <QtConcurrent/QtConcurrent>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+/// A request built from callbacks, so that table rows can describe what a request writes.
+class ScriptedRequest : public OutMessageBase
+{
+public:
+    using ElementHook = std::function<void(XMLNode)>;
+    using StringHook = std::function<void(const QString&, const QString&, QString&)>;
+
+    ScriptedRequest(const QString& name, ElementHook element, StringHook whole)
+        : OutMessageBase(name)
+        , m_element(std::move(element))
+        , m_whole(std::move(whole))
+    {
+    }
+    void applyToXML(XMLNode element) const override
+    {
+        if (m_element) {
+            m_element(element);
+        }
+    }
+    void applyToXML(const QString& name, const QString& id, QString& out) const override
+    {
+        if (m_whole) {
+            m_whole(name, id, out);
+        }
+    }
+    QString printableName() const override { return name() + QStringLiteral("(event=x)"); }
+
+private:
+    ElementHook m_element;
+    StringHook m_whole;
+};
+
+class PlainRequest : public OutMessageBase
+{
+public:
+    explicit PlainRequest(const QString& name)
+        : OutMessageBase(name)
+    {
+    }
+};
+
+using Entries = QList<QPair<QString, QString>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(ScriptedRequest::ElementHook)
+Q_DECLARE_METATYPE(ScriptedRequest::StringHook)
+
+class TestMessageBase : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstRequestOfTheProcessHasIdOne();
+    void idsStayUniqueAcrossThreads();
+    void requestText_data();
+    void requestText();
+    void requestWithoutIdHasNoIdAttribute();
+    void dictionary_data();
+    void dictionary();
+    void array_data();
+    void array();
+    void serializableObject();
+};
+
+void TestMessageBase::firstRequestOfTheProcessHasIdOne()
+{
+    const PlainRequest first(QStringLiteral("noop"));
+    const PlainRequest second(QStringLiteral("noop"));
+    QCOMPARE(first.id(), QStringLiteral("1"));
+    QCOMPARE(second.id(), QStringLiteral("2"));
+    QCOMPARE(first.toString(), QStringLiteral("<noop id=\"1\"/>"));
+    QCOMPARE(first.printableName(), QStringLiteral("noop"));
+}
+
+void TestMessageBase::idsStayUniqueAcrossThreads()
+{
+    const int threads = 8;
+    const int perThread = 2000;
+    const QList<QStringList> batches = QtConcurrent::blockingMapped(
+        QVector<int>(threads, perThread).toList(), std::function<QStringList(int)>([](int count) {
+            QStringList ids;
+            for (int i = 0; i < count; ++i) {
+                ids.append(PlainRequest(QStringLiteral("noop")).id());
+            }
+            return ids;
+        }));
+    QSet<QString> all;
+    for (const QStringList& batch : batches) {
+        for (const QString& id : batch) {
+            bool ok = false;
+            id.toUInt(&ok);
+            QVERIFY2(ok, qPrintable(id));
+            all.insert(id);
+        }
+    }
+    QCOMPARE(all.size(), threads * perThread);
+}
+
+void TestMessageBase::requestText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ScriptedRequest::ElementHook>("element");
+    QTest::addColumn<ScriptedRequest::StringHook>("whole");
+    QTest::addColumn<QString>("expected"); // %1 stands for the request id
+
+    QTest::newRow("no hook") << QStringLiteral("bye") << ScriptedRequest::ElementHook()
+                             << ScriptedRequest::StringHook() << QStringLiteral("<bye id=\"%1\"/>");
+    QTest::newRow("element hook adds attributes after id")
+        << QStringLiteral("setSessionOption") << ScriptedRequest::ElementHook([](XMLNode e) {
+               e.addAttribute("name", "a&b");
+               e.addAttribute("value", "<'\">");
+           })
+        << ScriptedRequest::StringHook()
+        << QStringLiteral(
+               "<setSessionOption id=\"%1\" name=\"a&amp;b\" value=\"&lt;&apos;&quot;&gt;\"/>");
+    QTest::newRow("element hook adds children and text")
+        << QStringLiteral("x2AuthStart") << ScriptedRequest::ElementHook([](XMLNode e) {
+               e.addAttribute("index", "0");
+               e.addText("sms");
+           })
+        << ScriptedRequest::StringHook() << QStringLiteral("<x2AuthStart id=\"%1\" index=\"0\">sms</x2AuthStart>");
+    QTest::newRow("whole-element hook text is used as written")
+        << QStringLiteral("folderOpen") << ScriptedRequest::ElementHook()
+        << ScriptedRequest::StringHook([](const QString& name, const QString& id, QString& out) {
+               QXmlStreamWriter writer(&out);
+               XmlElementWriter element(writer, name);
+               writer.writeAttribute(QStringLiteral("id"), id);
+               writer.writeAttribute(QStringLiteral("mailbox"), QStringLiteral("a&b"));
+               WriteXimssDictionary(writer, { { QStringLiteral("k"), QStringLiteral("v") } });
+           })
+        << QStringLiteral("<folderOpen id=\"%1\" mailbox=\"a&amp;b\"><subKey key=\"k\">v</subKey></folderOpen>");
+    QTest::newRow("whole-element hook wins over element hook")
+        << QStringLiteral("mailboxSync") << ScriptedRequest::ElementHook([](XMLNode e) { e.addAttribute("x", "1"); })
+        << ScriptedRequest::StringHook([](const QString&, const QString&, QString& out) { out = QStringLiteral("<z/>"); })
+        << QStringLiteral("<z/>");
+    QTest::newRow("an empty text written by the hook is still its text")
+        << QStringLiteral("noop") << ScriptedRequest::ElementHook()
+        << ScriptedRequest::StringHook([](const QString&, const QString&, QString& out) { out = QLatin1String(""); })
+        << QString(QLatin1String(""));
+    QTest::newRow("UTF-8 name and values")
+        << QStringLiteral("sendIM") << ScriptedRequest::ElementHook([](XMLNode e) {
+               e.addAttribute("peer", QStringLiteral("мир@x").toUtf8().constData());
+           })
+        << ScriptedRequest::StringHook() << QStringLiteral("<sendIM id=\"%1\" peer=\"мир@x\"/>");
+}
+
+void TestMessageBase::requestText()
+{
+    QFETCH(QString, name);
+    QFETCH(ScriptedRequest::ElementHook, element);
+    QFETCH(ScriptedRequest::StringHook, whole);
+    QFETCH(QString, expected);
+
+    const ScriptedRequest request(name, element, whole);
+    const QString text = expected.contains(QLatin1String("%1")) ? expected.arg(request.id()) : expected;
+    QCOMPARE(request.toString(), text);
+    QCOMPARE(request.toString(), text); // no side effects
+    QCOMPARE(request.name(), name);     // the display form never reaches the wire
+    QCOMPARE(request.printableName(), name + QStringLiteral("(event=x)"));
+}
+
+void TestMessageBase::requestWithoutIdHasNoIdAttribute()
+{
+    PlainRequest request(QStringLiteral("noop"));
+    request.replaceID(QString());
+    QCOMPARE(request.toString(), QStringLiteral("<noop/>"));
+    request.replaceID(QStringLiteral("77"));
+    QCOMPARE(request.id(), QStringLiteral("77"));
+    QCOMPARE(request.toString(), QStringLiteral("<noop id=\"77\"/>"));
+}
+
+void TestMessageBase::dictionary_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty list writes nothing") << Entries() << QStringLiteral("<d/>");
+    QTest::newRow("two entries in order, second empty")
+        << Entries { { QStringLiteral("a"), QStringLiteral("1") }, { QStringLiteral("b"), QString() } }
+        << QStringLiteral("<d><subKey key=\"a\">1</subKey><subKey key=\"b\"></subKey></d>");
+    QTest::newRow("key and value escaped")
+        << Entries { { QStringLiteral("a&b"), QStringLiteral("<x>") } }
+        << QStringLiteral("<d><subKey key=\"a&amp;b\">&lt;x&gt;</subKey></d>");
+}
+
+void TestMessageBase::dictionary()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QString, expected);
+
+    QString out;
+    {
+        QXmlStreamWriter writer(&out);
+        XmlElementWriter element(writer, QStringView(u"d"));
+        WriteXimssDictionary(writer, entries);
+    }
+    QCOMPARE(out, expected);
+}
+
+void TestMessageBase::array_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("three items") << QStringLiteral("<a><subValue>x</subValue><subValue>y</subValue><subValue>z</subValue></a>")
+                                 << QStringList { "x", "y", "z" };
+    QTest::newRow("letter case ignored, any depth")
+        << QStringLiteral("<a><SUBVALUE>x</SUBVALUE><b><subvalue>y</subvalue></b><other>n</other></a>")
+        << QStringList { "x", "y" };
+    QTest::newRow("malformed spot ends the reading")
+        << QStringLiteral("<a><subValue>x</subValue><subValue>y</oops><subValue>z</subValue></a>")
+        << QStringList { "x", "y" };
+    QTest::newRow("empty item kept") << QStringLiteral("<a><subValue/></a>") << QStringList { "" };
+    QTest::newRow("no array") << QStringLiteral("<a/>") << QStringList();
+}
+
+void TestMessageBase::array()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(ReadXimssArray(QStringView(text)), expected);
+    QXmlStreamReader reader(text);
+    QCOMPARE(ReadXimssArray(reader), expected);
+    const XMLNode node = XMLNode::parseString(text.toUtf8().constData());
+    if (!node.isEmpty()) {
+        QCOMPARE(ReadXimssArray(node), expected);
+    }
+}
+
+void TestMessageBase::serializableObject()
+{
+    const XimssSerializableObject none;
+    XMLNode node = XMLNode::createXMLTopNode("e");
+    none.serialize(node);
+    QString out;
+    QXmlStreamWriter writer(&out);
+    none.serialize(writer);
+    QCOMPARE(out, QString());
+    QCOMPARE(node.nChildNode(), 0);
+
+    const XimssSerializableObject both(
+        [](XMLNode n) { n.addChild("event").addAttribute("uid", "1"); },
+        [](QXmlStreamWriter& w) { w.writeTextElement(QStringLiteral("event"), QStringLiteral("x")); });
+    both.serialize(node);
+    both.serialize(writer);
+    QCOMPARE(XmlNodeUtils::toXmlString(node, false), QStringLiteral("<e><event uid=\"1\"/></e>"));
+    QCOMPARE(out, QStringLiteral("<event>x</event>"));
+}
+
+QTEST_GUILESS_MAIN(TestMessageBase)
+#include "tst_messagebase.moc"
