@@ -1,0 +1,18 @@
+# Local database layer: table declarations, the SQL composer, the table template,
+# connections and scripts, schema updates and the offline-change journal; built
+# into both programs. The SQLite driver "SQLITECIPHER" is part of it.
+find_package(SQLite3 REQUIRED)
+maerlune_core_area(XIMSSDatabase
+    SOURCES
+        DbProviderData.h DbProviderData.cpp
+        DbIndexInfo.h DbIndexInfo.cpp
+        DbForeignKey.h DbForeignKey.cpp
+        SqlQueryComposer.h SqlQueryComposer.cpp
+        DbProviderBase.h DbProviderBase.cpp
+        DbProvider.h
+        ErrorInfo.h ErrorInfo.cpp
+        SqliteCipherDriver.h SqliteCipherDriver.cpp
+        Utils/DatabaseUtils.h Utils/DatabaseUtils.cpp
+    PUBLIC_DEPS Qt5::Sql Maerlune::LibCore Maerlune::XIMSSLogging Maerlune::LibAssertion
+    PRIVATE_DEPS SQLite::SQLite3
+    RESOURCES Resources/Database/XIMSSDatabase.qrc)

@@ -1,0 +1,430 @@
+#pragma once
+
+#include "DbProviderBase.h"
+#include "DbProviderData.h"
+#include "ErrorInfo.h"
+
+#include <QFlags>
+#include <QSharedPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVector>
+
+#include <iterator>
+#include <type_traits>
+
+namespace DbProviderDetail {
+
+template <typename>
+struct IsQFlags : std::false_type
+{
+};
+template <typename E>
+struct IsQFlags<QFlags<E>> : std::true_type
+{
+};
+
+/// The column value of a property: enumerations and flag sets as int, long as a
+/// 64-bit integer, everything else with its own QVariant type.
+template <typename V>
+QVariant toVariant(const V& value)
+{
+    if constexpr (std::is_same_v<V, QVariant>) {
+        return value;
+    } else if constexpr (std::is_enum_v<V> || IsQFlags<V>::value) {
+        return QVariant(static_cast<int>(value));
+    } else if constexpr (std::is_same_v<V, unsigned long>) {
+        return QVariant(static_cast<qulonglong>(value));
+    } else if constexpr (std::is_same_v<V, long>) {
+        return QVariant(static_cast<qlonglong>(value));
+    } else {
+        return QVariant::fromValue(value);
+    }
+}
+
+/// The property value of a column value: taken as it is when it holds V, else
+/// converted; V's default value when that fails (as for SQL NULL).
+template <typename V>
+V fromVariant(const QVariant& value)
+{
+    if constexpr (std::is_same_v<V, QVariant>) {
+        return value;
+    } else if constexpr (std::is_enum_v<V>) {
+        return static_cast<V>(value.toLongLong());
+    } else if constexpr (IsQFlags<V>::value) {
+        return V(QFlag(value.toInt()));
+    } else {
+        return value.value<V>();
+    }
+}
+
+} // namespace DbProviderDetail
+
+/// One SQLite table holding entities of type T (default-constructible), always
+/// handled as QSharedPointer<T>. A concrete table derives from it and declares its
+/// columns in its constructor:
+///
+///     class NoteDbProvider : public DbProvider<Note>
+///     {
+///     public:
+///         explicit NoteDbProvider(const QSqlDatabase& db) : DbProvider<Note>("Notes", db)
+///         {
+///             using C = DbProviderData;
+///             mapFieldM(C("ID", C::PrimaryKey | C::AutoIncrement | C::NotNull), &Note::setId, &Note::id);
+///             mapFieldM(C("Text", C::NotNull), &Note::setText, &Note::text);
+///             mapFieldM("Size", &Note::setSize, &Note::size, true, 0); // NOT NULL DEFAULT 0
+///             _indexes.append({ DbIndexInfo("Text") });
+///         }
+///     };
+///
+/// The column functions always act on the provider's current object: a write
+/// makes the written entity current and reads its columns, a read makes a fresh T
+/// current per row and fills it. Declaration order is the column order everywhere.
+///
+/// Results: null pointer / empty vector / -1 / false on failure or no row; tell the
+/// two apart with isError(). A provider is used on one thread at a time, the one
+/// that may use its connection. Write batches run in one savepoint: all rows or
+/// none. A subclass that overrides one selectCount overload should bring the others
+/// back with `using DbProvider<T>::selectCount;`.
+template <typename T>
+class DbProvider : public DbProviderBase
+{
+public:
+    using Pointer = QSharedPointer<T>;
+    using Vector = QVector<QSharedPointer<T>>;
+
+    DbProvider(const QString& tableName, const QSqlDatabase& database)
+        : DbProviderBase(tableName, database)
+        , _object(QSharedPointer<T>::create())
+    {
+    }
+
+    bool prepare() override
+    {
+        _object = QSharedPointer<T>::create();
+        return DbProviderBase::prepare();
+    }
+
+    using DbProviderBase::remove;
+    using DbProviderBase::selectCount;
+
+    // Mapping rows ---------------------------------------------------------
+
+    /// A new entity from @p record; with @p skipIgnored the ignored fields stay unread.
+    QSharedPointer<T> fromRecord(const QSqlRecord& record, bool skipIgnored) const
+    {
+        _object = QSharedPointer<T>::create();
+        for (const DbProviderData& column : _composer.columns()) {
+            if (skipIgnored && _composer.isIgnored(column)) {
+                continue;
+            }
+            column.setValue(record.value(column.name()));
+        }
+        return _object;
+    }
+
+    /// Maps every remaining row of an executed query, in query order.
+    Vector objectsFromQuery(QSqlQuery& query) const
+    {
+        Vector objects;
+        if (query.size() > 0) {
+            objects.reserve(query.size());
+        }
+        // Column positions are looked up once per query, not once per row.
+        const QSqlRecord shape = query.record();
+        QVector<QPair<const DbProviderData*, int>> positions;
+        for (const DbProviderData& column : _composer.columns()) {
+            if (!_composer.isIgnored(column)) {
+                positions.append({ &column, shape.indexOf(column.name()) });
+            }
+        }
+        while (query.next()) {
+            _object = QSharedPointer<T>::create();
+            for (const auto& [column, position] : qAsConst(positions)) {
+                column->setValue(position >= 0 ? query.value(position) : QVariant());
+            }
+            objects.append(_object);
+        }
+        return objects;
+    }
+
+    QSharedPointer<T> execSingleSelect(const QString& sql, const QList<QVariant>& params) const
+    {
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, params)) {
+            logFailedStatement(sql);
+            return QSharedPointer<T>();
+        }
+        return query.next() ? fromRecord(query.record(), true) : QSharedPointer<T>();
+    }
+
+    Vector execMultiSelect(const QString& sql, const QList<QVariant>& params) const
+    {
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, params)) {
+            logFailedStatement(sql);
+            return Vector();
+        }
+        return objectsFromQuery(query);
+    }
+
+    // Selects --------------------------------------------------------------
+
+    Vector select() const { return execMultiSelect(_composer.selectAllQuery(QString()), {}); }
+
+    /// Rows whose column equals the value.
+    Vector select(const QPair<QString, QVariant>& columnValue) const
+    {
+        return execMultiSelect(_composer.selectSpecificQuery(columnValue.first, QString()), { columnValue.second });
+    }
+
+    /// The row with these primary-key values, in key column order.
+    QSharedPointer<T> select(const QList<QVariant>& keyValues) const
+    {
+        const int keyCount = _composer.primaryKeys().size();
+        if (keyValues.size() != keyCount) {
+            KLOG_CRITICAL(databaseLogger(),
+                "Number of primary keys does not match the passed unique identifiers! Primary keys count: '{}' UID "
+                "count: '{}'!",
+                keyCount, keyValues.size());
+            return QSharedPointer<T>();
+        }
+        return execSingleSelect(_composer.selectQuery(), keyValues);
+    }
+
+    /// The row with the largest rowid.
+    QSharedPointer<T> selectFirst() const { return execSingleSelect(_composer.selectFirst(), { 1 }); }
+
+    /// Whether @p entity satisfies @p condition (an expression over the column names,
+    /// "?" for @p params). SQLite evaluates it over the entity's own values; the
+    /// table is not read.
+    bool checkObjectByCondition(const QSharedPointer<T>& entity, const QString& condition, QList<QVariant> params) const
+    {
+        if (_composer.columns().isEmpty() || tableName().isEmpty()) {
+            KLOG_CRITICAL(databaseLogger(), "Database table name is empty.");
+            return false;
+        }
+        if (entity.isNull()) {
+            KLOG_CRITICAL(databaseLogger(), "Input argument '{}' is null!", "t");
+            return false;
+        }
+        if (condition.isEmpty()) {
+            return true;
+        }
+        _object = entity;
+        QList<QVariant> values;
+        for (const DbProviderData& column : _composer.columns()) {
+            if (!_composer.isIgnored(column)) {
+                values.append(column.value());
+            }
+        }
+        values.append(params);
+        return !execSingleSelect(_composer.checkCondition(condition), values).isNull();
+    }
+
+    // Writes ---------------------------------------------------------------
+
+    bool insert(const QSharedPointer<T>& entity) { return insertOrReplace(QStringLiteral("INSERT"), &entity, &entity + 1); }
+    bool insert(const Vector& entities)
+    {
+        return insertOrReplace(QStringLiteral("INSERT"), entities.cbegin(), entities.cend());
+    }
+    bool replace(const QSharedPointer<T>& entity)
+    {
+        return insertOrReplace(QStringLiteral("INSERT OR REPLACE"), &entity, &entity + 1);
+    }
+    bool replace(const Vector& entities)
+    {
+        return insertOrReplace(QStringLiteral("INSERT OR REPLACE"), entities.cbegin(), entities.cend());
+    }
+    bool insertOrUpdate(const QSharedPointer<T>& entity) { return insertOrUpdate(&entity, &entity + 1); }
+    bool insertOrUpdate(const Vector& entities) { return insertOrUpdate(entities.cbegin(), entities.cend()); }
+
+    /// Writes every entity of the range with @p verb ("INSERT", "INSERT OR REPLACE")
+    /// in one savepoint; keys that SQLite assigns are read back into the entities.
+    /// A failing row undoes the whole range and returns false.
+    template <typename It>
+    bool insertOrReplace(const QString& verb, It first, It last)
+    {
+        const QString sql = _composer.insertOrReplaceQueryString(verb);
+        if (sql.isEmpty()) {
+            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+            setLastErrorText(QStringLiteral("Generate query text failed!"));
+            return false;
+        }
+        if (!beginWrite()) {
+            return false;
+        }
+        const QString readBackSql = _composer.returningInsertQuery();
+        QSqlQuery query(_database);
+        QSqlQuery readBack(_database);
+        readBack.setForwardOnly(true);
+        bool prepared = false;
+        bool readBackPrepared = false;
+        const auto skip = [this](const DbProviderData& column) { return _composer.isNotInsertColumn(column); };
+        for (It it = first; it != last; ++it) {
+            _object = *it;
+            const QList<QVariant> params = _composer.prepareValues(skip);
+            const bool ok
+                = prepared ? execPreparedQuery(query, sql, params) : (prepared = tryExecSqlQuery(query, sql, params));
+            if (!ok) {
+                logFailedStatement(sql);
+                KLOG_CRITICAL(databaseLogger(), "Exec INSERT query failed! Query text: '{}'", sql);
+                query.finish();
+                rollbackWrite();
+                return false;
+            }
+            if (!readBackSql.isEmpty()) {
+                const bool read = readBackPrepared ? execPreparedQuery(readBack, readBackSql, {})
+                                                   : (readBackPrepared = tryExecSqlQuery(readBack, readBackSql, {}));
+                if (!read) {
+                    logFailedStatement(readBackSql);
+                } else {
+                    takeIncrementColumns(readBack);
+                }
+                readBack.finish();
+            }
+        }
+        query.finish();
+        return commitWrite();
+    }
+
+    /// Inserts each entity of the range or, when it conflicts on the unique fields,
+    /// updates that row; the row's key is read back into the entity. One savepoint.
+    template <typename It>
+    bool insertOrUpdate(It first, It last)
+    {
+        const QString sql = _composer.insertOrUpdateQueryString();
+        if (sql.isEmpty()) {
+            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+            setLastErrorText(QStringLiteral("Generate query text failed!"));
+            return false;
+        }
+        if (!beginWrite()) {
+            return false;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        bool prepared = false;
+        const auto skipInsert = [this](const DbProviderData& column) { return _composer.isNotInsertColumn(column); };
+        const auto skipUpdate = [this](const DbProviderData& column) { return _composer.isNotUpdateColumn(column); };
+        for (It it = first; it != last; ++it) {
+            _object = *it;
+            QList<QVariant> params = _composer.prepareValues(skipInsert);
+            params.append(_composer.prepareValues(skipUpdate));
+            const bool ok
+                = prepared ? execPreparedQuery(query, sql, params) : (prepared = tryExecSqlQuery(query, sql, params));
+            if (!ok) {
+                logFailedStatement(sql);
+                KLOG_CRITICAL(databaseLogger(), "Exec INSERT OR UPDATE query failed! Query text: '{}'", sql);
+                query.finish();
+                rollbackWrite();
+                return false;
+            }
+            takeIncrementColumns(query);
+            query.finish();
+        }
+        return commitWrite();
+    }
+
+    /// Writes the entity's row, found by its primary key; a row that does not exist
+    /// is not an error. A table without a primary key refuses.
+    bool update(const QSharedPointer<T>& entity)
+    {
+        _object = entity;
+        const QString sql = _composer.prepareUpdateQuery();
+        if (sql.isEmpty()) {
+            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+            setLastErrorText(QStringLiteral("Generate query text failed!"));
+            return false;
+        }
+        return execManipulationQuery(sql, _composer.prepareUpdateValues());
+    }
+
+    /// Deletes the entity's row, found by its primary key. A table without a primary
+    /// key refuses.
+    bool remove(const QSharedPointer<T>& entity)
+    {
+        _object = entity;
+        const QString sql = _composer.deleteQuery();
+        if (sql.isEmpty()) {
+            setLastErrorText(QStringLiteral("Generate query text failed!"));
+            return false;
+        }
+        QList<QVariant> keys;
+        for (const DbProviderData& column : _composer.columns()) {
+            if (column.isPrimaryKey()) {
+                keys.append(column.value());
+            }
+        }
+        return execManipulationQuery(sql, keys);
+    }
+
+protected:
+    /// Declares a column bound to a getter and a setter of T (or of a base of T).
+    template <typename C, typename SetArgument, typename GetResult>
+    void mapFieldM(DbProviderData column, void (C::*setter)(SetArgument), GetResult (C::*getter)() const)
+    {
+        static_assert(std::is_base_of_v<C, T>, "The accessors must belong to the entity type");
+        using Value = std::decay_t<SetArgument>;
+        column.setGetter([this, getter]() { return DbProviderDetail::toVariant((_object.data()->*getter)()); });
+        column.setSetter([this, setter](const QVariant& value) {
+            (_object.data()->*setter)(DbProviderDetail::fromVariant<Value>(value));
+        });
+        _composer.addValue(column);
+    }
+
+    template <typename C, typename SetArgument, typename GetResult>
+    void mapFieldM(const QString& name, void (C::*setter)(SetArgument), GetResult (C::*getter)() const,
+        bool notNull = false, const QVariant& defaultValue = QVariant(), bool primaryKey = false,
+        bool autoIncrement = false)
+    {
+        mapFieldM(DbProviderData(name, constraintsOf(notNull, primaryKey, autoIncrement), defaultValue),
+            setter, getter);
+    }
+
+    /// Declares a column with hand-written functions; they reach the current entity
+    /// through _object.
+    void mapField(const QString& name, DbProviderData::SetValue setter, DbProviderData::GetValue getter,
+        bool notNull = false, const QVariant& defaultValue = QVariant(), bool primaryKey = false,
+        bool autoIncrement = false)
+    {
+        _composer.addValue(DbProviderData(name, std::move(setter), std::move(getter),
+            constraintsOf(notNull, primaryKey, autoIncrement), defaultValue));
+    }
+
+    /// The current object: the entity the column functions act on.
+    mutable QSharedPointer<T> _object;
+
+private:
+    static DbProviderData::Constraints constraintsOf(bool notNull, bool primaryKey, bool autoIncrement)
+    {
+        DbProviderData::Constraints constraints;
+        constraints.setFlag(DbProviderData::NotNull, notNull);
+        constraints.setFlag(DbProviderData::PrimaryKey, primaryKey);
+        constraints.setFlag(DbProviderData::AutoIncrement, autoIncrement);
+        return constraints;
+    }
+
+    void logFailedStatement(const QString& sql) const
+    {
+        KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+            DBErrorInfo(_lastError).toQString());
+    }
+
+    /// Hands the AUTOINCREMENT columns of the query's row to the current entity.
+    void takeIncrementColumns(QSqlQuery& query) const
+    {
+        if (!query.next()) {
+            return;
+        }
+        const QSqlRecord row = query.record();
+        for (const DbProviderData& column : _composer.columns()) {
+            if (column.isAutoIncrement()) {
+                column.setValue(row.value(column.name()));
+            }
+        }
+    }
+};

@@ -1,0 +1,230 @@
+#include "DbProviderBase.h"
+
+#include "ErrorInfo.h"
+#include "SqliteCipherDriver.h"
+
+#include <utility>
+
+namespace {
+
+const QString SavepointName = QStringLiteral("maerlune_write");
+
+} // namespace
+
+DbProviderBase::DbProviderBase(const QString& tableName, const QSqlDatabase& database)
+    : _database(database)
+    , _composer(tableName)
+{
+    // Keeps the driver linked into every program that has tables.
+    SqliteCipherDriver::registerDriver();
+}
+
+DbProviderBase::~DbProviderBase() = default;
+
+Kestrune::Logger DbProviderBase::databaseLogger()
+{
+    return Kestrune::LoggerRegistry::instance().namedOrDefault(std::string_view("database"));
+}
+
+bool DbProviderBase::prepare()
+{
+    clearLastError();
+    const QString sql = _composer.createTableQuery();
+    QSqlQuery query(_database);
+    if (!query.exec(sql)) {
+        updateLastError(query);
+        KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+            DBErrorInfo(_lastError).toQString());
+        return false;
+    }
+    if (!createIndexes()) {
+        KLOG_CRITICAL(databaseLogger(), "Create indexes for table '{}' failed!", tableName());
+    }
+    return true;
+}
+
+bool DbProviderBase::createIndexes()
+{
+    if (_indexes.isEmpty()) {
+        return true;
+    }
+    const QList<QVector<DbIndexInfo>> groups = std::exchange(_indexes, {});
+    for (const QVector<DbIndexInfo>& group : groups) {
+        const QString sql = _composer.createIndexQuery(group);
+        if (!execManipulationQuery(sql)) {
+            KLOG_CRITICAL(databaseLogger(), "Create index failed with sql query! Query text: '{}'", sql);
+        }
+    }
+    return !isError();
+}
+
+bool DbProviderBase::tryExecSqlQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const
+{
+    clearLastError();
+    if (!query.prepare(sql)) {
+        updateLastError(query);
+        KLOG_CRITICAL(databaseLogger(), "Prepare query failed! Query text: '{}'; Sql error info: {}", sql,
+            DBErrorInfo(_lastError).toQString());
+        return false;
+    }
+    return execPreparedQuery(query, sql, params);
+}
+
+bool DbProviderBase::execPreparedQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const
+{
+    clearLastError();
+    for (int i = 0; i < params.size(); ++i) {
+        query.bindValue(i, params.at(i));
+    }
+    if (query.exec()) {
+        return true;
+    }
+    updateLastError(query);
+    KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
+        DBErrorInfo(_lastError).toQString());
+    return false;
+}
+
+bool DbProviderBase::execManipulationQuery(const QString& sql, const QList<QVariant>& params) const
+{
+    QSqlQuery query(_database);
+    if (!tryExecSqlQuery(query, sql, params)) {
+        KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+            DBErrorInfo(_lastError).toQString());
+        return false;
+    }
+    return !isError();
+}
+
+QSqlRecord DbProviderBase::execSelect(const QString& sql, const QList<QVariant>& params) const
+{
+    clearLastError();
+    if (sql.isEmpty()) {
+        return QSqlRecord();
+    }
+    QSqlQuery query(_database);
+    query.setForwardOnly(true);
+    if (!tryExecSqlQuery(query, sql, params)) {
+        KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
+            DBErrorInfo(_lastError).toQString());
+        return QSqlRecord();
+    }
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+qint64 DbProviderBase::execSelectCount(const QString& sql, const QList<QVariant>& params, int position) const
+{
+    const QVariant value = execSelect(sql, params).value(position);
+    if (value.isNull()) {
+        KLOG_CRITICAL(databaseLogger(), "Get value by position '{}' failed!", position);
+        return -1;
+    }
+    if (!value.canConvert<qint64>()) {
+        KLOG_CRITICAL(databaseLogger(), "Value of type '{}' cannot be converted to qint64!", value.typeName());
+        return -1;
+    }
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok) {
+        KLOG_CRITICAL(databaseLogger(), "Convert from '{}' to '{}' failed!", "QVariant", "qint64");
+        return -1;
+    }
+    return number;
+}
+
+qint64 DbProviderBase::selectCount() const
+{
+    return execSelectCount(_composer.selectCountQuery(), {}, 0);
+}
+
+qint64 DbProviderBase::selectCount(const QString& filter) const
+{
+    return execSelectCount(_composer.selectCountQueryWithFilter(filter), {}, 0);
+}
+
+qint64 DbProviderBase::selectCount(const QString& filter, const QList<QVariant>& params) const
+{
+    return execSelectCount(_composer.selectCountQueryWithFilter(filter), params, 0);
+}
+
+qint64 DbProviderBase::selectCount(const QPair<QString, QVariant>& columnValue) const
+{
+    return execSelectCount(_composer.selectCountQuery(columnValue.first), { columnValue.second }, 0);
+}
+
+bool DbProviderBase::remove(const QPair<QString, QVariant>& columnValue)
+{
+    return execManipulationQuery(_composer.deleteSpecificQuery(columnValue.first), { columnValue.second });
+}
+
+void DbProviderBase::clearLastError() const
+{
+    // Cheap when already clear: a QSqlError is only rebuilt after a failure.
+    if (_lastError.type() != QSqlError::NoError || !_lastError.driverText().isEmpty()
+        || !_lastError.databaseText().isEmpty() || !_lastError.nativeErrorCode().isEmpty()) {
+        _lastError = QSqlError();
+    }
+}
+
+void DbProviderBase::updateLastError(const QSqlQuery& query) const
+{
+    const QSqlError error = query.lastError();
+    if (!(error == _lastError)) {
+        _lastError = error;
+    }
+}
+
+bool DbProviderBase::isError() const
+{
+    return _lastError.isValid() && _lastError.type() != QSqlError::NoError;
+}
+
+QSqlError DbProviderBase::lastError() const
+{
+    return _lastError;
+}
+
+void DbProviderBase::setLastErrorText(const QString& text) const
+{
+    _lastError = QSqlError(QString(), text, QSqlError::StatementError);
+}
+
+bool DbProviderBase::execControl(const QString& statement) const
+{
+    QSqlQuery query(_database);
+    if (query.exec(statement)) {
+        return true;
+    }
+    KLOG_CRITICAL(databaseLogger(), "Transaction statement failed! Query text: '{}'; Sql error info: {}", statement,
+        DBErrorInfo(query.lastError()).toQString());
+    _lastError = query.lastError();
+    return false;
+}
+
+bool DbProviderBase::beginWrite() const
+{
+    clearLastError();
+    return execControl(QStringLiteral("SAVEPOINT ") + SavepointName + QLatin1Char(';'));
+}
+
+bool DbProviderBase::commitWrite() const
+{
+    const QSqlError pending = _lastError;
+    if (!execControl(QStringLiteral("RELEASE ") + SavepointName + QLatin1Char(';'))) {
+        const QSqlError commitError = _lastError;
+        rollbackWrite();
+        _lastError = commitError;
+        return false;
+    }
+    // A successful commit keeps what an earlier statement of the batch recorded.
+    _lastError = pending;
+    return true;
+}
+
+void DbProviderBase::rollbackWrite() const
+{
+    const QSqlError cause = _lastError;
+    execControl(QStringLiteral("ROLLBACK TO ") + SavepointName + QLatin1Char(';'));
+    execControl(QStringLiteral("RELEASE ") + SavepointName + QLatin1Char(';'));
+    _lastError = cause;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "DbIndexInfo.h"
+#include "SqlQueryComposer.h"
+
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+/// The part of a table object that does not depend on its entity type: the
+/// connection, the declaration (composer and index groups), the statement
+/// execution core, counts, removal by column value and the last error.
+/// See DbProvider<T> for the whole contract.
+///
+/// Every statement binds its values as positional parameters; a failed statement
+/// is logged on the "database" logger with its text and error, never its values.
+/// No operation throws: failures show in the result, in lastError() and in the log.
+class DbProviderBase
+{
+public:
+    DbProviderBase(const QString& tableName, const QSqlDatabase& database);
+    virtual ~DbProviderBase();
+
+    DbProviderBase(const DbProviderBase&) = delete;
+    DbProviderBase& operator=(const DbProviderBase&) = delete;
+
+    /// Rows passing @p filter (SQL without WHERE, written by the program); -1 on failure.
+    virtual qint64 selectCount(const QString& filter) const;
+    virtual qint64 selectCount(const QString& filter, const QList<QVariant>& params) const;
+    /// Creates the table (if missing) and its declared indexes (once). True when the
+    /// table exists afterwards, whatever became of the indexes.
+    virtual bool prepare();
+
+    qint64 selectCount() const;
+    /// Rows whose column equals the value; -1 on failure.
+    qint64 selectCount(const QPair<QString, QVariant>& columnValue) const;
+    /// Deletes the rows whose column equals the value.
+    bool remove(const QPair<QString, QVariant>& columnValue);
+
+    bool createIndexes();
+
+    /// Prepares @p sql on @p query, binds @p params in order and executes it.
+    bool tryExecSqlQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const;
+    bool execManipulationQuery(const QString& sql, const QList<QVariant>& params = QList<QVariant>()) const;
+    /// The first row of a query, or an empty record (no row, or failure: see isError()).
+    QSqlRecord execSelect(const QString& sql, const QList<QVariant>& params = QList<QVariant>()) const;
+    /// The number in column @p position of the first row; -1 when there is none.
+    qint64 execSelectCount(const QString& sql, const QList<QVariant>& params, int position) const;
+
+    void clearLastError() const;
+    void updateLastError(const QSqlQuery& query) const;
+    bool isError() const;
+    QSqlError lastError() const;
+
+    QString tableName() const { return _composer.tableName(); }
+    const SqlQueryComposer& composer() const { return _composer; }
+    QSqlDatabase database() const { return _database; }
+
+protected:
+    static Kestrune::Logger databaseLogger();
+
+    /// Binds @p params to an already prepared @p query and executes it;
+    /// @p sql serves the log only.
+    bool execPreparedQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const;
+    /// Records a failure that has no statement error of its own (e.g. no statement text).
+    void setLastErrorText(const QString& text) const;
+
+    // A write batch runs inside a savepoint: on its own connection it is a
+    // transaction of its own; inside a caller's transaction it nests, so a failed
+    // batch undoes only itself and a successful one commits with the caller.
+    bool beginWrite() const;
+    bool commitWrite() const;
+    void rollbackWrite() const;
+
+    QSqlDatabase _database;
+    mutable QSqlError _lastError;
+    SqlQueryComposer _composer;
+    QList<QVector<DbIndexInfo>> _indexes;
+
+private:
+    bool execControl(const QString& statement) const;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QFlags>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+/// One column of a local table: its name, constraints and default, and the two
+/// functions that move a value between the column and one property of the
+/// table's current entity (see DbProvider). The type of the value the getter
+/// returns decides the column's SQL type.
+class DbProviderData
+{
+public:
+    using SetValue = std::function<void(const QVariant&)>;
+    using GetValue = std::function<QVariant()>;
+
+    enum Constraint {
+        NoConstraint = 0,
+        NotNull = 1,
+        PrimaryKey = 2,
+        AutoIncrement = 4,
+        Unique = 8,
+    };
+    Q_DECLARE_FLAGS(Constraints, Constraint)
+
+    DbProviderData() = default;
+    /// A column whose functions are bound later, by the table's mapFieldM().
+    explicit DbProviderData(
+        const QString& name, Constraints constraints = NoConstraint, const QVariant& defaultValue = QVariant());
+    DbProviderData(const QString& name, SetValue setter, GetValue getter, Constraints constraints = NoConstraint,
+        const QVariant& defaultValue = QVariant());
+
+    QString name() const { return _name; }
+    void setName(const QString& name) { _name = name; }
+    /// The name inside double quotes (quotes inside the name are not doubled).
+    QString escapedName() const;
+
+    /// The bound property's value; an invalid QVariant without a getter.
+    QVariant value() const;
+    /// Hands @p value to the bound property; nothing happens without a setter.
+    void setValue(const QVariant& value) const;
+    void setSetter(SetValue setter) { _setter = std::move(setter); }
+    void setGetter(GetValue getter) { _getValue = std::move(getter); }
+
+    Constraints constraints() const { return _constraints; }
+    void setConstraints(Constraints constraints) { _constraints = constraints; }
+    bool isNotNull() const { return _constraints.testFlag(NotNull); }
+    bool isPrimaryKey() const { return _constraints.testFlag(PrimaryKey); }
+    bool isAutoIncrement() const { return _constraints.testFlag(AutoIncrement); }
+    bool isUnique() const { return _constraints.testFlag(Unique); }
+
+    QVariant defaultValue() const { return _defaultValue; }
+    void setDefaultValue(const QVariant& value) { _defaultValue = value; }
+    /// False for an invalid QVariant and for a null value (null string, null date);
+    /// an empty but non-null string is a default.
+    bool hasDefaultValue() const { return !_defaultValue.isNull(); }
+
+    /// The SQL type word for a value: INTEGER, REAL, TEXT, BLOB, DATE or DATETIME;
+    /// an empty word (and a critical message naming column and table) for any other type.
+    QString toSqlType(const QVariant& value, const QString& tableName) const;
+    /// The SQL literal of a value for a DEFAULT clause.
+    QString defaultValueToCreateTableSql(const QVariant& value) const;
+    /// The column definition: name, type, PRIMARY KEY, AUTOINCREMENT, NOT NULL, UNIQUE, DEFAULT.
+    QString toCreateTableSql(const QString& tableName) const;
+    /// The definitions of all columns joined by ", ".
+    static QString toCreateTableSql(const QList<DbProviderData>& columns, const QString& tableName);
+
+private:
+    QString _name;
+    SetValue _setter;
+    GetValue _getValue;
+    Constraints _constraints = NoConstraint;
+    QVariant _defaultValue;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DbProviderData::Constraints)

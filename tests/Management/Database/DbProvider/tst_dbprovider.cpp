@@ -1,0 +1,429 @@
+#include "../DatabaseTestSupport.h"
+
+#include "LibCore/DatabaseTransaction.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace DatabaseTest;
+
+namespace {
+
+const QString Secret = QStringLiteral("SECRET-VALUE-7731");
+
+/// A table without a primary key.
+class KeylessDbProvider : public DbProvider<Note>
+{
+public:
+    explicit KeylessDbProvider(const QSqlDatabase& db)
+        : DbProvider<Note>(QStringLiteral("Keyless"), db)
+    {
+        mapFieldM(QStringLiteral("Subject"), &Note::setSubject, &Note::subject, true);
+        mapFieldM(QStringLiteral("Size"), &Note::setSize, &Note::size, true, 0);
+    }
+};
+
+/// A table whose column Parent references Notes(ID), deferred: violations show at commit.
+class ChildDbProvider : public DbProvider<Note>
+{
+public:
+    explicit ChildDbProvider(const QSqlDatabase& db)
+        : DbProvider<Note>(QStringLiteral("Children"), db)
+    {
+        mapFieldM(DbProviderData("ID", DbProviderData::PrimaryKey | DbProviderData::AutoIncrement), &Note::setId,
+            &Note::id);
+        mapFieldM(QStringLiteral("Parent"), &Note::setSize, &Note::size, true);
+    }
+};
+
+int count(const QSqlDatabase& db, const QString& table)
+{
+    return column(db, QStringLiteral("SELECT count() FROM \"%1\"").arg(table)).value(0, -1).toInt();
+}
+
+} // namespace
+
+class DbProviderTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+    LogCapture* m_log = nullptr;
+    int m_round = 0;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_log = new LogCapture;
+        m_db = openDatabase(m_dir.filePath(QStringLiteral("t%1.db").arg(++m_round)), "main");
+        QVERIFY(m_db.isOpen());
+    }
+
+    void cleanup()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("main");
+        delete m_log;
+    }
+
+    void prepareCreatesTableAndIndexesOnce()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QCOMPARE(column(m_db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Notes' AND sql "
+                              "IS NOT NULL ORDER BY name"),
+            QVariantList({ "Notes_Date", "Notes_Subject_Size" }));
+        QCOMPARE(column(m_db, "SELECT sql FROM sqlite_master WHERE name = 'Notes'").value(0).toString(),
+            QStringLiteral("CREATE TABLE \"Notes\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"UID\" TEXT NOT "
+                           "NULL UNIQUE, \"Subject\" TEXT NOT NULL, \"Date\" DATETIME, \"Size\" INTEGER NOT NULL "
+                           "DEFAULT 0, \"Flags\" INTEGER NOT NULL DEFAULT 0, \"Kind\" INTEGER NOT NULL DEFAULT 0, "
+                           "\"Pinned\" INTEGER NOT NULL DEFAULT 0, \"Body\" BLOB, \"Score\" REAL NOT NULL DEFAULT 0, "
+                           "\"Cache\" TEXT, UNIQUE (UID))"));
+
+        // A second prepare runs CREATE TABLE again but no index statement.
+        QSqlQuery(m_db).exec("DROP INDEX \"Notes_Date\"");
+        QVERIFY(notes.prepare());
+        QCOMPARE(column(m_db, "SELECT count() FROM sqlite_master WHERE name = 'Notes_Date'"), QVariantList({ 0 }));
+
+        // A table that already exists keeps its columns.
+        QSqlQuery(m_db).exec("CREATE TABLE Other (Date TEXT, Subject TEXT, Size INTEGER)");
+        NoteDbProvider other(m_db, "Other");
+        QVERIFY(other.prepare());
+        QCOMPARE(m_db.record("Other").count(), 3);
+
+        // The last index group fails: prepare() still reports the table as ready.
+        QSqlQuery(m_db).exec("CREATE TABLE Third_Subject_Size (A TEXT)");
+        NoteDbProvider third(m_db, "Third");
+        m_log->clear();
+        QVERIFY(third.prepare());
+        const QString index = "CREATE INDEX IF NOT EXISTS \"Third_Subject_Size\" ON \"Third\" (\"Subject\",\"Size\");";
+        const QStringList log = m_log->messages();
+        QCOMPARE(log.size(), 4);
+        QVERIFY(log[0].startsWith("Prepare query failed! Query text: '" + index + "'; Sql error info: Error type: "
+                                  "'QSqlError::StatementError'; Database text: 'there is already a table named "
+                                  "Third_Subject_Size'"));
+        QVERIFY(log[1].startsWith("Exec sql failed! Query text: '" + index + "'; Sql error info: "));
+        QCOMPARE(log[2], "Create index failed with sql query! Query text: '" + index + "'");
+        QCOMPARE(log[3], QStringLiteral("Create indexes for table 'Third' failed!"));
+        QVERIFY(third.isError());
+    }
+
+    void prepareFailureIsReported()
+    {
+        NoteDbProvider broken(m_db, "Bad\"Name");
+        QVERIFY(!broken.prepare());
+        QVERIFY(broken.isError());
+        QCOMPARE(m_log->messages().size(), 1);
+        QVERIFY(m_log->messages().first().startsWith("Exec sql failed! Query text: 'CREATE TABLE IF NOT EXISTS"));
+    }
+
+    void executionCoreRecordsAndClearsErrors()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+
+        QSqlQuery query(m_db);
+        QVERIFY(!notes.tryExecSqlQuery(query, "SELEC nonsense", {}));
+        QVERIFY(notes.isError());
+        QCOMPARE(m_log->messages().size(), 1);
+        QVERIFY(m_log->messages().first().startsWith("Prepare query failed! Query text: 'SELEC nonsense'"));
+
+        QVERIFY(notes.execManipulationQuery("DELETE FROM Notes WHERE ID = ?", { 1 }));
+        QVERIFY(!notes.isError());
+        QCOMPARE(notes.lastError().type(), QSqlError::NoError);
+
+        // Compiles, fails when run: the execute record, then the statement record.
+        m_log->clear();
+        QVERIFY(!notes.execManipulationQuery("INSERT INTO Notes (UID, Subject) VALUES (?, NULL)", { Secret }));
+        QCOMPARE(m_log->messages().size(), 2);
+        QVERIFY(m_log->messages()[0].startsWith("Exec query failed! Query text: 'INSERT INTO Notes (UID, Subject) "
+                                                "VALUES (?, NULL)'; Sql error info: Error type: "
+                                                "'QSqlError::ConnectionError'; Database text: 'NOT NULL "
+                                                "constraint failed: Notes.Subject';"));
+        QVERIFY(m_log->messages()[1].startsWith("Exec sql failed! Query text: 'INSERT INTO Notes"));
+        QVERIFY(!m_log->all().contains(Secret));
+
+        m_log->clear();
+        QVERIFY(notes.execSelect(QString()).isEmpty());
+        QVERIFY(!notes.isError());
+        QVERIFY(notes.execSelect("SELECT * FROM Notes WHERE ID = ?", { 5 }).isEmpty());
+        QVERIFY(!notes.isError());
+        QCOMPARE(m_log->messages(), QStringList());
+    }
+
+    void insertReadsKeysBackAndRoundTripsEveryType()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        const auto note = makeNote("u1");
+        QVERIFY(notes.insert(note));
+        QCOMPARE(note->id(), 1);
+        const NoteDbProvider::Vector more { makeNote("u2"), makeNote("u3") };
+        QVERIFY(notes.insert(more));
+        QCOMPARE(more[0]->id(), 2);
+        QCOMPARE(more[1]->id(), 3);
+
+        const auto read = notes.select(QList<QVariant> { 1 });
+        QVERIFY(read);
+        QCOMPARE(read->uid(), QStringLiteral("u1"));
+        QCOMPARE(read->subject(), QStringLiteral("Hello"));
+        QCOMPARE(read->date(), note->date());
+        QCOMPARE(read->size(), qint64(1234));
+        QCOMPARE(read->flags(), Note::Seen | Note::Flagged);
+        QCOMPARE(read->kind(), Note::Rich);
+        QCOMPARE(read->pinned(), true);
+        QCOMPARE(read->body(), QByteArray("\x00\x01body", 6));
+        QCOMPARE(read->score(), 0.5);
+        QCOMPARE(read->cache(), QString()); // ignored: neither written nor read
+        QCOMPARE(column(m_db, "SELECT quote(Cache) FROM Notes WHERE ID = 1"), QVariantList({ "NULL" }));
+
+        // Null values: NOT NULL text becomes '', nullable columns become NULL.
+        auto sparse = QSharedPointer<Note>::create();
+        sparse->setUid("u4");
+        QVERIFY(notes.insert(sparse));
+        QCOMPARE(column(m_db, "SELECT quote(Subject) || '|' || quote(Date) || '|' || quote(Body) FROM Notes WHERE UID = 'u4'"),
+            QVariantList({ "''|NULL|NULL" }));
+        QVERIFY(notes.insert(NoteDbProvider::Vector()));
+        QCOMPARE(notes.selectCount(), qint64(4));
+        QCOMPARE(m_log->messages(), QStringList());
+    }
+
+    void batchWithFailingRowLeavesNothingBehind()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.insert(makeNote("existing")));
+        m_log->clear();
+
+        const NoteDbProvider::Vector batch { makeNote("new-1", Secret), makeNote("existing", Secret), makeNote("new-2") };
+        QVERIFY(!notes.insert(batch));
+        QVERIFY(notes.isError());
+        QCOMPARE(notes.lastError().nativeErrorCode(), QStringLiteral("19")); // SQLITE_CONSTRAINT
+        QCOMPARE(count(m_db, "Notes"), 1);
+        QCOMPARE(batch[0]->id(), 2); // keys read back before the rollback stay in the entities
+
+        const QStringList log = m_log->messages();
+        QCOMPARE(log.size(), 3);
+        QVERIFY(log[0].startsWith("Exec query failed! Query text: 'INSERT INTO \"Notes\" (\"UID\",\"Subject\",\"Date\","
+                                  "\"Size\",\"Flags\",\"Kind\",\"Pinned\",\"Body\",\"Score\") VALUES "
+                                  "(?,?,?,?,?,?,?,?,?);'"));
+        QVERIFY(log[1].startsWith("Exec sql failed! Query text: 'INSERT INTO \"Notes\""));
+        QCOMPARE(log[2], QStringLiteral("Exec INSERT query failed! Query text: 'INSERT INTO \"Notes\" (\"UID\",\"Subject\","
+                                        "\"Date\",\"Size\",\"Flags\",\"Kind\",\"Pinned\",\"Body\",\"Score\") VALUES "
+                                        "(?,?,?,?,?,?,?,?,?);'"));
+        QVERIFY(!m_log->all().contains(Secret));
+
+        // The connection is usable afterwards: no transaction was left open.
+        QVERIFY(notes.insert(makeNote("after")));
+        QCOMPARE(count(m_db, "Notes"), 2);
+    }
+
+    void replaceAndUpsert()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.insert(makeNote("a", "first")));
+        QVERIFY(notes.insert(makeNote("b", "second")));
+
+        const auto replacement = makeNote("a", "replaced");
+        QVERIFY(notes.replace(replacement));
+        QCOMPARE(replacement->id(), 3); // INSERT OR REPLACE deletes the old row and adds a new one
+        QCOMPARE(column(m_db, "SELECT Subject FROM Notes ORDER BY ID"), QVariantList({ "second", "replaced" }));
+
+        const auto changed = makeNote("b", "updated");
+        const auto added = makeNote("c", "added");
+        QVERIFY(notes.insertOrUpdate(NoteDbProvider::Vector { changed, added }));
+        QCOMPARE(changed->id(), 2); // the existing row keeps its key and hands it back
+        QVERIFY(added->id() > 3);
+        QCOMPARE(column(m_db, "SELECT ID || ':' || Subject FROM Notes ORDER BY ID"),
+            QVariantList({ "2:updated", "3:replaced", QString("%1:added").arg(added->id()) }));
+
+        // A failing row undoes the whole upsert batch.
+        QSqlQuery(m_db).exec("CREATE TRIGGER refuse BEFORE INSERT ON Notes WHEN NEW.Subject = 'refused-value' "
+                             "BEGIN SELECT RAISE(ABORT, 'blocked'); END");
+        m_log->clear();
+        QVERIFY(!notes.insertOrUpdate(NoteDbProvider::Vector { makeNote("b", "again"), makeNote("d", "refused-value") }));
+        QCOMPARE(column(m_db, "SELECT Subject FROM Notes WHERE UID = 'b'"), QVariantList({ "updated" }));
+        QCOMPARE(count(m_db, "Notes"), 3);
+        QVERIFY(m_log->messages().last().startsWith("Exec INSERT OR UPDATE query failed! Query text: 'INSERT INTO "
+                                                    "\"Notes\""));
+        QVERIFY(!m_log->all().contains("refused-value"));
+    }
+
+    void updateAndRemove()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        const NoteDbProvider::Vector rows { makeNote("a"), makeNote("b"), makeNote("c") };
+        QVERIFY(notes.insert(rows));
+
+        rows[1]->setSubject("changed");
+        QVERIFY(notes.update(rows[1]));
+        QCOMPARE(column(m_db, "SELECT Subject FROM Notes ORDER BY ID"), QVariantList({ "Hello", "changed", "Hello" }));
+
+        auto missing = makeNote("zz");
+        missing->setId(99);
+        QVERIFY(notes.update(missing)); // matching no row is not an error
+
+        QVERIFY(notes.remove(rows[0]));
+        QVERIFY(notes.remove(qMakePair(QStringLiteral("UID"), QVariant("c"))));
+        QCOMPARE(column(m_db, "SELECT UID FROM Notes"), QVariantList({ "b" }));
+        QCOMPARE(m_log->messages(), QStringList());
+    }
+
+    void updateWithoutKeyIsRefused()
+    {
+        KeylessDbProvider keyless(m_db);
+        QVERIFY(keyless.prepare());
+        QVERIFY(keyless.insert(NoteDbProvider::Vector { makeNote("a", "one"), makeNote("b", "two") }));
+        QVERIFY(!keyless.update(makeNote("x", "every row")));
+        QVERIFY(keyless.isError());
+        QVERIFY(!keyless.remove(makeNote("x", "one")));
+        QCOMPARE(column(m_db, "SELECT Subject FROM Keyless ORDER BY rowid"), QVariantList({ "one", "two" }));
+    }
+
+    void selectsAndCounts()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.selectFirst().isNull());
+        QVERIFY(!notes.isError());
+        QVERIFY(notes.insert(NoteDbProvider::Vector { makeNote("a", "x"), makeNote("b", "y"), makeNote("c", "x") }));
+
+        QCOMPARE(notes.select().size(), 3);
+        QCOMPARE(notes.select(qMakePair(QStringLiteral("Subject"), QVariant("x"))).size(), 2);
+        QCOMPARE(notes.selectFirst()->uid(), QStringLiteral("c"));
+        QCOMPARE(notes.selectCount(), qint64(3));
+        QCOMPARE(notes.selectCount(QStringLiteral("\"Subject\" = 'x'")), qint64(2));
+        QCOMPARE(notes.selectCount(QStringLiteral("\"Subject\" = ?"), { "y" }), qint64(1));
+        QCOMPARE(notes.selectCount(qMakePair(QStringLiteral("UID"), QVariant("b"))), qint64(1));
+        QCOMPARE(notes.execSingleSelect("SELECT * FROM Notes ORDER BY ID DESC", {})->uid(), QStringLiteral("c"));
+        QCOMPARE(m_log->messages(), QStringList());
+
+        // A wrong number of key values runs no statement.
+        QVERIFY(notes.select(QList<QVariant> { 1, 2 }).isNull());
+        QCOMPARE(m_log->messages(), QStringList({ "Number of primary keys does not match the passed unique "
+                                                  "identifiers! Primary keys count: '1' UID count: '2'!" }));
+
+        m_log->clear();
+        NoteDbProvider absent(m_db, "Absent");
+        QCOMPARE(absent.selectCount(), qint64(-1));
+        QVERIFY(absent.isError());
+        QCOMPARE(m_log->messages().last(), QStringLiteral("Get value by position '0' failed!"));
+        QVERIFY(absent.select().isEmpty());
+        QVERIFY(absent.isError());
+    }
+
+    void rowsMapIntoEntities()
+    {
+        NoteDbProvider notes(m_db);
+        QSqlRecord record;
+        record.append(QSqlField("UID", QVariant::String));
+        record.append(QSqlField("Cache", QVariant::String));
+        record.setValue("UID", "from record");
+        record.setValue("Cache", "cached");
+        const auto mapped = notes.fromRecord(record, true);
+        QCOMPARE(mapped->uid(), QStringLiteral("from record"));
+        QCOMPARE(mapped->cache(), QString());
+        QCOMPARE(mapped->size(), qint64(0)); // missing column: default value
+        QCOMPARE(mapped->id(), 0);
+        QCOMPARE(notes.fromRecord(record, false)->cache(), QStringLiteral("cached"));
+    }
+
+    void entitiesAreCheckedAgainstConditions()
+    {
+        NoteDbProvider notes(m_db);
+        const auto note = makeNote("a", "Quarterly report");
+        QVERIFY(notes.checkObjectByCondition(note, QString(), {}));
+        QVERIFY(notes.checkObjectByCondition(note, "\"Size\" > ? AND \"Subject\" LIKE ?", { 1000, "%report" }));
+        QVERIFY(!notes.checkObjectByCondition(note, "\"Size\" > ?", { 5000 }));
+        QVERIFY(!notes.isError());
+        QCOMPARE(count(m_db, "sqlite_master"), 0); // the table is never read
+
+        QVERIFY(!notes.checkObjectByCondition(note, "Cache = 'x'", {})); // ignored: not exposed
+        QVERIFY(notes.isError());
+        m_log->clear();
+        QVERIFY(!notes.checkObjectByCondition(QSharedPointer<Note>(), "1", {}));
+        QCOMPARE(m_log->messages(), QStringList({ "Input argument 't' is null!" }));
+    }
+
+    void handWrittenColumnsAndTriggersThatNegateKeys()
+    {
+        NoteDbProvider notes(m_db, "Negated");
+        QVERIFY(notes.prepare());
+        QSqlQuery(m_db).exec("CREATE TRIGGER negate AFTER INSERT ON Negated BEGIN "
+                             "UPDATE Negated SET ID = -NEW.ID WHERE ID = NEW.ID; END");
+        const auto note = makeNote("a");
+        QVERIFY(notes.insert(note));
+        QCOMPARE(note->id(), -1);
+    }
+
+    void batchesNestInsideACallersTransaction()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        {
+            LibCore::DatabaseTransaction scope(m_db);
+            QVERIFY(scope.transactionStarted());
+            QVERIFY(notes.insert(makeNote("kept")));
+            QVERIFY(!notes.insert(NoteDbProvider::Vector { makeNote("undone"), makeNote("kept") }));
+            QVERIFY(notes.insert(makeNote("also kept")));
+            QVERIFY(scope.end());
+        }
+        QCOMPARE(column(m_db, "SELECT UID FROM Notes ORDER BY ID"), QVariantList({ "kept", "also kept" }));
+        {
+            LibCore::DatabaseTransaction scope(m_db);
+            QVERIFY(notes.insert(makeNote("rolled back with the caller")));
+            scope.setShouldCommit(false);
+        }
+        QCOMPARE(count(m_db, "Notes"), 2);
+    }
+
+    void failedCommitIsAFailure()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(QSqlQuery(m_db).exec("CREATE TABLE Children (ID INTEGER PRIMARY KEY AUTOINCREMENT, Parent INTEGER NOT "
+                                     "NULL REFERENCES Notes(ID) DEFERRABLE INITIALLY DEFERRED)"));
+        ChildDbProvider children(m_db);
+        QVERIFY(children.prepare());
+        auto orphan = QSharedPointer<Note>::create();
+        orphan->setSize(12345); // no such parent: the statement passes, the commit does not
+        QVERIFY(!children.insert(orphan));
+        QVERIFY(children.isError());
+        QCOMPARE(count(m_db, "Children"), 0);
+        QVERIFY(m_log->messages().first().startsWith("Transaction statement failed! Query text: 'RELEASE maerlune_write;'"));
+
+        // Nothing is left open: the next batch commits normally.
+        QVERIFY(notes.insert(makeNote("parent")));
+        orphan->setSize(1);
+        QVERIFY(children.insert(orphan));
+        QCOMPARE(count(m_db, "Children"), 1);
+    }
+
+    void readOnlyCloneRefusesWrites()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.insert(makeNote("a")));
+        QSqlDatabase clone = AppUtils::Database::openCloneDatabase(m_db, true);
+        const QString name = clone.connectionName();
+        {
+            NoteDbProvider readOnly(clone);
+            QCOMPARE(readOnly.select().size(), 1);
+            QVERIFY(!readOnly.insert(makeNote("b")));
+            QVERIFY(readOnly.isError());
+        }
+        clone = QSqlDatabase();
+        AppUtils::Database::removeDbConnections(name);
+        QCOMPARE(count(m_db, "Notes"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(DbProviderTest)
+#include "tst_dbprovider.moc"
