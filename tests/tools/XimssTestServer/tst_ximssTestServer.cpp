@@ -1,0 +1,607 @@
+// The server's XIMSS behaviour, exercised over real HTTP on loopback.
+
+#include "HttpTestClient.h"
+
+#include "XimssTestServer/RequestContext.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+using namespace XimssTest;
+
+namespace {
+
+const QString Alice = QStringLiteral("alice");
+const QString AlicePassword = QStringLiteral("alice-password");
+const QString Bob = QStringLiteral("bob");
+const QString BobPassword = QStringLiteral("bob-password");
+
+QStringList describe(const XmlElement& root)
+{
+    // "tag#id" per child, with ":errorNum" for a failed response.
+    QStringList items;
+    for (const XmlElement& child : root.children()) {
+        QString item = child.name() + QLatin1Char('#') + child.attribute(QStringLiteral("id"));
+        if (child.hasAttribute(QStringLiteral("errorNum"))) {
+            item += QLatin1Char(':') + child.attribute(QStringLiteral("errorNum"));
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+QByteArray package(const QByteArray& requests)
+{
+    return "<XIMSS>" + requests + "</XIMSS>";
+}
+
+QJsonObject jsonOf(const HttpResult& result)
+{
+    return QJsonDocument::fromJson(result.body).object();
+}
+
+} // namespace
+
+class XimssTestServerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<XimssTestServer> m_server;
+    std::unique_ptr<HttpTestClient> m_client;
+    QUrl m_base;
+
+    QString logIn(const QString& login, const QString& password)
+    {
+        return ::logIn(*m_client, m_base, login, password);
+    }
+    HttpResult sync(const QString& sessionId, const QByteArray& requests)
+    {
+        return m_client->post(sessionUrl(m_base, sessionId, QStringLiteral("sync")), package(requests));
+    }
+    HttpResult poll(const QString& sessionId, int maxWait, int ackSeq)
+    {
+        return m_client->get(pollUrl(m_base, sessionId, maxWait, ackSeq));
+    }
+    HttpResult admin(const QString& path, const QByteArray& form)
+    {
+        return m_client->post(m_base.resolved(QUrl(path)), form, "application/x-www-form-urlencoded");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<XimssTestServer>();
+        QString error;
+        QVERIFY2(m_server->loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/accounts.json"), &error),
+                 qPrintable(error));
+        QVERIFY2(m_server->listen(), qPrintable(m_server->errorString()));
+        QVERIFY(m_server->port() != 0);
+        m_base = m_server->baseUrl();
+        m_client = std::make_unique<HttpTestClient>();
+    }
+
+    void cleanup()
+    {
+        m_client.reset();
+        m_server.reset();
+    }
+
+    void loginOpensSession_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("userName");
+        QTest::newRow("by login") << Alice << AlicePassword << QStringLiteral("alice@example.test");
+        QTest::newRow("by user name") << QStringLiteral("alice@example.test") << AlicePassword
+                                      << QStringLiteral("alice@example.test");
+        QTest::newRow("password with colon and non-ASCII") << QStringLiteral("carol@example.test")
+                                                           << QStringLiteral("pä:ss wörd")
+                                                           << QStringLiteral("carol@example.test");
+    }
+
+    void loginOpensSession()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        QFETCH(QString, userName);
+        const HttpResult result = m_client->get(
+            loginUrl(m_base), { { "Authorization", basicAuthorization(login, password) }, { "X-ReasonText", "yes" } });
+        QCOMPARE(result.error, QNetworkReply::NoError);
+        QCOMPARE(result.status, 200);
+        const XmlElement root = result.xml();
+        QCOMPARE(root.name(), QStringLiteral("XIMSS"));
+        QVERIFY(!root.hasAttribute(QStringLiteral("respSeq")));
+        QCOMPARE(root.children().size(), 1);
+        const XmlElement& session = root.children().first();
+        QCOMPARE(session.name(), QStringLiteral("session"));
+        const QString id = session.attribute(QStringLiteral("urlID"));
+        // Digits, a dash, anything, a dash, word characters: the form the client takes apart.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+-[A-Za-z0-9]+-\\w+$")).match(id).hasMatch(), qPrintable(id));
+        QCOMPARE(session.attribute(QStringLiteral("userName")), userName);
+        QVERIFY(!session.attribute(QStringLiteral("realName")).isEmpty());
+        QCOMPARE(session.attribute(QStringLiteral("version")), QStringLiteral("6.1"));
+        QVERIFY(!session.attribute(QStringLiteral("random")).isEmpty());
+        QVERIFY(!session.firstChild(QStringLiteral("x2auth")));
+        QVERIFY(m_server->hasSession(id));
+        QCOMPARE(m_server->session(id)->loginAddress, QStringLiteral("127.0.0.1"));
+    }
+
+    void loginRejected_data()
+    {
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::addColumn<bool>("asksReason");
+        QTest::addColumn<bool>("x2auth");
+        QTest::addColumn<QByteArray>("reasonText");
+        const QByteArray wrong = basicAuthorization(Alice, QStringLiteral("nope"));
+        QTest::newRow("wrong password") << wrong << true << true << QByteArray("Incorrect password or account name");
+        QTest::newRow("unknown account") << basicAuthorization(QStringLiteral("mallory"), AlicePassword) << true
+                                         << true << QByteArray("Incorrect password or account name");
+        QTest::newRow("no credentials") << QByteArray() << true << true << QByteArray("Authentication required");
+        QTest::newRow("reason not asked for") << wrong << false << true << QByteArray();
+        QTest::newRow("second factor needed but not offered by the client")
+            << basicAuthorization(Bob, BobPassword) << true << false << QByteArray("Two-factor authentication required");
+    }
+
+    void loginRejected()
+    {
+        QFETCH(QByteArray, authorization);
+        QFETCH(bool, asksReason);
+        QFETCH(bool, x2auth);
+        QFETCH(QByteArray, reasonText);
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!authorization.isEmpty()) {
+            headers.append(qMakePair(QByteArray("Authorization"), authorization));
+        }
+        if (asksReason) {
+            headers.append(qMakePair(QByteArray("X-ReasonText"), QByteArray("yes")));
+        }
+        const QStringList before = m_server->sessionIds();
+        const HttpResult result = m_client->get(loginUrl(m_base, x2auth), headers);
+        QCOMPARE(result.error, QNetworkReply::AuthenticationRequiredError);
+        QCOMPARE(result.status, 401);
+        QVERIFY(result.header("WWW-Authenticate").startsWith("Basic"));
+        QCOMPARE(result.header("X-ReasonText"), reasonText);
+        QCOMPARE(m_server->sessionIds(), before);
+    }
+
+    void packageIsAnsweredInOrderWithRespSeq()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        QVERIFY(!id.isEmpty());
+        HttpResult result = sync(id, "<noop id=\"1\"/><readSession id=\"2\"/>"
+                                     "<setSessionOption id=\"3\" name=\"TimeZone\" value=\"Europe/Berlin\"/>"
+                                     "<nonsense id=\"4\"/><setSessionOption id=\"5\" name=\"x\"/>");
+        QCOMPARE(result.status, 200);
+        XmlElement root = result.xml();
+        QCOMPARE(root.attribute(QStringLiteral("respSeq")), QStringLiteral("1"));
+        QCOMPARE(describe(root), QStringList({ "response#1", "session#2", "response#2", "response#3",
+                                               "response#4:501", "response#5:400" }));
+        QCOMPARE(root.children().at(1).attribute(QStringLiteral("urlID")), id);
+        QCOMPARE(root.children().at(4).attribute(QStringLiteral("errorText")), QStringLiteral("unknown request"));
+        QCOMPARE(m_server->session(id)->options.value(QStringLiteral("TimeZone")), QStringLiteral("Europe/Berlin"));
+
+        // An empty package gets the bare empty reply and takes no sequence number.
+        result = sync(id, QByteArray());
+        QCOMPARE(result.body, QByteArray("<XIMSS/>"));
+        root = sync(id, "<noop id=\"6\"/>").xml();
+        QCOMPARE(root.attribute(QStringLiteral("respSeq")), QStringLiteral("2"));
+        QCOMPARE(describe(root), QStringList({ "response#6" }));
+    }
+
+    void sessionDataIsKeptAndReported()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        XmlElement root = sync(id, "<setSessionData id=\"1\" name=\"plain\">some words</setSessionData>"
+                                   "<setSessionData id=\"2\" name=\"tree\"><device model=\"X\"/></setSessionData>"
+                                   "<getSessionData id=\"3\"/><getSessionData id=\"4\" name=\"tree\"/>"
+                                   "<getSessionData id=\"5\" name=\"plain\"/>"
+                                   "<setSessionData id=\"6\" delete=\"plain\"/><getSessionData id=\"7\"/>")
+                              .xml();
+        QCOMPARE(describe(root), QStringList({ "response#1", "response#2", "sessionData#3", "response#3",
+                                               "sessionData#4", "response#4", "sessionData#5", "response#5",
+                                               "response#6", "sessionData#7", "response#7" }));
+        const XmlElement& all = root.children().at(2);
+        QCOMPARE(all.children().size(), 2);
+        QCOMPARE(all.children().at(0).attribute(QStringLiteral("key")), QStringLiteral("plain"));
+        QCOMPARE(all.children().at(0).text(), QStringLiteral("some words"));
+        QCOMPARE(all.children().at(1).firstChild(QStringLiteral("device"))->attribute(QStringLiteral("model")),
+                 QStringLiteral("X"));
+        QCOMPARE(root.children().at(4).children().first().name(), QStringLiteral("device"));
+        QCOMPARE(root.children().at(6).text(), QStringLiteral("some words"));
+        QCOMPARE(root.children().at(9).children().size(), 1);
+
+        // A datum set from outside (a bound device) is announced to the session's poll.
+        QVERIFY(m_server->setSessionData(id, QStringLiteral("bound"), QStringLiteral("yes")));
+        root = poll(id, 5, 0).xml();
+        QCOMPARE(describe(root), QStringList({ "sessionDataModified#" }));
+        root = sync(id, "<getSessionData id=\"8\" name=\"bound\"/>").xml();
+        QCOMPARE(root.children().first().text(), QStringLiteral("yes"));
+    }
+
+    void pollReturnsQueuedMessage()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        QNetworkReply* reply = m_client->startGet(pollUrl(m_base, id, 30, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 1, 5000);
+        QVERIFY(!reply->isFinished());
+
+        QVERIFY(m_server->queueMessage(id, QStringLiteral("<alert gmtTime=\"20250101T120000Z\">Hello</alert>")));
+        const HttpResult result = HttpTestClient::wait(reply);
+        QCOMPARE(result.error, QNetworkReply::NoError);
+        const XmlElement root = result.xml();
+        QCOMPARE(root.attribute(QStringLiteral("respSeq")), QStringLiteral("1"));
+        QCOMPARE(describe(root), QStringList({ "alert#" }));
+        QCOMPARE(root.children().first().text(), QStringLiteral("Hello"));
+        QCOMPARE(m_server->requests(Endpoint::Poll).first().replyStatus, 200);
+
+        // Queued before the poll: answered at once.
+        QVERIFY(m_server->queueMessage(id, XmlElement(QStringLiteral("prefsModified"))));
+        QCOMPARE(describe(poll(id, 30, 1).xml()), QStringList({ "prefsModified#" }));
+        QVERIFY(!m_server->queueMessage(QStringLiteral("1-no-such"), XmlElement(QStringLiteral("alert"))));
+        QVERIFY(!m_server->queueMessage(id, QStringLiteral("<not xml")));
+    }
+
+    void pollTimesOutEmpty()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        QElapsedTimer timer;
+        timer.start();
+        const HttpResult result = poll(id, 1, 0);
+        QCOMPARE(result.error, QNetworkReply::NoError);
+        QCOMPARE(result.body, QByteArray("<XIMSS/>"));
+        QVERIFY2(timer.elapsed() >= 900, qPrintable(QString::number(timer.elapsed())));
+        // maxWait 0 answers at once.
+        QCOMPARE(poll(id, 0, 0).body, QByteArray("<XIMSS/>"));
+    }
+
+    void pollRedeliversWhatWasNotAcknowledged()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        QVERIFY(m_server->queueMessage(id, XmlElement(QStringLiteral("alert")).setText(QStringLiteral("A"))));
+        XmlElement first = poll(id, 0, 0).xml();
+        const int firstSeq = first.attribute(QStringLiteral("respSeq")).toInt();
+        QCOMPARE(describe(first), QStringList({ "alert#" }));
+
+        // The next poll does not acknowledge it: it comes again, under a new number.
+        QVERIFY(m_server->queueMessage(id, XmlElement(QStringLiteral("alert")).setText(QStringLiteral("B"))));
+        const XmlElement again = poll(id, 0, firstSeq - 1).xml();
+        const int againSeq = again.attribute(QStringLiteral("respSeq")).toInt();
+        QVERIFY(againSeq > firstSeq);
+        QCOMPARE(again.children().size(), 2);
+        QCOMPARE(again.children().at(0).text(), QStringLiteral("A"));
+        QCOMPARE(again.children().at(1).text(), QStringLiteral("B"));
+
+        // Acknowledged: nothing is left.
+        QCOMPARE(poll(id, 0, againSeq).body, QByteArray("<XIMSS/>"));
+        QVERIFY(!m_server->session(id)->hasDelivery());
+    }
+
+    void newerPollReleasesHeldPoll()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        QNetworkReply* older = m_client->startGet(pollUrl(m_base, id, 30, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 1, 5000);
+        QNetworkReply* newer = m_client->startGet(pollUrl(m_base, id, 30, 0));
+        QCOMPARE(HttpTestClient::wait(older).body, QByteArray("<XIMSS/>"));
+        QVERIFY(!newer->isFinished());
+        QVERIFY(m_server->queueMessage(id, XmlElement(QStringLiteral("alert"))));
+        QCOMPARE(describe(HttpTestClient::wait(newer).xml()), QStringList({ "alert#" }));
+    }
+
+    void endedSessionIsUnknown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("ended by the server") << QStringLiteral("server");
+        QTest::newRow("ended by bye") << QStringLiteral("bye");
+        QTest::newRow("removed by the session administration") << QStringLiteral("admin");
+        QTest::newRow("never issued") << QStringLiteral("never");
+    }
+
+    void endedSessionIsUnknown()
+    {
+        QFETCH(QString, how);
+        QString id = logIn(Alice, AlicePassword);
+        QNetworkReply* heldPoll = m_client->startGet(pollUrl(m_base, id, 30, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 1, 5000);
+
+        if (how == QLatin1String("server")) {
+            QVERIFY(m_server->endSession(id));
+        } else if (how == QLatin1String("bye")) {
+            const XmlElement root = sync(id, "<bye id=\"1\"/>").xml();
+            QCOMPARE(describe(root), QStringList({ "response#1" }));
+        } else if (how == QLatin1String("admin")) {
+            const QString other = logIn(Alice, AlicePassword);
+            const HttpResult result =
+                admin(QStringLiteral("/sys/sessionadmin.wtlx"),
+                      "session=" + other.toUtf8() + "&op=removeSessions&id=" + m_server->session(id)->adminId.toUtf8());
+            QCOMPARE(result.status, 200);
+        } else {
+            QVERIFY(m_server->endSession(id));
+            id = QStringLiteral("1-neverIssued-x");
+        }
+        QVERIFY(!m_server->hasSession(id));
+
+        // A poll held on the session ends with it.
+        const HttpResult held = HttpTestClient::wait(heldPoll);
+        QCOMPARE(held.status, 550);
+
+        for (const HttpResult& result : { sync(id, "<noop id=\"noop\"/>"), poll(id, 0, 0) }) {
+            // What the client reads to tell a forgotten session from other failures.
+            QCOMPARE(result.error, QNetworkReply::UnknownServerError);
+            QCOMPARE(result.status, 550);
+            QVERIFY2(result.errorString.contains(QLatin1String("unknown session")), qPrintable(result.errorString));
+        }
+
+        // The client restores with a new login, which opens a new session.
+        const QString renewed = logIn(Alice, AlicePassword);
+        QVERIFY(!renewed.isEmpty());
+        QVERIFY(renewed != id);
+        QCOMPARE(describe(sync(renewed, "<noop id=\"noop\"/>").xml()), QStringList({ "response#noop" }));
+    }
+
+    void fixtureSessionNotLoggedInIsUnknown()
+    {
+        QString offline;
+        m_server->withState([&](ServerState& state) {
+            for (const Session& session : qAsConst(state.sessions)) {
+                if (!session.live) {
+                    offline = session.id;
+                }
+            }
+        });
+        QVERIFY(!offline.isEmpty());
+        QCOMPARE(sync(offline, "<noop id=\"1\"/>").status, 550);
+        // A fixture session with a given id is usable as it is (a stored session to restore).
+        QCOMPARE(describe(sync(QStringLiteral("2001-fixtureSession-b0b"), "<noop id=\"1\"/>").xml()),
+                 QStringList({ "response#1" }));
+    }
+
+    void twoFactorLoginWithCode()
+    {
+        const HttpResult login = m_client->get(loginUrl(m_base), { { "Authorization", basicAuthorization(Bob, BobPassword) } });
+        QCOMPARE(login.status, 200);
+        const XmlElement session = login.xml().children().first();
+        const QString id = session.attribute(QStringLiteral("urlID"));
+        QVERIFY(m_server->session(id)->secondFactorPending);
+
+        // The offer in the form the client reads: one keyed "subKey" per method.
+        const XmlElement* offer = session.firstChild(QStringLiteral("x2auth"));
+        QVERIFY(offer);
+        QCOMPARE(offer->children().size(), 2);
+        const XmlElement& sms = offer->children().at(0);
+        QCOMPARE(sms.attribute(QStringLiteral("key")), QStringLiteral("sms"));
+        QStringList properties;
+        for (const XmlElement& property : sms.children()) {
+            properties.append(property.attribute(QStringLiteral("key")));
+        }
+        QCOMPARE(properties, QStringList({ "address", "humanName", "humanTag", "icon" }));
+        const XmlElement& addresses = sms.children().first();
+        QCOMPARE(addresses.children().size(), 2);
+        QCOMPARE(addresses.children().at(1).name(), QStringLiteral("subValue"));
+        QCOMPARE(addresses.children().at(1).text(), QStringLiteral("+1 555 0199"));
+        QCOMPARE(offer->children().at(1).attribute(QStringLiteral("key")), QStringLiteral("push"));
+
+        XmlElement root = sync(id, "<x2AuthComplete id=\"1\">123456</x2AuthComplete>"
+                                   "<x2AuthStart id=\"2\" index=\"5\">sms</x2AuthStart>"
+                                   "<x2AuthStart id=\"3\">fax</x2AuthStart>"
+                                   "<x2AuthStart id=\"4\" index=\"1\">sms</x2AuthStart>"
+                                   "<x2AuthComplete id=\"5\">000000</x2AuthComplete>"
+                                   "<readSession id=\"6\"/>"
+                                   "<x2AuthComplete id=\"7\">123456</x2AuthComplete>"
+                                   "<readSession id=\"8\"/>")
+                           .xml();
+        QCOMPARE(describe(root),
+                 QStringList({ "response#1:409", "response#2:400", "response#3:404", "x2auth#4", "response#4",
+                               "response#5:403", "session#6", "response#6", "response#7", "session#8",
+                               "response#8" }));
+        QVERIFY(root.children().at(3).hasAttribute(QStringLiteral("user")));
+        QVERIFY(root.children().at(6).firstChild(QStringLiteral("x2auth")));
+        QVERIFY(!root.children().at(9).firstChild(QStringLiteral("x2auth")));
+        QVERIFY(!m_server->session(id)->secondFactorPending);
+    }
+
+    void twoFactorCompletedByServer()
+    {
+        const QString id = logIn(Bob, BobPassword);
+        // A method without a code: no "user" attribute; the server completes it on its own.
+        const XmlElement root = sync(id, "<x2AuthStart id=\"1\">push</x2AuthStart>").xml();
+        QCOMPARE(describe(root), QStringList({ "x2auth#1", "response#1" }));
+        QVERIFY(!root.children().first().hasAttribute(QStringLiteral("user")));
+
+        QNetworkReply* reply = m_client->startGet(pollUrl(m_base, id, 30, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 1, 5000);
+        QVERIFY(m_server->completeSecondFactor(id));
+        QCOMPARE(describe(HttpTestClient::wait(reply).xml()), QStringList({ "x2authCompleted#" }));
+        QVERIFY(!m_server->session(id)->secondFactorPending);
+        QVERIFY(!m_server->completeSecondFactor(id));
+
+        // The client's empty completion for such a method succeeds as well.
+        const QString second = logIn(Bob, BobPassword);
+        QCOMPARE(describe(sync(second, "<x2AuthStart id=\"1\">push</x2AuthStart><x2AuthComplete id=\"2\"/>").xml()),
+                 QStringList({ "x2auth#1", "response#1", "response#2" }));
+    }
+
+    void preSessionRequests()
+    {
+        const QUrl url = m_base.resolved(QUrl(QStringLiteral("/ximsslogin/")));
+        const HttpResult result = m_client->post(
+            url,
+            package("<listFeatures id=\"1\" domain=\"127.0.0.1\"/><recoverPassword id=\"2\" userName=\"alice\"/>"
+                    "<recoverPassword id=\"3\" domain=\"example.test\" userName=\"bob\"/>"
+                    "<recoverPassword id=\"4\" userName=\"mallory\"/><noop id=\"5\"/>"),
+            "text/xml");
+        QCOMPARE(result.status, 200);
+        const XmlElement root = result.xml();
+        QVERIFY(!root.hasAttribute(QStringLiteral("respSeq")));
+        QCOMPARE(describe(root), QStringList({ "features#1", "response#1", "response#2", "response#3:404",
+                                               "response#4:404", "response#5:501" }));
+        const XmlElement& features = root.children().first();
+        QCOMPARE(features.attribute(QStringLiteral("domain")), QStringLiteral("example.test"));
+        QStringList sasl;
+        for (const XmlElement& child : features.children()) {
+            if (child.name() == QLatin1String("sasl")) {
+                sasl.append(child.text());
+            }
+        }
+        QCOMPARE(sasl, QStringList({ "PLAIN", "CRAM-MD5" }));
+        QCOMPARE(m_server->requests(Endpoint::PreSession).first().header("Content-Type"), QByteArray("text/xml"));
+    }
+
+    void passwordModify()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        const XmlElement root =
+            sync(id, "<passwordModify id=\"1\" oldPassword=\"wrong\" newPassword=\"new-one\"/>"
+                     "<passwordModify id=\"2\" oldPassword=\"alice-password\" recoveryEmail=\"a@b.example\"/>"
+                     "<passwordModify id=\"3\" oldPassword=\"alice-password\" newPassword=\"new-one\"/>")
+                .xml();
+        QCOMPARE(describe(root), QStringList({ "response#1:403", "response#2", "response#3" }));
+        QVERIFY(logIn(Alice, AlicePassword).isEmpty());
+        QVERIFY(!logIn(Alice, QStringLiteral("new-one")).isEmpty());
+        QString recovery;
+        m_server->withState([&](ServerState& state) { recovery = state.findAccount(Alice)->recoveryEmail; });
+        QCOMPARE(recovery, QStringLiteral("a@b.example"));
+    }
+
+    void sessionAdministration()
+    {
+        const QString mine = logIn(Alice, AlicePassword);
+        const QString other = logIn(Alice, AlicePassword);
+        const QString bobs = logIn(Bob, BobPassword);
+
+        HttpResult result = admin(QStringLiteral("/Session/%1/sessionadmin.wtlx").arg(mine),
+                                  "session=" + mine.toUtf8()
+                                      + "&op=setSessionInfo&paramType=json&param=%7B%22clientName%22%3A%22Maerlune%22%2C"
+                                        "%22platform%22%3A%22debian%22%7D");
+        QCOMPARE(result.status, 200);
+        QCOMPARE(result.body, QByteArray("{}"));
+        QCOMPARE(m_server->session(mine)->sessionInfo.value(QStringLiteral("clientName")).toString(),
+                 QStringLiteral("Maerlune"));
+
+        result = admin(QStringLiteral("/sys/sessionadmin.wtlx"), "session=" + mine.toUtf8() + "&op=getSessionsInfo");
+        QCOMPARE(result.status, 200);
+        const QJsonArray list = jsonOf(result).value(QStringLiteral("activeSessions")).toArray();
+        QCOMPARE(list.size(), 4); // two from the fixture and two logins; none of Bob's
+        int own = 0;
+        int offline = 0;
+        for (const QJsonValue& value : list) {
+            const QJsonObject entry = value.toObject();
+            QVERIFY(!entry.value(QStringLiteral("id")).toString().isEmpty());
+            QVERIFY(!result.body.contains(mine.toUtf8())); // ids in the list give no access
+            if (entry.value(QStringLiteral("isMySession")).toBool()) {
+                ++own;
+                QCOMPARE(entry.value(QStringLiteral("sessionInfo")).toObject().value(QStringLiteral("platform")),
+                         QJsonValue(QStringLiteral("debian")));
+                QCOMPARE(entry.value(QStringLiteral("loginAddress")).toString(), QStringLiteral("127.0.0.1"));
+                QVERIFY(entry.value(QStringLiteral("loginTime")).toDouble() > 1.5e9);
+                QCOMPARE(entry.value(QStringLiteral("protocol")).toString(), QStringLiteral("XIMSS"));
+            }
+            if (!entry.contains(QStringLiteral("loginAddress")) && !entry.contains(QStringLiteral("loginTime"))) {
+                ++offline;
+            }
+        }
+        QCOMPARE(own, 1);
+        QCOMPARE(offline, 1);
+
+        const QString otherAdminId = m_server->session(other)->adminId;
+        result = admin(QStringLiteral("/sys/sessionadmin.wtlx"),
+                       "session=" + mine.toUtf8() + "&op=removeSessions&id=" + otherAdminId.toUtf8());
+        QCOMPARE(jsonOf(result).value(QStringLiteral("removedSessionIDs")).toArray(), QJsonArray({ otherAdminId }));
+        QVERIFY(!m_server->hasSession(other));
+
+        // Another account's session cannot be removed.
+        result = admin(QStringLiteral("/sys/sessionadmin.wtlx"),
+                       "session=" + mine.toUtf8() + "&op=removeSessions&id=" + m_server->session(bobs)->adminId.toUtf8());
+        QCOMPARE(jsonOf(result).value(QStringLiteral("removedSessionIDs")).toArray(), QJsonArray());
+        QVERIFY(m_server->hasSession(bobs));
+
+        // "*" removes every other session of the account, never the caller's own.
+        result = admin(QStringLiteral("/sys/sessionadmin.wtlx"), "session=" + mine.toUtf8() + "&op=removeSessions&id=*");
+        QCOMPARE(jsonOf(result).value(QStringLiteral("removedSessionIDs")).toArray().size(), 2);
+        QCOMPARE(m_server->sessionIds(Alice), QStringList({ mine }));
+        QVERIFY(m_server->hasSession(bobs));
+
+        result = admin(QStringLiteral("/sys/sessionadmin.wtlx"), "session=" + other.toUtf8() + "&op=getSessionsInfo");
+        QCOMPARE(result.status, 550);
+        QCOMPARE(jsonOf(result).value(QStringLiteral("error")).toString(), QStringLiteral("unknown session"));
+        result = admin(QStringLiteral("/sys/sessionadmin.wtlx"), "session=" + mine.toUtf8() + "&op=explode");
+        QCOMPARE(result.status, 400);
+        QCOMPARE(jsonOf(result).value(QStringLiteral("error")).toString(), QStringLiteral("unknown operation"));
+    }
+
+    void scriptedReplies()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        m_server->scriptReply(QStringLiteral("noop"), ScriptedReply::error(5, QStringLiteral("busy")));
+        XmlElement report(QStringLiteral("folderReport"));
+        report.setAttribute(QStringLiteral("folder"), QStringLiteral("INBOX"));
+        m_server->scriptReply(QStringLiteral("folderOpen"), ScriptedReply::success({ report }).times(2));
+
+        const XmlElement root = sync(id, "<noop id=\"1\"/><noop id=\"2\"/><folderOpen id=\"3\"/>"
+                                         "<folderOpen id=\"4\"/><folderOpen id=\"5\"/>")
+                                    .xml();
+        QCOMPARE(describe(root), QStringList({ "response#1:5", "response#2", "folderReport#3", "response#3",
+                                               "folderReport#4", "response#4", "response#5:501" }));
+        QCOMPARE(root.children().first().attribute(QStringLiteral("errorText")), QStringLiteral("busy"));
+        // The data element keeps its attributes, with the request's id first.
+        QCOMPARE(root.children().at(2).attributes().first().first, QStringLiteral("id"));
+        QCOMPARE(root.children().at(2).attribute(QStringLiteral("folder")), QStringLiteral("INBOX"));
+    }
+
+    void registeredHandlerExtendsServer()
+    {
+        m_server->registerHandler(QStringLiteral("echo"), [](RequestContext& context) {
+            context.addData(XmlElement(QStringLiteral("echoed")).setText(context.request().text()));
+            context.queueAsync(XmlElement(QStringLiteral("echoLater")));
+        });
+        const QString id = logIn(Alice, AlicePassword);
+        const XmlElement root = sync(id, "<echo id=\"9\">ping</echo>").xml();
+        QCOMPARE(describe(root), QStringList({ "echoed#9", "response#9" }));
+        QCOMPARE(root.children().first().text(), QStringLiteral("ping"));
+        QCOMPARE(describe(poll(id, 5, 0).xml()), QStringList({ "echoLater#" }));
+    }
+
+    void requestLogShowsWhatWasSent()
+    {
+        QSignalSpy received(m_server.get(), &XimssTestServer::requestReceived);
+        const QString id = logIn(Alice, AlicePassword);
+        sync(id, "<noop id=\"1\"/>");
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 5000);
+
+        const QVector<RecordedRequest> log = m_server->requests();
+        QCOMPARE(log.size(), 2);
+        const RecordedRequest& login = log.at(0);
+        QCOMPARE(login.sequence, 1);
+        QCOMPARE(login.endpoint, Endpoint::Login);
+        QCOMPARE(login.request.method, QByteArray("GET"));
+        QCOMPARE(login.request.path, QStringLiteral("/XIMSSLogin/"));
+        QCOMPARE(login.request.queryValue(QStringLiteral("clientID")), QStringLiteral("QtMaerlune-test"));
+        QCOMPARE(login.header("authorization"), basicAuthorization(Alice, AlicePassword));
+        QCOMPARE(login.header("X-ReasonText"), QByteArray("yes"));
+        QCOMPARE(login.replyStatus, 200);
+        QVERIFY(login.replyBody.contains(id.toUtf8()));
+        QVERIFY(!login.tls);
+
+        const RecordedRequest& package = log.at(1);
+        QCOMPARE(package.endpoint, Endpoint::Sync);
+        QCOMPARE(package.sessionId, id);
+        QCOMPARE(package.request.body, QByteArray("<XIMSS><noop id=\"1\"/></XIMSS>"));
+        QCOMPARE(package.ximssTags(), QStringList({ "noop" }));
+        QCOMPARE(package.header("Content-Type"), QByteArray("application/xml"));
+        QCOMPARE(received.first().first().value<RecordedRequest>().sequence, 1);
+
+        m_server->clearRequests();
+        QVERIFY(m_server->requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(XimssTestServerTest)
+#include "tst_ximssTestServer.moc"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace XimssTest {
+
+class ServerState;
+
+/// Loads the server's starting state from JSON:
+///
+///   {
+///     "server":   { "domain": "example.test", "version": "6.1", "sasl": ["PLAIN"],
+///                   "loginFailureText": "Incorrect password or account name" },
+///     "accounts": [ { "login": "alice", "password": "…", "realName": "Alice Example",
+///                     "userName": "alice@example.test", "recoveryEmail": "…",
+///                     "x2auth": [ { "type": "sms", "addresses": ["+1 555 0100"],
+///                                   "humanName": "Text message", "humanTag": "", "icon": "",
+///                                   "code": "123456" } ] } ],
+///     "sessions": [ { "login": "alice", "id": "1001-abcDEF-x1", "live": true,
+///                     "loginAddress": "192.0.2.7", "loginTime": 1500000000,
+///                     "protocol": "XIMSS", "sessionInfo": { "clientName": "…" } } ]
+///   }
+///
+/// Every key but "login" (and a session's "login") is optional. "userName"
+/// defaults to login@domain. A session with "live": false is listed by the
+/// session administration but cannot be used. Keys the loader does not know
+/// stay in the account's `fixture` object for later behaviour to read.
+/// Loading merges into the state: accounts of the same login are replaced.
+class Fixture
+{
+public:
+    static bool load(const QByteArray& json, ServerState& state, QString* error = nullptr);
+    static bool loadFile(const QString& path, ServerState& state, QString* error = nullptr);
+};
+
+} // namespace XimssTest

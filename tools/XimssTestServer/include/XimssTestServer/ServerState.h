@@ -1,0 +1,85 @@
+#pragma once
+
+#include "XimssTestServer/Account.h"
+#include "XimssTestServer/Fault.h"
+#include "XimssTestServer/HandlerTable.h"
+#include "XimssTestServer/RecordedRequest.h"
+#include "XimssTestServer/ScriptedReply.h"
+#include "XimssTestServer/Session.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace XimssTest {
+
+/// Everything the server knows, held in memory: its settings, accounts,
+/// sessions, the XIMSS handler table, what tests scripted and injected, and
+/// the request log. It has no lock of its own: the server guards it with one
+/// mutex, held by every request it handles and by every control call.
+class ServerState
+{
+public:
+    ServerState();
+
+    // Settings (the fixture's "server" object).
+    QString domain = QStringLiteral("example.test");
+    QString protocolVersion = QStringLiteral("6.1");
+    QStringList sasl{ QStringLiteral("PLAIN") };
+    /// The "X-ReasonText" of a rejected login.
+    QString loginFailureText = QStringLiteral("Incorrect password or account name");
+
+    QMap<QString, Account> accounts; ///< by login
+    QMap<QString, Session> sessions; ///< by session id
+    HandlerTable handlers;
+    QHash<QString, QList<ScriptedReply>> scripts; ///< by request tag, used in order
+    QList<Fault> faults;
+    QVector<RecordedRequest> requestLog;
+    int requestLogLimit = -1; ///< negative: keep every request
+
+    /// The account whose login or user name is @p name, or null.
+    Account* findAccount(const QString& name);
+    /// The live session of that id, or null (unknown, ended or not logged in).
+    Session* findLiveSession(const QString& id);
+    Session* findByAdminId(const QString& adminId);
+
+    /// Opens a new live session for the account; returns it.
+    Session& openSession(const Account& account, const QString& loginAddress);
+    /// Adds a session as the fixture describes it; its id is kept when given.
+    Session& addSession(Session session);
+    bool endSession(const QString& id);
+    /// Queues an asynchronous message for the session's poll; false when it is not live.
+    bool queueMessage(const QString& sessionId, const XmlElement& message);
+
+    /// The "session" element that describes a session, with the two-factor
+    /// offer inside while the second factor is pending.
+    XmlElement sessionElement(const Session& session) const;
+
+    /// The scripted reply for the next request of @p tag, used up by this call.
+    std::optional<ScriptedReply> takeScript(const QString& tag);
+    /// The first fault that matches, used up by this call.
+    std::optional<Fault> takeFault(Endpoint endpoint, const QString& sessionId, const QStringList& requestTags);
+
+    /// Appends to the request log and returns the entry's sequence number.
+    int record(RecordedRequest entry);
+    RecordedRequest* recorded(int sequence);
+
+    /// Every session id the server has issued or loaded, ended ones included,
+    /// so that logs can mask them.
+    const QSet<QString>& knownSessionIds() const { return m_knownSessionIds; }
+
+private:
+    QString newSessionId();
+
+    int m_nextSessionNumber = 1001;
+    int m_nextRequestSequence = 1;
+    QSet<QString> m_knownSessionIds;
+};
+
+} // namespace XimssTest

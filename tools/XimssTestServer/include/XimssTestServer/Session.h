@@ -1,0 +1,50 @@
+#pragma once
+
+#include "XimssTestServer/XmlElement.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+namespace XimssTest {
+
+/// A session of the server: its identity, what the client set on it, the
+/// two-factor state and the delivery of asynchronous messages.
+///
+/// Delivery: every non-empty reply of the session (to a package or a poll)
+/// takes the next response sequence number, written as "respSeq". Messages
+/// handed out by a poll stay kept under that number until a later poll
+/// acknowledges it ("ackSeq" at least that number); a poll that finds kept
+/// messages hands them out again, so nothing is lost when a poll reply is.
+struct Session
+{
+    QString id;      ///< the "urlID": digits, a dash, letters and digits, a dash, word characters
+    QString adminId; ///< the id the session administration lists it under
+    QString login;   ///< the account's login
+    bool live = true; ///< false: a described session that is not logged in (listed, but unusable)
+    QString loginAddress;
+    QDateTime loginTime;
+    QString protocol = QStringLiteral("XIMSS");
+    QString random;
+    QJsonObject sessionInfo; ///< the self-description sent through the administration page
+    QMap<QString, QString> options;
+    /// Named data: an element named "value" that holds the datum as text or as one child element.
+    QMap<QString, XmlElement> data;
+
+    bool secondFactorPending = false;
+    QString secondFactorType; ///< the method started by "x2AuthStart"; empty before
+
+    int respSeq = 0;
+    QVector<XmlElement> queued;
+    QMap<int, QVector<XmlElement>> unacknowledged;
+
+    int nextRespSeq() { return ++respSeq; }
+    void acknowledge(int ackSeq);
+    bool hasDelivery() const { return !queued.isEmpty() || !unacknowledged.isEmpty(); }
+    /// Everything kept and queued, in order, now kept under @p seq.
+    QVector<XmlElement> takeDelivery(int seq);
+};
+
+} // namespace XimssTest

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "XimssTestServer/Endpoint.h"
+#include "XimssTestServer/Fault.h"
+#include "XimssTestServer/HandlerTable.h"
+#include "XimssTestServer/RecordedRequest.h"
+#include "XimssTestServer/ScriptedReply.h"
+#include "XimssTestServer/ServerState.h"
+#include "XimssTestServer/Session.h"
+
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+namespace XimssTest {
+
+class ServerCore;
+
+/// A loopback stand-in for the groupware server's XIMSS endpoints, for tests.
+///
+/// The server runs on a thread of its own, so a client under test may block
+/// its thread (a local event loop, a blocking queued call) without stalling
+/// the server. Every method here may be called from the thread that created
+/// the object; none may be called from a request handler.
+///
+///   XimssTestServer server;
+///   server.loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/accounts.json"));
+///   QVERIFY(server.listen());                    // HTTP on 127.0.0.1, a free port
+///   const QUrl base = server.baseUrl();          // "http://127.0.0.1:<port>"
+///   server.queueMessage(sessionId, XmlElement("alert").setText("hello"));
+///   server.scriptReply("noop", ScriptedReply::error(5, "busy"));
+///   server.injectFault(Fault::status(503).on(Endpoint::Sync));
+///   server.requests();                           // what the client sent
+class XimssTestServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit XimssTestServer(QObject* parent = nullptr);
+    ~XimssTestServer() override;
+
+    // State.
+    bool loadFixture(const QString& path, QString* error = nullptr);
+    bool loadFixtureJson(const QByteArray& json, QString* error = nullptr);
+    void addAccount(const Account& account);
+    /// Runs @p change on the state under the server's lock, then answers held
+    /// polls that now have something to deliver.
+    void withState(const std::function<void(ServerState&)>& change);
+    /// Registers (or replaces) the XIMSS behaviour of one request tag.
+    void registerHandler(const QString& tag, const RequestHandler& handler, HandlerScope scope = HandlerScope::Session);
+
+    // Listening on 127.0.0.1.
+    bool listen(quint16 port = 0);
+    bool listenTls(const QSslCertificate& certificate, const QSslKey& key, quint16 port = 0);
+    void close();
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    bool isTls() const { return m_tls; }
+    /// "http://127.0.0.1:<port>" or "https://127.0.0.1:<port>".
+    QUrl baseUrl() const;
+    QString errorString() const { return m_errorString; }
+
+    // Sessions.
+    /// Opens a session as a successful login would; empty when the login is unknown.
+    QString openSession(const QString& login);
+    /// Live sessions, of one account when @p login is given.
+    QStringList sessionIds(const QString& login = QString()) const;
+    bool hasSession(const QString& id) const;
+    /// A copy of the session, live or not.
+    std::optional<Session> session(const QString& id) const;
+    /// Forgets the session: from now on it is an "unknown session".
+    bool endSession(const QString& id);
+    /// Completes a pending second factor on the server's side (as an approval
+    /// on a phone would) and queues the asynchronous "x2authCompleted".
+    bool completeSecondFactor(const QString& sessionId);
+    /// Sets a named datum from outside the session (as a bound device does)
+    /// and queues the asynchronous "sessionDataModified".
+    bool setSessionData(const QString& sessionId, const QString& name, const QString& value);
+
+    // Asynchronous messages: delivered by the session's next poll.
+    bool queueMessage(const QString& sessionId, const XmlElement& message);
+    /// The same with the message written as XML text; false when it does not parse.
+    bool queueMessage(const QString& sessionId, const QString& xml);
+
+    // Scripted replies and faults.
+    void scriptReply(const QString& requestTag, const ScriptedReply& reply);
+    void injectFault(const Fault& fault);
+    void clearScriptsAndFaults();
+
+    // The request log.
+    QVector<RecordedRequest> requests() const;
+    QVector<RecordedRequest> requests(Endpoint endpoint) const;
+    void clearRequests();
+    /// Keeps only the newest @p limit requests; negative keeps all (the default).
+    void setRequestLogLimit(int limit);
+    /// Logs every request and reply (category "ximss.testserver", info level),
+    /// with passwords, credentials, codes and session ids masked.
+    void setVerbose(bool verbose);
+
+Q_SIGNALS:
+    /// A request arrived (emitted on this object's thread).
+    void requestReceived(const XimssTest::RecordedRequest& request);
+
+private:
+    bool startListening(quint16 port, const QSslCertificate& certificate, const QSslKey& key);
+    void wakePolls();
+
+    mutable QRecursiveMutex m_mutex;
+    ServerState m_state;
+    QThread m_thread;
+    ServerCore* m_core;
+    quint16 m_port = 0;
+    bool m_tls = false;
+    QString m_errorString;
+};
+
+} // namespace XimssTest

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+class QXmlStreamWriter;
+
+namespace XimssTest {
+
+/// One XML element with its attributes in document order, its text and its
+/// child elements: the server's own model of XIMSS requests and replies.
+/// It is read with QXmlStreamReader and written with QXmlStreamWriter and
+/// shares nothing with the client's XML code, so that a fault in the client's
+/// encoding cannot hide behind the same fault here.
+///
+/// Mixed content is simplified: all text directly inside the element is kept
+/// as one string, and white space between child elements is dropped.
+class XmlElement
+{
+public:
+    using Attribute = QPair<QString, QString>;
+
+    XmlElement() = default;
+    explicit XmlElement(const QString& name);
+
+    /// Parses a document with exactly one root element. Returns a null element
+    /// and sets @p error when the text is not well-formed XML.
+    static XmlElement parse(const QByteArray& xml, QString* error = nullptr);
+    static XmlElement parse(const QString& xml, QString* error = nullptr);
+
+    bool isNull() const { return m_name.isEmpty(); }
+    const QString& name() const { return m_name; }
+
+    bool hasAttribute(const QString& name) const;
+    QString attribute(const QString& name, const QString& defaultValue = QString()) const;
+    /// Replaces the value in place when the attribute exists, else appends it.
+    XmlElement& setAttribute(const QString& name, const QString& value);
+    /// Sets "id" as the first attribute, as every element of a reply carries it.
+    XmlElement& setId(const QString& id);
+    void removeAttribute(const QString& name);
+    const QVector<Attribute>& attributes() const { return m_attributes; }
+
+    const QString& text() const { return m_text; }
+    XmlElement& setText(const QString& text);
+
+    const QVector<XmlElement>& children() const { return m_children; }
+    XmlElement& addChild(const XmlElement& child);
+    /// The first child of that name, or null. Not on a temporary element,
+    /// whose children would be gone before the pointer is used.
+    const XmlElement* firstChild(const QString& name) const&;
+    const XmlElement* firstChild(const QString& name) const&& = delete;
+
+    /// The element as UTF-8 XML without declaration and without formatting.
+    QByteArray toXml() const;
+    void write(QXmlStreamWriter& writer) const;
+
+private:
+    QString m_name;
+    QVector<Attribute> m_attributes;
+    QString m_text;
+    QVector<XmlElement> m_children;
+};
+
+} // namespace XimssTest

@@ -1,0 +1,91 @@
+#include "HttpConnection.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+namespace XimssTest {
+
+HttpConnection::HttpConnection(QTcpSocket* socket, int id, bool tls, QObject* parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_id(id)
+    , m_tls(tls)
+{
+    m_socket->setParent(this);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readIncoming);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this]() {
+        Q_EMIT closed(this);
+        deleteLater();
+    });
+    if (m_socket->bytesAvailable() > 0) {
+        QMetaObject::invokeMethod(this, &HttpConnection::readIncoming, Qt::QueuedConnection);
+    }
+}
+
+QString HttpConnection::peerAddress() const
+{
+    QHostAddress address = m_socket->peerAddress();
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+void HttpConnection::readIncoming()
+{
+    m_parser.append(m_socket->readAll());
+    dispatchNext();
+}
+
+void HttpConnection::dispatchNext()
+{
+    if (m_busy || m_closing) {
+        return;
+    }
+    HttpRequest request;
+    switch (m_parser.next(&request)) {
+    case HttpRequestParser::Result::NeedMore:
+        return;
+    case HttpRequestParser::Result::Error:
+        m_closing = true;
+        m_socket->write(HttpResponse::error(m_parser.errorStatus(), m_parser.errorReason()).toBytes(false));
+        m_socket->disconnectFromHost();
+        return;
+    case HttpRequestParser::Result::Request:
+        m_busy = true;
+        m_keepAlive = request.keepAlive();
+        Q_EMIT requestReceived(this, request);
+        return;
+    }
+}
+
+void HttpConnection::reply(const HttpResponse& response)
+{
+    if (!m_busy || m_closing) {
+        return;
+    }
+    m_busy = false;
+    m_socket->write(response.toBytes(m_keepAlive));
+    if (!m_keepAlive) {
+        m_closing = true;
+        m_socket->disconnectFromHost();
+        return;
+    }
+    // The next request is read from the event loop, so that a handler that
+    // answers from inside requestReceived is not re-entered.
+    QMetaObject::invokeMethod(this, &HttpConnection::dispatchNext, Qt::QueuedConnection);
+}
+
+void HttpConnection::replyAndBreak(const HttpResponse& response)
+{
+    if (!m_busy || m_closing) {
+        return;
+    }
+    m_busy = false;
+    m_closing = true;
+    const QByteArray bytes = response.toBytes(true);
+    const int headerLength = bytes.size() - response.body.size();
+    m_socket->write(bytes.left(headerLength + response.body.size() / 2));
+    m_socket->disconnectFromHost();
+}
+
+} // namespace XimssTest

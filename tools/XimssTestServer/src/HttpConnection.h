@@ -1,0 +1,52 @@
+#pragma once
+
+#include "HttpRequestParser.h"
+
+#include "XimssTestServer/HttpRequest.h"
+#include "XimssTestServer/HttpResponse.h"
+
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+
+namespace XimssTest {
+
+/// One client connection: reads requests one at a time and writes their
+/// replies, keeping the connection open between them (HTTP/1.1 keep-alive).
+/// A request that arrives while the previous one is unanswered waits in the
+/// buffer, so replies always go out in request order.
+class HttpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    HttpConnection(QTcpSocket* socket, int id, bool tls, QObject* parent);
+
+    int id() const { return m_id; }
+    bool isTls() const { return m_tls; }
+    QString peerAddress() const;
+
+    /// Answers the request being handled, then reads the next one.
+    void reply(const HttpResponse& response);
+    /// Sends the headers and half of the body of @p response, then closes.
+    void replyAndBreak(const HttpResponse& response);
+
+Q_SIGNALS:
+    void requestReceived(XimssTest::HttpConnection* connection, const XimssTest::HttpRequest& request);
+    void closed(XimssTest::HttpConnection* connection);
+
+private:
+    void readIncoming();
+    void dispatchNext();
+
+    QTcpSocket* m_socket;
+    const int m_id;
+    const bool m_tls;
+    HttpRequestParser m_parser;
+    bool m_busy = false;
+    bool m_keepAlive = true;
+    bool m_closing = false;
+};
+
+} // namespace XimssTest

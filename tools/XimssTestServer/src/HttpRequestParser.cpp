@@ -1,0 +1,79 @@
+#include "HttpRequestParser.h"
+
+#include <QUrl>
+
+namespace XimssTest {
+
+HttpRequestParser::Result HttpRequestParser::fail(int status, const QByteArray& reason)
+{
+    m_errorStatus = status;
+    m_errorReason = reason;
+    return Result::Error;
+}
+
+HttpRequestParser::Result HttpRequestParser::next(HttpRequest* request)
+{
+    // Blank lines before a request line are tolerated (RFC 7230, 3.5).
+    while (m_buffer.startsWith("\r\n")) {
+        m_buffer.remove(0, 2);
+    }
+    const int headerEnd = m_buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0) {
+        return m_buffer.size() > MaxHeaderBytes ? fail(431, "Request Header Fields Too Large") : Result::NeedMore;
+    }
+    if (headerEnd > MaxHeaderBytes) {
+        return fail(431, "Request Header Fields Too Large");
+    }
+
+    const QList<QByteArray> lines = m_buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || requestLine.at(0).isEmpty() || !requestLine.at(1).startsWith('/')
+        || !requestLine.at(2).startsWith("HTTP/1.")) {
+        return fail(400, "Bad Request");
+    }
+
+    HttpRequest parsed;
+    parsed.method = requestLine.at(0);
+    parsed.target = requestLine.at(1);
+    parsed.version = requestLine.at(2);
+    const QUrl url = QUrl::fromEncoded(parsed.target, QUrl::TolerantMode);
+    if (!url.isValid()) {
+        return fail(400, "Bad Request");
+    }
+    parsed.path = url.path(QUrl::FullyDecoded);
+    parsed.query = QUrlQuery(url);
+
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const int colon = line.indexOf(':');
+        if (colon <= 0) {
+            return fail(400, "Bad Request");
+        }
+        parsed.headers.append(qMakePair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed()));
+    }
+
+    if (parsed.hasHeader("Transfer-Encoding")) {
+        return fail(501, "Not Implemented");
+    }
+    qint64 length = 0;
+    if (parsed.hasHeader("Content-Length")) {
+        bool ok = false;
+        length = parsed.header("Content-Length").toLongLong(&ok);
+        if (!ok || length < 0) {
+            return fail(400, "Bad Request");
+        }
+        if (length > MaxBodyBytes) {
+            return fail(413, "Payload Too Large");
+        }
+    }
+    const int bodyStart = headerEnd + 4;
+    if (m_buffer.size() - bodyStart < length) {
+        return Result::NeedMore;
+    }
+    parsed.body = m_buffer.mid(bodyStart, static_cast<int>(length));
+    m_buffer.remove(0, bodyStart + static_cast<int>(length));
+    *request = parsed;
+    return Result::Request;
+}
+
+} // namespace XimssTest

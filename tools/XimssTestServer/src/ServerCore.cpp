@@ -1,0 +1,379 @@
+#include "ServerCore.h"
+
+#include "HttpConnection.h"
+#include "LogMasker.h"
+#include "LoginEndpoint.h"
+#include "SessionAdminPage.h"
+#include "TlsTcpServer.h"
+
+#include "XimssTestServer/RequestContext.h"
+#include "XimssTestServer/ServerErrors.h"
+#include "XimssTestServer/ServerState.h"
+
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcXimssTestServer, "ximss.testserver")
+
+namespace XimssTest {
+
+namespace {
+
+const QString XimssRoot = QStringLiteral("XIMSS");
+const QByteArray EmptyReply = "<XIMSS/>";
+/// The longest a poll is held, whatever "maxWait" asks.
+constexpr int MaxPollWaitSeconds = 3600;
+
+HttpResponse unknownSession()
+{
+    return HttpResponse::error(UnknownSessionStatus, UnknownSessionReason);
+}
+
+} // namespace
+
+ServerCore::ServerCore(ServerState& state, QRecursiveMutex& mutex)
+    : m_state(state)
+    , m_mutex(mutex)
+    , m_server(new TlsTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &ServerCore::acceptConnections);
+}
+
+ServerCore::~ServerCore()
+{
+    close();
+}
+
+bool ServerCore::listen(quint16 port, const QSslCertificate& certificate, const QSslKey& key, QString* error)
+{
+    close();
+    if (certificate.isNull()) {
+        m_server->clearTls();
+    } else {
+        m_server->setTls(certificate, key);
+    }
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
+        if (error) {
+            *error = m_server->errorString();
+        }
+        return false;
+    }
+    return true;
+}
+
+void ServerCore::close()
+{
+    m_server->close();
+    for (HeldPoll& poll : m_polls) {
+        delete poll.timer;
+    }
+    m_polls.clear();
+    const QList<HttpConnection*> connections = findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly);
+    for (HttpConnection* connection : connections) {
+        delete connection;
+    }
+}
+
+quint16 ServerCore::port() const
+{
+    return m_server->serverPort();
+}
+
+void ServerCore::acceptConnections()
+{
+    while (m_server->hasPendingConnections()) {
+        auto* connection = new HttpConnection(m_server->nextPendingConnection(), m_nextConnectionId++,
+                                              m_server->isTls(), this);
+        connect(connection, &HttpConnection::requestReceived, this, &ServerCore::handleRequest);
+        connect(connection, &HttpConnection::closed, this, &ServerCore::forgetPollsOf);
+    }
+}
+
+void ServerCore::handleRequest(HttpConnection* connection, const HttpRequest& request)
+{
+    QMutexLocker locker(&m_mutex);
+    RecordedRequest entry;
+    entry.connectionId = connection->id();
+    entry.tls = connection->isTls();
+    entry.endpoint = endpointForPath(request.path, &entry.sessionId);
+    entry.request = request;
+    entry.sequence = m_state.record(entry);
+    logRequest(entry);
+    Q_EMIT requestRecorded(entry);
+
+    XmlElement package;
+    QString parseError;
+    QStringList tags;
+    if ((entry.endpoint == Endpoint::Sync || entry.endpoint == Endpoint::PreSession) && request.method == "POST") {
+        package = XmlElement::parse(request.body, &parseError);
+        for (const XmlElement& element : package.children()) {
+            tags.append(element.name());
+        }
+    }
+
+    const std::optional<Fault> fault = m_state.takeFault(entry.endpoint, entry.sessionId, tags);
+    if (fault && fault->kind == Fault::Kind::NoAnswer) {
+        logReply(entry.sequence, HttpResponse(), QStringLiteral("not answered (injected fault)"));
+        return;
+    }
+    if (fault && fault->kind == Fault::Kind::HttpStatus) {
+        HttpResponse response = HttpResponse::error(fault->httpStatus, fault->reasonPhrase);
+        response.headers = fault->extraHeaders;
+        response.body = fault->body;
+        deliver(connection, entry.sequence, response, std::nullopt);
+        return;
+    }
+    if (fault && fault->kind == Fault::Kind::NotXimss) {
+        HttpResponse response;
+        response.setHeader("Content-Type", "text/html; charset=utf-8");
+        response.body = fault->body;
+        deliver(connection, entry.sequence, response, std::nullopt);
+        return;
+    }
+
+    if (entry.endpoint == Endpoint::Poll && request.method == "GET") {
+        startPoll(connection, entry, fault);
+    } else {
+        deliver(connection, entry.sequence, route(connection, entry, package, parseError), fault);
+    }
+    // A request may have queued messages or ended sessions that polls wait on.
+    servicePolls();
+}
+
+HttpResponse ServerCore::route(HttpConnection* connection, const RecordedRequest& entry, const XmlElement& package,
+                               const QString& parseError)
+{
+    const HttpRequest& request = entry.request;
+    const auto onlyPost = []() { return HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "POST"); };
+    switch (entry.endpoint) {
+    case Endpoint::Login:
+        return handleLogin(m_state, request, connection->peerAddress());
+    case Endpoint::PreSession:
+        return request.method == "POST" ? answerPackage(package, parseError, nullptr) : onlyPost();
+    case Endpoint::Sync: {
+        if (request.method != "POST") {
+            return onlyPost();
+        }
+        Session* session = m_state.findLiveSession(entry.sessionId);
+        return session ? answerPackage(package, parseError, session) : unknownSession();
+    }
+    case Endpoint::Poll:
+        return HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");
+    case Endpoint::SessionAdmin:
+        return handleSessionAdmin(m_state, request, entry.sessionId);
+    case Endpoint::SessionResource:
+        return m_state.findLiveSession(entry.sessionId) ? HttpResponse::error(404, "Not Found") : unknownSession();
+    case Endpoint::Other:
+        break;
+    }
+    return HttpResponse::error(404, "Not Found");
+}
+
+HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString& parseError, Session* session)
+{
+    if (package.isNull() || package.name() != XimssRoot) {
+        HttpResponse response = HttpResponse::error(400, "Bad Request");
+        response.body = (parseError.isEmpty() ? QStringLiteral("the root element must be XIMSS") : parseError).toUtf8();
+        return response;
+    }
+    const HandlerScope scope = session ? HandlerScope::Session : HandlerScope::PreSession;
+    const QString sessionId = session ? session->id : QString();
+    XmlElement reply(XimssRoot);
+    bool endSession = false;
+    for (const XmlElement& request : package.children()) {
+        RequestContext context(m_state, request, session);
+        if (const std::optional<ScriptedReply> script = m_state.takeScript(request.name())) {
+            for (const XmlElement& element : script->data) {
+                context.addData(element);
+            }
+            if (script->errorNum != 0) {
+                context.fail(script->errorNum, script->errorText);
+            }
+        } else if (const RequestHandler* handler = m_state.handlers.find(request.name(), scope)) {
+            (*handler)(context);
+        } else {
+            context.fail(ServerErrors::UnknownRequest, QStringLiteral("unknown request"));
+        }
+        for (const XmlElement& element : context.answer()) {
+            reply.addChild(element);
+        }
+        endSession = endSession || context.endsSession();
+    }
+    if (reply.children().isEmpty()) {
+        return HttpResponse::xml(EmptyReply);
+    }
+    if (session) {
+        reply.setAttribute(QStringLiteral("respSeq"), QString::number(session->nextRespSeq()));
+    }
+    if (endSession) {
+        m_state.endSession(sessionId);
+    }
+    return HttpResponse::xml(reply);
+}
+
+void ServerCore::startPoll(HttpConnection* connection, const RecordedRequest& entry, const std::optional<Fault>& fault)
+{
+    const QString& sessionId = entry.sessionId;
+    Session* session = m_state.findLiveSession(sessionId);
+    if (!session) {
+        deliver(connection, entry.sequence, unknownSession(), fault);
+        return;
+    }
+    bool ok = false;
+    const int ackSeq = entry.request.queryValue(QStringLiteral("ackSeq")).toInt(&ok);
+    if (ok) {
+        session->acknowledge(ackSeq);
+    }
+    const int maxWait = qBound(0, entry.request.queryValue(QStringLiteral("maxWait")).toInt(), MaxPollWaitSeconds);
+
+    // One poll per session: a newer poll releases the one still held.
+    if (m_polls.contains(sessionId)) {
+        answerPoll(sessionId);
+        session = m_state.findLiveSession(sessionId);
+    }
+    if (session->hasDelivery() || maxWait == 0) {
+        deliver(connection, entry.sequence, HttpResponse::xml(pollReply(*session)), fault);
+        return;
+    }
+    HeldPoll poll;
+    poll.connection = connection;
+    poll.sequence = entry.sequence;
+    poll.fault = fault;
+    poll.timer = new QTimer(this);
+    poll.timer->setSingleShot(true);
+    connect(poll.timer, &QTimer::timeout, this, [this, sessionId]() {
+        QMutexLocker locker(&m_mutex);
+        answerPoll(sessionId);
+    });
+    poll.timer->start(maxWait * 1000);
+    m_polls.insert(sessionId, poll);
+}
+
+void ServerCore::answerPoll(const QString& sessionId)
+{
+    const HeldPoll poll = m_polls.take(sessionId);
+    if (poll.timer) {
+        poll.timer->stop();
+        poll.timer->deleteLater();
+    }
+    if (!poll.connection) {
+        return;
+    }
+    Session* session = m_state.findLiveSession(sessionId);
+    deliver(poll.connection, poll.sequence, session ? HttpResponse::xml(pollReply(*session)) : unknownSession(),
+            poll.fault);
+}
+
+QByteArray ServerCore::pollReply(Session& session)
+{
+    if (!session.hasDelivery()) {
+        return EmptyReply;
+    }
+    const int seq = session.nextRespSeq();
+    XmlElement reply(XimssRoot);
+    reply.setAttribute(QStringLiteral("respSeq"), QString::number(seq));
+    for (const XmlElement& message : session.takeDelivery(seq)) {
+        reply.addChild(message);
+    }
+    return reply.toXml();
+}
+
+void ServerCore::servicePolls()
+{
+    QMutexLocker locker(&m_mutex);
+    const QStringList waiting = m_polls.keys();
+    for (const QString& sessionId : waiting) {
+        const Session* session = m_state.findLiveSession(sessionId);
+        if (!session || session->hasDelivery()) {
+            answerPoll(sessionId);
+        }
+    }
+}
+
+void ServerCore::deliver(HttpConnection* connection, int sequence, const HttpResponse& response,
+                         const std::optional<Fault>& fault)
+{
+    if (fault && fault->kind == Fault::Kind::Delay) {
+        QPointer<HttpConnection> target(connection);
+        QTimer::singleShot(fault->delayMs, connection, [this, target, sequence, response]() {
+            if (target) {
+                deliver(target, sequence, response, std::nullopt);
+            }
+        });
+        return;
+    }
+    QMutexLocker locker(&m_mutex);
+    const bool breakOff = fault && fault->kind == Fault::Kind::CloseMidReply;
+    if (RecordedRequest* entry = m_state.recorded(sequence)) {
+        entry->replyStatus = response.status;
+        entry->replyBody = response.body;
+    }
+    logReply(sequence, response, breakOff ? QStringLiteral("cut off mid-reply (injected fault)") : QString());
+    if (breakOff) {
+        connection->replyAndBreak(response);
+    } else {
+        connection->reply(response);
+    }
+}
+
+void ServerCore::forgetPollsOf(HttpConnection* connection)
+{
+    QMutexLocker locker(&m_mutex);
+    for (auto it = m_polls.begin(); it != m_polls.end();) {
+        if (it->connection == connection || !it->connection) {
+            delete it->timer;
+            it = m_polls.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ServerCore::logRequest(const RecordedRequest& entry) const
+{
+    if (!m_verbose) {
+        return;
+    }
+    const LogMasker masker(m_state.knownSessionIds());
+    QString text = QStringLiteral("--> #%1 %2 %3 (%4, connection %5%6)")
+                       .arg(entry.sequence)
+                       .arg(QString::fromLatin1(entry.request.method),
+                            masker.maskText(QString::fromUtf8(entry.request.target)), endpointName(entry.endpoint))
+                       .arg(entry.connectionId)
+                       .arg(entry.tls ? QStringLiteral(", TLS") : QString());
+    for (const HttpRequest::Header& header : entry.request.headers) {
+        text += QStringLiteral("\n    ") + masker.maskHeader(header.first, header.second);
+    }
+    if (!entry.request.body.isEmpty()) {
+        text += QStringLiteral("\n    ") + masker.maskText(QString::fromUtf8(entry.request.body));
+    }
+    qCInfo(lcXimssTestServer).noquote() << text;
+}
+
+void ServerCore::logReply(int sequence, const HttpResponse& response, const QString& note) const
+{
+    if (!m_verbose) {
+        return;
+    }
+    const LogMasker masker(m_state.knownSessionIds());
+    QString text = QStringLiteral("<-- #%1 ").arg(sequence);
+    if (response.status == 0 || note.startsWith(QLatin1String("not answered"))) {
+        text += note;
+    } else {
+        text += QStringLiteral("%1 %2").arg(response.status).arg(QString::fromLatin1(response.reason));
+        if (!note.isEmpty()) {
+            text += QStringLiteral(" ") + note;
+        }
+        for (const HttpResponse::Header& header : response.headers) {
+            text += QStringLiteral("\n    ") + masker.maskHeader(header.first, header.second);
+        }
+        if (!response.body.isEmpty()) {
+            text += QStringLiteral("\n    ") + masker.maskText(QString::fromUtf8(response.body));
+        }
+    }
+    qCInfo(lcXimssTestServer).noquote() << text;
+}
+
+} // namespace XimssTest

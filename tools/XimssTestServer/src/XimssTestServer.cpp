@@ -1,0 +1,252 @@
+#include "XimssTestServer/XimssTestServer.h"
+
+#include "ServerCore.h"
+
+#include "XimssTestServer/Fixture.h"
+
+#include <QMutexLocker>
+
+namespace XimssTest {
+
+XimssTestServer::XimssTestServer(QObject* parent)
+    : QObject(parent)
+    , m_core(new ServerCore(m_state, m_mutex))
+{
+    qRegisterMetaType<XimssTest::RecordedRequest>();
+    m_thread.setObjectName(QStringLiteral("XimssTestServer"));
+    m_core->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_core, &QObject::deleteLater);
+    connect(m_core, &ServerCore::requestRecorded, this, &XimssTestServer::requestReceived, Qt::QueuedConnection);
+    m_thread.start();
+}
+
+XimssTestServer::~XimssTestServer()
+{
+    close();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool XimssTestServer::loadFixture(const QString& path, QString* error)
+{
+    QMutexLocker locker(&m_mutex);
+    return Fixture::loadFile(path, m_state, error);
+}
+
+bool XimssTestServer::loadFixtureJson(const QByteArray& json, QString* error)
+{
+    QMutexLocker locker(&m_mutex);
+    return Fixture::load(json, m_state, error);
+}
+
+void XimssTestServer::addAccount(const Account& account)
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.accounts.insert(account.login, account);
+}
+
+void XimssTestServer::withState(const std::function<void(ServerState&)>& change)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        change(m_state);
+    }
+    wakePolls();
+}
+
+void XimssTestServer::registerHandler(const QString& tag, const RequestHandler& handler, HandlerScope scope)
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.handlers.add(tag, handler, scope);
+}
+
+bool XimssTestServer::listen(quint16 port)
+{
+    return startListening(port, QSslCertificate(), QSslKey());
+}
+
+bool XimssTestServer::listenTls(const QSslCertificate& certificate, const QSslKey& key, quint16 port)
+{
+    if (certificate.isNull() || key.isNull()) {
+        m_errorString = QStringLiteral("a certificate and its key are required for TLS");
+        return false;
+    }
+    return startListening(port, certificate, key);
+}
+
+bool XimssTestServer::startListening(quint16 port, const QSslCertificate& certificate, const QSslKey& key)
+{
+    bool ok = false;
+    QString error;
+    quint16 chosen = 0;
+    QMetaObject::invokeMethod(
+        m_core,
+        [&]() {
+            ok = m_core->listen(port, certificate, key, &error);
+            chosen = m_core->port();
+        },
+        Qt::BlockingQueuedConnection);
+    m_errorString = error;
+    m_port = ok ? chosen : 0;
+    m_tls = ok && !certificate.isNull();
+    return ok;
+}
+
+void XimssTestServer::close()
+{
+    QMetaObject::invokeMethod(
+        m_core, [this]() { m_core->close(); }, Qt::BlockingQueuedConnection);
+    m_port = 0;
+    m_tls = false;
+}
+
+QUrl XimssTestServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port));
+}
+
+QString XimssTestServer::openSession(const QString& login)
+{
+    QMutexLocker locker(&m_mutex);
+    const Account* account = m_state.findAccount(login);
+    return account ? m_state.openSession(*account, QStringLiteral("127.0.0.1")).id : QString();
+}
+
+QStringList XimssTestServer::sessionIds(const QString& login) const
+{
+    QMutexLocker locker(&m_mutex);
+    QStringList ids;
+    for (const Session& session : m_state.sessions) {
+        if (session.live && (login.isEmpty() || session.login == login)) {
+            ids.append(session.id);
+        }
+    }
+    return ids;
+}
+
+bool XimssTestServer::hasSession(const QString& id) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto it = m_state.sessions.constFind(id);
+    return it != m_state.sessions.constEnd() && it->live;
+}
+
+std::optional<Session> XimssTestServer::session(const QString& id) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto it = m_state.sessions.constFind(id);
+    if (it == m_state.sessions.constEnd()) {
+        return std::nullopt;
+    }
+    return it.value();
+}
+
+bool XimssTestServer::endSession(const QString& id)
+{
+    bool ended = false;
+    withState([&](ServerState& state) { ended = state.endSession(id); });
+    return ended;
+}
+
+bool XimssTestServer::completeSecondFactor(const QString& sessionId)
+{
+    bool done = false;
+    withState([&](ServerState& state) {
+        Session* session = state.findLiveSession(sessionId);
+        if (session && session->secondFactorPending) {
+            session->secondFactorPending = false;
+            done = state.queueMessage(sessionId, XmlElement(QStringLiteral("x2authCompleted")));
+        }
+    });
+    return done;
+}
+
+bool XimssTestServer::setSessionData(const QString& sessionId, const QString& name, const QString& value)
+{
+    bool done = false;
+    withState([&](ServerState& state) {
+        if (Session* session = state.findLiveSession(sessionId)) {
+            session->data.insert(name, XmlElement(QStringLiteral("value")).setText(value));
+            done = state.queueMessage(sessionId, XmlElement(QStringLiteral("sessionDataModified")));
+        }
+    });
+    return done;
+}
+
+bool XimssTestServer::queueMessage(const QString& sessionId, const XmlElement& message)
+{
+    bool queued = false;
+    withState([&](ServerState& state) { queued = state.queueMessage(sessionId, message); });
+    return queued;
+}
+
+bool XimssTestServer::queueMessage(const QString& sessionId, const QString& xml)
+{
+    const XmlElement message = XmlElement::parse(xml);
+    return !message.isNull() && queueMessage(sessionId, message);
+}
+
+void XimssTestServer::scriptReply(const QString& requestTag, const ScriptedReply& reply)
+{
+    QMutexLocker locker(&m_mutex);
+    if (reply.count != 0) {
+        m_state.scripts[requestTag].append(reply);
+    }
+}
+
+void XimssTestServer::injectFault(const Fault& fault)
+{
+    QMutexLocker locker(&m_mutex);
+    if (fault.count != 0) {
+        m_state.faults.append(fault);
+    }
+}
+
+void XimssTestServer::clearScriptsAndFaults()
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.scripts.clear();
+    m_state.faults.clear();
+}
+
+QVector<RecordedRequest> XimssTestServer::requests() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.requestLog;
+}
+
+QVector<RecordedRequest> XimssTestServer::requests(Endpoint endpoint) const
+{
+    QMutexLocker locker(&m_mutex);
+    QVector<RecordedRequest> matching;
+    for (const RecordedRequest& entry : m_state.requestLog) {
+        if (entry.endpoint == endpoint) {
+            matching.append(entry);
+        }
+    }
+    return matching;
+}
+
+void XimssTestServer::clearRequests()
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.requestLog.clear();
+}
+
+void XimssTestServer::setRequestLogLimit(int limit)
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.requestLogLimit = limit;
+}
+
+void XimssTestServer::setVerbose(bool verbose)
+{
+    m_core->setVerbose(verbose);
+}
+
+void XimssTestServer::wakePolls()
+{
+    QMetaObject::invokeMethod(m_core, [this]() { m_core->servicePolls(); }, Qt::QueuedConnection);
+}
+
+} // namespace XimssTest
