@@ -42,7 +42,7 @@ void verifySqueezed(const QString& input, const QString& output, int maxLength, 
     const QStringList lines = output.split(separator);
     for (const QString& line : lines) {
         QVERIFY2(escapedLength(line) <= maxLength,
-                 qPrintable(QStringLiteral("line of %1 bytes: %2").arg(escapedLength(line)).arg(line.left(60))));
+            qPrintable(QStringLiteral("line of %1 bytes: %2").arg(escapedLength(line)).arg(line.left(60))));
         if (!line.isEmpty()) {
             QVERIFY(!line.front().isLowSurrogate());
             QVERIFY(!line.back().isHighSurrogate());
@@ -83,7 +83,8 @@ void tst_HtmlSqueezer::rejectsSettings_data()
                                 << "Max length less or equal zero!";
     QTest::newRow("limit 999") << 999 << QString() << "abc"
                                << "Max length greater then default max length!";
-    QTest::newRow("separator too long") << 998 << "\r\n\r" << "abc"
+    QTest::newRow("separator too long") << 998 << "\r\n\r"
+                                        << "abc"
                                         << "Separator length greater then max separator length!";
 }
 
@@ -115,16 +116,15 @@ void tst_HtmlSqueezer::breaks_data()
     QTest::newRow("text after the tag too long: break at the blank as well")
         << 20 << "<b>aaaa bbbb cccc dddd eeee ffff"
         << "<b>\r\naaaa bbbb cccc \r\ndddd eeee ffff";
-    QTest::newRow("long tag breaks between attributes")
-        << 20 << "<img alt=aaaa title=bbbb class=cccc id=dd>"
-        << "<img alt=aaaa \r\ntitle=bbbb \r\nclass=cccc \r\nid=dd>";
+    QTest::newRow("long tag breaks between attributes") << 20 << "<img alt=aaaa title=bbbb class=cccc id=dd>"
+                                                        << "<img alt=aaaa \r\ntitle=bbbb \r\nclass=cccc \r\nid=dd>";
     QTest::newRow("text before a long tag stays before it")
         << 24 << "<i>xx yy <a href=aaaaaaaa title=bbbbbbbb>zz"
         << "<i>\r\nxx yy \r\n<a href=aaaaaaaa \r\ntitle=bbbbbbbb>zz";
     QTest::newRow("ampersands count five") << 12 << "&& && &&"
                                            << "&& \r\n&& \r\n&&";
-    QTest::newRow("cyrillic counts two per letter") << 10 << QString::fromUtf8("абв где жзи")
-                                                    << QString::fromUtf8("абв \r\nгде \r\nжзи");
+    QTest::newRow("cyrillic counts two per letter")
+        << 10 << QString::fromUtf8("абв где жзи") << QString::fromUtf8("абв \r\nгде \r\nжзи");
 }
 
 void tst_HtmlSqueezer::breaks()
@@ -144,8 +144,7 @@ void tst_HtmlSqueezer::longWords_data()
     QTest::addColumn<QStringList>("pieces");
 
     const QString latin(2500, QLatin1Char('a'));
-    QTest::newRow("2500 letters") << latin
-                                  << QStringList { latin.left(998), latin.mid(998, 998), latin.mid(1996) };
+    QTest::newRow("2500 letters") << latin << QStringList { latin.left(998), latin.mid(998, 998), latin.mid(1996) };
     const QString twice(1996, QLatin1Char('a'));
     QTest::newRow("exactly two lines") << twice << QStringList { twice.left(998), twice.mid(998), QString() };
 
@@ -206,22 +205,12 @@ void tst_HtmlSqueezer::keepsOrderAndLimitOnGeneratedHtml()
 
     // Lines mixing tags, attributes, entities, quotes, multi-byte letters,
     // emoji and long words, from a fixed seed.
-    const QStringList parts { QStringLiteral("<p>"),
-                              QStringLiteral("</p>"),
-                              QStringLiteral("<a href=\"http://example.com/some/long/path?x=1&amp;y=2\" title='t'>"),
-                              QStringLiteral("</a>"),
-                              QStringLiteral("<img src=cid:part1 alt=picture width=10 height=20>"),
-                              QStringLiteral("word"),
-                              QStringLiteral(" "),
-                              QStringLiteral("  "),
-                              QStringLiteral("\t"),
-                              QStringLiteral("&lt;quoted&gt;"),
-                              QStringLiteral("&nbsp;"),
-                              QString::fromUtf8("Привет"),
-                              QString::fromUtf8("\xF0\x9F\x98\x80"),
-                              QString(300, QLatin1Char('x')),
-                              QStringLiteral("\"'\"'"),
-                              QStringLiteral("a>b<c") };
+    const QStringList parts { QStringLiteral("<p>"), QStringLiteral("</p>"),
+        QStringLiteral("<a href=\"http://example.com/some/long/path?x=1&amp;y=2\" title='t'>"), QStringLiteral("</a>"),
+        QStringLiteral("<img src=cid:part1 alt=picture width=10 height=20>"), QStringLiteral("word"),
+        QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("&lt;quoted&gt;"),
+        QStringLiteral("&nbsp;"), QString::fromUtf8("Привет"), QString::fromUtf8("\xF0\x9F\x98\x80"),
+        QString(300, QLatin1Char('x')), QStringLiteral("\"'\"'"), QStringLiteral("a>b<c") };
     QRandomGenerator random(20240611);
     const HtmlSqueezer squeezer(maxLength, crlf);
     for (int line = 0; line < 200; ++line) {
@@ -231,8 +220,8 @@ void tst_HtmlSqueezer::keepsOrderAndLimitOnGeneratedHtml()
             input += parts.at(random.bounded(parts.size()));
         }
         // Long words are reported at critical level; keep them out of the test log.
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                                                    const QString&) {});
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         const QString got = squeezer.squeezeLine(input);
         qInstallMessageHandler(previous);
         verifySqueezed(input, got, maxLength, crlf);
@@ -248,7 +237,7 @@ void tst_HtmlSqueezer::squeezeKeepsLines()
     QTest::ignoreMessage(QtWarningMsg, "Input argument ' html ' is empty!");
     QTest::ignoreMessage(QtWarningMsg, "Input argument ' html ' is empty!");
     QCOMPARE(HtmlSqueezer(12, crlf).squeeze(QStringLiteral("aaaa bbbb cccc\n\nxy\n")),
-             QStringLiteral("aaaa bbbb \r\ncccc\n\nxy\n"));
+        QStringLiteral("aaaa bbbb \r\ncccc\n\nxy\n"));
 
     QTest::ignoreMessage(QtWarningMsg, "Max length less or equal zero!");
     QTest::ignoreMessage(QtWarningMsg, "Max length less or equal zero!");

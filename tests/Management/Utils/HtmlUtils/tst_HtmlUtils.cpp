@@ -1,5 +1,4 @@
 #include "Utils/HtmlUtils.h"
-
 #include "Utils/ThemeManager.h"
 
 #include <QtTest>
@@ -29,14 +28,14 @@ void tst_HtmlUtils::replaceSpecialSymbolsToHtml_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("html");
 
-    QTest::newRow("less-than, ampersand, quotes, line feed")
-        << "a < b & \"word\"\nnext" << "a &lt; b &amp; &quot;word&quot;<br/>next";
+    QTest::newRow("less-than, ampersand, quotes, line feed") << "a < b & \"word\"\nnext"
+                                                             << "a &lt; b &amp; &quot;word&quot;<br/>next";
     QTest::newRow("existing entity escaped again") << "&amp; &gt;"
                                                    << "&amp;amp; &amp;gt;";
     QTest::newRow("tag and backquote") << "<script>`x`</script>"
                                        << "&lt;script&gt;&#x60;x&#x60;&lt;/script&gt;";
     QTest::newRow("apostrophe and carriage return kept") << "it's\r\n"
-                                                          << "it's\r<br/>";
+                                                         << "it's\r<br/>";
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -63,7 +62,8 @@ void tst_HtmlUtils::replaceLinksToHtml_data()
                                                 << "<img src=\"http://example.com/p.png\">";
     QTest::newRow("escaped text after escaping") << "x<br/>http://example.com<br/>"
                                                  << "x<br/><a href=\"http://example.com\">http://example.com</a><br/>";
-    QTest::newRow("no link") << "plain text" << "plain text";
+    QTest::newRow("no link") << "plain text"
+                             << "plain text";
 }
 
 void tst_HtmlUtils::replaceLinksToHtml()
@@ -83,8 +83,7 @@ void tst_HtmlUtils::convertPlainTextLinksWithTheme()
     QVERIFY(color.startsWith(QLatin1Char('#')));
 
     QCOMPARE(convertPlainTextLinksToHtml(QStringLiteral("go to http://example.com"), theme),
-             QStringLiteral("go to <a href=\"http://example.com\" style=\"color: %1;\">http://example.com</a>")
-                 .arg(color));
+        QStringLiteral("go to <a href=\"http://example.com\" style=\"color: %1;\">http://example.com</a>").arg(color));
     const QString anchored = QStringLiteral("<a href=\"http://example.com\">http://example.com</a>");
     QCOMPARE(convertPlainTextLinksToHtml(anchored, theme), anchored);
 }
@@ -125,17 +124,14 @@ void tst_HtmlUtils::replaceQuotingToHtml_data()
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("no quotes keeps blanks") << "  a <br/>b"
                                             << "  a <br/>b<br/>";
-    QTest::newRow("nested and closed")
-        << "a<br/>&gt;b<br/>&gt;&gt;c<br/>d"
-        << "a<br/><blockquote>b<br/><blockquote>c<br/></blockquote></blockquote>d<br/>";
+    QTest::newRow("nested and closed") << "a<br/>&gt;b<br/>&gt;&gt;c<br/>d"
+                                       << "a<br/><blockquote>b<br/><blockquote>c<br/></blockquote></blockquote>d<br/>";
     QTest::newRow("open at the end is closed") << "&gt; b<br/>"
                                                << "<blockquote>b<br/></blockquote>";
-    QTest::newRow("first quote at depth 3, then 4")
-        << "&gt;&gt;&gt;x<br/>&gt;&gt;&gt;&gt;y<br/>z"
-        << "<blockquote>x<br/>y<br/></blockquote>z<br/>";
-    QTest::newRow("marks separated by blanks count to the first blank")
-        << "&gt; &gt; x"
-        << "<blockquote>&gt; x<br/></blockquote>";
+    QTest::newRow("first quote at depth 3, then 4") << "&gt;&gt;&gt;x<br/>&gt;&gt;&gt;&gt;y<br/>z"
+                                                    << "<blockquote>x<br/>y<br/></blockquote>z<br/>";
+    QTest::newRow("marks separated by blanks count to the first blank") << "&gt; &gt; x"
+                                                                        << "<blockquote>&gt; x<br/></blockquote>";
     QTest::newRow("line after quotes is trimmed") << "&gt;q<br/>  after  "
                                                   << "<blockquote>q<br/></blockquote>after<br/>";
 }

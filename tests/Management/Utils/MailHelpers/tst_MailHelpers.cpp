@@ -83,7 +83,8 @@ void tst_MailHelpers::generateMessageId_data()
     QTest::addColumn<QString>("pattern");
 
     const QString uuid = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-    QTest::newRow("server") << true << "mail.example.com" << "^<" + uuid + "@mail\\.example\\.com>$";
+    QTest::newRow("server") << true << "mail.example.com"
+                            << "^<" + uuid + "@mail\\.example\\.com>$";
     QTest::newRow("no connection information") << false << QString() << "^<" + uuid + ">$";
 }
 
@@ -153,8 +154,8 @@ void tst_MailHelpers::replaceInlineLinks_data()
     QTest::newRow("local, bytes from the archive")
         << "<img src=\"cid:logo@x\">" << true << InlinePart { "logo@x", "stored", "png", {} }
         << "<img src=\"" + dataUrl + "\">";
-    QTest::newRow("local, nothing stored") << "<img src=\"cid:logo@x\">" << true
-                                           << InlinePart { "logo@x", "missing", "png", {} } << "<img src=\"\">";
+    QTest::newRow("local, nothing stored")
+        << "<img src=\"cid:logo@x\">" << true << InlinePart { "logo@x", "missing", "png", {} } << "<img src=\"\">";
     QTest::newRow("server address escaped")
         << "<img src=\"cid:a\"b\">" << false << InlinePart { "a\"b", "2", "png", {} }
         << "<img src=\"https://mail.example.com/MIME/a&quot;b\">";
@@ -188,11 +189,10 @@ void tst_MailHelpers::contentIdsAttachInHtmlText_data()
     QTest::addColumn<QStringList>("ids");
 
     QTest::newRow("no bodies") << QStringList() << QStringList();
-    QTest::newRow("two images in order")
-        << QStringList { "<img src=\"cid:b@x\"><img src=\"cid:a@x\">" } << QStringList { "b@x", "a@x" };
-    QTest::newRow("repeats kept, bodies in order")
-        << QStringList { "<img src=\"cid:a\">", "<img src=\"cid:a\"><img src=\"cid:c\">" }
-        << QStringList { "a", "a", "c" };
+    QTest::newRow("two images in order") << QStringList { "<img src=\"cid:b@x\"><img src=\"cid:a@x\">" }
+                                         << QStringList { "b@x", "a@x" };
+    QTest::newRow("repeats kept, bodies in order") << QStringList { "<img src=\"cid:a\">",
+        "<img src=\"cid:a\"><img src=\"cid:c\">" } << QStringList { "a", "a", "c" };
     QTest::newRow("single quotes not found") << QStringList { "<img src='cid:a'>" } << QStringList();
     QTest::newRow("no references") << QStringList { "<p>hello</p>" } << QStringList();
 }

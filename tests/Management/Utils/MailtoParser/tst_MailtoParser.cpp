@@ -27,18 +27,18 @@ void tst_MailtoParser::parse_data()
         << "mailto:a@example.com,b@example.com?subject=Hello%20there&body=See%20you" << true
         << QStringList { "a@example.com", "b@example.com" } << QStringList() << QStringList() << "Hello there"
         << "See you" << QStringList();
-    QTest::newRow("address only") << "mailto:a@example.com" << true << QStringList { "a@example.com" }
-                                  << QStringList() << QStringList() << QString() << QString() << QStringList();
+    QTest::newRow("address only") << "mailto:a@example.com" << true << QStringList { "a@example.com" } << QStringList()
+                                  << QStringList() << QString() << QString() << QStringList();
     QTest::newRow("cc and bcc, trailing comma")
         << "mailto:a@example.com?cc=c1@example.com,c2@example.com,&bcc=b@example.com" << true
         << QStringList { "a@example.com" } << QStringList { "c1@example.com", "c2@example.com" }
         << QStringList { "b@example.com" } << QString() << QString() << QStringList();
-    QTest::newRow("addresses are not decoded") << "mailto:a%40example.com" << true
-                                               << QStringList { "a%40example.com" } << QStringList()
-                                               << QStringList() << QString() << QString() << QStringList();
-    QTest::newRow("query already with ?&") << "mailto:a@example.com?&subject=x?y" << true
-                                           << QStringList { "a@example.com" } << QStringList() << QStringList()
-                                           << "x?y" << QString() << QStringList();
+    QTest::newRow("addresses are not decoded")
+        << "mailto:a%40example.com" << true << QStringList { "a%40example.com" } << QStringList() << QStringList()
+        << QString() << QString() << QStringList();
+    QTest::newRow("query already with ?&")
+        << "mailto:a@example.com?&subject=x?y" << true << QStringList { "a@example.com" } << QStringList()
+        << QStringList() << "x?y" << QString() << QStringList();
     QTest::newRow("unknown and upper-case keys ignored")
         << "mailto:a@example.com?Subject=no&x-mailer=y&body=b" << true << QStringList { "a@example.com" }
         << QStringList() << QStringList() << QString() << "b" << QStringList();
@@ -51,8 +51,8 @@ void tst_MailtoParser::parse_data()
         << QStringList { "/home/u/report.pdf", "/home/u/my notes.txt" };
     QTest::newRow("two subjects fail after cc is read")
         << "mailto:a@example.com?cc=c@example.com&subject=one&subject=two&body=b" << false
-        << QStringList { "a@example.com" } << QStringList { "c@example.com" } << QStringList() << QString()
-        << QString() << QStringList();
+        << QStringList { "a@example.com" } << QStringList { "c@example.com" } << QStringList() << QString() << QString()
+        << QStringList();
     QTest::newRow("two bodies fail with the subject read")
         << "mailto:a@example.com?subject=s&body=one&body=two" << false << QStringList { "a@example.com" }
         << QStringList() << QStringList() << "s" << QString() << QStringList();

@@ -37,13 +37,12 @@ void tst_RFC2047::decode_data()
     // Mixed plain and encoded words: nothing of the plain text is lost.
     QTest::newRow("reply prefix") << "Re: =?UTF-8?B?0J/RgNC40LLQtdGCLCDQvNC40YA=?="
                                   << QString::fromUtf8("Re: Привет, мир");
-    QTest::newRow("reply prefix and plain suffix") << "Re: =?UTF-8?B?0J7RgtGH0ZHRgiDQt9CwINC80LDRgNGC?= (final)"
-                                                   << QString::fromUtf8("Re: Отчёт за март (final)");
+    QTest::newRow("reply prefix and plain suffix")
+        << "Re: =?UTF-8?B?0J7RgtGH0ZHRgiDQt9CwINC80LDRgNGC?= (final)" << QString::fromUtf8("Re: Отчёт за март (final)");
     QTest::newRow("display name and address") << "=?ISO-8859-1?Q?Keld_J=F8rn_Simonsen?= <keld@dkuug.dk>"
                                               << QString::fromUtf8("Keld Jørn Simonsen <keld@dkuug.dk>");
-    QTest::newRow("encoded first name, plain last name")
-        << "=?ISO-8859-1?Q?Andr=E9?= Pirard <PIRARD@vm1.ulg.ac.be>"
-        << QString::fromUtf8("André Pirard <PIRARD@vm1.ulg.ac.be>");
+    QTest::newRow("encoded first name, plain last name") << "=?ISO-8859-1?Q?Andr=E9?= Pirard <PIRARD@vm1.ulg.ac.be>"
+                                                         << QString::fromUtf8("André Pirard <PIRARD@vm1.ulg.ac.be>");
     QTest::newRow("word inside parentheses") << "(=?ISO-8859-1?Q?a?=)"
                                              << "(a)";
     QTest::newRow("word then plain word") << "(=?ISO-8859-1?Q?a?= b)"
@@ -63,27 +62,22 @@ void tst_RFC2047::decode_data()
         << "If you can read this you understand the example.";
     QTest::newRow("encoded blank kept") << "(=?ISO-8859-1?Q?a?= =?ISO-8859-2?Q?_b?=)"
                                         << "(a b)";
-    QTest::newRow("character split across words") << "=?UTF-8?B?0J/R?= =?UTF-8?B?gNC40LLQtdGCLCDQvNC40YA=?="
-                                                  << QString::fromUtf8("Привет, мир");
+    QTest::newRow("character split across words")
+        << "=?UTF-8?B?0J/R?= =?UTF-8?B?gNC40LLQtdGCLCDQvNC40YA=?=" << QString::fromUtf8("Привет, мир");
 
     // Q and B, either case, other charsets.
     QTest::newRow("Q underscore is a blank") << "=?ISO-8859-1?Q?a_b?="
                                              << "a b";
-    QTest::newRow("lower-case q") << "=?iso-8859-1?q?Andr=E9?="
-                                  << QString::fromUtf8("André");
-    QTest::newRow("lower-case b") << "=?utf-8?b?0J/RgNC40LLQtdGCLCDQvNC40YA=?="
-                                  << QString::fromUtf8("Привет, мир");
+    QTest::newRow("lower-case q") << "=?iso-8859-1?q?Andr=E9?=" << QString::fromUtf8("André");
+    QTest::newRow("lower-case b") << "=?utf-8?b?0J/RgNC40LLQtdGCLCDQvNC40YA=?=" << QString::fromUtf8("Привет, мир");
     QTest::newRow("Q malformed escapes stay") << "=?us-ascii?Q?=41=4G?="
                                               << "A=4G";
-    QTest::newRow("koi8-r in Base64") << "=?koi8-r?B?896j1A==?="
-                                      << QString::fromUtf8("Счёт");
-    QTest::newRow("windows-1251 in Q") << "=?windows-1251?Q?=CE=F2=F7=B8=F2?="
-                                       << QString::fromUtf8("Отчёт");
-    QTest::newRow("iso-2022-jp") << "=?ISO-2022-JP?B?GyRCRTpJVSVVJSElJCVrGyhC?="
-                                 << QString::fromUtf8("添付ファイル");
-    QTest::newRow("charset with language") << "=?utf-8*ru?Q?=D0=94?="
-                                           << QString::fromUtf8("Д");
-    QTest::newRow("empty encoded text") << "a =?utf-8?Q?" "?= b"
+    QTest::newRow("koi8-r in Base64") << "=?koi8-r?B?896j1A==?=" << QString::fromUtf8("Счёт");
+    QTest::newRow("windows-1251 in Q") << "=?windows-1251?Q?=CE=F2=F7=B8=F2?=" << QString::fromUtf8("Отчёт");
+    QTest::newRow("iso-2022-jp") << "=?ISO-2022-JP?B?GyRCRTpJVSVVJSElJCVrGyhC?=" << QString::fromUtf8("添付ファイル");
+    QTest::newRow("charset with language") << "=?utf-8*ru?Q?=D0=94?=" << QString::fromUtf8("Д");
+    QTest::newRow("empty encoded text") << "a =?utf-8?Q?"
+                                           "?= b"
                                         << "a  b";
 }
 
@@ -105,8 +99,8 @@ void tst_RFC2047::decodeKeepsWordsOfUnknownCharsets_data()
     QTest::newRow("with plain text") << "Re: =?unknown-8bit?B?0J/RgA==?= (2)"
                                      << "Re: =?unknown-8bit?B?0J/RgA==?= (2)" << QStringList { "unknown-8bit" };
     QTest::newRow("next to a decodable word keeps the blank")
-        << "=?x-unknown?Q?abc?= =?utf-8?Q?=D0=94?= =?utf-8?Q?a?="
-        << QString::fromUtf8("=?x-unknown?Q?abc?= Дa") << QStringList { "x-unknown" };
+        << "=?x-unknown?Q?abc?= =?utf-8?Q?=D0=94?= =?utf-8?Q?a?=" << QString::fromUtf8("=?x-unknown?Q?abc?= Дa")
+        << QStringList { "x-unknown" };
 }
 
 void tst_RFC2047::decodeKeepsWordsOfUnknownCharsets()
@@ -117,9 +111,9 @@ void tst_RFC2047::decodeKeepsWordsOfUnknownCharsets()
 
     for (const QString& charset : qAsConst(unknownCharsets)) {
         QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(QStringLiteral("Encoded word with the unsupported charset \"%1\" is kept as it "
-                                                       "stands")
-                                            .arg(charset)));
+            qPrintable(QStringLiteral("Encoded word with the unsupported charset \"%1\" is kept as it "
+                                      "stands")
+                           .arg(charset)));
     }
     QCOMPARE(RFC2047().decode(header), decoded);
 }

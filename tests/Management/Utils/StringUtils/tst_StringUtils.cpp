@@ -242,9 +242,12 @@ void tst_StringUtils::generateStringRejects_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("zero length") << 0 << 1000 << "ab" << "Input argument ' length ' less or equal zero!";
-    QTest::newRow("negative length") << -3 << 1000 << "ab" << "Input argument ' length ' less or equal zero!";
-    QTest::newRow("zero max length") << 5 << 0 << "ab" << "Input argument ' maxLength ' less or equal zero!";
+    QTest::newRow("zero length") << 0 << 1000 << "ab"
+                                 << "Input argument ' length ' less or equal zero!";
+    QTest::newRow("negative length") << -3 << 1000 << "ab"
+                                     << "Input argument ' length ' less or equal zero!";
+    QTest::newRow("zero max length") << 5 << 0 << "ab"
+                                     << "Input argument ' maxLength ' less or equal zero!";
     QTest::newRow("longer than max") << 1001 << 1000 << "ab"
                                      << "Input argument ' length ' greater then max length ' 1000 '!";
     QTest::newRow("empty pattern") << 5 << 1000 << QString() << "Input argument ' pattern ' is null or empty!";
@@ -271,8 +274,7 @@ void tst_StringUtils::generateStringAlphabet_data()
     QTest::newRow("digits") << int(StringUtils::NonZeroDigits | StringUtils::Zero) << "0123456789";
     QTest::newRow("lower and special") << int(StringUtils::Lowercase | StringUtils::Special)
                                        << "abcdefghijklmnopqrstuvwxyz-=";
-    QTest::newRow("all")
-        << 31 << "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=";
+    QTest::newRow("all") << 31 << "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=";
 }
 
 void tst_StringUtils::generateStringAlphabet()
@@ -313,11 +315,16 @@ void tst_StringUtils::compare_data()
     QTest::addColumn<bool>("ignoringCase");
     QTest::addColumn<bool>("respectingCase");
 
-    QTest::newRow("equal") << "abc" << "abc" << true << true;
-    QTest::newRow("case differs") << "ABC" << "abc" << true << false;
-    QTest::newRow("cyrillic case differs") << QString::fromUtf8("Привет") << QString::fromUtf8("пРИВЕТ") << true << false;
-    QTest::newRow("different") << "abc" << "abd" << false << false;
-    QTest::newRow("prefix") << "ab" << "abc" << false << false;
+    QTest::newRow("equal") << "abc"
+                           << "abc" << true << true;
+    QTest::newRow("case differs") << "ABC"
+                                  << "abc" << true << false;
+    QTest::newRow("cyrillic case differs")
+        << QString::fromUtf8("Привет") << QString::fromUtf8("пРИВЕТ") << true << false;
+    QTest::newRow("different") << "abc"
+                               << "abd" << false << false;
+    QTest::newRow("prefix") << "ab"
+                            << "abc" << false << false;
 }
 
 void tst_StringUtils::compare()

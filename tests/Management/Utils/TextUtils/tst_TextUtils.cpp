@@ -120,8 +120,7 @@ void tst_TextUtils::findWords_data()
     QTest::addColumn<QVector<QString>>("words");
 
     QTest::newRow("empty") << QString() << QVector<TextIntervals>() << QVector<QString>();
-    QTest::newRow("plain words") << "one two  three"
-                                 << QVector<TextIntervals> { { 0, 3 }, { 4, 3 }, { 9, 5 } }
+    QTest::newRow("plain words") << "one two  three" << QVector<TextIntervals> { { 0, 3 }, { 4, 3 }, { 9, 5 } }
                                  << QVector<QString> { "one", "two", "three" };
     QTest::newRow("hyphenated words yield their parts")
         << "e-mail and x-y"
@@ -148,13 +147,12 @@ void tst_TextUtils::urlPatternFindsBareLinks_data()
     QTest::addColumn<QStringList>("links");
 
     QTest::newRow("http in text") << "see http://example.com/a?b=1 now" << QStringList { "http://example.com/a?b=1" };
-    QTest::newRow("every scheme")
-        << "https://a.b ftp://c.d ftps://e.f www.g.h tel:+123 callto:bob mailto:x@y.z"
-        << QStringList { "https://a.b", "ftp://c.d", "ftps://e.f", "www.g.h", "tel:+123", "callto:bob", "mailto:x@y.z" };
+    QTest::newRow("every scheme") << "https://a.b ftp://c.d ftps://e.f www.g.h tel:+123 callto:bob mailto:x@y.z"
+                                  << QStringList { "https://a.b", "ftp://c.d", "ftps://e.f", "www.g.h", "tel:+123",
+                                         "callto:bob", "mailto:x@y.z" };
     QTest::newRow("ends at markup") << "<b>http://example.com</b>" << QStringList { "http://example.com" };
     QTest::newRow("not inside an attribute") << "<img src=\"http://example.com/p.png\">" << QStringList();
-    QTest::newRow("not inside an anchor")
-        << "<a href=\"http://example.com\">http://example.com</a>" << QStringList();
+    QTest::newRow("not inside an anchor") << "<a href=\"http://example.com\">http://example.com</a>" << QStringList();
     QTest::newRow("no link") << "nothing to see here" << QStringList();
 }
 

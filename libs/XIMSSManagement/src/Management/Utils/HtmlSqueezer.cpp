@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 #include <QStringList>
-
 #include <xmlParser/xmlParser.h>
 
 namespace {
@@ -26,10 +25,9 @@ int fittingPrefix(QStringView text, int limit)
     int length = 0;
     int escaped = 0;
     while (length < text.size()) {
-        const int step = text.at(length).isHighSurrogate() && length + 1 < text.size()
-                && text.at(length + 1).isLowSurrogate()
-            ? 2
-            : 1;
+        const int step
+            = text.at(length).isHighSurrogate() && length + 1 < text.size() && text.at(length + 1).isLowSurrogate() ? 2
+                                                                                                                    : 1;
         const int next = escapedLength(text.mid(length, step));
         if (length > 0 && escaped + next > limit) {
             break;
@@ -181,7 +179,9 @@ QString HtmlSqueezer::squeeze(const QString& html) const
 QString HtmlSqueezer::squeezeLine(const QString& line) const
 {
     if (line.isEmpty()) {
-        qWarning() << "Input argument '" << "html" << "' is empty!";
+        qWarning() << "Input argument '"
+                   << "html"
+                   << "' is empty!";
         return {};
     }
     if (m_maxLength <= 0) {

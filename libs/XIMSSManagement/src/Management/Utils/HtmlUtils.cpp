@@ -31,8 +31,8 @@ int quoteDepth(const QString& line)
 QString markQuotedLines(const QString& fragment)
 {
     static const QRegularExpression openingTag(QStringLiteral(R"((<(blockquote|div|br|p|h\d).*?>))"));
-    static const QRegularExpression closingThenBreak(QStringLiteral(
-        R"((<\/(blockquote|div|p|h\d)>)((?!<\/?blockquote|<\/?div|<\/?p|<\/?h\d).)*?<\/?br)"));
+    static const QRegularExpression closingThenBreak(
+        QStringLiteral(R"((<\/(blockquote|div|p|h\d)>)((?!<\/?blockquote|<\/?div|<\/?p|<\/?h\d).)*?<\/?br)"));
     static const QRegularExpression breakIntoBlock(
         QStringLiteral(R"((<br\/?>)%1((?!<br).)*<\/?(blockquote|div|p|h\d))").arg(quoteMark));
 
@@ -83,17 +83,17 @@ QString replaceLinksToHtml(const QString& text)
 QString convertPlainTextLinksToHtml(const QString& text, ThemeManager* theme)
 {
     static const QRegularExpression link(AppUtils::Text::urlRegularPattern());
-    const QString anchor = theme ? QStringLiteral(R"(<a href="\1" style="color: %1;">\1</a>)")
-                                       .arg(theme->colorString(ColorName::Link, false))
-                                 : plainAnchor();
+    const QString anchor = theme
+        ? QStringLiteral(R"(<a href="\1" style="color: %1;">\1</a>)").arg(theme->colorString(ColorName::Link, false))
+        : plainAnchor();
     QString result = text;
     return result.replace(link, anchor);
 }
 
 QString& removeHtmlComments(QString& html)
 {
-    static const QRegularExpression comment(QStringLiteral(R"((?=<!--)([\s\S]*?)-->)"),
-                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression comment(
+        QStringLiteral(R"((?=<!--)([\s\S]*?)-->)"), QRegularExpression::MultilineOption);
     return html.remove(comment);
 }
 

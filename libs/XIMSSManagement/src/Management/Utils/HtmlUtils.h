@@ -7,8 +7,8 @@ class ThemeManager;
 
 /// Moving mail and event texts between plain text and the HTML that the mail
 /// reader, the composer, the signature editor and the event previews show.
-/// Stateless; any thread may call these except replaceQuotingToPlain(), which
-/// uses a QTextDocument and belongs to the GUI thread.
+/// Stateless and reentrant: any thread may call them (replaceQuotingToPlain()
+/// uses a QTextDocument of its own for the conversion to plain text).
 namespace AppUtils::HTML {
 
 /// The text escaped for HTML: '&', '<', '>', '"' and '`' become entities and a

@@ -40,8 +40,8 @@ bool isEMailAddress(const QString& text)
         return false;
     }
     // \z rather than $: a trailing line feed is not part of an address.
-    static const QRegularExpression address(QStringLiteral(R"(\b^[A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]+\z\b)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression address(
+        QStringLiteral(R"(\b^[A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]+\z\b)"), QRegularExpression::CaseInsensitiveOption);
     return address.match(text).hasMatch();
 }
 

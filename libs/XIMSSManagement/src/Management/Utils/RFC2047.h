@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 
 /// Decodes MIME encoded-words ("=?charset?Q|B?text?=", RFC 2047) in header

@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QRegularExpressionMatch>
-
 #include <cstring>
 
 namespace {
@@ -167,8 +166,8 @@ bool StringUtils::testBase64(const char* data, std::size_t length)
     }
     const char* line = data + lineStart;
     const void* nul = std::memchr(line, '\0', length - lineStart);
-    const std::size_t lineLength = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line)
-                                       : length - lineStart;
+    const std::size_t lineLength
+        = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line) : length - lineStart;
     if (lineLength == 0) {
         return false;
     }
@@ -212,19 +211,27 @@ QString StringUtils::generateRandomDigitString(int length)
 QString StringUtils::generateRandomStringHelper(int length, int maxLength, const QString& pattern)
 {
     if (length <= 0) {
-        qWarning() << "Input argument '" << "length" << "' less or equal zero!";
+        qWarning() << "Input argument '"
+                   << "length"
+                   << "' less or equal zero!";
         return {};
     }
     if (maxLength <= 0) {
-        qWarning() << "Input argument '" << "maxLength" << "' less or equal zero!";
+        qWarning() << "Input argument '"
+                   << "maxLength"
+                   << "' less or equal zero!";
         return {};
     }
     if (maxLength < length) {
-        qWarning() << "Input argument '" << "length" << "' greater then max length '" << maxLength << "'!";
+        qWarning() << "Input argument '"
+                   << "length"
+                   << "' greater then max length '" << maxLength << "'!";
         return {};
     }
     if (pattern.isEmpty()) {
-        qWarning() << "Input argument '" << "pattern" << "' is null or empty!";
+        qWarning() << "Input argument '"
+                   << "pattern"
+                   << "' is null or empty!";
         return {};
     }
 
@@ -254,8 +261,8 @@ namespace AppUtils::RegularExpressions {
 
 QRegularExpression DomainNameExpression()
 {
-    return QRegularExpression(QStringLiteral(R"((?!(w+)\.)\w*(?:\w+\.)+\w+)"),
-                              QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(
+        QStringLiteral(R"((?!(w+)\.)\w*(?:\w+\.)+\w+)"), QRegularExpression::CaseInsensitiveOption);
 }
 
 } // namespace AppUtils::RegularExpressions

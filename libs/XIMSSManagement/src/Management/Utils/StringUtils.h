@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <cstddef>
 
 /// Small text functions shared by the whole client: address texts, host and

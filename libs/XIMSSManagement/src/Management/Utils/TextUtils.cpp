@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
-
 #include <cmath>
 
 // The emoticon pictures live in a static library: registering them from the
@@ -51,8 +50,8 @@ QString getWord(const QString& text, TextIntervals interval)
 QVector<QString> smiles()
 {
     return { QStringLiteral(":-)"), QStringLiteral(";-)"), QStringLiteral(":-("), QStringLiteral(";-("),
-             QStringLiteral(";_("), QStringLiteral(":-D"), QStringLiteral(">:-O"), QStringLiteral(";-O"),
-             QStringLiteral(";-*"), QStringLiteral(";p"), QStringLiteral(":p"), QStringLiteral(";-D") };
+        QStringLiteral(";_("), QStringLiteral(":-D"), QStringLiteral(">:-O"), QStringLiteral(";-O"),
+        QStringLiteral(";-*"), QStringLiteral(";p"), QStringLiteral(":p"), QStringLiteral(";-D") };
 }
 
 QString smileFile(const QString& code, bool asUrl)
@@ -68,15 +67,13 @@ QString smileFile(const QString& code, bool asUrl)
 
 QString urlRegularPattern()
 {
-    return QStringLiteral(
-        R"((((?:(?:https?|ftps?):\/\/|www\.)|tel:|callto:|mailto:)[^"<>\s]+)(?![^<>]*>|[^"]*?<\/a))");
+    return QStringLiteral(R"((((?:(?:https?|ftps?):\/\/|www\.)|tel:|callto:|mailto:)[^"<>\s]+)(?![^<>]*>|[^"]*?<\/a))");
 }
 
 QString bytesToHuman(qint64 bytes)
 {
     static const char* const units[] = { QT_TRANSLATE_NOOP("QObject", "B"), QT_TRANSLATE_NOOP("QObject", "KB"),
-                                         QT_TRANSLATE_NOOP("QObject", "MB"), QT_TRANSLATE_NOOP("QObject", "GB"),
-                                         QT_TRANSLATE_NOOP("QObject", "TB") };
+        QT_TRANSLATE_NOOP("QObject", "MB"), QT_TRANSLATE_NOOP("QObject", "GB"), QT_TRANSLATE_NOOP("QObject", "TB") };
     constexpr int lastUnit = 4;
 
     double value = static_cast<double>(bytes);
@@ -95,8 +92,8 @@ QString bytesToHuman(qint64 bytes)
 
 QVector<TextIntervals> findWords(const QString& text)
 {
-    static const QRegularExpression word(QStringLiteral(R"(\b[\w\-]+\b)"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression word(
+        QStringLiteral(R"(\b[\w\-]+\b)"), QRegularExpression::UseUnicodePropertiesOption);
     QVector<TextIntervals> words;
     int from = 0;
     while (from < text.size()) {
