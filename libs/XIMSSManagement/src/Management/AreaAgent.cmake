@@ -19,3 +19,21 @@ maerlune_core_area(XIMSSSession
     PUBLIC_DEPS Qt5::Xml Maerlune::XIMSSLogging
     PRIVATE_DEPS Maerlune::XIMSSUtils)
 target_compile_definitions(XIMSSSession PRIVATE MAERLUNE_AGENT_VERSION="${MAERLUNE_VERSION}")
+
+# XIMSSAgent: the connection machinery of one account — transport, request queue, launcher,
+# long poll, login and session restore, two-factor login and the account's other sessions.
+maerlune_core_area(XIMSSAgent
+    SOURCES
+        Agent/TransactionErrorCode.h
+        Agent/AgentConnectionDbProvider.h Agent/AgentConnectionDbProvider.cpp
+        Agent/AccountsDbWriter.h Agent/AccountsDbWriter.cpp
+        Agent/XIMSSNetworkManager.h Agent/XIMSSNetworkManager.cpp
+        Agent/NetworkLogFormat.h
+        Agent/TransactionManager.h Agent/TransactionManager.cpp
+        Agent/TransactionLauncher.h Agent/TransactionLauncher.cpp
+        Agent/XIMSSListenManager.h Agent/XIMSSListenManager.cpp
+        Agent/XIMSSActiveSessionInfo.h Agent/XIMSSActiveSessionInfo.cpp
+        Agent/XIMSSActiveSession.h Agent/XIMSSActiveSession.cpp
+    PUBLIC_DEPS
+        Qt5::Network Qt5::Sql Maerlune::XIMSSSession Maerlune::XIMSSTransactions Maerlune::XIMSSSystemUtils
+        Maerlune::XIMSSLogging Maerlune::LibAssertion Maerlune::xmlParser)

@@ -1,0 +1,363 @@
+#include "Agent/TransactionManager.h"
+
+#include "Agent/ArgumentGuard.h"
+#include "Agent/LogMasking.h"
+#include "Agent/NetworkLogger.h"
+#include "Agent/XIMSSNetworkManager.h"
+#include "Agent/XimssUtils.h"
+#include "LibAssertion/Assert.h"
+#include "Logging/LogFormat.h"
+#include "Transactions/Transaction.h"
+#include "Utils/BackgroundWorker.h"
+#include "Utils/ReplyTimeout.h"
+
+#include <QMutexLocker>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+quint32 requestNumber(const Transaction* transaction)
+{
+    bool ok = false;
+    const quint32 number = transaction->outMessageId().toUInt(&ok);
+    return ok ? number : 0;
+}
+
+/// Send order: higher priority first, then the older (smaller) request id.
+bool sendsBefore(const Transaction* a, const Transaction* b)
+{
+    if (a->priority() != b->priority()) {
+        return a->priority() > b->priority();
+    }
+    return requestNumber(a) < requestNumber(b);
+}
+
+QString displayName(const Transaction* transaction)
+{
+    return transaction->outMessage() ? transaction->outMessage()->printableName() : QString();
+}
+
+QString networkErrorText(QNetworkReply* reply)
+{
+    // The error string of a reply names its URL, and with it the session id.
+    return QStringLiteral("Network error(%1): %2")
+        .arg(QString::number(int(reply->error())), LogMasking::maskSessionIds(reply->errorString()));
+}
+
+} // namespace
+
+TransactionManager::TransactionManager(QSharedPointer<XIMSSConnectionInfo> connection, BackgroundWorker* worker,
+                                       QObject* parent)
+    : QObject(parent)
+    , m_worker(worker)
+    , m_logger(Kestrune::registerNetworkLogger(connection))
+    , m_retryTimer(new QTimer(this))
+{
+    m_package.reserve(MaxPackageSize);
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, &TransactionManager::sendMessages);
+}
+
+TransactionManager::~TransactionManager() = default;
+
+void TransactionManager::start(Transaction* transaction)
+{
+    QMutexLocker locker(&m_lock);
+    startOneTransaction(transaction);
+}
+
+Transaction* TransactionManager::get(const QString& id)
+{
+    QMutexLocker locker(&m_lock);
+    return m_awaited.value(id, nullptr);
+}
+
+void TransactionManager::startOneTransaction(Transaction* transaction)
+{
+    LibAssertion::Assert(transaction != nullptr, "transaction", LIBASSERTION_LOCATION);
+    if (!transaction) {
+        return;
+    }
+    transaction->setFinalCallback({}, [this](Transaction* finished) { onTransactionCompleted(finished); });
+    if (m_stopping) {
+        KLOG_DEBUG(m_logger, "Skipping {} because we're already stopping!", displayName(transaction));
+        transaction->breakCanceled();
+        return;
+    }
+    transaction->clearError();
+    KLOG_INFO(m_logger, "{} added!", transaction->toQString());
+    m_queue.append(transaction);
+}
+
+void TransactionManager::sortQueue()
+{
+    std::sort(m_queue.begin(), m_queue.end(), sendsBefore);
+}
+
+void TransactionManager::sendMessages()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_transport) {
+        KLOG_CRITICAL(m_logger, "Manager pointer is not valid! Sent transaction failed!");
+        return;
+    }
+    if (m_queue.isEmpty() || !m_package.isEmpty()) {
+        return;
+    }
+    if (!m_resumeAt.hasExpired()) {
+        // Still pausing after a failed package; the retry timer sends when the pause is over.
+        if (!m_retryTimer->isActive()) {
+            m_retryTimer->start(std::max<qint64>(m_resumeAt.remainingTime(), 0));
+        }
+        return;
+    }
+    sortQueue();
+    const int count = std::min<int>(m_queue.size(), MaxPackageSize);
+    const QList<Transaction*> package = m_queue.mid(0, count);
+    m_queue.erase(m_queue.begin(), m_queue.begin() + count);
+    doSendMessages(package);
+}
+
+QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactions)
+{
+    KLOG_INFO(m_logger, "Preparing package with {} request(s):", transactions.size());
+    QString body;
+    for (Transaction* transaction : transactions) {
+        body += transaction->outMessageText();
+        KLOG_INFO(m_logger, "  Sending {}", displayName(transaction));
+        ++m_sendAttempts[transaction];
+    }
+    m_package = transactions;
+    QNetworkReply* reply = m_transport->putTransaction(body.toUtf8());
+    m_packageReply = reply;
+    new ReplyTimeout(m_logger, reply, PackageTimeout);
+    return reply;
+}
+
+void TransactionManager::onReplyFinished(QNetworkReply* reply)
+{
+    QMutexLocker locker(&m_lock);
+    if (reply != m_packageReply) {
+        return;
+    }
+    m_packageReply = nullptr;
+
+    if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 400) {
+            breakAllSentTransactions(reply);
+        } else {
+            requeueFailedPackage(reply);
+        }
+        return;
+    }
+
+    m_consecutiveFailures = 0;
+    m_resumeAt = QDeadlineTimer();
+    const QList<Transaction*> package = std::exchange(m_package, {});
+    for (Transaction* transaction : package) {
+        m_sendAttempts.remove(transaction);
+        if (transaction->isCanceled()) {
+            transaction->breakCanceled();
+        } else {
+            m_awaited.insert(transaction->outMessageId(), transaction);
+        }
+    }
+}
+
+void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
+{
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        KLOG_DEBUG(m_logger, "Requests timed out!");
+    }
+    const QList<Transaction*> package = std::exchange(m_package, {});
+
+    // A server that fails at once is not asked again every tick: wait, longer after each failure.
+    ++m_consecutiveFailures;
+    const auto delay = std::min<std::chrono::milliseconds>(
+        FirstRetryDelay * (1LL << std::min(m_consecutiveFailures - 1, 16)), MaxRetryDelay);
+    m_resumeAt = QDeadlineTimer(delay);
+
+    QList<Transaction*> exhausted;
+    for (Transaction* transaction : package) {
+        if (!m_stopping && m_sendAttempts.value(transaction) >= MaxSendAttempts) {
+            exhausted.append(transaction);
+        } else {
+            startOneTransaction(transaction);
+        }
+    }
+    if (exhausted.isEmpty()) {
+        return;
+    }
+    const QString text = networkErrorText(reply);
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([exhausted, text, logger]() {
+        KLOG_CRITICAL(logger, "Giving up {} request(s) after {} attempts:", exhausted.size(), MaxSendAttempts);
+        for (Transaction* transaction : exhausted) {
+            KLOG_CRITICAL(logger, "  {}", displayName(transaction));
+            transaction->breakTransaction(404, text);
+        }
+    });
+}
+
+void TransactionManager::breakAllSentTransactions(QNetworkReply* reply)
+{
+    const QList<Transaction*> package = std::exchange(m_package, {});
+    const QString text = networkErrorText(reply);
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([package, text, logger]() {
+        KLOG_CRITICAL(logger, "Failed package with {} request(s):", package.size());
+        for (Transaction* transaction : package) {
+            KLOG_CRITICAL(logger, "  {}", displayName(transaction));
+        }
+        for (Transaction* transaction : package) {
+            transaction->breakTransaction(404, text);
+        }
+    });
+}
+
+void TransactionManager::breakAllQueuedTransactions()
+{
+    const QList<Transaction*> queue = std::exchange(m_queue, {});
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([queue, logger]() {
+        KLOG_CRITICAL(logger, "Aborting sending transactions.");
+        for (Transaction* transaction : queue) {
+            transaction->breakTransaction(404, QStringLiteral("Break prepare transaction because disconnected"));
+        }
+    });
+}
+
+void TransactionManager::breakAwaitedTransactions()
+{
+    if (m_awaited.isEmpty()) {
+        return;
+    }
+    // The server of the old session will never answer them. The job runs after every message
+    // of that session that was posted before it, so a response already received still counts;
+    // what is still registered then is taken out and ended.
+    const QMap<QString, Transaction*> awaited = m_awaited;
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([this, awaited, logger]() {
+        QList<Transaction*> ended;
+        {
+            QMutexLocker locker(&m_lock);
+            for (auto it = awaited.cbegin(); it != awaited.cend(); ++it) {
+                if (m_awaited.value(it.key()) == it.value()) {
+                    ended.append(m_awaited.take(it.key()));
+                }
+            }
+        }
+        for (Transaction* transaction : ended) {
+            KLOG_INFO(logger, "Session ended before the response to {}", displayName(transaction));
+            transaction->breakTransaction(404, QStringLiteral("Break awaited transaction because the session ended"));
+        }
+    });
+}
+
+void TransactionManager::onTransactionCompleted(Transaction* transaction)
+{
+    LibAssertion::Assert(transaction != nullptr, "transaction", LIBASSERTION_LOCATION);
+    if (!transaction) {
+        return;
+    }
+    const QString id = transaction->outMessageId();
+    if (transaction->isSuccess()) {
+        KLOG_INFO(m_logger, "Completed: {} (id: {})", displayName(transaction), id);
+    } else {
+        KLOG_INFO(m_logger, "Failed: {} (id: {}, code: {}, response: {})", displayName(transaction), id,
+                  transaction->responseCode(), transaction->responseText());
+    }
+    QMutexLocker locker(&m_lock);
+    if (m_awaited.value(id) == transaction) {
+        m_awaited.remove(id);
+    }
+    m_sendAttempts.remove(transaction);
+    delete transaction;
+}
+
+void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connection, const QSqlDatabase& dbEngine)
+{
+    LibAssertion::Assert(!connection.isNull(), "connection", LIBASSERTION_LOCATION);
+    if (connection.isNull()) {
+        XIMSS::warnArgument("connection", "' is null!");
+        return;
+    }
+    QMutexLocker locker(&m_lock);
+    delete m_transport;
+    m_transport = nullptr;
+    m_stopping = false;
+    m_logger = Kestrune::registerNetworkLogger(connection);
+
+    const QString sessionId = connection->getSessionId();
+    if (sessionId != m_sessionId) {
+        breakAwaitedTransactions();
+        m_sessionId = sessionId;
+    }
+    m_consecutiveFailures = 0;
+    m_resumeAt = QDeadlineTimer();
+
+    m_transport = new XIMSSNetworkManager(connection, dbEngine, this);
+    KLOG_INFO(m_logger, "Connected to session '{}'!", XimssUtils::shortSessionId(sessionId));
+    connect(m_transport, &XIMSSNetworkManager::replyFinished, this, &TransactionManager::onReplyFinished,
+            Qt::DirectConnection);
+    connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &TransactionManager::messageReceived,
+            Qt::DirectConnection);
+}
+
+void TransactionManager::onDisconnect()
+{
+    QMutexLocker locker(&m_lock);
+    KLOG_INFO(m_logger, "Disconnecting...");
+    m_stopping = true;
+    m_retryTimer->stop();
+    m_resumeAt = QDeadlineTimer();
+
+    sortQueue();
+    QList<Transaction*> high;
+    while (!m_queue.isEmpty() && m_queue.first()->priority() == Transaction::High) {
+        high.append(m_queue.takeFirst());
+    }
+    if (!m_transport) {
+        m_queue.append(high);
+        high.clear();
+    }
+    breakAllQueuedTransactions();
+
+    if (high.isEmpty()) {
+        doDisconnect();
+        return;
+    }
+    m_queue = high;
+    KLOG_INFO(m_logger, "Sending {} high priority transactions", high.size());
+    m_disconnectContinuation = connect(
+        m_transport, &XIMSSNetworkManager::replyFinished, this,
+        [this]() {
+            QMutexLocker locker(&m_lock);
+            if (!m_queue.isEmpty()) {
+                sendMessages();
+            } else {
+                KLOG_DEBUG(m_logger, "Priority transaction queue finished!");
+                doDisconnect();
+            }
+        },
+        Qt::DirectConnection);
+    sendMessages();
+}
+
+void TransactionManager::doDisconnect()
+{
+    KLOG_DEBUG(m_logger, "Ready to disconnect!");
+    disconnect(m_disconnectContinuation);
+    if (m_transport) {
+        // Stopping settles a package still in flight (its requests end with 499); the messages of
+        // a reply being handled right now are still relayed until the transport goes.
+        XIMSSNetworkManager* transport = std::exchange(m_transport, nullptr);
+        transport->stop();
+        transport->deleteLater();
+    }
+    Q_EMIT disconnected();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Logging/Logger.h"
+#include "Transactions/InMessageBase.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <chrono>
+
+class BackgroundWorker;
+class QNetworkReply;
+class QTimer;
+class Transaction;
+class XIMSSNetworkManager;
+
+/// The account's queue of XIMSS requests. It accepts transactions from any thread, sends them
+/// in packages of at most 15 (higher priority first, then lower request id), one package at a
+/// time, registers each delivered request under its id until its "response" arrives, and ends
+/// every transaction exactly once. It owns every transaction from start() until completion.
+///
+/// A package that fails without an answer is sent again after a pause that doubles with every
+/// consecutive failure; a request that failed MaxSendAttempts times ends with 404. Requests
+/// still waiting for a response when the account gets another session end with 404 too.
+///
+/// The slots run on the manager's own thread ("TransactionManagerThread"); bulk failures run
+/// as jobs on the account's background worker, after the messages posted before them.
+class TransactionManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxPackageSize = 15;
+    /// How often one request is posted before it ends with 404.
+    static constexpr int MaxSendAttempts = 5;
+    /// The pause after the first failed package; it doubles up to MaxRetryDelay.
+    static constexpr std::chrono::milliseconds FirstRetryDelay { 500 };
+    static constexpr std::chrono::milliseconds MaxRetryDelay { 30000 };
+    static constexpr std::chrono::milliseconds PackageTimeout { 60000 };
+
+    TransactionManager(QSharedPointer<XIMSSConnectionInfo> connection, BackgroundWorker* worker, QObject* parent);
+    ~TransactionManager() override;
+
+    /// Takes ownership of @p transaction and queues it. Callable from any thread.
+    void start(Transaction* transaction);
+    /// The transaction awaiting its response under @p id, or null.
+    Transaction* get(const QString& id);
+
+Q_SIGNALS:
+    void messageReceived(QSharedPointer<InMessageBase> message);
+    /// The orderly disconnect has finished.
+    void disconnected();
+
+public Q_SLOTS:
+    void onConnect(QSharedPointer<XIMSSConnectionInfo> connection, const QSqlDatabase& dbEngine);
+    void onDisconnect();
+    void sendMessages();
+    void onReplyFinished(QNetworkReply* reply);
+
+private:
+    void startOneTransaction(Transaction* transaction);
+    QNetworkReply* doSendMessages(QList<Transaction*> transactions);
+    void breakAllSentTransactions(QNetworkReply* reply);
+    void breakAllQueuedTransactions();
+    void breakAwaitedTransactions();
+    void requeueFailedPackage(QNetworkReply* reply);
+    void doDisconnect();
+    void onTransactionCompleted(Transaction* transaction);
+    void sortQueue();
+
+    QRecursiveMutex m_lock;
+    BackgroundWorker* m_worker = nullptr;
+    XIMSSNetworkManager* m_transport = nullptr;
+    QList<Transaction*> m_queue;
+    QList<Transaction*> m_package;
+    QMap<QString, Transaction*> m_awaited;
+    bool m_stopping = false;
+    Kestrune::Logger m_logger;
+
+    QNetworkReply* m_packageReply = nullptr;
+    /// The session the awaited requests were sent on.
+    QString m_sessionId;
+    /// Posts per request, for the requests that have been posted at least once.
+    QHash<Transaction*, int> m_sendAttempts;
+    int m_consecutiveFailures = 0;
+    QDeadlineTimer m_resumeAt;
+    QTimer* m_retryTimer = nullptr;
+    QMetaObject::Connection m_disconnectContinuation;
+};

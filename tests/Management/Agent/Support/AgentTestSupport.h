@@ -1,0 +1,245 @@
+#pragma once
+
+// Shared fixture of the connection tests: the loopback test server over HTTP or HTTPS, an
+// account record pointing at it, a real SQLite accounts database and a capture of the
+// account's network log.
+
+#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Logging/LoggerRegistry.h"
+#include "Transactions/OutMessageBase.h"
+#include "Transactions/Transaction.h"
+
+#include <XimssTestServer/TestCertificates.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <mutex>
+
+namespace AgentTest {
+
+inline const QByteArray& fixture()
+{
+    static const QByteArray json = R"({
+        "server": { "domain": "example.test" },
+        "accounts": [
+            { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+            { "login": "bob", "password": "bob-password", "realName": "Bob Example",
+              "x2auth": [
+                { "type": "sms", "addresses": ["+1 555 0100", "+1 555 0101"], "humanName": "Text message", "code": "123456" },
+                { "type": "push", "humanName": "Approve on your phone" } ] }
+        ],
+        "sessions": [
+            { "login": "alice", "live": false, "protocol": "XIMSS",
+              "sessionInfo": { "clientName": "Maerlune", "platform": "debian", "appVersion": "4.7.0", "osVersion": "12" } },
+            { "login": "alice", "loginAddress": "192.0.2.7", "loginTime": 1500000000, "protocol": "HTTP",
+              "sessionInfo": { "browser": "Firefox" } }
+        ]
+    })";
+    return json;
+}
+
+/// Collects the records of named loggers while it lives (any thread may log).
+class LogCapture
+{
+public:
+    explicit LogCapture(const QStringList& loggerNames)
+        : m_sink(std::make_shared<Sink>())
+    {
+        for (const QString& name : loggerNames) {
+            auto backend = Kestrune::LoggerRegistry::instance().registerLogger(name).backend();
+            backend->set_level(spdlog::level::debug);
+            backend->sinks().push_back(m_sink);
+            m_backends.push_back(backend);
+        }
+    }
+    ~LogCapture()
+    {
+        for (const auto& backend : m_backends) {
+            auto& sinks = backend->sinks();
+            sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
+        }
+    }
+    QString text() const { return m_sink->text(); }
+    bool contains(const QString& part) const { return text().contains(part); }
+    int count(const QString& part) const { return text().count(part); }
+
+private:
+    class Sink : public spdlog::sinks::base_sink<std::mutex>
+    {
+    public:
+        QString text() const
+        {
+            QMutexLocker locker(&m_textMutex);
+            return m_text;
+        }
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& message) override
+        {
+            QMutexLocker locker(&m_textMutex);
+            m_text += QString::fromUtf8(message.payload.data(), int(message.payload.size())) + QLatin1Char('\n');
+        }
+        void flush_() override { }
+
+    private:
+        mutable QMutex m_textMutex;
+        QString m_text;
+    };
+
+    std::shared_ptr<Sink> m_sink;
+    std::vector<std::shared_ptr<spdlog::logger>> m_backends;
+};
+
+/// The loopback server with the fixture's accounts, over HTTP or (with a generated CA that
+/// the process trusts) HTTPS.
+class Server
+{
+public:
+    bool start(bool tls = false)
+    {
+        if (!server.loadFixtureJson(fixture())) {
+            return false;
+        }
+        if (!tls) {
+            return server.listen();
+        }
+        QString error;
+        if (!certificates().isValid() && !certificates().generate(&error)) {
+            qWarning() << "Cannot make test certificates:" << error;
+            return false;
+        }
+        certificates().trustByDefault();
+        return server.listenTls(certificates().serverCertificate(), certificates().serverKey());
+    }
+
+    /// One CA per test process, trusted by every request made afterwards.
+    static XimssTest::TestCertificates& certificates()
+    {
+        static XimssTest::TestCertificates instance;
+        return instance;
+    }
+
+    /// An account record for @p login, on this server's port and protocol.
+    QSharedPointer<XIMSSConnectionInfo> record(const QString& login = QStringLiteral("alice"),
+                                               const QString& password = QString()) const
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), login,
+                          password.isNull() ? login + QStringLiteral("-password") : password, server.port());
+        info->setSSL(server.isTls());
+        return info;
+    }
+
+    /// A record already logged in (the server opened the session directly).
+    QSharedPointer<XIMSSConnectionInfo> session(const QString& login = QStringLiteral("alice")) 
+    {
+        auto info = record(login);
+        info->setSessionId(server.openSession(login));
+        return info;
+    }
+
+    XimssTest::XimssTestServer server;
+};
+
+/// A real SQLite accounts database in a temporary folder, opened on the calling thread.
+class AccountsDb
+{
+public:
+    explicit AccountsDb(const QString& connectionName = QStringLiteral("accounts"))
+        : m_name(connectionName)
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("accounts.db")));
+        ok = db.open() && AgentConnectionDbProvider(db).prepare();
+    }
+    ~AccountsDb()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    /// The record's row, inserted so that it has a key.
+    bool insert(const QSharedPointer<XIMSSConnectionInfo>& info) { return AgentConnectionDbProvider(db).insert(info); }
+
+    QVariant column(int id, const QString& name) const
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT \"%1\" FROM \"Accounts\" WHERE \"ID\" = ?").arg(name));
+        query.addBindValue(id);
+        return query.exec() && query.next() ? query.value(0) : QVariant();
+    }
+
+    QSqlDatabase db;
+    bool ok = false;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_name;
+};
+
+/// A request with no attributes of its own: "<name id="N"/>".
+inline Transaction* request(const QString& name, Transaction::Priority priority = Transaction::Normal,
+                            QObject* receiver = nullptr, Transaction::FinishCallback finish = {})
+{
+    return new Transaction(priority, receiver, std::move(finish), new OutMessageBase(name));
+}
+
+/// The end of a transaction as the test thread sees it.
+struct Outcome
+{
+    QString id;
+    int code = -1;
+    QString text;
+};
+
+/// Records how transactions ended, from whatever thread completes them, for the test thread.
+class OutcomeRecorder : public QObject
+{
+public:
+    Transaction::FinishCallback callback()
+    {
+        return [this](Transaction* transaction) {
+            const Outcome outcome { transaction->outMessageId(), transaction->responseCode(),
+                                    transaction->responseText() };
+            QMutexLocker locker(&m_mutex);
+            m_outcomes.append(outcome);
+        };
+    }
+    Transaction* make(const QString& name, Transaction::Priority priority = Transaction::Normal)
+    {
+        return request(name, priority, this, callback());
+    }
+    QVector<Outcome> outcomes() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_outcomes;
+    }
+    int count() const { return outcomes().size(); }
+    Outcome byId(const QString& id) const
+    {
+        for (const Outcome& outcome : outcomes()) {
+            if (outcome.id == id) {
+                return outcome;
+            }
+        }
+        return {};
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QVector<Outcome> m_outcomes;
+};
+
+} // namespace AgentTest

@@ -1,0 +1,281 @@
+#include "../Support/AgentTestSupport.h"
+
+#include "Agent/XIMSSNetworkManager.h"
+#include "Agent/XIMSSUrls.h"
+
+#include <QNetworkReply>
+
+using namespace AgentTest;
+using XimssTest::Endpoint;
+using XimssTest::Fault;
+
+namespace {
+
+/// The transport's signals in the order they came, as short words.
+struct SignalTrace
+{
+    explicit SignalTrace(XIMSSNetworkManager* transport)
+    {
+        QObject::connect(transport, &XIMSSNetworkManager::replyFinished, transport,
+                         [this](QNetworkReply*) { events << QStringLiteral("finished"); });
+        QObject::connect(transport, &XIMSSNetworkManager::receivedData, transport,
+                         [this](const QByteArray&) { events << QStringLiteral("data"); });
+        QObject::connect(transport, &XIMSSNetworkManager::transactionErrorCode, transport,
+                         [this](TransactionErrorCode code, const QString& text) {
+                             events << QStringLiteral("error %1").arg(int(code));
+                             errorText = text;
+                         });
+        QObject::connect(transport, &XIMSSNetworkManager::messageReceived, transport,
+                         [this](QSharedPointer<InMessageBase> message) {
+                             events << QStringLiteral("message %1 %2").arg(message->name(), message->id());
+                         });
+    }
+    QStringList events;
+    QString errorText;
+};
+
+} // namespace
+
+class XimssNetworkManagerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Server m_server;
+    std::unique_ptr<AccountsDb> m_db;
+
+    /// Waits until the reply has been handled by the transport.
+    static bool waitFor(QNetworkReply* reply)
+    {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        return reply->isFinished() || finished.wait(10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("4.7.14"));
+        QVERIFY(m_server.start());
+        m_db = std::make_unique<AccountsDb>();
+        QVERIFY(m_db->ok);
+    }
+
+    void cleanup()
+    {
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.clearRequests();
+        XIMSSNetworkManager::setVerbose(false);
+    }
+
+    void postWrapsTheRequestsInTheXimssRoot()
+    {
+        auto info = m_server.session();
+        QVERIFY(m_db->insert(info));
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"a1\"/>"));
+        QVERIFY(waitFor(reply));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a1" }));
+
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].request.body, QByteArrayLiteral("<XIMSS><noop id=\"a1\"/></XIMSS>"));
+        QCOMPARE(sent[0].header("Content-Type"), QByteArrayLiteral("application/xml"));
+        QCOMPARE(sent[0].header("User-Agent"), QByteArrayLiteral("MaerluneDesktop/4.7.14"));
+        QVERIFY(!sent[0].request.hasHeader("Authorization"));
+        QVERIFY(!sent[0].request.hasHeader("X-ReasonText"));
+
+        // The reply's sequence is in the record and in the account's row.
+        QCOMPARE(info->getLastRespSeq(), 1);
+        QCOMPARE(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 1);
+
+        // An empty package is the two tags alone; the server answers "<XIMSS/>".
+        trace.events.clear();
+        QVERIFY(waitFor(transport.putTransaction(QByteArray())));
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).last().request.body, QByteArrayLiteral("<XIMSS></XIMSS>"));
+        QCOMPARE(trace.events, QStringList { "finished" });
+    }
+
+    void getCarriesCredentialsOnlyForBasic_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("basic") << int(XIMSSNetworkManager::AuthMethod::Basic) << "pä:ss"
+                               << "Basic " + QByteArray("alice:p\xc3\xa4:ss").toBase64();
+        QTest::newRow("basic, empty password") << int(XIMSSNetworkManager::AuthMethod::Basic) << ""
+                                               << "Basic " + QByteArray("alice:").toBase64();
+        QTest::newRow("none") << int(XIMSSNetworkManager::AuthMethod::None) << "x" << QByteArray();
+        QTest::newRow("negotiate") << int(XIMSSNetworkManager::AuthMethod::Negotiate) << "x" << QByteArray();
+    }
+
+    void getCarriesCredentialsOnlyForBasic()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, password);
+        QFETCH(QByteArray, authorization);
+        auto info = m_server.record(QStringLiteral("alice"), password);
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        QVERIFY(waitFor(transport.get(XIMSS::Urls::connectionUrl(info, false),
+                                      static_cast<XIMSSNetworkManager::AuthMethod>(method))));
+        const auto sent = m_server.server.requests(Endpoint::Login);
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.first().header("Authorization"), authorization);
+        QCOMPARE(sent.first().header("X-ReasonText"), QByteArrayLiteral("yes"));
+    }
+
+    void replyBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("sequence");
+        QTest::newRow("empty document with blanks") << QByteArray("  <XIMSS/>\n") << QStringList { "finished" } << 0;
+        QTest::newRow("self-closing root with attributes")
+            << QByteArray("<XIMSS respSeq=\"5\"/>") << QStringList { "finished", "data", "error 10002" } << 0;
+        QTest::newRow("html page") << QByteArray("<html><body>Proxy</body></html>")
+                                   << QStringList { "finished", "data", "error 10002" } << 0;
+        QTest::newRow("sequence without messages")
+            << QByteArray("<XIMSS respSeq=\"17\"></XIMSS>") << QStringList { "finished", "data" } << 17;
+        QTest::newRow("unknown element between two known ones")
+            << QByteArray("<XIMSS respSeq=\"3\"><response id=\"1\"/><bogus id=\"2\"/><alert>hi</alert></XIMSS>")
+            << QStringList { "finished", "data", "message response 1", "message alert none" } << 3;
+        QTest::newRow("document that does not parse")
+            << QByteArray("<XIMSS respSeq=\"4\"><response id=\"1\"></XIMSS>") << QStringList { "finished", "data" } << 0;
+    }
+
+    void replyBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, events);
+        QFETCH(int, sequence);
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        m_server.server.injectFault(Fault::notXimss(body).on(Endpoint::Sync));
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
+        QVERIFY(waitFor(reply));
+        QCOMPARE(trace.events, events);
+        QCOMPARE(info->getLastRespSeq(), sequence);
+        if (events.contains(QStringLiteral("error 10002"))) {
+            QCOMPARE(trace.errorText, QStringLiteral("XIMSS protocol is not supported by server!"));
+        }
+        if (body.contains("bogus")) {
+            QVERIFY(log.contains(QStringLiteral("Can't restore message bogus")));
+        }
+    }
+
+    void emptyBodyAndHttpErrorsAreNetworkFailures()
+    {
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+
+        m_server.server.injectFault(Fault::status(200, "OK").on(Endpoint::Sync));
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
+        QCOMPARE(trace.events, (QStringList { "error 10001", "finished" }));
+        QCOMPARE(trace.errorText, QStringLiteral("Empty data received!"));
+
+        // A login without credentials: 401 with the server's reason phrase.
+        trace.events.clear();
+        QVERIFY(waitFor(transport.get(XIMSS::Urls::connectionUrl(info, false), XIMSSNetworkManager::AuthMethod::None)));
+        QCOMPARE(trace.events, (QStringList { "error 10001", "finished" }));
+        QVERIFY(trace.errorText.startsWith(QStringLiteral("Network failed: ")));
+        QVERIFY(log.contains(QStringLiteral("HTTP request failed!")));
+        QVERIFY(log.contains(QStringLiteral("NetworkError=204, statusCode=401, reasonText='Unauthorized'")));
+    }
+
+    void stopCancelsEveryPendingReply()
+    {
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Sync).times(2));
+
+        QNetworkReply* first = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
+        QNetworkReply* second = transport.putTransaction(QByteArrayLiteral("<noop id=\"2\"/>"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 2, 10000);
+        QVERIFY(first->isRunning() && second->isRunning());
+        transport.stop();
+        QCOMPARE(trace.events, (QStringList { "error 10005", "finished", "error 10005", "finished" }));
+        QCOMPARE(trace.errorText, QStringLiteral("Network reply was canceled!"));
+    }
+
+    void verboseLogsNeverShowSecrets()
+    {
+        auto info = m_server.record();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+        XIMSSNetworkManager::setVerbose(true);
+
+        // The login reply's session element.
+        QVERIFY(waitFor(transport.get(XIMSS::Urls::connectionUrl(info, false), XIMSSNetworkManager::AuthMethod::Basic)));
+        const QStringList sessions = m_server.server.sessionIds(QStringLiteral("alice"));
+        QVERIFY(!sessions.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Processing message session (async)")));
+        QVERIFY(log.contains(QStringLiteral("urlID=\"...\"")));
+
+        // A password change, a second-factor code, a cut big package and a body that does not parse.
+        info->setSessionId(sessions.last());
+        QVERIFY(waitFor(transport.putTransaction(
+            QByteArrayLiteral("<passwordModify id=\"5\" oldPassword=\"old-Secret1\" newPassword=\"new-Secret2\"/>"
+                              "<x2AuthComplete id=\"6\">987654</x2AuthComplete>"))));
+        QByteArray big = QByteArrayLiteral("<passwordModify id=\"7\" oldPassword=\"old-Secret1\" newPassword=\"new-Secret2-");
+        big.append(QByteArray(200, 'x'));
+        big.append("\"/><fileData id=\"8\">");
+        big.append(QByteArray(1000000, 'A'));
+        big.append("</fileData>");
+        m_server.server.injectFault(Fault::notXimss("<XIMSS><session urlID=\"" + sessions.last().toUtf8()
+                                                    + "\" newPassword=\"new-Secret2\"></XIMSS>")
+                                        .on(Endpoint::Sync));
+        QVERIFY(waitFor(transport.putTransaction(big)));
+
+        const QString text = log.text();
+        QVERIFY(text.contains(QStringLiteral("Sending: <XIMSS><passwordModify id=\"5\" oldPassword=\"...\" newPassword=\"...\"/>")));
+        QVERIFY(text.contains(QStringLiteral("<x2AuthComplete id=\"6\">...</x2AuthComplete>")));
+        QVERIFY(text.contains(QStringLiteral("Sending big data: <XIMSS><passwordModify id=\"7\" oldPassword=\"...\" newPassword=\"...\"")));
+        QVERIFY(text.contains(QStringLiteral("===== XML PARSE ERROR =========")));
+        QVERIFY(text.contains(QStringLiteral("Received packed: <XIMSS><session urlID=\"...\" newPassword=\"...\">")));
+        for (const QString& secret : { QStringLiteral("Secret1"), QStringLiteral("Secret2"), QStringLiteral("987654"),
+                                       QStringLiteral("alice-password"), sessions.last() }) {
+            QVERIFY2(!text.contains(secret), qPrintable(secret));
+        }
+        const QString basic = QString::fromLatin1(QByteArray("alice:alice-password").toBase64());
+        QVERIFY(!text.contains(basic));
+    }
+
+    void httpsVerifiesThePeer()
+    {
+        // A server whose CA the process trusts.
+        Server trusted;
+        QVERIFY(trusted.start(true));
+        auto info = trusted.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 1" }));
+        QVERIFY(trusted.server.requests(Endpoint::Sync).first().tls);
+
+        // A server with a certificate of an unknown CA: the error is not ignored.
+        XimssTest::TestCertificates unknown;
+        QString error;
+        QVERIFY2(unknown.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer stranger;
+        QVERIFY(stranger.loadFixtureJson(fixture()));
+        QVERIFY(stranger.listenTls(unknown.serverCertificate(), unknown.serverKey()));
+        info->setRemotePort(stranger.port());
+        trace.events.clear();
+        QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"2\"/>"));
+        QSignalSpy sslErrors(reply, &QNetworkReply::sslErrors);
+        QVERIFY(waitFor(reply));
+        QCOMPARE(trace.events, (QStringList { "error 10001", "finished" }));
+        QCOMPARE(sslErrors.size(), 1);
+        QVERIFY(stranger.requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(XimssNetworkManagerTest)
+#include "tst_ximssnetworkmanager.moc"
