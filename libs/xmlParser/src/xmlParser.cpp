@@ -366,7 +366,8 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
 
     auto tree = std::make_shared<XMLTree>();
     // Keep a text that is nothing but white space ("<body> </body>"): it is data.
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    // Parse as a fragment so that text beside the root stays visible and can be refused.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
     const pugi::xml_parse_result parsed
         = tree->document.load_buffer(text, std::strlen(text), options, pugi::encoding_utf8);
     if (parsed.status != pugi::status_ok) {
@@ -377,9 +378,25 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         return XMLNode();
     }
 
+    const pugi::xml_node root = tree->document.find_child(
+        [](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+    if (!root) {
+        out->error = eXMLErrorNoElements;
+        return XMLNode();
+    }
+    for (pugi::xml_node node = tree->document.first_child(); node; node = node.next_sibling()) {
+        const bool blank = node.type() == pugi::node_pcdata
+            && std::strspn(node.value(), " \t\r\n") == std::strlen(node.value());
+        if (node != root && (node.type() == pugi::node_element || (isTextNode(node) && !blank))) {
+            out->error = eXMLErrorOutsideRoot;
+            setPosition(out, text, node.offset_debug());
+            return XMLNode();
+        }
+    }
+
     pugi::xml_node found;
     if (tag == nullptr || *tag == '\0') {
-        found = tree->document.document_element();
+        found = root;
     } else {
         found = tree->document.find_node(
             [tag](const pugi::xml_node& node) { return isElementNamed(node, tag); });
@@ -387,10 +404,6 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
             out->error = eXMLErrorFirstTagNotFound;
             return XMLNode();
         }
-    }
-    if (!found) {
-        out->error = eXMLErrorNoElements;
-        return XMLNode();
     }
     return XMLNode(std::move(tree), found.internal_object());
 }
@@ -426,6 +439,8 @@ XMLCSTR XMLNode::getError(XMLError error)
         return "Malformed document type declaration";
     case eXMLErrorUnexpectedToken:
         return "Unexpected token";
+    case eXMLErrorOutsideRoot:
+        return "Text or element outside the root element";
     case eXMLErrorOutOfMemory:
         return "Out of memory";
     case eXMLErrorInternal:

@@ -197,6 +197,13 @@ void TestXmlParser::parseErrors_data()
                                         << 6;
     QTest::newRow("bad start tag") << QByteArray("<a><=/></a>") << QByteArray() << int(eXMLErrorUnexpectedToken)
                                    << 1 << 5;
+    QTest::newRow("text after the root") << QByteArray("<a/>junk") << QByteArray() << int(eXMLErrorOutsideRoot)
+                                         << 1 << 5;
+    QTest::newRow("text before the root") << QByteArray("junk<a/>") << QByteArray() << int(eXMLErrorOutsideRoot)
+                                          << 1 << 1;
+    QTest::newRow("second root") << QByteArray("<a/>\n<b/>") << QByteArray() << int(eXMLErrorOutsideRoot) << 2
+                                 << 2;
+    QTest::newRow("plain words") << QByteArray("hello world") << QByteArray() << int(eXMLErrorNoElements) << 0 << 0;
     QTest::newRow("unknown first tag") << QByteArray("<a><b/></a>") << QByteArray("c")
                                        << int(eXMLErrorFirstTagNotFound) << 0 << 0;
 }

@@ -51,6 +51,7 @@ enum XMLError {
     eXMLErrorBadProcessingInstruction, ///< malformed declaration or processing instruction
     eXMLErrorBadDoctype,              ///< malformed document type declaration
     eXMLErrorUnexpectedToken,         ///< "<" that starts no known construct
+    eXMLErrorOutsideRoot,             ///< text or a second element outside the root element
     eXMLErrorOutOfMemory,             ///< the parser ran out of memory
     eXMLErrorInternal                 ///< any other failure of the parser
 };
@@ -83,8 +84,10 @@ public:
     /// the top node is a declaration ("<?name ...?>"), which takes attributes only.
     static XMLNode createXMLTopNode(XMLCSTR name, bool isDeclaration = false);
 
-    /// Parses a whole text. Returns its first top-level element, or, when
-    /// @p tag is given, the first element of that name in document order.
+    /// Parses a whole text, which must be one XML document: one root element,
+    /// with nothing but white space, comments and processing instructions
+    /// around it. Returns the root, or, when @p tag is given, the first
+    /// element of that name in document order.
     /// On failure returns the empty node; @p results (optional) tells why.
     /// Comments, processing instructions and the declaration are not kept.
     static XMLNode parseString(XMLCSTR text, XMLCSTR tag = nullptr, XMLResults* results = nullptr);
