@@ -43,6 +43,37 @@ struct Journal
     }
 };
 
+// A job that holds the worker until the test opens the gate. The gate opens
+// itself when it goes away, so a failing test cannot leave the worker stuck.
+class Gate
+{
+public:
+    ~Gate() { open(); }
+
+    // Queues the holding job and waits until the worker runs it.
+    bool holdWorker(BackgroundWorker& worker)
+    {
+        worker.run([state = m_state] {
+            state->started.release();
+            state->opened.acquire();
+            state->passed = true;
+        });
+        return m_state->started.tryAcquire(1, kWaitMs);
+    }
+
+    void open() { m_state->opened.release(); }
+    bool passed() const { return m_state->passed; }
+
+private:
+    struct State
+    {
+        QSemaphore started;
+        QSemaphore opened;
+        std::atomic_bool passed { false };
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 // A started worker that is deleted with the test function.
 std::unique_ptr<BackgroundWorker> startedWorker()
 {
@@ -141,13 +172,8 @@ private Q_SLOTS:
     void countsIgnoreTheRunningJob()
     {
         auto worker = startedWorker();
-        QSemaphore started;
-        QSemaphore release;
-        worker->run([&] {
-            started.release();
-            release.acquire();
-        });
-        QVERIFY(started.tryAcquire(1, kWaitMs));
+        Gate gate;
+        QVERIFY(gate.holdWorker(*worker));
         QCOMPARE(worker->tasksCount(), size_t(0));
         QVERIFY(!worker->hasTasks());
 
@@ -155,22 +181,15 @@ private Q_SLOTS:
         worker->run([] {});
         QCOMPARE(worker->tasksCount(), size_t(2));
         QVERIFY(worker->hasTasks());
-        release.release();
+        gate.open();
     }
 
     void cancelLetsTheRunningJobEndAndDropsTheWaitingOnes()
     {
         auto worker = startedWorker();
-        QSemaphore started;
-        QSemaphore release;
-        std::atomic_bool firstCompleted { false };
+        Gate gate;
         std::atomic_int waitingRan { 0 };
-        worker->run([&] {
-            started.release();
-            release.acquire();
-            firstCompleted = true;
-        });
-        QVERIFY(started.tryAcquire(1, kWaitMs));
+        QVERIFY(gate.holdWorker(*worker));
         worker->run([&] { ++waitingRan; });
         worker->run([&] { ++waitingRan; });
 
@@ -178,10 +197,10 @@ private Q_SLOTS:
         QCOMPARE(worker->tasksCount(), size_t(1)); // only the job that ends the worker
         QVERIFY(!worker->isCancel()); // the worker thread has not reached it yet
 
-        release.release();
+        gate.open();
         QVERIFY(worker->wait(kWaitMs));
         QVERIFY(worker->isFinished());
-        QVERIFY(firstCompleted);
+        QVERIFY(gate.passed());
         QCOMPARE(waitingRan.load(), 0);
         QVERIFY(worker->isCancel());
     }
@@ -206,17 +225,12 @@ private Q_SLOTS:
     void secondCancelBeforeTheFirstRanEndsTheWorkerOnce()
     {
         auto worker = startedWorker();
-        QSemaphore started;
-        QSemaphore release;
-        worker->run([&] {
-            started.release();
-            release.acquire();
-        });
-        QVERIFY(started.tryAcquire(1, kWaitMs));
+        Gate gate;
+        QVERIFY(gate.holdWorker(*worker));
         worker->cancel();
         worker->cancel();
         QCOMPARE(worker->tasksCount(), size_t(1));
-        release.release();
+        gate.open();
         QVERIFY(worker->wait(kWaitMs));
         QVERIFY(worker->isCancel());
         QCOMPARE(worker->tasksCount(), size_t(0));
@@ -248,17 +262,12 @@ private Q_SLOTS:
     void anEmptyJobIsRefused()
     {
         auto worker = startedWorker();
-        QSemaphore started;
-        QSemaphore release;
-        worker->run([&] {
-            started.release();
-            release.acquire();
-        });
-        QVERIFY(started.tryAcquire(1, kWaitMs));
+        Gate gate;
+        QVERIFY(gate.holdWorker(*worker));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("(?s)^Assertion Failed!.*empty job")));
         worker->run(BackgroundWorker::Job());
         QCOMPARE(worker->tasksCount(), size_t(0));
-        release.release();
+        gate.open();
 
         // The worker still runs what comes next.
         QSemaphore done;

@@ -22,21 +22,22 @@ QMetaObject::Connection ConnectJanitor::weakConnect(
 {
     // The guarded connection comes first, so at the first (direct) emission
     // the receiver runs before the janitor undoes the connection.
-    const QMetaObject::Connection guarded = QObject::connect(sender, signal, receiver, method, type);
+    return guard(sender, QObject::connect(sender, signal, receiver, method, type),
+        [&](ConnectJanitor* janitor) { return QObject::connect(sender, signal, janitor, SLOT(cleanup())); });
+}
+
+QMetaObject::Connection ConnectJanitor::guard(const QObject* sender, const QMetaObject::Connection& guarded,
+    const std::function<QMetaObject::Connection(ConnectJanitor*)>& connectJanitor)
+{
     if (!guarded) {
         return guarded;
     }
     auto* own = new QMetaObject::Connection();
     ConnectJanitor* janitor = make(guarded, own);
-    *own = QObject::connect(sender, signal, janitor, SLOT(cleanup()));
-    janitor->watchSender(sender);
-    return guarded;
-}
-
-void ConnectJanitor::watchSender(const QObject* sender)
-{
+    *own = connectJanitor(janitor);
     // A sender that dies without emitting would otherwise leave the janitor behind for good.
-    QObject::connect(sender, &QObject::destroyed, this, &ConnectJanitor::cleanup);
+    QObject::connect(sender, &QObject::destroyed, janitor, &ConnectJanitor::cleanup);
+    return guarded;
 }
 
 void ConnectJanitor::cleanup()

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <functional>
 
 /// One-shot signal connections: the connection made by weakConnect() is undone
 /// right after the signal's first emission. The janitor that undoes it has no
@@ -31,15 +32,9 @@ public:
     static QMetaObject::Connection weakConnect(const typename QtPrivate::FunctionPointer<Signal>::Object* sender,
         Signal signal, const Receiver* receiver, Slot slot, Qt::ConnectionType type = Qt::AutoConnection)
     {
-        const QMetaObject::Connection guarded = QObject::connect(sender, signal, receiver, slot, type);
-        if (!guarded) {
-            return guarded;
-        }
-        auto* own = new QMetaObject::Connection();
-        ConnectJanitor* janitor = make(guarded, own);
-        *own = QObject::connect(sender, signal, janitor, &ConnectJanitor::cleanup);
-        janitor->watchSender(sender);
-        return guarded;
+        return guard(sender, QObject::connect(sender, signal, receiver, slot, type), [&](ConnectJanitor* janitor) {
+            return QObject::connect(sender, signal, janitor, &ConnectJanitor::cleanup);
+        });
     }
 
 public Q_SLOTS:
@@ -47,7 +42,10 @@ public Q_SLOTS:
     void cleanup();
 
 private:
-    void watchSender(const QObject* sender);
+    /// Gives a valid @p guarded connection a janitor; @p connectJanitor connects the
+    /// same signal to the janitor's cleanup() and returns that connection.
+    static QMetaObject::Connection guard(const QObject* sender, const QMetaObject::Connection& guarded,
+        const std::function<QMetaObject::Connection(ConnectJanitor*)>& connectJanitor);
 
     QMetaObject::Connection m_connection;
     QMetaObject::Connection* m_own = nullptr;

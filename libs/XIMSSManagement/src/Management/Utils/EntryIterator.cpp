@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 
 EntryIterator::EntryIterator()
     : m_entryValid([this](const QFileInfo& info) { return defaultEntryValid(info); })
@@ -36,17 +37,15 @@ QString EntryIterator::rootPath() const
 
 void EntryIterator::setHandle(Handle&& handle)
 {
-    if (!handle) {
-        qWarning() << "Input argument '"
-                   << "handle"
-                   << "' equal nullptr!";
-        return;
-    }
-    QMutexLocker lock(&m_mutex);
-    m_handle = std::move(handle);
+    replaceHandle(m_handle, std::move(handle));
 }
 
 void EntryIterator::setEntryValidHandle(EntryValidHandle&& handle)
+{
+    replaceHandle(m_entryValid, std::move(handle));
+}
+
+template <typename Callback> void EntryIterator::replaceHandle(Callback& current, Callback&& handle)
 {
     if (!handle) {
         qWarning() << "Input argument '"
@@ -55,7 +54,7 @@ void EntryIterator::setEntryValidHandle(EntryValidHandle&& handle)
         return;
     }
     QMutexLocker lock(&m_mutex);
-    m_entryValid = std::move(handle);
+    current = std::move(handle);
 }
 
 void EntryIterator::setIteratorFlags(QDirIterator::IteratorFlags flags)

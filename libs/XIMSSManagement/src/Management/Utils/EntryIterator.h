@@ -49,6 +49,9 @@ protected:
     void resetToDefaults();
 
 private:
+    /// Replaces @p current under the mutex; refuses an empty @p handle with a warning.
+    template <typename Callback> void replaceHandle(Callback& current, Callback&& handle);
+
     mutable QMutex m_mutex;
     QDirIterator::IteratorFlags m_flags = QDirIterator::NoIteratorFlags;
     QDir::Filters m_filters = QDir::NoFilter;
