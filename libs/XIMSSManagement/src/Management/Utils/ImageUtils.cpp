@@ -46,6 +46,21 @@ QPixmap transparentPixmap(const QSizeF& logicalSize)
     return pixmap;
 }
 
+// The pixmap with an alpha channel, so that clearing makes it transparent: an
+// opaque pixmap (a photo, a filled colour) would otherwise turn black where
+// it is cleared.
+QPixmap withAlphaChannel(const QPixmap& pixmap)
+{
+    if (pixmap.isNull() || pixmap.hasAlphaChannel())
+        return pixmap;
+    QPixmap result(pixmap.size());
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, pixmap);
+    return result;
+}
+
 int logicalOf(int devicePixels, double ratio)
 {
     return qRound(devicePixels / ratio);
@@ -152,6 +167,7 @@ QPixmap imageForExtention(const QString& fileName)
 
 QPixmap drawTransparentEllipse(QPixmap pixmap, const QPointF& center, double radius)
 {
+    pixmap = withAlphaChannel(pixmap);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -169,6 +185,7 @@ QPixmap drawIconOverBigIcon(QPixmap big, QPixmap small)
     const int smallWidth = logicalOf(small.width(), ratio);
     const int smallHeight = logicalOf(small.height(), ratio);
 
+    big = withAlphaChannel(big);
     QPainter painter(&big);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));

@@ -1,0 +1,200 @@
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+
+#include <LibFontAwesome/FontAwesome.h>
+
+#include "Utils/AvatarGeneration.h"
+#include "Utils/ImageUtils.h"
+
+using namespace AvatarGeneration;
+
+namespace {
+
+QImage imageOf(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The colour of the ring, sampled in the middle of its left side.
+QColor ringColor(const QPixmap& avatar, int x = 3)
+{
+    return imageOf(avatar).pixelColor(x, 66);
+}
+
+struct RatioGuard {
+    explicit RatioGuard(double ratio) { AppUtils::Image::setDevicePixelRatio(ratio); }
+    ~RatioGuard() { AppUtils::Image::setDevicePixelRatio(1.0); }
+};
+
+struct CalendarAlarmGuard {
+    explicit CalendarAlarmGuard(const QString& address)
+    {
+        SetCalendarAlarmAddressSource([address] { return address; });
+    }
+    ~CalendarAlarmGuard() { SetCalendarAlarmAddressSource(nullptr); }
+};
+
+} // namespace
+
+class TestAvatarGeneration : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        LibFontAwesome::InitializeResources();
+    }
+
+    void colorForEmail_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("abc") << QStringLiteral("abc") << QColor(0xF2, 0xB5, 0xD1);
+        QTest::newRow("ABC folds to abc") << QStringLiteral("ABC") << QColor(0xF2, 0xB5, 0xD1);
+        QTest::newRow("empty: 37 mod 10") << QString() << QColor(0x59, 0xAF, 0xFF);
+    }
+
+    void colorForEmail()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, color);
+        QCOMPARE(internal::ColorForEmail(text), color);
+    }
+
+    void colorForEmailIsStableAndFromThePalette()
+    {
+        const QSet<QRgb> palette{ 0xffE84949, 0xffF2B5D1, 0xffFFAE3A, 0xff997C6D, 0xff9BBD81,
+                                  0xff73C5C1, 0xff73CAE8, 0xff59AFFF, 0xff5986FF, 0xff464599 };
+        const QStringList addresses{ QStringLiteral("ann@example.com"), QStringLiteral("Bob.Stone@example.org"),
+                                     QStringLiteral("жюль@пример.рф"), QStringLiteral("x") };
+        for (const QString& address : addresses) {
+            const QColor color = internal::ColorForEmail(address);
+            QVERIFY(palette.contains(color.rgba()));
+            QCOMPARE(internal::ColorForEmail(address), color);
+        }
+        // Only ASCII letters are folded.
+        QCOMPARE(internal::ColorForEmail(QStringLiteral("Ann@Example.COM")), internal::ColorForEmail(QStringLiteral("ann@example.com")));
+    }
+
+    void initials_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("empty name: local part") << QStringLiteral("john.smith@x.com") << QString() << QStringLiteral("JS");
+        QTest::newRow("blank name") << QStringLiteral("john.smith@x.com") << QStringLiteral("  ") << QStringLiteral("JS");
+        QTest::newRow("name is the address") << QStringLiteral("john.smith@x.com") << QStringLiteral("john.smith@x.com") << QStringLiteral("JS");
+        QTest::newRow("name is the local part") << QStringLiteral("john.smith@x.com") << QStringLiteral("john.smith") << QStringLiteral("JS");
+        QTest::newRow("one-word name") << QStringLiteral("john.smith@x.com") << QStringLiteral("anna") << QStringLiteral("A");
+        QTest::newRow("hyphen splits, two count") << QStringLiteral("m@x.com") << QStringLiteral("Mary-Jane Watson Parker") << QStringLiteral("MJ");
+        QTest::newRow("punctuation only") << QStringLiteral("p@x.com") << QStringLiteral("!!! ...") << QString();
+        QTest::newRow("caret survives") << QStringLiteral("c@x.com") << QStringLiteral("^ team") << QStringLiteral("^T");
+        QTest::newRow("address without @") << QStringLiteral("room.42") << QString() << QStringLiteral("R4");
+        QTest::newRow("letters of any script") << QStringLiteral("j@x.com") << QStringLiteral("жюль верн") << QStringLiteral("ЖВ");
+        QTest::newRow("empty address, blank name") << QString() << QStringLiteral(" ") << QString();
+    }
+
+    void initials()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QCOMPARE(internal::Initials(address, name), initials);
+    }
+
+    void avatarGeometry_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("ratio 1") << 1.0;
+        QTest::newRow("ratio 2") << 2.0;
+    }
+
+    void avatarGeometry()
+    {
+        QFETCH(double, ratio);
+        RatioGuard guard(ratio);
+        CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
+        const QPixmap person = GenerateAvatar(QStringLiteral("ann@x.com"), QStringLiteral("Ann Lee"), true);
+        QCOMPARE(person.size(), QSize(132, 132) * ratio);
+        QCOMPARE(person.devicePixelRatio(), ratio);
+        QCOMPARE(GenerateAvatar(QString(), QString(), false).size(), QSize(132, 132) * ratio);
+    }
+
+    void personDiscAndGroupSquare()
+    {
+        CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
+        const QString address = QStringLiteral("team@x.com");
+        const QColor ring = internal::ColorForEmail(address);
+        const QPixmap person = GenerateAvatar(address, QStringLiteral("The Team"), true);
+        const QPixmap group = GenerateAvatar(address, QStringLiteral("The Team"), false);
+
+        // The person's ring is centred on the circle through x = 6, the group's on x = 10.
+        QCOMPARE(ringColor(person, 3), ring);
+        QCOMPARE(qAlpha(imageOf(group).pixel(3, 66)), 0);
+        QCOMPARE(ringColor(group, 8), ring);
+        // The group's corner is rounded but much squarer than the disc.
+        QCOMPARE(qAlpha(imageOf(person).pixel(16, 16)), 0);
+        QCOMPARE(imageOf(group).pixelColor(16, 16), ring);
+        QVERIFY(imageOf(person) != imageOf(GenerateAvatar(address, QStringLiteral("Other Name"), true)));
+    }
+
+    void noInitialsGivesTheGlyphAvatar()
+    {
+        CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
+        // A name of punctuation only: the user glyph for a person, the users glyph for a group.
+        const QString address = QStringLiteral("p@x.com");
+        QCOMPARE(imageOf(GenerateAvatar(address, QStringLiteral("!!!"), true)),
+                 imageOf(internal::ImageAvatar(internal::ColorForEmail(address), LibFontAwesome::Glyph::User)));
+        QCOMPARE(imageOf(GenerateAvatar(address, QStringLiteral("!!!"), false)),
+                 imageOf(internal::ImageAvatar(internal::ColorForEmail(address), LibFontAwesome::Glyph::Users)));
+        // While an account is current, an empty address is no calendar alarm.
+        QCOMPARE(ringColor(GenerateAvatar(QString(), QString(), true)), QColor(0x59, 0xAF, 0xFF));
+    }
+
+    void calendarAlarmGetsTheBell()
+    {
+        const QPixmap bell = internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph::Bell);
+        {
+            CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
+            QCOMPARE(imageOf(GenerateAvatar(QStringLiteral("Calendar-Alarm@x.com"), QStringLiteral("Anyone"), false)), imageOf(bell));
+        }
+        // With no account current the alarm address is empty, so an empty address rings the bell.
+        QCOMPARE(imageOf(GenerateAvatar(QString(), QString(), true)), imageOf(bell));
+    }
+
+    void glyphAvatars()
+    {
+        const QImage glyph = imageOf(internal::ImageAvatar(Qt::red, LibFontAwesome::Glyph::User));
+        QCOMPARE(glyph.size(), QSize(132, 132));
+        QCOMPARE(glyph.pixelColor(3, 66), QColor(Qt::red));
+        QCOMPARE(glyph.pixelColor(20, 66), QColor(Qt::white)); // the theme's bg-light disc
+        QVERIFY(glyph.pixelColor(66, 55).lightness() < 100);   // the glyph in txt-main
+
+        QCOMPARE(ringColor(SavedMessagesAvatar()), QColor(0x59, 0x86, 0xFF));
+        const QImage placeholder = imageOf(PlaceholderAvatar());
+        QCOMPARE(placeholder.size(), QSize(256, 256));
+        QCOMPARE(placeholder.pixelColor(128, 250), internal::ColorForEmail(QStringLiteral("MRLN")));
+    }
+
+    void readAvatarData()
+    {
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+
+        RatioGuard guard(2.0);
+        const QPixmap avatar = ReadAvatarData(png.toBase64());
+        QCOMPARE(avatar.size(), QSize(12, 8));
+        QCOMPARE(avatar.devicePixelRatio(), 2.0);
+        QVERIFY(ReadAvatarData(QByteArray("bm90IGEgcGljdHVyZQ==")).isNull());
+        QVERIFY(ReadAvatarData(QByteArray()).isNull());
+    }
+};
+
+QTEST_MAIN(TestAvatarGeneration)
+#include "tst_avatargeneration.moc"
