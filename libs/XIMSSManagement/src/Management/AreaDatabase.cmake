@@ -11,8 +11,12 @@ maerlune_core_area(XIMSSDatabase
         DbProviderBase.h DbProviderBase.cpp
         DbProvider.h
         ErrorInfo.h ErrorInfo.cpp
+        NotificationError.h NotificationError.cpp
+        OfflineChange.h
+        OfflineChangesDbProvider.h OfflineChangesDbProvider.cpp
+        UpdateDbProvider.h UpdateDbProvider.cpp
         SqliteCipherDriver.h SqliteCipherDriver.cpp
         Utils/DatabaseUtils.h Utils/DatabaseUtils.cpp
-    PUBLIC_DEPS Qt5::Sql Maerlune::LibCore Maerlune::XIMSSLogging Maerlune::LibAssertion
+    PUBLIC_DEPS Qt5::Sql Maerlune::XIMSSTransactions Maerlune::LibCore Maerlune::XIMSSLogging Maerlune::LibAssertion
     PRIVATE_DEPS SQLite::SQLite3
     RESOURCES Resources/Database/XIMSSDatabase.qrc)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ErrorInfo.h"
+#include "Transactions/TransactionErrorInfo.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QString>
+
+#include <variant>
+
+/// What a failed operation hands to the user interface: a header (the title; an
+/// empty header marks the whole error as empty), a text, and the details, either
+/// the server or network error of a request or a database error.
+class NotificationError
+{
+public:
+    using Details = std::variant<TransactionErrorInfo, DBErrorInfo>;
+
+    /// The details are the empty TransactionErrorInfo.
+    NotificationError(const QString& header, const QString& text);
+    NotificationError(const QString& header, const QString& text, const Details& details);
+    NotificationError(const QString& header, const Details& details);
+
+    QString header() const { return _header; }
+    QString text() const { return _text; }
+    Details error() const { return _details; }
+    void setText(const QString& text) { _text = text; }
+
+    bool isEmpty() const { return _header.isEmpty(); }
+    /// Header directly followed by text.
+    QString identifier() const { return _header + _text; }
+    /// The server details, or the empty record when the details are a database error.
+    TransactionErrorInfo transactionError() const;
+    /// The database details, or a QSqlError without error for server details.
+    QSqlError dbError() const;
+
+    static QString detailsToString(const Details& details);
+    QString detailsToString() const { return detailsToString(_details); }
+
+private:
+    QString _header;
+    QString _text;
+    Details _details;
+};
+
+QDebug operator<<(QDebug debug, const NotificationError& error);

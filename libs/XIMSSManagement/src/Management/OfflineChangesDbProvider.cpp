@@ -1,0 +1,55 @@
+#include "OfflineChangesDbProvider.h"
+
+#include "ErrorInfo.h"
+
+#include <QDebug>
+
+OfflineChangesDbProvider::OfflineChangesDbProvider(
+    const QString& baseName, const QSqlDatabase& database, const DbForeignKey& foreignKey)
+    : DbProvider<OfflineChange>(baseName + QStringLiteral("_OfflineChanges"), database)
+{
+    using C = DbProviderData;
+    mapFieldM(C(QStringLiteral("ID"), C::PrimaryKey | C::AutoIncrement | C::NotNull), &OfflineChange::setId,
+        &OfflineChange::id);
+    mapFieldM(C(QStringLiteral("IID"), C::NotNull), &OfflineChange::setIid, &OfflineChange::iid);
+    mapFieldM(C(QStringLiteral("Command"), C::NotNull), &OfflineChange::setCommand, &OfflineChange::command);
+    mapFieldM(C(QStringLiteral("Param"), C::NotNull), &OfflineChange::setParam, &OfflineChange::param);
+    mapField(
+        QStringLiteral("ErrorInfo"),
+        [this](const QVariant& value) {
+            // NULL (a column added by an update script, never written) reads as no error.
+            _object->setErrorInfo(value.isNull() ? TransactionErrorInfo() : TransactionErrorInfo(value));
+        },
+        [this]() { return _object->errorInfo().toJson(); });
+    if (!foreignKey.isEmpty()) {
+        _composer.addForeignKey(foreignKey);
+    }
+}
+
+QVector<QSharedPointer<OfflineChange>> OfflineChangesDbProvider::selectUnique(int iid, const QString& command) const
+{
+    return execMultiSelect(
+        _composer.selectAllQuery(QStringLiteral(" WHERE \"IID\" = ? AND \"Command\" = ?;")), { iid, command });
+}
+
+QVector<QSharedPointer<OfflineChange>> OfflineChangesDbProvider::selectByCommand(const QString& command) const
+{
+    return execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"Command\" = ?;")), { command });
+}
+
+QVector<TransactionErrorInfo> OfflineChangesDbProvider::selectTransactionErrorInfo(int iid) const
+{
+    const auto rows = select(qMakePair(QStringLiteral("IID"), QVariant(iid)));
+    if (isError()) {
+        qCritical() << DBErrorInfo(lastError()).toQString();
+        return {};
+    }
+    QVector<TransactionErrorInfo> errors;
+    for (const auto& row : rows) {
+        const TransactionErrorInfo error = row->errorInfo();
+        if (!error.isEmpty()) {
+            errors.append(error);
+        }
+    }
+    return errors;
+}

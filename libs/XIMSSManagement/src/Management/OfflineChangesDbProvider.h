@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DbForeignKey.h"
+#include "DbProvider.h"
+#include "OfflineChange.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+/// The journal of offline changes that belongs to one object table: the table
+/// "<base name>_OfflineChanges" with the columns ID, IID, Command, Param and
+/// ErrorInfo (the JSON form of the last server error).
+///
+/// A command journals itself before it runs:
+///
+///     OfflineChangesDbProvider journal("Mails", db, DbForeignKey());
+///     journal.prepare();
+///     for (const auto& earlier : journal.selectUnique(iid, command)) journal.remove(earlier);
+///     auto change = QSharedPointer<OfflineChange>::create();
+///     change->setIid(iid); change->setCommand(command); change->setParam(params);
+///     journal.insert(change);               // change->id() now holds the row's key
+///     ...
+///     change->setErrorInfo(TransactionErrorInfo(transaction));
+///     journal.update(change);               // the server refused: keep why
+class OfflineChangesDbProvider : public DbProvider<OfflineChange>
+{
+public:
+    OfflineChangesDbProvider(const QString& baseName, const QSqlDatabase& database, const DbForeignKey& foreignKey);
+
+    /// Every row of that object and command (there may be several).
+    QVector<QSharedPointer<OfflineChange>> selectUnique(int iid, const QString& command) const;
+    /// Every row of that command.
+    QVector<QSharedPointer<OfflineChange>> selectByCommand(const QString& command) const;
+    /// The non-empty stored errors of the object's rows, in row order; empty also
+    /// when the select fails (which is logged).
+    QVector<TransactionErrorInfo> selectTransactionErrorInfo(int iid) const;
+};

@@ -1,0 +1,352 @@
+#include "UpdateDbProvider.h"
+
+#include "ErrorInfo.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const QString ScriptFolder = QStringLiteral(":/dbupdate");
+
+struct RegisteredStep
+{
+    QVersionNumber version;
+    UpdateDbProvider::UpdateStep step;
+};
+
+std::mutex& stepsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QMap<QString, QVector<RegisteredStep>>& registeredSteps()
+{
+    static QMap<QString, QVector<RegisteredStep>> steps;
+    return steps;
+}
+
+QString versionText(const QVersionNumber& version)
+{
+    return QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion());
+}
+
+QString withoutComments(const QString& statement)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
+    return QString(statement).remove(comment).trimmed();
+}
+
+/// Whether @p statement is an ALTER TABLE ... ADD COLUMN of a column the table
+/// already has.
+bool addsExistingColumn(const QSqlDatabase& database, const QString& statement)
+{
+    static const QRegularExpression addColumn(
+        QStringLiteral("^ALTER\\s+TABLE\\s+([\"`]?)(\\w+)\\1\\s+ADD\\s+(?:COLUMN\\s+)?([\"`]?)(\\w+)\\3\\s"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = addColumn.match(withoutComments(statement) + QLatin1Char(' '));
+    if (!match.hasMatch()) {
+        return false;
+    }
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral("SELECT count() FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE;"));
+    query.addBindValue(match.captured(2));
+    query.addBindValue(match.captured(4));
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+} // namespace
+
+struct UpdateDbProvider::Update
+{
+    QVersionNumber version;
+    QString scriptPath; // empty for a registered step
+    UpdateStep step;
+};
+
+UpdateDbProvider::UpdateDbProvider(const QSqlDatabase& database)
+    : DbProvider<Version>(QStringLiteral("Version"), database)
+{
+    mapFieldM(DbProviderData(QStringLiteral("Version"), DbProviderData::NotNull), &Version::setVersion,
+        &Version::version);
+}
+
+void UpdateDbProvider::registerUpdateStep(const QString& databaseName, const QVersionNumber& version, UpdateStep step)
+{
+    std::lock_guard<std::mutex> lock(stepsMutex());
+    registeredSteps()[databaseName].append({ version, std::move(step) });
+}
+
+QVersionNumber UpdateDbProvider::versionNumberFrom(const QString& fileName, const QString& databaseName) const
+{
+    if (fileName.isEmpty()) {
+        qWarning() << "Input argument '" << QStringLiteral("filePath") << "' is empty!";
+        return QVersionNumber();
+    }
+    if (databaseName.isEmpty()) {
+        qWarning() << "Input argument '" << QStringLiteral("databaseName") << "' is empty!";
+        return QVersionNumber();
+    }
+    static const QRegularExpression pattern(QStringLiteral("update_(\\w+)-(\\d+\\.\\d+\\.\\d+)\\.sql"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch() || match.captured(1) != databaseName) {
+        return QVersionNumber();
+    }
+    return QVersionNumber::fromString(match.captured(2));
+}
+
+qint64 UpdateDbProvider::selectCountOfTables() const
+{
+    const qint64 count = execSelectCount(
+        QStringLiteral("SELECT count() FROM \"sqlite_master\" WHERE \"type\" = ?;"), { QStringLiteral("table") }, 0);
+    if (count < 0) {
+        qCritical() << DBErrorInfo(lastError()).toQString();
+    }
+    return count;
+}
+
+bool UpdateDbProvider::checkUpdate(const QString& dbName)
+{
+    if (dbName.isEmpty()) {
+        qWarning() << "Input argument '" << QStringLiteral("dbName") << "' is empty!";
+        return false;
+    }
+    if (!prepare()) {
+        qCritical() << "Prepare failed! " << lastError();
+        return false;
+    }
+    const auto rows = execMultiSelect(_composer.selectAllQuery(QString()), {});
+    if (isError()) {
+        qCritical() << DBErrorInfo(lastError()).toQString();
+        return false;
+    }
+    const QVersionNumber recorded
+        = rows.isEmpty() ? QVersionNumber(3, 0, 0) : QVersionNumber::fromString(rows.last()->version());
+    const QVersionNumber application = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+
+    const qint64 tables = selectCountOfTables();
+    if (tables == 1) {
+        return recordVersion(application);
+    }
+    if (tables < 0) {
+        qCritical() << "Get table count failed! " << lastError();
+        return false;
+    }
+    if (QVersionNumber::compare(application, recorded) <= 0) {
+        return true;
+    }
+
+    QVector<Update> updates;
+    const QStringList files = QDir(ScriptFolder).entryList(QDir::Files);
+    for (const QString& file : files) {
+        const QVersionNumber version = versionNumberFrom(file, dbName);
+        if (!version.isNull()) {
+            updates.append({ version, QDir(ScriptFolder).absolutePath() + QDir::separator() + file, {} });
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(stepsMutex());
+        for (const RegisteredStep& step : registeredSteps().value(dbName)) {
+            updates.append({ step.version, QString(), step.step });
+        }
+    }
+    if (files.isEmpty() && updates.isEmpty()) {
+        qWarning() << "No update scripts in resources!";
+        return false;
+    }
+    std::stable_sort(updates.begin(), updates.end(), [](const Update& a, const Update& b) {
+        return QVersionNumber::compare(a.version, b.version) < 0;
+    });
+
+    for (const Update& update : qAsConst(updates)) {
+        if (QVersionNumber::compare(update.version, recorded) <= 0
+            || QVersionNumber::compare(update.version, application) > 0) {
+            continue;
+        }
+        if (!runUpdate(update, dbName)) {
+            return false;
+        }
+    }
+    return recordVersion(application);
+}
+
+bool UpdateDbProvider::runUpdate(const Update& update, const QString& dbName)
+{
+    const QString name = update.scriptPath.isEmpty() ? QStringLiteral("update step") : update.scriptPath;
+    if (update.scriptPath.isEmpty()) {
+        qInfo() << "exec update db step" << dbName << versionText(update.version);
+    }
+    QStringList afterCommit;
+    bool ok = beginWrite();
+    if (ok) {
+        ok = update.scriptPath.isEmpty() ? update.step(_database) : runScriptStatements(update.scriptPath, afterCommit);
+        if (!ok && !isError()) {
+            setLastErrorText(QStringLiteral("Update step failed"));
+        }
+        ok = ok && recordVersion(update.version);
+        if (ok) {
+            ok = commitWrite();
+        } else {
+            rollbackWrite();
+        }
+    }
+    if (!ok) {
+        qCritical().noquote() << QStringLiteral("Updating database '%1' to version %2 with %3 failed; it stays at its "
+                                                "previous version.")
+                                     .arg(dbName, versionText(update.version), name)
+                              << DBErrorInfo(lastError()).toQString();
+        return false;
+    }
+    // Statements that cannot run inside a transaction (VACUUM) run after it.
+    for (const QString& statement : qAsConst(afterCommit)) {
+        if (!execManipulationQuery(statement)) {
+            qWarning() << "Execute manipulation query failed! " << DBErrorInfo(lastError()).toQString();
+        }
+    }
+    return true;
+}
+
+bool UpdateDbProvider::execUpdateScript(const QString& filePath)
+{
+    QStringList afterCommit;
+    if (!beginWrite()) {
+        return false;
+    }
+    if (!runScriptStatements(filePath, afterCommit)) {
+        rollbackWrite();
+        return false;
+    }
+    if (!commitWrite()) {
+        return false;
+    }
+    for (const QString& statement : qAsConst(afterCommit)) {
+        execManipulationQuery(statement);
+    }
+    return true;
+}
+
+bool UpdateDbProvider::runScriptStatements(const QString& filePath, QStringList& afterCommit)
+{
+    if (filePath.isEmpty()) {
+        qWarning() << "Input argument '" << QStringLiteral("filePath") << "' is empty!";
+        setLastErrorText(QStringLiteral("No update script"));
+        return false;
+    }
+    qInfo() << "exec update db script" << filePath;
+    QFile file(filePath);
+    if (!file.exists()) {
+        qCritical() << "File '" << filePath << "' is not exists!";
+        setLastErrorText(QStringLiteral("Update script not found"));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCritical() << "Can`t open db update file " << filePath << " for read";
+        setLastErrorText(QStringLiteral("Update script not readable"));
+        return false;
+    }
+    // Lines keep their breaks so that a "--" comment ends with its line.
+    QStringList lines;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    while (!stream.atEnd()) {
+        lines << stream.readLine();
+    }
+    file.close();
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (text.contains(QLatin1String("writable_schema"), Qt::CaseInsensitive)) {
+        qCritical() << "Update script" << filePath << "edits the schema table directly; refused.";
+        setLastErrorText(QStringLiteral("Update script edits the schema table directly"));
+        return false;
+    }
+    const QStringList statements = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& part : statements) {
+        const QString statement = part.trimmed();
+        if (withoutComments(statement).isEmpty()) {
+            continue;
+        }
+        if (statement.compare(QLatin1String("VACUUM"), Qt::CaseInsensitive) == 0) {
+            afterCommit << statement;
+            continue;
+        }
+        if (addsExistingColumn(_database, statement)) {
+            // The table was created in its current form before the check (a new
+            // accounts database): the column this statement adds is there already.
+            qWarning() << "Column already present, statement skipped:" << statement;
+            continue;
+        }
+        if (!execManipulationQuery(statement)) {
+            qCritical() << "Execute manipulation query failed! " << DBErrorInfo(lastError()).toQString();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UpdateDbProvider::recordVersion(const QVersionNumber& version)
+{
+    // The table has no key: the row is replaced as a whole, so it holds one row.
+    auto row = QSharedPointer<Version>::create();
+    row->setVersion(versionText(version));
+    if (!beginWrite()) {
+        return false;
+    }
+    if (!execManipulationQuery(_composer.deleteAllQuery()) || !insertOrReplace(QStringLiteral("INSERT"), &row, &row + 1)) {
+        qCritical() << "Recording database version failed! " << DBErrorInfo(lastError()).toQString();
+        rollbackWrite();
+        return false;
+    }
+    return commitWrite();
+}
+
+bool UpdateDbProvider::dropSchemaObjectsExcept(const QSqlDatabase& database, const QStringList& keep)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON;"))) {
+        return false;
+    }
+    struct Object
+    {
+        QString type;
+        QString name;
+    };
+    QVector<Object> objects;
+    if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND "
+                                   "(type <> 'index' OR sql IS NOT NULL);"))) {
+        qCritical() << "Listing the schema failed!" << DBErrorInfo(query.lastError()).toQString();
+        return false;
+    }
+    while (query.next()) {
+        const QString name = query.value(1).toString();
+        if (!keep.contains(name)) {
+            objects.append({ query.value(0).toString(), name });
+        }
+    }
+    query.finish();
+    // Triggers and views first, then indexes, then tables.
+    for (const char* type : { "trigger", "view", "index", "table" }) {
+        for (const Object& object : qAsConst(objects)) {
+            if (object.type != QLatin1String(type)) {
+                continue;
+            }
+            QString name = object.name;
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            const QString statement
+                = QStringLiteral("DROP %1 IF EXISTS \"%2\";").arg(object.type.toUpper(), name);
+            if (!query.exec(statement)) {
+                qCritical() << "Dropping a schema object failed!" << statement
+                            << DBErrorInfo(query.lastError()).toQString();
+                return false;
+            }
+        }
+    }
+    return true;
+}

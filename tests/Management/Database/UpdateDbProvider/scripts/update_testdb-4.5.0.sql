@@ -1,0 +1,5 @@
+-- adds B, then fills it
+ALTER TABLE Items ADD COLUMN B TEXT
+    DEFAULT 'x';
+UPDATE Items SET B = 'y'; -- trailing comment
+

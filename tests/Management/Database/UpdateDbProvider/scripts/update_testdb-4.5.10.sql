@@ -1,0 +1,2 @@
+CREATE INDEX Items_C ON Items(C);
+VACUUM;
