@@ -45,11 +45,14 @@ public:
     }
 
     QNetworkAccessManager& manager() { return m_manager; }
+    /// Requests made afterwards give up after @p ms without traffic (0: never).
+    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
 
     QNetworkRequest request(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers = {}) const
     {
         QNetworkRequest request(url);
         request.setSslConfiguration(m_ssl);
+        request.setTransferTimeout(m_transferTimeoutMs);
         for (const auto& header : headers) {
             request.setRawHeader(header.first, header.second);
         }
@@ -93,7 +96,7 @@ public:
         result.errorString = reply->errorString();
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         result.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        result.body = reply->readAll();
+        result.body = reply->isOpen() ? reply->readAll() : QByteArray();
         result.headers = reply->rawHeaderPairs();
         reply->deleteLater();
         return result;
@@ -102,6 +105,7 @@ public:
 private:
     QNetworkAccessManager m_manager;
     QSslConfiguration m_ssl;
+    int m_transferTimeoutMs = 0;
 };
 
 /// The client's login address with its query, as the client builds it.
