@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QMetaType>
 #include <QtCore/QtGlobal>
 
 namespace LibUi {
@@ -19,3 +20,5 @@ inline uint qHash(IconMode mode, uint seed = 0) noexcept
 }
 
 } // namespace LibUi
+
+Q_DECLARE_METATYPE(LibUi::IconMode)
