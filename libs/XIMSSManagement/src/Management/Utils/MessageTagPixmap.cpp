@@ -76,19 +76,16 @@ QPixmap MessageTagPixmap::chipPixmap(const TagChip& chip) const
 
 QPixmap MessageTagPixmap::ringedChipPixmap(const TagChip& chip) const
 {
-    const QString text = elideTitle(chip.localeTitle()).toUpper();
-    const int textWidth = fontWidthBy(text);
-    QPixmap pixmap = chipCanvas(textWidth + 18, 18);
+    // The plain chip at (2, 2) on a background chip 2 pixels larger: the ring
+    // shows at the left and the top only.
+    const QPixmap inner = chipPixmap(chip);
+    const int innerWidth = qRound(inner.width() / inner.devicePixelRatio());
+    QPixmap pixmap = chipCanvas(innerWidth + 2, 18);
     QPainter painter(&pixmap);
     setUpPainter(painter);
     painter.setBrush(m_background);
-    painter.drawRoundedRect(QRect(0, 0, textWidth + 18, 18), 9, 9);
-    const QRect inner(2, 2, textWidth + 16, 16);
-    painter.setBrush(chip.color());
-    painter.drawRoundedRect(inner, 8, 8);
-    painter.setPen(ThemeManager::instance()->color(ColorName::FgSelected));
-    painter.setFont(currentFont());
-    painter.drawText(inner, Qt::AlignCenter, text);
+    painter.drawRoundedRect(QRect(0, 0, innerWidth + 2, 18), 9, 9);
+    painter.drawPixmap(2, 2, inner);
     return pixmap;
 }
 
