@@ -1,6 +1,12 @@
 #include "Transactions/InMessageStorage.h"
 
+#include "Transactions/AccountStatusMessages.h"
 #include "Transactions/CommonInMessages.h"
+#include "Transactions/MessengerInMessages.h"
+#include "Transactions/PreferenceRequests.h"
+#include "Transactions/PresenceMessages.h"
+#include "Transactions/StorageInMessages.h"
+#include "Transactions/TwoFactorRequests.h"
 #include "Transactions/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
@@ -11,6 +17,12 @@ InMessageStorage::InMessageStorage()
 {
     // One line per catalogue file; each registers its own classes (see the header).
     registerCommonInMessages(*this);
+    registerAccountStatusMessages(*this);
+    registerTwoFactorMessages(*this);
+    registerPreferenceMessages(*this);
+    registerPresenceMessages(*this);
+    registerStorageInMessages(*this);
+    registerMessengerInMessages(*this);
 }
 
 InMessageStorage::~InMessageStorage()
