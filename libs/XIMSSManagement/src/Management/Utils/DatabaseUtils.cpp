@@ -192,7 +192,8 @@ void executeQueriesFromFile(const QString& filePath, const QSqlDatabase& databas
             }
         }
         QSqlQuery query(database);
-        if (!statement.isEmpty()) {
+        // A lone ";" after comment lines completes an empty statement: nothing runs.
+        if (!QString(statement).remove(QLatin1Char(';')).trimmed().isEmpty()) {
             query.exec(statement);
         }
         const QSqlError error = query.lastError();

@@ -1,0 +1,183 @@
+#include "../DatabaseTestSupport.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <stdexcept>
+
+using namespace DatabaseTest;
+
+namespace {
+
+const QString Driver = QString::fromLatin1(SqliteCipherDriver::DriverName);
+
+QByteArray fileHead(const QString& path, int size)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
+}
+
+} // namespace
+
+class SqliteCipherDriverTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QSqlDatabase connection(const QString& name, const QString& file, const QString& password = QString(),
+        const QString& options = QString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, name);
+        db.setDatabaseName(m_dir.filePath(file));
+        db.setPassword(password);
+        db.setConnectOptions(options);
+        return db;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SqliteCipherDriver::registerFunction("Twice", 1, [](const QVariantList& args) -> QVariant {
+            if (args[0].isNull()) {
+                return QVariant();
+            }
+            if (args[0].userType() == QMetaType::QByteArray) {
+                return QByteArray(args[0].toByteArray() + args[0].toByteArray());
+            }
+            if (args[0].userType() == QMetaType::QString) {
+                return QString(args[0].toString() + args[0].toString());
+            }
+            return args[0].toLongLong() * 2;
+        });
+        SqliteCipherDriver::registerFunction("Fails", 0, [](const QVariantList&) -> QVariant {
+            throw std::runtime_error("refused by the function");
+        });
+    }
+
+    void cleanup()
+    {
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+
+    void registeredAndOpensPlainFiles()
+    {
+        QVERIFY(QSqlDatabase::isDriverAvailable(Driver));
+        {
+            QSqlDatabase db = connection("plain", "plain.db");
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QVERIFY(db.driver()->hasFeature(QSqlDriver::Transactions));
+            QVERIFY(db.driver()->hasFeature(QSqlDriver::CancelQuery));
+            QSqlQuery query(db);
+            QVERIFY(query.exec("CREATE TABLE T (A TEXT)"));
+            QVERIFY(db.transaction());
+            QVERIFY(query.exec("INSERT INTO T VALUES ('kept')"));
+            QVERIFY(db.commit());
+            QVERIFY(db.transaction());
+            QVERIFY(query.exec("INSERT INTO T VALUES ('undone')"));
+            QVERIFY(db.rollback());
+            QCOMPARE(column(db, "SELECT A FROM T"), QVariantList({ "kept" }));
+            QCOMPARE(db.tables(), QStringList({ "T" }));
+            QCOMPARE(db.record("T").fieldName(0), QStringLiteral("A"));
+            QVERIFY(SqliteCipherDriver::sqliteHandle(db.driver()) != nullptr);
+            db.close();
+            QVERIFY(!db.isOpen());
+            QVERIFY(SqliteCipherDriver::sqliteHandle(db.driver()) == nullptr);
+        }
+        QCOMPARE(fileHead(m_dir.filePath("plain.db"), 15), QByteArray("SQLite format 3"));
+    }
+
+    void passphraseIsRefusedWithoutWritingAPlainFile()
+    {
+        QSqlDatabase fresh = connection("secret", "secret.db", "passphrase",
+            "QSQLITE_USE_CIPHER=sqlcipher; SQLCIPHER_LEGACY=1; QSQLITE_ENABLE_REGEXP");
+        QVERIFY(!fresh.open());
+        QVERIFY(fresh.isOpenError());
+        QCOMPARE(fresh.lastError().type(), QSqlError::ConnectionError);
+        QVERIFY(fresh.lastError().text().contains("passphrase"));
+        QVERIFY(!QFile::exists(m_dir.filePath("secret.db")));
+
+        // An existing file is not touched either.
+        {
+            QSqlDatabase plain = connection("existing", "existing.db");
+            QVERIFY(plain.open());
+            QVERIFY(QSqlQuery(plain).exec("CREATE TABLE T (A)"));
+            plain.close();
+        }
+        const QByteArray before = fileHead(m_dir.filePath("existing.db"), 1 << 20);
+        QSqlDatabase keyed = connection("existingKeyed", "existing.db", "passphrase");
+        QVERIFY(!keyed.open());
+        QCOMPARE(fileHead(m_dir.filePath("existing.db"), 1 << 20), before);
+    }
+
+    void connectOptionsOfQtsDriverApply()
+    {
+        QSqlDatabase writer = connection("writer", "options.db", QString(), "QSQLITE_ENABLE_REGEXP");
+        QVERIFY(writer.open());
+        QCOMPARE(column(writer, "SELECT 'mailbox' REGEXP '^mail'"), QVariantList({ 1 }));
+        QVERIFY(QSqlQuery(writer).exec("CREATE TABLE T (A)"));
+
+        QSqlDatabase reader = connection("reader", "options.db", QString(), "QSQLITE_OPEN_READONLY");
+        QVERIFY(reader.open());
+        QVERIFY(!QSqlQuery(reader).exec("INSERT INTO T VALUES (1)"));
+        QVERIFY(!QSqlQuery(reader).exec("SELECT 'a' REGEXP 'a'")); // not enabled on this one
+    }
+
+    void registeredFunctionsRunOnEveryConnection()
+    {
+        QSqlDatabase db = openDatabase(m_dir.filePath("functions.db"), "functions");
+        QVERIFY(db.isOpen());
+        QCOMPARE(column(db, "SELECT Twice(21)"), QVariantList({ 42 }));
+        QCOMPARE(column(db, "SELECT Twice('ab')"), QVariantList({ "abab" }));
+        QCOMPARE(column(db, "SELECT hex(Twice(x'0102'))"), QVariantList({ "01020102" }));
+        QCOMPARE(column(db, "SELECT Twice(NULL) IS NULL"), QVariantList({ 1 }));
+
+        QSqlQuery failing(db);
+        QVERIFY(!failing.exec("SELECT Fails()"));
+        QVERIFY(failing.lastError().databaseText().contains("refused by the function"));
+
+        QSqlDatabase clone = AppUtils::Database::openCloneDatabase(db, true);
+        QCOMPARE(column(clone, "SELECT Twice(4)"), QVariantList({ 8 }));
+    }
+
+    void cancelInterruptsTheRunningStatementFromAnotherThread()
+    {
+        const QSqlDatabase source = openDatabase(m_dir.filePath("cancel.db"), "cancel");
+        QVERIFY(source.isOpen());
+        std::atomic<QSqlDriver*> driver { nullptr };
+        std::atomic<bool> finished { false };
+        QString error;
+        QThread* worker = QThread::create([&] {
+            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(source, true);
+            driver = clone.driver();
+            QSqlQuery endless(clone);
+            // Counts forever unless interrupted.
+            endless.exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+            error = endless.lastError().databaseText();
+            driver = nullptr;
+            finished = true;
+            endless.finish();
+            clone.close();
+        });
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(driver.load() != nullptr || finished.load(), 5000);
+        // Interrupting before the statement starts has no effect, so keep asking until it ends.
+        QTRY_VERIFY_WITH_TIMEOUT((driver.load() && driver.load()->cancelQuery(), finished.load()), 10000);
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(error, QStringLiteral("interrupted"));
+
+        SqliteCipherDriver closed;
+        QVERIFY(!closed.cancelQuery());
+    }
+};
+
+QTEST_GUILESS_MAIN(SqliteCipherDriverTest)
+#include "tst_sqlitecipherdriver.moc"
