@@ -1,5 +1,6 @@
 // The server's XIMSS behaviour, exercised over real HTTP on loopback.
 
+#include "FixtureServer.h"
 #include "HttpTestClient.h"
 
 #include "XimssTestServer/RequestContext.h"
@@ -78,11 +79,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_server = std::make_unique<XimssTestServer>();
         QString error;
-        QVERIFY2(m_server->loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/accounts.json"), &error),
-                 qPrintable(error));
-        QVERIFY2(m_server->listen(), qPrintable(m_server->errorString()));
+        m_server = startFixtureServer(&error);
+        QVERIFY2(m_server, qPrintable(error));
         QVERIFY(m_server->port() != 0);
         m_base = m_server->baseUrl();
         m_client = std::make_unique<HttpTestClient>();

@@ -1,6 +1,7 @@
 // The server's HTTP side: faults, keep-alive, hand-shaped requests, many
 // sessions at once, HTTPS with a generated CA, and what its log may show.
 
+#include "FixtureServer.h"
 #include "HttpTestClient.h"
 
 #include "XimssTestServer/TestCertificates.h"
@@ -93,11 +94,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_server = std::make_unique<XimssTestServer>();
         QString error;
-        QVERIFY2(m_server->loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/accounts.json"), &error),
-                 qPrintable(error));
-        QVERIFY2(m_server->listen(), qPrintable(m_server->errorString()));
+        m_server = startFixtureServer(&error);
+        QVERIFY2(m_server, qPrintable(error));
+        QVERIFY(m_server->port() != 0);
         m_base = m_server->baseUrl();
         m_client = std::make_unique<HttpTestClient>();
     }

@@ -23,12 +23,25 @@ namespace {
 
 const QString XimssRoot = QStringLiteral("XIMSS");
 const QByteArray EmptyReply = "<XIMSS/>";
+/// Bodies are logged up to this many characters (after masking).
+constexpr int MaxLoggedBodyChars = 16384;
 /// The longest a poll is held, whatever "maxWait" asks.
 constexpr int MaxPollWaitSeconds = 3600;
 
 HttpResponse unknownSession()
 {
     return HttpResponse::error(UnknownSessionStatus, UnknownSessionReason);
+}
+
+// A body for the log: masked first, so that a cut never splits a secret out
+// of its mask.
+QString loggedBody(const LogMasker& masker, const QByteArray& body)
+{
+    const QString masked = masker.maskText(QString::fromUtf8(body));
+    if (masked.size() <= MaxLoggedBodyChars) {
+        return masked;
+    }
+    return masked.left(MaxLoggedBodyChars) + QStringLiteral("... (%1 bytes)").arg(body.size());
 }
 
 } // namespace
@@ -347,7 +360,7 @@ void ServerCore::logRequest(const RecordedRequest& entry) const
         text += QStringLiteral("\n    ") + masker.maskHeader(header.first, header.second);
     }
     if (!entry.request.body.isEmpty()) {
-        text += QStringLiteral("\n    ") + masker.maskText(QString::fromUtf8(entry.request.body));
+        text += QStringLiteral("\n    ") + loggedBody(masker, entry.request.body);
     }
     qCInfo(lcXimssTestServer).noquote() << text;
 }
@@ -370,7 +383,7 @@ void ServerCore::logReply(int sequence, const HttpResponse& response, const QStr
             text += QStringLiteral("\n    ") + masker.maskHeader(header.first, header.second);
         }
         if (!response.body.isEmpty()) {
-            text += QStringLiteral("\n    ") + masker.maskText(QString::fromUtf8(response.body));
+            text += QStringLiteral("\n    ") + loggedBody(masker, response.body);
         }
     }
     qCInfo(lcXimssTestServer).noquote() << text;
