@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTextStream>
-
 #include <cstdio>
 
 using namespace XimssTest;
@@ -41,18 +40,19 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Loopback XIMSS test server (127.0.0.1 only)."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
-                                        QStringLiteral("port"), QStringLiteral("0"));
-    const QCommandLineOption tlsOption(QStringLiteral("tls"), QStringLiteral("Speak HTTPS. Without --cert and --key "
-                                                                             "a throwaway CA and certificate are made."));
-    const QCommandLineOption certOption(QStringLiteral("cert"), QStringLiteral("PEM certificate for --tls."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("PEM private key for --tls."),
-                                       QStringLiteral("file"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("JSON fixture with accounts and sessions."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption verboseOption(QStringLiteral("verbose"),
-                                           QStringLiteral("Log every request and reply (secrets masked)."));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Port to listen on; 0 picks a free one."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption tlsOption(QStringLiteral("tls"),
+        QStringLiteral("Speak HTTPS. Without --cert and --key "
+                       "a throwaway CA and certificate are made."));
+    const QCommandLineOption certOption(
+        QStringLiteral("cert"), QStringLiteral("PEM certificate for --tls."), QStringLiteral("file"));
+    const QCommandLineOption keyOption(
+        QStringLiteral("key"), QStringLiteral("PEM private key for --tls."), QStringLiteral("file"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("JSON fixture with accounts and sessions."), QStringLiteral("file"));
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"), QStringLiteral("Log every request and reply (secrets masked)."));
     parser.addOptions({ portOption, tlsOption, certOption, keyOption, dataOption, verboseOption });
     parser.process(app);
 

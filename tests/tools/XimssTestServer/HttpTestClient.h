@@ -64,8 +64,8 @@ public:
         return m_manager.get(request(url, headers));
     }
 
-    QNetworkReply* startPost(const QUrl& url, const QByteArray& body,
-                             const QByteArray& contentType = QByteArrayLiteral("application/xml"))
+    QNetworkReply* startPost(
+        const QUrl& url, const QByteArray& body, const QByteArray& contentType = QByteArrayLiteral("application/xml"))
     {
         QNetworkRequest post = request(url);
         post.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
@@ -77,8 +77,8 @@ public:
         return wait(startGet(url, headers));
     }
 
-    HttpResult post(const QUrl& url, const QByteArray& body,
-                    const QByteArray& contentType = QByteArrayLiteral("application/xml"))
+    HttpResult post(
+        const QUrl& url, const QByteArray& body, const QByteArray& contentType = QByteArrayLiteral("application/xml"))
     {
         return wait(startPost(url, body, contentType));
     }

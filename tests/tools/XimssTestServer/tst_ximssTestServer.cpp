@@ -2,7 +2,6 @@
 
 #include "FixtureServer.h"
 #include "HttpTestClient.h"
-
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/XimssTestServer.h"
 
@@ -12,7 +11,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
-
 #include <memory>
 
 using namespace XimssTest;
@@ -59,10 +57,7 @@ private:
     std::unique_ptr<HttpTestClient> m_client;
     QUrl m_base;
 
-    QString logIn(const QString& login, const QString& password)
-    {
-        return ::logIn(*m_client, m_base, login, password);
-    }
+    QString logIn(const QString& login, const QString& password) { return ::logIn(*m_client, m_base, login, password); }
     HttpResult sync(const QString& sessionId, const QByteArray& requests)
     {
         return m_client->post(sessionUrl(m_base, sessionId, QStringLiteral("sync")), package(requests));
@@ -101,9 +96,9 @@ private Q_SLOTS:
         QTest::newRow("by login") << Alice << AlicePassword << QStringLiteral("alice@example.test");
         QTest::newRow("by user name") << QStringLiteral("alice@example.test") << AlicePassword
                                       << QStringLiteral("alice@example.test");
-        QTest::newRow("password with colon and non-ASCII") << QStringLiteral("carol@example.test")
-                                                           << QStringLiteral("pä:ss wörd")
-                                                           << QStringLiteral("carol@example.test");
+        QTest::newRow("password with colon and non-ASCII")
+            << QStringLiteral("carol@example.test") << QStringLiteral("pä:ss wörd")
+            << QStringLiteral("carol@example.test");
     }
 
     void loginOpensSession()
@@ -141,12 +136,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reasonText");
         const QByteArray wrong = basicAuthorization(Alice, QStringLiteral("nope"));
         QTest::newRow("wrong password") << wrong << true << true << QByteArray("Incorrect password or account name");
-        QTest::newRow("unknown account") << basicAuthorization(QStringLiteral("mallory"), AlicePassword) << true
-                                         << true << QByteArray("Incorrect password or account name");
+        QTest::newRow("unknown account") << basicAuthorization(QStringLiteral("mallory"), AlicePassword) << true << true
+                                         << QByteArray("Incorrect password or account name");
         QTest::newRow("no credentials") << QByteArray() << true << true << QByteArray("Authentication required");
         QTest::newRow("reason not asked for") << wrong << false << true << QByteArray();
-        QTest::newRow("second factor needed but not offered by the client")
-            << basicAuthorization(Bob, BobPassword) << true << false << QByteArray("Two-factor authentication required");
+        QTest::newRow("second factor needed but not offered by the client") << basicAuthorization(
+            Bob, BobPassword) << true << false << QByteArray("Two-factor authentication required");
     }
 
     void loginRejected()
@@ -175,14 +170,15 @@ private Q_SLOTS:
     {
         const QString id = logIn(Alice, AlicePassword);
         QVERIFY(!id.isEmpty());
-        HttpResult result = sync(id, "<noop id=\"1\"/><readSession id=\"2\"/>"
-                                     "<setSessionOption id=\"3\" name=\"TimeZone\" value=\"Europe/Berlin\"/>"
-                                     "<nonsense id=\"4\"/><setSessionOption id=\"5\" name=\"x\"/>");
+        HttpResult result = sync(id,
+            "<noop id=\"1\"/><readSession id=\"2\"/>"
+            "<setSessionOption id=\"3\" name=\"TimeZone\" value=\"Europe/Berlin\"/>"
+            "<nonsense id=\"4\"/><setSessionOption id=\"5\" name=\"x\"/>");
         QCOMPARE(result.status, 200);
         XmlElement root = result.xml();
         QCOMPARE(root.attribute(QStringLiteral("respSeq")), QStringLiteral("1"));
-        QCOMPARE(describe(root), QStringList({ "response#1", "session#2", "response#2", "response#3",
-                                               "response#4:501", "response#5:400" }));
+        QCOMPARE(describe(root),
+            QStringList({ "response#1", "session#2", "response#2", "response#3", "response#4:501", "response#5:400" }));
         QCOMPARE(root.children().at(1).attribute(QStringLiteral("urlID")), id);
         QCOMPARE(root.children().at(4).attribute(QStringLiteral("errorText")), QStringLiteral("unknown request"));
         QCOMPARE(m_server->session(id)->options.value(QStringLiteral("TimeZone")), QStringLiteral("Europe/Berlin"));
@@ -198,21 +194,22 @@ private Q_SLOTS:
     void sessionDataIsKeptAndReported()
     {
         const QString id = logIn(Alice, AlicePassword);
-        XmlElement root = sync(id, "<setSessionData id=\"1\" name=\"plain\">some words</setSessionData>"
-                                   "<setSessionData id=\"2\" name=\"tree\"><device model=\"X\"/></setSessionData>"
-                                   "<getSessionData id=\"3\"/><getSessionData id=\"4\" name=\"tree\"/>"
-                                   "<getSessionData id=\"5\" name=\"plain\"/>"
-                                   "<setSessionData id=\"6\" delete=\"plain\"/><getSessionData id=\"7\"/>")
+        XmlElement root = sync(id,
+            "<setSessionData id=\"1\" name=\"plain\">some words</setSessionData>"
+            "<setSessionData id=\"2\" name=\"tree\"><device model=\"X\"/></setSessionData>"
+            "<getSessionData id=\"3\"/><getSessionData id=\"4\" name=\"tree\"/>"
+            "<getSessionData id=\"5\" name=\"plain\"/>"
+            "<setSessionData id=\"6\" delete=\"plain\"/><getSessionData id=\"7\"/>")
                               .xml();
-        QCOMPARE(describe(root), QStringList({ "response#1", "response#2", "sessionData#3", "response#3",
-                                               "sessionData#4", "response#4", "sessionData#5", "response#5",
-                                               "response#6", "sessionData#7", "response#7" }));
+        QCOMPARE(describe(root),
+            QStringList({ "response#1", "response#2", "sessionData#3", "response#3", "sessionData#4", "response#4",
+                "sessionData#5", "response#5", "response#6", "sessionData#7", "response#7" }));
         const XmlElement& all = root.children().at(2);
         QCOMPARE(all.children().size(), 2);
         QCOMPARE(all.children().at(0).attribute(QStringLiteral("key")), QStringLiteral("plain"));
         QCOMPARE(all.children().at(0).text(), QStringLiteral("some words"));
         QCOMPARE(all.children().at(1).firstChild(QStringLiteral("device"))->attribute(QStringLiteral("model")),
-                 QStringLiteral("X"));
+            QStringLiteral("X"));
         QCOMPARE(root.children().at(4).children().first().name(), QStringLiteral("device"));
         QCOMPARE(root.children().at(6).text(), QStringLiteral("some words"));
         QCOMPARE(root.children().at(9).children().size(), 1);
@@ -318,9 +315,8 @@ private Q_SLOTS:
             QCOMPARE(describe(root), QStringList({ "response#1" }));
         } else if (how == QLatin1String("admin")) {
             const QString other = logIn(Alice, AlicePassword);
-            const HttpResult result =
-                admin(QStringLiteral("/sys/sessionadmin.wtlx"),
-                      "session=" + other.toUtf8() + "&op=removeSessions&id=" + m_server->session(id)->adminId.toUtf8());
+            const HttpResult result = admin(QStringLiteral("/sys/sessionadmin.wtlx"),
+                "session=" + other.toUtf8() + "&op=removeSessions&id=" + m_server->session(id)->adminId.toUtf8());
             QCOMPARE(result.status, 200);
         } else {
             QVERIFY(m_server->endSession(id));
@@ -360,12 +356,13 @@ private Q_SLOTS:
         QCOMPARE(sync(offline, "<noop id=\"1\"/>").status, 550);
         // A fixture session with a given id is usable as it is (a stored session to restore).
         QCOMPARE(describe(sync(QStringLiteral("2001-fixtureSession-b0b"), "<noop id=\"1\"/>").xml()),
-                 QStringList({ "response#1" }));
+            QStringList({ "response#1" }));
     }
 
     void twoFactorLoginWithCode()
     {
-        const HttpResult login = m_client->get(loginUrl(m_base), { { "Authorization", basicAuthorization(Bob, BobPassword) } });
+        const HttpResult login
+            = m_client->get(loginUrl(m_base), { { "Authorization", basicAuthorization(Bob, BobPassword) } });
         QCOMPARE(login.status, 200);
         const XmlElement session = login.xml().children().first();
         const QString id = session.attribute(QStringLiteral("urlID"));
@@ -388,19 +385,19 @@ private Q_SLOTS:
         QCOMPARE(addresses.children().at(1).text(), QStringLiteral("+1 555 0199"));
         QCOMPARE(offer->children().at(1).attribute(QStringLiteral("key")), QStringLiteral("push"));
 
-        XmlElement root = sync(id, "<x2AuthComplete id=\"1\">123456</x2AuthComplete>"
-                                   "<x2AuthStart id=\"2\" index=\"5\">sms</x2AuthStart>"
-                                   "<x2AuthStart id=\"3\">fax</x2AuthStart>"
-                                   "<x2AuthStart id=\"4\" index=\"1\">sms</x2AuthStart>"
-                                   "<x2AuthComplete id=\"5\">000000</x2AuthComplete>"
-                                   "<readSession id=\"6\"/>"
-                                   "<x2AuthComplete id=\"7\">123456</x2AuthComplete>"
-                                   "<readSession id=\"8\"/>")
-                           .xml();
+        XmlElement root = sync(id,
+            "<x2AuthComplete id=\"1\">123456</x2AuthComplete>"
+            "<x2AuthStart id=\"2\" index=\"5\">sms</x2AuthStart>"
+            "<x2AuthStart id=\"3\">fax</x2AuthStart>"
+            "<x2AuthStart id=\"4\" index=\"1\">sms</x2AuthStart>"
+            "<x2AuthComplete id=\"5\">000000</x2AuthComplete>"
+            "<readSession id=\"6\"/>"
+            "<x2AuthComplete id=\"7\">123456</x2AuthComplete>"
+            "<readSession id=\"8\"/>")
+                              .xml();
         QCOMPARE(describe(root),
-                 QStringList({ "response#1:409", "response#2:400", "response#3:404", "x2auth#4", "response#4",
-                               "response#5:403", "session#6", "response#6", "response#7", "session#8",
-                               "response#8" }));
+            QStringList({ "response#1:409", "response#2:400", "response#3:404", "x2auth#4", "response#4",
+                "response#5:403", "session#6", "response#6", "response#7", "session#8", "response#8" }));
         QVERIFY(root.children().at(3).hasAttribute(QStringLiteral("user")));
         QVERIFY(root.children().at(6).firstChild(QStringLiteral("x2auth")));
         QVERIFY(!root.children().at(9).firstChild(QStringLiteral("x2auth")));
@@ -425,14 +422,13 @@ private Q_SLOTS:
         // The client's empty completion for such a method succeeds as well.
         const QString second = logIn(Bob, BobPassword);
         QCOMPARE(describe(sync(second, "<x2AuthStart id=\"1\">push</x2AuthStart><x2AuthComplete id=\"2\"/>").xml()),
-                 QStringList({ "x2auth#1", "response#1", "response#2" }));
+            QStringList({ "x2auth#1", "response#1", "response#2" }));
     }
 
     void preSessionRequests()
     {
         const QUrl url = m_base.resolved(QUrl(QStringLiteral("/ximsslogin/")));
-        const HttpResult result = m_client->post(
-            url,
+        const HttpResult result = m_client->post(url,
             package("<listFeatures id=\"1\" domain=\"127.0.0.1\"/><recoverPassword id=\"2\" userName=\"alice\"/>"
                     "<recoverPassword id=\"3\" domain=\"example.test\" userName=\"bob\"/>"
                     "<recoverPassword id=\"4\" userName=\"mallory\"/><noop id=\"5\"/>"),
@@ -440,8 +436,9 @@ private Q_SLOTS:
         QCOMPARE(result.status, 200);
         const XmlElement root = result.xml();
         QVERIFY(!root.hasAttribute(QStringLiteral("respSeq")));
-        QCOMPARE(describe(root), QStringList({ "features#1", "response#1", "response#2", "response#3:404",
-                                               "response#4:404", "response#5:501" }));
+        QCOMPARE(describe(root),
+            QStringList(
+                { "features#1", "response#1", "response#2", "response#3:404", "response#4:404", "response#5:501" }));
         const XmlElement& features = root.children().first();
         QCOMPARE(features.attribute(QStringLiteral("domain")), QStringLiteral("example.test"));
         QStringList sasl;
@@ -457,11 +454,11 @@ private Q_SLOTS:
     void passwordModify()
     {
         const QString id = logIn(Alice, AlicePassword);
-        const XmlElement root =
-            sync(id, "<passwordModify id=\"1\" oldPassword=\"wrong\" newPassword=\"new-one\"/>"
-                     "<passwordModify id=\"2\" oldPassword=\"alice-password\" recoveryEmail=\"a@b.example\"/>"
-                     "<passwordModify id=\"3\" oldPassword=\"alice-password\" newPassword=\"new-one\"/>")
-                .xml();
+        const XmlElement root = sync(id,
+            "<passwordModify id=\"1\" oldPassword=\"wrong\" newPassword=\"new-one\"/>"
+            "<passwordModify id=\"2\" oldPassword=\"alice-password\" recoveryEmail=\"a@b.example\"/>"
+            "<passwordModify id=\"3\" oldPassword=\"alice-password\" newPassword=\"new-one\"/>")
+                                    .xml();
         QCOMPARE(describe(root), QStringList({ "response#1:403", "response#2", "response#3" }));
         QVERIFY(logIn(Alice, AlicePassword).isEmpty());
         QVERIFY(!logIn(Alice, QStringLiteral("new-one")).isEmpty());
@@ -477,13 +474,13 @@ private Q_SLOTS:
         const QString bobs = logIn(Bob, BobPassword);
 
         HttpResult result = admin(QStringLiteral("/Session/%1/sessionadmin.wtlx").arg(mine),
-                                  "session=" + mine.toUtf8()
-                                      + "&op=setSessionInfo&paramType=json&param=%7B%22clientName%22%3A%22Maerlune%22%2C"
-                                        "%22platform%22%3A%22debian%22%7D");
+            "session=" + mine.toUtf8()
+                + "&op=setSessionInfo&paramType=json&param=%7B%22clientName%22%3A%22Maerlune%22%2C"
+                  "%22platform%22%3A%22debian%22%7D");
         QCOMPARE(result.status, 200);
         QCOMPARE(result.body, QByteArray("{}"));
         QCOMPARE(m_server->session(mine)->sessionInfo.value(QStringLiteral("clientName")).toString(),
-                 QStringLiteral("Maerlune"));
+            QStringLiteral("Maerlune"));
 
         result = admin(QStringLiteral("/sys/sessionadmin.wtlx"), "session=" + mine.toUtf8() + "&op=getSessionsInfo");
         QCOMPARE(result.status, 200);
@@ -498,7 +495,7 @@ private Q_SLOTS:
             if (entry.value(QStringLiteral("isMySession")).toBool()) {
                 ++own;
                 QCOMPARE(entry.value(QStringLiteral("sessionInfo")).toObject().value(QStringLiteral("platform")),
-                         QJsonValue(QStringLiteral("debian")));
+                    QJsonValue(QStringLiteral("debian")));
                 QCOMPARE(entry.value(QStringLiteral("loginAddress")).toString(), QStringLiteral("127.0.0.1"));
                 QVERIFY(entry.value(QStringLiteral("loginTime")).toDouble() > 1.5e9);
                 QCOMPARE(entry.value(QStringLiteral("protocol")).toString(), QStringLiteral("XIMSS"));
@@ -512,18 +509,19 @@ private Q_SLOTS:
 
         const QString otherAdminId = m_server->session(other)->adminId;
         result = admin(QStringLiteral("/sys/sessionadmin.wtlx"),
-                       "session=" + mine.toUtf8() + "&op=removeSessions&id=" + otherAdminId.toUtf8());
+            "session=" + mine.toUtf8() + "&op=removeSessions&id=" + otherAdminId.toUtf8());
         QCOMPARE(jsonOf(result).value(QStringLiteral("removedSessionIDs")).toArray(), QJsonArray({ otherAdminId }));
         QVERIFY(!m_server->hasSession(other));
 
         // Another account's session cannot be removed.
         result = admin(QStringLiteral("/sys/sessionadmin.wtlx"),
-                       "session=" + mine.toUtf8() + "&op=removeSessions&id=" + m_server->session(bobs)->adminId.toUtf8());
+            "session=" + mine.toUtf8() + "&op=removeSessions&id=" + m_server->session(bobs)->adminId.toUtf8());
         QCOMPARE(jsonOf(result).value(QStringLiteral("removedSessionIDs")).toArray(), QJsonArray());
         QVERIFY(m_server->hasSession(bobs));
 
         // "*" removes every other session of the account, never the caller's own.
-        result = admin(QStringLiteral("/sys/sessionadmin.wtlx"), "session=" + mine.toUtf8() + "&op=removeSessions&id=*");
+        result
+            = admin(QStringLiteral("/sys/sessionadmin.wtlx"), "session=" + mine.toUtf8() + "&op=removeSessions&id=*");
         QCOMPARE(jsonOf(result).value(QStringLiteral("removedSessionIDs")).toArray().size(), 2);
         QCOMPARE(m_server->sessionIds(Alice), QStringList({ mine }));
         QVERIFY(m_server->hasSession(bobs));
@@ -544,11 +542,13 @@ private Q_SLOTS:
         report.setAttribute(QStringLiteral("folder"), QStringLiteral("INBOX"));
         m_server->scriptReply(QStringLiteral("folderOpen"), ScriptedReply::success({ report }).times(2));
 
-        const XmlElement root = sync(id, "<noop id=\"1\"/><noop id=\"2\"/><folderOpen id=\"3\"/>"
-                                         "<folderOpen id=\"4\"/><folderOpen id=\"5\"/>")
+        const XmlElement root = sync(id,
+            "<noop id=\"1\"/><noop id=\"2\"/><folderOpen id=\"3\"/>"
+            "<folderOpen id=\"4\"/><folderOpen id=\"5\"/>")
                                     .xml();
-        QCOMPARE(describe(root), QStringList({ "response#1:5", "response#2", "folderReport#3", "response#3",
-                                               "folderReport#4", "response#4", "response#5:501" }));
+        QCOMPARE(describe(root),
+            QStringList({ "response#1:5", "response#2", "folderReport#3", "response#3", "folderReport#4", "response#4",
+                "response#5:501" }));
         QCOMPARE(root.children().first().attribute(QStringLiteral("errorText")), QStringLiteral("busy"));
         // The data element keeps its attributes, with the request's id first.
         QCOMPARE(root.children().at(2).attributes().first().first, QStringLiteral("id"));

@@ -66,17 +66,18 @@ private Q_SLOTS:
     {
         QProcess process;
         QUrl base;
-        QVERIFY(startServer(process, { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), Fixture,
-                                       QStringLiteral("--verbose") },
-                            &base));
+        QVERIFY(startServer(process,
+            { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), Fixture,
+                QStringLiteral("--verbose") },
+            &base));
         QCOMPARE(base.host(), QStringLiteral("127.0.0.1"));
         QVERIFY(base.port() > 0);
 
         HttpTestClient client;
         const QString id = logIn(client, base, QStringLiteral("alice"), QStringLiteral("alice-password"));
         QVERIFY(!id.isEmpty());
-        const HttpResult result =
-            client.post(sessionUrl(base, id, QStringLiteral("sync")), "<XIMSS><noop id=\"1\"/></XIMSS>");
+        const HttpResult result
+            = client.post(sessionUrl(base, id, QStringLiteral("sync")), "<XIMSS><noop id=\"1\"/></XIMSS>");
         QVERIFY(result.body.contains("<response id=\"1\"/>"));
         stopServer(process);
 
@@ -112,8 +113,8 @@ private Q_SLOTS:
         QTest::newRow("missing fixture") << QStringList({ "--data", "/nonexistent/fixture.json" })
                                          << QStringLiteral("cannot read");
         QTest::newRow("bad port") << QStringList({ "--port", "70000" }) << QStringLiteral("--port");
-        QTest::newRow("TLS key without certificate") << QStringList({ "--tls", "--key", Fixture })
-                                                     << QStringLiteral("cannot read");
+        QTest::newRow("TLS key without certificate")
+            << QStringList({ "--tls", "--key", Fixture }) << QStringLiteral("cannot read");
     }
 
     void refusesBadArguments()

@@ -3,7 +3,6 @@
 
 #include "FixtureServer.h"
 #include "HttpTestClient.h"
-
 #include "XimssTestServer/TestCertificates.h"
 #include "XimssTestServer/XimssTestServer.h"
 
@@ -12,7 +11,6 @@
 #include <QMutexLocker>
 #include <QTcpSocket>
 #include <QtTest>
-
 #include <memory>
 
 using namespace XimssTest;
@@ -53,8 +51,8 @@ QByteArray exchangeRaw(quint16 port, const QByteArray& bytes, bool* closedByServ
 
 QByteArray rawPost(const QString& path, const QByteArray& body, const QByteArray& extraHeaders = QByteArray())
 {
-    return "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/xml\r\n"
-        + extraHeaders + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/xml\r\n" + extraHeaders
+        + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 // Log lines of the server, caught from Qt's message handler (from any thread).
@@ -118,8 +116,8 @@ private Q_SLOTS:
         QTest::newRow("HTTP status") << QStringLiteral("status") << int(QNetworkReply::ServiceUnavailableError) << 503
                                      << false;
         QTest::newRow("not XIMSS") << QStringLiteral("notXimss") << int(QNetworkReply::NoError) << 200 << false;
-        QTest::newRow("closed mid-reply") << QStringLiteral("close") << int(QNetworkReply::RemoteHostClosedError)
-                                          << 200 << true;
+        QTest::newRow("closed mid-reply")
+            << QStringLiteral("close") << int(QNetworkReply::RemoteHostClosedError) << 200 << true;
         QTest::newRow("no answer") << QStringLiteral("noAnswer") << int(QNetworkReply::OperationCanceledError) << 0
                                    << false;
     }
@@ -148,8 +146,7 @@ private Q_SLOTS:
 
         QElapsedTimer timer;
         timer.start();
-        const HttpResult result = m_client->post(
-            sessionUrl(m_base, id, QStringLiteral("sync")),
+        const HttpResult result = m_client->post(sessionUrl(m_base, id, QStringLiteral("sync")),
             package("<setSessionOption id=\"1\" name=\"probe\" value=\"a-fairly-long-value-to-cut-in-half\"/>"));
         QVERIFY(result.finished);
         QCOMPARE(int(result.error), expectedError);
@@ -165,8 +162,8 @@ private Q_SLOTS:
 
         // The fault was used up: the next package is answered normally.
         m_client->setTransferTimeout(0);
-        const HttpResult next =
-            m_client->post(sessionUrl(m_base, id, QStringLiteral("sync")), package("<noop id=\"2\"/>"));
+        const HttpResult next
+            = m_client->post(sessionUrl(m_base, id, QStringLiteral("sync")), package("<noop id=\"2\"/>"));
         QCOMPARE(next.error, QNetworkReply::NoError);
         QVERIFY(next.body.contains("<response id=\"2\"/>"));
     }
@@ -198,8 +195,8 @@ private Q_SLOTS:
                                   .withHeader("WWW-Authenticate", "Negotiate")
                                   .withHeader("X-ReasonText", "Account is disabled")
                                   .withBody("<html>no</html>"));
-        const HttpResult result = m_client->get(
-            loginUrl(m_base), { { "Authorization", basicAuthorization(Alice, AlicePassword) } });
+        const HttpResult result
+            = m_client->get(loginUrl(m_base), { { "Authorization", basicAuthorization(Alice, AlicePassword) } });
         QCOMPARE(result.status, 401);
         QCOMPARE(result.header("WWW-Authenticate"), QByteArray("Negotiate"));
         QCOMPARE(result.header("X-ReasonText"), QByteArray("Account is disabled"));
@@ -225,8 +222,8 @@ private Q_SLOTS:
         const QString id = logIn(*m_client, m_base, Alice, AlicePassword);
         m_server->injectFault(Fault::closeMidReply().on(Endpoint::Sync));
         bool closed = false;
-        const QByteArray received =
-            exchangeRaw(m_server->port(), rawPost(syncPath(id), package("<readSession id=\"1\"/>")), &closed);
+        const QByteArray received
+            = exchangeRaw(m_server->port(), rawPost(syncPath(id), package("<readSession id=\"1\"/>")), &closed);
         QVERIFY(closed);
         const int headerEnd = received.indexOf("\r\n\r\n");
         QVERIFY(headerEnd > 0);
@@ -265,17 +262,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("statusLine");
         QTest::newRow("garbage request line") << QByteArray("HELLO\r\n\r\n") << QByteArray("HTTP/1.1 400 Bad Request");
-        QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n")
-                                              << QByteArray("HTTP/1.1 400 Bad Request");
-        QTest::newRow("chunked body")
-            << QByteArray("POST /ximsslogin/ HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
-            << QByteArray("HTTP/1.1 501 Not Implemented");
+        QTest::newRow("header without colon")
+            << QByteArray("GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n") << QByteArray("HTTP/1.1 400 Bad Request");
+        QTest::newRow("chunked body") << QByteArray(
+            "POST /ximsslogin/ HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
+                                      << QByteArray("HTTP/1.1 501 Not Implemented");
         const QByteArray close = "Connection: close\r\n";
-        QTest::newRow("package that is not XML") << rawPost(QStringLiteral("/ximsslogin/"), "<XIMSS><noop", close)
-                                                 << QByteArray("HTTP/1.1 400 Bad Request");
-        QTest::newRow("package without XIMSS root")
-            << rawPost(QStringLiteral("/ximsslogin/"), "<noop id=\"1\"/>", close)
-            << QByteArray("HTTP/1.1 400 Bad Request");
+        QTest::newRow("package that is not XML")
+            << rawPost(QStringLiteral("/ximsslogin/"), "<XIMSS><noop", close) << QByteArray("HTTP/1.1 400 Bad Request");
+        QTest::newRow("package without XIMSS root") << rawPost(QStringLiteral("/ximsslogin/"), "<noop id=\"1\"/>",
+            close) << QByteArray("HTTP/1.1 400 Bad Request");
         QTest::newRow("package with a DTD")
             << rawPost(QStringLiteral("/ximsslogin/"), "<!DOCTYPE XIMSS [<!ENTITY a \"b\">]><XIMSS/>", close)
             << QByteArray("HTTP/1.1 400 Bad Request");
@@ -315,7 +311,7 @@ private Q_SLOTS:
         QList<QNetworkReply*> packages;
         for (int i = 0; i < Sessions; ++i) {
             packages.append(clients.at(i)->startPost(sessionUrl(m_base, ids.at(i), QStringLiteral("sync")),
-                                                     package("<noop id=\"" + QByteArray::number(i) + "\"/>")));
+                package("<noop id=\"" + QByteArray::number(i) + "\"/>")));
         }
         for (int i = 0; i < Sessions; ++i) {
             const HttpResult result = HttpTestClient::wait(packages.at(i));
@@ -344,7 +340,7 @@ private Q_SLOTS:
         QVERIFY2(certificates.generate(&error), qPrintable(error));
         QVERIFY(!m_server->listenTls(QSslCertificate(), QSslKey()));
         QVERIFY2(m_server->listenTls(certificates.serverCertificate(), certificates.serverKey()),
-                 qPrintable(m_server->errorString()));
+            qPrintable(m_server->errorString()));
         QVERIFY(m_server->isTls());
         const QUrl base = m_server->baseUrl();
         QCOMPARE(base.scheme(), QStringLiteral("https"));
@@ -359,7 +355,8 @@ private Q_SLOTS:
         HttpTestClient trusting(certificates.trustingConfiguration());
         const QString id = logIn(trusting, base, Alice, AlicePassword);
         QVERIFY(!id.isEmpty());
-        const HttpResult result = trusting.post(sessionUrl(base, id, QStringLiteral("sync")), package("<noop id=\"1\"/>"));
+        const HttpResult result
+            = trusting.post(sessionUrl(base, id, QStringLiteral("sync")), package("<noop id=\"1\"/>"));
         QCOMPARE(result.error, QNetworkReply::NoError);
         QVERIFY(m_server->requests().first().tls);
 
@@ -388,11 +385,10 @@ private Q_SLOTS:
 
         const QString id = logIn(*m_client, m_base, Alice, AlicePassword);
         m_client->post(sessionUrl(m_base, id, QStringLiteral("sync")),
-                       package("<passwordModify id=\"1\" oldPassword=\"alice-password\" newPassword=\"Secr3t&amp;\"/>"
-                               "<x2AuthComplete id=\"2\">987654</x2AuthComplete>"));
+            package("<passwordModify id=\"1\" oldPassword=\"alice-password\" newPassword=\"Secr3t&amp;\"/>"
+                    "<x2AuthComplete id=\"2\">987654</x2AuthComplete>"));
         m_client->post(m_base.resolved(QUrl(QStringLiteral("/sys/sessionadmin.wtlx"))),
-                       "session=" + id.toUtf8() + "&op=getSessionsInfo&password=form-secret",
-                       "application/x-www-form-urlencoded");
+            "session=" + id.toUtf8() + "&op=getSessionsInfo&password=form-secret", "application/x-www-form-urlencoded");
         m_client->get(pollUrl(m_base, QStringLiteral("77-notIssued-zz"), 0, 0));
         QTRY_VERIFY_WITH_TIMEOUT(capturedText().count(QLatin1String("<-- #")) == 4, 5000);
         qInstallMessageHandler(previousHandler);
@@ -402,10 +398,9 @@ private Q_SLOTS:
         QVERIFY(log.contains(QLatin1String("Authorization: Basic ***")));
         QVERIFY(log.contains(shortened(id)));
         QVERIFY(log.contains(QLatin1String("/Session/77-***/get")));
-        for (const QString& secret :
-             { AlicePassword, QString::fromLatin1(basicAuthorization(Alice, AlicePassword).mid(6)), id,
-               QStringLiteral("Secr3t"), QStringLiteral("987654"), QStringLiteral("form-secret"),
-               QStringLiteral("77-notIssued-zz") }) {
+        for (const QString& secret : { AlicePassword,
+                 QString::fromLatin1(basicAuthorization(Alice, AlicePassword).mid(6)), id, QStringLiteral("Secr3t"),
+                 QStringLiteral("987654"), QStringLiteral("form-secret"), QStringLiteral("77-notIssued-zz") }) {
             QVERIFY2(!log.contains(secret), qPrintable(secret));
         }
     }

@@ -1,4 +1,4 @@
-#include "BuiltinHandlers.h"
+#include "AccountRequests.h"
 
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/RequestContext.h"

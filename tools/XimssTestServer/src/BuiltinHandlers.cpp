@@ -1,5 +1,8 @@
 #include "BuiltinHandlers.h"
 
+#include "AccountRequests.h"
+#include "SessionRequests.h"
+
 namespace XimssTest {
 
 void registerBuiltinHandlers(HandlerTable& table)

@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-
 #include <algorithm>
 
 namespace XimssTest {
@@ -53,9 +52,10 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error)
             return fail(error, QStringLiteral("an account has no login"));
         }
         account.password = object.value(QStringLiteral("password")).toString();
-        account.userName = object.value(QStringLiteral("userName"))
-                               .toString(account.login.contains(QLatin1Char('@')) ? account.login
-                                                                                  : account.login + QLatin1Char('@') + domain);
+        account.userName
+            = object.value(QStringLiteral("userName"))
+                  .toString(account.login.contains(QLatin1Char('@')) ? account.login
+                                                                     : account.login + QLatin1Char('@') + domain);
         account.realName = object.value(QStringLiteral("realName")).toString();
         account.recoveryEmail = object.value(QStringLiteral("recoveryEmail")).toString();
         for (const QJsonValue& methodValue : object.value(QStringLiteral("x2auth")).toArray()) {
@@ -84,7 +84,7 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error)
         session.login = object.value(QStringLiteral("login")).toString();
         const bool known = state.accounts.contains(session.login)
             || std::any_of(accounts.cbegin(), accounts.cend(),
-                           [&session](const Account& account) { return account.login == session.login; });
+                [&session](const Account& account) { return account.login == session.login; });
         if (!known) {
             return fail(error, QStringLiteral("a session names an unknown login '%1'").arg(session.login));
         }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "HttpRequestParser.h"
-
 #include "XimssTestServer/HttpRequest.h"
 #include "XimssTestServer/HttpResponse.h"
 

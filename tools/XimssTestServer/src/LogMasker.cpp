@@ -9,7 +9,7 @@ namespace {
 const QString Hidden = QStringLiteral("***");
 
 QString replaceCaptured(const QString& text, const QRegularExpression& pattern,
-                        const std::function<QString(const QRegularExpressionMatch&)>& replacement)
+    const std::function<QString(const QRegularExpressionMatch&)>& replacement)
 {
     QString result;
     int last = 0;
@@ -58,10 +58,10 @@ QString LogMasker::maskText(const QString& text) const
     static const QRegularExpression passwordAttribute(
         QStringLiteral("(\\b[\\w-]*password[\\w-]*\\s*=\\s*)(\"[^\"]*\"|'[^']*')"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression passwordField(QStringLiteral("((?:^|[?&])[\\w-]*password[\\w-]*=)([^&\\s]*)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression passwordMember(QStringLiteral("(\"[\\w-]*password[\\w-]*\"\\s*:\\s*)(\"[^\"]*\")"),
-                                                   QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passwordField(
+        QStringLiteral("((?:^|[?&])[\\w-]*password[\\w-]*=)([^&\\s]*)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passwordMember(
+        QStringLiteral("(\"[\\w-]*password[\\w-]*\"\\s*:\\s*)(\"[^\"]*\")"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression secretElement(
         QStringLiteral("(<(x2AuthComplete|accessPwd)\\b[^>]*[^/>]>|<(x2AuthComplete|accessPwd)>)([^<]+)"));
     masked.replace(passwordAttribute, QStringLiteral("\\1\"***\""));

@@ -5,7 +5,6 @@
 #include "LoginEndpoint.h"
 #include "SessionAdminPage.h"
 #include "TlsTcpServer.h"
-
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
@@ -97,8 +96,8 @@ quint16 ServerCore::port() const
 void ServerCore::acceptConnections()
 {
     while (m_server->hasPendingConnections()) {
-        auto* connection = new HttpConnection(m_server->nextPendingConnection(), m_nextConnectionId++,
-                                              m_server->isTls(), this);
+        auto* connection
+            = new HttpConnection(m_server->nextPendingConnection(), m_nextConnectionId++, m_server->isTls(), this);
         connect(connection, &HttpConnection::requestReceived, this, &ServerCore::handleRequest);
         connect(connection, &HttpConnection::closed, this, &ServerCore::forgetPollsOf);
     }
@@ -155,8 +154,8 @@ void ServerCore::handleRequest(HttpConnection* connection, const HttpRequest& re
     servicePolls();
 }
 
-HttpResponse ServerCore::route(HttpConnection* connection, const RecordedRequest& entry, const XmlElement& package,
-                               const QString& parseError)
+HttpResponse ServerCore::route(
+    HttpConnection* connection, const RecordedRequest& entry, const XmlElement& package, const QString& parseError)
 {
     const HttpRequest& request = entry.request;
     const auto onlyPost = []() { return HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "POST"); };
@@ -241,10 +240,15 @@ void ServerCore::startPoll(HttpConnection* connection, const RecordedRequest& en
     }
     const int maxWait = qBound(0, entry.request.queryValue(QStringLiteral("maxWait")).toInt(), MaxPollWaitSeconds);
 
-    // One poll per session: a newer poll releases the one still held.
+    // One poll per session: a newer poll releases the one still held, empty,
+    // so that nothing is handed out twice.
     if (m_polls.contains(sessionId)) {
-        answerPoll(sessionId);
-        session = m_state.findLiveSession(sessionId);
+        const HeldPoll older = m_polls.take(sessionId);
+        older.timer->stop();
+        older.timer->deleteLater();
+        if (older.connection) {
+            deliver(older.connection, older.sequence, HttpResponse::xml(EmptyReply), older.fault);
+        }
     }
     if (session->hasDelivery() || maxWait == 0) {
         deliver(connection, entry.sequence, HttpResponse::xml(pollReply(*session)), fault);
@@ -276,7 +280,7 @@ void ServerCore::answerPoll(const QString& sessionId)
     }
     Session* session = m_state.findLiveSession(sessionId);
     deliver(poll.connection, poll.sequence, session ? HttpResponse::xml(pollReply(*session)) : unknownSession(),
-            poll.fault);
+        poll.fault);
 }
 
 QByteArray ServerCore::pollReply(Session& session)
@@ -305,8 +309,8 @@ void ServerCore::servicePolls()
     }
 }
 
-void ServerCore::deliver(HttpConnection* connection, int sequence, const HttpResponse& response,
-                         const std::optional<Fault>& fault)
+void ServerCore::deliver(
+    HttpConnection* connection, int sequence, const HttpResponse& response, const std::optional<Fault>& fault)
 {
     if (fault && fault->kind == Fault::Kind::Delay) {
         QPointer<HttpConnection> target(connection);
@@ -353,7 +357,7 @@ void ServerCore::logRequest(const RecordedRequest& entry) const
     QString text = QStringLiteral("--> #%1 %2 %3 (%4, connection %5%6)")
                        .arg(entry.sequence)
                        .arg(QString::fromLatin1(entry.request.method),
-                            masker.maskText(QString::fromUtf8(entry.request.target)), endpointName(entry.endpoint))
+                           masker.maskText(QString::fromUtf8(entry.request.target)), endpointName(entry.endpoint))
                        .arg(entry.connectionId)
                        .arg(entry.tls ? QStringLiteral(", TLS") : QString());
     for (const HttpRequest::Header& header : entry.request.headers) {

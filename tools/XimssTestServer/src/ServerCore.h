@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
-
 #include <atomic>
 #include <optional>
 
@@ -57,15 +56,15 @@ private:
 
     void acceptConnections();
     void handleRequest(HttpConnection* connection, const HttpRequest& request);
-    HttpResponse route(HttpConnection* connection, const RecordedRequest& entry, const XmlElement& package,
-                       const QString& parseError);
+    HttpResponse route(
+        HttpConnection* connection, const RecordedRequest& entry, const XmlElement& package, const QString& parseError);
     /// Answers a package: each request's data elements and "response", in order.
     HttpResponse answerPackage(const XmlElement& package, const QString& parseError, Session* session);
     void startPoll(HttpConnection* connection, const RecordedRequest& entry, const std::optional<Fault>& fault);
     void answerPoll(const QString& sessionId);
     QByteArray pollReply(Session& session);
-    void deliver(HttpConnection* connection, int sequence, const HttpResponse& response,
-                 const std::optional<Fault>& fault);
+    void deliver(
+        HttpConnection* connection, int sequence, const HttpResponse& response, const std::optional<Fault>& fault);
     void forgetPollsOf(HttpConnection* connection);
     void logRequest(const RecordedRequest& entry) const;
     void logReply(int sequence, const HttpResponse& response, const QString& note = QString()) const;
@@ -75,7 +74,7 @@ private:
     TlsTcpServer* m_server;
     QHash<QString, HeldPoll> m_polls; ///< by session id; one poll per session
     int m_nextConnectionId = 1;
-    std::atomic<bool> m_verbose{ false };
+    std::atomic<bool> m_verbose { false };
 };
 
 } // namespace XimssTest

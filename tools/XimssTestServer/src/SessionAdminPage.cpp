@@ -15,15 +15,13 @@ namespace {
 
 HttpResponse jsonError(int status, const QByteArray& reason, const QString& text)
 {
-    return HttpResponse::json(QJsonObject{ { QStringLiteral("error"), text } }, status, reason);
+    return HttpResponse::json(QJsonObject { { QStringLiteral("error"), text } }, status, reason);
 }
 
 QJsonObject describe(const Session& session, bool mine)
 {
-    QJsonObject entry{ { QStringLiteral("id"), session.adminId },
-                       { QStringLiteral("isMySession"), mine },
-                       { QStringLiteral("protocol"), session.protocol },
-                       { QStringLiteral("sessionInfo"), session.sessionInfo } };
+    QJsonObject entry { { QStringLiteral("id"), session.adminId }, { QStringLiteral("isMySession"), mine },
+        { QStringLiteral("protocol"), session.protocol }, { QStringLiteral("sessionInfo"), session.sessionInfo } };
     if (!session.loginAddress.isEmpty()) {
         entry.insert(QStringLiteral("loginAddress"), session.loginAddress);
     }
@@ -41,8 +39,8 @@ HttpResponse handleSessionAdmin(ServerState& state, const HttpRequest& request, 
         return HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "POST");
     }
     const QUrlQuery form(QString::fromUtf8(request.body));
-    const QString sessionId =
-        pathSessionId.isEmpty() ? form.queryItemValue(QStringLiteral("session"), QUrl::FullyDecoded) : pathSessionId;
+    const QString sessionId
+        = pathSessionId.isEmpty() ? form.queryItemValue(QStringLiteral("session"), QUrl::FullyDecoded) : pathSessionId;
     Session* caller = state.findLiveSession(sessionId);
     if (!caller) {
         return jsonError(UnknownSessionStatus, UnknownSessionReason, QString::fromLatin1(UnknownSessionReason));
@@ -58,12 +56,12 @@ HttpResponse handleSessionAdmin(ServerState& state, const HttpRequest& request, 
                 list.append(describe(session, session.id == callerId));
             }
         }
-        return HttpResponse::json(QJsonObject{ { QStringLiteral("activeSessions"), list } });
+        return HttpResponse::json(QJsonObject { { QStringLiteral("activeSessions"), list } });
     }
 
     if (op == QLatin1String("setSessionInfo")) {
-        const QJsonDocument info =
-            QJsonDocument::fromJson(form.queryItemValue(QStringLiteral("param"), QUrl::FullyDecoded).toUtf8());
+        const QJsonDocument info
+            = QJsonDocument::fromJson(form.queryItemValue(QStringLiteral("param"), QUrl::FullyDecoded).toUtf8());
         if (form.queryItemValue(QStringLiteral("paramType")) != QLatin1String("json") || !info.isObject()) {
             return jsonError(400, "Bad Request", QStringLiteral("param must be a JSON object"));
         }
@@ -87,7 +85,7 @@ HttpResponse handleSessionAdmin(ServerState& state, const HttpRequest& request, 
             removed.append(state.sessions.value(doomedId).adminId);
             state.endSession(doomedId);
         }
-        return HttpResponse::json(QJsonObject{ { QStringLiteral("removedSessionIDs"), removed } });
+        return HttpResponse::json(QJsonObject { { QStringLiteral("removedSessionIDs"), removed } });
     }
 
     return jsonError(400, "Bad Request", QStringLiteral("unknown operation"));

@@ -1,4 +1,4 @@
-#include "BuiltinHandlers.h"
+#include "SessionRequests.h"
 
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/RequestContext.h"
@@ -91,9 +91,8 @@ void registerSessionRequests(HandlerTable& table)
 {
     table.add(QStringLiteral("noop"), [](RequestContext&) {});
     table.add(QStringLiteral("bye"), [](RequestContext& context) { context.endSessionAfterReply(); });
-    table.add(QStringLiteral("readSession"), [](RequestContext& context) {
-        context.addData(context.state().sessionElement(*context.session()));
-    });
+    table.add(QStringLiteral("readSession"),
+        [](RequestContext& context) { context.addData(context.state().sessionElement(*context.session())); });
     table.add(QStringLiteral("getSessionData"), getSessionData);
     table.add(QStringLiteral("setSessionData"), setSessionData);
     table.add(QStringLiteral("setSessionOption"), setSessionOption);

@@ -87,8 +87,8 @@ bool TestCertificates::generate(QString* error)
         return false;
     }
     const QString dir = m_directory->path();
-    const QStringList ecKey{ QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes") };
+    const QStringList ecKey { QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes") };
 
     QFile extensions(path(ServerExtensions));
     if (!extensions.open(QIODevice::WriteOnly)
@@ -103,27 +103,24 @@ bool TestCertificates::generate(QString* error)
     extensions.close();
 
     const bool made = runOpenssl(dir,
-                                 QStringList{ QStringLiteral("req"), QStringLiteral("-x509") } + ecKey
-                                     + QStringList{ QStringLiteral("-keyout"), CaKey, QStringLiteral("-out"),
-                                                    CaCertificate, QStringLiteral("-days"), QStringLiteral("2"),
-                                                    QStringLiteral("-subj"), QStringLiteral("/CN=Maerlune Test CA"),
-                                                    QStringLiteral("-addext"),
-                                                    QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                                    QStringLiteral("-addext"),
-                                                    QStringLiteral("keyUsage=critical,keyCertSign,cRLSign") },
-                                 error)
+                          QStringList { QStringLiteral("req"), QStringLiteral("-x509") } + ecKey
+                              + QStringList { QStringLiteral("-keyout"), CaKey, QStringLiteral("-out"), CaCertificate,
+                                  QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                                  QStringLiteral("/CN=Maerlune Test CA"), QStringLiteral("-addext"),
+                                  QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+                                  QStringLiteral("keyUsage=critical,keyCertSign,cRLSign") },
+                          error)
         && runOpenssl(dir,
-                      QStringList{ QStringLiteral("req") } + ecKey
-                          + QStringList{ QStringLiteral("-keyout"), ServerKey, QStringLiteral("-out"), ServerRequest,
-                                         QStringLiteral("-subj"), QStringLiteral("/CN=localhost") },
-                      error)
+            QStringList { QStringLiteral("req") } + ecKey
+                + QStringList { QStringLiteral("-keyout"), ServerKey, QStringLiteral("-out"), ServerRequest,
+                    QStringLiteral("-subj"), QStringLiteral("/CN=localhost") },
+            error)
         && runOpenssl(dir,
-                      QStringList{ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                                   ServerRequest, QStringLiteral("-CA"), CaCertificate, QStringLiteral("-CAkey"),
-                                   CaKey, QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
-                                   ServerCertificate, QStringLiteral("-days"), QStringLiteral("2"),
-                                   QStringLiteral("-extfile"), ServerExtensions },
-                      error);
+            QStringList { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), ServerRequest,
+                QStringLiteral("-CA"), CaCertificate, QStringLiteral("-CAkey"), CaKey,
+                QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), ServerCertificate, QStringLiteral("-days"),
+                QStringLiteral("2"), QStringLiteral("-extfile"), ServerExtensions },
+            error);
     if (!made) {
         return false;
     }

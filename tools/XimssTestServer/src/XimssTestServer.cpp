@@ -1,7 +1,6 @@
 #include "XimssTestServer/XimssTestServer.h"
 
 #include "ServerCore.h"
-
 #include "XimssTestServer/Fixture.h"
 
 #include <QMutexLocker>
@@ -102,7 +101,8 @@ void XimssTestServer::close()
 
 QUrl XimssTestServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port));
+    return QUrl(
+        QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port));
 }
 
 QString XimssTestServer::openSession(const QString& login)
@@ -246,7 +246,8 @@ void XimssTestServer::setVerbose(bool verbose)
 
 void XimssTestServer::wakePolls()
 {
-    QMetaObject::invokeMethod(m_core, [this]() { m_core->servicePolls(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_core, [this]() { m_core->servicePolls(); }, Qt::QueuedConnection);
 }
 
 } // namespace XimssTest

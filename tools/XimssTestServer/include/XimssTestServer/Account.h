@@ -19,7 +19,7 @@ struct Account
     QString realName;
     QString recoveryEmail;
     QVector<SecondFactorMethod> secondFactor; ///< empty: no second factor
-    QJsonObject fixture;                      ///< the account's whole fixture object
+    QJsonObject fixture; ///< the account's whole fixture object
 };
 
 } // namespace XimssTest

@@ -6,11 +6,11 @@ namespace XimssTest {
 
 /// The server's addresses, as a request's path names them.
 enum class Endpoint {
-    Login,           ///< GET "/XIMSSLogin/"
-    PreSession,      ///< POST "/ximsslogin/"
-    Sync,            ///< POST "/Session/<id>/sync"
-    Poll,            ///< GET "/Session/<id>/get"
-    SessionAdmin,    ///< POST "/sys/sessionadmin.wtlx" or "/Session/<id>/sessionadmin.wtlx"
+    Login, ///< GET "/XIMSSLogin/"
+    PreSession, ///< POST "/ximsslogin/"
+    Sync, ///< POST "/Session/<id>/sync"
+    Poll, ///< GET "/Session/<id>/get"
+    SessionAdmin, ///< POST "/sys/sessionadmin.wtlx" or "/Session/<id>/sessionadmin.wtlx"
     SessionResource, ///< anything else below "/Session/<id>/"
     Other,
 };

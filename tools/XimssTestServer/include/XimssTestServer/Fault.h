@@ -6,7 +6,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <optional>
 
 namespace XimssTest {
@@ -21,18 +20,18 @@ namespace XimssTest {
 struct Fault
 {
     enum class Kind {
-        Delay,         ///< the reply is sent delayMs later
-        HttpStatus,    ///< answer with httpStatus, reasonPhrase, extraHeaders and body
+        Delay, ///< the reply is sent delayMs later
+        HttpStatus, ///< answer with httpStatus, reasonPhrase, extraHeaders and body
         CloseMidReply, ///< send the headers and half of the body, then close the connection
-        NotXimss,      ///< answer 200 with body (an HTML page unless set)
-        NoAnswer,      ///< never answer; the connection stays open
+        NotXimss, ///< answer 200 with body (an HTML page unless set)
+        NoAnswer, ///< never answer; the connection stays open
     };
 
     Kind kind = Kind::NoAnswer;
     std::optional<Endpoint> endpoint; ///< unset: every endpoint
-    QString requestTag;               ///< set: only packages holding a request of this tag
-    QString sessionId;                ///< set: only requests of this session
-    int count = 1;                    ///< requests it spoils; negative: until cleared
+    QString requestTag; ///< set: only packages holding a request of this tag
+    QString sessionId; ///< set: only requests of this session
+    int count = 1; ///< requests it spoils; negative: until cleared
     int delayMs = 0;
     int httpStatus = 500;
     QByteArray reasonPhrase;

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <functional>
 
 namespace XimssTest {
@@ -12,7 +11,7 @@ class RequestContext;
 using RequestHandler = std::function<void(RequestContext&)>;
 
 enum class HandlerScope {
-    Session,    ///< requests in a package POSTed to "/Session/<id>/sync"
+    Session, ///< requests in a package POSTed to "/Session/<id>/sync"
     PreSession, ///< requests POSTed to "/ximsslogin/" without a session
 };
 

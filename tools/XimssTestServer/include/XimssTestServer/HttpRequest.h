@@ -15,9 +15,9 @@ struct HttpRequest
     using Header = QPair<QByteArray, QByteArray>;
 
     QByteArray method;
-    QByteArray target;  ///< the request target as sent, still percent-encoded
+    QByteArray target; ///< the request target as sent, still percent-encoded
     QByteArray version; ///< "HTTP/1.1" or "HTTP/1.0"
-    QString path;       ///< the target's path, fully decoded
+    QString path; ///< the target's path, fully decoded
     QUrlQuery query;
     QList<Header> headers;
     QByteArray body;

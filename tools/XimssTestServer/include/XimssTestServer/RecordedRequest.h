@@ -15,7 +15,7 @@ namespace XimssTest {
 /// and, once answered, the reply's status and body.
 struct RecordedRequest
 {
-    int sequence = 0;     ///< 1 for the first request the server received
+    int sequence = 0; ///< 1 for the first request the server received
     int connectionId = 0; ///< requests on one kept-alive connection share it
     bool tls = false;
     Endpoint endpoint = Endpoint::Other;

@@ -5,10 +5,10 @@ namespace XimssTest {
 /// The "errorNum" values of the server's own failed responses. The client
 /// treats any value but 0 as an error and shows the "errorText".
 namespace ServerErrors {
-constexpr int BadRequest = 400;     ///< a required attribute is missing or malformed
-constexpr int NotPermitted = 403;   ///< wrong password or two-factor code
-constexpr int NotFound = 404;       ///< unknown account, method or datum
-constexpr int WrongState = 409;     ///< e.g. a two-factor code without a started method
+constexpr int BadRequest = 400; ///< a required attribute is missing or malformed
+constexpr int NotPermitted = 403; ///< wrong password or two-factor code
+constexpr int NotFound = 404; ///< unknown account, method or datum
+constexpr int WrongState = 409; ///< e.g. a two-factor code without a started method
 constexpr int UnknownRequest = 501; ///< no handler for the request's tag
 } // namespace ServerErrors
 

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
 #include <optional>
 
 namespace XimssTest {
@@ -31,7 +30,7 @@ public:
     // Settings (the fixture's "server" object).
     QString domain = QStringLiteral("example.test");
     QString protocolVersion = QStringLiteral("6.1");
-    QStringList sasl{ QStringLiteral("PLAIN") };
+    QStringList sasl { QStringLiteral("PLAIN") };
     /// The "X-ReasonText" of a rejected login.
     QString loginFailureText = QStringLiteral("Incorrect password or account name");
 

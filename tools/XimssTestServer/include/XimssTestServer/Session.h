@@ -20,9 +20,9 @@ namespace XimssTest {
 /// messages hands them out again, so nothing is lost when a poll reply is.
 struct Session
 {
-    QString id;      ///< the "urlID": digits, a dash, letters and digits, a dash, word characters
+    QString id; ///< the "urlID": digits, a dash, letters and digits, a dash, word characters
     QString adminId; ///< the id the session administration lists it under
-    QString login;   ///< the account's login
+    QString login; ///< the account's login
     bool live = true; ///< false: a described session that is not logged in (listed, but unusable)
     QString loginAddress;
     QDateTime loginTime;

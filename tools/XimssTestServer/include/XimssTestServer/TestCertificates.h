@@ -4,7 +4,6 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QString>
-
 #include <memory>
 
 class QTemporaryDir;

@@ -16,7 +16,6 @@
 #include <QThread>
 #include <QUrl>
 #include <QVector>
-
 #include <functional>
 #include <optional>
 
