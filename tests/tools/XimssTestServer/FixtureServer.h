@@ -1,21 +1,41 @@
 #pragma once
 
-// The server of these tests: the fixture of data/accounts.json, HTTP on a free
-// loopback port.
+// The base of the server's in-process tests: before each test function a
+// server with the fixture of data/accounts.json on a free loopback port, and
+// a client for it.
 
+#include "HttpTestClient.h"
 #include "XimssTestServer/XimssTestServer.h"
 
+#include <QObject>
+#include <QtTest>
 #include <memory>
 
-inline std::unique_ptr<XimssTest::XimssTestServer> startFixtureServer(QString* error)
+class FixtureServerTest : public QObject
 {
-    auto server = std::make_unique<XimssTest::XimssTestServer>();
-    if (!server->loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/accounts.json"), error)) {
-        return nullptr;
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<XimssTest::XimssTestServer> m_server;
+    std::unique_ptr<HttpTestClient> m_client;
+    QUrl m_base;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<XimssTest::XimssTestServer>();
+        QString error;
+        QVERIFY2(
+            m_server->loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/accounts.json"), &error), qPrintable(error));
+        QVERIFY2(m_server->listen(), qPrintable(m_server->errorString()));
+        QVERIFY(m_server->port() != 0);
+        m_base = m_server->baseUrl();
+        m_client = std::make_unique<HttpTestClient>();
     }
-    if (!server->listen()) {
-        *error = server->errorString();
-        return nullptr;
+
+    void cleanup()
+    {
+        m_client.reset();
+        m_server.reset();
     }
-    return server;
-}
+};

@@ -1,7 +1,6 @@
 // The server's XIMSS behaviour, exercised over real HTTP on loopback.
 
 #include "FixtureServer.h"
-#include "HttpTestClient.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/XimssTestServer.h"
 
@@ -48,15 +47,11 @@ QJsonObject jsonOf(const HttpResult& result)
 
 } // namespace
 
-class XimssTestServerTest : public QObject
+class XimssTestServerTest : public FixtureServerTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<XimssTestServer> m_server;
-    std::unique_ptr<HttpTestClient> m_client;
-    QUrl m_base;
-
     QString logIn(const QString& login, const QString& password) { return ::logIn(*m_client, m_base, login, password); }
     HttpResult sync(const QString& sessionId, const QByteArray& requests)
     {
@@ -72,22 +67,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QString error;
-        m_server = startFixtureServer(&error);
-        QVERIFY2(m_server, qPrintable(error));
-        QVERIFY(m_server->port() != 0);
-        m_base = m_server->baseUrl();
-        m_client = std::make_unique<HttpTestClient>();
-    }
-
-    void cleanup()
-    {
-        m_client.reset();
-        m_server.reset();
-    }
-
     void loginOpensSession_data()
     {
         QTest::addColumn<QString>("login");

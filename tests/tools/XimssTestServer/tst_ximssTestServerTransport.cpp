@@ -2,7 +2,6 @@
 // sessions at once, HTTPS with a generated CA, and what its log may show.
 
 #include "FixtureServer.h"
-#include "HttpTestClient.h"
 #include "XimssTestServer/TestCertificates.h"
 #include "XimssTestServer/XimssTestServer.h"
 
@@ -78,34 +77,14 @@ QString capturedText()
 
 } // namespace
 
-class XimssTestServerTransportTest : public QObject
+class XimssTestServerTransportTest : public FixtureServerTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<XimssTestServer> m_server;
-    std::unique_ptr<HttpTestClient> m_client;
-    QUrl m_base;
-
     QString syncPath(const QString& sessionId) const { return QStringLiteral("/Session/%1/sync").arg(sessionId); }
 
 private Q_SLOTS:
-    void init()
-    {
-        QString error;
-        m_server = startFixtureServer(&error);
-        QVERIFY2(m_server, qPrintable(error));
-        QVERIFY(m_server->port() != 0);
-        m_base = m_server->baseUrl();
-        m_client = std::make_unique<HttpTestClient>();
-    }
-
-    void cleanup()
-    {
-        m_client.reset();
-        m_server.reset();
-    }
-
     void faultSpoilsOneReply_data()
     {
         QTest::addColumn<QString>("kind");
