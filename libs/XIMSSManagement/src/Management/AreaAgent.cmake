@@ -32,6 +32,9 @@ maerlune_core_area(XIMSSAgent
         Agent/TransactionManager.h Agent/TransactionManager.cpp
         Agent/TransactionLauncher.h Agent/TransactionLauncher.cpp
         Agent/XIMSSListenManager.h Agent/XIMSSListenManager.cpp
+        Agent/ConnectionManager.h Agent/ConnectionManager.cpp
+        Agent/XIMSSAgent.h Agent/XIMSSAgent.cpp
+        Agent/XIMSSX2AuthManager.h Agent/XIMSSX2AuthManager.cpp
         Agent/XIMSSActiveSessionInfo.h Agent/XIMSSActiveSessionInfo.cpp
         Agent/XIMSSActiveSession.h Agent/XIMSSActiveSession.cpp
     PUBLIC_DEPS

@@ -1,0 +1,274 @@
+#include "../Support/AgentTestSupport.h"
+
+#include "Agent/ConnectionManager.h"
+
+using namespace AgentTest;
+using XimssTest::Endpoint;
+using XimssTest::Fault;
+
+class ConnectionManagerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Server m_server;
+    std::unique_ptr<AccountsDb> m_db;
+
+    /// The account's network log before and after the session names the user.
+    static QStringList logNames()
+    {
+        return { QStringLiteral("network-alice@127.0.0.1"), QStringLiteral("network-alice@example.test") };
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
+        QVERIFY(m_server.start());
+        m_db = std::make_unique<AccountsDb>();
+        QVERIFY(m_db->ok);
+    }
+
+    void cleanup()
+    {
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.clearRequests();
+    }
+
+    void candidatePorts()
+    {
+        const ConnectionManager::RemotePorts expected { { 443, true },  { 9100, true }, { 8100, false }, { 80, false },
+                                                        { 443, false }, { 9100, false }, { 8100, true },  { 80, true } };
+        QCOMPARE(ConnectionManager::defaultRemotePorts(), expected);
+        QCOMPARE(ConnectionManager::authenticationErrorText(), QStringLiteral("incorrect password or account name"));
+    }
+
+    void loginOnTheStoredPortAppliesTheSessionBeforeConnected()
+    {
+        auto info = m_server.record();
+        info->setLastRespSeq(12);
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        QString sessionAtConnected;
+        connect(&manager, &ConnectionManager::connected, this,
+                [&]() { sessionAtConnected = info->getSessionId(); });
+        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        QSignalSpy messages(&manager, &ConnectionManager::messageReceived);
+        LogCapture log(logNames());
+
+        manager.start();
+        QVERIFY(connectedSpy.wait(10000));
+        QVERIFY(!sessionAtConnected.isEmpty());
+        QCOMPARE(m_server.server.sessionIds(QStringLiteral("alice")).last(), sessionAtConnected);
+        QCOMPARE(info->getUserName(), QStringLiteral("alice@example.test"));
+        QCOMPARE(info->getLastRespSeq(), 0);
+        QCOMPARE(messages.size(), 1); // the login reply's session
+
+        // Login GET with Basic credentials, then the feature check before any session.
+        const auto sent = m_server.server.requests();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].endpoint, Endpoint::Login);
+        QCOMPARE(sent[0].header("Authorization"), "Basic " + QByteArray("alice:alice-password").toBase64());
+        QCOMPARE(sent[1].endpoint, Endpoint::PreSession);
+        QCOMPARE(sent[1].ximssTags(), QStringList { "listFeatures" });
+        QCOMPARE(sent[1].header("Content-Type"), QByteArrayLiteral("text/xml"));
+        QVERIFY(log.contains(QStringLiteral("Remote server supports XIMSS protocol!")));
+        QVERIFY(log.contains(QStringLiteral("Try 'http' connect to '127.0.0.1:%1' from 'alice' with auth method "
+                                            "'XIMSSNetworkManager::AuthMethod::Basic'")
+                                 .arg(m_server.server.port())));
+        QVERIFY(!log.contains(sessionAtConnected));
+    }
+
+    void aNewAccountProbesItsPortWithTlsFirst()
+    {
+        // A plain web server answers a TLS handshake with an error page at once: then the
+        // same port is tried without TLS.
+        PlainFront front;
+        QVERIFY(front.listen(m_server.server.port()));
+        auto info = m_server.record();
+        info->setRemotePort(front.port());
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info); // candidates: the port with TLS, then without
+        info->setRemotePort(0);
+        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        LogCapture log(logNames());
+
+        manager.start();
+        QVERIFY(connectedSpy.wait(10000));
+        QVERIFY(!info->getSSL());
+        QCOMPARE(info->getRemotePort(), int(front.port()));
+        QCOMPARE(front.tlsAttempts(), 1);
+        const QString text = log.text();
+        const int https = text.indexOf(QStringLiteral("Try 'https' connect"));
+        const int http = text.indexOf(QStringLiteral("Try 'http' connect"));
+        QVERIFY(https >= 0 && http > https);
+        QCOMPARE(text.count(QStringLiteral("Try connection failed: ")), 1);
+    }
+
+    void aRejectedCertificateEndsTheProbe()
+    {
+        // A TLS server whose certificate no trusted CA signed.
+        XimssTest::TestCertificates unknown;
+        QString error;
+        QVERIFY2(unknown.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer stranger;
+        QVERIFY(stranger.loadFixtureJson(fixture()));
+        QVERIFY(stranger.listenTls(unknown.serverCertificate(), unknown.serverKey()));
+
+        auto info = m_server.record();
+        info->setRemotePort(stranger.port());
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        info->setRemotePort(0);
+        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        LogCapture log(logNames());
+
+        manager.start();
+        QVERIFY(exception.wait(10000));
+        QCOMPARE(exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::SslHandshakeFailedError);
+        QVERIFY(connectedSpy.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Recived ssl errors on connect")));
+        QVERIFY(!log.contains(QStringLiteral("Try 'http' connect")));
+        QVERIFY(stranger.requests().isEmpty());
+        QVERIFY(info->getSessionId().isEmpty());
+    }
+
+    void rejectedCredentials_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("serverGivesReason");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("loginRequests");
+        QTest::newRow("server's reason") << "wrong" << true << "Incorrect password or account name" << 1;
+        QTest::newRow("no reason from the server") << "wrong" << false << "incorrect password or account name" << 1;
+        // Without a password the first attempt is Negotiate; a server that offers only Basic
+        // is not tried with Basic.
+        QTest::newRow("no password") << "" << true << "Authentication required" << 1;
+    }
+
+    void rejectedCredentials()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, serverGivesReason);
+        QFETCH(QString, expected);
+        QFETCH(int, loginRequests);
+        if (!serverGivesReason) {
+            m_server.server.injectFault(Fault::status(401, "Unauthorized")
+                                            .withHeader("WWW-Authenticate", "BASIC realm=\"example.test\"")
+                                            .on(Endpoint::Login));
+        }
+        auto info = m_server.record(QStringLiteral("alice"), password);
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        manager.start();
+        QVERIFY(exception.wait(10000));
+        QCOMPARE(exception.first().at(0).value<QNetworkReply::NetworkError>(),
+                 QNetworkReply::AuthenticationRequiredError);
+        QCOMPARE(exception.first().at(1).toString(), expected);
+        QCOMPARE(m_server.server.requests(Endpoint::Login).size(), loginRequests);
+    }
+
+    void failedFeatureCheck()
+    {
+        m_server.server.injectFault(Fault::notXimss().on(Endpoint::PreSession));
+        auto info = m_server.record();
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        manager.start();
+        QVERIFY(exception.wait(10000));
+        QCOMPARE(exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::NoError);
+        QCOMPARE(exception.first().at(1).toString(), QStringLiteral("XIMSS protocol is not supported by remote server!"));
+        QVERIFY(connectedSpy.isEmpty());
+    }
+
+    void aLoginReplyWithoutSessionIsAFailedLogin()
+    {
+        m_server.server.injectFault(Fault::notXimss("<XIMSS><alert>hello</alert></XIMSS>").on(Endpoint::Login));
+        auto info = m_server.record();
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        manager.start();
+        QVERIFY(exception.wait(10000));
+        QCOMPARE(exception.first().at(1).toString(), QStringLiteral("Invalid response from remote server!"));
+        QVERIFY(connectedSpy.isEmpty());
+        QVERIFY(m_server.server.requests(Endpoint::PreSession).isEmpty());
+    }
+
+    void restoreWithNoop()
+    {
+        auto info = m_server.session();
+        info->setLastRespSeq(7);
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        QSignalSpy restored(&manager, &ConnectionManager::restored);
+        LogCapture log(logNames());
+        manager.start();
+        QVERIFY(restored.wait(10000));
+        const auto sent = m_server.server.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].endpoint, Endpoint::Sync);
+        QCOMPARE(sent[0].request.body, QByteArrayLiteral("<XIMSS><noop id=\"noop\"/></XIMSS>"));
+        QCOMPARE(info->getLastRespSeq(), 7); // a restore keeps the sequence of the session
+        QVERIFY(log.contains(QStringLiteral("Restoring session '")));
+        QVERIFY(!log.contains(info->getSessionId()));
+    }
+
+    void anUnknownSessionLeadsToANewLogin()
+    {
+        auto info = m_server.session();
+        const QString old = info->getSessionId();
+        QVERIFY(m_server.server.endSession(old));
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        QSignalSpy restored(&manager, &ConnectionManager::restored);
+        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        manager.start();
+        QVERIFY(connectedSpy.wait(10000));
+        QVERIFY(restored.isEmpty());
+        QVERIFY(!info->getSessionId().isEmpty());
+        QVERIFY(info->getSessionId() != old);
+        // A renewed login runs no feature check.
+        QVERIFY(m_server.server.requests(Endpoint::PreSession).isEmpty());
+    }
+
+    void aFailedRestoreIsRetried()
+    {
+        auto info = m_server.session();
+        m_server.server.injectFault(Fault::status(503, "Service Unavailable").on(Endpoint::Sync));
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        manager.setReconnectionInterval(std::chrono::milliseconds(200));
+        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        QSignalSpy restored(&manager, &ConnectionManager::restored);
+        manager.start();
+        QVERIFY(restored.wait(10000));
+        QCOMPARE(exception.size(), 1);
+        QVERIFY(!exception.first().at(1).toString().contains(info->getSessionId()));
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 2);
+    }
+
+    void stopEndsTheWorkWithoutSignals()
+    {
+        m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Login));
+        auto info = m_server.record();
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        manager.start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Login).size(), 1, 10000);
+        manager.stop();
+        // The aborted login is not taken for a failure: nothing is reported, nothing retried.
+        QCoreApplication::processEvents();
+        QVERIFY(exception.isEmpty());
+        QCOMPARE(m_server.server.requests(Endpoint::Login).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(ConnectionManagerTest)
+#include "tst_connectionmanager.moc"

@@ -1,0 +1,309 @@
+#include "../Support/AgentTestSupport.h"
+
+#include "Agent/TransactionManager.h"
+#include "Utils/BackgroundWorker.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+using namespace AgentTest;
+using XimssTest::Endpoint;
+using XimssTest::Fault;
+
+namespace {
+
+/// The manager wired as the account's agent wires it: on its own thread, with a background
+/// worker that delivers each message to the transaction waiting for it, driven by a 150 ms tick.
+class ManagerRig
+{
+public:
+    explicit ManagerRig(QSharedPointer<XIMSSConnectionInfo> info)
+        : worker(BackgroundWorker::create())
+        , manager(new TransactionManager(info, worker, nullptr))
+    {
+        worker->start();
+        thread.setObjectName(QStringLiteral("TransactionManagerThread"));
+        manager->moveToThread(&thread);
+        QObject::connect(
+            manager, &TransactionManager::messageReceived, manager,
+            [this](QSharedPointer<InMessageBase> message) {
+                worker->run([this, message]() {
+                    if (Transaction* transaction = manager->get(message->id())) {
+                        transaction->processInMessage(message);
+                    }
+                });
+            },
+            Qt::DirectConnection);
+        QObject::connect(&tick, &QTimer::timeout, manager, &TransactionManager::sendMessages);
+        tick.setInterval(150);
+        thread.start();
+    }
+
+    ~ManagerRig()
+    {
+        tick.stop();
+        worker->cancel();
+        worker->wait();
+        delete worker;
+        QMetaObject::invokeMethod(manager, [this]() { delete manager; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    void connectTo(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db)
+    {
+        QMetaObject::invokeMethod(
+            manager, [this, info, db]() { manager->onConnect(info, db); }, Qt::BlockingQueuedConnection);
+        tick.start();
+    }
+
+    void disconnectNow()
+    {
+        tick.stop();
+        QMetaObject::invokeMethod(manager, &TransactionManager::onDisconnect, Qt::QueuedConnection);
+    }
+
+    BackgroundWorker* worker;
+    TransactionManager* manager;
+    QThread thread;
+    QTimer tick;
+};
+
+QStringList ids(const XimssTest::RecordedRequest& request)
+{
+    QStringList result;
+    for (const auto& element : request.ximssRequests()) {
+        result << element.attribute(QStringLiteral("id"));
+    }
+    return result;
+}
+
+} // namespace
+
+class TransactionManagerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Server m_server;
+    std::unique_ptr<AccountsDb> m_db;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_db = std::make_unique<AccountsDb>();
+        QVERIFY(m_db->ok);
+    }
+
+    void cleanup()
+    {
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.clearRequests();
+    }
+
+    // Runs first: the process's request ids are still 1 to 11 here.
+    void higherPriorityFirstThenSmallerId()
+    {
+        OutcomeRecorder recorder;
+        QList<Transaction*> created;
+        for (int i = 0; i < 10; ++i) {
+            created << recorder.make(QStringLiteral("noop"));
+        }
+        created << recorder.make(QStringLiteral("noop"), Transaction::High);
+        QCOMPARE(created.first()->outMessageId(), QStringLiteral("1"));
+
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        for (auto it = created.crbegin(); it != created.crend(); ++it) {
+            rig.manager->start(*it);
+        }
+        rig.connectTo(info, m_db->db);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 11, 10000);
+
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(ids(sent[0]), (QStringList { "11", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" }));
+        for (const Outcome& outcome : recorder.outcomes()) {
+            QCOMPARE(outcome.code, 0);
+        }
+    }
+
+    void packagesOfFifteenWithOneInFlight()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        // The first package is answered late; a second one posted meanwhile would need a
+        // second connection, so one connection for both shows that the second waited.
+        m_server.server.injectFault(Fault::delay(600).on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        for (int i = 0; i < 20; ++i) {
+            rig.manager->start(recorder.make(QStringLiteral("noop")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 20, 10000);
+
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].ximssTags().size(), 15);
+        QCOMPARE(sent[1].ximssTags().size(), 5);
+        QCOMPARE(sent[1].connectionId, sent[0].connectionId);
+        for (const Outcome& outcome : recorder.outcomes()) {
+            QCOMPARE(outcome.code, 0);
+        }
+        // Server errors end a request with the server's number and text.
+        m_server.server.scriptReply(QStringLiteral("noop"), XimssTest::ScriptedReply::error(5, QStringLiteral("busy")));
+        Transaction* failing = recorder.make(QStringLiteral("noop"));
+        const QString id = failing->outMessageId();
+        rig.manager->start(failing);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.byId(id).code, 5, 10000);
+        QCOMPARE(recorder.byId(id).text, QStringLiteral("busy"));
+    }
+
+    void badRequestEndsThePackageWith404()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+        rig.connectTo(info, m_db->db);
+        m_server.server.injectFault(Fault::status(400, "Bad Request").on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        rig.manager->start(recorder.make(QStringLiteral("noop")));
+        rig.manager->start(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+        for (const Outcome& outcome : recorder.outcomes()) {
+            QCOMPARE(outcome.code, 404);
+            QVERIFY2(outcome.text.startsWith(QStringLiteral("Network error(")), qPrintable(outcome.text));
+            QVERIFY(!outcome.text.contains(info->getSessionId()));
+        }
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 1);
+        QVERIFY(log.contains(QStringLiteral("Failed package with 2 request(s):")));
+    }
+
+    void failedPackagesAreResentAfterGrowingPauses()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        m_server.server.injectFault(Fault::status(503, "Service Unavailable").on(Endpoint::Sync).times(2));
+        QElapsedTimer clock;
+        QVector<qint64> arrivals;
+        connect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, this,
+                [&](const XimssTest::RecordedRequest& request) {
+                    if (request.endpoint == Endpoint::Sync) {
+                        arrivals << clock.elapsed();
+                    }
+                });
+        OutcomeRecorder recorder;
+        Transaction* transaction = recorder.make(QStringLiteral("noop"));
+        const QString id = transaction->outMessageId();
+        clock.start();
+        rig.manager->start(transaction);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 3, 5000);
+        disconnect(&m_server.server, nullptr, this, nullptr);
+
+        QCOMPARE(recorder.byId(id).code, 0);
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 3);
+        for (const auto& request : sent) {
+            QCOMPARE(ids(request), QStringList { id });
+        }
+        QVERIFY2(arrivals[1] - arrivals[0] >= 450, qPrintable(QString::number(arrivals[1] - arrivals[0])));
+        QVERIFY2(arrivals[2] - arrivals[1] >= 950, qPrintable(QString::number(arrivals[2] - arrivals[1])));
+    }
+
+    void aRequestThatKeepsFailingEndsWith404()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        m_server.server.injectFault(Fault::status(503, "Service Unavailable").on(Endpoint::Sync).always());
+        OutcomeRecorder recorder;
+        rig.manager->start(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 30000);
+        QCOMPARE(recorder.outcomes().first().code, 404);
+        QVERIFY(recorder.outcomes().first().text.startsWith(QStringLiteral("Network error(")));
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), TransactionManager::MaxSendAttempts);
+    }
+
+    void orderlyDisconnectSendsTheQueuedHighRequests()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        rig.tick.stop();
+        QSignalSpy disconnected(rig.manager, &TransactionManager::disconnected);
+        OutcomeRecorder recorder;
+        Transaction* high = recorder.make(QStringLiteral("noop"), Transaction::High);
+        const QString highId = high->outMessageId();
+        rig.manager->start(recorder.make(QStringLiteral("noop")));
+        rig.manager->start(high);
+        rig.manager->start(recorder.make(QStringLiteral("noop"), Transaction::Low));
+
+        rig.disconnectNow();
+        QVERIFY(disconnected.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
+        QCOMPARE(recorder.byId(highId).code, 0);
+        for (const Outcome& outcome : recorder.outcomes()) {
+            if (outcome.id != highId) {
+                QCOMPARE(outcome.code, 404);
+                QCOMPARE(outcome.text, QStringLiteral("Break prepare transaction because disconnected"));
+            }
+        }
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(ids(sent[0]), QStringList { highId });
+
+        // Once stopping, a new request ends at once.
+        Transaction* late = recorder.make(QStringLiteral("noop"));
+        const QString lateId = late->outMessageId();
+        rig.manager->start(late);
+        QCOMPARE(recorder.byId(lateId).code, 499);
+        QCOMPARE(recorder.byId(lateId).text, QStringLiteral("Stopped transaction"));
+    }
+
+    void disconnectStopsAPackageInFlight()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        rig.manager->start(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
+
+        QSignalSpy disconnected(rig.manager, &TransactionManager::disconnected);
+        rig.disconnectNow();
+        QVERIFY(disconnected.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        QCOMPARE(recorder.outcomes().first().code, 499);
+    }
+
+    void awaitedRequestsEndWhenTheSessionIsReplaced()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        // Delivered, but the answer holds no response: the request waits for one.
+        m_server.server.injectFault(Fault::notXimss("<XIMSS/>").on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        Transaction* transaction = recorder.make(QStringLiteral("noop"));
+        const QString id = transaction->outMessageId();
+        rig.manager->start(transaction);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->get(id) != nullptr, 10000);
+
+        // The same session again (a restore) keeps it waiting; another session ends it.
+        rig.connectTo(info, m_db->db);
+        QVERIFY(rig.manager->get(id) != nullptr);
+        info->setSessionId(m_server.server.openSession(QStringLiteral("alice")));
+        rig.connectTo(info, m_db->db);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        QCOMPARE(recorder.outcomes().first().code, 404);
+        QVERIFY(rig.manager->get(id) == nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TransactionManagerTest)
+#include "tst_transactionmanager.moc"
