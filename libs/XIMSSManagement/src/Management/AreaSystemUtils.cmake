@@ -48,4 +48,4 @@ maerlune_core_area(XIMSSSystemUtils
         ${_sys_ts_files}
         "${_sys_translations_dir}/qrc_maerlune_translations.cpp"
     PUBLIC_DEPS Qt5::Gui Qt5::Network Qt5::Sql Maerlune::XIMSSLogging Maerlune::LibAssertion
-    PRIVATE_DEPS Maerlune::XIMSSSession)
+    PRIVATE_DEPS Maerlune::XIMSSSession Maerlune::XIMSSDatabase)

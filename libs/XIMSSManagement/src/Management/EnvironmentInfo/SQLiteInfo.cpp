@@ -1,41 +1,12 @@
 #include "EnvironmentInfo/SQLiteInfo.h"
 
+#include "ErrorInfo.h"
+
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-namespace {
-
-const char* errorTypeName(QSqlError::ErrorType type)
-{
-    switch (type) {
-    case QSqlError::NoError:
-        return "QSqlError::NoError";
-    case QSqlError::ConnectionError:
-        return "QSqlError::ConnectionError";
-    case QSqlError::StatementError:
-        return "QSqlError::StatementError";
-    case QSqlError::TransactionError:
-        return "QSqlError::TransactionError";
-    default:
-        return "QSqlError::UnknownError";
-    }
-}
-
-// The one-line form of a database error, as the database layer writes it.
-QString errorText(const QSqlError& error)
-{
-    const QString empty = QStringLiteral("empty");
-    const auto orEmpty = [&empty](const QString& value) { return value.isEmpty() ? empty : value; };
-    return QStringLiteral(
-        "Error type: '%1'; Database text: '%2'; Driver text: '%3'; Native error code: '%4'; Text: '%5'")
-        .arg(QString::fromLatin1(errorTypeName(error.type())), orEmpty(error.databaseText()),
-            orEmpty(error.driverText()), orEmpty(error.nativeErrorCode()), orEmpty(error.text()));
-}
-
-} // namespace
 
 SQLiteInfo::SQLiteInfo(const QString& name)
     : CollectInfoBase(name)
@@ -64,7 +35,7 @@ QString SQLiteInfo::sqliteVersion() const
     const QString statement = QStringLiteral("SELECT sqlite_version();");
     QSqlQuery query(*m_database);
     if (!query.exec(statement)) {
-        qWarning() << "Execute query '" << statement << "' failed! " << errorText(query.lastError());
+        qWarning() << "Execute query '" << statement << "' failed! " << DBErrorInfo(query.lastError()).toQString();
         return QString();
     }
     if (!query.next()) {
