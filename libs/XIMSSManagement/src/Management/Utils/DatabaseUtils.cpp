@@ -102,10 +102,14 @@ QSqlDatabase openCloneDatabase(const QSqlDatabase& database, const QString& conn
     return opened;
 }
 
+QString freshCloneName(const QSqlDatabase& database)
+{
+    return database.connectionName() + QLatin1Char('-') + QUuid::createUuid().toString().mid(1, 6);
+}
+
 QSqlDatabase openCloneDatabase(const QSqlDatabase& database, bool readOnly)
 {
-    const QString suffix = QUuid::createUuid().toString().mid(1, 6);
-    return openCloneDatabase(database, database.connectionName() + QLatin1Char('-') + suffix, readOnly);
+    return openCloneDatabase(database, freshCloneName(database), readOnly);
 }
 
 QSqlDatabaseCloser::QSqlDatabaseCloser(QSqlDatabase& database)

@@ -22,9 +22,12 @@ QSqlDatabase CloneForCurrentThread(const QSqlDatabase& database);
 /// Clones @p database under @p connectionName (read-only when asked), opens it and
 /// runs the settings script; an invalid connection when it cannot be opened.
 QSqlDatabase openCloneDatabase(const QSqlDatabase& database, const QString& connectionName, bool readOnly);
-/// The same under a fresh name: the source's name, "-" and six hexadecimal digits.
-/// Read the name from the result and remove the clone with removeDbConnections().
+/// The same under a fresh name (freshCloneName()). Read the name from the result and
+/// remove the clone with removeDbConnections().
 QSqlDatabase openCloneDatabase(const QSqlDatabase& database, bool readOnly);
+/// A new clone name: the source's name, "-" and six hexadecimal digits of a random UUID.
+/// Knowing it before opening lets a caller remove the clone even when it fails to open.
+QString freshCloneName(const QSqlDatabase& database);
 
 /// Closes the caller's connection variable when the scope ends (without removing it).
 class QSqlDatabaseCloser

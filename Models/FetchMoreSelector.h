@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Models/FetchMoreSelectorBase.h"
+
+#include "DbProvider.h"
+#include "ErrorInfo.h"
+#include "Utils/DatabaseUtils.h"
+
+#include <QDebug>
+#include <QList>
+#include <QRunnable>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <atomic>
+
+/// Loads, on a thread of a pool, one page of a table (@p limit rows after
+/// @p offset, in the given ordering) on a read-only clone of the owner's
+/// connection. Emits result(offset, limit, rows) unless cancelled or failed, and
+/// finished() in every case. Cancel through cancellation(), as with CountSelector.
+template <typename T>
+class FetchMoreSelector : public FetchMoreSelectorBase, public QRunnable
+{
+public:
+    /// @p filter: SQL without WHERE, "?" for @p values (empty: all rows);
+    /// @p ordering: an ORDER BY text without the keywords (empty: natural order).
+    FetchMoreSelector(const QSqlDatabase& database, const QString& filter, const QString& ordering,
+        const QList<QVariant>& values, int offset, int limit)
+        : m_database(database)
+        , m_filter(filter)
+        , m_ordering(ordering)
+        , m_values(values)
+        , m_offset(offset)
+        , m_limit(limit)
+    {
+    }
+
+    ~FetchMoreSelector() override
+    {
+        delete m_provider.exchange(nullptr);
+        if (!m_cloneName.isEmpty()) {
+            AppUtils::Database::removeDbConnections(m_cloneName);
+        }
+    }
+
+    void run() override
+    {
+        load();
+        Q_EMIT finished();
+    }
+
+protected:
+    /// A new table object for T on @p clone, ready for queries, or null. The selector owns it.
+    virtual DbProvider<T>* createDbProvider(const QSqlDatabase& clone) = 0;
+
+private:
+    void load()
+    {
+        if (isCancelled()) {
+            return;
+        }
+        m_cloneName = AppUtils::Database::freshCloneName(m_database);
+        QSqlDatabase clone = AppUtils::Database::openCloneDatabase(m_database, m_cloneName, true);
+        AppUtils::Database::QSqlDatabaseCloser closer(clone);
+        DbProvider<T>* provider = createDbProvider(clone);
+        if (provider == nullptr) {
+            return;
+        }
+        delete m_provider.exchange(provider);
+        if (isCancelled()) {
+            return;
+        }
+        QList<QVariant> values = m_values;
+        values << m_limit << m_offset;
+        const QString sql = provider->composer().selectLimitQuery(m_filter, m_ordering);
+        QVector<QSharedPointer<T>> rows;
+        {
+            SelectorCancellation::Attachment attachment(*m_cancellation, clone.driver());
+            rows = provider->execMultiSelect(sql, values);
+        }
+        if (provider->isError()) {
+            if (!isCancelled()) {
+                qCritical() << DBErrorInfo(provider->lastError()).toQString();
+            }
+            return;
+        }
+        if (isCancelled()) {
+            return;
+        }
+        QVector<QVariant> variants;
+        variants.reserve(rows.size());
+        for (const QSharedPointer<T>& row : qAsConst(rows)) {
+            variants.append(QVariant::fromValue(row));
+        }
+        Q_EMIT result(m_offset, m_limit, variants);
+    }
+
+    const QSqlDatabase m_database;
+    QString m_cloneName;
+    const QString m_filter;
+    const QString m_ordering;
+    const QList<QVariant> m_values;
+    std::atomic<DbProvider<T>*> m_provider { nullptr };
+    const int m_offset;
+    const int m_limit;
+};

@@ -1,0 +1,24 @@
+#include "Models/SelectorCancellation.h"
+
+#include <QSqlDriver>
+
+void SelectorCancellation::cancel()
+{
+    m_cancelled = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_driver != nullptr) {
+        m_driver->cancelQuery();
+    }
+}
+
+void SelectorCancellation::attach(QSqlDriver* driver)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_driver = driver;
+}
+
+void SelectorCancellation::detach()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_driver = nullptr;
+}

@@ -1,0 +1,295 @@
+#include "../../Management/Database/DatabaseTestSupport.h"
+
+#include "Models/CountSelector.h"
+#include "Models/FetchMoreSelector.h"
+
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace DatabaseTest;
+
+Q_DECLARE_METATYPE(QSharedPointer<DatabaseTest::Note>)
+
+namespace {
+
+/// What the test selectors report about their table objects.
+struct Probe
+{
+    QMutex mutex;
+    QStringList cloneNames;
+    std::atomic<bool> providerCreated { false };
+    bool giveNoProvider = false;
+
+    DbProvider<Note>* create(const QSqlDatabase& clone)
+    {
+        {
+            QMutexLocker lock(&mutex);
+            cloneNames << clone.connectionName();
+        }
+        providerCreated = true;
+        return giveNoProvider ? nullptr : new NoteDbProvider(clone);
+    }
+};
+
+class NoteCountSelector : public CountSelector<Note>
+{
+public:
+    NoteCountSelector(Probe& probe, const QSqlDatabase& db, const QString& filter, const QList<QVariant>& values)
+        : CountSelector<Note>(db, filter, values)
+        , m_probe(probe)
+    {
+    }
+
+protected:
+    DbProvider<Note>* createDbProvider(const QSqlDatabase& clone) override { return m_probe.create(clone); }
+
+private:
+    Probe& m_probe;
+};
+
+class NoteFetchMoreSelector : public FetchMoreSelector<Note>
+{
+public:
+    NoteFetchMoreSelector(Probe& probe, const QSqlDatabase& db, const QString& filter, const QString& ordering,
+        const QList<QVariant>& values, int offset, int limit)
+        : FetchMoreSelector<Note>(db, filter, ordering, values, offset, limit)
+        , m_probe(probe)
+    {
+    }
+
+protected:
+    DbProvider<Note>* createDbProvider(const QSqlDatabase& clone) override { return m_probe.create(clone); }
+
+private:
+    Probe& m_probe;
+};
+
+/// A filter whose count never ends unless interrupted.
+const QString EndlessFilter = QStringLiteral(
+    "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c) > 0");
+
+} // namespace
+
+class SelectorsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+    QThreadPool m_pool;
+
+    using Range = QPair<int, int>;
+
+    /// Collects what a selector reports, on this (the owner's) thread.
+    struct Results
+    {
+        QList<int> counts;
+        QList<QVector<QVariant>> pages;
+        QList<Range> ranges;
+        int finished = 0;
+    };
+
+    void watch(CountSelectorBase* selector, Results& results)
+    {
+        connect(selector, &CountSelectorBase::result, this, [&results](int value) { results.counts << value; });
+    }
+
+    void watch(FetchMoreSelectorBase* selector, Results& results)
+    {
+        connect(selector, &FetchMoreSelectorBase::result, this,
+            [&results](int offset, int limit, const QVector<QVariant>& rows) {
+                results.ranges << qMakePair(offset, limit);
+                results.pages << rows;
+            });
+        connect(selector, &FetchMoreSelectorBase::finished, this, [&results] { ++results.finished; });
+    }
+
+    QStringList subjects(const QVector<QVariant>& rows)
+    {
+        QStringList list;
+        for (const QVariant& row : rows) {
+            list << row.value<QSharedPointer<Note>>()->subject();
+        }
+        return list;
+    }
+
+    void runAndSettle(QRunnable* selector)
+    {
+        m_pool.start(selector);
+        QVERIFY(m_pool.waitForDone(10000));
+        QCoreApplication::processEvents(); // deliver the queued signals
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_pool.setMaxThreadCount(2);
+        m_db = openDatabase(m_dir.filePath("list.db"), "owner");
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        NoteDbProvider::Vector rows;
+        for (int i = 0; i < 250; ++i) {
+            auto note = makeNote(QString::number(i), QStringLiteral("note %1").arg(i, 3, 10, QLatin1Char('0')));
+            note->setSize(i);
+            rows << note;
+        }
+        QVERIFY(notes.insert(rows));
+    }
+
+    void countsInTheBackground()
+    {
+        Probe probe;
+        Results all;
+        Results some;
+        auto* everything = new NoteCountSelector(probe, m_db, QString(), {});
+        auto* filtered = new NoteCountSelector(probe, m_db, "\"Size\" >= ?", { 200 });
+        watch(everything, all);
+        watch(filtered, some);
+        m_pool.start(everything);
+        m_pool.start(filtered);
+        QVERIFY(m_pool.waitForDone(10000));
+        QTRY_COMPARE(all.counts, QList<int>({ 250 }));
+        QTRY_COMPARE(some.counts, QList<int>({ 50 }));
+        // Each run had a clone of its own, and none is left once the selectors are gone.
+        QCOMPARE(probe.cloneNames.size(), 2);
+        QVERIFY(probe.cloneNames[0] != probe.cloneNames[1]);
+        QVERIFY(probe.cloneNames[0].startsWith("owner-"));
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void pagesInTheBackground()
+    {
+        Probe probe;
+        Results first;
+        Results last;
+        Results beyond;
+        auto* page1 = new NoteFetchMoreSelector(probe, m_db, "\"Size\" >= ?", "\"Size\" DESC", { 10 }, 0, 100);
+        auto* page3 = new NoteFetchMoreSelector(probe, m_db, "\"Size\" >= ?", "\"Size\" DESC", { 10 }, 200, 100);
+        auto* page9 = new NoteFetchMoreSelector(probe, m_db, QString(), QString(), {}, 900, 100);
+        watch(page1, first);
+        watch(page3, last);
+        watch(page9, beyond);
+        for (QRunnable* selector : { static_cast<QRunnable*>(page1), static_cast<QRunnable*>(page3),
+                 static_cast<QRunnable*>(page9) }) {
+            runAndSettle(selector);
+        }
+        QTRY_COMPARE(first.finished, 1);
+        QCOMPARE(first.ranges, QList<Range>({ Range(0, 100) }));
+        QCOMPARE(first.pages[0].size(), 100);
+        QCOMPARE(subjects(first.pages[0]).first(), QStringLiteral("note 249"));
+        QCOMPARE(subjects(first.pages[0]).last(), QStringLiteral("note 150"));
+        // 240 rows pass the filter: the third page is short.
+        QCOMPARE(last.pages[0].size(), 40);
+        QCOMPARE(subjects(last.pages[0]).last(), QStringLiteral("note 010"));
+        QCOMPARE(beyond.ranges, QList<Range>({ Range(900, 100) }));
+        QVERIFY(beyond.pages[0].isEmpty());
+        QCOMPARE(beyond.finished, 1);
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void cancelledBeforeTheRun()
+    {
+        Probe probe;
+        Results count;
+        Results page;
+        auto* counter = new NoteCountSelector(probe, m_db, QString(), {});
+        auto* loader = new NoteFetchMoreSelector(probe, m_db, QString(), QString(), {}, 0, 10);
+        watch(counter, count);
+        watch(loader, page);
+        counter->cancel();
+        loader->cancel();
+        runAndSettle(counter);
+        runAndSettle(loader);
+        QTRY_COMPARE(page.finished, 1);
+        QVERIFY(count.counts.isEmpty());
+        QVERIFY(page.pages.isEmpty());
+        QVERIFY(probe.cloneNames.isEmpty()); // no clone was opened
+
+        // A selector taken back before it ran removes no connection of its owner.
+        auto* unused = new NoteCountSelector(probe, m_db, QString(), {});
+        delete unused;
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void cancelInterruptsARunningQueryAndOutlivesTheSelector()
+    {
+        Probe probe;
+        Results count;
+        Results page;
+        auto* counter = new NoteCountSelector(probe, m_db, EndlessFilter, {});
+        auto* loader = new NoteFetchMoreSelector(probe, m_db, EndlessFilter, QString(), {}, 0, 10);
+        const QSharedPointer<SelectorCancellation> stopCount = counter->cancellation();
+        const QSharedPointer<SelectorCancellation> stopPage = loader->cancellation();
+        watch(counter, count);
+        watch(loader, page);
+        m_pool.start(counter);
+        m_pool.start(loader);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.cloneNames.size() == 2, 5000);
+        // The pool deletes each selector when its run ends; the owner holds only the
+        // cancellation, so calling it again and again never touches a deleted selector.
+        QTRY_VERIFY_WITH_TIMEOUT((stopCount->cancel(), stopPage->cancel(), m_pool.activeThreadCount() == 0), 10000);
+        QVERIFY(m_pool.waitForDone(5000));
+        stopCount->cancel();
+        QTRY_COMPARE(page.finished, 1);
+        QVERIFY(count.counts.isEmpty());
+        QVERIFY(page.pages.isEmpty());
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void failuresReportNothingButFinish()
+    {
+        Probe probe;
+        Results count;
+        Results page;
+        auto* counter = new NoteCountSelector(probe, m_db, "NoSuchColumn = 1", {});
+        auto* loader = new NoteFetchMoreSelector(probe, m_db, "NoSuchColumn = 1", QString(), {}, 0, 10);
+        watch(counter, count);
+        watch(loader, page);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("\"Error type: 'QSqlError::StatementError'; "
+                                                               "Database text: 'no such column: NoSuchColumn'.*"));
+        runAndSettle(counter);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("\".*no such column: NoSuchColumn.*"));
+        runAndSettle(loader);
+        QTRY_COMPARE(page.finished, 1);
+        QVERIFY(count.counts.isEmpty());
+        QVERIFY(page.pages.isEmpty());
+
+        Probe empty;
+        empty.giveNoProvider = true;
+        Results none;
+        auto* noCounter = new NoteCountSelector(empty, m_db, QString(), {});
+        auto* noLoader = new NoteFetchMoreSelector(empty, m_db, QString(), QString(), {}, 0, 10);
+        watch(noCounter, none);
+        watch(noLoader, none);
+        runAndSettle(noCounter);
+        runAndSettle(noLoader);
+        QTRY_COMPARE(none.finished, 1);
+        QVERIFY(none.counts.isEmpty());
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void cloneThatCannotOpenIsRemovedToo()
+    {
+        QSqlDatabase missing = QSqlDatabase::cloneDatabase(m_db, "missing");
+        missing.setDatabaseName(m_dir.filePath("no/such/folder/list.db"));
+        Probe probe;
+        Results count;
+        auto* counter = new NoteCountSelector(probe, missing, QString(), {});
+        watch(counter, count);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to open QSqlDatabase with name 'missing-.*'!"));
+        runAndSettle(counter);
+        QVERIFY(count.counts.isEmpty());
+        QVERIFY(probe.cloneNames.isEmpty());
+        missing = QSqlDatabase();
+        QSqlDatabase::removeDatabase("missing");
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+};
+
+QTEST_GUILESS_MAIN(SelectorsTest)
+#include "tst_selectors.moc"
