@@ -1,0 +1,271 @@
+#include "Settings/ApplicationSettings.h"
+#include "Utils/DateUtils.h"
+
+#include <QtTest/QtTest>
+
+using namespace AppUtils::Date;
+
+namespace {
+void setApplicationZone(const QByteArray& zone)
+{
+    ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), zone);
+}
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+} // namespace
+
+class TestDateUtils : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void fromXimss_data();
+    void fromXimss();
+    void writingGivesTheSixteenCharacters();
+    void serverZoneNames_data();
+    void serverZoneNames();
+    void applicationZoneIsReadOnEveryCall();
+    void localAndQmlConversions();
+    void nextHour_data();
+    void nextHour();
+    void namesAndCurrentTime();
+    void dateRanges_data();
+    void dateRanges();
+    void dateTimeRanges();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestDateUtils::initTestCase()
+{
+    ApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
+        m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+}
+
+void TestDateUtils::fromXimss_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("zone"); // for the 15-character form; empty: invalid zone
+    QTest::addColumn<QByteArray>("applicationZone");
+    QTest::addColumn<QDateTime>("moment"); // null: no date
+    QTest::addColumn<QTime>("wallClock");  // in the application zone
+
+    QTest::newRow("date, zone ahead of UTC") << QStringLiteral("20240131") << QByteArray() << QByteArray("Europe/Moscow")
+                                            << utc(2024, 1, 31, 0, 0) << QTime(3, 0);
+    QTest::newRow("date, zone behind UTC") << QStringLiteral("20240131") << QByteArray()
+                                           << QByteArray("America/New_York") << utc(2024, 1, 31, 0, 0) << QTime(19, 0);
+    QTest::newRow("UTC moment") << QStringLiteral("20240131T120000Z") << QByteArray() << QByteArray("Europe/Moscow")
+                                << utc(2024, 1, 31, 12, 0) << QTime(15, 0);
+    QTest::newRow("wall clock in a given zone") << QStringLiteral("20240131T120000") << QByteArray("Asia/Tokyo")
+                                                << QByteArray("Europe/Moscow") << utc(2024, 1, 31, 3, 0)
+                                                << QTime(6, 0);
+    QTest::newRow("wall clock with an invalid zone") << QStringLiteral("20240131T120000") << QByteArray()
+                                                     << QByteArray("Europe/Moscow") << utc(2024, 1, 31, 9, 0)
+                                                     << QTime(12, 0);
+    QTest::newRow("summer time of the given zone") << QStringLiteral("20240701T120000") << QByteArray("Europe/Berlin")
+                                                   << QByteArray("UTC") << utc(2024, 7, 1, 10, 0) << QTime(10, 0);
+    QTest::newRow("17 characters") << QStringLiteral("20240131T120000ZZ") << QByteArray() << QByteArray("UTC")
+                                   << QDateTime() << QTime();
+    QTest::newRow("empty") << QString() << QByteArray() << QByteArray("UTC") << QDateTime() << QTime();
+    QTest::newRow("letter in place of a digit") << QStringLiteral("2024013xT120000Z") << QByteArray()
+                                                << QByteArray("UTC") << QDateTime() << QTime();
+    QTest::newRow("16 characters without Z") << QStringLiteral("20240131T1200001") << QByteArray() << QByteArray("UTC")
+                                             << QDateTime() << QTime();
+    QTest::newRow("no such day") << QStringLiteral("20240231") << QByteArray() << QByteArray("UTC") << QDateTime()
+                                 << QTime();
+    QTest::newRow("sign in the year") << QStringLiteral("+0240131") << QByteArray() << QByteArray("UTC") << QDateTime()
+                                      << QTime();
+}
+
+void TestDateUtils::fromXimss()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, zone);
+    QFETCH(QByteArray, applicationZone);
+    QFETCH(QDateTime, moment);
+    QFETCH(QTime, wallClock);
+
+    setApplicationZone(applicationZone);
+    if (text.size() == 15 && zone.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("undefined time zone for datetime  \"%1\" . Taked local time zone")
+                                            .arg(text)));
+    }
+    const QDateTime result = ConvertFromXIMSSDate(text, zone.isEmpty() ? QTimeZone() : QTimeZone(zone));
+    QCOMPARE(result.isNull(), moment.isNull());
+    if (!moment.isNull()) {
+        QCOMPARE(result.toUTC(), moment);
+        QCOMPARE(result.time(), wallClock);
+        QCOMPARE(result.timeZone().id(), applicationZone);
+    }
+}
+
+void TestDateUtils::writingGivesTheSixteenCharacters()
+{
+    setApplicationZone("Europe/Moscow");
+    const QDateTime read = ConvertFromXIMSSDate(QStringLiteral("20240131T120000Z"));
+    QCOMPARE(read.time(), QTime(15, 0));
+    QCOMPARE(ConvertToXIMSSDate(read), QStringLiteral("20240131T120000Z"));
+    QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), QTimeZone("Asia/Tokyo"))),
+             QStringLiteral("20241231T145959Z"));
+    QCOMPARE(ConvertToXIMSSDate(QDateTime()), QString());
+}
+
+void TestDateUtils::serverZoneNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<int>("offset"); // at 2024-01-31 00:00 UTC
+
+    QTest::newRow("Kolyma") << QByteArray("Russia/Kolyma") << true << QByteArray("Asia/Magadan") << 11 * 3600;
+    QTest::newRow("Moscow") << QByteArray("Russia/Moscow") << true << QByteArray("Europe/Moscow") << 3 * 3600;
+    QTest::newRow("IANA name") << QByteArray("Europe/Berlin") << true << QByteArray("Europe/Berlin") << 3600;
+    QTest::newRow("offset in parentheses") << QByteArray("(+05 30) India") << true << QByteArray("UTC+05:30")
+                                           << 5 * 3600 + 30 * 60;
+    QTest::newRow("negative offset") << QByteArray("-0700") << true << QByteArray("UTC-07:00") << -7 * 3600;
+    QTest::newRow("non-standard offset") << QByteArray("+0317") << true << QByteArray("UTC+03:17")
+                                         << 3 * 3600 + 17 * 60;
+    QTest::newRow("unknown name") << QByteArray("Mars/Olympus") << false << QByteArray() << 0;
+    QTest::newRow("letter case of the table") << QByteArray("russia/moscow") << false << QByteArray() << 0;
+}
+
+void TestDateUtils::serverZoneNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, valid);
+    QFETCH(QByteArray, id);
+    QFETCH(int, offset);
+
+    const QTimeZone zone = ConvertFromRuTimeZone(name);
+    QCOMPARE(zone.isValid(), valid);
+    if (valid) {
+        QCOMPARE(zone.id(), id);
+        QCOMPARE(zone.offsetFromUtc(utc(2024, 1, 31, 0, 0)), offset);
+    }
+}
+
+void TestDateUtils::applicationZoneIsReadOnEveryCall()
+{
+    setApplicationZone("Asia/Tokyo");
+    QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T000000Z")).time(), QTime(9, 0));
+    setApplicationZone("Europe/Moscow");
+    QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T000000Z")).time(), QTime(3, 0));
+    // The one-argument form reads a 15-character text in the application zone, through the server-name table.
+    QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000")).toUTC(), utc(2024, 1, 31, 9, 0));
+    QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000"), QByteArray("Russia/Kolyma")).toUTC(),
+             utc(2024, 1, 31, 1, 0));
+}
+
+void TestDateUtils::localAndQmlConversions()
+{
+    setApplicationZone("Asia/Tokyo");
+    const QDateTime noonUtc = utc(2024, 1, 31, 12, 0);
+    const QDateTime local = ConvertToLocalTimeZone(noonUtc);
+    QCOMPARE(local, noonUtc);
+    QCOMPARE(local.time(), QTime(21, 0));
+
+    const QDateTime qml = ConvertFromQmlDate(noonUtc);
+    QCOMPARE(qml.time(), QTime(12, 0));
+    QCOMPARE(qml.timeZone().id(), QByteArray("Asia/Tokyo"));
+    QCOMPARE(qml.toUTC(), utc(2024, 1, 31, 3, 0));
+}
+
+void TestDateUtils::nextHour_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("expected");
+
+    QTest::newRow("full hour") << utc(2024, 3, 1, 10, 0) << utc(2024, 3, 1, 11, 0);
+    QTest::newRow("minutes round up") << utc(2024, 3, 1, 10, 20) << utc(2024, 3, 1, 12, 0);
+    QTest::newRow("seconds kept") << utc(2024, 3, 1, 10, 0, 30) << utc(2024, 3, 1, 11, 0, 30);
+    QTest::newRow("over midnight") << utc(2024, 3, 1, 23, 40) << utc(2024, 3, 2, 1, 0);
+}
+
+void TestDateUtils::nextHour()
+{
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, expected);
+    QCOMPARE(AppUtils::Date::nextHour(from), expected);
+}
+
+void TestDateUtils::namesAndCurrentTime()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(monthName(1), QStringLiteral("Jan"));
+    QCOMPARE(dayName(1), QStringLiteral("Mon"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString russian = QLocale().monthName(1, QLocale::ShortFormat);
+    QCOMPARE(monthName(1), russian.left(1).toUpper() + russian.mid(1));
+    QVERIFY(monthName(1).at(0).isUpper());
+    QCOMPARE(monthName(13), QString());
+    QLocale::setDefault(saved);
+
+    const QDateTime now = currentDateTimeWithoutSeconds();
+    QCOMPARE(now.time().second(), 0);
+    QCOMPARE(now.time().msec(), 0);
+    QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 61);
+}
+
+void TestDateUtils::dateRanges_data()
+{
+    QTest::addColumn<QDateRange>("other");
+    QTest::addColumn<bool>("intersects");
+    QTest::addColumn<bool>("includes");
+
+    QTest::newRow("touching at one end") << QDateRange(QDate(2024, 3, 5), QDate(2024, 3, 9)) << true << false;
+    QTest::newRow("inside") << QDateRange(QDate(2024, 3, 2), QDate(2024, 3, 4)) << true << true;
+    QTest::newRow("around") << QDateRange(QDate(2024, 2, 1), QDate(2024, 4, 1)) << true << false;
+    QTest::newRow("same") << QDateRange(QDate(2024, 3, 1), QDate(2024, 3, 5)) << true << true;
+    QTest::newRow("disjoint") << QDateRange(QDate(2024, 3, 6), QDate(2024, 3, 9)) << false << false;
+}
+
+void TestDateUtils::dateRanges()
+{
+    QFETCH(QDateRange, other);
+    QFETCH(bool, intersects);
+    QFETCH(bool, includes);
+
+    const QDateRange range(QDate(2024, 3, 1), QDate(2024, 3, 5));
+    QCOMPARE(range.intersection(other), intersects);
+    QCOMPARE(other.intersection(range), intersects);
+    QCOMPARE(range.include(other), includes);
+    QVERIFY(range.contains(QDateTime(QDate(2024, 3, 5), QTime(23, 59))));
+    QVERIFY(!range.contains(QDate(2024, 3, 6)));
+
+    const QVariant travels = QVariant::fromValue(range);
+    QCOMPARE(travels.value<QDateRange>().end(), QDate(2024, 3, 5));
+
+    // A date-time range is tested against a date range by the dates of its ends.
+    const QDateTimeRange moments(QDateTime(other.begin(), QTime(23, 0), Qt::UTC),
+                                 QDateTime(other.end(), QTime(1, 0), Qt::UTC));
+    QCOMPARE(moments.intersection(range), intersects);
+}
+
+void TestDateUtils::dateTimeRanges()
+{
+    QDateTimeRange range(utc(2024, 3, 1, 10, 0), utc(2024, 3, 1, 12, 0));
+    QVERIFY(range.intersection(QDateTimeRange(utc(2024, 3, 1, 12, 0), utc(2024, 3, 1, 13, 0))));
+    QVERIFY(!range.intersection(QDateTimeRange(utc(2024, 3, 1, 12, 0, 1), utc(2024, 3, 1, 13, 0))));
+    QVERIFY(range.include(QDateTimeRange(utc(2024, 3, 1, 10, 0), utc(2024, 3, 1, 11, 0))));
+
+    range.setDateRange(QDate(2024, 4, 2), QDate(2024, 4, 3));
+    QCOMPARE(range.begin(), utc(2024, 4, 2, 10, 0));
+    QCOMPARE(range.end(), utc(2024, 4, 3, 12, 0));
+    range.setTimeRange(QTime(8, 30), QTime(9, 0));
+    QCOMPARE(range.begin(), utc(2024, 4, 2, 8, 30));
+    QCOMPARE(range.end(), utc(2024, 4, 3, 9, 0));
+    QCOMPARE(range.begin().timeSpec(), Qt::UTC);
+
+    range.clear();
+    QVERIFY(range.begin().isNull());
+    QVERIFY(range.end().isNull());
+}
+
+QTEST_GUILESS_MAIN(TestDateUtils)
+#include "tst_dateutils.moc"
