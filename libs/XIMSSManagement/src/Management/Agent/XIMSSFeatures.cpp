@@ -15,11 +15,8 @@ void XIMSSFeatures::fromXml(const QString& source)
 
     QXmlStreamReader reader(source);
     while (!reader.atEnd()) {
-        if (reader.hasError()) {
-            qWarning().noquote() << "Read xml failed! Error string:" << reader.errorString();
-            return;
-        }
-        if (!reader.readNextStartElement()) {
+        reader.readNext();
+        if (!reader.isStartElement()) {
             continue;
         }
         const QStringRef name = reader.name();
@@ -50,6 +47,7 @@ void XIMSSFeatures::fromXml(const QString& source)
             m_connect = reader.readElementText();
         }
     }
+    // Values read before a malformed spot stay set.
     if (reader.hasError()) {
         qWarning().noquote() << "Read xml failed! Error string:" << reader.errorString();
     }

@@ -1,0 +1,372 @@
+#include "../Support/AgentTestSupport.h"
+
+#include "Agent/XIMSSActiveSession.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSAlert.h"
+#include "Agent/XIMSSX2AuthManager.h"
+#include "Transactions/SessionRequests.h"
+
+#include <QUrlQuery>
+
+using namespace AgentTest;
+using Kestrune::Environment::XIMSSAgent;
+using XimssTest::Endpoint;
+using XimssTest::Fault;
+
+namespace {
+
+/// Signals that may come from the agent's worker thread, recorded on the test thread.
+struct Relay : QObject
+{
+    QStringList events;
+    void add(const QString& event) { events << event; }
+};
+
+int queryInt(const XimssTest::RecordedRequest& request, const QString& key)
+{
+    return request.request.queryValue(key).toInt();
+}
+
+int replySequence(const XimssTest::RecordedRequest& request)
+{
+    const auto reply = XimssTest::XmlElement::parse(request.replyBody);
+    return reply.isNull() ? 0 : reply.attribute(QStringLiteral("respSeq")).toInt();
+}
+
+} // namespace
+
+class XimssAgentTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Server m_server;
+    std::unique_ptr<AccountsDb> m_db;
+
+    /// A stored account of @p login with its row in the accounts table.
+    QSharedPointer<XIMSSConnectionInfo> storedAccount(const QString& login)
+    {
+        auto info = m_server.record(login);
+        if (!m_db->insert(info)) {
+            return {};
+        }
+        return info;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_db = std::make_unique<AccountsDb>();
+        QVERIFY(m_db->ok);
+    }
+
+    void cleanup()
+    {
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.clearRequests();
+    }
+
+    void loginPollsAndAcknowledgesWhatItReceived()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy connectedSpy(&agent, &XIMSSAgent::connected);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        Relay relay;
+        connect(&agent, &XIMSSAgent::alert, &relay, [&relay](const XIMSSAlert& alert) { relay.add(alert.text()); });
+        connect(&agent, &XIMSSAgent::unprocessedMessage, &relay, [&relay](QSharedPointer<InMessageBase> message) {
+            if (message->name() != QLatin1String("session")) { // the login reply's, handled on the way
+                relay.add(message->name());
+            }
+        });
+
+        agent.prepareState();
+        QVERIFY(authorized.wait(10000));
+        QCOMPARE(connectedSpy.size(), 1);
+        QCOMPARE(agent.state(), XIMSSAgent::Authorized);
+        const QString sessionId = info->getSessionId();
+        QVERIFY(!sessionId.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("SessionId")).toString(), sessionId, 10000);
+        QCOMPARE(m_db->column(info->getId(), QStringLiteral("UserName")).toString(), QStringLiteral("alice@example.test"));
+
+        // The agent describes itself to the session administration.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::SessionAdmin).isEmpty(), 10000);
+        const auto admin = m_server.server.requests(Endpoint::SessionAdmin).first();
+        QCOMPARE(QUrlQuery(QString::fromUtf8(admin.request.body)).queryItemValue(QStringLiteral("op")),
+                 QStringLiteral("setSessionInfo"));
+
+        // A request through the agent.
+        OutcomeRecorder recorder;
+        agent.startTransaction(new tran_Noop(&recorder, recorder.callback()));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        QCOMPARE(recorder.outcomes().first().code, 0);
+
+        // Server messages arrive through the long poll, each poll acknowledging the last reply.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::Poll).isEmpty(), 10000);
+        QVERIFY(m_server.server.queueMessage(sessionId, QStringLiteral("<alert>Maintenance at noon</alert>")));
+        QTRY_COMPARE_WITH_TIMEOUT(relay.events, QStringList { "Maintenance at noon" }, 10000);
+        QVERIFY(m_server.server.queueMessage(sessionId, QStringLiteral("<currentTime/>")));
+        QTRY_COMPARE_WITH_TIMEOUT(relay.events.size(), 2, 10000);
+        QCOMPARE(relay.events.last(), QStringLiteral("currentTime"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.server.requests(Endpoint::Poll).size() >= 3, 10000);
+        const auto polls = m_server.server.requests(Endpoint::Poll);
+        for (int i = 0; i + 1 < polls.size(); ++i) {
+            QCOMPARE(queryInt(polls[i], QStringLiteral("maxWait")), 60);
+            if (polls[i].replyStatus == 200 && replySequence(polls[i]) > 0) {
+                QCOMPARE(queryInt(polls[i + 1], QStringLiteral("ackSeq")), replySequence(polls[i]));
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(),
+                                  info->getLastRespSeq(), 10000);
+        QVERIFY(info->getLastRespSeq() >= 3);
+    }
+
+    void theWholeRoadOverHttps()
+    {
+        Server tls;
+        QVERIFY(tls.start(true));
+        auto info = tls.record(QStringLiteral("alice"));
+        QVERIFY(m_db->insert(info));
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        agent.prepareState();
+        QVERIFY(authorized.wait(10000));
+
+        OutcomeRecorder recorder;
+        agent.startTransaction(new tran_Noop(&recorder, recorder.callback()));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        QCOMPARE(recorder.outcomes().first().code, 0);
+
+        Relay relay;
+        connect(&agent, &XIMSSAgent::alert, &relay, [&relay](const XIMSSAlert& alert) { relay.add(alert.text()); });
+        QTRY_VERIFY_WITH_TIMEOUT(!tls.server.requests(Endpoint::Poll).isEmpty(), 10000);
+        QVERIFY(tls.server.queueMessage(info->getSessionId(), QStringLiteral("<alert>over TLS</alert>")));
+        QTRY_COMPARE_WITH_TIMEOUT(relay.events, QStringList { "over TLS" }, 10000);
+        for (const auto& request : tls.server.requests()) {
+            QVERIFY(request.tls);
+        }
+    }
+
+    void restoreReadsTheSessionAndALostSessionLogsInAgain()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        const QString old = m_server.server.openSession(QStringLiteral("alice"));
+        info->setSessionId(old);
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy reconnected(&agent, &XIMSSAgent::reconnected);
+        QSignalSpy connectedSpy(&agent, &XIMSSAgent::connected);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        QSignalSpy disconnectedSpy(&agent, &XIMSSAgent::disconnected);
+
+        agent.prepareState();
+        QVERIFY(authorized.wait(10000));
+        QCOMPARE(reconnected.size(), 1);
+        QVERIFY(connectedSpy.isEmpty());
+        QVERIFY(agent.isRestored());
+        QStringList syncTags;
+        for (const auto& request : m_server.server.requests(Endpoint::Sync)) {
+            syncTags << request.ximssTags();
+        }
+        QCOMPARE(syncTags, (QStringList { "noop", "readSession" }));
+        QCOMPARE(info->getRealName(), QStringLiteral("Alice Example"));
+
+        // A request that was delivered but whose response never came.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::Poll).isEmpty(), 10000);
+        m_server.server.injectFault(Fault::notXimss("<XIMSS/>").on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        agent.startTransaction(new tran_Noop(&recorder, recorder.callback()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 3, 10000);
+
+        // The server forgets the session: the poll fails, the restore finds it unknown, and a
+        // new login follows; the request of the old session ends with 404.
+        QVERIFY(m_server.server.endSession(old));
+        QVERIFY(connectedSpy.wait(15000));
+        QCOMPARE(disconnectedSpy.size(), 1);
+        QVERIFY(info->getSessionId() != old);
+        QTRY_COMPARE_WITH_TIMEOUT(authorized.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        QCOMPARE(recorder.outcomes().first().code, 404);
+    }
+
+    void secondFactorByCode()
+    {
+        auto info = storedAccount(QStringLiteral("bob"));
+        QVERIFY(info);
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy needX2Auth(&agent, &XIMSSAgent::needX2Auth);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        agent.prepareState();
+        QVERIFY(needX2Auth.wait(10000));
+        QCOMPARE(agent.state(), XIMSSAgent::WaitingX2Auth);
+        const auto offer = needX2Auth.first().first().value<XIMSS::X2Auth>();
+        QCOMPARE(offer.types(), (QStringList { "push", "sms" }));
+        QCOMPARE(offer.all().value("sms").addresses(), (QStringList { "+1 555 0100", "+1 555 0101" }));
+
+        XIMSS::X2AuthManager manager(&agent, offer, nullptr);
+        Relay relay;
+        connect(&manager, &XIMSS::X2AuthManager::needSecret, &relay,
+                [&relay](const QString& type, int index) { relay.add(QStringLiteral("need %1 %2").arg(type).arg(index)); });
+        connect(&manager, &XIMSS::X2AuthManager::incorrectSecret, &relay,
+                [&relay](int left) { relay.add(QStringLiteral("incorrect %1").arg(left)); });
+        connect(&manager, &XIMSS::X2AuthManager::authorized, &relay, [&relay]() { relay.add(QStringLiteral("authorized")); });
+
+        manager.startAuth(QStringLiteral("sms"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(relay.events, QStringList { "need sms 1" }, 10000);
+        const auto start = m_server.server.requests(Endpoint::Sync).last().ximssRequests().first();
+        QCOMPARE(start.name(), QStringLiteral("x2AuthStart"));
+        QCOMPARE(start.attribute(QStringLiteral("index")), QStringLiteral("1"));
+        QCOMPARE(start.text(), QStringLiteral("sms"));
+
+        manager.sendSecret(QStringLiteral("000000"));
+        QTRY_COMPARE_WITH_TIMEOUT(relay.events.size(), 2, 10000);
+        QCOMPARE(relay.events.last(), QStringLiteral("incorrect 4"));
+        QCOMPARE(manager.secretEnterCount(), 4);
+        QVERIFY(authorized.isEmpty());
+
+        manager.sendSecret(QStringLiteral("123456"));
+        QVERIFY(authorized.wait(10000));
+        QCOMPARE(relay.events.last(), QStringLiteral("authorized"));
+        QCOMPARE(agent.state(), XIMSSAgent::Authorized);
+    }
+
+    void secondFactorCompletedByTheServer()
+    {
+        auto info = storedAccount(QStringLiteral("bob"));
+        QVERIFY(info);
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy needX2Auth(&agent, &XIMSSAgent::needX2Auth);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        agent.prepareState();
+        QVERIFY(needX2Auth.wait(10000));
+        XIMSS::X2AuthManager manager(&agent, needX2Auth.first().first().value<XIMSS::X2Auth>(), nullptr);
+        QSignalSpy managerAuthorized(&manager, &XIMSS::X2AuthManager::authorized);
+
+        // Approved on the phone: the server says so through the long poll.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::Poll).isEmpty(), 10000);
+        QVERIFY(m_server.server.completeSecondFactor(info->getSessionId()));
+        QVERIFY(authorized.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(managerAuthorized.size(), 1, 10000);
+        QCOMPARE(agent.state(), XIMSSAgent::Authorized);
+    }
+
+    void secondFactorWithoutCodeAndGivingUp()
+    {
+        auto info = storedAccount(QStringLiteral("bob"));
+        QVERIFY(info);
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy needX2Auth(&agent, &XIMSSAgent::needX2Auth);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        agent.prepareState();
+        QVERIFY(needX2Auth.wait(10000));
+        XIMSS::X2AuthManager manager(&agent, needX2Auth.first().first().value<XIMSS::X2Auth>(), nullptr);
+
+        // "push" needs nothing typed: the empty completion follows at once.
+        manager.startAuth(QStringLiteral("push"), -1);
+        QVERIFY(authorized.wait(10000));
+        QStringList tags;
+        for (const auto& request : m_server.server.requests(Endpoint::Sync)) {
+            for (const auto& element : request.ximssRequests()) {
+                tags << element.name();
+                if (element.name() == QLatin1String("x2AuthStart")) {
+                    QVERIFY(!element.hasAttribute(QStringLiteral("index")));
+                }
+            }
+        }
+        QCOMPARE(tags, (QStringList { "x2AuthStart", "x2AuthComplete" }));
+
+        // A failing "bye" is a server error for the form.
+        Relay relay;
+        connect(&manager, &XIMSS::X2AuthManager::serverError, &relay, [&relay](const QString& text) { relay.add(text); });
+        m_server.server.scriptReply(QStringLiteral("bye"), XimssTest::ScriptedReply::error(7, QStringLiteral("not now")));
+        QTest::ignoreMessage(QtCriticalMsg, "Transaction 'bye' error occurred with code '7' and text 'Not now'.");
+        manager.resetSession();
+        QTRY_COMPARE_WITH_TIMEOUT(relay.events,
+                                  QStringList { "Transaction 'bye' error occurred with code '7' and text 'Not now'." },
+                                  10000);
+    }
+
+    void activeSessionsAreListedAndEnded()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        agent.prepareState();
+        QVERIFY(authorized.wait(10000));
+
+        XIMSSActiveSession sessions(nullptr);
+        QSignalSpy listed(&sessions, &XIMSSActiveSession::activeSessions);
+        sessions.get(info);
+        QVERIFY(listed.wait(10000));
+        const auto list = listed.first().first().value<QVector<XIMSSActiveSessionInfo>>();
+        QVERIFY(list.size() >= 3);
+        XIMSSActiveSessionInfo web;
+        int mine = 0;
+        for (const auto& entry : list) {
+            mine += entry.isMySession() ? 1 : 0;
+            if (entry.isWeb()) {
+                web = entry;
+            }
+        }
+        QCOMPARE(mine, 1);
+        QVERIFY(!web.isNull());
+        QCOMPARE(web.loginTime().toUTC(), QDateTime(QDate(2017, 7, 14), QTime(2, 40), Qt::UTC));
+
+        QSignalSpy removed(&sessions, &XIMSSActiveSession::removedActiveSessionId);
+        sessions.remove(info, web);
+        QVERIFY(removed.wait(10000));
+        QCOMPARE(removed.first().first().toString(), web.id());
+
+        removed.clear();
+        QVERIFY(m_server.server.sessionIds(QStringLiteral("alice")).size() > 1);
+        sessions.removeAll(info);
+        QVERIFY(removed.wait(10000));
+        QCOMPARE(m_server.server.sessionIds(QStringLiteral("alice")), QStringList { info->getSessionId() });
+    }
+
+    void exitSendsTheQueuedHighRequestsThenEndsTheSession()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        XIMSSAgent agent(m_db->db, info);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        agent.prepareState();
+        QVERIFY(authorized.wait(10000));
+        const QString sessionId = info->getSessionId();
+
+        // A package held in flight; what is started meanwhile waits in the queue.
+        m_server.server.injectFault(Fault::delay(500).on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        agent.startTransaction(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
+        Transaction* high = recorder.make(QStringLiteral("noop"), Transaction::High);
+        const QString highId = high->outMessageId();
+        Transaction* normal = recorder.make(QStringLiteral("noop"));
+        const QString normalId = normal->outMessageId();
+        agent.startTransaction(high);
+        agent.startTransaction(normal);
+
+        QSignalSpy readyExit(&agent, &XIMSSAgent::readyExit);
+        agent.exit();
+        QCOMPARE(agent.state(), XIMSSAgent::Exiting);
+        QVERIFY(readyExit.wait(10000));
+        QCOMPARE(agent.state(), XIMSSAgent::Exited);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
+        QCOMPARE(recorder.byId(highId).code, 0);
+        QCOMPARE(recorder.byId(normalId).code, 404);
+
+        QStringList tags;
+        for (const auto& request : m_server.server.requests(Endpoint::Sync)) {
+            tags << request.ximssTags();
+        }
+        QCOMPARE(tags, (QStringList { "noop", "noop", "bye" }));
+        QVERIFY(!m_server.server.hasSession(sessionId));
+    }
+};
+
+QTEST_GUILESS_MAIN(XimssAgentTest)
+#include "tst_ximssagent.moc"

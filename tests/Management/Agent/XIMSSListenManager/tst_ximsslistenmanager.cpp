@@ -1,0 +1,185 @@
+#include "../Support/AgentTestSupport.h"
+
+#include "Agent/XIMSSListenManager.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
+
+using namespace AgentTest;
+using XimssTest::Endpoint;
+using XimssTest::Fault;
+
+namespace {
+
+/// The listener on a thread of its own, as the account's agent runs it.
+class ListenerRig
+{
+public:
+    explicit ListenerRig(QSharedPointer<XIMSSConnectionInfo> info)
+        : listener(new XIMSSListenManager(info, nullptr))
+    {
+        thread.setObjectName(QStringLiteral("XIMSSListenerThread"));
+        listener->moveToThread(&thread);
+        thread.start();
+    }
+    ~ListenerRig()
+    {
+        QMetaObject::invokeMethod(listener, [this]() { delete listener; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    void connectTo(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db)
+    {
+        QMetaObject::invokeMethod(
+            listener, [this, info, db]() { listener->onConnect(info, db); }, Qt::BlockingQueuedConnection);
+    }
+    void disconnectNow()
+    {
+        QMetaObject::invokeMethod(listener, [this]() { listener->onDisconnect(); }, Qt::BlockingQueuedConnection);
+    }
+
+    XIMSSListenManager* listener;
+    QThread thread;
+};
+
+} // namespace
+
+class XimssListenManagerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Server m_server;
+    std::unique_ptr<AccountsDb> m_db;
+
+    QVector<XimssTest::RecordedRequest> polls() const { return m_server.server.requests(Endpoint::Poll); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_db = std::make_unique<AccountsDb>();
+        QVERIFY(m_db->ok);
+    }
+
+    void cleanup()
+    {
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.clearRequests();
+    }
+
+    void pollsDeliverMessagesAndAcknowledgeThem()
+    {
+        auto info = m_server.session();
+        QVERIFY(m_db->insert(info));
+        info->setLastRespSeq(0);
+        ListenerRig rig(info);
+
+        // Nothing is polled before a connected period starts.
+        QMetaObject::invokeMethod(rig.listener, &XIMSSListenManager::polling, Qt::BlockingQueuedConnection);
+        QVERIFY(polls().isEmpty());
+
+        // The handler runs on the listener thread; the test thread does not turn its event
+        // loop until the handler has seen both messages.
+        QSemaphore delivered;
+        QStringList received;
+        connect(
+            rig.listener, &XIMSSListenManager::inMessageHandler, rig.listener,
+            [&](QSharedPointer<InMessageBase> message) {
+                received << message->name() + QLatin1Char(' ') + message->id();
+                delivered.release();
+            },
+            Qt::DirectConnection);
+
+        rig.connectTo(info, m_db->db);
+        QTRY_COMPARE_WITH_TIMEOUT(polls().size(), 1, 10000);
+        QCOMPARE(polls()[0].request.queryValue(QStringLiteral("maxWait")), QStringLiteral("60"));
+        QCOMPARE(polls()[0].request.queryValue(QStringLiteral("ackSeq")), QStringLiteral("0"));
+
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            auto& session = state.sessions[info->getSessionId()];
+            session.respSeq = 41;
+            session.queued << XimssTest::XmlElement(QStringLiteral("alert")).setText(QStringLiteral("one"));
+            session.queued << XimssTest::XmlElement(QStringLiteral("currentTime"));
+        });
+        QVERIFY(delivered.tryAcquire(2, 10000));
+        QCOMPARE(received, (QStringList { "alert none", "currentTime none" }));
+        QCOMPARE(info->getLastRespSeq(), 42);
+        // Stored before the messages went out, but written on the database's own thread:
+        // the test thread has not turned its event loop since.
+        QCOMPARE(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 42, 10000);
+
+        // The next poll acknowledges the reply.
+        QTRY_COMPARE_WITH_TIMEOUT(polls().size(), 2, 10000);
+        QCOMPARE(polls()[1].request.queryValue(QStringLiteral("ackSeq")), QStringLiteral("42"));
+        rig.disconnectNow();
+    }
+
+    void aFailedPollStopsTheListener()
+    {
+        auto info = m_server.session();
+        ListenerRig rig(info);
+        QSignalSpy disconnected(rig.listener, &XIMSSListenManager::disconnected);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
+        m_server.server.injectFault(Fault::status(502, "Bad Gateway").on(Endpoint::Poll));
+        rig.connectTo(info, m_db->db);
+        QVERIFY(disconnected.wait(10000));
+        QVERIFY(log.contains(QStringLiteral("Lisiner finished pooling with error code")));
+        QVERIFY(log.contains(QStringLiteral("Lisiner get not disconnected error code 502 erorr message Bad Gateway")));
+        QVERIFY(!log.contains(info->getSessionId()));
+        QCOMPARE(polls().size(), 1);
+
+        // Stopping an idle listener, twice, reports nothing.
+        rig.disconnectNow();
+        rig.disconnectNow();
+        QCOMPARE(disconnected.size(), 1);
+    }
+
+    void aStopAskedForIsNotALostConnection()
+    {
+        auto info = m_server.session();
+        ListenerRig rig(info);
+        QSignalSpy disconnected(rig.listener, &XIMSSListenManager::disconnected);
+        rig.connectTo(info, m_db->db);
+        QTRY_COMPARE_WITH_TIMEOUT(polls().size(), 1, 10000);
+
+        // A new connected period replaces the poll; one poll stays open.
+        rig.connectTo(info, m_db->db);
+        QTRY_COMPARE_WITH_TIMEOUT(polls().size(), 2, 10000);
+
+        // From another thread, as the agent calls it: it runs on the listener's thread.
+        rig.listener->onDisconnect();
+        QMetaObject::invokeMethod(rig.listener, []() {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(rig.listener, &XIMSSListenManager::polling, Qt::BlockingQueuedConnection);
+        QCoreApplication::processEvents();
+        QVERIFY(disconnected.isEmpty());
+        QCOMPARE(polls().size(), 2);
+    }
+
+    void aPollAnsweredWithoutXimssWaitsBeforeTheNext()
+    {
+        auto info = m_server.session();
+        ListenerRig rig(info);
+        m_server.server.injectFault(Fault::notXimss("<html>Proxy says hello</html>").on(Endpoint::Poll).times(2));
+        QElapsedTimer clock;
+        QVector<qint64> arrivals;
+        connect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, this,
+                [&](const XimssTest::RecordedRequest& request) {
+                    if (request.endpoint == Endpoint::Poll) {
+                        arrivals << clock.elapsed();
+                    }
+                });
+        clock.start();
+        rig.connectTo(info, m_db->db);
+        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 3, 15000);
+        disconnect(&m_server.server, nullptr, this, nullptr);
+        QVERIFY2(arrivals[1] - arrivals[0] >= 900, qPrintable(QString::number(arrivals[1] - arrivals[0])));
+        QVERIFY2(arrivals[2] - arrivals[1] >= 1900, qPrintable(QString::number(arrivals[2] - arrivals[1])));
+        rig.disconnectNow();
+    }
+};
+
+QTEST_GUILESS_MAIN(XimssListenManagerTest)
+#include "tst_ximsslistenmanager.moc"
