@@ -461,6 +461,12 @@ void Menu::paintEvent(QPaintEvent*)
     else
         painter.drawRect(outline);
 
+    // Embedded widgets of hidden actions are hidden with them.
+    for (unsigned long index = 0; index < m_items.size(); ++index) {
+        if (m_items[index]->isWidgetAction() && !m_items[index]->action().isVisible())
+            m_items[index]->paint(painter, QRect(), AbstractMenuItem::Options());
+    }
+
     const bool showIcons = m_hasIcons || m_useAlternativeCheckbox;
     for (int position = 0; position < m_paintableIndexes.size() && position < m_entryRects.size(); ++position) {
         const unsigned long index = m_paintableIndexes[position];
