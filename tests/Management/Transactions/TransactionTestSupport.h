@@ -11,8 +11,18 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <QtTest/QtTest>
+
 #include <functional>
 #include <memory>
+
+/// QCOMPARE for helpers that return bool.
+#define QCOMPARE_RETURN(actual, expected)                                                                            \
+    do {                                                                                                             \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) {                            \
+            return false;                                                                                            \
+        }                                                                                                            \
+    } while (false)
 
 namespace TransactionTestSupport {
 
@@ -44,6 +54,19 @@ inline QPair<QString, QString> writtenAndExpected(const TransactionFactory& fact
     const std::unique_ptr<Transaction> transaction(factory());
     const QString text = transaction->outMessageText();
     return { text, expected.contains(QLatin1String("%1")) ? expected.arg(transaction->outMessageId()) : expected };
+}
+
+/// Compares the request text (and, when @p priority is not -1, the priority)
+/// of a transaction built by @p factory; returns false after a failed comparison.
+inline bool checkRequest(const TransactionFactory& factory, const QString& expected, int priority = -1)
+{
+    const auto [written, wanted] = writtenAndExpected(factory, expected);
+    QCOMPARE_RETURN(written, wanted);
+    if (priority != -1) {
+        const std::unique_ptr<Transaction> transaction(factory());
+        QCOMPARE_RETURN(int(transaction->priority()), priority);
+    }
+    return true;
 }
 
 } // namespace TransactionTestSupport

@@ -58,8 +58,7 @@ void TestPreferenceRequests::requestText()
 {
     QFETCH(TransactionFactory, factory);
     QFETCH(QString, expected);
-    const auto [written, wanted] = writtenAndExpected(factory, expected);
-    QCOMPARE(written, wanted);
+    QVERIFY(checkRequest(factory, expected));
 }
 
 void TestPreferenceRequests::illFormedXmlPreferenceIsSkippedWithWarning()

@@ -69,8 +69,7 @@ void TestSessionRequests::requestText()
 {
     QFETCH(TransactionFactory, factory);
     QFETCH(QString, expected);
-    const auto [written, wanted] = writtenAndExpected(factory, expected);
-    QCOMPARE(written, wanted);
+    QVERIFY(checkRequest(factory, expected));
 }
 
 void TestSessionRequests::priorities_data()

@@ -61,10 +61,7 @@ void TestTwoFactorRequests::requestText()
     QFETCH(TransactionFactory, factory);
     QFETCH(QString, expected);
     QFETCH(int, priority);
-    const auto [written, wanted] = writtenAndExpected(factory, expected);
-    QCOMPARE(written, wanted);
-    const std::unique_ptr<Transaction> transaction(factory());
-    QCOMPARE(int(transaction->priority()), priority);
+    QVERIFY(checkRequest(factory, expected, priority));
 }
 
 void TestTwoFactorRequests::x2authFlags_data()

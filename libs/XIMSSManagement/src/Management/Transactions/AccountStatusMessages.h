@@ -31,14 +31,10 @@ struct AccountStatus
     bool hasPasswordRecovery = false;
 };
 
-/// "currentStatus". The server lists the modules it hides: without
-/// "hiddenModules" every module is available.
-class InMsg_CurrentStatus : public InMessageBase
+/// The eight accessors of the account status, shared by the message and the request.
+class AccountStatusValues
 {
 public:
-    explicit InMsg_CurrentStatus(const QString& id);
-    void fillFrom(XMLNode element) override;
-
     AgentModules modules() const { return m_status.modules; }
     AgentOptions options() const { return m_status.options; }
     QString rulesAllowed() const { return m_status.rulesAllowed; }
@@ -49,15 +45,24 @@ public:
     bool hasPasswordRecovery() const { return m_status.hasPasswordRecovery; }
     const AccountStatus& status() const { return m_status; }
 
-    /// "2h" gives 7200, "90s" 90, "600" 600; anything else (also "2H") -1.
-    static qint64 parsePostponeDelay(const QString& text);
-
-private:
+protected:
     AccountStatus m_status;
 };
 
+/// "currentStatus". The server lists the modules it hides: without
+/// "hiddenModules" every module is available.
+class InMsg_CurrentStatus : public InMessageBase, public AccountStatusValues
+{
+public:
+    explicit InMsg_CurrentStatus(const QString& id);
+    void fillFrom(XMLNode element) override;
+
+    /// "2h" gives 7200, "90s" 90, "600" 600; anything else (also "2H") -1.
+    static qint64 parsePostponeDelay(const QString& text);
+};
+
 /// "readStatus" (priority High): keeps the values of the "currentStatus" reply.
-class tran_ReadStatus : public Transaction
+class tran_ReadStatus : public Transaction, public AccountStatusValues
 {
 public:
     class OutMsg_ReadStatus : public OutMessageBase
@@ -68,18 +73,6 @@ public:
 
     tran_ReadStatus(QObject* receiver, FinishCallback finish);
 
-    AgentModules modules() const { return m_status.modules; }
-    AgentOptions options() const { return m_status.options; }
-    QString rulesAllowed() const { return m_status.rulesAllowed; }
-    QString pwdAllowed() const { return m_status.pwdAllowed; }
-    MessageStore messageStore() const { return m_status.messageStore; }
-    FileStore fileStore() const { return m_status.fileStore; }
-    qint64 maxPostponeDelay() const { return m_status.maxPostponeDelay; }
-    bool hasPasswordRecovery() const { return m_status.hasPasswordRecovery; }
-
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;
-
-private:
-    AccountStatus m_status;
 };

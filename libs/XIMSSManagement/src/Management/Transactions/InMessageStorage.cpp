@@ -1,11 +1,21 @@
 #include "Transactions/InMessageStorage.h"
 
 #include "Transactions/AccountStatusMessages.h"
+#include "Transactions/AclRequests.h"
+#include "Transactions/CallSignalRequests.h"
 #include "Transactions/CommonInMessages.h"
+#include "Transactions/DirectoryRequests.h"
+#include "Transactions/FileMessages.h"
+#include "Transactions/FolderMessages.h"
+#include "Transactions/FolderSearch.h"
+#include "Transactions/MailboxMessages.h"
+#include "Transactions/MailboxSync.h"
 #include "Transactions/MessengerInMessages.h"
 #include "Transactions/PreferenceRequests.h"
 #include "Transactions/PresenceMessages.h"
+#include "Transactions/ReportScriptMessages.h"
 #include "Transactions/StorageInMessages.h"
+#include "Transactions/TaskServiceMessages.h"
 #include "Transactions/TwoFactorRequests.h"
 #include "Transactions/XmlNodeUtils.h"
 
@@ -23,6 +33,16 @@ InMessageStorage::InMessageStorage()
     registerPresenceMessages(*this);
     registerStorageInMessages(*this);
     registerMessengerInMessages(*this);
+    registerMailboxMessages(*this);
+    registerFolderMessages(*this);
+    registerFolderSearchMessages(*this);
+    registerMailboxSyncMessages(*this);
+    registerAclMessages(*this);
+    registerDirectoryMessages(*this);
+    registerFileMessages(*this);
+    registerTaskServiceMessages(*this);
+    registerReportScriptMessages(*this);
+    registerCallSignalMessages(*this);
 }
 
 InMessageStorage::~InMessageStorage()

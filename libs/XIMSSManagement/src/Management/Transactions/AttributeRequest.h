@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Transactions/OutMessageBase.h"
+
+#include <xmlParser/xmlParser.h>
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+/// A request written by the element hook whose attributes follow "id" in the
+/// order in which the request added them. A subclass adds its attributes in
+/// its constructor and, when it has children, extends applyToXML().
+class AttributeRequest : public OutMessageBase
+{
+public:
+    ~AttributeRequest() override;
+
+    /// Writes the attributes in order; every attribute added is written, also when empty.
+    void applyToXML(XMLNode element) const override;
+
+    /// Adds @p value (UTF-8) as the attribute @p name of @p element.
+    static void addAttribute(XMLNode& element, const char* name, const QString& value);
+    /// Adds a child @p name to @p element whose text is @p text (UTF-8).
+    static XMLNode addTextChild(XMLNode& element, const char* name, const QString& text);
+
+protected:
+    explicit AttributeRequest(const QString& name);
+
+    /// Appends one attribute after those added before.
+    void addAttribute(const char* name, const QString& value);
+
+private:
+    QVector<QPair<const char*, QString>> m_attributes;
+};

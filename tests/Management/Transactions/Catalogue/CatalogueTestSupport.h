@@ -1,0 +1,68 @@
+#pragma once
+
+// What the catalogue tests share: building messages through the registry,
+// the written form of requests, and driving a transaction with messages.
+
+#include "Transactions/InMessageStorage.h"
+#include "Transactions/OutMessageBase.h"
+#include "Transactions/Transaction.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QSharedPointer>
+#include <QString>
+#include <QtTest/QtTest>
+
+namespace CatalogueTest {
+
+/// The message the registry builds and fills from @p xml (null for an unknown tag).
+inline QSharedPointer<InMessageBase> message(const QByteArray& xml)
+{
+    static const InMessageStorage storage;
+    return QSharedPointer<InMessageBase>(storage.createFrom(XMLNode::parseString(xml.constData())));
+}
+
+/// The same, as its concrete class (null for another class).
+template <typename Message>
+QSharedPointer<Message> read(const QByteArray& xml)
+{
+    return message(xml).dynamicCast<Message>();
+}
+
+/// The request's XML text with its request id written as "ID".
+inline QString written(const OutMessageBase& request)
+{
+    QString text = request.toString();
+    text.replace(QStringLiteral("id=\"%1\"").arg(request.id()), QStringLiteral("id=\"ID\""));
+    return text;
+}
+
+/// The XML text of the transaction's request, its id written as "ID".
+inline QString written(const Transaction& transaction)
+{
+    return transaction.outMessage() ? written(*transaction.outMessage()) : QString();
+}
+
+/// Hands each element of @p xmls to @p transaction as a message of its request.
+inline void feed(Transaction& transaction, const QList<QByteArray>& xmls)
+{
+    for (const QByteArray& xml : xmls) {
+        transaction.processInMessage(message(xml));
+    }
+}
+
+/// Completes @p transaction with a successful response.
+inline void complete(Transaction& transaction)
+{
+    transaction.processInMessage(message("<response/>"));
+}
+
+/// Expects one report of the invariant check whose text matches @p pattern.
+inline void expectAssertion(const QString& pattern)
+{
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QStringLiteral("^Assertion Failed!.*") + pattern,
+                                            QRegularExpression::DotMatchesEverythingOption));
+}
+
+} // namespace CatalogueTest
