@@ -257,7 +257,12 @@ public:
         if (!beginWrite()) {
             return false;
         }
+        // Keys come back through the rowid SQLite reports (an AUTOINCREMENT column is the
+        // rowid); a table with triggers may move the row (some store the key negated),
+        // so there the row is looked up again.
         const QString readBackSql = _composer.returningInsertQuery();
+        const bool lookUpKeys = !readBackSql.isEmpty() && hasTriggers();
+        const bool takeRowid = !readBackSql.isEmpty() && !lookUpKeys;
         QSqlQuery query(_database);
         QSqlQuery readBack(_database);
         readBack.setForwardOnly(true);
@@ -276,7 +281,9 @@ public:
                 rollbackWrite();
                 return false;
             }
-            if (!readBackSql.isEmpty()) {
+            if (takeRowid) {
+                setIncrementColumns(query.lastInsertId());
+            } else if (lookUpKeys) {
                 const bool read = readBackPrepared ? execPreparedQuery(readBack, readBackSql, {})
                                                    : (readBackPrepared = tryExecSqlQuery(readBack, readBackSql, {}));
                 if (!read) {
@@ -414,16 +421,26 @@ private:
             DBErrorInfo(_lastError).toQString());
     }
 
-    /// Hands the AUTOINCREMENT columns of the query's row to the current entity.
+    /// Hands the AUTOINCREMENT columns of the query's row, in column order, to the
+    /// current entity.
     void takeIncrementColumns(QSqlQuery& query) const
     {
         if (!query.next()) {
             return;
         }
-        const QSqlRecord row = query.record();
+        int position = 0;
         for (const DbProviderData& column : _composer.columns()) {
             if (column.isAutoIncrement()) {
-                column.setValue(row.value(column.name()));
+                column.setValue(query.value(position++));
+            }
+        }
+    }
+
+    void setIncrementColumns(const QVariant& rowid) const
+    {
+        for (const DbProviderData& column : _composer.columns()) {
+            if (column.isAutoIncrement()) {
+                column.setValue(rowid);
             }
         }
     }

@@ -71,6 +71,8 @@ protected:
     /// Binds @p params to an already prepared @p query and executes it;
     /// @p sql serves the log only.
     bool execPreparedQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const;
+    /// Whether the table has triggers (which may change a row after its insert).
+    bool hasTriggers() const;
     /// Records a failure that has no statement error of its own (e.g. no statement text).
     void setLastErrorText(const QString& text) const;
 

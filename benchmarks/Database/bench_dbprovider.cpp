@@ -1,0 +1,254 @@
+// Inserts and reads back 100,000 mail-header rows through the table template, and
+// the same through the plain SQLite C API (one transaction, one prepared
+// statement), and prints both times and their ratio.
+//
+//     bench_dbprovider [rows]
+
+#include "DbProvider.h"
+#include "SqliteCipherDriver.h"
+#include "Utils/DatabaseUtils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+/// A mail header as the message list keeps it.
+class Header
+{
+public:
+    int id() const { return m_id; }
+    void setId(int id) { m_id = id; }
+    qint64 uid() const { return m_uid; }
+    void setUid(qint64 uid) { m_uid = uid; }
+    QString mailbox() const { return m_mailbox; }
+    void setMailbox(const QString& mailbox) { m_mailbox = mailbox; }
+    QString subject() const { return m_subject; }
+    void setSubject(const QString& subject) { m_subject = subject; }
+    QString from() const { return m_from; }
+    void setFrom(const QString& from) { m_from = from; }
+    QDateTime date() const { return m_date; }
+    void setDate(const QDateTime& date) { m_date = date; }
+    int size() const { return m_size; }
+    void setSize(int size) { m_size = size; }
+    int flags() const { return m_flags; }
+    void setFlags(int flags) { m_flags = flags; }
+    bool seen() const { return m_seen; }
+    void setSeen(bool seen) { m_seen = seen; }
+    QString preview() const { return m_preview; }
+    void setPreview(const QString& preview) { m_preview = preview; }
+
+private:
+    int m_id = -1;
+    qint64 m_uid = 0;
+    QString m_mailbox;
+    QString m_subject;
+    QString m_from;
+    QDateTime m_date;
+    int m_size = 0;
+    int m_flags = 0;
+    bool m_seen = false;
+    QString m_preview;
+};
+
+class HeaderDbProvider : public DbProvider<Header>
+{
+public:
+    explicit HeaderDbProvider(const QSqlDatabase& db)
+        : DbProvider<Header>(QStringLiteral("Headers"), db)
+    {
+        using C = DbProviderData;
+        mapFieldM(C(QStringLiteral("ID"), C::PrimaryKey | C::AutoIncrement | C::NotNull), &Header::setId, &Header::id);
+        mapFieldM(C(QStringLiteral("UID"), C::NotNull), &Header::setUid, &Header::uid);
+        mapFieldM(C(QStringLiteral("Mailbox"), C::NotNull), &Header::setMailbox, &Header::mailbox);
+        mapFieldM(C(QStringLiteral("Subject"), C::NotNull), &Header::setSubject, &Header::subject);
+        mapFieldM(C(QStringLiteral("Sender"), C::NotNull), &Header::setFrom, &Header::from);
+        mapFieldM(C(QStringLiteral("Date")), &Header::setDate, &Header::date);
+        mapFieldM(C(QStringLiteral("Size"), C::NotNull, 0), &Header::setSize, &Header::size);
+        mapFieldM(C(QStringLiteral("Flags"), C::NotNull, 0), &Header::setFlags, &Header::flags);
+        mapFieldM(C(QStringLiteral("Seen"), C::NotNull, false), &Header::setSeen, &Header::seen);
+        mapFieldM(C(QStringLiteral("Preview")), &Header::setPreview, &Header::preview);
+    }
+};
+
+QVector<QSharedPointer<Header>> makeHeaders(int count)
+{
+    QVector<QSharedPointer<Header>> headers;
+    headers.reserve(count);
+    const QDateTime start(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        auto header = QSharedPointer<Header>::create();
+        header->setUid(100000 + i);
+        header->setMailbox(QStringLiteral("INBOX"));
+        header->setSubject(QStringLiteral("Quarterly report, part %1").arg(i));
+        header->setFrom(QStringLiteral("Colleague %1 <colleague%1@example.com>").arg(i % 500));
+        header->setDate(start.addSecs(i * 60));
+        header->setSize(2000 + i % 10000);
+        header->setFlags(i % 8);
+        header->setSeen(i % 3 == 0);
+        header->setPreview(QStringLiteral("Hello, please find attached the figures for this quarter; "
+                                          "the summary is on page %1.")
+                               .arg(i % 40));
+        headers.append(header);
+    }
+    return headers;
+}
+
+struct Timing
+{
+    qint64 insertNs = 0;
+    qint64 readNs = 0;
+    int rowsRead = 0;
+};
+
+Timing runLayer(const QString& path, const QVector<QSharedPointer<Header>>& headers)
+{
+    Timing timing;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), "bench");
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+            return timing;
+        }
+        AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+        HeaderDbProvider table(db);
+        table.prepare();
+        QElapsedTimer timer;
+        timer.start();
+        if (!table.insert(headers)) {
+            std::fprintf(stderr, "layer insert failed\n");
+        }
+        timing.insertNs = timer.nsecsElapsed();
+        timer.restart();
+        const auto rows = table.select();
+        timing.readNs = timer.nsecsElapsed();
+        timing.rowsRead = rows.size();
+        if (rows.size() != headers.size() || rows.last()->id() != headers.last()->id()
+            || rows.last()->date() != headers.last()->date()) {
+            std::fprintf(stderr, "layer read back wrong rows\n");
+        }
+    }
+    QSqlDatabase::removeDatabase("bench");
+    return timing;
+}
+
+QString columnText(sqlite3_stmt* statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+        sqlite3_column_bytes(statement, column));
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+}
+
+Timing runPlain(const QString& path, const QVector<QSharedPointer<Header>>& headers)
+{
+    Timing timing;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return timing;
+    }
+    sqlite3_exec(db,
+        "PRAGMA cache_size = -32000; PRAGMA synchronous = NORMAL; PRAGMA journal_mode = WAL; "
+        "PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = ON;"
+        "CREATE TABLE Headers (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, UID INTEGER NOT NULL, Mailbox TEXT "
+        "NOT NULL, Subject TEXT NOT NULL, Sender TEXT NOT NULL, Date DATETIME, Size INTEGER NOT NULL DEFAULT 0, "
+        "Flags INTEGER NOT NULL DEFAULT 0, Seen INTEGER NOT NULL DEFAULT 0, Preview TEXT);",
+        nullptr, nullptr, nullptr);
+
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+        "INSERT INTO Headers (UID, Mailbox, Subject, Sender, Date, Size, Flags, Seen, Preview) VALUES "
+        "(?,?,?,?,?,?,?,?,?)",
+        -1, &insert, nullptr);
+    for (const auto& header : headers) {
+        sqlite3_bind_int64(insert, 1, header->uid());
+        bindText(insert, 2, header->mailbox());
+        bindText(insert, 3, header->subject());
+        bindText(insert, 4, header->from());
+        bindText(insert, 5, header->date().toString(Qt::ISODateWithMs));
+        sqlite3_bind_int(insert, 6, header->size());
+        sqlite3_bind_int(insert, 7, header->flags());
+        sqlite3_bind_int(insert, 8, header->seen() ? 1 : 0);
+        bindText(insert, 9, header->preview());
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            std::fprintf(stderr, "plain insert failed: %s\n", sqlite3_errmsg(db));
+        }
+        header->setId(static_cast<int>(sqlite3_last_insert_rowid(db)));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    timing.insertNs = timer.nsecsElapsed();
+
+    timer.restart();
+    QVector<QSharedPointer<Header>> rows;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT ID, UID, Mailbox, Subject, Sender, Date, Size, Flags, Seen, Preview FROM Headers", -1, &select,
+        nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        auto header = QSharedPointer<Header>::create();
+        header->setId(sqlite3_column_int(select, 0));
+        header->setUid(sqlite3_column_int64(select, 1));
+        header->setMailbox(columnText(select, 2));
+        header->setSubject(columnText(select, 3));
+        header->setFrom(columnText(select, 4));
+        header->setDate(QDateTime::fromString(columnText(select, 5), Qt::ISODateWithMs));
+        header->setSize(sqlite3_column_int(select, 6));
+        header->setFlags(sqlite3_column_int(select, 7));
+        header->setSeen(sqlite3_column_int(select, 8) != 0);
+        header->setPreview(columnText(select, 9));
+        rows.append(header);
+    }
+    sqlite3_finalize(select);
+    timing.readNs = timer.nsecsElapsed();
+    timing.rowsRead = rows.size();
+    sqlite3_close(db);
+    return timing;
+}
+
+double ms(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+
+    // The plain run first, so that neither side profits from a warmer disk cache.
+    const Timing plain = runPlain(dir.filePath(QStringLiteral("plain.db")), makeHeaders(count));
+    const Timing layer = runLayer(dir.filePath(QStringLiteral("layer.db")), makeHeaders(count));
+
+    std::printf("rows: %d (read back: layer %d, plain %d)\n", count, layer.rowsRead, plain.rowsRead);
+    std::printf("%-8s %12s %12s %8s\n", "", "layer ms", "plain ms", "ratio");
+    std::printf("%-8s %12.1f %12.1f %8.2f\n", "insert", ms(layer.insertNs), ms(plain.insertNs),
+        double(layer.insertNs) / double(plain.insertNs));
+    std::printf("%-8s %12.1f %12.1f %8.2f\n", "read", ms(layer.readNs), ms(plain.readNs),
+        double(layer.readNs) / double(plain.readNs));
+    const qint64 layerTotal = layer.insertNs + layer.readNs;
+    const qint64 plainTotal = plain.insertNs + plain.readNs;
+    std::printf("%-8s %12.1f %12.1f %8.2f\n", "total", ms(layerTotal), ms(plainTotal),
+        double(layerTotal) / double(plainTotal));
+    return 0;
+}
