@@ -3,7 +3,8 @@
 // What the catalogue tests share: building messages through the registry,
 // the written form of requests, and driving a transaction with messages.
 
-#include "Transactions/InMessageStorage.h"
+#include "../TransactionTestSupport.h"
+
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
 
@@ -15,19 +16,8 @@
 
 namespace CatalogueTest {
 
-/// The message the registry builds and fills from @p xml (null for an unknown tag).
-inline QSharedPointer<InMessageBase> message(const QByteArray& xml)
-{
-    static const InMessageStorage storage;
-    return QSharedPointer<InMessageBase>(storage.createFrom(XMLNode::parseString(xml.constData())));
-}
-
-/// The same, as its concrete class (null for another class).
-template <typename Message>
-QSharedPointer<Message> read(const QByteArray& xml)
-{
-    return message(xml).dynamicCast<Message>();
-}
+using TransactionTestSupport::message;
+using TransactionTestSupport::read;
 
 /// The request's XML text with its request id written as "ID".
 inline QString written(const OutMessageBase& request)
