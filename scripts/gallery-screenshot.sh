@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the widget gallery and saves pictures of it in the light and the dark
+# theme, on a virtual X display. Usage: scripts/gallery-screenshot.sh
+# Build folder: $MAERLUNE_BUILD_DIR (default build-widgets); pictures go to its
+# gallery/ folder: light-window.png, light-popups.png, dark-window.png, dark-popups.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${MAERLUNE_BUILD_DIR:-build-widgets}"
+jobs="${MAERLUNE_JOBS:-4}"
+out="$build_dir/gallery"
+
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is missing (Debian package xvfb)" >&2
+  exit 1
+fi
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja
+fi
+cmake --build "$build_dir" -j "$jobs" --target WidgetGallery
+
+mkdir -p "$out"
+home=$(mktemp -d "${TMPDIR:-/tmp}/widget-gallery-home.XXXXXX")
+trap 'rm -rf "$home"' EXIT
+for theme in light dark; do
+  HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$build_dir/tools/WidgetGallery/WidgetGallery" --theme "$theme" --screenshot "$out"
+done

@@ -1,0 +1,76 @@
+// The widget gallery: the kit's widgets in a chosen theme.
+//
+//   WidgetGallery [--theme light|dark] [--screenshot FOLDER]
+//
+// With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" into
+// FOLDER and quits.
+
+#include "GalleryScreenshots.h"
+#include "GalleryWindow.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/PlatformIntegration.h>
+
+#include "Utils/ThemeManager.h"
+#include "Utils/ThemePalette.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtGui/QIcon>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+
+namespace {
+
+/// Makes the theme current the way start-up does: theme, style sheet, then the kit palette.
+bool applyTheme(const QString& theme)
+{
+    const QString name = theme == QLatin1String("dark") ? QStringLiteral("Space") : QStringLiteral("Light");
+    ThemeManager* themes = ThemeManager::instance();
+    const QVector<ColorScheme> schemes = themes->themes();
+    for (int i = 0; i < schemes.size(); ++i) {
+        if (themes->themes().at(i).name() == name) {
+            themes->setCurrentTheme(i);
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            ThemePalette::applyCurrentThemeToKit();
+            return true;
+        }
+    }
+    std::fprintf(stderr, "No theme named %s\n", qPrintable(name));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("WidgetGallery"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("WidgetGallery"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"),
+        QStringLiteral("light"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"), QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
+    parser.addOption(themeOption);
+    parser.addOption(screenshotOption);
+    parser.process(application);
+
+    LibFontAwesome::InitializeResources();
+    const QString theme = parser.value(themeOption);
+    if (!applyTheme(theme))
+        return 1;
+    LibUi::PlatformIntegration::Instance()->setApplicationIcon(
+        QIcon(QStringLiteral(":/WidgetGallery/logo.svg")).pixmap(64, 64));
+
+    GalleryWindow window;
+    window.resize(1000, 960);
+    window.show();
+
+    if (parser.isSet(screenshotOption))
+        return SaveGalleryScreenshots(window, parser.value(screenshotOption), theme) ? 0 : 1;
+    return application.exec();
+}
