@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/CountSelectorBase.h"
+#include "Models/SelectorConnection.h"
 
 #include "DbProvider.h"
 #include "ErrorInfo.h"
@@ -40,11 +41,9 @@ public:
 
     ~CountSelector() override
     {
-        // The table object goes first: no handle on the clone may remain when it is removed.
+        // The table object goes first: no handle on the clone may remain when the
+        // clone is removed (by m_connection, after this body).
         delete m_provider.exchange(nullptr);
-        if (!m_cloneName.isEmpty()) {
-            AppUtils::Database::removeDbConnections(m_cloneName);
-        }
     }
 
     void run() override
@@ -52,8 +51,7 @@ public:
         if (isCancelled()) {
             return;
         }
-        m_cloneName = AppUtils::Database::freshCloneName(m_database);
-        QSqlDatabase clone = AppUtils::Database::openCloneDatabase(m_database, m_cloneName, true);
+        QSqlDatabase clone = m_connection.open(m_database);
         AppUtils::Database::QSqlDatabaseCloser closer(clone);
         if (!clone.isValid() || isCancelled()) {
             return;
@@ -85,7 +83,7 @@ protected:
 
 private:
     const QSqlDatabase m_database;
-    QString m_cloneName;
+    SelectorConnection m_connection;
     const QString m_filter;
     const QList<QVariant> m_values;
     std::atomic<DbProvider<T>*> m_provider { nullptr };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/FetchMoreSelectorBase.h"
+#include "Models/SelectorConnection.h"
 
 #include "DbProvider.h"
 #include "ErrorInfo.h"
@@ -40,10 +41,8 @@ public:
 
     ~FetchMoreSelector() override
     {
+        // The table object goes before the clone (m_connection, after this body).
         delete m_provider.exchange(nullptr);
-        if (!m_cloneName.isEmpty()) {
-            AppUtils::Database::removeDbConnections(m_cloneName);
-        }
     }
 
     void run() override
@@ -62,8 +61,7 @@ private:
         if (isCancelled()) {
             return;
         }
-        m_cloneName = AppUtils::Database::freshCloneName(m_database);
-        QSqlDatabase clone = AppUtils::Database::openCloneDatabase(m_database, m_cloneName, true);
+        QSqlDatabase clone = m_connection.open(m_database);
         AppUtils::Database::QSqlDatabaseCloser closer(clone);
         DbProvider<T>* provider = createDbProvider(clone);
         if (provider == nullptr) {
@@ -99,7 +97,7 @@ private:
     }
 
     const QSqlDatabase m_database;
-    QString m_cloneName;
+    SelectorConnection m_connection;
     const QString m_filter;
     const QString m_ordering;
     const QList<QVariant> m_values;

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <spdlog/sinks/base_sink.h>
@@ -180,6 +181,32 @@ inline QSqlDatabase openDatabase(const QString& path, const QString& connectionN
     }
     return db;
 }
+
+/// A new database file for each test function. close() drops the test's handle and
+/// unregisters every connection the test left behind.
+class FreshDatabase
+{
+public:
+    QSqlDatabase& open(const QString& connectionName = QStringLiteral("main"), const QString& options = QString())
+    {
+        db = openDatabase(filePath(QStringLiteral("db%1.db").arg(++m_round)), connectionName, options);
+        return db;
+    }
+    void close()
+    {
+        db = QSqlDatabase();
+        for (const QString& name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+    QSqlDatabase db;
+
+private:
+    QTemporaryDir m_dir;
+    int m_round = 0;
+};
 
 /// The first column of every row of @p sql.
 inline QVariantList column(const QSqlDatabase& db, const QString& sql)

@@ -248,54 +248,33 @@ public:
     template <typename It>
     bool insertOrReplace(const QString& verb, It first, It last)
     {
-        const QString sql = _composer.insertOrReplaceQueryString(verb);
-        if (sql.isEmpty()) {
-            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
-            setLastErrorText(QStringLiteral("Generate query text failed!"));
-            return false;
-        }
-        if (!beginWrite()) {
-            return false;
-        }
         // Keys come back through the rowid SQLite reports (an AUTOINCREMENT column is the
         // rowid); a table with triggers may move the row (some store the key negated),
         // so there the row is looked up again.
         const QString readBackSql = _composer.returningInsertQuery();
         const bool lookUpKeys = !readBackSql.isEmpty() && hasTriggers();
         const bool takeRowid = !readBackSql.isEmpty() && !lookUpKeys;
-        QSqlQuery query(_database);
         QSqlQuery readBack(_database);
         readBack.setForwardOnly(true);
-        bool prepared = false;
         bool readBackPrepared = false;
         const auto skip = [this](const DbProviderData& column) { return _composer.isNotInsertColumn(column); };
-        for (It it = first; it != last; ++it) {
-            _object = *it;
-            const QList<QVariant> params = _composer.prepareValues(skip);
-            const bool ok
-                = prepared ? execPreparedQuery(query, sql, params) : (prepared = tryExecSqlQuery(query, sql, params));
-            if (!ok) {
-                logFailedStatement(sql);
-                KLOG_CRITICAL(databaseLogger(), "Exec INSERT query failed! Query text: '{}'", sql);
-                query.finish();
-                rollbackWrite();
-                return false;
-            }
-            if (takeRowid) {
-                setIncrementColumns(query.lastInsertId());
-            } else if (lookUpKeys) {
-                const bool read = readBackPrepared ? execPreparedQuery(readBack, readBackSql, {})
-                                                   : (readBackPrepared = tryExecSqlQuery(readBack, readBackSql, {}));
-                if (!read) {
-                    logFailedStatement(readBackSql);
-                } else {
-                    takeIncrementColumns(readBack);
+        return writeBatch(
+            _composer.insertOrReplaceQueryString(verb), "Exec INSERT query failed!", first, last,
+            [this, &skip] { return _composer.prepareValues(skip); },
+            [&](QSqlQuery& query) {
+                if (takeRowid) {
+                    setIncrementColumns(query.lastInsertId());
+                } else if (lookUpKeys) {
+                    const bool read = readBackPrepared ? execPreparedQuery(readBack, readBackSql, {})
+                                                       : (readBackPrepared = tryExecSqlQuery(readBack, readBackSql, {}));
+                    if (!read) {
+                        logFailedStatement(readBackSql);
+                    } else {
+                        takeIncrementColumns(readBack);
+                    }
+                    readBack.finish();
                 }
-                readBack.finish();
-            }
-        }
-        query.finish();
-        return commitWrite();
+            });
     }
 
     /// Inserts each entity of the range or, when it conflicts on the unique fields,
@@ -303,37 +282,19 @@ public:
     template <typename It>
     bool insertOrUpdate(It first, It last)
     {
-        const QString sql = _composer.insertOrUpdateQueryString();
-        if (sql.isEmpty()) {
-            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
-            setLastErrorText(QStringLiteral("Generate query text failed!"));
-            return false;
-        }
-        if (!beginWrite()) {
-            return false;
-        }
-        QSqlQuery query(_database);
-        query.setForwardOnly(true);
-        bool prepared = false;
         const auto skipInsert = [this](const DbProviderData& column) { return _composer.isNotInsertColumn(column); };
         const auto skipUpdate = [this](const DbProviderData& column) { return _composer.isNotUpdateColumn(column); };
-        for (It it = first; it != last; ++it) {
-            _object = *it;
-            QList<QVariant> params = _composer.prepareValues(skipInsert);
-            params.append(_composer.prepareValues(skipUpdate));
-            const bool ok
-                = prepared ? execPreparedQuery(query, sql, params) : (prepared = tryExecSqlQuery(query, sql, params));
-            if (!ok) {
-                logFailedStatement(sql);
-                KLOG_CRITICAL(databaseLogger(), "Exec INSERT OR UPDATE query failed! Query text: '{}'", sql);
+        return writeBatch(
+            _composer.insertOrUpdateQueryString(), "Exec INSERT OR UPDATE query failed!", first, last,
+            [&] {
+                QList<QVariant> params = _composer.prepareValues(skipInsert);
+                params.append(_composer.prepareValues(skipUpdate));
+                return params;
+            },
+            [this](QSqlQuery& query) {
+                takeIncrementColumns(query);
                 query.finish();
-                rollbackWrite();
-                return false;
-            }
-            takeIncrementColumns(query);
-            query.finish();
-        }
-        return commitWrite();
+            });
     }
 
     /// Writes the entity's row, found by its primary key; a row that does not exist
@@ -406,6 +367,41 @@ protected:
     mutable QSharedPointer<T> _object;
 
 private:
+    /// The frame of a write batch: one savepoint and one prepared statement for all
+    /// rows of the range. Each row becomes the current object, @p rowValues gives its
+    /// values and @p afterRow takes the executed query. A failing row undoes the batch.
+    template <typename It, typename RowValues, typename AfterRow>
+    bool writeBatch(const QString& sql, const char* failure, It first, It last, RowValues rowValues, AfterRow afterRow)
+    {
+        if (sql.isEmpty()) {
+            KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
+            setLastErrorText(QStringLiteral("Generate query text failed!"));
+            return false;
+        }
+        if (!beginWrite()) {
+            return false;
+        }
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        bool prepared = false;
+        for (It it = first; it != last; ++it) {
+            _object = *it;
+            const QList<QVariant> params = rowValues();
+            const bool ok
+                = prepared ? execPreparedQuery(query, sql, params) : (prepared = tryExecSqlQuery(query, sql, params));
+            if (!ok) {
+                logFailedStatement(sql);
+                KLOG_CRITICAL(databaseLogger(), "{} Query text: '{}'", failure, sql);
+                query.finish();
+                rollbackWrite();
+                return false;
+            }
+            afterRow(query);
+        }
+        query.finish();
+        return commitWrite();
+    }
+
     static DbProviderData::Constraints constraintsOf(bool notNull, bool primaryKey, bool autoIncrement)
     {
         DbProviderData::Constraints constraints;

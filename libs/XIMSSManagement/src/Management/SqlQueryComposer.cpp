@@ -196,6 +196,15 @@ bool SqlQueryComposer::checkTable(bool needsColumns) const
     return true;
 }
 
+QString SqlQueryComposer::keyCondition(const char* missingKeys) const
+{
+    const QString condition = keyCondition();
+    if (condition.isEmpty()) {
+        KLOG_CRITICAL(databaseLogger(), "{}", missingKeys);
+    }
+    return condition;
+}
+
 QString SqlQueryComposer::keyCondition() const
 {
     QStringList keys;
@@ -250,12 +259,8 @@ QString SqlQueryComposer::selectAllQuery(const QString& suffix) const
 
 QString SqlQueryComposer::selectQuery() const
 {
-    if (!checkTable(true)) {
-        return QString();
-    }
-    const QString condition = keyCondition();
+    const QString condition = checkTable(true) ? keyCondition("No primary keys!") : QString();
     if (condition.isEmpty()) {
-        KLOG_CRITICAL(databaseLogger(), "No primary keys!");
         return QString();
     }
     return selectAllQuery(QStringLiteral(" WHERE %1;").arg(condition));
@@ -375,12 +380,10 @@ QString SqlQueryComposer::insertOrUpdateQueryString() const
 
 QString SqlQueryComposer::prepareUpdateQuery() const
 {
-    if (!checkTable(true)) {
-        return QString();
-    }
-    const QString condition = keyCondition();
+    // Without a key the statement would change every row of the table.
+    const QString condition
+        = checkTable(true) ? keyCondition("Primary Keys list is empty. Refusing an UPDATE of every row.") : QString();
     if (condition.isEmpty()) {
-        KLOG_CRITICAL(databaseLogger(), "Primary Keys list is empty. Refusing an UPDATE of every row.");
         return QString();
     }
     const QStringList columns = escapedNames([this](const DbProviderData& column) { return !isNotUpdateColumn(column); });
@@ -390,12 +393,9 @@ QString SqlQueryComposer::prepareUpdateQuery() const
 
 QString SqlQueryComposer::deleteQuery() const
 {
-    if (!checkTable(true)) {
-        return QString();
-    }
-    const QString condition = keyCondition();
+    const QString condition
+        = checkTable(true) ? keyCondition("Primary Keys list is empty. Returning empty SQL query.") : QString();
     if (condition.isEmpty()) {
-        KLOG_CRITICAL(databaseLogger(), "Primary Keys list is empty. Returning empty SQL query.");
         return QString();
     }
     return QStringLiteral("DELETE FROM %1 WHERE %2;").arg(escapedTableName(), condition);

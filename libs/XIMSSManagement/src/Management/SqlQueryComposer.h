@@ -103,7 +103,10 @@ public:
 private:
     bool checkTable(bool needsColumns) const;
     QStringList escapedNames(const std::function<bool(const DbProviderData&)>& take) const;
+    /// "key = ?" for each key column, joined by AND.
     QString keyCondition() const;
+    /// The same; when there is no key column, logs @p missingKeys and gives an empty text.
+    QString keyCondition(const char* missingKeys) const;
 
     QString _tableName;
     QList<DbProviderData> _values;

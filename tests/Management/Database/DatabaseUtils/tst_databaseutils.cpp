@@ -35,26 +35,18 @@ class DatabaseUtilsTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QSqlDatabase m_db;
-    int m_round = 0;
+    FreshDatabase m_fresh;
+    QSqlDatabase& m_db = m_fresh.db;
 
 private Q_SLOTS:
     void init()
     {
-        m_db = openDatabase(
-            m_dir.filePath(QStringLiteral("main%1.db").arg(++m_round)), "acc@x.com_mail", "QSQLITE_ENABLE_REGEXP");
+        m_fresh.open("acc@x.com_mail", "QSQLITE_ENABLE_REGEXP");
         QVERIFY(m_db.isOpen());
         QSqlQuery(m_db).exec("CREATE TABLE IF NOT EXISTS T (A INTEGER)");
     }
 
-    void cleanup()
-    {
-        m_db = QSqlDatabase();
-        for (const QString& name : QSqlDatabase::connectionNames()) {
-            QSqlDatabase::removeDatabase(name);
-        }
-    }
+    void cleanup() { m_fresh.close(); }
 
     void settingsScriptMakesConnectionsSafe()
     {
@@ -165,7 +157,7 @@ private Q_SLOTS:
     void cloneThatCannotOpenIsInvalid()
     {
         QSqlDatabase source = QSqlDatabase::cloneDatabase(m_db, "broken");
-        source.setDatabaseName(m_dir.filePath("no/such/folder/x.db"));
+        source.setDatabaseName(m_fresh.filePath("no/such/folder/x.db"));
         QTest::ignoreMessage(QtCriticalMsg, "Failed to open QSqlDatabase with name 'broken-1'!");
         QVERIFY(!openCloneDatabase(source, "broken-1", false).isValid());
         QVERIFY(QSqlDatabase::contains("broken-1"));
@@ -224,7 +216,7 @@ private Q_SLOTS:
 
     void statementFiles()
     {
-        QSqlDatabase db = openDatabase(m_dir.filePath("script.db"), "script");
+        QSqlDatabase db = openDatabase(m_fresh.filePath("script.db"), "script");
         // Only the statement on a missing table fails; comment lines and a lone ";" run nothing.
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression("Execute query from file failed!  \".*no such table: NoSuchTable.*\""));

@@ -50,24 +50,21 @@ class DbProviderTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QSqlDatabase m_db;
+    FreshDatabase m_fresh;
+    QSqlDatabase& m_db = m_fresh.db;
     LogCapture* m_log = nullptr;
-    int m_round = 0;
 
 private Q_SLOTS:
     void init()
     {
         m_log = new LogCapture;
-        m_db = openDatabase(m_dir.filePath(QStringLiteral("t%1.db").arg(++m_round)), "main");
+        m_fresh.open();
         QVERIFY(m_db.isOpen());
     }
 
     void cleanup()
     {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("main");
+        m_fresh.close();
         delete m_log;
     }
 

@@ -25,22 +25,19 @@ class OfflineChangesTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QSqlDatabase m_db;
-    int m_round = 0;
+    FreshDatabase m_fresh;
+    QSqlDatabase& m_db = m_fresh.db;
 
 private Q_SLOTS:
     void init()
     {
-        m_db = openDatabase(m_dir.filePath(QStringLiteral("j%1.db").arg(++m_round)), "main");
+        m_fresh.open();
         QVERIFY(m_db.isOpen());
     }
 
     void cleanup()
     {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("main");
+        m_fresh.close();
     }
 
     void journalTableAndRows()

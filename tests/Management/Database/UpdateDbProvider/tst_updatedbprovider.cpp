@@ -40,9 +40,8 @@ class UpdateDbProviderTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QSqlDatabase m_db;
-    int m_round = 0;
+    FreshDatabase m_fresh;
+    QSqlDatabase& m_db = m_fresh.db;
 
     bool check(const QString& dbName, const QString& applicationVersion)
     {
@@ -53,15 +52,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_db = openDatabase(m_dir.filePath(QStringLiteral("u%1.db").arg(++m_round)), "main");
+        m_fresh.open();
         QVERIFY(m_db.isOpen());
     }
 
     void cleanup()
     {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("main");
+        m_fresh.close();
     }
 
     void newDatabaseOnlyRecordsTheVersion()
