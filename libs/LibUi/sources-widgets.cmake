@@ -21,6 +21,7 @@ list(APPEND LIBUI_SOURCES
     include/LibUi/AbstractButton.h src/AbstractButton.cpp)
 list(APPEND LIBUI_SOURCES
     include/LibUi/AnyOf.h
+    include/LibUi/StateIconColors.h src/StateIconColors.cpp
     include/LibUi/Button.h src/Button.cpp
     include/LibUi/ButtonPrimary.h src/ButtonPrimary.cpp
     include/LibUi/ButtonMain.h src/ButtonMain.cpp

@@ -2,6 +2,7 @@
 
 #include "LibUi/AnyOf.h"
 #include "LibUi/Font.h"
+#include "LibUi/StateIconColors.h"
 
 #include <LibCore/DeviceIndependentSize.h>
 #include <LibFontAwesome/FontAwesome.h>
@@ -32,6 +33,24 @@ Button::Style Button::DefaultStyle()
 {
     Style style;
     style.font = Font().setWeight(QFont::Medium).setPixelSize(12);
+    return style;
+}
+
+Button::Style Button::StyleWithColors(
+    const std::array<QColor, 5>& backgrounds, const std::array<QColor, 5>& foregrounds, const QColor& focusFrame)
+{
+    Style style = DefaultStyle();
+    style.backgroundNormal = backgrounds[0];
+    style.backgroundHovered = backgrounds[1];
+    style.backgroundPressed = backgrounds[2];
+    style.backgroundChecked = backgrounds[3];
+    style.backgroundDisabled = backgrounds[4];
+    style.foregroundNormal = foregrounds[0];
+    style.foregroundHovered = foregrounds[1];
+    style.foregroundPressed = foregrounds[2];
+    style.foregroundChecked = foregrounds[3];
+    style.foregroundDisabled = foregrounds[4];
+    style.focusFrameColor = focusFrame;
     return style;
 }
 
@@ -193,13 +212,8 @@ bool Button::hitTestMenuRect(QPoint point) const
 
 QHash<IconMode, QColor> Button::iconEngineColors() const
 {
-    return {
-        {IconMode::Normal, m_style.foregroundNormal},
-        {IconMode::Hovered, m_style.foregroundHovered},
-        {IconMode::Pressed, m_style.foregroundPressed},
-        {IconMode::Checked, m_style.foregroundChecked},
-        {IconMode::Disabled, m_style.foregroundDisabled},
-    };
+    return StateIconColors(m_style.foregroundNormal, m_style.foregroundHovered, m_style.foregroundPressed,
+        m_style.foregroundChecked, m_style.foregroundDisabled);
 }
 
 std::unique_ptr<FontAwesomeIconEngine> Button::createFontAwesomeIconEngine() const

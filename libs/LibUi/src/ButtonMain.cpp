@@ -7,20 +7,9 @@ namespace LibUi {
 ButtonMain::ButtonMain(QWidget* parent)
     : Button(DefaultStyle(), parent)
 {
-    const ColorPalette& palette = GetPalette();
-    Style style = DefaultStyle();
-    style.backgroundNormal = palette.txtAlt10;
-    style.backgroundHovered = palette.txtAlt20;
-    style.backgroundPressed = palette.txtAlt30;
-    style.backgroundChecked = palette.txtAlt;
-    style.backgroundDisabled = palette.txtAlt10;
-    style.foregroundNormal = palette.txtMain;
-    style.foregroundHovered = palette.txtMain;
-    style.foregroundPressed = palette.txtMain;
-    style.foregroundChecked = palette.fgSelected;
-    style.foregroundDisabled = palette.txtAltSecondary;
-    style.focusFrameColor = palette.focus;
-    setStyle(style);
+    const ColorPalette& p = GetPalette();
+    setStyle(StyleWithColors({p.txtAlt10, p.txtAlt20, p.txtAlt30, p.txtAlt, p.txtAlt10},
+        {p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary}, p.focus));
     setObjectName(QStringLiteral("LibUi::MainButton"));
 }
 

@@ -7,20 +7,9 @@ namespace LibUi {
 ButtonPrimary::ButtonPrimary(QWidget* parent)
     : Button(DefaultStyle(), parent)
 {
-    const ColorPalette& palette = GetPalette();
-    Style style = DefaultStyle();
-    style.backgroundNormal = palette.accent;
-    style.backgroundHovered = palette.link85;
-    style.backgroundPressed = palette.accent;
-    style.backgroundChecked = palette.accent;
-    style.backgroundDisabled = palette.txtAlt10;
-    style.foregroundNormal = palette.fgSelected;
-    style.foregroundHovered = palette.fgSelected;
-    style.foregroundPressed = palette.fgSelected;
-    style.foregroundChecked = palette.fgSelected;
-    style.foregroundDisabled = palette.txtAltSecondary;
-    style.focusFrameColor = palette.focus;
-    setStyle(style);
+    const ColorPalette& p = GetPalette();
+    setStyle(StyleWithColors({p.accent, p.link85, p.accent, p.accent, p.txtAlt10},
+        {p.fgSelected, p.fgSelected, p.fgSelected, p.fgSelected, p.txtAltSecondary}, p.focus));
     setObjectName(QStringLiteral("LibUi::PrimaryButton"));
 }
 

@@ -5,6 +5,7 @@
 #include "LibUi/Font.h"
 #include "LibUi/PainterHighQualityEnabler.h"
 #include "LibUi/PainterStateSaver.h"
+#include "LibUi/StateIconColors.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 
@@ -155,13 +156,8 @@ QSize ToolbarButton::minimumSizeHint() const
 
 QHash<IconMode, QColor> ToolbarButton::iconEngineColors() const
 {
-    return {
-        {IconMode::Normal, m_style.foregroundNormal},
-        {IconMode::Hovered, m_style.foregroundHovered},
-        {IconMode::Pressed, m_style.foregroundPressed},
-        {IconMode::Checked, m_style.foregroundChecked},
-        {IconMode::Disabled, m_style.foregroundDisabled},
-    };
+    return StateIconColors(m_style.foregroundNormal, m_style.foregroundHovered, m_style.foregroundPressed,
+        m_style.foregroundChecked, m_style.foregroundDisabled);
 }
 
 std::unique_ptr<FontAwesomeIconEngine> ToolbarButton::createFontAwesomeIconEngine() const

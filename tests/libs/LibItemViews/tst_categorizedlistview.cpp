@@ -77,6 +77,14 @@ struct Fixture
         source.appendRow(makeItem(text, category, sortKey, height));
     }
 
+    /// a1 and a2 in A, b1 in B: rows at 20, 50 and 100 with the default painter.
+    void addTwoCategories()
+    {
+        add(QStringLiteral("a1"), QStringLiteral("A"), 1);
+        add(QStringLiteral("a2"), QStringLiteral("A"), 1);
+        add(QStringLiteral("b1"), QStringLiteral("B"), 2);
+    }
+
     void showView()
     {
         view.setModel(&proxy);
@@ -174,9 +182,7 @@ private Q_SLOTS:
         f.view.setCategoryPainter(painter);
         f.view.setUniformItemSizes(uniform);
         f.view.setSpacing(spacing);
-        f.add(QStringLiteral("a1"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("a2"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("b1"), QStringLiteral("B"), 2);
+        f.addTwoCategories();
         f.showView();
 
         for (int row = 0; row < 3; ++row) {
@@ -287,9 +293,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, tops);
 
         Fixture f;
-        f.add(QStringLiteral("a1"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("a2"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("b1"), QStringLiteral("B"), 2);
+        f.addTwoCategories();
         f.add(QStringLiteral("c1"), QStringLiteral("C"), 3);
         f.showView();
         for (int row = 0; row < f.proxy.rowCount(); ++row)
@@ -333,9 +337,7 @@ private Q_SLOTS:
         qRegisterMetaType<QList<QPersistentModelIndex>>();
         qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
         Fixture f;
-        f.add(QStringLiteral("a1"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("a2"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("b1"), QStringLiteral("B"), 2);
+        f.addTwoCategories();
         f.showView();
         QCOMPARE(f.rect(2).top(), 100);
         QSignalSpy resets(&f.proxy, &QAbstractItemModel::modelReset);
@@ -366,9 +368,7 @@ private Q_SLOTS:
     void aSortKeyChangeRebuildsTheCategories()
     {
         Fixture f;
-        f.add(QStringLiteral("a1"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("a2"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("b1"), QStringLiteral("B"), 2);
+        f.addTwoCategories();
         f.showView();
         QStandardItem* a1 = f.source.item(0);
         a1->setData(qint64(3), CategorySortRole);
@@ -382,9 +382,7 @@ private Q_SLOTS:
     void aTallerRowPushesTheNextCategoryDown()
     {
         Fixture f;
-        f.add(QStringLiteral("a1"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("a2"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("b1"), QStringLiteral("B"), 2);
+        f.addTwoCategories();
         f.showView();
         QCOMPARE(f.rect(2).top(), 100);
         f.source.item(1)->setData(QSize(100, 50), Qt::SizeHintRole);
@@ -407,9 +405,7 @@ private Q_SLOTS:
     void clickingSelectsTheRowUnderThePointer()
     {
         Fixture f;
-        f.add(QStringLiteral("a1"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("a2"), QStringLiteral("A"), 1);
-        f.add(QStringLiteral("b1"), QStringLiteral("B"), 2);
+        f.addTwoCategories();
         f.showView();
 
         QCOMPARE(f.view.indexAt(QPoint(10, 25)), f.proxy.index(0, 0));

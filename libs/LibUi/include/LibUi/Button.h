@@ -4,6 +4,8 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMargins>
+
+#include <array>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
@@ -44,6 +46,10 @@ public:
     /// No colours; radius 4, focus frame 2, margins 4 left and right, caption in
     /// the application font at 12 pixels, medium weight.
     static Style DefaultStyle();
+    /// DefaultStyle() with the fills and texts of the five states (normal, hovered,
+    /// pressed, checked, disabled) and the focus frame colour; the presets are made so.
+    static Style StyleWithColors(
+        const std::array<QColor, 5>& backgrounds, const std::array<QColor, 5>& foregrounds, const QColor& focusFrame);
 
     explicit Button(QWidget* parent = nullptr);
     Button(const Style& style, QWidget* parent);

@@ -110,26 +110,31 @@ private Q_SLOTS:
         QCOMPARE(group.checkedId(), 0);
     }
 
-    void clickingTheCheckedButtonKeepsItChecked()
+    void clicksInAnExclusiveGroup_data()
     {
-        ButtonGroup group;
-        group.setExclusive(true);
-        Button* a = makeButton(m_window.get(), QStringLiteral("a"));
-        group.addButton(a);
-        group.addButton(makeButton(m_window.get(), QStringLiteral("b")));
-        GroupLog log(group);
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<int>("checkedId");
+        QTest::addColumn<QStringList>("signalOrder");
 
-        QTest::mouseClick(a, Qt::LeftButton, {}, a->rect().center());
-        QVERIFY(a->isChecked());
-        QCOMPARE(group.checkedId(), 0);
-        QCOMPARE(log.entries,
-            (QStringList {QStringLiteral("idToggled 0 1"), QStringLiteral("buttonToggled a 1"),
-                QStringLiteral("idToggled 0 0"), QStringLiteral("buttonToggled a 0"), QStringLiteral("idClicked 0"),
-                QStringLiteral("buttonClicked a")}));
+        // The checked button stays checked: it is unchecked and checked again at once.
+        QTest::newRow("the checked button")
+            << QStringLiteral("a") << 0
+            << QStringList {QStringLiteral("idToggled 0 1"), QStringLiteral("buttonToggled a 1"),
+                   QStringLiteral("idToggled 0 0"), QStringLiteral("buttonToggled a 0"), QStringLiteral("idClicked 0"),
+                   QStringLiteral("buttonClicked a")};
+        QTest::newRow("another button")
+            << QStringLiteral("b") << 1
+            << QStringList {QStringLiteral("idToggled 0 0"), QStringLiteral("buttonToggled a 0"),
+                   QStringLiteral("idToggled 1 1"), QStringLiteral("buttonToggled b 1"), QStringLiteral("idClicked 1"),
+                   QStringLiteral("buttonClicked b")};
     }
 
-    void checkingAnotherButtonMovesTheCheck()
+    void clicksInAnExclusiveGroup()
     {
+        QFETCH(QString, clicked);
+        QFETCH(int, checkedId);
+        QFETCH(QStringList, signalOrder);
+
         ButtonGroup group;
         group.setExclusive(true);
         Button* a = makeButton(m_window.get(), QStringLiteral("a"));
@@ -138,14 +143,14 @@ private Q_SLOTS:
         group.addButton(b);
         GroupLog log(group);
 
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-        QVERIFY(!a->isChecked());
-        QVERIFY(b->isChecked());
-        QCOMPARE(group.checkedId(), 1);
-        QCOMPARE(log.entries,
-            (QStringList {QStringLiteral("idToggled 0 0"), QStringLiteral("buttonToggled a 0"),
-                QStringLiteral("idToggled 1 1"), QStringLiteral("buttonToggled b 1"), QStringLiteral("idClicked 1"),
-                QStringLiteral("buttonClicked b")}));
+        Button* target = clicked == QLatin1String("a") ? a : b;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QCOMPARE(log.entries, signalOrder);
+        QCOMPARE(group.checkedId(), checkedId);
+        QCOMPARE(group.checkedButton(), target);
+        QVERIFY(target->isChecked());
+        QCOMPARE(a->isChecked(), target == a);
+        QCOMPARE(b->isChecked(), target == b);
     }
 
     void chosenIds()
