@@ -27,12 +27,11 @@ quint32 requestNumber(const Transaction* transaction)
 }
 
 /// Send order: higher priority first, then the older (smaller) request id.
-bool sendsBefore(const Transaction* a, const Transaction* b)
+using SendKey = std::pair<int, quint32>;
+
+SendKey sendKey(const Transaction* transaction)
 {
-    if (a->priority() != b->priority()) {
-        return a->priority() > b->priority();
-    }
-    return requestNumber(a) < requestNumber(b);
+    return { -int(transaction->priority()), requestNumber(transaction) };
 }
 
 QString displayName(const Transaction* transaction)
@@ -90,11 +89,27 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
     transaction->clearError();
     KLOG_INFO(m_logger, "{} added!", transaction->toQString());
     m_queue.append(transaction);
+    m_queueSorted = m_queue.size() == 1;
 }
 
 void TransactionManager::sortQueue()
 {
-    std::sort(m_queue.begin(), m_queue.end(), sendsBefore);
+    // What is left after a package is taken off the front is still in order: only new
+    // arrivals make a sort necessary. The keys are read once per transaction, not per comparison.
+    if (m_queueSorted) {
+        return;
+    }
+    QVector<std::pair<SendKey, Transaction*>> keyed;
+    keyed.reserve(m_queue.size());
+    for (Transaction* transaction : qAsConst(m_queue)) {
+        keyed.append({ sendKey(transaction), transaction });
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < keyed.size(); ++i) {
+        m_queue[i] = keyed[i].second;
+    }
+    m_queueSorted = true;
 }
 
 void TransactionManager::sendMessages()
@@ -222,6 +237,7 @@ void TransactionManager::breakAllSentTransactions(QNetworkReply* reply)
 void TransactionManager::breakAllQueuedTransactions()
 {
     const QList<Transaction*> queue = std::exchange(m_queue, {});
+    m_queueSorted = true;
     const Kestrune::Logger logger = m_logger;
     m_worker->run([queue, logger]() {
         KLOG_CRITICAL(logger, "Aborting sending transactions.");
@@ -332,6 +348,7 @@ void TransactionManager::onDisconnect()
         return;
     }
     m_queue = high;
+    m_queueSorted = true;
     KLOG_INFO(m_logger, "Sending {} high priority transactions", high.size());
     m_disconnectContinuation = connect(
         m_transport, &XIMSSNetworkManager::replyFinished, this,

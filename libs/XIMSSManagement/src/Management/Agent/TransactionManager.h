@@ -80,6 +80,8 @@ private:
     BackgroundWorker* m_worker = nullptr;
     XIMSSNetworkManager* m_transport = nullptr;
     QList<Transaction*> m_queue;
+    /// The queue is in send order (nothing arrived since the last sort).
+    bool m_queueSorted = true;
     QList<Transaction*> m_package;
     QMap<QString, Transaction*> m_awaited;
     bool m_stopping = false;
