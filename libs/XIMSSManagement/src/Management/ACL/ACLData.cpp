@@ -44,7 +44,7 @@ void ACLData::update(const ACLData& other)
 }
 
 QString ACLData::toXml(const QString& rootName, const QString& id, const QString& attributeName,
-                       const QString& attributeValue, bool autoFormatting) const
+    const QString& attributeValue, bool autoFormatting) const
 {
     if (rootName.isEmpty()) {
         qWarning() << "Input argument '" << QStringLiteral("rootName") << "' is empty!";

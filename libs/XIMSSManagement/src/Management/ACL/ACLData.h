@@ -48,7 +48,7 @@ public:
     /// "aclElem" per entry with "pattern", "mode" when the record has one, and
     /// the rights letters as text. A null string when @p rootName or @p id is empty.
     QString toXml(const QString& rootName, const QString& id, const QString& attributeName,
-                  const QString& attributeValue, bool autoFormatting) const;
+        const QString& attributeValue, bool autoFormatting) const;
 
     /// Replaces the list with the "aclElem" elements of @p xml, each record of
     /// @p type. An empty text leaves the list unchanged. A reader error, an empty

@@ -17,9 +17,9 @@ class ACLRecord
 public:
     /// The change a record stands for; the key names are the XML spellings.
     enum Mode : int {
-        null = 0,  ///< a plain statement of rights
-        add = 1,   ///< rights to be granted in addition
-        sub = 2,   ///< rights to be taken away
+        null = 0, ///< a plain statement of rights
+        add = 1, ///< rights to be granted in addition
+        sub = 2, ///< rights to be taken away
         clear = 3, ///< the grantee is to be removed from the list
     };
     Q_ENUM(Mode)

@@ -5,8 +5,17 @@
 namespace Kestrune::Environment {
 
 const ACLType AllACLTypes[11] = {
-    ACLType::Lookup, ACLType::Read,   ACLType::Seen,    ACLType::Write,    ACLType::Delete,      ACLType::Insert,
-    ACLType::Create, ACLType::Admin,  ACLType::Publish, ACLType::Delegate, ACLType::CallControl,
+    ACLType::Lookup,
+    ACLType::Read,
+    ACLType::Seen,
+    ACLType::Write,
+    ACLType::Delete,
+    ACLType::Insert,
+    ACLType::Create,
+    ACLType::Admin,
+    ACLType::Publish,
+    ACLType::Delegate,
+    ACLType::CallControl,
 };
 
 QChar toQChar(ACLType type)

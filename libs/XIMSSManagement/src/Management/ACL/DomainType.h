@@ -14,10 +14,10 @@ class DomainTypeEnumHolder
 public:
     /// The kind of object whose access-control list it is.
     enum DomainType : int {
-        NoType = 0,   ///< unspecified (a list read without a type)
-        File = 1,     ///< a stored file
-        Folder = 2,   ///< a file-storage folder
-        Mail = 3,     ///< a mail folder; also every folder list and the account's own list
+        NoType = 0, ///< unspecified (a list read without a type)
+        File = 1, ///< a stored file
+        Folder = 2, ///< a file-storage folder
+        Mail = 3, ///< a mail folder; also every folder list and the account's own list
         Contacts = 4, ///< an address-book folder
         Calendar = 5, ///< a calendar folder
     };

@@ -18,7 +18,7 @@ public:
     enum CallType : int {
         Incoming = 0, ///< incoming call that was not missed
         Outgoing = 1, ///< outgoing call
-        Missed = 2,   ///< incoming call that ended with an error
+        Missed = 2, ///< incoming call that ended with an error
     };
 
     int iid() const { return m_iid; }

@@ -1,7 +1,6 @@
 #include "Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
-
 #include <QHash>
 #include <QMutexLocker>
 

@@ -114,8 +114,8 @@ void tran_AccountAclList::processInMessageCore(QSharedPointer<InMessageBase> mes
     }
 }
 
-tran_AccountAclUpdate::tran_AccountAclUpdate(const QString& userName, const Kestrune::Environment::ACLData& acl,
-                                             QObject* receiver, FinishCallback finish)
+tran_AccountAclUpdate::tran_AccountAclUpdate(
+    const QString& userName, const Kestrune::Environment::ACLData& acl, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_AccountAclUpdate(userName, acl))
 {
 }
@@ -140,22 +140,22 @@ void tran_MailboxACLList::processInMessageCore(QSharedPointer<InMessageBase> mes
     }
 }
 
-tran_MailboxACLUpdate::OutMsg_MailboxACLUpdate::OutMsg_MailboxACLUpdate(const QString& mailbox,
-                                                                       const Kestrune::Environment::ACLData& acl)
+tran_MailboxACLUpdate::OutMsg_MailboxACLUpdate::OutMsg_MailboxACLUpdate(
+    const QString& mailbox, const Kestrune::Environment::ACLData& acl)
     : OutMessageBase(QStringLiteral("mailboxACLUpdate"))
     , m_mailbox(mailbox)
     , m_acl(acl)
 {
 }
 
-void tran_MailboxACLUpdate::OutMsg_MailboxACLUpdate::applyToXML(const QString& name, const QString& id,
-                                                                QString& out) const
+void tran_MailboxACLUpdate::OutMsg_MailboxACLUpdate::applyToXML(
+    const QString& name, const QString& id, QString& out) const
 {
     out = m_acl.toXml(name, id, QStringLiteral("mailbox"), m_mailbox, false);
 }
 
-tran_MailboxACLUpdate::tran_MailboxACLUpdate(const QString& mailbox, const Kestrune::Environment::ACLData& acl,
-                                             QObject* receiver, FinishCallback finish)
+tran_MailboxACLUpdate::tran_MailboxACLUpdate(
+    const QString& mailbox, const Kestrune::Environment::ACLData& acl, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_MailboxACLUpdate(mailbox, acl))
     , m_mailbox(mailbox)
 {

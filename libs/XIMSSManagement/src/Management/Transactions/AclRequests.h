@@ -121,8 +121,8 @@ private:
 class tran_AccountAclUpdate : public Transaction
 {
 public:
-    tran_AccountAclUpdate(const QString& userName, const Kestrune::Environment::ACLData& acl, QObject* receiver,
-                          FinishCallback finish);
+    tran_AccountAclUpdate(
+        const QString& userName, const Kestrune::Environment::ACLData& acl, QObject* receiver, FinishCallback finish);
 };
 
 /// "mailboxACLList" (Normal): merges the lists of all answers (a clear record
@@ -166,8 +166,8 @@ public:
         Kestrune::Environment::ACLData m_acl;
     };
 
-    tran_MailboxACLUpdate(const QString& mailbox, const Kestrune::Environment::ACLData& acl, QObject* receiver,
-                          FinishCallback finish);
+    tran_MailboxACLUpdate(
+        const QString& mailbox, const Kestrune::Environment::ACLData& acl, QObject* receiver, FinishCallback finish);
 
     QString getMailboxName() const { return m_mailbox; }
 

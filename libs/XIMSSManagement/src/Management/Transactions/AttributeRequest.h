@@ -2,11 +2,10 @@
 
 #include "Transactions/OutMessageBase.h"
 
-#include <xmlParser/xmlParser.h>
-
 #include <QPair>
 #include <QString>
 #include <QVector>
+#include <xmlParser/xmlParser.h>
 
 /// A request written by the element hook whose attributes follow "id" in the
 /// order in which the request added them. A subclass adds its attributes in

@@ -7,7 +7,6 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <algorithm>
 
 namespace {
@@ -78,8 +77,8 @@ tran_SignalBind::tran_SignalBind(const QString& deviceName, bool kill, QObject* 
 {
 }
 
-tran_SignalBind::tran_SignalBind(const QString& deviceName, bool kill, const SDPObject& sdp, QObject* receiver,
-                                 FinishCallback finish)
+tran_SignalBind::tran_SignalBind(
+    const QString& deviceName, bool kill, const SDPObject& sdp, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_SignalBind(deviceName, kill, sdp))
     , m_localSdp(sdp)
 {

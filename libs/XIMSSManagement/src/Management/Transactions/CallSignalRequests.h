@@ -40,8 +40,8 @@ public:
     };
 
     tran_SignalBind(const QString& deviceName, bool kill, QObject* receiver, FinishCallback finish);
-    tran_SignalBind(const QString& deviceName, bool kill, const SDPObject& sdp, QObject* receiver,
-                    FinishCallback finish);
+    tran_SignalBind(
+        const QString& deviceName, bool kill, const SDPObject& sdp, QObject* receiver, FinishCallback finish);
 
     SDPObject localSdp() const { return m_localSdp; }
 

@@ -62,21 +62,20 @@ tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(const QString& ba
 {
 }
 
-tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(const QString& baseDN, unsigned int limit,
-                                                               const QString& filter)
+tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(
+    const QString& baseDN, unsigned int limit, const QString& filter)
     : OutMsg_ListDirectory(baseDN, limit, QString(), false, filter)
 {
 }
 
-tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(const QString& baseDN, unsigned int limit,
-                                                               const QString& cookie, const QString& filter)
+tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(
+    const QString& baseDN, unsigned int limit, const QString& cookie, const QString& filter)
     : OutMsg_ListDirectory(baseDN, limit, cookie, true, filter)
 {
 }
 
-tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(const QString& baseDN, unsigned int limit,
-                                                               const QString& cookie, bool hasCookie,
-                                                               const QString& filter)
+tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(
+    const QString& baseDN, unsigned int limit, const QString& cookie, bool hasCookie, const QString& filter)
     : AttributeRequest(QStringLiteral("listDirectory"))
 {
     addAttribute("limit", QString::number(limit));
@@ -93,38 +92,37 @@ tran_ListDirectory::OutMsg_ListDirectory::OutMsg_ListDirectory(const QString& ba
 void tran_ListDirectory::OutMsg_ListDirectory::applyToXML(XMLNode element) const
 {
     AttributeRequest::applyToXML(element);
-    static const char* const fields[] = { "cn",        "mail",   "o",        "ou",        "telephoneNumber",
-                                          "mobile",    "homePhone", "jpegPhoto", "thumbnailPhoto", "title" };
+    static const char* const fields[]
+        = { "cn", "mail", "o", "ou", "telephoneNumber", "mobile", "homePhone", "jpegPhoto", "thumbnailPhoto", "title" };
     for (const char* field : fields) {
         element.addChild("field").addText(field);
     }
 }
 
-tran_ListDirectory::tran_ListDirectory(OutMsg_ListDirectory* request, ResultCallback onResult, QObject* receiver,
-                                       FinishCallback finish)
+tran_ListDirectory::tran_ListDirectory(
+    OutMsg_ListDirectory* request, ResultCallback onResult, QObject* receiver, FinishCallback finish)
     : Transaction(Low, receiver, std::move(finish), request)
     , m_onResult(std::move(onResult))
 {
 }
 
-tran_ListDirectory::tran_ListDirectory(const QString& baseDN, ResultCallback onResult, QObject* receiver,
-                                       FinishCallback finish)
+tran_ListDirectory::tran_ListDirectory(
+    const QString& baseDN, ResultCallback onResult, QObject* receiver, FinishCallback finish)
     : tran_ListDirectory(new OutMsg_ListDirectory(baseDN), std::move(onResult), receiver, std::move(finish))
 {
 }
 
 tran_ListDirectory::tran_ListDirectory(const QString& baseDN, unsigned int limit, const QString& filter,
-                                       ResultCallback onResult, QObject* receiver, FinishCallback finish)
-    : tran_ListDirectory(new OutMsg_ListDirectory(baseDN, limit, filter), std::move(onResult), receiver,
-                         std::move(finish))
+    ResultCallback onResult, QObject* receiver, FinishCallback finish)
+    : tran_ListDirectory(
+        new OutMsg_ListDirectory(baseDN, limit, filter), std::move(onResult), receiver, std::move(finish))
 {
 }
 
 tran_ListDirectory::tran_ListDirectory(const QString& baseDN, unsigned int limit, const QString& cookie,
-                                       const QString& filter, ResultCallback onResult, QObject* receiver,
-                                       FinishCallback finish)
-    : tran_ListDirectory(new OutMsg_ListDirectory(baseDN, limit, cookie, filter), std::move(onResult), receiver,
-                         std::move(finish))
+    const QString& filter, ResultCallback onResult, QObject* receiver, FinishCallback finish)
+    : tran_ListDirectory(
+        new OutMsg_ListDirectory(baseDN, limit, cookie, filter), std::move(onResult), receiver, std::move(finish))
 {
 }
 
@@ -139,8 +137,8 @@ tran_DatasetList::OutMsg_DatasetList::OutMsg_DatasetList(const QString& dataset)
     addAttribute("dataset", dataset);
 }
 
-tran_DatasetList::tran_DatasetList(const QString& dataset, EntryCallback onEntry, QObject* receiver,
-                                   FinishCallback finish)
+tran_DatasetList::tran_DatasetList(
+    const QString& dataset, EntryCallback onEntry, QObject* receiver, FinishCallback finish)
     : Transaction(Low, receiver, std::move(finish), new OutMsg_DatasetList(dataset))
     , m_onEntry(std::move(onEntry))
     , m_dataset(dataset)

@@ -9,7 +9,6 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
-
 #include <functional>
 
 class InMessageStorage;
@@ -83,23 +82,23 @@ public:
         void applyToXML(XMLNode element) const override;
 
     private:
-        OutMsg_ListDirectory(const QString& baseDN, unsigned int limit, const QString& cookie, bool hasCookie,
-                             const QString& filter);
+        OutMsg_ListDirectory(
+            const QString& baseDN, unsigned int limit, const QString& cookie, bool hasCookie, const QString& filter);
     };
 
     tran_ListDirectory(const QString& baseDN, ResultCallback onResult, QObject* receiver, FinishCallback finish);
     tran_ListDirectory(const QString& baseDN, unsigned int limit, const QString& filter, ResultCallback onResult,
-                       QObject* receiver, FinishCallback finish);
+        QObject* receiver, FinishCallback finish);
     /// Continues a paged listing with the cookie of the previous page.
     tran_ListDirectory(const QString& baseDN, unsigned int limit, const QString& cookie, const QString& filter,
-                       ResultCallback onResult, QObject* receiver, FinishCallback finish);
+        ResultCallback onResult, QObject* receiver, FinishCallback finish);
 
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;
 
 private:
-    tran_ListDirectory(OutMsg_ListDirectory* request, ResultCallback onResult, QObject* receiver,
-                       FinishCallback finish);
+    tran_ListDirectory(
+        OutMsg_ListDirectory* request, ResultCallback onResult, QObject* receiver, FinishCallback finish);
 
     ResultCallback m_onResult;
 };

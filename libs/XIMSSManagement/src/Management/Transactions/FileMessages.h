@@ -5,10 +5,9 @@
 
 #include "Transactions/InMessageBase.h"
 
-#include <xmlParser/xmlParser.h>
-
 #include <QString>
 #include <QtGlobal>
+#include <xmlParser/xmlParser.h>
 
 class InMessageStorage;
 

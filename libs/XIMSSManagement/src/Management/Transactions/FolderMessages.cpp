@@ -5,7 +5,6 @@
 #include "Transactions/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
-
 #include <QMetaEnum>
 
 void registerFolderMessages(InMessageStorage& storage)
@@ -45,8 +44,7 @@ void InMsg_FolderReport::fillFrom(XMLNode element)
         if (m_mode == Mode::None) {
             const QByteArray message = QStringLiteral("Convert %1 from QString failed!").arg(text).toUtf8();
             LibAssertion::Assert(false, "_mode != Mode::None",
-                                 std::string_view(message.constData(), static_cast<size_t>(message.size())),
-                                 LIBASSERTION_LOCATION);
+                std::string_view(message.constData(), static_cast<size_t>(message.size())), LIBASSERTION_LOCATION);
         }
     }
     m_index = XmlNodeUtils::toInt(element.getAttribute("index"));
@@ -97,12 +95,11 @@ namespace KnownViewFields {
 
 QList<QString> DefaultViewFields()
 {
-    return { QStringLiteral("Subject"),     QStringLiteral("E-From"),       QStringLiteral("E-To"),
-             QStringLiteral("E-Cc"),        QStringLiteral("Bcc"),          QStringLiteral("E-Reply-To"),
-             QStringLiteral("Date"),        QStringLiteral("INTERNALDATE"), QStringLiteral("FLAGS"),
-             QStringLiteral("Pty"),         QStringLiteral("Content-Type"), QStringLiteral("SIZE"),
-             QStringLiteral("Message-ID"),  QStringLiteral("References"),   QStringLiteral("In-Reply-To"),
-             QStringLiteral("RECALL"),      QStringLiteral("ORIGUID") };
+    return { QStringLiteral("Subject"), QStringLiteral("E-From"), QStringLiteral("E-To"), QStringLiteral("E-Cc"),
+        QStringLiteral("Bcc"), QStringLiteral("E-Reply-To"), QStringLiteral("Date"), QStringLiteral("INTERNALDATE"),
+        QStringLiteral("FLAGS"), QStringLiteral("Pty"), QStringLiteral("Content-Type"), QStringLiteral("SIZE"),
+        QStringLiteral("Message-ID"), QStringLiteral("References"), QStringLiteral("In-Reply-To"),
+        QStringLiteral("RECALL"), QStringLiteral("ORIGUID") };
 }
 
 } // namespace KnownViewFields

@@ -6,11 +6,10 @@
 
 #include "Transactions/InMessageBase.h"
 
-#include <xmlParser/xmlParser.h>
-
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <xmlParser/xmlParser.h>
 
 class InMessageStorage;
 

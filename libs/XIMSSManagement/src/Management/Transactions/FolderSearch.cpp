@@ -12,8 +12,7 @@ void registerFolderSearchMessages(InMessageStorage& storage)
     storage.registerMessage<InMsg_FolderSearchResult>(QStringLiteral("folderSearchResult"));
 }
 
-OutMsg_FolderSearch::OutMsg_FolderSearch(const QString& folder, const QString& filter, bool byUid, int from,
-                                         int till)
+OutMsg_FolderSearch::OutMsg_FolderSearch(const QString& folder, const QString& filter, bool byUid, int from, int till)
     : AttributeRequest(QStringLiteral("folderSearch"))
     , m_byUid(byUid)
     , m_from(from)
@@ -23,8 +22,8 @@ OutMsg_FolderSearch::OutMsg_FolderSearch(const QString& folder, const QString& f
     addAttribute("filter", filter);
 }
 
-OutMsg_FolderSearch::OutMsg_FolderSearch(const QString& folder, const QDate& since, const QDate& before, bool byUid,
-                                         int from, int till)
+OutMsg_FolderSearch::OutMsg_FolderSearch(
+    const QString& folder, const QDate& since, const QDate& before, bool byUid, int from, int till)
     : OutMsg_FolderSearch(folder, filterFrom(since, before), byUid, from, till)
 {
 }
@@ -73,20 +72,19 @@ void InMsg_FolderSearchResult::fillFrom(XMLNode element)
     }
 }
 
-tran_FolderSearch::tran_FolderSearch(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& filter,
-                                     bool byUid, int from, int till, ResultCallback onResult, QObject* receiver,
-                                     FinishCallback finish)
-    : Transaction(Normal, receiver, std::move(finish),
-                  new OutMsg_FolderSearch(folderViewOf(mailbox), filter, byUid, from, till))
+tran_FolderSearch::tran_FolderSearch(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& filter, bool byUid,
+    int from, int till, ResultCallback onResult, QObject* receiver, FinishCallback finish)
+    : Transaction(
+        Normal, receiver, std::move(finish), new OutMsg_FolderSearch(folderViewOf(mailbox), filter, byUid, from, till))
     , m_onResult(std::move(onResult))
 {
 }
 
 tran_FolderSearch::tran_FolderSearch(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QDate& since,
-                                     const QDate& before, bool byUid, int from, int till, ResultCallback onResult,
-                                     QObject* receiver, FinishCallback finish)
+    const QDate& before, bool byUid, int from, int till, ResultCallback onResult, QObject* receiver,
+    FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish),
-                  new OutMsg_FolderSearch(folderViewOf(mailbox), since, before, byUid, from, till))
+        new OutMsg_FolderSearch(folderViewOf(mailbox), since, before, byUid, from, till))
     , m_onResult(std::move(onResult))
 {
 }

@@ -11,7 +11,6 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
-
 #include <functional>
 
 class InMessageStorage;
@@ -26,8 +25,7 @@ class OutMsg_FolderSearch : public AttributeRequest
 public:
     OutMsg_FolderSearch(const QString& folder, const QString& filter, bool byUid, int from, int till);
     /// The filter is built from the dates (see filterFrom()).
-    OutMsg_FolderSearch(const QString& folder, const QDate& since, const QDate& before, bool byUid, int from,
-                        int till);
+    OutMsg_FolderSearch(const QString& folder, const QDate& since, const QDate& before, bool byUid, int from, int till);
     void applyToXML(XMLNode element) const override;
 
     /// "SINCE dd-MMM-yyyy " for a valid @p since, then "BEFORE dd-MMM-yyyy" for
@@ -62,10 +60,9 @@ public:
     using ResultCallback = std::function<void(QSharedPointer<InMsg_FolderSearchResult>)>;
 
     tran_FolderSearch(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& filter, bool byUid, int from,
-                      int till, ResultCallback onResult, QObject* receiver, FinishCallback finish);
+        int till, ResultCallback onResult, QObject* receiver, FinishCallback finish);
     tran_FolderSearch(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QDate& since, const QDate& before,
-                      bool byUid, int from, int till, ResultCallback onResult, QObject* receiver,
-                      FinishCallback finish);
+        bool byUid, int from, int till, ResultCallback onResult, QObject* receiver, FinishCallback finish);
 
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;

@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QXmlStreamWriter>
-
 #include <cmath>
 
 QString folderViewOf(const QSharedPointer<Kestrune::Mail::Mailbox>& mailbox)
@@ -17,14 +16,14 @@ QString folderViewOf(const QSharedPointer<Kestrune::Mail::Mailbox>& mailbox)
     return mailbox->getFetchViewName();
 }
 
-OutMsg_FolderOpen::OutMsg_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                                     const QList<QString>& fields)
+OutMsg_FolderOpen::OutMsg_FolderOpen(
+    const QString& mailbox, const QString& folder, const QString& mailboxClass, const QList<QString>& fields)
     : OutMsg_FolderOpen(QStringLiteral("folderOpen"), mailbox, folder, mailboxClass, fields)
 {
 }
 
 OutMsg_FolderOpen::OutMsg_FolderOpen(const QString& elementName, const QString& mailbox, const QString& folder,
-                                     const QString& mailboxClass, const QList<QString>& fields)
+    const QString& mailboxClass, const QList<QString>& fields)
     : OutMessageBase(elementName)
     , m_mailbox(mailbox)
     , m_folder(folder)
@@ -49,14 +48,13 @@ void OutMsg_FolderOpen::applyToXML(const QString& name, const QString& id, QStri
     }
 }
 
-OutMsg_FolderReopen::OutMsg_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                                         const QList<QString>& fields)
+OutMsg_FolderReopen::OutMsg_FolderReopen(
+    const QString& mailbox, const QString& folder, const QString& mailboxClass, const QList<QString>& fields)
     : OutMsg_FolderOpen(QStringLiteral("folderReopen"), mailbox, folder, mailboxClass, fields)
 {
 }
 
-FolderOpenTransactionBase::FolderOpenTransactionBase(QObject* receiver, FinishCallback finish,
-                                                     OutMessageBase* request)
+FolderOpenTransactionBase::FolderOpenTransactionBase(QObject* receiver, FinishCallback finish, OutMessageBase* request)
     : Transaction(High, receiver, std::move(finish), request)
 {
 }
@@ -73,35 +71,34 @@ void FolderOpenTransactionBase::processInMessageCore(QSharedPointer<InMessageBas
 }
 
 tran_FolderOpen::tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                                 const QList<QString>& fields, QObject* receiver, FinishCallback finish)
-    : FolderOpenTransactionBase(receiver, std::move(finish),
-                                new OutMsg_FolderOpen(mailbox, folder, mailboxClass, fields))
+    const QList<QString>& fields, QObject* receiver, FinishCallback finish)
+    : FolderOpenTransactionBase(
+        receiver, std::move(finish), new OutMsg_FolderOpen(mailbox, folder, mailboxClass, fields))
 {
 }
 
 tran_FolderOpen::tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                                 QObject* receiver, FinishCallback finish)
-    : tran_FolderOpen(mailbox, folder, mailboxClass, KnownViewFields::DefaultViewFields(), receiver,
-                      std::move(finish))
+    QObject* receiver, FinishCallback finish)
+    : tran_FolderOpen(mailbox, folder, mailboxClass, KnownViewFields::DefaultViewFields(), receiver, std::move(finish))
 {
 }
 
 tran_FolderReopen::tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                                     const QList<QString>& fields, QObject* receiver, FinishCallback finish)
-    : FolderOpenTransactionBase(receiver, std::move(finish),
-                                new OutMsg_FolderReopen(mailbox, folder, mailboxClass, fields))
+    const QList<QString>& fields, QObject* receiver, FinishCallback finish)
+    : FolderOpenTransactionBase(
+        receiver, std::move(finish), new OutMsg_FolderReopen(mailbox, folder, mailboxClass, fields))
 {
 }
 
 tran_FolderReopen::tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                                     QObject* receiver, FinishCallback finish)
-    : tran_FolderReopen(mailbox, folder, mailboxClass, KnownViewFields::DefaultViewFields(), receiver,
-                        std::move(finish))
+    QObject* receiver, FinishCallback finish)
+    : tran_FolderReopen(
+        mailbox, folder, mailboxClass, KnownViewFields::DefaultViewFields(), receiver, std::move(finish))
 {
 }
 
-tran_FolderBrowse::OutMsg_FolderBrowse::OutMsg_FolderBrowse(const QString& folder, int from, int till,
-                                                            tran_FolderBrowse::BrowseMethod method)
+tran_FolderBrowse::OutMsg_FolderBrowse::OutMsg_FolderBrowse(
+    const QString& folder, int from, int till, tran_FolderBrowse::BrowseMethod method)
     : AttributeRequest(QStringLiteral("folderBrowse"))
     , m_from(from)
     , m_till(till)
@@ -119,10 +116,9 @@ void tran_FolderBrowse::OutMsg_FolderBrowse::applyToXML(XMLNode element) const
 }
 
 tran_FolderBrowse::tran_FolderBrowse(Priority priority, QSharedPointer<Kestrune::Mail::Mailbox> mailbox, int from,
-                                     int till, BrowseMethod method, ReportCallback onReport, QObject* receiver,
-                                     FinishCallback finish)
-    : Transaction(priority, receiver, std::move(finish),
-                  new OutMsg_FolderBrowse(folderViewOf(mailbox), from, till, method))
+    int till, BrowseMethod method, ReportCallback onReport, QObject* receiver, FinishCallback finish)
+    : Transaction(
+        priority, receiver, std::move(finish), new OutMsg_FolderBrowse(folderViewOf(mailbox), from, till, method))
     , m_min(from)
     , m_max(till)
     , m_onReport(std::move(onReport))
@@ -140,8 +136,8 @@ OutMsg_FolderSync::OutMsg_FolderSync(const QString& folder)
     addAttribute("folder", folder);
 }
 
-tran_FolderSync::tran_FolderSync(const QString& folder, ReportCallback onReport, QObject* receiver,
-                                 FinishCallback finish)
+tran_FolderSync::tran_FolderSync(
+    const QString& folder, ReportCallback onReport, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_FolderSync(folder))
     , m_onReport(std::move(onReport))
 {
@@ -168,8 +164,8 @@ qint64 OutMsg_FolderRead::totalSizeLimit(int sizeLimit)
     return static_cast<qint64>(std::ceil(static_cast<float>(sizeLimit) * 1.5F));
 }
 
-tran_FolderRead_2::tran_FolderRead_2(const QString& folder, int uid, MessageCallback onMessage, QObject* receiver,
-                                     FinishCallback finish)
+tran_FolderRead_2::tran_FolderRead_2(
+    const QString& folder, int uid, MessageCallback onMessage, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_FolderRead(folder, uid, -1))
     , m_uid(uid)
     , m_onMessage(std::move(onMessage))
@@ -187,8 +183,8 @@ tran_FolderClose::OutMsg_FolderClose::OutMsg_FolderClose(const QString& folder)
     addAttribute("folder", folder);
 }
 
-tran_FolderClose::tran_FolderClose(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, QObject* receiver,
-                                   FinishCallback finish)
+tran_FolderClose::tran_FolderClose(
+    QSharedPointer<Kestrune::Mail::Mailbox> mailbox, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_FolderClose(folderViewOf(mailbox)))
 {
 }
@@ -199,8 +195,8 @@ OutMsg_FolderExpunge::OutMsg_FolderExpunge(const QString& folder)
     addAttribute("folder", folder);
 }
 
-tran_FolderExpunge::tran_FolderExpunge(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, QObject* receiver,
-                                       FinishCallback finish)
+tran_FolderExpunge::tran_FolderExpunge(
+    QSharedPointer<Kestrune::Mail::Mailbox> mailbox, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_FolderExpunge(folderViewOf(mailbox)))
 {
 }

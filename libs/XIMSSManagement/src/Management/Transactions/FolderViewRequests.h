@@ -12,7 +12,6 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
-
 #include <functional>
 
 /// "folderOpen": written whole, "id" first, then "mailbox", "folder",
@@ -21,14 +20,14 @@
 class OutMsg_FolderOpen : public OutMessageBase
 {
 public:
-    OutMsg_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                      const QList<QString>& fields);
+    OutMsg_FolderOpen(
+        const QString& mailbox, const QString& folder, const QString& mailboxClass, const QList<QString>& fields);
     void applyToXML(const QString& name, const QString& id, QString& out) const override;
 
 protected:
     /// The same content under another element name.
     OutMsg_FolderOpen(const QString& elementName, const QString& mailbox, const QString& folder,
-                      const QString& mailboxClass, const QList<QString>& fields);
+        const QString& mailboxClass, const QList<QString>& fields);
 
 private:
     QString m_mailbox;
@@ -41,8 +40,8 @@ private:
 class OutMsg_FolderReopen : public OutMsg_FolderOpen
 {
 public:
-    OutMsg_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                        const QList<QString>& fields);
+    OutMsg_FolderReopen(
+        const QString& mailbox, const QString& folder, const QString& mailboxClass, const QList<QString>& fields);
 };
 
 /// The common part of opening and reopening a view (High): the folder values
@@ -73,9 +72,9 @@ class tran_FolderOpen : public FolderOpenTransactionBase
 {
 public:
     tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                    const QList<QString>& fields, QObject* receiver, FinishCallback finish);
+        const QList<QString>& fields, QObject* receiver, FinishCallback finish);
     tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass, QObject* receiver,
-                    FinishCallback finish);
+        FinishCallback finish);
 };
 
 /// "folderReopen" (High); without fields, the default view fields.
@@ -83,9 +82,9 @@ class tran_FolderReopen : public FolderOpenTransactionBase
 {
 public:
     tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                      const QList<QString>& fields, QObject* receiver, FinishCallback finish);
-    tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-                      QObject* receiver, FinishCallback finish);
+        const QList<QString>& fields, QObject* receiver, FinishCallback finish);
+    tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass, QObject* receiver,
+        FinishCallback finish);
 };
 
 /// "folderBrowse" (priority as given) on the mailbox's view: each report goes
@@ -113,7 +112,7 @@ public:
     };
 
     tran_FolderBrowse(Priority priority, QSharedPointer<Kestrune::Mail::Mailbox> mailbox, int from, int till,
-                      BrowseMethod method, ReportCallback onReport, QObject* receiver, FinishCallback finish);
+        BrowseMethod method, ReportCallback onReport, QObject* receiver, FinishCallback finish);
 
     int min() const { return m_min; }
     int max() const { return m_max; }
@@ -167,8 +166,8 @@ class tran_FolderRead_2 : public Transaction
 public:
     using MessageCallback = std::function<void(QSharedPointer<InMsg_FolderMessage>)>;
 
-    tran_FolderRead_2(const QString& folder, int uid, MessageCallback onMessage, QObject* receiver,
-                      FinishCallback finish);
+    tran_FolderRead_2(
+        const QString& folder, int uid, MessageCallback onMessage, QObject* receiver, FinishCallback finish);
 
     int uid() const { return m_uid; }
 

@@ -52,8 +52,8 @@ void InMsg_MailboxSubscription::fillFrom(XMLNode element)
     m_mailbox = XmlNodeUtils::attribute(element, "mailbox");
 }
 
-tran_MailboxList::OutMsg_MailboxList::OutMsg_MailboxList(const QString& filter, const QString& mailboxClass,
-                                                         bool pureFolder)
+tran_MailboxList::OutMsg_MailboxList::OutMsg_MailboxList(
+    const QString& filter, const QString& mailboxClass, bool pureFolder)
     : AttributeRequest(QStringLiteral("mailboxList"))
 {
     addAttribute("filter", filter);
@@ -62,16 +62,15 @@ tran_MailboxList::OutMsg_MailboxList::OutMsg_MailboxList(const QString& filter, 
 }
 
 tran_MailboxList::tran_MailboxList(const QString& filter, const QString& mailboxClass, bool pureFolder,
-                                   MailboxCallback onMailbox, QObject* receiver, FinishCallback finish)
+    MailboxCallback onMailbox, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_MailboxList(filter, mailboxClass, pureFolder))
     , m_onMailbox(std::move(onMailbox))
 {
 }
 
-tran_MailboxList::tran_MailboxList(const QString& mailboxClass, bool pureFolder, MailboxCallback onMailbox,
-                                   QObject* receiver, FinishCallback finish)
-    : tran_MailboxList(QStringLiteral("*"), mailboxClass, pureFolder, std::move(onMailbox), receiver,
-                       std::move(finish))
+tran_MailboxList::tran_MailboxList(
+    const QString& mailboxClass, bool pureFolder, MailboxCallback onMailbox, QObject* receiver, FinishCallback finish)
+    : tran_MailboxList(QStringLiteral("*"), mailboxClass, pureFolder, std::move(onMailbox), receiver, std::move(finish))
 {
 }
 
@@ -87,8 +86,8 @@ tran_FilteredMailboxList::OutMsg_MailboxList::OutMsg_MailboxList(const QString& 
     addAttribute("mailboxClass", mailboxClass);
 }
 
-tran_FilteredMailboxList::tran_FilteredMailboxList(const QString& filter, const QString& mailboxClass,
-                                                   QObject* receiver, FinishCallback finish)
+tran_FilteredMailboxList::tran_FilteredMailboxList(
+    const QString& filter, const QString& mailboxClass, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_MailboxList(filter, mailboxClass))
     , m_filter(filter)
 {
@@ -108,8 +107,8 @@ tran_MailboxCreate::OutMsg_MailboxCreate::OutMsg_MailboxCreate(const QString& ma
     addAttribute("mailboxClass", mailboxClass);
 }
 
-tran_MailboxCreate::tran_MailboxCreate(const QString& mailboxClass, const QString& mailbox, QObject* receiver,
-                                       FinishCallback finish)
+tran_MailboxCreate::tran_MailboxCreate(
+    const QString& mailboxClass, const QString& mailbox, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_MailboxCreate(mailboxClass, mailbox))
     , m_mailbox(mailbox)
 {
@@ -123,8 +122,8 @@ tran_MailboxRename::OutMsg_MailboxRename::OutMsg_MailboxRename(const QString& ma
     addAttribute("children", QStringLiteral("true"));
 }
 
-tran_MailboxRename::tran_MailboxRename(const QString& mailbox, const QString& newName, QObject* receiver,
-                                       FinishCallback finish)
+tran_MailboxRename::tran_MailboxRename(
+    const QString& mailbox, const QString& newName, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_MailboxRename(mailbox, newName))
     , m_mailbox(mailbox)
     , m_newName(newName)
@@ -137,8 +136,7 @@ tran_MailboxSubList::OutMsg_MailboxSubList::OutMsg_MailboxSubList()
     addAttribute("filter", QStringLiteral("~*/%"));
 }
 
-tran_MailboxSubList::tran_MailboxSubList(SubscriptionCallback onSubscription, QObject* receiver,
-                                         FinishCallback finish)
+tran_MailboxSubList::tran_MailboxSubList(SubscriptionCallback onSubscription, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_MailboxSubList())
     , m_onSubscription(std::move(onSubscription))
 {
@@ -177,8 +175,8 @@ void tran_MailboxSubUpdate::OutMsg_MailboxSubUpdate::applyToXML(XMLNode element)
     }
 }
 
-tran_MailboxSubUpdate::tran_MailboxSubUpdate(const QVector<QString>& mailboxes, bool add, QObject* receiver,
-                                             FinishCallback finish)
+tran_MailboxSubUpdate::tran_MailboxSubUpdate(
+    const QVector<QString>& mailboxes, bool add, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_MailboxSubUpdate(mailboxes, add))
     , m_mailboxes(mailboxes)
     , m_add(add)

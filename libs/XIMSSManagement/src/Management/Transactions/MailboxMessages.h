@@ -11,7 +11,6 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
-
 #include <functional>
 
 class InMessageStorage;
@@ -90,10 +89,10 @@ public:
     };
 
     tran_MailboxList(const QString& filter, const QString& mailboxClass, bool pureFolder, MailboxCallback onMailbox,
-                     QObject* receiver, FinishCallback finish);
+        QObject* receiver, FinishCallback finish);
     /// All mailboxes (filter "*").
     tran_MailboxList(const QString& mailboxClass, bool pureFolder, MailboxCallback onMailbox, QObject* receiver,
-                     FinishCallback finish);
+        FinishCallback finish);
 
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;
@@ -114,8 +113,8 @@ public:
         OutMsg_MailboxList(const QString& filter, const QString& mailboxClass);
     };
 
-    tran_FilteredMailboxList(const QString& filter, const QString& mailboxClass, QObject* receiver,
-                             FinishCallback finish);
+    tran_FilteredMailboxList(
+        const QString& filter, const QString& mailboxClass, QObject* receiver, FinishCallback finish);
 
     QString filter() const { return m_filter; }
     QVector<QString> folders() const { return m_folders; }

@@ -6,7 +6,6 @@
 #include "Transactions/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
-
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -114,7 +113,7 @@ QString InMsg_MailboxSyncReport::ModeToString(Mode mode)
 }
 
 tran_MailboxSync::tran_MailboxSync(const QString& folder, const QString& clientId, const QString& syncId,
-                                   ReportCallback onReport, QObject* receiver, FinishCallback finish)
+    ReportCallback onReport, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_MailboxSync(folder, clientId, syncId))
     , m_onReport(std::move(onReport))
 {

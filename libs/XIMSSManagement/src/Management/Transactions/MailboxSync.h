@@ -8,7 +8,6 @@
 
 #include <QSharedPointer>
 #include <QString>
-
 #include <functional>
 
 class InMessageStorage;
@@ -74,7 +73,7 @@ public:
     using ReportCallback = std::function<void(QSharedPointer<InMsg_MailboxSyncReport>)>;
 
     tran_MailboxSync(const QString& folder, const QString& clientId, const QString& syncId, ReportCallback onReport,
-                     QObject* receiver, FinishCallback finish);
+        QObject* receiver, FinishCallback finish);
 
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;

@@ -15,8 +15,8 @@ namespace MessageDelivery {
 /// otherwise the message is dropped. Returns the typed message (null for
 /// another class), delivered or not, for what the transaction collects itself.
 template <typename Message, typename Callback>
-QSharedPointer<Message> deliver(const Transaction& transaction, const QSharedPointer<InMessageBase>& message,
-                                const Callback& callback)
+QSharedPointer<Message> deliver(
+    const Transaction& transaction, const QSharedPointer<InMessageBase>& message, const Callback& callback)
 {
     QSharedPointer<Message> typed = message.template dynamicCast<Message>();
     if (typed && callback && transaction.checkFinishReceiver()) {

@@ -1,7 +1,7 @@
 #include "Transactions/MessageRequests.h"
 
-OutMsg_MessageCopy::OutMsg_MessageCopy(const QVector<int>& uids, const QString& folder, const QString& targetMailbox,
-                                       bool encrypt)
+OutMsg_MessageCopy::OutMsg_MessageCopy(
+    const QVector<int>& uids, const QString& folder, const QString& targetMailbox, bool encrypt)
     : AttributeRequest(QStringLiteral("messageCopy"))
     , m_uids(uids)
 {
@@ -19,13 +19,13 @@ void OutMsg_MessageCopy::applyToXML(XMLNode element) const
 }
 
 tran_MessageCopy::tran_MessageCopy(const QVector<int>& uids, const QString& folder, const QString& targetMailbox,
-                                   bool encrypt, QObject* receiver, FinishCallback finish)
+    bool encrypt, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_MessageCopy(uids, folder, targetMailbox, encrypt))
 {
 }
 
-tran_MessageMove::OutMsg_MessageMove::OutMsg_MessageMove(const std::vector<int>& uids, const QString& folder,
-                                                         const QString& targetMailbox)
+tran_MessageMove::OutMsg_MessageMove::OutMsg_MessageMove(
+    const std::vector<int>& uids, const QString& folder, const QString& targetMailbox)
     : AttributeRequest(QStringLiteral("messageMove"))
     , m_uids(uids)
 {
@@ -40,13 +40,13 @@ void tran_MessageMove::OutMsg_MessageMove::applyToXML(XMLNode element) const
 }
 
 tran_MessageMove::tran_MessageMove(const std::vector<int>& uids, const QString& folder, const QString& targetMailbox,
-                                   QObject* receiver, FinishCallback finish)
+    QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_MessageMove(uids, folder, targetMailbox))
 {
 }
 
-tran_MessageRemove::OutMsg_MessageRemove::OutMsg_MessageRemove(const QString& folder, QList<int> uids,
-                                                               tran_MessageRemove::Mode mode)
+tran_MessageRemove::OutMsg_MessageRemove::OutMsg_MessageRemove(
+    const QString& folder, QList<int> uids, tran_MessageRemove::Mode mode)
     : AttributeRequest(QStringLiteral("messageRemove"))
     , m_uids(std::move(uids))
     , m_mode(mode)
@@ -83,20 +83,19 @@ QString tran_MessageRemove::OutMsg_MessageRemove::modeToString(tran_MessageRemov
     return QString();
 }
 
-tran_MessageRemove::tran_MessageRemove(const QString& folder, QList<int> uids, Mode mode, QObject* receiver,
-                                       FinishCallback finish)
+tran_MessageRemove::tran_MessageRemove(
+    const QString& folder, QList<int> uids, Mode mode, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_MessageRemove(folder, std::move(uids), mode))
 {
 }
 
-tran_MessageRemove::tran_MessageRemove(const QString& folder, QList<int> uids, QObject* receiver,
-                                       FinishCallback finish)
+tran_MessageRemove::tran_MessageRemove(const QString& folder, QList<int> uids, QObject* receiver, FinishCallback finish)
     : tran_MessageRemove(folder, std::move(uids), None, receiver, std::move(finish))
 {
 }
 
-tran_MessageRemove::tran_MessageRemove(const QString& folder, int uid, Mode mode, QObject* receiver,
-                                       FinishCallback finish)
+tran_MessageRemove::tran_MessageRemove(
+    const QString& folder, int uid, Mode mode, QObject* receiver, FinishCallback finish)
     : tran_MessageRemove(folder, QList<int> { uid }, mode, receiver, std::move(finish))
 {
 }

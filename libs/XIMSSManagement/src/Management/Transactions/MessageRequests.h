@@ -8,12 +8,10 @@
 #include <QList>
 #include <QString>
 #include <QVector>
-
 #include <vector>
 
 /// Adds one child "UID" per UID to @p element, in the order given, duplicates kept.
-template <typename Container>
-void addUidChildren(XMLNode& element, const Container& uids)
+template <typename Container> void addUidChildren(XMLNode& element, const Container& uids)
 {
     for (const int uid : uids) {
         AttributeRequest::addTextChild(element, "UID", QString::number(uid));
@@ -37,7 +35,7 @@ class tran_MessageCopy : public Transaction
 {
 public:
     tran_MessageCopy(const QVector<int>& uids, const QString& folder, const QString& targetMailbox, bool encrypt,
-                     QObject* receiver, FinishCallback finish);
+        QObject* receiver, FinishCallback finish);
 };
 
 /// "messageMove" (High).
@@ -56,7 +54,7 @@ public:
     };
 
     tran_MessageMove(const std::vector<int>& uids, const QString& folder, const QString& targetMailbox,
-                     QObject* receiver, FinishCallback finish);
+        QObject* receiver, FinishCallback finish);
 };
 
 /// "messageRemove" (High).

@@ -99,8 +99,7 @@ void OutMsg_RunScript::applyToXML(const QString& name, const QString& id, QStrin
 }
 
 tran_RunScript::tran_RunScript(const QString& fileName, const QString& entryName,
-                               OutMsg_RunScript::ParameterWriter parameters, ResultCallback onResult,
-                               QObject* receiver, FinishCallback finish)
+    OutMsg_RunScript::ParameterWriter parameters, ResultCallback onResult, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_RunScript(fileName, entryName, std::move(parameters)))
     , m_onResult(std::move(onResult))
 {

@@ -7,13 +7,11 @@
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
 
-#include <xmlParser/xmlParser.h>
-
 #include <QSharedPointer>
 #include <QString>
 #include <QXmlStreamWriter>
-
 #include <functional>
+#include <xmlParser/xmlParser.h>
 
 class InMessageStorage;
 
@@ -99,7 +97,7 @@ public:
     using ResultCallback = std::function<void(QSharedPointer<InMsg_ScriptResult>)>;
 
     tran_RunScript(const QString& fileName, const QString& entryName, OutMsg_RunScript::ParameterWriter parameters,
-                   ResultCallback onResult, QObject* receiver, FinishCallback finish);
+        ResultCallback onResult, QObject* receiver, FinishCallback finish);
 
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;

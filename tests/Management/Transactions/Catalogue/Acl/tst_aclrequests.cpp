@@ -1,10 +1,8 @@
 #include "../CatalogueTestSupport.h"
-
 #include "ACL/ACLData.h"
 #include "Transactions/AclRequests.h"
 
 #include <QtTest/QtTest>
-
 #include <memory>
 
 using namespace CatalogueTest;
@@ -66,46 +64,38 @@ private Q_SLOTS:
 
 void TestAclRequests::requests_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<int>("priority");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("expectedPriority");
+    addRequestColumns();
+    const ACLData grants
+        = list({ { QStringLiteral("zoe@ex.org"), ACLRecord(ACLTypes(ACLType::Read) | ACLType::Lookup) },
+            { QStringLiteral("anyone"), ACLRecord(DomainType::Mail, ACLRecord::add, ACLTypes(ACLType::Lookup)) },
+            { QStringLiteral("bob@ex.org"), ACLRecord(DomainType::Mail, ACLRecord::clear, ACLTypes()) } });
 
-    const auto row = [](const char* name, const Transaction& transaction, const char* expected,
-                        Transaction::Priority priority) {
-        QTest::newRow(name) << written(transaction) << int(transaction.priority()) << QString::fromUtf8(expected)
-                            << int(priority);
-    };
-    const ACLData grants = list({ { QStringLiteral("zoe@ex.org"), ACLRecord(ACLTypes(ACLType::Read) | ACLType::Lookup) },
-                                  { QStringLiteral("anyone"), ACLRecord(DomainType::Mail, ACLRecord::add,
-                                                                        ACLTypes(ACLType::Lookup)) },
-                                  { QStringLiteral("bob@ex.org"), ACLRecord(DomainType::Mail, ACLRecord::clear,
-                                                                            ACLTypes()) } });
-
-    row("rights of a user", tran_AccountRightsGet(QStringLiteral("anna@ex.org"), nullptr, nullptr),
+    addRequestRow("rights of a user", tran_AccountRightsGet(QStringLiteral("anna@ex.org"), nullptr, nullptr),
         "<accountRightsGet id=\"ID\" userName=\"anna@ex.org\"/>", Transaction::Normal);
-    row("own rights", tran_AccountRightsGet(QString(), nullptr, nullptr), "<accountRightsGet id=\"ID\"/>",
+    addRequestRow("own rights", tran_AccountRightsGet(QString(), nullptr, nullptr), "<accountRightsGet id=\"ID\"/>",
         Transaction::Normal);
-    row("list of a user", tran_AccountAclList(QStringLiteral("anna@ex.org"), nullptr, nullptr),
+    addRequestRow("list of a user", tran_AccountAclList(QStringLiteral("anna@ex.org"), nullptr, nullptr),
         "<accountACLList id=\"ID\" userName=\"anna@ex.org\"/>", Transaction::Normal);
-    row("own list", tran_AccountAclList(QString(), nullptr, nullptr), "<accountACLList id=\"ID\"/>",
+    addRequestRow("own list", tran_AccountAclList(QString(), nullptr, nullptr), "<accountACLList id=\"ID\"/>",
         Transaction::Normal);
-    row("account update in pattern order", tran_AccountAclUpdate(QStringLiteral("anna@ex.org"), grants, nullptr, nullptr),
+    addRequestRow("account update in pattern order",
+        tran_AccountAclUpdate(QStringLiteral("anna@ex.org"), grants, nullptr, nullptr),
         "<accountACLUpdate id=\"ID\" userName=\"anna@ex.org\"><aclElem pattern=\"anyone\" mode=\"add\">l</aclElem>"
         "<aclElem pattern=\"bob@ex.org\" mode=\"clear\"/><aclElem pattern=\"zoe@ex.org\">lr</aclElem>"
         "</accountACLUpdate>",
         Transaction::High);
-    row("account update without user or entries", tran_AccountAclUpdate(QString(), ACLData(), nullptr, nullptr),
-        "<accountACLUpdate id=\"ID\" userName=\"\"/>", Transaction::High);
-    row("mailbox list", tran_MailboxACLList(QStringLiteral("Projects/2024"), nullptr, nullptr),
+    addRequestRow("account update without user or entries",
+        tran_AccountAclUpdate(QString(), ACLData(), nullptr, nullptr), "<accountACLUpdate id=\"ID\" userName=\"\"/>",
+        Transaction::High);
+    addRequestRow("mailbox list", tran_MailboxACLList(QStringLiteral("Projects/2024"), nullptr, nullptr),
         "<mailboxACLList id=\"ID\" mailbox=\"Projects/2024\"/>", Transaction::Normal);
-    row("mailbox list of an empty name", tran_MailboxACLList(QString(), nullptr, nullptr),
+    addRequestRow("mailbox list of an empty name", tran_MailboxACLList(QString(), nullptr, nullptr),
         "<mailboxACLList id=\"ID\" mailbox=\"\"/>", Transaction::Normal);
-    row("mailbox update with escaped values",
+    addRequestRow("mailbox update with escaped values",
         tran_MailboxACLUpdate(QStringLiteral("R&D"),
-                              list({ { QStringLiteral("\"team\"@ex.org"),
-                                       ACLRecord(ACLTypes(ACLType::Write) | ACLType::Admin | ACLType::Lookup) } }),
-                              nullptr, nullptr),
+            list({ { QStringLiteral("\"team\"@ex.org"),
+                ACLRecord(ACLTypes(ACLType::Write) | ACLType::Admin | ACLType::Lookup) } }),
+            nullptr, nullptr),
         "<mailboxACLUpdate id=\"ID\" mailbox=\"R&amp;D\"><aclElem pattern=\"&quot;team&quot;@ex.org\">lwa</aclElem>"
         "</mailboxACLUpdate>",
         Transaction::High);
@@ -113,12 +103,7 @@ void TestAclRequests::requests_data()
 
 void TestAclRequests::requests()
 {
-    QFETCH(QString, actual);
-    QFETCH(int, priority);
-    QFETCH(QString, expected);
-    QFETCH(int, expectedPriority);
-    QCOMPARE(actual, expected);
-    QCOMPARE(priority, expectedPriority);
+    checkRequestRow();
 }
 
 void TestAclRequests::accountRights_data()
@@ -150,11 +135,9 @@ void TestAclRequests::accountAcl_data()
     QTest::addColumn<QString>("warning");
     QTest::addColumn<Grants>("expected");
 
-    QTest::newRow("two grantees")
-        << QByteArray("<accountACL id=\"3\"><aclElem pattern=\"zoe@ex.org\">rl</aclElem>"
-                      "<aclElem pattern=\"#Friends\" mode=\"add\">lrs</aclElem></accountACL>")
-        << QString()
-        << Grants { { "#Friends", "lrs/add" }, { "zoe@ex.org", "lr" } };
+    QTest::newRow("two grantees") << QByteArray("<accountACL id=\"3\"><aclElem pattern=\"zoe@ex.org\">rl</aclElem>"
+                                                "<aclElem pattern=\"#Friends\" mode=\"add\">lrs</aclElem></accountACL>")
+                                  << QString() << Grants { { "#Friends", "lrs/add" }, { "zoe@ex.org", "lr" } };
     QTest::newRow("unknown right letter is skipped")
         << QByteArray("<accountACL><aclElem pattern=\"zoe@ex.org\">rzl</aclElem></accountACL>")
         << QStringLiteral("Failed to parse 'z' as ACL right!") << Grants { { "zoe@ex.org", "lr" } };
@@ -184,9 +167,10 @@ void TestAclRequests::rightsTransactionKeepsTheLastAnswer()
 {
     tran_AccountRightsGet rights(QStringLiteral("anna@ex.org"), nullptr, nullptr);
     QCOMPARE(rights.rights(), qMakePair(QString(), QString()));
-    feed(rights, { "<accountRights userName=\"anna@ex.org\">first</accountRights>",
-                   "<accountACL><aclElem pattern=\"x\">l</aclElem></accountACL>",
-                   "<accountRights userName=\"anna@ex.org\">second</accountRights>" });
+    feed(rights,
+        { "<accountRights userName=\"anna@ex.org\">first</accountRights>",
+            "<accountACL><aclElem pattern=\"x\">l</aclElem></accountACL>",
+            "<accountRights userName=\"anna@ex.org\">second</accountRights>" });
     complete(rights);
     QCOMPARE(rights.rights(), qMakePair(QStringLiteral("anna@ex.org"), QStringLiteral("second")));
 }
@@ -196,8 +180,9 @@ void TestAclRequests::accountListTransactionKeepsTheLastList()
     auto receiver = std::make_unique<QObject>();
     tran_AccountAclList listing(QString(), receiver.get(), nullptr);
     receiver.reset(); // results are kept without a receiver
-    feed(listing, { "<accountACL><aclElem pattern=\"a\">l</aclElem><aclElem pattern=\"b\">r</aclElem></accountACL>",
-                    "<accountACL><aclElem pattern=\"c\">w</aclElem></accountACL>" });
+    feed(listing,
+        { "<accountACL><aclElem pattern=\"a\">l</aclElem><aclElem pattern=\"b\">r</aclElem></accountACL>",
+            "<accountACL><aclElem pattern=\"c\">w</aclElem></accountACL>" });
     QCOMPARE(describe(listing.accountAcl()), (Grants { { "c", "w" } }));
 }
 
@@ -205,10 +190,11 @@ void TestAclRequests::mailboxListsAreMerged()
 {
     tran_MailboxACLList listing(QStringLiteral("Shared"), nullptr, nullptr);
     QCOMPARE(listing.mailboxName(), QStringLiteral("Shared"));
-    feed(listing, { "<mailboxACL id=\"4\" mailbox=\"Shared\"><aclElem pattern=\"anna\">lr</aclElem>"
-                    "<aclElem pattern=\"bob\">lrsw</aclElem></mailboxACL>",
-                    "<mailboxACL id=\"4\" mailbox=\"Shared\"><aclElem pattern=\"bob\" mode=\"clear\"/>"
-                    "<aclElem pattern=\"carl\" mode=\"add\">l</aclElem></mailboxACL>" });
+    feed(listing,
+        { "<mailboxACL id=\"4\" mailbox=\"Shared\"><aclElem pattern=\"anna\">lr</aclElem>"
+          "<aclElem pattern=\"bob\">lrsw</aclElem></mailboxACL>",
+            "<mailboxACL id=\"4\" mailbox=\"Shared\"><aclElem pattern=\"bob\" mode=\"clear\"/>"
+            "<aclElem pattern=\"carl\" mode=\"add\">l</aclElem></mailboxACL>" });
     complete(listing);
     // A clear record for a present grantee removes it; a new grantee is added with its record.
     QCOMPARE(describe(listing.getAcl()), (Grants { { "anna", "lr" }, { "carl", "l/add" } }));

@@ -1,5 +1,4 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Transactions/CallSignalRequests.h"
 
 #include <QtTest/QtTest>
@@ -10,10 +9,11 @@ namespace {
 
 /// One call-log record; an empty value leaves its key out.
 QByteArray record(const QByteArray& callId, const QByteArray& direction, const QByteArray& dialogError = {},
-                  const QByteArray& dialogApp = {})
+    const QByteArray& dialogApp = {})
 {
-    QByteArray xml = "<subValue><subKey key=\"Call-ID\">" + callId + "</subKey><subKey key=\"To\">bob@ex.org</subKey>"
-                     "<subKey key=\"RealName\">Боб</subKey>";
+    QByteArray xml = "<subValue><subKey key=\"Call-ID\">" + callId
+        + "</subKey><subKey key=\"To\">bob@ex.org</subKey>"
+          "<subKey key=\"RealName\">Боб</subKey>";
     if (!direction.isEmpty()) {
         xml += "<subKey key=\"direction\">" + direction + "</subKey>";
     }
@@ -33,8 +33,10 @@ QByteArray record(const QByteArray& callId, const QByteArray& direction, const Q
 
 QByteArray callLogXml(const QByteArray& amount, const QByteArray& records)
 {
-    return "<balanceData id=\"5\"><subKey key=\"amount\"><number>" + amount + "</number></subKey>"
-           "<subKey key=\"calllog\">" + records + "</subKey></balanceData>";
+    return "<balanceData id=\"5\"><subKey key=\"amount\"><number>" + amount
+        + "</number></subKey>"
+          "<subKey key=\"calllog\">"
+        + records + "</subKey></balanceData>";
 }
 
 QDateTime clock(int h, int m, int s)
@@ -62,42 +64,35 @@ private Q_SLOTS:
 
 void TestCallSignalRequests::requests_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<QString>("expected");
+    addRequestColumns();
 
     const QDateTime start(QDate(2024, 1, 1), QTime(0, 0, 0), Qt::UTC);
     const QDateTime end(QDate(2024, 1, 31), QTime(15, 4, 5), Qt::UTC);
-    QTest::newRow("bind")
-        << written(tran_SignalBind(QStringLiteral("Maerlune-desk"), false, nullptr, nullptr))
-        << QStringLiteral("<signalBind id=\"ID\" deviceName=\"Maerlune-desk\" presence=\"yes\" readIM=\"1\"/>");
-    QTest::newRow("bind and kill the other binding")
-        << written(tran_SignalBind(QStringLiteral("D&D"), true, nullptr, nullptr))
-        << QStringLiteral("<signalBind id=\"ID\" deviceName=\"D&amp;D\" presence=\"yes\" readIM=\"1\" mode=\"kill\"/>");
-    QTest::newRow("bind without device name")
-        << written(tran_SignalBind(QString(), false, SDPObject(), nullptr, nullptr))
-        << QStringLiteral("<signalBind id=\"ID\" deviceName=\"\" presence=\"yes\" readIM=\"1\"/>");
-    QTest::newRow("unbind") << written(OutMsg_SignalUnbind()) << QStringLiteral("<signalUnbind id=\"ID\"/>");
-    QTest::newRow("call log up to now")
-        << written(OutMsg_BalanceCallLog(end, 200))
-        << QStringLiteral("<balance id=\"ID\"><subKey key=\"op\">calllog</subKey><subKey key=\"timeTill\">"
-                          "<date>20240131T150405</date></subKey><subKey key=\"limit\"><number>200</number></subKey>"
-                          "</balance>");
-    QTest::newRow("call log of an interval, no limit")
-        << written(OutMsg_BalanceCallLog(start, end, -1))
-        << QStringLiteral("<balance id=\"ID\"><subKey key=\"op\">calllog</subKey><subKey key=\"timeFrom\">"
-                          "<date>20240101T000000</date></subKey><subKey key=\"timeTill\"><date>20240131T150405</date>"
-                          "</subKey><subKey key=\"limit\"><number>-1</number></subKey></balance>");
-    QTest::newRow("invalid times")
-        << written(OutMsg_BalanceCallLog(QDateTime(), QDateTime(), 0))
-        << QStringLiteral("<balance id=\"ID\"><subKey key=\"op\">calllog</subKey><subKey key=\"timeTill\"><date></date>"
-                          "</subKey><subKey key=\"limit\"><number>0</number></subKey></balance>");
+    addRequestRow("bind", tran_SignalBind(QStringLiteral("Maerlune-desk"), false, nullptr, nullptr),
+        QStringLiteral("<signalBind id=\"ID\" deviceName=\"Maerlune-desk\" presence=\"yes\" readIM=\"1\"/>"),
+        Transaction::High);
+    addRequestRow("bind and kill the other binding", tran_SignalBind(QStringLiteral("D&D"), true, nullptr, nullptr),
+        QStringLiteral("<signalBind id=\"ID\" deviceName=\"D&amp;D\" presence=\"yes\" readIM=\"1\" mode=\"kill\"/>"),
+        Transaction::High);
+    addRequestRow("bind without device name", tran_SignalBind(QString(), false, SDPObject(), nullptr, nullptr),
+        QStringLiteral("<signalBind id=\"ID\" deviceName=\"\" presence=\"yes\" readIM=\"1\"/>"), Transaction::High);
+    addRequestRow("unbind", OutMsg_SignalUnbind(), QStringLiteral("<signalUnbind id=\"ID\"/>"));
+    addRequestRow("call log up to now", OutMsg_BalanceCallLog(end, 200),
+        QStringLiteral("<balance id=\"ID\"><subKey key=\"op\">calllog</subKey><subKey key=\"timeTill\">"
+                       "<date>20240131T150405</date></subKey><subKey key=\"limit\"><number>200</number></subKey>"
+                       "</balance>"));
+    addRequestRow("call log of an interval, no limit", OutMsg_BalanceCallLog(start, end, -1),
+        QStringLiteral("<balance id=\"ID\"><subKey key=\"op\">calllog</subKey><subKey key=\"timeFrom\">"
+                       "<date>20240101T000000</date></subKey><subKey key=\"timeTill\"><date>20240131T150405</date>"
+                       "</subKey><subKey key=\"limit\"><number>-1</number></subKey></balance>"));
+    addRequestRow("invalid times", OutMsg_BalanceCallLog(QDateTime(), QDateTime(), 0),
+        QStringLiteral("<balance id=\"ID\"><subKey key=\"op\">calllog</subKey><subKey key=\"timeTill\"><date></date>"
+                       "</subKey><subKey key=\"limit\"><number>0</number></subKey></balance>"));
 }
 
 void TestCallSignalRequests::requests()
 {
-    QFETCH(QString, actual);
-    QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
+    checkRequestRow();
 }
 
 void TestCallSignalRequests::invalidSdpIsNotWritten()
@@ -115,21 +110,19 @@ void TestCallSignalRequests::callLog_data()
     QTest::addColumn<QStringList>("callIds");
 
     QTest::newRow("server applications are left out")
-        << callLogXml("3", record("c1", "inp") + record("c2", "out", {}, "voicemail") + record("c3", "out"))
-        << 9 << QStringList { "c1", "c3" };
-    QTest::newRow("amount 0 stops the reading")
-        << callLogXml("0", record("c1", "inp")) << 0 << QStringList();
+        << callLogXml("3", record("c1", "inp") + record("c2", "out", {}, "voicemail") + record("c3", "out")) << 9
+        << QStringList { "c1", "c3" };
+    QTest::newRow("amount 0 stops the reading") << callLogXml("0", record("c1", "inp")) << 0 << QStringList();
     QTest::newRow("amount that is no number counts as 0")
         << callLogXml("many", record("c1", "inp")) << 0 << QStringList();
     QTest::newRow("amount beyond int counts as 0")
         << callLogXml("99999999999999", record("c1", "inp")) << 0 << QStringList();
-    QTest::newRow("no amount")
-        << QByteArray("<balanceData><subKey key=\"calllog\">" + record("c1", "out") + "</subKey></balanceData>") << 9
-        << QStringList { "c1" };
-    QTest::newRow("records inside another element are read")
-        << QByteArray("<balanceData><subKey key=\"calllog\"><array>" + record("c1", "out") + record("c2", "out")
-                      + "</array></subKey></balanceData>")
-        << 9 << QStringList { "c1", "c2" };
+    QTest::newRow("no amount") << QByteArray(
+        "<balanceData><subKey key=\"calllog\">" + record("c1", "out") + "</subKey></balanceData>")
+                               << 9 << QStringList { "c1" };
+    QTest::newRow("records inside another element are read") << QByteArray(
+        "<balanceData><subKey key=\"calllog\"><array>" + record("c1", "out") + record("c2", "out")
+        + "</array></subKey></balanceData>") << 9 << QStringList { "c1", "c2" };
     QTest::newRow("empty call log") << callLogXml("1", "") << 9 << QStringList();
     QTest::newRow("keys are case-sensitive")
         << QByteArray("<balanceData><subKey key=\"CallLog\">" + record("c1", "out") + "</subKey></balanceData>") << 0
@@ -154,9 +147,9 @@ void TestCallSignalRequests::callLog()
 
 void TestCallSignalRequests::callLogEntries()
 {
-    const auto data = read<InMsg_BalanceData>(
-        callLogXml("4", record("missed", "inp", "busy") + record("answered", "inp") + record("outgoing", "out")
-                         + record("undirected", {})));
+    const auto data = read<InMsg_BalanceData>(callLogXml("4",
+        record("missed", "inp", "busy") + record("answered", "inp") + record("outgoing", "out")
+            + record("undirected", {})));
     QVERIFY(data);
     const auto calls = data->calls();
     QCOMPARE(calls.size(), 4);
@@ -166,7 +159,7 @@ void TestCallSignalRequests::callLogEntries()
     QVERIFY(missed->unseen());
     QCOMPARE(missed->dialogError(), QStringLiteral("busy"));
     QCOMPARE(missed->duration(), qint64(0)); // a call that ended with an error lasted nothing
-    QCOMPARE(missed->to(), QStringLiteral("bob@ex.org"));   // the nested "To" of an unknown key is skipped
+    QCOMPARE(missed->to(), QStringLiteral("bob@ex.org")); // the nested "To" of an unknown key is skipped
     QCOMPARE(missed->realName(), QStringLiteral("Боб"));
 
     const auto answered = calls.at(1);

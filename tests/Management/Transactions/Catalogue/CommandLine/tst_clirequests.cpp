@@ -1,5 +1,4 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Mail/Address.h"
 #include "Transactions/CliRequests.h"
 #include "Transactions/CliVerifyAccountIdentity.h"
@@ -57,10 +56,11 @@ void TestCliRequests::verification_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("arguments");
 
-    QTest::newRow("with display name")
-        << QStringLiteral("anna@ex.org") << QStringLiteral("sales@ex.org") << QStringLiteral("Sales Desk")
-        << QStringLiteral("VERIFYACCOUNTIDENTITY \"anna@ex.org\" FOR \"Sales Desk <sales@ex.org>\"")
-        << QStringList { "anna@ex.org", "Sales Desk <sales@ex.org>" };
+    QTest::newRow("with display name") << QStringLiteral("anna@ex.org") << QStringLiteral("sales@ex.org")
+                                       << QStringLiteral("Sales Desk")
+                                       << QStringLiteral(
+                                              "VERIFYACCOUNTIDENTITY \"anna@ex.org\" FOR \"Sales Desk <sales@ex.org>\"")
+                                       << QStringList { "anna@ex.org", "Sales Desk <sales@ex.org>" };
     QTest::newRow("display name kept untrimmed")
         << QStringLiteral("anna@ex.org") << QStringLiteral("a@ex.org") << QStringLiteral(" Anna ")
         << QStringLiteral("VERIFYACCOUNTIDENTITY \"anna@ex.org\" FOR \" Anna  <a@ex.org>\"")
@@ -126,9 +126,8 @@ void TestCliRequests::refusedCommand()
     int code = -1;
     QString text;
     QObject receiver;
-    tran_CliExecute execute(
-        QSharedPointer<CliVerifyAccountIdentity>::create(QStringLiteral("anna@ex.org"),
-                                                         Address(QStringLiteral("boss@ex.org"), QString())),
+    tran_CliExecute execute(QSharedPointer<CliVerifyAccountIdentity>::create(
+                                QStringLiteral("anna@ex.org"), Address(QStringLiteral("boss@ex.org"), QString())),
         &receiver, [&code, &text](Transaction* transaction) {
             code = transaction->responseCode();
             text = transaction->responseText();

@@ -1,9 +1,7 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Transactions/DirectoryRequests.h"
 
 #include <QtTest/QtTest>
-
 #include <memory>
 
 using namespace CatalogueTest;
@@ -34,51 +32,47 @@ private Q_SLOTS:
 
 void TestDirectoryRequests::requests_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<int>("priority");
-    QTest::addColumn<QString>("expected");
-
-    const auto row = [](const char* name, const Transaction& transaction, const QString& expected) {
-        QTest::newRow(name) << written(transaction) << int(transaction.priority()) << expected;
-    };
-    row("base DN alone", tran_ListDirectory(QStringLiteral("o=ex.org"), nullptr, nullptr, nullptr),
+    addRequestColumns();
+    addRequestRow("base DN alone", tran_ListDirectory(QStringLiteral("o=ex.org"), nullptr, nullptr, nullptr),
         QStringLiteral("<listDirectory id=\"ID\" limit=\"1000\" baseDN=\"o=ex.org\" scope=\"sub\">%1</listDirectory>")
-            .arg(QLatin1String(Fields)));
-    row("filtered page",
+            .arg(QLatin1String(Fields)),
+        Transaction::Low);
+    addRequestRow("filtered page",
         tran_ListDirectory(QStringLiteral("o=ex.org"), 50U, QStringLiteral("(cn=An*)"), nullptr, nullptr, nullptr),
         QStringLiteral("<listDirectory id=\"ID\" limit=\"50\" baseDN=\"o=ex.org\" scope=\"sub\" filter=\"(cn=An*)\">"
                        "%1</listDirectory>")
-            .arg(QLatin1String(Fields)));
-    row("empty filter is left out",
-        tran_ListDirectory(QString(), 10U, QString(), nullptr, nullptr, nullptr),
+            .arg(QLatin1String(Fields)),
+        Transaction::Low);
+    addRequestRow("empty filter is left out", tran_ListDirectory(QString(), 10U, QString(), nullptr, nullptr, nullptr),
         QStringLiteral("<listDirectory id=\"ID\" limit=\"10\" baseDN=\"\" scope=\"sub\">%1</listDirectory>")
-            .arg(QLatin1String(Fields)));
-    row("next page with cookie",
+            .arg(QLatin1String(Fields)),
+        Transaction::Low);
+    addRequestRow("next page with cookie",
         tran_ListDirectory(QStringLiteral("o=ex.org"), 50U, QStringLiteral("c00k!e"), QStringLiteral("(mail=*)"),
-                           nullptr, nullptr, nullptr),
+            nullptr, nullptr, nullptr),
         QStringLiteral("<listDirectory id=\"ID\" limit=\"50\" baseDN=\"o=ex.org\" scope=\"sub\" cookie=\"c00k!e\" "
                        "filter=\"(mail=*)\">%1</listDirectory>")
-            .arg(QLatin1String(Fields)));
-    row("empty cookie is still written",
+            .arg(QLatin1String(Fields)),
+        Transaction::Low);
+    addRequestRow("empty cookie is still written",
         tran_ListDirectory(QStringLiteral("o=ex.org"), 4294967295U, QString(), QString(), nullptr, nullptr, nullptr),
         QStringLiteral("<listDirectory id=\"ID\" limit=\"4294967295\" baseDN=\"o=ex.org\" scope=\"sub\" cookie=\"\">"
                        "%1</listDirectory>")
-            .arg(QLatin1String(Fields)));
-    row("dataset entries", tran_DatasetList(QStringLiteral("addressbook/Contacts"), nullptr, nullptr, nullptr),
-        QStringLiteral("<datasetList id=\"ID\" dataset=\"addressbook/Contacts\"/>"));
-    row("dataset subsets", tran_DatasetListSubsets(QStringLiteral("addressbook"), nullptr, nullptr),
-        QStringLiteral("<datasetListSubsets id=\"ID\" dataset=\"~addressbook/\"/>"));
-    row("dataset subsets keep the name as it is", tran_DatasetListSubsets(QStringLiteral("~a/%1 b"), nullptr, nullptr),
-        QStringLiteral("<datasetListSubsets id=\"ID\" dataset=\"~~a/%1 b/\"/>"));
+            .arg(QLatin1String(Fields)),
+        Transaction::Low);
+    addRequestRow("dataset entries",
+        tran_DatasetList(QStringLiteral("addressbook/Contacts"), nullptr, nullptr, nullptr),
+        QStringLiteral("<datasetList id=\"ID\" dataset=\"addressbook/Contacts\"/>"), Transaction::Low);
+    addRequestRow("dataset subsets", tran_DatasetListSubsets(QStringLiteral("addressbook"), nullptr, nullptr),
+        QStringLiteral("<datasetListSubsets id=\"ID\" dataset=\"~addressbook/\"/>"), Transaction::Low);
+    addRequestRow("dataset subsets keep the name as it is",
+        tran_DatasetListSubsets(QStringLiteral("~a/%1 b"), nullptr, nullptr),
+        QStringLiteral("<datasetListSubsets id=\"ID\" dataset=\"~~a/%1 b/\"/>"), Transaction::Low);
 }
 
 void TestDirectoryRequests::requests()
 {
-    QFETCH(QString, actual);
-    QFETCH(int, priority);
-    QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
-    QCOMPARE(priority, int(Transaction::Low));
+    checkRequestRow();
 }
 
 void TestDirectoryRequests::directoryData()
@@ -87,8 +81,9 @@ void TestDirectoryRequests::directoryData()
                                                  "<cn>Анна</cn><mail>anna@ex.org</mail></directoryData>");
     QVERIFY(entry);
     // Formatted text, tags included, for the directory readers to parse.
-    QCOMPARE(entry->xml(), QStringLiteral("<directoryData id=\"6\" baseDN=\"cn=Anna,o=ex.org\">\n"
-                                          "\t<cn>Анна</cn>\n\t<mail>anna@ex.org</mail>\n</directoryData>\n"));
+    QCOMPARE(entry->xml(),
+        QStringLiteral("<directoryData id=\"6\" baseDN=\"cn=Anna,o=ex.org\">\n"
+                       "\t<cn>Анна</cn>\n\t<mail>anna@ex.org</mail>\n</directoryData>\n"));
     QCOMPARE(read<InMsg_DirectoryData>("<directoryData/>")->xml(), QStringLiteral("<directoryData/>\n"));
 }
 
@@ -97,11 +92,11 @@ void TestDirectoryRequests::datasetData_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QStringList>("fields"); // name, modtime, email, display name
 
-    QTest::newRow("address-book entry")
-        << QByteArray("<datasetData id=\"7\" name=\"anna\"><subKey key=\"addressbook.CommonName\">Анна Петрова</subKey>"
-                      "<subKey key=\"addressbook.Email\">anna@ex.org</subKey><subKey key=\"modtime\">"
-                      "20240131T120000Z</subKey><subKey key=\"other\">x</subKey></datasetData>")
-        << QStringList { "anna", "20240131T120000Z", "anna@ex.org", "Анна Петрова" };
+    QTest::newRow("address-book entry") << QByteArray(
+        "<datasetData id=\"7\" name=\"anna\"><subKey key=\"addressbook.CommonName\">Анна Петрова</subKey>"
+        "<subKey key=\"addressbook.Email\">anna@ex.org</subKey><subKey key=\"modtime\">"
+        "20240131T120000Z</subKey><subKey key=\"other\">x</subKey></datasetData>")
+                                        << QStringList { "anna", "20240131T120000Z", "anna@ex.org", "Анна Петрова" };
     QTest::newRow("later address wins, either spelling")
         << QByteArray("<datasetData name=\"b\"><subKey key=\"addressbook.EMail\">first@ex.org</subKey>"
                       "<subKey key=\"addressbook.Email\">second@ex.org</subKey></datasetData>")
@@ -119,8 +114,8 @@ void TestDirectoryRequests::datasetData()
     QFETCH(QStringList, fields);
     const auto entry = read<InMsg_DatasetData>(xml);
     QVERIFY(entry);
-    QCOMPARE((QStringList { entry->recName(), entry->recModTime(), entry->recEmail(), entry->recDisplayName() }),
-             fields);
+    QCOMPARE(
+        (QStringList { entry->recName(), entry->recModTime(), entry->recEmail(), entry->recDisplayName() }), fields);
 }
 
 void TestDirectoryRequests::datasetSubset_data()
@@ -156,8 +151,9 @@ void TestDirectoryRequests::listingsDeliverWhileReceiverExists()
         },
         receiver.get(), nullptr);
 
-    feed(search, { "<directoryData><cn>a</cn></directoryData>", "<datasetData name=\"x\"/>",
-                   "<directoryData><cn>b</cn></directoryData>" });
+    feed(search,
+        { "<directoryData><cn>a</cn></directoryData>", "<datasetData name=\"x\"/>",
+            "<directoryData><cn>b</cn></directoryData>" });
     feed(list, { "<datasetData name=\"anna\"/>", "<directoryData/>", "<datasetData name=\"bob\"/>" });
     receiver.reset();
     feed(search, { "<directoryData><cn>c</cn></directoryData>" });
@@ -171,8 +167,9 @@ void TestDirectoryRequests::subsetsAreCollectedWithoutReceiver()
     auto receiver = std::make_unique<QObject>();
     tran_DatasetListSubsets subsets(QStringLiteral("addressbook"), receiver.get(), nullptr);
     receiver.reset();
-    feed(subsets, { "<datasetSubset dataset=\"~addressbook/Work\"/>", "<datasetData name=\"x\"/>",
-                    "<datasetSubset dataset=\"~addressbook/Home\"/>" });
+    feed(subsets,
+        { "<datasetSubset dataset=\"~addressbook/Work\"/>", "<datasetData name=\"x\"/>",
+            "<datasetSubset dataset=\"~addressbook/Home\"/>" });
     complete(subsets);
     QCOMPARE(subsets.getDatasets(), (QVector<QString> { "~addressbook/Work", "~addressbook/Home" }));
 }

@@ -1,5 +1,4 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Transactions/FileMessages.h"
 #include "Transactions/TaskServiceMessages.h"
 #include "Transactions/XmlNodeUtils.h"
@@ -33,17 +32,18 @@ void TestFileAndTaskMessages::fileInfo_data()
     QTest::addColumn<QStringList>("texts"); // name, directory, type, modified, attributes modified
     QTest::addColumn<qint64>("size");
 
-    QTest::newRow("file in a folder")
-        << QByteArray("<fileInfo id=\"4\" fileName=\"Отчёт.pdf\" directory=\"private/docs\" size=\"5000000000\" "
-                      "timeModified=\"20240131T120000Z\" timeAttrModified=\"20240201T080000Z\"/>")
-        << QStringList { "Отчёт.pdf", "private/docs", "file", "20240131T120000Z", "20240201T080000Z" }
-        << qint64(5000000000LL);
+    QTest::newRow("file in a folder") << QByteArray(
+        "<fileInfo id=\"4\" fileName=\"Отчёт.pdf\" directory=\"private/docs\" size=\"5000000000\" "
+        "timeModified=\"20240131T120000Z\" timeAttrModified=\"20240201T080000Z\"/>")
+                                      << QStringList { "Отчёт.pdf", "private/docs", "file", "20240131T120000Z",
+                                             "20240201T080000Z" }
+                                      << qint64(5000000000LL);
     QTest::newRow("directory") << QByteArray("<fileInfo fileName=\"docs\" type=\"directory\"/>")
                                << QStringList { "docs", "", "directory", "", "" } << qint64(0);
     QTest::newRow("empty type is a file") << QByteArray("<fileInfo fileName=\"a\" type=\"\" size=\"12kb\"/>")
                                           << QStringList { "a", "", "file", "", "" } << qint64(12);
-    QTest::newRow("negative and malformed size") << QByteArray("<fileInfo size=\" -7x\"/>")
-                                                 << QStringList { "", "", "file", "", "" } << qint64(-7);
+    QTest::newRow("negative and malformed size")
+        << QByteArray("<fileInfo size=\" -7x\"/>") << QStringList { "", "", "file", "", "" } << qint64(-7);
     QTest::newRow("size without digits") << QByteArray("<fileInfo size=\"big\"/>")
                                          << QStringList { "", "", "file", "", "" } << qint64(0);
 }
@@ -55,9 +55,9 @@ void TestFileAndTaskMessages::fileInfo()
     QFETCH(qint64, size);
     const auto info = read<InMsg_FileInfo>(xml);
     QVERIFY(info);
-    QCOMPARE((QStringList { info->filename(), info->directory(), info->type(), info->timeModified(),
-                            info->timeAttrModified() }),
-             texts);
+    QCOMPARE((QStringList {
+                 info->filename(), info->directory(), info->type(), info->timeModified(), info->timeAttrModified() }),
+        texts);
     QCOMPARE(info->size(), size);
 }
 
@@ -168,10 +168,10 @@ void TestFileAndTaskMessages::taskMeeting_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QStringList>("fields"); // set, name, task, expires, body
 
-    QTest::newRow("meeting with body")
-        << QByteArray("<taskMeeting meetingSet=\"conf\" meetingName=\"room-1\" taskRef=\"t-9\" "
-                      "expires=\"20240131T120000Z\">{\"room\":1}</taskMeeting>")
-        << QStringList { "conf", "room-1", "t-9", "20240131T120000Z", "{\"room\":1}" };
+    QTest::newRow("meeting with body") << QByteArray(
+        "<taskMeeting meetingSet=\"conf\" meetingName=\"room-1\" taskRef=\"t-9\" "
+        "expires=\"20240131T120000Z\">{\"room\":1}</taskMeeting>")
+                                       << QStringList { "conf", "room-1", "t-9", "20240131T120000Z", "{\"room\":1}" };
     QTest::newRow("attributes only") << QByteArray("<taskMeeting meetingSet=\"conf\" meetingName=\"r\"/>")
                                      << QStringList { "conf", "r", "", "", "" };
     QTest::newRow("child elements are not the body")
@@ -185,8 +185,8 @@ void TestFileAndTaskMessages::taskMeeting()
     const auto meeting = read<InMsg_TaskMeeting>(xml);
     QVERIFY(meeting);
     QCOMPARE((QStringList { meeting->meetingSet(), meeting->meetingName(), meeting->taskRef(), meeting->expires(),
-                            meeting->body() }),
-             fields);
+                 meeting->body() }),
+        fields);
 }
 
 QTEST_GUILESS_MAIN(TestFileAndTaskMessages)

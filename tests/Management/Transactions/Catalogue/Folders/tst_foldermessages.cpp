@@ -1,5 +1,4 @@
 #include "../CatalogueTestSupport.h"
-
 #include "ACL/ACLType.h"
 #include "Transactions/FolderMessages.h"
 #include "Transactions/XmlNodeUtils.h"
@@ -43,13 +42,12 @@ void TestFolderMessages::folderReport_data()
                       "unseen=\"7\" UIDValidity=\"1699999999\" UIDNext=\"345\" rights=\"lrsw\"/>")
         << QStringLiteral("INBOX-69915745-VIEW") << int(InMsg_FolderReport::init)
         << QList<int> { 0, 0, 0, 120, 7, 1699999999, 345,
-                        int(ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Seen | ACLType::Write) }
+               int(ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Seen | ACLType::Write) }
         << true;
     QTest::newRow("message with field children")
         << QByteArray("<folderReport id=\"9\" folder=\"V\" index=\"3\" UID=\"77\"><Subject>Hi</Subject>"
                       "<ORIGUID>76</ORIGUID><FLAGS>Seen</FLAGS></folderReport>")
-        << QStringLiteral("V") << int(InMsg_FolderReport::None) << QList<int> { 3, 77, 76, 0, 0, 0, 0, 0 }
-        << false;
+        << QStringLiteral("V") << int(InMsg_FolderReport::None) << QList<int> { 3, 77, 76, 0, 0, 0, 0, 0 } << false;
     QTest::newRow("attrsUpdated") << QByteArray("<folderReport folder=\"V\" mode=\"attrsUpdated\" UID=\"5\"/>")
                                   << QStringLiteral("V") << int(InMsg_FolderReport::attrsUpdated)
                                   << QList<int> { 0, 5, 0, 0, 0, 0, 0, 0 } << false;
@@ -61,12 +59,10 @@ void TestFolderMessages::folderReport_data()
         << int(InMsg_FolderReport::added) << QList<int> { 0, 8, 0, 0, 0, 0, 0, 0 } << false;
     QTest::newRow("malformed numbers read their digits")
         << QByteArray("<folderReport folder=\"V\" mode=\"removed\" UID=\"12abc\" index=\"\" messages=\"-3\"/>")
-        << QStringLiteral("V") << int(InMsg_FolderReport::removed) << QList<int> { 0, 12, 0, -3, 0, 0, 0, 0 }
-        << false;
+        << QStringLiteral("V") << int(InMsg_FolderReport::removed) << QList<int> { 0, 12, 0, -3, 0, 0, 0, 0 } << false;
     QTest::newRow("mailbox-style names are not read")
         << QByteArray("<folderReport folder=\"V\" mode=\"updated\" UIDVALIDITY=\"3\" UIDNEXT=\"4\" MESSAGES=\"5\"/>")
-        << QStringLiteral("V") << int(InMsg_FolderReport::updated) << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0 }
-        << false;
+        << QStringLiteral("V") << int(InMsg_FolderReport::updated) << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0 } << false;
     QTest::newRow("empty element") << QByteArray("<folderReport/>") << QString() << int(InMsg_FolderReport::None)
                                    << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0 } << false;
 }
@@ -83,9 +79,8 @@ void TestFolderMessages::folderReport()
     QVERIFY(report);
     QCOMPARE(report->folder(), folder);
     QCOMPARE(int(report->mode()), mode);
-    const QList<int> values { report->index(),       report->uid(),     report->origUid(),
-                              report->messages(),    report->unseen(),  report->uidValidity(),
-                              report->uidNext(),     report->rights() };
+    const QList<int> values { report->index(), report->uid(), report->origUid(), report->messages(), report->unseen(),
+        report->uidValidity(), report->uidNext(), report->rights() };
     QCOMPARE(values, numbers);
     QCOMPARE(report->hasUnseenInfo(), hasUnseenInfo);
 }
@@ -156,10 +151,11 @@ void TestFolderMessages::folderMessage_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("uid");
 
-    QTest::newRow("whole message")
-        << QByteArray("<folderMessage id=\"5\" folder=\"INBOX-1-VIEW\" UID=\"301\" partID=\"1\" mode=\"full\">"
-                      "<EMail><Subject>Hello</Subject></EMail></folderMessage>")
-        << QStringLiteral("INBOX-1-VIEW") << QStringLiteral("1") << QStringLiteral("full") << 301;
+    QTest::newRow("whole message") << QByteArray(
+        "<folderMessage id=\"5\" folder=\"INBOX-1-VIEW\" UID=\"301\" partID=\"1\" mode=\"full\">"
+        "<EMail><Subject>Hello</Subject></EMail></folderMessage>")
+                                   << QStringLiteral("INBOX-1-VIEW") << QStringLiteral("1") << QStringLiteral("full")
+                                   << 301;
     QTest::newRow("malformed UID") << QByteArray("<folderMessage folder=\"V\" UID=\"x\"/>") << QStringLiteral("V")
                                    << QString() << QString() << 0;
     QTest::newRow("missing everything") << QByteArray("<folderMessage/>") << QString() << QString() << QString() << 0;
@@ -180,7 +176,7 @@ void TestFolderMessages::folderMessage()
     QCOMPARE(message->mode(), mode);
     QCOMPARE(message->uid(), uid);
     QCOMPARE(XmlNodeUtils::toXmlString(message->rawXml(), false),
-             XmlNodeUtils::toXmlString(XMLNode::parseString(xml.constData()), false));
+        XmlNodeUtils::toXmlString(XMLNode::parseString(xml.constData()), false));
 }
 
 void TestFolderMessages::messageAdded_data()
@@ -192,8 +188,8 @@ void TestFolderMessages::messageAdded_data()
     QTest::newRow("added to Sent") << QByteArray("<messageAdded id=\"6\" folder=\"Sent\" UID=\"88\"/>")
                                    << QStringLiteral("Sent") << 88;
     QTest::newRow("without folder") << QByteArray("<messageAdded UID=\"88\"/>") << QString() << 88;
-    QTest::newRow("mailbox attribute is not the folder") << QByteArray("<messageAdded mailbox=\"Sent\"/>") << QString()
-                                                         << 0;
+    QTest::newRow("mailbox attribute is not the folder")
+        << QByteArray("<messageAdded mailbox=\"Sent\"/>") << QString() << 0;
 }
 
 void TestFolderMessages::messageAdded()
@@ -211,9 +207,8 @@ void TestFolderMessages::defaultViewFields()
 {
     const QList<QString> fields = KnownViewFields::DefaultViewFields();
     QCOMPARE(fields,
-             (QList<QString> { "Subject", "E-From", "E-To", "E-Cc", "Bcc", "E-Reply-To", "Date", "INTERNALDATE",
-                               "FLAGS", "Pty", "Content-Type", "SIZE", "Message-ID", "References", "In-Reply-To",
-                               "RECALL", "ORIGUID" }));
+        (QList<QString> { "Subject", "E-From", "E-To", "E-Cc", "Bcc", "E-Reply-To", "Date", "INTERNALDATE", "FLAGS",
+            "Pty", "Content-Type", "SIZE", "Message-ID", "References", "In-Reply-To", "RECALL", "ORIGUID" }));
     QList<QString> changed = KnownViewFields::DefaultViewFields();
     changed.clear();
     QCOMPARE(KnownViewFields::DefaultViewFields().size(), 17); // a fresh list on every call

@@ -1,10 +1,8 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Mail/Mailbox.h"
 #include "Transactions/FolderSearch.h"
 
 #include <QtTest/QtTest>
-
 #include <memory>
 
 using namespace CatalogueTest;
@@ -26,30 +24,27 @@ private Q_SLOTS:
 
 void TestFolderSearch::requests_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<QString>("expected");
+    addRequestColumns();
 
     const auto box = QSharedPointer<Mailbox>::create(QStringLiteral("abc"));
-    QTest::newRow("text filter by index")
-        << written(tran_FolderSearch(box, QStringLiteral("SUBJECT \"Q&A\""), false, 0, 49, nullptr, nullptr, nullptr))
-        << QStringLiteral("<folderSearch id=\"ID\" folder=\"abc-96354-VIEW\" filter=\"SUBJECT &quot;Q&amp;A&quot;\">"
-                          "<index from=\"0\" till=\"49\"/></folderSearch>");
-    QTest::newRow("date filter by UID")
-        << written(tran_FolderSearch(box, QDate(2024, 3, 5), QDate(2024, 11, 20), true, 100, -1, nullptr, nullptr,
-                                     nullptr))
-        << QStringLiteral("<folderSearch id=\"ID\" folder=\"abc-96354-VIEW\" "
-                          "filter=\"SINCE 05-Mar-2024 BEFORE 20-Nov-2024\"><UID from=\"100\" till=\"-1\"/>"
-                          "</folderSearch>");
-    QTest::newRow("no dates: empty filter")
-        << written(OutMsg_FolderSearch(QStringLiteral("V"), QDate(), QDate(), true, 1, 2))
-        << QStringLiteral("<folderSearch id=\"ID\" folder=\"V\" filter=\"\"><UID from=\"1\" till=\"2\"/></folderSearch>");
+    addRequestRow("text filter by index",
+        tran_FolderSearch(box, QStringLiteral("SUBJECT \"Q&A\""), false, 0, 49, nullptr, nullptr, nullptr),
+        QStringLiteral("<folderSearch id=\"ID\" folder=\"abc-96354-VIEW\" filter=\"SUBJECT &quot;Q&amp;A&quot;\">"
+                       "<index from=\"0\" till=\"49\"/></folderSearch>"),
+        Transaction::Normal);
+    addRequestRow("date filter by UID",
+        tran_FolderSearch(box, QDate(2024, 3, 5), QDate(2024, 11, 20), true, 100, -1, nullptr, nullptr, nullptr),
+        QStringLiteral("<folderSearch id=\"ID\" folder=\"abc-96354-VIEW\" "
+                       "filter=\"SINCE 05-Mar-2024 BEFORE 20-Nov-2024\"><UID from=\"100\" till=\"-1\"/>"
+                       "</folderSearch>"),
+        Transaction::Normal);
+    addRequestRow("no dates: empty filter", OutMsg_FolderSearch(QStringLiteral("V"), QDate(), QDate(), true, 1, 2),
+        QStringLiteral("<folderSearch id=\"ID\" folder=\"V\" filter=\"\"><UID from=\"1\" till=\"2\"/></folderSearch>"));
 }
 
 void TestFolderSearch::requests()
 {
-    QFETCH(QString, actual);
-    QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
+    checkRequestRow();
 }
 
 void TestFolderSearch::dateFilter_data()
@@ -60,7 +55,8 @@ void TestFolderSearch::dateFilter_data()
 
     QTest::newRow("both") << QDate(2024, 1, 9) << QDate(2024, 2, 1)
                           << QStringLiteral("SINCE 09-Jan-2024 BEFORE 01-Feb-2024");
-    QTest::newRow("since only keeps its blank") << QDate(2023, 12, 31) << QDate() << QStringLiteral("SINCE 31-Dec-2023 ");
+    QTest::newRow("since only keeps its blank")
+        << QDate(2023, 12, 31) << QDate() << QStringLiteral("SINCE 31-Dec-2023 ");
     QTest::newRow("before only") << QDate() << QDate(2024, 2, 1) << QStringLiteral("BEFORE 01-Feb-2024");
     QTest::newRow("invalid since") << QDate(2024, 2, 30) << QDate(2024, 3, 1) << QStringLiteral("BEFORE 01-Mar-2024");
     QTest::newRow("neither") << QDate() << QDate() << QString();

@@ -1,11 +1,9 @@
 #include "../CatalogueTestSupport.h"
-
 #include "ACL/ACLType.h"
 #include "Mail/Mailbox.h"
 #include "Transactions/FolderViewRequests.h"
 
 #include <QtTest/QtTest>
-
 #include <limits>
 #include <memory>
 
@@ -51,78 +49,64 @@ private Q_SLOTS:
 
 void TestFolderViewRequests::requests_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<int>("priority");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("expectedPriority");
-
-    const auto row = [](const char* name, const Transaction& transaction, const QString& expected,
-                        Transaction::Priority priority) {
-        QTest::newRow(name) << written(transaction) << int(transaction.priority()) << expected << int(priority);
-    };
+    addRequestColumns();
     const QString open = QStringLiteral("<folderOpen id=\"ID\" mailbox=\"INBOX\" folder=\"INBOX-69915745-VIEW\" "
                                         "mailboxClass=\"\" %1>%2</folderOpen>")
                              .arg(QLatin1String(OpenAttributes), defaultFieldChildren());
-    row("open with the 17 default fields",
+    addRequestRow("open with the 17 default fields",
         tran_FolderOpen(QStringLiteral("INBOX"), QStringLiteral("INBOX-69915745-VIEW"), QString(), nullptr, nullptr),
         open, Transaction::High);
-    row("reopen with the 17 default fields",
-        tran_FolderReopen(QStringLiteral("INBOX"), QStringLiteral("INBOX-69915745-VIEW"), QString(), nullptr,
-                          nullptr),
+    addRequestRow("reopen with the 17 default fields",
+        tran_FolderReopen(QStringLiteral("INBOX"), QStringLiteral("INBOX-69915745-VIEW"), QString(), nullptr, nullptr),
         QString(open).replace(QLatin1String("folderOpen"), QLatin1String("folderReopen")), Transaction::High);
-    row("open with own fields and escaped values",
+    addRequestRow("open with own fields and escaped values",
         tran_FolderOpen(QStringLiteral("R&D \"Lab\""), QStringLiteral("R&D-1-VIEW"), QStringLiteral("IPF.Task"),
-                        { QStringLiteral("Subject"), QStringLiteral("X-<odd>") }, nullptr, nullptr),
+            { QStringLiteral("Subject"), QStringLiteral("X-<odd>") }, nullptr, nullptr),
         QStringLiteral("<folderOpen id=\"ID\" mailbox=\"R&amp;D &quot;Lab&quot;\" folder=\"R&amp;D-1-VIEW\" "
                        "mailboxClass=\"IPF.Task\" %1><field>Subject</field><field>X-&lt;odd&gt;</field></folderOpen>")
             .arg(QLatin1String(OpenAttributes)),
         Transaction::High);
-    row("open without fields",
-        tran_FolderOpen(QStringLiteral("A"), QStringLiteral("A-65-VIEW"), QStringLiteral("IPF.Note"), {}, nullptr,
-                        nullptr),
+    addRequestRow("open without fields",
+        tran_FolderOpen(
+            QStringLiteral("A"), QStringLiteral("A-65-VIEW"), QStringLiteral("IPF.Note"), {}, nullptr, nullptr),
         QStringLiteral("<folderOpen id=\"ID\" mailbox=\"A\" folder=\"A-65-VIEW\" mailboxClass=\"IPF.Note\" %1/>")
             .arg(QLatin1String(OpenAttributes)),
         Transaction::High);
-    row("browse by UID range",
-        tran_FolderBrowse(Transaction::Low, mailbox(QStringLiteral("a b")), 101, 150, tran_FolderBrowse::ByUID,
-                          nullptr, nullptr, nullptr),
+    addRequestRow("browse by UID range",
+        tran_FolderBrowse(Transaction::Low, mailbox(QStringLiteral("a b")), 101, 150, tran_FolderBrowse::ByUID, nullptr,
+            nullptr, nullptr),
         QStringLiteral("<folderBrowse id=\"ID\" folder=\"a-b-94307-VIEW\"><UID from=\"101\" till=\"150\"/>"
                        "</folderBrowse>"),
         Transaction::Low);
-    row("browse by index",
+    addRequestRow("browse by index",
         tran_FolderBrowse(Transaction::High, mailbox(QStringLiteral("abc")), -10, -1, tran_FolderBrowse::ByIndex,
-                          nullptr, nullptr, nullptr),
+            nullptr, nullptr, nullptr),
         QStringLiteral("<folderBrowse id=\"ID\" folder=\"abc-96354-VIEW\"><index from=\"-10\" till=\"-1\"/>"
                        "</folderBrowse>"),
         Transaction::High);
-    row("browse with an unknown method reads by index",
+    addRequestRow("browse with an unknown method reads by index",
         tran_FolderBrowse(Transaction::Normal, mailbox(QStringLiteral("abc")), 0, 49,
-                          static_cast<tran_FolderBrowse::BrowseMethod>(7), nullptr, nullptr, nullptr),
+            static_cast<tran_FolderBrowse::BrowseMethod>(7), nullptr, nullptr, nullptr),
         QStringLiteral("<folderBrowse id=\"ID\" folder=\"abc-96354-VIEW\"><index from=\"0\" till=\"49\"/>"
                        "</folderBrowse>"),
         Transaction::Normal);
-    row("sync", tran_FolderSync(QStringLiteral("abc-96354-VIEW"), nullptr, nullptr, nullptr),
+    addRequestRow("sync", tran_FolderSync(QStringLiteral("abc-96354-VIEW"), nullptr, nullptr, nullptr),
         QStringLiteral("<folderSync id=\"ID\" folder=\"abc-96354-VIEW\"/>"), Transaction::High);
-    row("read without a size limit",
+    addRequestRow("read without a size limit",
         tran_FolderRead_2(QStringLiteral("abc-96354-VIEW"), 42, nullptr, nullptr, nullptr),
         QStringLiteral("<folderRead id=\"ID\" folder=\"abc-96354-VIEW\" UID=\"42\" totalSizeLimit=\"-1\"/>"),
         Transaction::Normal);
-    row("close", tran_FolderClose(mailbox(QStringLiteral("Projects/2024")), nullptr, nullptr),
+    addRequestRow("close", tran_FolderClose(mailbox(QStringLiteral("Projects/2024")), nullptr, nullptr),
         QStringLiteral("<folderClose id=\"ID\" folder=\"Projects-2024-%1-VIEW\"/>")
             .arg(qHash(QStringLiteral("Projects/2024"))),
         Transaction::High);
-    row("expunge", tran_FolderExpunge(mailbox(QStringLiteral("abc")), nullptr, nullptr),
+    addRequestRow("expunge", tran_FolderExpunge(mailbox(QStringLiteral("abc")), nullptr, nullptr),
         QStringLiteral("<folderExpunge id=\"ID\" folder=\"abc-96354-VIEW\"/>"), Transaction::High);
 }
 
 void TestFolderViewRequests::requests()
 {
-    QFETCH(QString, actual);
-    QFETCH(int, priority);
-    QFETCH(QString, expected);
-    QFETCH(int, expectedPriority);
-    QCOMPARE(actual, expected);
-    QCOMPARE(priority, expectedPriority);
+    checkRequestRow();
 }
 
 void TestFolderViewRequests::readSizeLimit_data()
@@ -153,10 +137,11 @@ void TestFolderViewRequests::openKeepsTheLastReport()
     auto receiver = std::make_unique<QObject>();
     tran_FolderOpen open(QStringLiteral("INBOX"), QStringLiteral("V"), QString(), receiver.get(), nullptr);
     receiver.reset(); // collected whether or not a receiver exists
-    feed(open, { "<folderReport folder=\"V\" mode=\"init\" messages=\"10\" unseen=\"2\" UIDValidity=\"5\" "
-                 "UIDNext=\"11\" rights=\"lr\"/>",
-                 "<folderMessage folder=\"V\" UID=\"3\"/>",
-                 "<folderReport folder=\"V\" mode=\"init\" messages=\"12\" UIDNext=\"13\" rights=\"lrsw\"/>" });
+    feed(open,
+        { "<folderReport folder=\"V\" mode=\"init\" messages=\"10\" unseen=\"2\" UIDValidity=\"5\" "
+          "UIDNext=\"11\" rights=\"lr\"/>",
+            "<folderMessage folder=\"V\" UID=\"3\"/>",
+            "<folderReport folder=\"V\" mode=\"init\" messages=\"12\" UIDNext=\"13\" rights=\"lrsw\"/>" });
     complete(open);
     QCOMPARE(open.messages(), 12);
     QCOMPARE(open.uidNext(), 13);
@@ -175,14 +160,14 @@ void TestFolderViewRequests::openWithoutReportsKeepsZeros()
 {
     int finished = 0;
     QObject receiver;
-    tran_FolderOpen open(QStringLiteral("INBOX"), QStringLiteral("V"), QString(), &receiver,
-                         [&finished](Transaction* transaction) {
-                             auto* opened = static_cast<tran_FolderOpen*>(transaction);
-                             QCOMPARE(opened->messages() + opened->unseen() + opened->uidNext()
-                                          + opened->uidValidity() + opened->rights(),
-                                      0);
-                             ++finished;
-                         });
+    tran_FolderOpen open(
+        QStringLiteral("INBOX"), QStringLiteral("V"), QString(), &receiver, [&finished](Transaction* transaction) {
+            auto* opened = static_cast<tran_FolderOpen*>(transaction);
+            QCOMPARE(
+                opened->messages() + opened->unseen() + opened->uidNext() + opened->uidValidity() + opened->rights(),
+                0);
+            ++finished;
+        });
     complete(open);
     QCOMPARE(finished, 1);
 }
@@ -217,11 +202,12 @@ void TestFolderViewRequests::readDeliversMessages()
     QStringList parts;
     QObject receiver;
     tran_FolderRead_2 read(
-        QStringLiteral("V"), 42, [&parts](QSharedPointer<InMsg_FolderMessage> message) { parts.append(message->partId()); },
-        &receiver, nullptr);
+        QStringLiteral("V"), 42,
+        [&parts](QSharedPointer<InMsg_FolderMessage> message) { parts.append(message->partId()); }, &receiver, nullptr);
     QCOMPARE(read.uid(), 42);
-    feed(read, { "<folderMessage folder=\"V\" UID=\"42\" partID=\"1\"/>", "<folderReport UID=\"42\"/>",
-                 "<folderMessage folder=\"V\" UID=\"42\" partID=\"2\"/>" });
+    feed(read,
+        { "<folderMessage folder=\"V\" UID=\"42\" partID=\"1\"/>", "<folderReport UID=\"42\"/>",
+            "<folderMessage folder=\"V\" UID=\"42\" partID=\"2\"/>" });
     QCOMPARE(parts, (QStringList { "1", "2" }));
 }
 

@@ -1,10 +1,8 @@
 #include "../CatalogueTestSupport.h"
-
 #include "ACL/ACLType.h"
 #include "Transactions/MailboxMessages.h"
 
 #include <QtTest/QtTest>
-
 #include <memory>
 
 using namespace CatalogueTest;
@@ -36,21 +34,21 @@ void TestMailboxMessages::mailbox_data()
     QTest::addColumn<QList<int>>("numbers"); // size, messages, unseen, UIDVALIDITY, UIDNEXT
     QTest::addColumn<bool>("encrypted");
 
-    const int owner = int(ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Seen | ACLType::Write
-                          | ACLType::Delete | ACLType::Insert | ACLType::Create | ACLType::Admin);
-    QTest::newRow("full listing entry")
-        << QByteArray("<mailbox id=\"3\" mailbox=\"Projects/2024\" Class=\"IPF.Appointment\" rights=\"lrswdica\" "
-                      "Size=\"20480\" MESSAGES=\"12\" UNSEEN=\"3\" UIDVALIDITY=\"1700000000\" UIDNEXT=\"57\" "
-                      "Encrypted=\"YES\"/>")
-        << QStringLiteral("Projects/2024") << QStringLiteral("IPF.Appointment") << owner
-        << QList<int> { 20480, 12, 3, 1700000000, 57 } << true;
+    const int owner = int(ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Seen | ACLType::Write | ACLType::Delete
+        | ACLType::Insert | ACLType::Create | ACLType::Admin);
+    QTest::newRow("full listing entry") << QByteArray(
+        "<mailbox id=\"3\" mailbox=\"Projects/2024\" Class=\"IPF.Appointment\" rights=\"lrswdica\" "
+        "Size=\"20480\" MESSAGES=\"12\" UNSEEN=\"3\" UIDVALIDITY=\"1700000000\" UIDNEXT=\"57\" "
+        "Encrypted=\"YES\"/>") << QStringLiteral("Projects/2024")
+                                        << QStringLiteral("IPF.Appointment") << owner
+                                        << QList<int> { 20480, 12, 3, 1700000000, 57 } << true;
     QTest::newRow("shared mailbox with UTF-8 name")
         << QByteArray("<mailbox id=\"3\" mailbox=\"~anna/Входящие\" Class=\"IPF.Contact\" rights=\"lr\"/>")
         << QStringLiteral("~anna/Входящие") << QStringLiteral("IPF.Contact")
         << int(ACLTypes(ACLType::Lookup) | ACLType::Read) << QList<int> { 0, 0, 0, 0, 0 } << false;
-    QTest::newRow("encrypted in small letters") << QByteArray("<mailbox mailbox=\"A\" Encrypted=\"yes\"/>")
-                                                << QStringLiteral("A") << QString() << 0
-                                                << QList<int> { 0, 0, 0, 0, 0 } << true;
+    QTest::newRow("encrypted in small letters")
+        << QByteArray("<mailbox mailbox=\"A\" Encrypted=\"yes\"/>") << QStringLiteral("A") << QString() << 0
+        << QList<int> { 0, 0, 0, 0, 0 } << true;
     QTest::newRow("encrypted 1 is no") << QByteArray("<mailbox mailbox=\"A\" Encrypted=\"1\"/>") << QStringLiteral("A")
                                        << QString() << 0 << QList<int> { 0, 0, 0, 0, 0 } << false;
     QTest::newRow("malformed numbers read their digits")
@@ -80,7 +78,7 @@ void TestMailboxMessages::mailbox()
     QCOMPARE(entry->getMailboxClass(), mailboxClass);
     QCOMPARE(entry->getMailboxRights(), rights);
     const QList<int> read { entry->getMailboxSize(), entry->getMessages(), entry->getUnseenMessages(),
-                            entry->getUIDValidity(), entry->getUIDNext() };
+        entry->getUIDValidity(), entry->getUIDNext() };
     QCOMPARE(read, numbers);
     QCOMPARE(entry->hasEncrypt(), encrypted);
 }
@@ -90,7 +88,8 @@ void TestMailboxMessages::mailboxNameMessages_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("mailbox");
 
-    QTest::newRow("modified") << QByteArray("<mailboxModified mailbox=\"INBOX/Отчёты\"/>") << QStringLiteral("INBOX/Отчёты");
+    QTest::newRow("modified") << QByteArray("<mailboxModified mailbox=\"INBOX/Отчёты\"/>")
+                              << QStringLiteral("INBOX/Отчёты");
     QTest::newRow("modified without mailbox") << QByteArray("<mailboxModified/>") << QString();
     QTest::newRow("subscription") << QByteArray("<mailboxSubscription id=\"8\" mailbox=\"~bob/Calendar\"/>")
                                   << QStringLiteral("~bob/Calendar");
@@ -115,63 +114,50 @@ void TestMailboxMessages::mailboxNameMessages()
 
 void TestMailboxMessages::requests_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<int>("priority");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("expectedPriority");
-
-    const auto row = [](const char* name, const Transaction& transaction, const char* expected,
-                        Transaction::Priority priority) {
-        QTest::newRow(name) << written(transaction) << int(transaction.priority()) << QString::fromUtf8(expected)
-                            << int(priority);
-    };
-    row("list with filter", tran_MailboxList(QStringLiteral("Projects/2024"), QStringLiteral("IPF.Note"), true, nullptr,
-                                             nullptr, nullptr),
+    addRequestColumns();
+    addRequestRow("list with filter",
+        tran_MailboxList(QStringLiteral("Projects/2024"), QStringLiteral("IPF.Note"), true, nullptr, nullptr, nullptr),
         "<mailboxList id=\"ID\" filter=\"Projects/2024\" pureFolder=\"yes\" mailboxClass=\"IPF.Note\"/>",
         Transaction::Normal);
-    row("list all of a class", tran_MailboxList(QStringLiteral("IPF.Contact"), false, nullptr, nullptr, nullptr),
+    addRequestRow("list all of a class",
+        tran_MailboxList(QStringLiteral("IPF.Contact"), false, nullptr, nullptr, nullptr),
         "<mailboxList id=\"ID\" filter=\"*\" pureFolder=\"no\" mailboxClass=\"IPF.Contact\"/>", Transaction::Normal);
-    row("list with empty class", tran_MailboxList(QString(), false, nullptr, nullptr, nullptr),
+    addRequestRow("list with empty class", tran_MailboxList(QString(), false, nullptr, nullptr, nullptr),
         "<mailboxList id=\"ID\" filter=\"*\" pureFolder=\"no\" mailboxClass=\"\"/>", Transaction::Normal);
-    row("filtered list", tran_FilteredMailboxList(QStringLiteral("~anna/*"), QStringLiteral("IPF.Task"), nullptr,
-                                                  nullptr),
+    addRequestRow("filtered list",
+        tran_FilteredMailboxList(QStringLiteral("~anna/*"), QStringLiteral("IPF.Task"), nullptr, nullptr),
         "<mailboxList id=\"ID\" filter=\"~anna/*\" mailboxClass=\"IPF.Task\"/>", Transaction::Normal);
-    row("create: name before class",
+    addRequestRow("create: name before class",
         tran_MailboxCreate(QStringLiteral("IPF.Appointment"), QStringLiteral("Calendar"), nullptr, nullptr),
         "<mailboxCreate id=\"ID\" mailbox=\"Calendar\" mailboxClass=\"IPF.Appointment\"/>", Transaction::High);
-    row("rename with children",
+    addRequestRow("rename with children",
         tran_MailboxRename(QStringLiteral("Old & \"quoted\""), QStringLiteral("New <name>"), nullptr, nullptr),
         "<mailboxRename id=\"ID\" mailbox=\"Old &amp; &quot;quoted&quot;\" newName=\"New &lt;name&gt;\" "
         "children=\"true\"/>",
         Transaction::High);
-    row("subscription list", tran_MailboxSubList(nullptr, nullptr, nullptr),
+    addRequestRow("subscription list", tran_MailboxSubList(nullptr, nullptr, nullptr),
         "<mailboxSubList id=\"ID\" filter=\"~*/%\"/>", Transaction::Normal);
-    row("subscribe two",
-        tran_MailboxSubUpdate({ QStringLiteral("~anna/INBOX"), QStringLiteral("~bob/Calendar") }, true, nullptr,
-                              nullptr),
+    addRequestRow("subscribe two",
+        tran_MailboxSubUpdate(
+            { QStringLiteral("~anna/INBOX"), QStringLiteral("~bob/Calendar") }, true, nullptr, nullptr),
         "<mailboxSubUpdate id=\"ID\"><mailboxSubscription mailbox=\"~anna/INBOX\" mode=\"add\"/>"
         "<mailboxSubscription mailbox=\"~bob/Calendar\" mode=\"add\"/></mailboxSubUpdate>",
         Transaction::High);
-    row("unsubscribe two: no mode",
-        tran_MailboxSubUpdate({ QStringLiteral("~anna/INBOX"), QStringLiteral("~bob/Calendar") }, false, nullptr,
-                              nullptr),
+    addRequestRow("unsubscribe two: no mode",
+        tran_MailboxSubUpdate(
+            { QStringLiteral("~anna/INBOX"), QStringLiteral("~bob/Calendar") }, false, nullptr, nullptr),
         "<mailboxSubUpdate id=\"ID\"><mailboxSubscription mailbox=\"~anna/INBOX\"/>"
         "<mailboxSubscription mailbox=\"~bob/Calendar\"/></mailboxSubUpdate>",
         Transaction::High);
-    row("subscribe none", tran_MailboxSubUpdate({}, true, nullptr, nullptr), "<mailboxSubUpdate id=\"ID\"/>",
+    addRequestRow("subscribe none", tran_MailboxSubUpdate({}, true, nullptr, nullptr), "<mailboxSubUpdate id=\"ID\"/>",
         Transaction::High);
-    row("empty mailbox", tran_EmptyMailbox(QStringLiteral("Trash"), nullptr, nullptr),
+    addRequestRow("empty mailbox", tran_EmptyMailbox(QStringLiteral("Trash"), nullptr, nullptr),
         "<emptyMailbox id=\"ID\" mailbox=\"Trash\" duration=\"0\"/>", Transaction::High);
 }
 
 void TestMailboxMessages::requests()
 {
-    QFETCH(QString, actual);
-    QFETCH(int, priority);
-    QFETCH(QString, expected);
-    QFETCH(int, expectedPriority);
-    QCOMPARE(actual, expected);
-    QCOMPARE(priority, expectedPriority);
+    checkRequestRow();
 }
 
 void TestMailboxMessages::listingDeliversWhileReceiverExists()
@@ -183,8 +169,9 @@ void TestMailboxMessages::listingDeliversWhileReceiverExists()
         QStringLiteral("IPF.Note"), false,
         [&seen](QSharedPointer<InMsg_Mailbox> mailbox) { seen.append(mailbox->getMailbox()); }, receiver.get(),
         [&finished](Transaction*) { ++finished; });
-    feed(listing, { "<mailbox id=\"1\" mailbox=\"INBOX\"/>", "<mailboxSubscription id=\"1\" mailbox=\"~x/y\"/>",
-                    "<mailbox id=\"1\" mailbox=\"Sent\"/>" });
+    feed(listing,
+        { "<mailbox id=\"1\" mailbox=\"INBOX\"/>", "<mailboxSubscription id=\"1\" mailbox=\"~x/y\"/>",
+            "<mailbox id=\"1\" mailbox=\"Sent\"/>" });
     complete(listing);
     QCOMPARE(seen, (QStringList { "INBOX", "Sent" }));
     QCOMPARE(finished, 1);
@@ -203,8 +190,9 @@ void TestMailboxMessages::filteredListingCollectsWithoutReceiver()
     auto receiver = std::make_unique<QObject>();
     tran_FilteredMailboxList listing(QStringLiteral("~anna/*"), QStringLiteral("IPF.Note"), receiver.get(), nullptr);
     receiver.reset();
-    feed(listing, { "<mailbox mailbox=\"~anna/INBOX\"/>", "<mailbox mailbox=\"~anna/Sent\"/>",
-                    "<mailbox mailbox=\"~anna/INBOX\"/>", "<mailboxModified mailbox=\"~anna/Other\"/>" });
+    feed(listing,
+        { "<mailbox mailbox=\"~anna/INBOX\"/>", "<mailbox mailbox=\"~anna/Sent\"/>",
+            "<mailbox mailbox=\"~anna/INBOX\"/>", "<mailboxModified mailbox=\"~anna/Other\"/>" });
     complete(listing);
     QCOMPARE(listing.folders(), (QVector<QString> { "~anna/INBOX", "~anna/Sent", "~anna/INBOX" }));
     QCOMPARE(listing.filter(), QStringLiteral("~anna/*"));
@@ -215,9 +203,9 @@ void TestMailboxMessages::subscriptionsCollectOwners()
     QStringList names;
     QObject receiver;
     tran_MailboxSubList listing([&names](const QString& name) { names.append(name); }, &receiver, nullptr);
-    feed(listing, { "<mailboxSubscription mailbox=\"~alice/INBOX\"/>",
-                    "<mailboxSubscription mailbox=\"~alice/Calendar/Work\"/>",
-                    "<mailboxSubscription mailbox=\"INBOX\"/>", "<mailbox mailbox=\"~carol/INBOX\"/>" });
+    feed(listing,
+        { "<mailboxSubscription mailbox=\"~alice/INBOX\"/>", "<mailboxSubscription mailbox=\"~alice/Calendar/Work\"/>",
+            "<mailboxSubscription mailbox=\"INBOX\"/>", "<mailbox mailbox=\"~carol/INBOX\"/>" });
     QCOMPARE(names, (QStringList { "~alice/INBOX", "~alice/Calendar/Work", "INBOX" }));
     // The part before the first "/" without its first character; an entry without "/" is cut the same way.
     QCOMPARE(listing.users(), (QSet<QString> { "alice", "NBOX" }));

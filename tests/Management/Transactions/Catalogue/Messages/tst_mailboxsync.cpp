@@ -1,9 +1,7 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Transactions/MailboxSync.h"
 
 #include <QtTest/QtTest>
-
 #include <memory>
 
 using namespace CatalogueTest;
@@ -25,28 +23,24 @@ private Q_SLOTS:
 
 void TestMailboxSync::request_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<QString>("expected");
+    addRequestColumns();
 
     // The client id comes before the sync id in the constructor, after it on the wire.
-    QTest::newRow("all values")
-        << written(tran_MailboxSync(QStringLiteral("Tasks"), QStringLiteral("client-7"), QStringLiteral("sync-42"),
-                                    nullptr, nullptr, nullptr))
-        << QStringLiteral("<mailboxSync id=\"ID\" folder=\"Tasks\" syncID=\"sync-42\" clientID=\"client-7\"/>");
-    QTest::newRow("empty values stay as attributes")
-        << written(OutMsg_MailboxSync(QString(), QString(), QString()))
-        << QStringLiteral("<mailboxSync id=\"ID\" folder=\"\" syncID=\"\" clientID=\"\"/>");
-    QTest::newRow("escaped") << written(OutMsg_MailboxSync(QStringLiteral("A&B"), QStringLiteral("c\"1"),
-                                                           QStringLiteral("<0>")))
-                             << QStringLiteral("<mailboxSync id=\"ID\" folder=\"A&amp;B\" syncID=\"&lt;0&gt;\" "
-                                               "clientID=\"c&quot;1\"/>");
+    addRequestRow("all values",
+        tran_MailboxSync(
+            QStringLiteral("Tasks"), QStringLiteral("client-7"), QStringLiteral("sync-42"), nullptr, nullptr, nullptr),
+        QStringLiteral("<mailboxSync id=\"ID\" folder=\"Tasks\" syncID=\"sync-42\" clientID=\"client-7\"/>"),
+        Transaction::Normal);
+    addRequestRow("empty values stay as attributes", OutMsg_MailboxSync(QString(), QString(), QString()),
+        QStringLiteral("<mailboxSync id=\"ID\" folder=\"\" syncID=\"\" clientID=\"\"/>"));
+    addRequestRow("escaped", OutMsg_MailboxSync(QStringLiteral("A&B"), QStringLiteral("c\"1"), QStringLiteral("<0>")),
+        QStringLiteral("<mailboxSync id=\"ID\" folder=\"A&amp;B\" syncID=\"&lt;0&gt;\" "
+                       "clientID=\"c&quot;1\"/>"));
 }
 
 void TestMailboxSync::request()
 {
-    QFETCH(QString, actual);
-    QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
+    checkRequestRow();
 }
 
 void TestMailboxSync::report_data()
@@ -59,26 +53,27 @@ void TestMailboxSync::report_data()
     QTest::addColumn<QString>("syncId");
     QTest::addColumn<bool>("hasMore");
 
-    QTest::newRow("flags updated")
-        << QByteArray("<mailboxSyncReport id=\"5\" folder=\"Tasks\" mode=\"flagsUpdated\" origUID=\"17\" "
-                      "syncID=\"s-9\" hasMore=\"yes\"><UID>42</UID></mailboxSyncReport>")
-        << int(InMsg_MailboxSyncReport::FlagsUpdated) << QStringLiteral("Tasks") << 17 << 42 << QStringLiteral("s-9")
-        << true;
+    QTest::newRow("flags updated") << QByteArray(
+        "<mailboxSyncReport id=\"5\" folder=\"Tasks\" mode=\"flagsUpdated\" origUID=\"17\" "
+        "syncID=\"s-9\" hasMore=\"yes\"><UID>42</UID></mailboxSyncReport>")
+                                   << int(InMsg_MailboxSyncReport::FlagsUpdated) << QStringLiteral("Tasks") << 17 << 42
+                                   << QStringLiteral("s-9") << true;
     QTest::newRow("info carries no change")
         << QByteArray("<mailboxSyncReport folder=\"Tasks\" mode=\"info\" syncID=\"s-10\" hasMore=\"no\"/>")
         << int(InMsg_MailboxSyncReport::Info) << QStringLiteral("Tasks") << 0 << 0 << QStringLiteral("s-10") << false;
     QTest::newRow("hasMore Yes is false")
         << QByteArray("<mailboxSyncReport mode=\"added\" hasMore=\"Yes\"><UID>3</UID></mailboxSyncReport>")
         << int(InMsg_MailboxSyncReport::Added) << QString() << 0 << 3 << QString() << false;
-    QTest::newRow("hasMore 1 is false")
-        << QByteArray("<mailboxSyncReport mode=\"removed\" hasMore=\"1\"/>") << int(InMsg_MailboxSyncReport::Removed)
-        << QString() << 0 << 0 << QString() << false;
+    QTest::newRow("hasMore 1 is false") << QByteArray("<mailboxSyncReport mode=\"removed\" hasMore=\"1\"/>")
+                                        << int(InMsg_MailboxSyncReport::Removed) << QString() << 0 << 0 << QString()
+                                        << false;
     QTest::newRow("numbers that are no numbers read 0")
         << QByteArray("<mailboxSyncReport mode=\"updated\" origUID=\"-4\"><UID>9x</UID></mailboxSyncReport>")
         << int(InMsg_MailboxSyncReport::Updated) << QString() << 0 << 0 << QString() << false;
-    QTest::newRow("attributes updated")
-        << QByteArray("<mailboxSyncReport mode=\"attrUpdated\" origUID=\"8\"><UID>8</UID></mailboxSyncReport>")
-        << int(InMsg_MailboxSyncReport::AttrUpdated) << QString() << 8 << 8 << QString() << false;
+    QTest::newRow("attributes updated") << QByteArray(
+        "<mailboxSyncReport mode=\"attrUpdated\" origUID=\"8\"><UID>8</UID></mailboxSyncReport>")
+                                        << int(InMsg_MailboxSyncReport::AttrUpdated) << QString() << 8 << 8 << QString()
+                                        << false;
 }
 
 void TestMailboxSync::report()
@@ -144,8 +139,9 @@ void TestMailboxSync::reportsGoToTheCallbackInOrder()
         [&seen](QSharedPointer<InMsg_MailboxSyncReport> report) { seen.append(report->syncId()); }, receiver.get(),
         nullptr);
     QCOMPARE(sync.priority(), Transaction::Normal);
-    feed(sync, { "<mailboxSyncReport mode=\"added\" syncID=\"1\"/>", "<folderReport UID=\"2\"/>",
-                 "<mailboxSyncReport mode=\"info\" syncID=\"2\"/>" });
+    feed(sync,
+        { "<mailboxSyncReport mode=\"added\" syncID=\"1\"/>", "<folderReport UID=\"2\"/>",
+            "<mailboxSyncReport mode=\"info\" syncID=\"2\"/>" });
     receiver.reset();
     feed(sync, { "<mailboxSyncReport mode=\"info\" syncID=\"3\"/>" });
     QCOMPARE(seen, (QStringList { "1", "2" }));

@@ -1,5 +1,4 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Transactions/MessageRequests.h"
 
 #include <QtTest/QtTest>
@@ -19,50 +18,47 @@ private Q_SLOTS:
 
 void TestMessageRequests::requests_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<int>("priority");
-    QTest::addColumn<QString>("expected");
-
-    const auto row = [](const char* name, const Transaction& transaction, const char* expected) {
-        QTest::newRow(name) << written(transaction) << int(transaction.priority()) << QString::fromUtf8(expected);
-    };
-    row("copy with encryption",
+    addRequestColumns();
+    addRequestRow("copy with encryption",
         tran_MessageCopy({ 5, 9 }, QStringLiteral("INBOX-V"), QStringLiteral("Archive/2024"), true, nullptr, nullptr),
         "<messageCopy id=\"ID\" folder=\"INBOX-V\" targetMailbox=\"Archive/2024\" encrypt=\"yes\">"
-        "<UID>5</UID><UID>9</UID></messageCopy>");
-    row("copy without encryption",
+        "<UID>5</UID><UID>9</UID></messageCopy>",
+        Transaction::High);
+    addRequestRow("copy without encryption",
         tran_MessageCopy({ 5 }, QStringLiteral("INBOX-V"), QStringLiteral("Archive"), false, nullptr, nullptr),
-        "<messageCopy id=\"ID\" folder=\"INBOX-V\" targetMailbox=\"Archive\"><UID>5</UID></messageCopy>");
-    row("copy of nothing", tran_MessageCopy({}, QStringLiteral("V"), QStringLiteral("T"), false, nullptr, nullptr),
-        "<messageCopy id=\"ID\" folder=\"V\" targetMailbox=\"T\"/>");
-    row("move keeps order and duplicates",
+        "<messageCopy id=\"ID\" folder=\"INBOX-V\" targetMailbox=\"Archive\"><UID>5</UID></messageCopy>",
+        Transaction::High);
+    addRequestRow("copy of nothing",
+        tran_MessageCopy({}, QStringLiteral("V"), QStringLiteral("T"), false, nullptr, nullptr),
+        "<messageCopy id=\"ID\" folder=\"V\" targetMailbox=\"T\"/>", Transaction::High);
+    addRequestRow("move keeps order and duplicates",
         tran_MessageMove({ 30, 2, 30 }, QStringLiteral("V"), QStringLiteral("Trash"), nullptr, nullptr),
         "<messageMove id=\"ID\" folder=\"V\" targetMailbox=\"Trash\"><UID>30</UID><UID>2</UID><UID>30</UID>"
-        "</messageMove>");
-    row("move of nothing", tran_MessageMove({}, QStringLiteral("V"), QStringLiteral("Trash"), nullptr, nullptr),
-        "<messageMove id=\"ID\" folder=\"V\" targetMailbox=\"Trash\"/>");
-    row("remove immediately",
-        tran_MessageRemove(QStringLiteral("V"), QList<int> { 1, 2 }, tran_MessageRemove::Immediately, nullptr,
-                           nullptr),
-        "<messageRemove id=\"ID\" folder=\"V\" mode=\"Immediately\"><UID>1</UID><UID>2</UID></messageRemove>");
-    row("remove one to trash", tran_MessageRemove(QStringLiteral("V"), 7, tran_MessageRemove::MoveToTrash, nullptr,
-                                                  nullptr),
-        "<messageRemove id=\"ID\" folder=\"V\" mode=\"Move To Trash\"><UID>7</UID></messageRemove>");
-    row("remove by marking", tran_MessageRemove(QStringLiteral("V"), 7, tran_MessageRemove::Mark, nullptr, nullptr),
-        "<messageRemove id=\"ID\" folder=\"V\" mode=\"Mark\"><UID>7</UID></messageRemove>");
-    row("remove with the server's mode", tran_MessageRemove(QStringLiteral("V"), QList<int> { 3 }, nullptr, nullptr),
-        "<messageRemove id=\"ID\" folder=\"V\"><UID>3</UID></messageRemove>");
-    row("remove one with the server's mode", tran_MessageRemove(QStringLiteral("V"), 4, nullptr, nullptr),
-        "<messageRemove id=\"ID\" folder=\"V\"><UID>4</UID></messageRemove>");
+        "</messageMove>",
+        Transaction::High);
+    addRequestRow("move of nothing",
+        tran_MessageMove({}, QStringLiteral("V"), QStringLiteral("Trash"), nullptr, nullptr),
+        "<messageMove id=\"ID\" folder=\"V\" targetMailbox=\"Trash\"/>", Transaction::High);
+    addRequestRow("remove immediately",
+        tran_MessageRemove(QStringLiteral("V"), QList<int> { 1, 2 }, tran_MessageRemove::Immediately, nullptr, nullptr),
+        "<messageRemove id=\"ID\" folder=\"V\" mode=\"Immediately\"><UID>1</UID><UID>2</UID></messageRemove>",
+        Transaction::High);
+    addRequestRow("remove one to trash",
+        tran_MessageRemove(QStringLiteral("V"), 7, tran_MessageRemove::MoveToTrash, nullptr, nullptr),
+        "<messageRemove id=\"ID\" folder=\"V\" mode=\"Move To Trash\"><UID>7</UID></messageRemove>", Transaction::High);
+    addRequestRow("remove by marking",
+        tran_MessageRemove(QStringLiteral("V"), 7, tran_MessageRemove::Mark, nullptr, nullptr),
+        "<messageRemove id=\"ID\" folder=\"V\" mode=\"Mark\"><UID>7</UID></messageRemove>", Transaction::High);
+    addRequestRow("remove with the server's mode",
+        tran_MessageRemove(QStringLiteral("V"), QList<int> { 3 }, nullptr, nullptr),
+        "<messageRemove id=\"ID\" folder=\"V\"><UID>3</UID></messageRemove>", Transaction::High);
+    addRequestRow("remove one with the server's mode", tran_MessageRemove(QStringLiteral("V"), 4, nullptr, nullptr),
+        "<messageRemove id=\"ID\" folder=\"V\"><UID>4</UID></messageRemove>", Transaction::High);
 }
 
 void TestMessageRequests::requests()
 {
-    QFETCH(QString, actual);
-    QFETCH(int, priority);
-    QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
-    QCOMPARE(priority, int(Transaction::High));
+    checkRequestRow();
 }
 
 void TestMessageRequests::modeTexts_data()

@@ -11,7 +11,6 @@
 #include "Transactions/TaskServiceMessages.h"
 
 #include <QtTest/QtTest>
-
 #include <memory>
 #include <typeinfo>
 
@@ -81,8 +80,8 @@ void TestCatalogueRegistry::tagsBuildTheirClass()
 
     // Tags are exact: another letter case is unknown.
     const QString other = tag.at(0).isUpper() ? tag.toLower() : tag.at(0).toUpper() + tag.mid(1);
-    QTest::ignoreMessage(QtInfoMsg, QStringLiteral("Unknown incoming message with name ' \"%1\" '!").arg(other)
-                                        .toUtf8().constData());
+    QTest::ignoreMessage(
+        QtInfoMsg, QStringLiteral("Unknown incoming message with name ' \"%1\" '!").arg(other).toUtf8().constData());
     QVERIFY(!std::unique_ptr<InMessageBase>(storage.createFrom(other, QStringLiteral("7"))));
 }
 

@@ -1,10 +1,8 @@
 #include "../CatalogueTestSupport.h"
-
 #include "Transactions/ReportScriptMessages.h"
 #include "Transactions/XmlNodeUtils.h"
 
 #include <QtTest/QtTest>
-
 #include <memory>
 
 using namespace CatalogueTest;
@@ -37,8 +35,8 @@ void TestReportScriptMessages::calendarReport_data()
     QTest::newRow("other mode") << QByteArray("<calendarReport><calendar>Work</calendar><mode>init</mode>"
                                               "</calendarReport>")
                                 << QStringLiteral("Work") << 0;
-    QTest::newRow("mode in other letter case") << QByteArray("<calendarReport><mode>Notify</mode></calendarReport>")
-                                               << QString() << 0;
+    QTest::newRow("mode in other letter case")
+        << QByteArray("<calendarReport><mode>Notify</mode></calendarReport>") << QString() << 0;
     QTest::newRow("other child before the calendar")
         << QByteArray("<calendarReport><note><calendar>inner</calendar></note><calendar>Team/Планы</calendar>"
                       "</calendarReport>")
@@ -69,7 +67,7 @@ void TestReportScriptMessages::freeBusyData()
     const XMLNode raw = data->rawXml();
     QCOMPARE(XmlNodeUtils::attribute(raw, "peer"), QStringLiteral("bob@ex.org"));
     QCOMPARE(XmlNodeUtils::text(raw.getChildNode("vfreebusy").getChildNode("freebusy")),
-             QStringLiteral("20240131T120000Z/PT1H"));
+        QStringLiteral("20240131T120000Z/PT1H"));
     QVERIFY(read<InMsg_FreeBusyData>("<freeBusyData/>")->rawXml().nChildNode() == 0);
 }
 
@@ -81,28 +79,27 @@ void TestReportScriptMessages::rule_data()
     QTest::addColumn<int>("priority");
     QTest::addColumn<QString>("comment");
 
-    QTest::newRow("server rule")
-        << QByteArray("<rule id=\"3\" type=\"mailIn\" name=\"Отчёты\" priority=\"5\"><comment>From the boss</comment>"
-                      "<condition opCode=\"From\" operator=\"is\">boss@ex.org</condition>"
-                      "<action opCode=\"Store in\">Reports</action></rule>")
-        << QString() << QStringLiteral("Отчёты") << 5 << QStringLiteral("From the boss");
+    QTest::newRow("server rule") << QByteArray(
+        "<rule id=\"3\" type=\"mailIn\" name=\"Отчёты\" priority=\"5\"><comment>From the boss</comment>"
+        "<condition opCode=\"From\" operator=\"is\">boss@ex.org</condition>"
+        "<action opCode=\"Store in\">Reports</action></rule>")
+                                 << QString() << QStringLiteral("Отчёты") << 5 << QStringLiteral("From the boss");
     QTest::newRow("auto-reply") << QByteArray("<rule name=\"#Vacation\" priority=\"10\"/>") << QString()
                                 << QStringLiteral("#Vacation") << 10 << QString();
-    QTest::newRow("priority out of range is kept") << QByteArray("<rule name=\"r\" priority=\"99\"/>") << QString()
-                                                   << QStringLiteral("r") << 99 << QString();
-    QTest::newRow("missing name")
-        << QByteArray("<rule priority=\"5\"><comment>c</comment></rule>")
-        << QStringLiteral("Attribute with name ' \"name\" ' not found!") << QString() << -1 << QString();
+    QTest::newRow("priority out of range is kept")
+        << QByteArray("<rule name=\"r\" priority=\"99\"/>") << QString() << QStringLiteral("r") << 99 << QString();
+    QTest::newRow("missing name") << QByteArray("<rule priority=\"5\"><comment>c</comment></rule>")
+                                  << QStringLiteral("Attribute with name ' \"name\" ' not found!") << QString() << -1
+                                  << QString();
     QTest::newRow("empty name") << QByteArray("<rule name=\"\" priority=\"5\"/>")
                                 << QStringLiteral("Attribute ' \"name\" ' value is empty!") << QString() << -1
                                 << QString();
     QTest::newRow("missing priority keeps the name")
         << QByteArray("<rule name=\"r\"/>") << QStringLiteral("Attribute with name ' \"priority\" ' not found!")
         << QStringLiteral("r") << -1 << QString();
-    QTest::newRow("priority not a number")
-        << QByteArray("<rule name=\"r\" priority=\"high\"/>")
-        << QStringLiteral("Attribute ' \"priority\" ' value is not 'int' type!") << QStringLiteral("r") << -1
-        << QString();
+    QTest::newRow("priority not a number") << QByteArray("<rule name=\"r\" priority=\"high\"/>")
+                                           << QStringLiteral("Attribute ' \"priority\" ' value is not 'int' type!")
+                                           << QStringLiteral("r") << -1 << QString();
 }
 
 void TestReportScriptMessages::rule()
@@ -138,8 +135,7 @@ void TestReportScriptMessages::scriptResultSharesTheElement()
 
 void TestReportScriptMessages::runScript_data()
 {
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<QString>("expected");
+    addRequestColumns();
 
     const auto parameters = [](QXmlStreamWriter& writer) {
         writer.writeStartElement(QStringLiteral("subKey"));
@@ -148,23 +144,21 @@ void TestReportScriptMessages::runScript_data()
         writer.writeEndElement();
         writer.writeTextElement(QStringLiteral("subValue"), QStringLiteral("2"));
     };
-    QTest::newRow("entry with parameters")
-        << written(tran_RunScript(QStringLiteral("conference.sppi"), QStringLiteral("ListSystems"), parameters, nullptr,
-                                  nullptr, nullptr))
-        << QStringLiteral("<runScript id=\"ID\" fileName=\"conference.sppi\" name=\"ListSystems\">"
-                          "<subKey key=\"room\">R&amp;D</subKey><subValue>2</subValue></runScript>");
-    QTest::newRow("no entry name, no parameters")
-        << written(OutMsg_RunScript(QStringLiteral("main.sppi"), QString(), nullptr))
-        << QStringLiteral("<runScript id=\"ID\" fileName=\"main.sppi\"/>");
-    QTest::newRow("empty file name is written") << written(OutMsg_RunScript(QString(), QStringLiteral("x"), nullptr))
-                                                << QStringLiteral("<runScript id=\"ID\" fileName=\"\" name=\"x\"/>");
+    addRequestRow("entry with parameters",
+        tran_RunScript(
+            QStringLiteral("conference.sppi"), QStringLiteral("ListSystems"), parameters, nullptr, nullptr, nullptr),
+        QStringLiteral("<runScript id=\"ID\" fileName=\"conference.sppi\" name=\"ListSystems\">"
+                       "<subKey key=\"room\">R&amp;D</subKey><subValue>2</subValue></runScript>"),
+        Transaction::Normal);
+    addRequestRow("no entry name, no parameters", OutMsg_RunScript(QStringLiteral("main.sppi"), QString(), nullptr),
+        QStringLiteral("<runScript id=\"ID\" fileName=\"main.sppi\"/>"));
+    addRequestRow("empty file name is written", OutMsg_RunScript(QString(), QStringLiteral("x"), nullptr),
+        QStringLiteral("<runScript id=\"ID\" fileName=\"\" name=\"x\"/>"));
 }
 
 void TestReportScriptMessages::runScript()
 {
-    QFETCH(QString, actual);
-    QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
+    checkRequestRow();
 }
 
 void TestReportScriptMessages::resultsGoToTheCallbackWhileReceiverExists()

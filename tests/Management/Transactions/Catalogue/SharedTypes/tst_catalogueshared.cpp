@@ -3,7 +3,6 @@
 // names and mail addresses.
 
 #include "../CatalogueTestSupport.h"
-
 #include "ACL/ACLData.h"
 #include "Mail/Address.h"
 #include "Mail/Mailbox.h"
@@ -39,15 +38,15 @@ void TestCatalogueShared::rightLetters_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("fixed writing order") << QStringLiteral("awrl") << int(ACLTypes(ACLType::Lookup) | ACLType::Read
-                                                                          | ACLType::Admin | ACLType::Write)
+    QTest::newRow("fixed writing order") << QStringLiteral(
+        "awrl") << int(ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Admin | ACLType::Write)
                                          << QStringLiteral("lrwa") << QString();
     QTest::newRow("all rights") << QStringLiteral("jxpacidwsrl") << 2047 << QStringLiteral("lrswdicapxj") << QString();
     QTest::newRow("repeated letters") << QStringLiteral("llr") << 65 << QStringLiteral("lr") << QString();
-    QTest::newRow("unknown letter skipped") << QStringLiteral("rzl") << 65 << QStringLiteral("lr")
-                                            << QStringLiteral("Failed to parse 'z' as ACL right!");
-    QTest::newRow("capital letter is unknown") << QStringLiteral("L") << 0 << QString()
-                                               << QStringLiteral("Failed to parse 'L' as ACL right!");
+    QTest::newRow("unknown letter skipped")
+        << QStringLiteral("rzl") << 65 << QStringLiteral("lr") << QStringLiteral("Failed to parse 'z' as ACL right!");
+    QTest::newRow("capital letter is unknown")
+        << QStringLiteral("L") << 0 << QString() << QStringLiteral("Failed to parse 'L' as ACL right!");
     QTest::newRow("empty") << QString() << 0 << QString() << QString();
 }
 
@@ -94,11 +93,11 @@ void TestCatalogueShared::listRequestForm()
     acl.addData(QStringLiteral("b"), ACLRecord(ACLTypes(ACLType::Read)));
     acl.addData(QStringLiteral("a"), ACLRecord(DomainType::Mail, ACLRecord::sub, ACLTypes(ACLType::Write)));
     QCOMPARE(acl.toXml(QStringLiteral("x"), QStringLiteral("1"), QString(), QStringLiteral("ignored"), false),
-             QStringLiteral("<x id=\"1\"><aclElem pattern=\"a\" mode=\"sub\">w</aclElem>"
-                            "<aclElem pattern=\"b\">r</aclElem></x>"));
+        QStringLiteral("<x id=\"1\"><aclElem pattern=\"a\" mode=\"sub\">w</aclElem>"
+                       "<aclElem pattern=\"b\">r</aclElem></x>"));
     QCOMPARE(acl.toXml(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("mailbox"), QString(), true),
-             QStringLiteral("\n<x id=\"1\" mailbox=\"\">\n    <aclElem pattern=\"a\" mode=\"sub\">w</aclElem>\n"
-                            "    <aclElem pattern=\"b\">r</aclElem>\n</x>"));
+        QStringLiteral("\n<x id=\"1\" mailbox=\"\">\n    <aclElem pattern=\"a\" mode=\"sub\">w</aclElem>\n"
+                       "    <aclElem pattern=\"b\">r</aclElem>\n</x>"));
 
     QTest::ignoreMessage(QtWarningMsg, "Input argument ' \"rootName\" ' is empty!");
     QVERIFY(acl.toXml(QString(), QStringLiteral("1"), QString(), QString(), false).isNull());
@@ -113,8 +112,8 @@ void TestCatalogueShared::listReading_data()
     QTest::addColumn<QStringList>("patterns");
 
     QTest::newRow("empty text keeps the list") << QString() << QString() << QStringList { "kept" };
-    QTest::newRow("other text replaces it") << QStringLiteral("<r><aclElem pattern=\"n\">l</aclElem></r>") << QString()
-                                            << QStringList { "n" };
+    QTest::newRow("other text replaces it")
+        << QStringLiteral("<r><aclElem pattern=\"n\">l</aclElem></r>") << QString() << QStringList { "n" };
     QTest::newRow("broken XML keeps what was read")
         << QStringLiteral("<r><aclElem pattern=\"n\">l</aclElem><aclElem pattern=\"m\">r</r>")
         << QStringLiteral("^Read xml failed with error '.*'!$") << QStringList { "m", "n" };
@@ -166,8 +165,8 @@ void TestCatalogueShared::addressForms_data()
 
     QTest::newRow("name and address") << QStringLiteral("desk@ex.org") << QStringLiteral("Sales Desk")
                                       << QStringLiteral("Sales Desk <desk@ex.org>") << true;
-    QTest::newRow("name equal to the address") << QStringLiteral("desk@ex.org") << QStringLiteral("desk@ex.org")
-                                               << QStringLiteral("desk@ex.org") << true;
+    QTest::newRow("name equal to the address")
+        << QStringLiteral("desk@ex.org") << QStringLiteral("desk@ex.org") << QStringLiteral("desk@ex.org") << true;
     QTest::newRow("blank name") << QStringLiteral("desk@ex.org") << QStringLiteral("  ")
                                 << QStringLiteral("   <desk@ex.org>") << false;
     QTest::newRow("name without address") << QString() << QStringLiteral("Desk") << QString() << true;
