@@ -70,33 +70,6 @@ void FolderOpenTransactionBase::processInMessageCore(QSharedPointer<InMessageBas
     }
 }
 
-tran_FolderOpen::tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-    const QList<QString>& fields, QObject* receiver, FinishCallback finish)
-    : FolderOpenTransactionBase(
-        receiver, std::move(finish), new OutMsg_FolderOpen(mailbox, folder, mailboxClass, fields))
-{
-}
-
-tran_FolderOpen::tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-    QObject* receiver, FinishCallback finish)
-    : tran_FolderOpen(mailbox, folder, mailboxClass, KnownViewFields::DefaultViewFields(), receiver, std::move(finish))
-{
-}
-
-tran_FolderReopen::tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-    const QList<QString>& fields, QObject* receiver, FinishCallback finish)
-    : FolderOpenTransactionBase(
-        receiver, std::move(finish), new OutMsg_FolderReopen(mailbox, folder, mailboxClass, fields))
-{
-}
-
-tran_FolderReopen::tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-    QObject* receiver, FinishCallback finish)
-    : tran_FolderReopen(
-        mailbox, folder, mailboxClass, KnownViewFields::DefaultViewFields(), receiver, std::move(finish))
-{
-}
-
 tran_FolderBrowse::OutMsg_FolderBrowse::OutMsg_FolderBrowse(
     const QString& folder, int from, int till, tran_FolderBrowse::BrowseMethod method)
     : AttributeRequest(QStringLiteral("folderBrowse"))

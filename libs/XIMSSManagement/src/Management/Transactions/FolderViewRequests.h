@@ -67,24 +67,36 @@ private:
     int m_uidValidity = 0;
 };
 
-/// "folderOpen" (High); without fields, the default view fields.
-class tran_FolderOpen : public FolderOpenTransactionBase
+/// Opening a view with the request @p Request, with the given fields or,
+/// without fields, the default view fields.
+template <typename Request> class FolderOpenTransaction : public FolderOpenTransactionBase
 {
 public:
-    tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-        const QList<QString>& fields, QObject* receiver, FinishCallback finish);
-    tran_FolderOpen(const QString& mailbox, const QString& folder, const QString& mailboxClass, QObject* receiver,
-        FinishCallback finish);
+    FolderOpenTransaction(const QString& mailbox, const QString& folder, const QString& mailboxClass,
+        const QList<QString>& fields, QObject* receiver, FinishCallback finish)
+        : FolderOpenTransactionBase(receiver, std::move(finish), new Request(mailbox, folder, mailboxClass, fields))
+    {
+    }
+    FolderOpenTransaction(const QString& mailbox, const QString& folder, const QString& mailboxClass, QObject* receiver,
+        FinishCallback finish)
+        : FolderOpenTransaction(
+            mailbox, folder, mailboxClass, KnownViewFields::DefaultViewFields(), receiver, std::move(finish))
+    {
+    }
 };
 
-/// "folderReopen" (High); without fields, the default view fields.
-class tran_FolderReopen : public FolderOpenTransactionBase
+/// "folderOpen" (High).
+class tran_FolderOpen : public FolderOpenTransaction<OutMsg_FolderOpen>
 {
 public:
-    tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass,
-        const QList<QString>& fields, QObject* receiver, FinishCallback finish);
-    tran_FolderReopen(const QString& mailbox, const QString& folder, const QString& mailboxClass, QObject* receiver,
-        FinishCallback finish);
+    using FolderOpenTransaction::FolderOpenTransaction;
+};
+
+/// "folderReopen" (High).
+class tran_FolderReopen : public FolderOpenTransaction<OutMsg_FolderReopen>
+{
+public:
+    using FolderOpenTransaction::FolderOpenTransaction;
 };
 
 /// "folderBrowse" (priority as given) on the mailbox's view: each report goes
