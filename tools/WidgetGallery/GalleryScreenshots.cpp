@@ -4,13 +4,11 @@
 
 #include <LibUi/PopupMenu.h>
 #include <LibUi/PopupWidget.h>
-
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
-
 #include <cstdio>
 
 namespace {
@@ -35,7 +33,7 @@ void waitUntilExposed(QWidget& widget)
 /// The top-level widgets to draw over the page, the page first.
 QList<QWidget*> openWindows(GalleryWindow& window)
 {
-    QList<QWidget*> windows {&window};
+    QList<QWidget*> windows { &window };
     for (LibUi::PopupMenu* menu = window.menu(); menu; menu = menu->currentSubmenu())
         if (menu->isVisible())
             windows << menu;

@@ -26,7 +26,6 @@
 #include <LibUi/PopupWidget.h>
 #include <LibUi/Separator.h>
 #include <LibUi/ToolbarButton.h>
-
 #include <QtGui/QIcon>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QAction>
@@ -172,13 +171,14 @@ QWidget* GalleryWindow::makeButtons()
     m_popupButton = new LibUi::ButtonMain(page);
     m_popupButton->setText(QStringLiteral("Show popup"));
     m_popupButton->setFontAwesomeIcon(Glyph::CalendarDays);
-    connect(m_popupButton, &LibUi::AbstractButton::clicked, this, [this] { LibUi::PopupOnTheLeft(*m_popup, *m_popupButton); });
+    connect(m_popupButton, &LibUi::AbstractButton::clicked, this,
+        [this] { LibUi::PopupOnTheLeft(*m_popup, *m_popupButton); });
     states->addWidget(m_popupButton);
 
     // An exclusive group: a segmented choice.
     auto* group = new LibUi::ButtonGroup(page);
     group->setExclusive(true);
-    for (const QString& text : {QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month")}) {
+    for (const QString& text : { QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month") }) {
         auto* segment = new LibUi::ButtonMain(page);
         segment->setText(text);
         group->addButton(segment);
@@ -282,7 +282,8 @@ QWidget* GalleryWindow::makeChecksAndLines()
     dashed->setBorderRadius(4);
     dashed->setFixedSize(90, 36);
     frames->addWidget(dashed);
-    frames->addWidget(new LibUi::Separator(LibUi::Separator::Thickness::Thick, LibUi::Separator::Orientation::Vertical, page));
+    frames->addWidget(
+        new LibUi::Separator(LibUi::Separator::Thickness::Thick, LibUi::Separator::Orientation::Vertical, page));
     auto* warning = new LibUi::Frame(page);
     warning->setBackgroundColor(palette.warning10);
     warning->setBorderColor(palette.warning);
@@ -301,14 +302,13 @@ QWidget* GalleryWindow::makeLoaders()
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(14);
-    for (auto preset : {LibUi::Loader::SizePreset::Size16, LibUi::Loader::SizePreset::Size20,
-             LibUi::Loader::SizePreset::Size32, LibUi::Loader::SizePreset::Size44,
-             LibUi::Loader::SizePreset::Size64})
+    for (auto preset : { LibUi::Loader::SizePreset::Size16, LibUi::Loader::SizePreset::Size20,
+             LibUi::Loader::SizePreset::Size32, LibUi::Loader::SizePreset::Size44, LibUi::Loader::SizePreset::Size64 })
         layout->addWidget(new LibUi::Loader(preset, page), 0, Qt::AlignVCenter);
 
     // The unread badge, as the window icon shows it.
     const QPixmap logo = QIcon(QStringLiteral(":/WidgetGallery/logo.svg")).pixmap(64, 64);
-    for (int count : {3, 128}) {
+    for (int count : { 3, 128 }) {
         auto* label = new QLabel(page);
         label->setPixmap(LibUi::PlatformIntegrationPrivate::drawInBottomRightCorner(
             logo, LibUi::PlatformIntegrationPrivate::makeCounterBadge(count, logo)));
@@ -350,13 +350,13 @@ QWidget* GalleryWindow::makeList()
         qint64 key;
     };
     const Task tasks[] = {
-        {"Send the quarterly report", "Overdue", 1},
-        {"Book the meeting room", "Overdue", 1},
-        {"Review the budget draft", "Today", 2},
-        {"Call the printer service", "Today", 2},
-        {"Prepare the slides", "Today", 2},
-        {"Plan the team lunch", "Next week", 3},
-        {"Renew the certificates", "Later", 4},
+        { "Send the quarterly report", "Overdue", 1 },
+        { "Book the meeting room", "Overdue", 1 },
+        { "Review the budget draft", "Today", 2 },
+        { "Call the printer service", "Today", 2 },
+        { "Prepare the slides", "Today", 2 },
+        { "Plan the team lunch", "Next week", 3 },
+        { "Renew the certificates", "Later", 4 },
     };
     for (const Task& task : tasks) {
         auto* item = new QStandardItem(QString::fromUtf8(task.text));
@@ -382,7 +382,8 @@ void GalleryWindow::buildMenu()
 {
     m_menu = m_menuButton->menu();
     m_menu->addSection(u"Message");
-    m_menu->createActionWithKeySequence(u"Reply", QKeySequence(Qt::CTRL + Qt::Key_R), LibUi::MakeContextMenuIcon(Glyph::Reply));
+    m_menu->createActionWithKeySequence(
+        u"Reply", QKeySequence(Qt::CTRL + Qt::Key_R), LibUi::MakeContextMenuIcon(Glyph::Reply));
     m_menu->createActionWithHint(u"Forward", u"as attachment", LibUi::MakeContextMenuIcon(Glyph::Share));
     QAction* read = m_menu->createAction(u"Mark as read", LibUi::MakeContextMenuIcon(Glyph::EnvelopeOpen));
     read->setCheckable(true);

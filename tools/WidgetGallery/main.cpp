@@ -7,17 +7,14 @@
 
 #include "GalleryScreenshots.h"
 #include "GalleryWindow.h"
-
-#include <LibFontAwesome/FontAwesome.h>
-#include <LibUi/PlatformIntegration.h>
-
 #include "Utils/ThemeManager.h"
 #include "Utils/ThemePalette.h"
 
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/PlatformIntegration.h>
 #include <QtCore/QCommandLineParser>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
-
 #include <cstdio>
 
 namespace {
@@ -51,10 +48,10 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"),
-        QStringLiteral("light"));
-    const QCommandLineOption screenshotOption(
-        QStringLiteral("screenshot"), QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
+    const QCommandLineOption themeOption(
+        QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+        QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
     parser.process(application);

@@ -1,7 +1,6 @@
 #include "LibItemViews/CategorizedListView.h"
 
 #include "CategorizedListViewPrivate.h"
-
 #include "LibAssertion/Assert.h"
 
 #include <QDebug>
@@ -100,10 +99,10 @@ void CategorizedListView::setModel(QAbstractItemModel* model)
 
     m_d->proxy = proxy;
     if (proxy) {
-        m_d->layoutChangedConnection = connect(proxy, &QAbstractItemModel::layoutChanged, this,
-            &CategorizedListView::buildCategories);
-        m_d->modelResetConnection = connect(proxy, &QAbstractItemModel::modelReset, this,
-            &CategorizedListView::buildCategories);
+        m_d->layoutChangedConnection
+            = connect(proxy, &QAbstractItemModel::layoutChanged, this, &CategorizedListView::buildCategories);
+        m_d->modelResetConnection
+            = connect(proxy, &QAbstractItemModel::modelReset, this, &CategorizedListView::buildCategories);
     }
     QListView::setModel(model);
     buildCategories();
@@ -151,7 +150,8 @@ void CategorizedListView::paintEvent(QPaintEvent* event)
         CategorizedListViewPrivate::Category& category = *it;
         const QPoint position = m_d->categoryPosition(category);
         const int height = m_d->categoryHeight(category);
-        QRect block(QPoint(0, position.y() - headerHeight), QPoint(viewportRect.width() - 1, position.y() + height - 1));
+        QRect block(
+            QPoint(0, position.y() - headerHeight), QPoint(viewportRect.width() - 1, position.y() + height - 1));
         block.translate(-horizontalOffset(), -verticalOffset());
         if (!block.intersects(event->rect()))
             continue;
@@ -250,11 +250,10 @@ void CategorizedListView::resizeEvent(QResizeEvent* event)
         m_d->resetAllGeometry();
 }
 
-void CategorizedListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-    const QVector<int>& roles)
+void CategorizedListView::dataChanged(
+    const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
 {
-    if (m_categorized && m_d->proxy && topLeft.isValid() && bottomRight.isValid()
-        && topLeft.parent() == rootIndex())
+    if (m_categorized && m_d->proxy && topLeft.isValid() && bottomRight.isValid() && topLeft.parent() == rootIndex())
         m_d->dataChanged(topLeft.row(), bottomRight.row());
     QListView::dataChanged(topLeft, bottomRight, roles);
 }

@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QScrollBar>
 #include <QSet>
-
 #include <algorithm>
 
 namespace LibItemViews {
@@ -106,7 +105,8 @@ void CategorizedListViewPrivate::advanceDirtyIndex(Category& category, int compu
     if (!category.dirtyIndex.isValid() || category.dirtyIndex.row() != computedRow)
         return;
     const int last = category.firstIndex.row() + category.items.size() - 1;
-    category.dirtyIndex = computedRow < last ? QPersistentModelIndex(indexForRow(computedRow + 1)) : QPersistentModelIndex();
+    category.dirtyIndex
+        = computedRow < last ? QPersistentModelIndex(indexForRow(computedRow + 1)) : QPersistentModelIndex();
 }
 
 const CategorizedListViewPrivate::Item* CategorizedListViewPrivate::ensureItem(Category& category, int row)
@@ -183,7 +183,7 @@ std::pair<QModelIndex, QModelIndex> CategorizedListViewPrivate::visibleIndexes(c
 
     if (first >= rows || last < 0 || first > last)
         return {};
-    return {indexForRow(first), indexForRow(last)};
+    return { indexForRow(first), indexForRow(last) };
 }
 
 QModelIndex CategorizedListViewPrivate::indexAt(const QPoint& point)
@@ -229,7 +229,7 @@ std::optional<CategorizedListViewPrivate::CategoryChangeParams> CategorizedListV
             const QString name = categoryName(index);
             if (it.key() == name)
                 return std::nullopt;
-            return CategoryChangeParams {it.key(), name, position};
+            return CategoryChangeParams { it.key(), name, position };
         }
     }
     return std::nullopt;
@@ -396,8 +396,8 @@ void CategorizedListViewPrivate::dump() const
         return index.isValid() ? QString::number(index.row()) : QStringLiteral("(invalid)");
     };
     for (auto it = categories.cbegin(); it != categories.cend(); ++it) {
-        qDebug().noquote() << it.key() << "firstIndex:" << rowText(it->firstIndex) << "dirtyIndex:"
-                           << rowText(it->dirtyIndex);
+        qDebug().noquote() << it.key() << "firstIndex:" << rowText(it->firstIndex)
+                           << "dirtyIndex:" << rowText(it->dirtyIndex);
         QStringList rows;
         for (const Item& item : it->items)
             rows.append(rowText(item.index));

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <utility>

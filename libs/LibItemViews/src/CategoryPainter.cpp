@@ -22,7 +22,8 @@ void CategoryPainter::paint(QPainter& painter, const QRect& rect, const QModelIn
     const QString text = index.data(CategoryRole).toString();
     const QFontMetrics metrics = painter.fontMetrics();
     const int textWidth = metrics.horizontalAdvance(text);
-    const QString shown = textWidth > textRect.width() ? metrics.elidedText(text, Qt::ElideRight, textRect.width()) : text;
+    const QString shown
+        = textWidth > textRect.width() ? metrics.elidedText(text, Qt::ElideRight, textRect.width()) : text;
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
 
     if (textRect.width() - textWidth >= 4) {

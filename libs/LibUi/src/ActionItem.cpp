@@ -4,14 +4,12 @@
 #include "LibUi/Font.h"
 
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAction>
-
 #include <cmath>
 
 namespace LibUi {
@@ -137,11 +135,11 @@ void ActionItem::paintIconColumn(QPainter& painter, const QRect& box, const Opti
     using LibFontAwesome::Style;
     if (m_useAlternativeCheckbox) {
         if (isChecked())
-            LibFontAwesome::Paint(painter, penColor(m_checkedBoxColor, options), box, Style::Solid,
-                Glyph::SquareCheck, GlyphPixelSize);
+            LibFontAwesome::Paint(
+                painter, penColor(m_checkedBoxColor, options), box, Style::Solid, Glyph::SquareCheck, GlyphPixelSize);
         else
-            LibFontAwesome::Paint(painter, penColor(m_hintColor, options), box, Style::Light, Glyph::Square,
-                GlyphPixelSize);
+            LibFontAwesome::Paint(
+                painter, penColor(m_hintColor, options), box, Style::Light, Glyph::Square, GlyphPixelSize);
         return;
     }
     const QIcon icon = action().icon();

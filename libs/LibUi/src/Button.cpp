@@ -6,7 +6,6 @@
 
 #include <LibCore/DeviceIndependentSize.h>
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtCore/QTimerEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetricsF>
@@ -14,7 +13,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 
@@ -238,7 +236,7 @@ void Button::mouseReleaseEvent(QMouseEvent* event)
 
 void Button::keyReleaseEvent(QKeyEvent* event)
 {
-    static const std::initializer_list<int> AcceptedKeys = {Qt::Key_Enter, Qt::Key_Return, Qt::Key_Space};
+    static const std::initializer_list<int> AcceptedKeys = { Qt::Key_Enter, Qt::Key_Return, Qt::Key_Space };
     if (hasFocus() && any_of(event->key(), AcceptedKeys))
         click();
 }
@@ -349,10 +347,9 @@ void Button::paintEvent(QPaintEvent*)
 
     if (hasMenuPart()) {
         const QRect caret(static_cast<int>(content.right() - DecorationSize),
-            static_cast<int>(content.top() + (content.height() - DecorationSize) / 2), DecorationSize,
-            DecorationSize);
-        LibFontAwesome::Paint(painter, foreground, caret, LibFontAwesome::Style::Solid, LibFontAwesome::Glyph::CaretDown,
-            14);
+            static_cast<int>(content.top() + (content.height() - DecorationSize) / 2), DecorationSize, DecorationSize);
+        LibFontAwesome::Paint(
+            painter, foreground, caret, LibFontAwesome::Style::Solid, LibFontAwesome::Glyph::CaretDown, 14);
         content.setWidth(content.width() - (m_menuPartWidth + 1));
     }
 
@@ -378,8 +375,8 @@ void Button::paintEvent(QPaintEvent*)
     const qreal dy = std::ceil((content.height() - DecorationSize) / 2);
     const QRectF icon(content.left() + dx, content.top() + dy, DecorationSize, DecorationSize);
     paintIconOrFrame(painter, icon);
-    const QRectF caption(icon.left() + DecorationSize + m_style.iconSpacing, content.top(), m_captionWidth,
-        content.height());
+    const QRectF caption(
+        icon.left() + DecorationSize + m_style.iconSpacing, content.top(), m_captionWidth, content.height());
     paintCaption(painter, caption, foreground);
 }
 

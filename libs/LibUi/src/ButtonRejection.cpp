@@ -9,8 +9,9 @@ ButtonRejection::ButtonRejection(QWidget* parent)
     : Button(DefaultStyle(), parent)
 {
     const ColorPalette& p = GetPalette();
-    setStyle(StyleWithColors({p.txtAlt10, p.bgRejectionHover, p.bgRejectionPressed, p.bgRejectionSelected, p.txtAlt10},
-        {p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary}, p.focus));
+    setStyle(
+        StyleWithColors({ p.txtAlt10, p.bgRejectionHover, p.bgRejectionPressed, p.bgRejectionSelected, p.txtAlt10 },
+            { p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary }, p.focus));
     setObjectName(QStringLiteral("LibUi::ButtonRejection"));
 }
 

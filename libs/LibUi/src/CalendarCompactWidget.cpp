@@ -30,7 +30,7 @@ CalendarCompactWidget::CalendarCompactWidget(QWidget* parent)
     m_nonWorkDayNumberColor = palette.txtAltTretiary;
     m_selectionBackground = palette.accent;
     m_hoverBackground = palette.txtAlt20;
-    m_workDays = {Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday};
+    m_workDays = { Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday };
     m_selectedDate = QDate::currentDate();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMouseTracking(true);

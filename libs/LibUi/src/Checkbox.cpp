@@ -6,12 +6,10 @@
 #include "LibUi/PainterHighQualityEnabler.h"
 
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-
 #include <cmath>
 
 namespace LibUi {
@@ -101,11 +99,11 @@ void Checkbox::paintEvent(QPaintEvent*)
         boxColor = m_checkedBoxColor;
     const QRect box(area.left(), area.top() + (area.bottom() - area.top() - 15) / 2, BoxSide, BoxSide);
     if (m_checked)
-        LibFontAwesome::Paint(painter, boxColor, box, LibFontAwesome::Style::Solid, LibFontAwesome::Glyph::SquareCheck,
-            BoxSide);
+        LibFontAwesome::Paint(
+            painter, boxColor, box, LibFontAwesome::Style::Solid, LibFontAwesome::Glyph::SquareCheck, BoxSide);
     else
-        LibFontAwesome::Paint(painter, boxColor, box, LibFontAwesome::Style::Light, LibFontAwesome::Glyph::Square,
-            BoxSide);
+        LibFontAwesome::Paint(
+            painter, boxColor, box, LibFontAwesome::Style::Light, LibFontAwesome::Glyph::Square, BoxSide);
 
     if (!m_text.isEmpty()) {
         QRect textRect = area;
@@ -124,7 +122,7 @@ void Checkbox::mouseReleaseEvent(QMouseEvent* event)
 
 void Checkbox::keyReleaseEvent(QKeyEvent* event)
 {
-    if (any_of(event->key(), {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}))
+    if (any_of(event->key(), { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter }))
         setChecked(!m_checked);
     else if (event->key() == Qt::Key_Escape)
         clearFocus();

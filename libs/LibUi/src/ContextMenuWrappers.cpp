@@ -6,7 +6,6 @@
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLabel>
-
 #include <memory>
 
 namespace LibUi {
@@ -41,8 +40,8 @@ void WrapAsPopupMenu2(QLabel& label)
             menu->addSeparator();
             QAction* selectAll
                 = menu->createActionWithKeySequence(PopupMenu::tr("Select All"), QKeySequence(QKeySequence::SelectAll));
-            QObject::connect(selectAll, &QAction::triggered, &label,
-                [&label] { label.setSelection(0, label.text().size()); });
+            QObject::connect(
+                selectAll, &QAction::triggered, &label, [&label] { label.setSelection(0, label.text().size()); });
         }
         if (!menu->actions().isEmpty())
             menu->exec();

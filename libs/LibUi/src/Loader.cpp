@@ -3,11 +3,9 @@
 #include "LibUi/ColorPalette.h"
 
 #include <LibAssertion/Assert.h>
-
 #include <QtGui/QConicalGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-
 #include <cmath>
 
 namespace LibUi {

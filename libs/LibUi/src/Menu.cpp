@@ -13,7 +13,6 @@
 #include <QtWidgets/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidgetAction>
-
 #include <algorithm>
 
 namespace LibUi {
@@ -119,7 +118,7 @@ void Menu::insertActions(QAction* before, const QList<QAction*>& actions, Transf
 
 void Menu::insertAction(QAction* before, QAction* action, TransferOwnership ownership)
 {
-    insertActions(before, {action}, ownership);
+    insertActions(before, { action }, ownership);
 }
 
 void Menu::addActions(const QList<QAction*>& actions, TransferOwnership ownership)
@@ -129,7 +128,7 @@ void Menu::addActions(const QList<QAction*>& actions, TransferOwnership ownershi
 
 void Menu::addAction(QAction* action, TransferOwnership ownership)
 {
-    insertActions(nullptr, {action}, ownership);
+    insertActions(nullptr, { action }, ownership);
 }
 
 QAction* Menu::addAction(QStringView text, const QIcon& icon)
@@ -409,7 +408,7 @@ void Menu::handleMouseRelease(const MouseEvent& event)
     m_hoveredIndex.reset();
     m_pressedIndex.reset();
     repaint(rect);
-    m_triggerCallback(CallbackData {&action, rect});
+    m_triggerCallback(CallbackData { &action, rect });
 }
 
 void Menu::setHoveredActionIndex(std::optional<unsigned long> index)
@@ -420,7 +419,7 @@ void Menu::setHoveredActionIndex(std::optional<unsigned long> index)
     if (!m_hoverCallback)
         return;
     if (index)
-        m_hoverCallback(CallbackData {&m_items[*index]->action(), entryRect(*index)});
+        m_hoverCallback(CallbackData { &m_items[*index]->action(), entryRect(*index) });
     else
         m_hoverCallback(CallbackData {});
 }

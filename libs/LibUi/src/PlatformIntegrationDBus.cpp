@@ -1,12 +1,10 @@
 #include "LibUi/PlatformIntegrationDBus.h"
 
 #include <LibCore/OSRelease.h>
-
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtGui/QGuiApplication>
-
 #include <algorithm>
 
 namespace LibUi {
@@ -47,8 +45,8 @@ void PlatformIntegrationDBus::setApplicationCounter(int counter)
         properties.insert(QStringLiteral("count-visible"), true);
     }
 
-    QDBusMessage message = QDBusMessage::createSignal(launcherEntryPath(name),
-        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+    QDBusMessage message = QDBusMessage::createSignal(
+        launcherEntryPath(name), QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     message << QStringLiteral("application://%1.desktop").arg(name) << properties;
     if (!QDBusConnection::sessionBus().send(message))
         qCritical("Send signal failed!");

@@ -5,13 +5,11 @@
 #include "LibUi/PlatformIntegration.h"
 
 #include <LibCore/DeviceIndependentSize.h>
-
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
-
 #include <algorithm>
 #include <cmath>
 
@@ -73,8 +71,7 @@ bool PlatformIntegrationPrivate::doesSupportTransparency() const
 
 void PlatformIntegrationPrivate::setTrayIndicatorVisibleImpl()
 {
-    const QPixmap picture
-        = drawInBottomRightCorner(m_trayIconPicture, makeTrayIndicatorPixmap(m_trayIconPicture));
+    const QPixmap picture = drawInBottomRightCorner(m_trayIconPicture, makeTrayIndicatorPixmap(m_trayIconPicture));
     m_trayIcon.setIcon(QIcon(picture));
 }
 
@@ -85,8 +82,7 @@ QPixmap PlatformIntegrationPrivate::makeCounterBadge(int counter, const QPixmap&
     if (badgeHeight <= 0)
         return QPixmap();
 
-    const QFont font
-        = Font().setWeight(QFont::Medium).setPixelSize(static_cast<int>(std::ceil(0.65f * badgeHeight)));
+    const QFont font = Font().setWeight(QFont::Medium).setPixelSize(static_cast<int>(std::ceil(0.65f * badgeHeight)));
     const QString text = QString::number(counter);
     const int advance = QFontMetrics(font).horizontalAdvance(text);
     const int badgeWidth = std::max(static_cast<int>(std::floor(1.28f * advance)), badgeHeight);
@@ -140,8 +136,8 @@ QPixmap PlatformIntegrationPrivate::drawInBottomRightCorner(QPixmap base, const 
     const QSize baseSize = LibCore::DeviceIndependentSize(base);
     const QSize overlaySize = LibCore::DeviceIndependentSize(overlay);
     QPainter painter(&base);
-    painter.drawPixmap(QPoint(baseSize.width() - overlaySize.width(), baseSize.height() - overlaySize.height()),
-        overlay);
+    painter.drawPixmap(
+        QPoint(baseSize.width() - overlaySize.width(), baseSize.height() - overlaySize.height()), overlay);
     return base;
 }
 

@@ -3,7 +3,6 @@
 #include "LibUi/ScreenPlacement.h"
 
 #include <LibAssertion/Assert.h>
-
 #include <QtCore/QDebug>
 #include <QtCore/QEventLoop>
 #include <QtGui/QCloseEvent>
@@ -85,8 +84,7 @@ QAction* PopupMenu::createActionWithShortcut(QStringView text, const QKeySequenc
     return action;
 }
 
-QAction* PopupMenu::createActionWithShortcuts(
-    QStringView text, const QList<QKeySequence>& sequences, const QIcon& icon)
+QAction* PopupMenu::createActionWithShortcuts(QStringView text, const QList<QKeySequence>& sequences, const QIcon& icon)
 {
     QAction* action = m_menu->addActionWithSequences(text, sequences, icon);
     createShortcutsIfNeeded(action);
@@ -432,7 +430,7 @@ void PopupMenu::mousePressEvent(QMouseEvent* event)
     if (!m_parentMenu)
         m_pressSeen = true;
     PopupMenu* found = findMenuAt(position);
-    found->m_menu->handleMousePress(MouseEvent {position, event->button()});
+    found->m_menu->handleMousePress(MouseEvent { position, event->button() });
     found->handleMouseMove(position);
 }
 
@@ -445,7 +443,7 @@ void PopupMenu::mouseReleaseEvent(QMouseEvent* event)
     const QPoint position = event->screenPos().toPoint();
     const QPointer<PopupMenu> found = findMenuAt(position);
     if (found->pointInsideThisMenu(position))
-        found->m_menu->handleMouseRelease(MouseEvent {position, event->button()});
+        found->m_menu->handleMouseRelease(MouseEvent { position, event->button() });
     else
         found->hideTopLevelMenu();
     if (found)

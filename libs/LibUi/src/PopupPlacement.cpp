@@ -22,7 +22,7 @@ struct AnchorEdges
 AnchorEdges edgesOf(const QWidget& anchor)
 {
     const QPoint topLeft = anchor.mapToGlobal(QPoint(0, 0));
-    return {topLeft.x(), topLeft.x() + anchor.width() - 1, topLeft.y() + anchor.height() - 1};
+    return { topLeft.x(), topLeft.x() + anchor.width() - 1, topLeft.y() + anchor.height() - 1 };
 }
 
 QPoint leftPoint(const QWidget& anchor)

@@ -6,7 +6,6 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibCore/EventFilter.h>
-
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>

@@ -6,11 +6,11 @@ QHash<IconMode, QColor> StateIconColors(
     const QColor& normal, const QColor& hovered, const QColor& pressed, const QColor& checked, const QColor& disabled)
 {
     return {
-        {IconMode::Normal, normal},
-        {IconMode::Hovered, hovered},
-        {IconMode::Pressed, pressed},
-        {IconMode::Checked, checked},
-        {IconMode::Disabled, disabled},
+        { IconMode::Normal, normal },
+        { IconMode::Hovered, hovered },
+        { IconMode::Pressed, pressed },
+        { IconMode::Checked, checked },
+        { IconMode::Disabled, disabled },
     };
 }
 

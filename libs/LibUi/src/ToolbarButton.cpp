@@ -8,14 +8,12 @@
 #include "LibUi/StateIconColors.h"
 
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtGui/QCursor>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +28,7 @@ constexpr int Radius = 4;
 
 bool isActivationKey(int key)
 {
-    return any_of(key, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter});
+    return any_of(key, { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter });
 }
 
 } // namespace
@@ -146,7 +144,7 @@ QSize ToolbarButton::minimumSizeHint() const
     const int textHeight = hasText() ? static_cast<int>(std::ceil(metrics.height())) : 0;
     const bool menuButton = hasMenuButton();
     const int base = menuButton ? IconAreaWidth + MenuPartWidth : IconAreaWidth;
-    const int width = std::max({textWidth, 36, base}) + 8;
+    const int width = std::max({ textWidth, 36, base }) + 8;
     const int x0 = (width - base) / 2;
     const int y0 = hasText() ? (30 - textHeight) / 2 : 16;
     m_iconRect = QRect(x0, y0, IconAreaWidth, IconAreaHeight);
@@ -292,8 +290,8 @@ void ToolbarButton::paintDecoration(QPainter& painter)
 
     if (hasMenuButton()) {
         const QColor color = isChecked() ? m_style.foregroundChecked : m_style.foregroundNormal;
-        LibFontAwesome::Paint(painter, color, m_menuRect, LibFontAwesome::Style::Light,
-            LibFontAwesome::Glyph::AngleDown, 14);
+        LibFontAwesome::Paint(
+            painter, color, m_menuRect, LibFontAwesome::Style::Light, LibFontAwesome::Glyph::AngleDown, 14);
     }
     if (hasInteractiveMenu()) {
         PainterStateSaver lineSaver(painter);

@@ -1,7 +1,6 @@
 #include "LibUi/WidgetActionItem.h"
 
 #include <LibAssertion/Assert.h>
-
 #include <QtWidgets/QWidgetAction>
 
 namespace LibUi {

@@ -43,7 +43,7 @@ public:
     void paint(QPainter&, const QRect& rect, const QModelIndex& index) override
     {
         if (calls)
-            calls->append({rect, index.data(CategoryRole).toString(), index.row()});
+            calls->append({ rect, index.data(CategoryRole).toString(), index.row() });
     }
     int height() const override { return header; }
     int topOffset() const override { return top; }
@@ -68,7 +68,8 @@ struct Fixture
     Fixture()
     {
         proxy.setSourceModel(&source);
-        tester = std::make_unique<QAbstractItemModelTester>(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         view.resize(300, 400);
     }
 
@@ -160,11 +161,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("tops");
 
         // Rows a1, a2 in A and b1 in B.
-        QTest::newRow("uniform sizes ignore the spacing") << true << 5 << 0 << 0 << QList<int> {20, 50, 100};
-        QTest::newRow("every row preceded by the spacing") << false << 5 << 0 << 0 << QList<int> {25, 60, 110};
-        QTest::newRow("no spacing") << false << 0 << 0 << 0 << QList<int> {20, 50, 100};
+        QTest::newRow("uniform sizes ignore the spacing") << true << 5 << 0 << 0 << QList<int> { 20, 50, 100 };
+        QTest::newRow("every row preceded by the spacing") << false << 5 << 0 << 0 << QList<int> { 25, 60, 110 };
+        QTest::newRow("no spacing") << false << 0 << 0 << 0 << QList<int> { 20, 50, 100 };
         // Body offsets: A body starts at 20, rows at +4; A height 4 + 60 + 6 = 70; B body at 20 + 70 + 20.
-        QTest::newRow("painter offsets") << true << 0 << 4 << 6 << QList<int> {24, 54, 114};
+        QTest::newRow("painter offsets") << true << 0 << 4 << 6 << QList<int> { 24, 54, 114 };
     }
 
     void geometry()
@@ -252,7 +253,7 @@ private Q_SLOTS:
                 headerTops.insert(call.rect.top());
         // Without uniform sizes the body's first row is preceded by the spacing.
         const int headerTop = c1.top() + shift - HeaderHeight - (uniform ? 0 : 3);
-        QCOMPARE(headerTops, QSet<int> {headerTop});
+        QCOMPARE(headerTops, QSet<int> { headerTop });
     }
 
     void insertingANewCategory()
@@ -274,16 +275,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("tops");
 
         QTest::newRow("last row of a category removes its header")
-            << QStringList {QStringLiteral("b1")} << QStringList {QStringLiteral("a1"), QStringLiteral("a2"),
-                                                                  QStringLiteral("c1")}
-            << QList<int> {20, 50, 100};
-        QTest::newRow("first row of a category") << QStringList {QStringLiteral("a1")}
-                                                 << QStringList {QStringLiteral("a2"), QStringLiteral("b1"),
-                                                        QStringLiteral("c1")}
-                                                 << QList<int> {20, 70, 120};
+            << QStringList { QStringLiteral("b1") }
+            << QStringList { QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("c1") }
+            << QList<int> { 20, 50, 100 };
+        QTest::newRow("first row of a category")
+            << QStringList { QStringLiteral("a1") }
+            << QStringList { QStringLiteral("a2"), QStringLiteral("b1"), QStringLiteral("c1") }
+            << QList<int> { 20, 70, 120 };
         QTest::newRow("block over two categories")
-            << QStringList {QStringLiteral("a2"), QStringLiteral("b1")}
-            << QStringList {QStringLiteral("a1"), QStringLiteral("c1")} << QList<int> {20, 70};
+            << QStringList { QStringLiteral("a2"), QStringLiteral("b1") }
+            << QStringList { QStringLiteral("a1"), QStringLiteral("c1") } << QList<int> { 20, 70 };
     }
 
     void removingRows()
@@ -414,7 +415,7 @@ private Q_SLOTS:
         QVERIFY(!f.view.indexAt(QPoint(10, 300)).isValid()); // below the rows
 
         QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, QPoint(20, 105));
-        QCOMPARE(f.view.selectionModel()->selectedIndexes(), QModelIndexList {f.proxy.index(2, 0)});
+        QCOMPARE(f.view.selectionModel()->selectedIndexes(), QModelIndexList { f.proxy.index(2, 0) });
         QCOMPARE(f.view.currentIndex(), f.proxy.index(2, 0));
 
         // A press on a header is a one-point selection of nothing.
@@ -435,7 +436,7 @@ private Q_SLOTS:
         f.view.setSelection(QRect(QPoint(5, 55), QPoint(50, 135)), QItemSelectionModel::ClearAndSelect);
         QModelIndexList selected = f.view.selectionModel()->selectedIndexes();
         std::sort(selected.begin(), selected.end());
-        QCOMPARE(selected, (QModelIndexList {f.proxy.index(1, 0), f.proxy.index(2, 0), f.proxy.index(3, 0)}));
+        QCOMPARE(selected, (QModelIndexList { f.proxy.index(1, 0), f.proxy.index(2, 0), f.proxy.index(3, 0) }));
 
         // A rectangle over a header only selects nothing.
         f.view.setSelection(QRect(QPoint(5, 112), QPoint(50, 118)), QItemSelectionModel::ClearAndSelect);

@@ -6,7 +6,6 @@
 #include "LibUi/IconMode.h"
 
 #include <LibFontAwesome/Glyph.h>
-
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QSharedPointer>
@@ -15,7 +14,6 @@
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QKeySequence>
-
 #include <memory>
 
 namespace LibUi {
@@ -31,7 +29,8 @@ class AbstractButton : public AbstractControl
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(QIcon icon READ qIcon WRITE setIcon)
     Q_PROPERTY(PopupMode popupMode READ popupMode WRITE setPopupMode)
-    Q_PROPERTY(MenuHorizontalPosition menuHorizontalPosition READ menuHorizontalPosition WRITE setMenuHorizontalPosition)
+    Q_PROPERTY(
+        MenuHorizontalPosition menuHorizontalPosition READ menuHorizontalPosition WRITE setMenuHorizontalPosition)
     Q_PROPERTY(MenuVerticalPosition menuVerticalPosition READ menuVerticalPosition WRITE setMenuVerticalPosition)
     Q_PROPERTY(bool checkable READ isCheckable WRITE setCheckable)
     Q_PROPERTY(bool checked READ isChecked WRITE setChecked)

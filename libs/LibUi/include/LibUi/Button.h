@@ -4,11 +4,10 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMargins>
-
-#include <array>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
+#include <array>
 
 namespace LibUi {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <LibCore/NonnullOwnPtr.h>
-
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
 #include <QtCore/QPoint>

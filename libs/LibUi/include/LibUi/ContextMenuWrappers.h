@@ -5,7 +5,6 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
-
 #include <type_traits>
 
 class QAbstractSpinBox;
@@ -15,8 +14,7 @@ namespace LibUi {
 
 /// Gives a text widget (QLineEdit, QPlainTextEdit, QTextEdit and subclasses) its
 /// standard context menu in the kit's look.
-template <typename T>
-void WrapAsPopupMenu(T& widget)
+template <typename T> void WrapAsPopupMenu(T& widget)
 {
     widget.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&widget, &QWidget::customContextMenuRequested, &widget, [&widget](const QPoint& position) {

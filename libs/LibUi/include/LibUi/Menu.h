@@ -4,14 +4,12 @@
 #include "LibUi/MenuTypes.h"
 
 #include <LibCore/NonnullOwnPtr.h>
-
 #include <QtCore/QList>
 #include <QtCore/QStringView>
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QWidget>
-
 #include <functional>
 #include <optional>
 #include <vector>

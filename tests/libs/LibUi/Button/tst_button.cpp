@@ -10,10 +10,8 @@
 #include "LibUi/PopupMenu.h"
 
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtTest>
 #include <QtWidgets>
-
 #include <functional>
 
 using namespace LibUi;
@@ -92,17 +90,17 @@ private Q_SLOTS:
         button.setChecked(true); // not checkable: nothing
         QVERIFY(!button.isChecked());
         button.click();
-        QCOMPARE(log.entries, QStringList {QStringLiteral("clicked(0)")});
+        QCOMPARE(log.entries, QStringList { QStringLiteral("clicked(0)") });
 
         log.entries.clear();
         button.setCheckable(true);
         button.click();
-        QCOMPARE(log.entries, (QStringList {QStringLiteral("toggled(1)"), QStringLiteral("clicked(1)")}));
+        QCOMPARE(log.entries, (QStringList { QStringLiteral("toggled(1)"), QStringLiteral("clicked(1)") }));
         log.entries.clear();
         button.setChecked(true); // unchanged: nothing
         QVERIFY(log.entries.isEmpty());
         button.toggle();
-        QCOMPARE(log.entries, QStringList {QStringLiteral("toggled(0)")});
+        QCOMPARE(log.entries, QStringList { QStringLiteral("toggled(0)") });
         QVERIFY(button.property("checkable").toBool());
         QVERIFY(button.setProperty("checked", true));
         QVERIFY(button.isChecked());
@@ -123,19 +121,19 @@ private Q_SLOTS:
         QVERIFY(!button.isPressed());
         // The click comes before the release notice.
         QCOMPARE(log.entries,
-            (QStringList {QStringLiteral("pressed"), QStringLiteral("clicked(0)"), QStringLiteral("released")}));
+            (QStringList { QStringLiteral("pressed"), QStringLiteral("clicked(0)"), QStringLiteral("released") }));
 
         log.entries.clear();
         QTest::mousePress(&button, Qt::RightButton, {}, inside);
         QVERIFY(!button.isPressed());
         QVERIFY(log.entries.isEmpty());
         QTest::mouseRelease(&button, Qt::RightButton, {}, inside);
-        QCOMPARE(log.entries, QStringList {QStringLiteral("clicked(0)")}); // any button's release clicks
+        QCOMPARE(log.entries, QStringList { QStringLiteral("clicked(0)") }); // any button's release clicks
 
         log.entries.clear();
         QTest::mousePress(&button, Qt::LeftButton, {}, inside);
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(-5, -5)); // released outside
-        QCOMPARE(log.entries, (QStringList {QStringLiteral("pressed"), QStringLiteral("released")}));
+        QCOMPARE(log.entries, (QStringList { QStringLiteral("pressed"), QStringLiteral("released") }));
     }
 
     void keysClickOnReleaseWithFocus()
@@ -154,7 +152,7 @@ private Q_SLOTS:
         QTest::keyPress(&button, Qt::Key_Return);
         QVERIFY(log.entries.isEmpty());
         QTest::keyRelease(&button, Qt::Key_Return);
-        QCOMPARE(log.entries, QStringList {QStringLiteral("clicked(0)")});
+        QCOMPARE(log.entries, QStringList { QStringLiteral("clicked(0)") });
         QTest::keyClick(&button, Qt::Key_Enter);
         QTest::keyClick(&button, Qt::Key_Space);
         QTest::keyClick(&button, Qt::Key_A);
@@ -177,7 +175,7 @@ private Q_SLOTS:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_1, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(log.entries, (QStringList {QStringLiteral("clicked(0)"), QStringLiteral("clicked(0)")}));
+        QCOMPARE(log.entries, (QStringList { QStringLiteral("clicked(0)"), QStringLiteral("clicked(0)") }));
     }
 
     void sizeHints_data()
@@ -257,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(timers(), 0);
         QCOMPARE(button.sizeHint(), plain);
         button.click();
-        QCOMPARE(log.entries, QStringList {QStringLiteral("clicked(0)")});
+        QCOMPARE(log.entries, QStringList { QStringLiteral("clicked(0)") });
     }
 
     void menuOwnership()
@@ -297,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(part, QRect(button.width() - 28 - 2, 2, 28, button.height() - 4));
         QVERIFY(button.hitTestMenuRect(part.center()));
         QVERIFY(opensMenu(menu, [&] { QTest::mouseClick(&button, Qt::LeftButton, {}, part.center()); }));
-        QCOMPARE(log.entries, (QStringList {QStringLiteral("pressed"), QStringLiteral("released")}));
+        QCOMPARE(log.entries, (QStringList { QStringLiteral("pressed"), QStringLiteral("released") }));
 
         log.entries.clear();
         QVERIFY(!opensMenu(menu, [&] { QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(8, 10)); }));
@@ -425,12 +423,12 @@ private Q_SLOTS:
                                  << p.fgSelected;
         QTest::newRow("main") << QStringLiteral("LibUi::MainButton") << p.txtAlt10 << p.txtAlt20 << p.fgSelected
                               << p.txtMain;
-        QTest::newRow("main on dark") << QStringLiteral("LibUi::MainOnDarkButton") << p.fgSelected20
-                                      << p.fgSelected30 << p.fgSelected << p.fgSelected;
+        QTest::newRow("main on dark") << QStringLiteral("LibUi::MainOnDarkButton") << p.fgSelected20 << p.fgSelected30
+                                      << p.fgSelected << p.fgSelected;
         QTest::newRow("destroy") << QStringLiteral("LibUi::DestroyButton") << p.txtAlt10 << p.errorL2 << p.error
                                  << p.error;
-        QTest::newRow("acceptance") << QStringLiteral("LibUi::ButtonAcceptance") << p.txtAlt10
-                                    << p.bgAcceptanceHover << p.fgSelected << p.bgAcceptanceSelected;
+        QTest::newRow("acceptance") << QStringLiteral("LibUi::ButtonAcceptance") << p.txtAlt10 << p.bgAcceptanceHover
+                                    << p.fgSelected << p.bgAcceptanceSelected;
         QTest::newRow("rejection") << QStringLiteral("LibUi::ButtonRejection") << p.txtAlt10 << p.bgRejectionHover
                                    << p.fgSelected << p.bgRejectionSelected;
         QTest::newRow("tentative") << QStringLiteral("LibUi::ButtonTentative") << p.txtAlt10 << p.txtAlt20

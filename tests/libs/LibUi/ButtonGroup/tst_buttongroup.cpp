@@ -15,7 +15,8 @@ struct GroupLog
 
     explicit GroupLog(ButtonGroup& group)
     {
-        QObject::connect(&group, &ButtonGroup::idClicked, [this](int id) { entries << QStringLiteral("idClicked %1").arg(id); });
+        QObject::connect(
+            &group, &ButtonGroup::idClicked, [this](int id) { entries << QStringLiteral("idClicked %1").arg(id); });
         QObject::connect(&group, &ButtonGroup::buttonClicked,
             [this](AbstractButton* button) { entries << QStringLiteral("buttonClicked %1").arg(button->text()); });
         QObject::connect(&group, &ButtonGroup::idToggled,
@@ -80,7 +81,7 @@ private Q_SLOTS:
         Button* a = makeButton(m_window.get(), QStringLiteral("a"));
         group.addButton(a);
         QTest::mouseClick(a, Qt::LeftButton, {}, a->rect().center());
-        QCOMPARE(log.entries, (QStringList {QStringLiteral("idClicked 0"), QStringLiteral("buttonClicked a")}));
+        QCOMPARE(log.entries, (QStringList { QStringLiteral("idClicked 0"), QStringLiteral("buttonClicked a") }));
 
         log.entries.clear();
         group.removeButton(a); // its connections go with it
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(a->isChecked());
         QCOMPARE(group.checkedId(), 0);
         QCOMPARE(group.checkedButton(), a);
-        QCOMPARE(log.entries, (QStringList {QStringLiteral("idToggled 0 1"), QStringLiteral("buttonToggled a 1")}));
+        QCOMPARE(log.entries, (QStringList { QStringLiteral("idToggled 0 1"), QStringLiteral("buttonToggled a 1") }));
 
         log.entries.clear();
         group.addButton(b);
@@ -119,14 +120,14 @@ private Q_SLOTS:
         // The checked button stays checked: it is unchecked and checked again at once.
         QTest::newRow("the checked button")
             << QStringLiteral("a") << 0
-            << QStringList {QStringLiteral("idToggled 0 1"), QStringLiteral("buttonToggled a 1"),
+            << QStringList { QStringLiteral("idToggled 0 1"), QStringLiteral("buttonToggled a 1"),
                    QStringLiteral("idToggled 0 0"), QStringLiteral("buttonToggled a 0"), QStringLiteral("idClicked 0"),
-                   QStringLiteral("buttonClicked a")};
-        QTest::newRow("another button")
-            << QStringLiteral("b") << 1
-            << QStringList {QStringLiteral("idToggled 0 0"), QStringLiteral("buttonToggled a 0"),
-                   QStringLiteral("idToggled 1 1"), QStringLiteral("buttonToggled b 1"), QStringLiteral("idClicked 1"),
-                   QStringLiteral("buttonClicked b")};
+                   QStringLiteral("buttonClicked a") };
+        QTest::newRow("another button") << QStringLiteral("b") << 1
+                                        << QStringList { QStringLiteral("idToggled 0 0"),
+                                               QStringLiteral("buttonToggled a 0"), QStringLiteral("idToggled 1 1"),
+                                               QStringLiteral("buttonToggled b 1"), QStringLiteral("idClicked 1"),
+                                               QStringLiteral("buttonClicked b") };
     }
 
     void clicksInAnExclusiveGroup()
@@ -171,11 +172,11 @@ private Q_SLOTS:
         QCOMPARE(group.buttons().size(), 1);
         QCOMPARE(group.id(b), 9);
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-        QCOMPARE(log.entries, (QStringList {QStringLiteral("idClicked 9"), QStringLiteral("buttonClicked b")}));
+        QCOMPARE(log.entries, (QStringList { QStringLiteral("idClicked 9"), QStringLiteral("buttonClicked b") }));
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Condition: id != InvalidId")));
         group.setId(a, ButtonGroup::InvalidId);
-        QCOMPARE(group.buttons(), QList<AbstractButton*> {b});
+        QCOMPARE(group.buttons(), QList<AbstractButton*> { b });
     }
 
     void removedAndDestroyedButtons()

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QCOMPARE(m_strip->selectedDate(), today);
         QCOMPARE(m_strip->weekStart(), mondayOf(today));
         QCOMPARE(m_strip->workDays(),
-            (QSet<Qt::DayOfWeek> {Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday}));
+            (QSet<Qt::DayOfWeek> { Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday }));
         QCOMPARE(m_strip->sizeHint(), QSize(300, 56));
         QCOMPARE(m_strip->minimumSizeHint(), QSize(300, 56));
         QCOMPARE(m_strip->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         const QImage saturdayOff = cellImage(*m_strip, 5);
 
         QSignalSpy pages(m_strip, &CalendarCompactWidget::pageChanged);
-        m_strip->setWorkDays({Qt::Saturday, Qt::Sunday});
+        m_strip->setWorkDays({ Qt::Saturday, Qt::Sunday });
         QCOMPARE(pages.count(), 0);
         const QImage mondayOff = cellImage(*m_strip, 0);
         const QImage saturdayWork = cellImage(*m_strip, 5);

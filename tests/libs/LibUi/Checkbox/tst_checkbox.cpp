@@ -3,10 +3,8 @@
 #include "LibUi/Font.h"
 
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtTest>
 #include <QtWidgets>
-
 #include <cmath>
 
 using namespace LibUi;

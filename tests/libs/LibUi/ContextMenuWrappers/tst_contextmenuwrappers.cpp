@@ -3,7 +3,6 @@
 
 #include <QtTest>
 #include <QtWidgets>
-
 #include <functional>
 
 using namespace LibUi;
@@ -103,9 +102,7 @@ private Q_SLOTS:
         edit->show();
         WrapAsPopupMenu(*edit);
         bool shown = false;
-        withContextMenu(*edit->viewport(), [&](PopupMenu* menu) {
-            shown = menu != nullptr;
-        });
+        withContextMenu(*edit->viewport(), [&](PopupMenu* menu) { shown = menu != nullptr; });
         QVERIFY(shown);
     }
 
@@ -137,7 +134,7 @@ private Q_SLOTS:
 
         withContextMenu(*label, [&](PopupMenu* menu) {
             QVERIFY(menu);
-            QCOMPARE(texts(menu), QStringList {QStringLiteral("Copy Link Location")});
+            QCOMPARE(texts(menu), QStringList { QStringLiteral("Copy Link Location") });
             QVERIFY(!menu->actions().first()->isEnabled());
         });
 
@@ -160,7 +157,8 @@ private Q_SLOTS:
 
         withContextMenu(*label, [&](PopupMenu* menu) {
             QVERIFY(menu);
-            QCOMPARE(texts(menu), (QStringList {QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("Select All")}));
+            QCOMPARE(texts(menu),
+                (QStringList { QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("Select All") }));
             QVERIFY(!actionNamed(menu, QStringLiteral("Copy"))->isEnabled());
             clickEntry(menu, actionNamed(menu, QStringLiteral("Select All")));
         });

@@ -30,8 +30,8 @@ private Q_SLOTS:
         for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
             names << QString::fromLatin1(meta.property(i).name());
         QCOMPARE(names,
-            (QStringList {QStringLiteral("style"), QStringLiteral("backgroundColor"), QStringLiteral("borderRadius"),
-                QStringLiteral("borderWidth"), QStringLiteral("borderStyle"), QStringLiteral("borderColor")}));
+            (QStringList { QStringLiteral("style"), QStringLiteral("backgroundColor"), QStringLiteral("borderRadius"),
+                QStringLiteral("borderWidth"), QStringLiteral("borderStyle"), QStringLiteral("borderColor") }));
 
         Frame frame;
         Frame::Style style;

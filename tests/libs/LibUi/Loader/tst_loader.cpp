@@ -41,7 +41,8 @@ private Q_SLOTS:
     {
         Loader loader;
         const QSize before = loader.size();
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Condition: false[\\s\\S]*Assert not reached!")));
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression(QStringLiteral("Condition: false[\\s\\S]*Assert not reached!")));
         loader.setSizePreset(static_cast<Loader::SizePreset>(9));
         QCOMPARE(loader.size(), before);
         QCOMPARE(loader.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));

@@ -5,10 +5,8 @@
 #include "LibUi/WidgetActionItem.h"
 
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtTest>
 #include <QtWidgets>
-
 #include <cmath>
 
 using namespace LibUi;
@@ -63,7 +61,7 @@ private Q_SLOTS:
         QAction* hidden = menu.addAction(u"Hidden");
         hidden->setVisible(false);
         QCOMPARE(menu.sizeHint(), QSize(188, 16));
-        QCOMPARE(menu.actions(), QList<QAction*> {hidden});
+        QCOMPARE(menu.actions(), QList<QAction*> { hidden });
         hidden->setVisible(true);
         QCOMPARE(menu.sizeHint(), QSize(188, 8 + 32 + 8));
     }
@@ -77,7 +75,7 @@ private Q_SLOTS:
         QAction* second = separator();
         auto* b = new QAction(QStringLiteral("B"));
         QAction* trailing = separator();
-        menu.addActions({leading, a, first, second, b, trailing}, Menu::TransferOwnership::Yes);
+        menu.addActions({ leading, a, first, second, b, trailing }, Menu::TransferOwnership::Yes);
         QCOMPARE(a->parent(), &menu);
 
         QVERIFY(menu.actionRect(leading).isNull());
@@ -146,17 +144,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("right");
 
         const QString ctrlS = QKeySequence(Qt::CTRL + Qt::Key_S).toString(QKeySequence::NativeText);
-        QTest::newRow("tab part becomes the shortcut") << QStringLiteral("Sa&ve\tCtrl+S") << QString()
-                                                       << QStringLiteral("Save") << ctrlS;
+        QTest::newRow("tab part becomes the shortcut")
+            << QStringLiteral("Sa&ve\tCtrl+S") << QString() << QStringLiteral("Save") << ctrlS;
         QTest::newRow("own shortcut keeps the tab part")
             << QStringLiteral("Save\tCtrl+S") << QStringLiteral("Ctrl+P") << QStringLiteral("Save\tCtrl+S")
             << QKeySequence(Qt::CTRL + Qt::Key_P).toString(QKeySequence::NativeText);
         QTest::newRow("doubled ampersand before a blank stays")
             << QStringLiteral("Fish && Chips") << QString() << QStringLiteral("Fish && Chips") << QString();
-        QTest::newRow("mnemonic on a word") << QStringLiteral("&Open &Recent") << QString()
-                                            << QStringLiteral("Open Recent") << QString();
-        QTest::newRow("leading tab is text") << QStringLiteral("\tCtrl+S") << QString()
-                                             << QStringLiteral("\tCtrl+S") << QString();
+        QTest::newRow("mnemonic on a word")
+            << QStringLiteral("&Open &Recent") << QString() << QStringLiteral("Open Recent") << QString();
+        QTest::newRow("leading tab is text")
+            << QStringLiteral("\tCtrl+S") << QString() << QStringLiteral("\tCtrl+S") << QString();
     }
 
     void textAndShortcutParsing()
@@ -254,10 +252,10 @@ private Q_SLOTS:
         menu.handleMouseMove(point);
         QVERIFY(!hovers.isEmpty());
         QCOMPARE(hovers.last().action, kind == 3 ? target : target);
-        menu.handleMousePress({point, Qt::LeftButton});
+        menu.handleMousePress({ point, Qt::LeftButton });
         menu.handleMouseMove(point);
         QCOMPARE(menu.pressedActionIndex(), std::optional<unsigned long>(1));
-        menu.handleMouseRelease({point, Qt::LeftButton});
+        menu.handleMouseRelease({ point, Qt::LeftButton });
         QCOMPARE(menu.pressedActionIndex(), std::nullopt);
         QCOMPARE(triggered.size(), triggers ? 1 : 0);
         if (triggers) {
@@ -277,10 +275,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         const QPoint point = menu.mapToGlobal(menu.actionRect(action).center());
         menu.handleMouseMove(point);
-        menu.handleMouseRelease({point, Qt::RightButton});
-        menu.handleMouseRelease({menu.mapToGlobal(QPoint(-5, -5)), Qt::LeftButton});
+        menu.handleMouseRelease({ point, Qt::RightButton });
+        menu.handleMouseRelease({ menu.mapToGlobal(QPoint(-5, -5)), Qt::LeftButton });
         QCOMPARE(triggered, 0);
-        menu.handleMouseRelease({point, Qt::LeftButton});
+        menu.handleMouseRelease({ point, Qt::LeftButton });
         QCOMPARE(triggered, 1);
     }
 
@@ -311,21 +309,21 @@ private Q_SLOTS:
         QAction* c = menu.addAction(u"C");
         auto* b = new QAction(QStringLiteral("B"));
         menu.insertAction(c, b, Menu::TransferOwnership::No);
-        QCOMPARE(menu.actions(), (QList<QAction*> {a, b, c}));
+        QCOMPARE(menu.actions(), (QList<QAction*> { a, b, c }));
         QCOMPARE(b->parent(), nullptr);
 
         menu.addAction(a, Menu::TransferOwnership::Yes); // already there: nothing changes
-        QCOMPARE(menu.actions(), (QList<QAction*> {a, b, c}));
+        QCOMPARE(menu.actions(), (QList<QAction*> { a, b, c }));
 
         menu.setHoveredActionIndex(2);
         menu.removeAction(b);
-        QCOMPARE(menu.actions(), (QList<QAction*> {a, c}));
+        QCOMPARE(menu.actions(), (QList<QAction*> { a, c }));
         QCOMPARE(menu.hoveredActionIndex(), std::optional<unsigned long>(1)); // still names C
         QVERIFY(menu.actionRect(b).isNull());
         QCOMPARE(menu.sizeHint().height(), 8 + 2 * 32 + 8);
 
         delete c; // a destroyed action loses its entry
-        QCOMPARE(menu.actions(), QList<QAction*> {a});
+        QCOMPARE(menu.actions(), QList<QAction*> { a });
         QCOMPARE(menu.hoveredActionIndex(), std::nullopt);
         delete b;
 
@@ -397,9 +395,9 @@ private Q_SLOTS:
             QCOMPARE(menu.mirroredMenu(), qmenu);
             QCOMPARE(qmenu->parentWidget(), &menu);
             QVERIFY(!qmenu->isVisible());
-            QCOMPARE(menu.actions(), QList<QAction*> {one});
+            QCOMPARE(menu.actions(), QList<QAction*> { one });
             QAction* two = menu.addAction(u"Two");
-            QCOMPARE(qmenu->actions(), (QList<QAction*> {one, two}));
+            QCOMPARE(qmenu->actions(), (QList<QAction*> { one, two }));
         }
         QVERIFY(guard.isNull());
     }

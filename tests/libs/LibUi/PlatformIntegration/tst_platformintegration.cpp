@@ -3,13 +3,10 @@
 #include "LibUi/PlatformIntegrationPrivate.h"
 
 #include <LibCore/OSRelease.h>
-
 #include <QtDBus>
 #include <QtTest>
 #include <QtWidgets>
-
 #include <unistd.h>
-
 #include <vector>
 
 using namespace LibUi;

@@ -3,7 +3,6 @@
 
 #include <QtTest>
 #include <QtWidgets>
-
 #include <functional>
 
 using namespace LibUi;
@@ -214,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(!middle->isVisible());
         QVERIFY(!inner->isVisible());
         QCOMPARE(fired.count(), 1);
-        QCOMPARE(order, (QStringList {QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("inner")}));
+        QCOMPARE(order, (QStringList { QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("inner") }));
         Q_UNUSED(plain)
     }
 
@@ -310,7 +309,7 @@ private Q_SLOTS:
             PopupMenu* sub = menu.currentSubmenu();
             QVERIFY(sub);
             QVERIFY(sub->isVisible());
-            QCOMPARE(sub->actions(), QList<QAction*> {inner});
+            QCOMPARE(sub->actions(), QList<QAction*> { inner });
             click(centerOf(*sub, inner));
         });
         QCOMPARE(result, inner);
@@ -379,8 +378,8 @@ private Q_SLOTS:
 
         auto* two = new QAction(QStringLiteral("Two"));
         menu.insertActionAndTakeOwnership(three, two);
-        QCOMPARE(menu.actions(), (QList<QAction*> {one, two, three}));
-        QCOMPARE(qmenu->actions(), (QList<QAction*> {one, two, three}));
+        QCOMPARE(menu.actions(), (QList<QAction*> { one, two, three }));
+        QCOMPARE(qmenu->actions(), (QList<QAction*> { one, two, three }));
 
         QAction kept(QStringLiteral("Kept"));
         menu.addActionWithoutOwnership(&kept);
@@ -437,8 +436,7 @@ private Q_SLOTS:
     void withoutParentTheMenuSaysSo()
     {
         QTest::ignoreMessage(QtDebugMsg, "Parent for this widget is not set!");
-        QTest::ignoreMessage(
-            QtDebugMsg, "This can affect how widget behaves in certain situations on a certain OSes");
+        QTest::ignoreMessage(QtDebugMsg, "This can affect how widget behaves in certain situations on a certain OSes");
         QTest::ignoreMessage(QtDebugMsg, "Setting parent widget is desirable to fix those issues");
         PopupMenu menu;
         QVERIFY(!menu.hasParentWidget());

@@ -48,14 +48,15 @@ private Q_SLOTS:
         QTest::addColumn<Separator::Thickness>("thickness");
         QTest::addColumn<Separator::Orientation>("orientation");
         QTest::addColumn<QSize>("hint");
-        QTest::newRow("thin horizontal") << Separator::Thickness::Thin << Separator::Orientation::Horizontal << QSize(0, 1);
+        QTest::newRow("thin horizontal") << Separator::Thickness::Thin << Separator::Orientation::Horizontal
+                                         << QSize(0, 1);
         QTest::newRow("thin vertical") << Separator::Thickness::Thin << Separator::Orientation::Vertical << QSize(1, 0);
-        QTest::newRow("thick horizontal") << Separator::Thickness::Thick << Separator::Orientation::Horizontal
-                                          << QSize(0, 17);
+        QTest::newRow("thick horizontal")
+            << Separator::Thickness::Thick << Separator::Orientation::Horizontal << QSize(0, 17);
         QTest::newRow("thick vertical") << Separator::Thickness::Thick << Separator::Orientation::Vertical
                                         << QSize(17, 0);
-        QTest::newRow("unknown thickness") << static_cast<Separator::Thickness>(5) << Separator::Orientation::Horizontal
-                                           << QSize(-1, -1);
+        QTest::newRow("unknown thickness")
+            << static_cast<Separator::Thickness>(5) << Separator::Orientation::Horizontal << QSize(-1, -1);
     }
 
     void sizeHints()
@@ -90,7 +91,7 @@ private Q_SLOTS:
         Separator separator(Separator::Thickness::Thin, Separator::Orientation::Vertical, nullptr);
         separator.resize(1, 40);
         separator.setContentsMargins(0, 5, 0, 10);
-        QCOMPARE(paintedLines(separator), QList<int> {0});
+        QCOMPARE(paintedLines(separator), QList<int> { 0 });
         QImage image(separator.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         separator.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);

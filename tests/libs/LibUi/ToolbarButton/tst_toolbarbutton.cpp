@@ -3,10 +3,8 @@
 #include "LibUi/ToolbarButton.h"
 
 #include <LibFontAwesome/FontAwesome.h>
-
 #include <QtTest>
 #include <QtWidgets>
-
 #include <cmath>
 #include <functional>
 
@@ -117,7 +115,8 @@ private Q_SLOTS:
         const ToolbarButton::Style dark = ToolbarButton::MakeStyleForPreset(ToolbarButton::StylePreset::OnDark);
         QCOMPARE(dark.foregroundNormal, palette.fgSelected75);
         QCOMPARE(dark.foregroundDisabled, palette.fgSelected50);
-        const ToolbarButton::Style other = ToolbarButton::MakeStyleForPreset(static_cast<ToolbarButton::StylePreset>(7));
+        const ToolbarButton::Style other
+            = ToolbarButton::MakeStyleForPreset(static_cast<ToolbarButton::StylePreset>(7));
         QCOMPARE(other.foregroundNormal, palette.fgSelected75);
         m_button->setStylePreset(ToolbarButton::StylePreset::OnDark);
         QCOMPARE(m_button->style().backgroundHovered, palette.fgSelected20);
@@ -191,9 +190,11 @@ private Q_SLOTS:
         menu->createAction(u"Entry");
         fit();
         QSignalSpy clicked(m_button, &AbstractButton::clicked);
-        QVERIFY(opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->menuRect().center()); }));
+        QVERIFY(
+            opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->menuRect().center()); }));
         QCOMPARE(clicked.count(), 0);
-        QVERIFY(!opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->iconRect().center()); }));
+        QVERIFY(
+            !opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->iconRect().center()); }));
         QCOMPARE(clicked.count(), 1);
         QVERIFY(!m_button->isPressed());
     }
@@ -207,8 +208,10 @@ private Q_SLOTS:
         QVERIFY(m_button->hasMenuButton());
         QVERIFY(!m_button->hasInteractiveMenu());
         QSignalSpy clicked(m_button, &AbstractButton::clicked);
-        QVERIFY(opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->iconRect().center()); }));
-        QVERIFY(opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->menuRect().center()); }));
+        QVERIFY(
+            opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->iconRect().center()); }));
+        QVERIFY(
+            opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->menuRect().center()); }));
         QCOMPARE(clicked.count(), 0);
     }
 
@@ -221,7 +224,8 @@ private Q_SLOTS:
         QVERIFY(!m_button->hasMenuButton());
         QCOMPARE(m_button->sizeHint(), QSize(44, 60));
         QSignalSpy clicked(m_button, &AbstractButton::clicked);
-        QVERIFY(opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->iconRect().center()); }));
+        QVERIFY(
+            opensMenu(menu, [&] { QTest::mouseClick(m_button, Qt::LeftButton, {}, m_button->iconRect().center()); }));
         QCOMPARE(clicked.count(), 0);
 
         m_window->activateWindow();
