@@ -1,6 +1,7 @@
 # maerlune_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DATA_DIR <dir>] [LABELS <labels...>] [TIMEOUT <s>])
 #
-# Adds a QtTest executable, links QtTest and the given libraries and registers
+# Adds a QtTest executable (without a precompiled header: a test is one or two
+# units, so a header of its own would only cost time and disk), links QtTest and the given libraries and registers
 # it with CTest. Each run gets a fresh temporary HOME (the client writes under
 # $HOME/.Maerlune/, so a test never touches a real home), the offscreen Qt
 # platform and a UTF-8 locale. MAERLUNE_TEST_DATA_DIR names the data folder
@@ -18,7 +19,6 @@ function(maerlune_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE MAERLUNE_TEST_DATA_DIR="${ARG_DATA_DIR}")
-    target_precompile_headers(${name} PRIVATE <QtTest/QtTest>)
     add_test(NAME ${name} COMMAND "${MAERLUNE_TEST_WRAPPER}" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
