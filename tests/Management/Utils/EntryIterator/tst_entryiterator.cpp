@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -165,6 +167,34 @@ private Q_SLOTS:
         iterator.start();
         QVERIFY(!iterator.isStop());
         QCOMPARE(sortedSeen(), (QStringList { "a.txt", "c/d.txt" }));
+    }
+
+    void stopFromAnotherThreadDoesNotWaitForTheWalk()
+    {
+        // The walk holds the iterator's mutex; stop() must get through anyway.
+        constexpr int waitMs = 10000;
+        FileIterator iterator;
+        QSemaphore entered;
+        QSemaphore stopped;
+        int calls = 0;
+        iterator.setRootPath(root());
+        iterator.setHandle([&](const QFileInfo&) {
+            ++calls;
+            entered.release();
+            stopped.tryAcquire(1, waitMs);
+        });
+        std::unique_ptr<QThread> stopper(QThread::create([&] {
+            if (entered.tryAcquire(1, waitMs)) {
+                iterator.stop();
+                stopped.release();
+            }
+        }));
+        stopper->start();
+        QTest::ignoreMessage(QtInfoMsg, exactly(QStringLiteral("Stop signal accepted!")));
+        iterator.start();
+        QVERIFY(stopper->wait(waitMs));
+        QCOMPARE(calls, 1);
+        QVERIFY(iterator.isStop());
     }
 
     void rootPathGuards_data()

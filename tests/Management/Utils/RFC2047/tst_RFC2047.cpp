@@ -1,6 +1,7 @@
 #include "Utils/RFC2047.h"
 
 #include <QtTest>
+#include <functional>
 
 class tst_RFC2047 : public QObject
 {
@@ -196,7 +197,13 @@ void tst_RFC2047::contentDecoder()
     QFETCH(QString, decoded);
     QFETCH(bool, isNull);
 
-    const QString got = RFC2047().contentDecoder(static_cast<RFC2047::ContentEncoding>(type), charset)(encoded);
+    // The decoder is kept beyond the life of the object that made it.
+    std::function<QString(const QString&)> decoder;
+    {
+        const RFC2047 maker;
+        decoder = maker.contentDecoder(static_cast<RFC2047::ContentEncoding>(type), charset);
+    }
+    const QString got = decoder(encoded);
     QCOMPARE(got, decoded);
     QCOMPARE(got.isNull(), isNull);
 }

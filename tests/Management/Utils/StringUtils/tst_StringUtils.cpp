@@ -174,6 +174,8 @@ void tst_StringUtils::isValidContactsGroupName_data()
     QTest::newRow("empty") << QString() << false;
     QTest::newRow("slash") << "a/b" << false;
     QTest::newRow("at sign") << "a@b" << false;
+    QTest::newRow("trailing line feed") << "Friends\n" << false;
+    QTest::newRow("line feed inside") << "a\nb" << false;
 }
 
 void tst_StringUtils::isValidContactsGroupName()

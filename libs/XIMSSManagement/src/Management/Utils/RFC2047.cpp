@@ -157,10 +157,11 @@ std::function<QString(const QString&)> RFC2047::contentDecoder(ContentEncoding t
     QTextCodec* codec = codecFor(charset);
     switch (type) {
     case ContentEncoding::QEncoding:
-        return [this, codec](const QString& encoded) {
+        // The function may outlive this object: it holds a copy, not `this`.
+        return [decoder = *this, codec](const QString& encoded) {
             QByteArray bytes = encoded.toUtf8();
             bytes.replace('_', ' ');
-            return toText(codec, fromQuotePrintable(bytes));
+            return toText(codec, decoder.fromQuotePrintable(bytes));
         };
     case ContentEncoding::Base64:
         return [codec](const QString& encoded) { return toText(codec, QByteArray::fromBase64(encoded.toUtf8())); };

@@ -95,8 +95,10 @@ bool StringUtils::isValidContactsGroupName(const QString& name)
     if (name.isEmpty()) {
         return false;
     }
+    // \z rather than $: the whole name must match, and $ would also accept a
+    // name that ends in a line feed.
     static const QRegularExpression groupName(
-        QStringLiteral(R"(^[\w_\-. +]*$)"), QRegularExpression::UseUnicodePropertiesOption);
+        QStringLiteral(R"(^[\w_\-. +]*\z)"), QRegularExpression::UseUnicodePropertiesOption);
     return groupName.match(name).hasMatch();
 }
 
