@@ -47,6 +47,7 @@ private Q_SLOTS:
     void fwdAttachmentName();
     void replaceInlineLinks_data();
     void replaceInlineLinks();
+    void replaceInlineLinksOfIdsThatStartAlike();
     void contentIdsAttachInHtmlText_data();
     void contentIdsAttachInHtmlText();
 };
@@ -181,6 +182,17 @@ void tst_MailHelpers::replaceInlineLinks()
         return QStringLiteral("https://mail.example.com/MIME/") + id.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
     };
     QCOMPARE(AppUtils::MailHelpers::replaceInlineLinks(html, { part }, source), replaced);
+}
+
+void tst_MailHelpers::replaceInlineLinksOfIdsThatStartAlike()
+{
+    // "cid:1" is also the start of "cid:10"; each reference gets its own part.
+    const QVector<InlinePart> parts { { "1", "2", "png", {} }, { "<10>", "3", "png", {} } };
+    InlineContentSource source;
+    source.serverUrl = [](const InlinePart& onServer) { return QStringLiteral("https://s/") + onServer.partId; };
+    QCOMPARE(AppUtils::MailHelpers::replaceInlineLinks(
+                 QStringLiteral("<img src=\"cid:10\"><img src=\"cid:1\">"), parts, source),
+        QStringLiteral("<img src=\"https://s/3\"><img src=\"https://s/2\">"));
 }
 
 void tst_MailHelpers::contentIdsAttachInHtmlText_data()

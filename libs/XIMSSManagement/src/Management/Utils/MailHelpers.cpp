@@ -6,6 +6,7 @@
 #include <QRegularExpressionMatch>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 
 namespace AppUtils::MailHelpers {
 
@@ -59,8 +60,14 @@ QString fwdAttachmentName(const QString& sender, const QString& subject)
 
 QString replaceInlineLinks(const QString& html, const QVector<InlinePart>& parts, const InlineContentSource& source)
 {
+    // Longer ids first: "cid:a" is also the start of "cid:ab", and replacing it
+    // first would break the reference to the other part.
+    QVector<InlinePart> ordered = parts;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const InlinePart& left, const InlinePart& right) {
+        return bareContentId(left.contentId).size() > bareContentId(right.contentId).size();
+    });
     QString result = html;
-    for (const InlinePart& part : parts) {
+    for (const InlinePart& part : qAsConst(ordered)) {
         if (part.contentId.isEmpty()) {
             continue;
         }

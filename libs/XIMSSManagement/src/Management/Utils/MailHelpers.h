@@ -72,7 +72,8 @@ struct InlineContentSource
 /// can load: for a local message a data URL of the part's bytes (those held in
 /// the message, else those stored in the archive; nothing when neither
 /// exists), for a message on the server its part's URL. Content ids are
-/// compared without their angle brackets; references that no part carries stay.
+/// compared without their angle brackets, longer ids first, so that "cid:1"
+/// does not take the start of "cid:10"; references that no part carries stay.
 QString replaceInlineLinks(const QString& html, const QVector<InlinePart>& parts, const InlineContentSource& source);
 
 /// "data:image/<subtype>;base64, <bytes in Base64>", safe inside an HTML attribute.
