@@ -125,6 +125,13 @@ public:
         return server.listenTls(certificates().serverCertificate(), certificates().serverKey());
     }
 
+    /// Forgets the scripts, faults and recorded requests of the last test function.
+    void reset()
+    {
+        server.clearScriptsAndFaults();
+        server.clearRequests();
+    }
+
     /// One CA per test process, trusted by every request made afterwards.
     static XimssTest::TestCertificates& certificates()
     {
@@ -238,6 +245,16 @@ private:
     QTemporaryDir m_dir;
     QString m_name;
 };
+
+/// The set-up most test classes share: the server over HTTP and an accounts database.
+inline bool startWithAccountsDb(Server& server, std::unique_ptr<AccountsDb>& db)
+{
+    if (!server.start()) {
+        return false;
+    }
+    db = std::make_unique<AccountsDb>();
+    return db->ok;
+}
 
 /// A request with no attributes of its own: "<name id="N"/>".
 inline Transaction* request(const QString& name, Transaction::Priority priority = Transaction::Normal,

@@ -22,6 +22,23 @@ struct Relay : QObject
     void add(const QString& event) { events << event; }
 };
 
+/// An agent of a stored account, started; the spies see its first signals.
+struct StartedAgent
+{
+    StartedAgent(const QSqlDatabase& db, QSharedPointer<XIMSSConnectionInfo> info)
+        : agent(db, info)
+        , needX2Auth(&agent, &XIMSSAgent::needX2Auth)
+        , authorized(&agent, &XIMSSAgent::authorized)
+    {
+        agent.prepareState();
+    }
+    XIMSS::X2Auth offer() const { return needX2Auth.first().first().value<XIMSS::X2Auth>(); }
+
+    XIMSSAgent agent;
+    QSignalSpy needX2Auth;
+    QSignalSpy authorized;
+};
+
 int queryInt(const XimssTest::RecordedRequest& request, const QString& key)
 {
     return request.request.queryValue(key).toInt();
@@ -56,15 +73,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        m_db = std::make_unique<AccountsDb>();
-        QVERIFY(m_db->ok);
+        QVERIFY(startWithAccountsDb(m_server, m_db));
     }
 
     void cleanup()
     {
-        m_server.server.clearScriptsAndFaults();
-        m_server.server.clearRequests();
+        m_server.reset();
     }
 
     void loginPollsAndAcknowledgesWhatItReceived()
@@ -196,13 +210,12 @@ private Q_SLOTS:
     {
         auto info = storedAccount(QStringLiteral("bob"));
         QVERIFY(info);
-        XIMSSAgent agent(m_db->db, info);
-        QSignalSpy needX2Auth(&agent, &XIMSSAgent::needX2Auth);
-        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
-        agent.prepareState();
-        QVERIFY(needX2Auth.wait(10000));
+        StartedAgent bob(m_db->db, info);
+        XIMSSAgent& agent = bob.agent;
+        QSignalSpy& authorized = bob.authorized;
+        QVERIFY(bob.needX2Auth.wait(10000));
         QCOMPARE(agent.state(), XIMSSAgent::WaitingX2Auth);
-        const auto offer = needX2Auth.first().first().value<XIMSS::X2Auth>();
+        const auto offer = bob.offer();
         QCOMPARE(offer.types(), (QStringList { "push", "sms" }));
         QCOMPARE(offer.all().value("sms").addresses(), (QStringList { "+1 555 0100", "+1 555 0101" }));
 
@@ -237,12 +250,11 @@ private Q_SLOTS:
     {
         auto info = storedAccount(QStringLiteral("bob"));
         QVERIFY(info);
-        XIMSSAgent agent(m_db->db, info);
-        QSignalSpy needX2Auth(&agent, &XIMSSAgent::needX2Auth);
-        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
-        agent.prepareState();
-        QVERIFY(needX2Auth.wait(10000));
-        XIMSS::X2AuthManager manager(&agent, needX2Auth.first().first().value<XIMSS::X2Auth>(), nullptr);
+        StartedAgent bob(m_db->db, info);
+        XIMSSAgent& agent = bob.agent;
+        QSignalSpy& authorized = bob.authorized;
+        QVERIFY(bob.needX2Auth.wait(10000));
+        XIMSS::X2AuthManager manager(&agent, bob.offer(), nullptr);
         QSignalSpy managerAuthorized(&manager, &XIMSS::X2AuthManager::authorized);
 
         // Approved on the phone: the server says so through the long poll.
@@ -257,12 +269,11 @@ private Q_SLOTS:
     {
         auto info = storedAccount(QStringLiteral("bob"));
         QVERIFY(info);
-        XIMSSAgent agent(m_db->db, info);
-        QSignalSpy needX2Auth(&agent, &XIMSSAgent::needX2Auth);
-        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
-        agent.prepareState();
-        QVERIFY(needX2Auth.wait(10000));
-        XIMSS::X2AuthManager manager(&agent, needX2Auth.first().first().value<XIMSS::X2Auth>(), nullptr);
+        StartedAgent bob(m_db->db, info);
+        XIMSSAgent& agent = bob.agent;
+        QSignalSpy& authorized = bob.authorized;
+        QVERIFY(bob.needX2Auth.wait(10000));
+        XIMSS::X2AuthManager manager(&agent, bob.offer(), nullptr);
 
         // "push" needs nothing typed: the empty completion follows at once.
         manager.startAuth(QStringLiteral("push"), -1);
@@ -293,10 +304,8 @@ private Q_SLOTS:
     {
         auto info = storedAccount(QStringLiteral("alice"));
         QVERIFY(info);
-        XIMSSAgent agent(m_db->db, info);
-        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
-        agent.prepareState();
-        QVERIFY(authorized.wait(10000));
+        StartedAgent alice(m_db->db, info);
+        QVERIFY(alice.authorized.wait(10000));
 
         XIMSSActiveSession sessions(nullptr);
         QSignalSpy listed(&sessions, &XIMSSActiveSession::activeSessions);
@@ -332,10 +341,9 @@ private Q_SLOTS:
     {
         auto info = storedAccount(QStringLiteral("alice"));
         QVERIFY(info);
-        XIMSSAgent agent(m_db->db, info);
-        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
-        agent.prepareState();
-        QVERIFY(authorized.wait(10000));
+        StartedAgent alice(m_db->db, info);
+        XIMSSAgent& agent = alice.agent;
+        QVERIFY(alice.authorized.wait(10000));
         const QString sessionId = info->getSessionId();
 
         // A package held in flight; what is started meanwhile waits in the queue.

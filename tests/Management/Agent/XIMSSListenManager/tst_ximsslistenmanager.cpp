@@ -58,15 +58,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        m_db = std::make_unique<AccountsDb>();
-        QVERIFY(m_db->ok);
+        QVERIFY(startWithAccountsDb(m_server, m_db));
     }
 
     void cleanup()
     {
-        m_server.server.clearScriptsAndFaults();
-        m_server.server.clearRequests();
+        m_server.reset();
     }
 
     void pollsDeliverMessagesAndAcknowledgeThem()

@@ -55,15 +55,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("4.7.14"));
-        QVERIFY(m_server.start());
-        m_db = std::make_unique<AccountsDb>();
-        QVERIFY(m_db->ok);
+        QVERIFY(startWithAccountsDb(m_server, m_db));
     }
 
     void cleanup()
     {
-        m_server.server.clearScriptsAndFaults();
-        m_server.server.clearRequests();
+        m_server.reset();
         XIMSSNetworkManager::setVerbose(false);
     }
 

@@ -12,18 +12,8 @@ namespace XIMSS {
 void XIMSSSessionInfo::fromXml(const QString& source)
 {
     reset();
-    if (source.isEmpty()) {
-        warnArgument("source", "' is empty!");
-        return;
-    }
-
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(source, &message, &line, &column)) {
-        qCritical().nospace() << "Parse failed! Error message " << message << " Line: " << line
-                              << " Column: " << column;
+    if (!readDocument(source, document)) {
         return;
     }
 

@@ -121,17 +121,8 @@ QString X2AuthItem::toQString() const
 void X2Auth::fromXml(const QString& source)
 {
     reset();
-    if (source.isEmpty()) {
-        warnArgument("source", "' is empty!");
-        return;
-    }
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(source, &message, &line, &column)) {
-        qCritical().nospace() << "Parse failed! Error message " << message << " Line: " << line
-                              << " Column: " << column;
+    if (!readDocument(source, document)) {
         return;
     }
     const QDomNode root = document.firstChild();
