@@ -5,7 +5,7 @@
 # Stand-ins (smallest forms of classes that other subsystems own, kept here
 # until those subsystems provide them): Agent/XIMSSAlert, Agent/XIMSSKnownValues,
 # Agent/AgentModules, Agent/AgentOptions, Settings/PrefSettings,
-# Storage/StorageInfo, Contacts/Peer, Contacts/AddressPeer.
+# Storage/StorageInfo, Contacts/Peer, Contacts/AddressPeer, Calls/CallEventMessages.
 maerlune_core_area(XIMSSTransactions
     SOURCES
         Transactions/Badge.h
@@ -40,6 +40,7 @@ maerlune_core_area(XIMSSTransactions
         Settings/PrefSettings.h
         Storage/StorageInfo.h Storage/StorageInfo.cpp
         Contacts/Peer.h Contacts/Peer.cpp Contacts/AddressPeer.h
+        Calls/CallEventMessages.h Calls/CallEventMessages.cpp
     PUBLIC_DEPS
         Maerlune::xmlParser Maerlune::XIMSSLogging Maerlune::LibAssertion Qt5::Xml
         Maerlune::XIMSSSession Maerlune::XIMSSDateUtils)

@@ -4,6 +4,8 @@
 
 #include <QtTest/QtTest>
 
+#include <limits>
+
 using namespace TransactionTestSupport;
 
 namespace {
@@ -11,6 +13,29 @@ QByteArray status(const QByteArray& content)
 {
     return "<currentStatus id=\"5\">" + content + "</currentStatus>";
 }
+
+/// Collects the warnings written while it lives (QtTest does not fail on them).
+class WarningCollector
+{
+public:
+    WarningCollector()
+        : m_previous(qInstallMessageHandler(&collect))
+    {
+        s_warnings.clear();
+    }
+    ~WarningCollector() { qInstallMessageHandler(m_previous); }
+    const QStringList& warnings() const { return s_warnings; }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg) {
+            s_warnings.append(text);
+        }
+    }
+    inline static QStringList s_warnings;
+    QtMessageHandler m_previous;
+};
 } // namespace
 
 class TestAccountStatus : public QObject
@@ -26,6 +51,9 @@ private Q_SLOTS:
     void quotaValues_data();
     void quotaValues();
     void readStatusCopiesTheReply();
+    void wellFormedStatusLogsNothing_data();
+    void wellFormedStatusLogsNothing();
+    void malformedStatusKeepsWhatWasRead();
 };
 
 void TestAccountStatus::modules_data()
@@ -64,6 +92,9 @@ void TestAccountStatus::postponeDelay_data()
     QTest::newRow("lone h") << QStringLiteral("h") << qint64(-1);
     QTest::newRow("letters") << QStringLiteral("soon") << qint64(-1);
     QTest::newRow("capital H") << QStringLiteral("2H") << qint64(-1);
+    QTest::newRow("hours beyond 64 bits are clamped")
+        << QStringLiteral("9223372036854775807h") << std::numeric_limits<qint64>::max();
+    QTest::newRow("seconds beyond 64 bits") << QStringLiteral("99999999999999999999s") << qint64(-1);
 }
 
 void TestAccountStatus::postponeDelay()
@@ -136,6 +167,39 @@ void TestAccountStatus::readStatusCopiesTheReply()
     QCOMPARE(transaction.maxPostponeDelay(), qint64(3600));
     QVERIFY(!transaction.modules().hasModule(AgentModules::Module::Mail));
     QVERIFY(transaction.modules().hasModule(AgentModules::Module::Files));
+}
+
+void TestAccountStatus::wellFormedStatusLogsNothing_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("empty element") << QByteArray("<currentStatus/>");
+    QTest::newRow("full status") << status("<RulesAllowed>Any</RulesAllowed><option>WebCAL</option>"
+                                           "<hiddenModules>mail</hiddenModules><messageStore used=\"1\" limit=\"2\"/>"
+                                           "<MaxPostponeDelay>2h</MaxPostponeDelay>");
+}
+
+void TestAccountStatus::wellFormedStatusLogsNothing()
+{
+    QFETCH(QByteArray, xml);
+    const WarningCollector collector;
+    const auto message = read<InMsg_CurrentStatus>(xml);
+    QVERIFY(message);
+    QCOMPARE(collector.warnings(), QStringList());
+}
+
+void TestAccountStatus::malformedStatusKeepsWhatWasRead()
+{
+    // A text element that holds an element stops the reading; what came before stays,
+    // and the module set gathered so far is still applied.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Read xml failed with error '")));
+    const auto message = read<InMsg_CurrentStatus>(
+        status("<RulesAllowed>Any</RulesAllowed><hiddenModules>mail</hiddenModules><PWDAllowed><x/></PWDAllowed>"
+               "<option>WebCAL</option>"));
+    QVERIFY(message);
+    QCOMPARE(message->rulesAllowed(), QStringLiteral("Any"));
+    QVERIFY(!message->modules().hasModule(AgentModules::Module::Mail));
+    QVERIFY(message->modules().hasModule(AgentModules::Module::Files));
+    QCOMPARE(message->options().options(), AgentOptions::Options());
 }
 
 QTEST_GUILESS_MAIN(TestAccountStatus)

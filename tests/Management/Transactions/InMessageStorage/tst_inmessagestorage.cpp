@@ -1,9 +1,17 @@
+#include "Calls/CallEventMessages.h"
+#include "Transactions/AccountStatusMessages.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/InMessageStorage.tpp"
+#include "Transactions/MessengerInMessages.h"
+#include "Transactions/PreferenceRequests.h"
+#include "Transactions/PresenceMessages.h"
+#include "Transactions/StorageInMessages.h"
+#include "Transactions/TwoFactorRequests.h"
 
 #include <QtTest/QtTest>
 
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +38,9 @@ class TestInMessageStorage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void registryHoldsTheWholeTable();
+    void tagsBuildTheirClass_data();
+    void tagsBuildTheirClass();
     void buildsAndFillsByTag();
     void missingOrEmptyIdBecomesNone_data();
     void missingOrEmptyIdBecomesNone();
@@ -39,6 +50,88 @@ private Q_SLOTS:
     void secondRegistrationKeepsTheFirst();
     void messagesOutliveTheRegistry();
 };
+
+void TestInMessageStorage::registryHoldsTheWholeTable()
+{
+    // Every element the server sends must find its class: a missing tag makes
+    // the transport drop that message.
+    QStringList expected { "alert", "response", "session", "prefsModified", "rosterItem", "presence", "iqRead",
+                           "currentStatus", "mailbox", "mailboxSubscription", "folderReport", "folderMessage",
+                           "mailboxModified", "messageAdded", "prefs", "fileInfo", "fileData", "currentTime",
+                           "directoryData", "mailboxACL", "datasetSubset", "datasetData", "rule", "accountACL",
+                           "accountRights", "folderSearchResult", "calendarReport", "readIM", "errorIM",
+                           "fileDirInfo", "fileSubscription", "fileAttrData", "features", "newUploaded",
+                           "knownValues", "freeBusyData", "mailboxSyncReport", "taskCreated", "taskEvent",
+                           "taskMeeting", "balanceData", "callDisconnected", "callProvisioned", "callConnected",
+                           "callIncoming", "callUpdateRequest", "callUpdated", "callUpdateSolicited",
+                           "callOpCompleted", "callOpFailed", "callDTMF", "callTransferred", "makeCallReport",
+                           "x2auth", "x2authCompleted", "scriptResult", "sessionData", "sessionDataModified" };
+    QCOMPARE(expected.size(), 58);
+    expected.sort();
+    const InMessageStorage storage;
+    QCOMPARE(QStringList(storage.names()), expected);
+
+    // Each class carries its tag as its name.
+    for (const QString& tag : qAsConst(expected)) {
+        const std::unique_ptr<InMessageBase> message(storage.createFrom(tag, QStringLiteral("3")));
+        QVERIFY2(message, qPrintable(tag));
+        QCOMPARE(message->name(), tag);
+    }
+}
+
+void TestInMessageStorage::tagsBuildTheirClass_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QByteArray>("className");
+
+    const auto row = [](const char* element, const std::type_info& type) {
+        QTest::newRow(element) << QByteArray(element) << QByteArray(type.name());
+    };
+    row("<alert/>", typeid(InMsg_Alert));
+    row("<response/>", typeid(InMsg_Response));
+    row("<session/>", typeid(InMsg_Session));
+    row("<sessionData/>", typeid(InMsg_SessionData));
+    row("<sessionDataModified/>", typeid(InMsg_SessionDataModified));
+    row("<currentTime/>", typeid(InMsg_CurrentTime));
+    row("<features/>", typeid(InMsg_Features));
+    row("<knownValues/>", typeid(InMsg_KnownValues));
+    row("<currentStatus/>", typeid(InMsg_CurrentStatus));
+    row("<x2auth/>", typeid(InMsg_x2auth));
+    row("<x2authCompleted/>", typeid(InMsg_x2AuthCompleted));
+    row("<prefs/>", typeid(InMsg_Prefs));
+    row("<prefsModified/>", typeid(InMsg_PrefsModified));
+    row("<presence/>", typeid(InMsg_Presence));
+    row("<rosterItem/>", typeid(InMsg_RosterItem));
+    row("<iqRead iqid=\"9\"/>", typeid(InMsg_IqRead));
+    row("<errorIM/>", typeid(InMsg_ErrorIm));
+    row("<readIM/>", typeid(Kestrune::Messenger::InMsg_ReadIM));
+    row("<fileDirInfo/>", typeid(Kestrune::Storage::InMsg_FileDirInfo));
+    row("<fileSubscription/>", typeid(Kestrune::Storage::InMsg_FileSubscription));
+    row("<fileAttrData/>", typeid(Kestrune::Storage::InMsg_FileAttrData));
+    row("<callDisconnected/>", typeid(InMsg_CallDisconnected));
+    row("<callProvisioned/>", typeid(InMsg_CallProvisioned));
+    row("<callConnected/>", typeid(InMsg_CallConnected));
+    row("<callIncoming callLeg=\"1\"><sdp/></callIncoming>", typeid(InMsg_CallIncoming));
+    row("<callUpdateRequest/>", typeid(InMsg_CallUpdateRequest));
+    row("<callUpdated/>", typeid(InMsg_CallUpdated));
+    row("<callUpdateSolicited/>", typeid(InMsg_CallUpdateSolicited));
+    row("<callOpCompleted/>", typeid(InMsg_CallOpCompleted));
+    row("<callOpFailed/>", typeid(InMsg_CallOpFailed));
+    row("<callDTMF/>", typeid(InMsg_CallDTMF));
+    row("<callTransferred/>", typeid(InMsg_CallTransferred));
+    row("<makeCallReport/>", typeid(InMsg_MakeCallReport));
+}
+
+void TestInMessageStorage::tagsBuildTheirClass()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QByteArray, className);
+
+    const InMessageStorage storage;
+    const std::unique_ptr<InMessageBase> message(storage.createFrom(XMLNode::parseString(element.constData())));
+    QVERIFY(message);
+    QCOMPARE(QByteArray(typeid(*message).name()), className);
+}
 
 void TestInMessageStorage::buildsAndFillsByTag()
 {

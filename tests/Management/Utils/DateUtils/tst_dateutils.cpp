@@ -1,7 +1,10 @@
 #include "Settings/ApplicationSettings.h"
 #include "Utils/DateUtils.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <QtTest/QtTest>
+
+#include <functional>
 
 using namespace AppUtils::Date;
 
@@ -22,6 +25,7 @@ class TestDateUtils : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void anyThreadMayConvert();
     void fromXimss_data();
     void fromXimss();
     void writingGivesTheSixteenCharacters();
@@ -44,6 +48,28 @@ void TestDateUtils::initTestCase()
 {
     ApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
         m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+}
+
+void TestDateUtils::anyThreadMayConvert()
+{
+    // Runs first, so the threads also race on the first use of any shared state.
+    setApplicationZone("Europe/Moscow");
+    const std::function<bool(int)> convert = [](int round) {
+        for (int i = 0; i < 200; ++i) {
+            const int hours = (round + i) % 12;
+            const QByteArray name = QByteArray("(+") + QByteArray::number(hours).rightJustified(2, '0') + " 00) Zone";
+            if (ConvertFromRuTimeZone(name).offsetFromUtc(utc(2024, 1, 31, 0, 0)) != hours * 3600
+                || ConvertFromXIMSSDate(QStringLiteral("20240131T120000"), name).toUTC()
+                    != utc(2024, 1, 31, 12 - hours, 0)
+                || ConvertToXIMSSDate(ConvertFromXIMSSDate(QStringLiteral("20240131T120000Z")))
+                    != QLatin1String("20240131T120000Z")) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const QList<bool> results = QtConcurrent::blockingMapped(QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }, convert);
+    QCOMPARE(results, QVector<bool>(8, true).toList());
 }
 
 void TestDateUtils::fromXimss_data()

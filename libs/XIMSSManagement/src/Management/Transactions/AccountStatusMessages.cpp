@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QXmlStreamReader>
 
+#include <limits>
+
 void registerAccountStatusMessages(InMessageStorage& storage)
 {
     storage.registerMessage<InMsg_CurrentStatus>(QStringLiteral("currentStatus"));
@@ -28,7 +30,19 @@ qint64 InMsg_CurrentStatus::parsePostponeDelay(const QString& text)
     }
     bool ok = false;
     const qint64 value = number.toLongLong(&ok);
-    return ok ? value * factor : -1;
+    if (!ok) {
+        return -1;
+    }
+    // Hours beyond the 64-bit range of seconds are clamped rather than overflowing.
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    if (value > max / factor) {
+        return max;
+    }
+    if (value < min / factor) {
+        return min;
+    }
+    return value * factor;
 }
 
 void InMsg_CurrentStatus::fillFrom(XMLNode element)
@@ -43,8 +57,11 @@ void InMsg_CurrentStatus::fillFrom(XMLNode element)
     m_status.fileStore.reset();
 
     QXmlStreamReader reader(text);
+    // Token by token: readNextStartElement() would step past the end of the
+    // document and report a premature end on every well-formed status.
     while (!reader.atEnd()) {
-        if (!reader.readNextStartElement()) {
+        reader.readNext();
+        if (!reader.isStartElement()) {
             continue;
         }
         const QStringRef name = reader.name();

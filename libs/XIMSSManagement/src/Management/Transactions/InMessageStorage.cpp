@@ -1,5 +1,6 @@
 #include "Transactions/InMessageStorage.h"
 
+#include "Calls/CallEventMessages.h"
 #include "Transactions/AccountStatusMessages.h"
 #include "Transactions/AclRequests.h"
 #include "Transactions/CallSignalRequests.h"
@@ -43,6 +44,7 @@ InMessageStorage::InMessageStorage()
     registerTaskServiceMessages(*this);
     registerReportScriptMessages(*this);
     registerCallSignalMessages(*this);
+    registerCallEventMessages(*this);
 }
 
 InMessageStorage::~InMessageStorage()

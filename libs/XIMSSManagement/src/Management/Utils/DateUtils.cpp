@@ -119,8 +119,9 @@ QDateTime ConvertFromQmlDate(const QDateTime& dt)
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)
 {
     const QString text = QString::fromUtf8(name.constData());
-    static const QRegExp offsetPattern(QStringLiteral("\\(?([-,\\+]\\d{2})\\s?(\\d{2})\\)?(.*)"));
-    QRegExp pattern = offsetPattern; // QRegExp keeps match state: one copy per call
+    // One object per call: QRegExp keeps its match state, and even copying a
+    // shared instance writes to it, so a static one would race between threads.
+    QRegExp pattern(QStringLiteral("\\(?([-,\\+]\\d{2})\\s?(\\d{2})\\)?(.*)"));
     if (pattern.indexIn(text) != -1) {
         const QString sign = pattern.cap(1).left(1);
         const QString id = QStringLiteral("UTC%1:%2").arg(pattern.cap(1), pattern.cap(2));
