@@ -6,12 +6,20 @@
 #include <QtDBus/QDBusMessage>
 #include <QtGui/QGuiApplication>
 #include <algorithm>
+#include <utility>
 
 namespace LibUi {
 
 PlatformIntegrationDBus::PlatformIntegrationDBus(QObject* parent)
     : PlatformIntegrationPrivate(parent)
 {
+}
+
+PlatformIntegrationDBus::~PlatformIntegrationDBus() = default;
+
+void PlatformIntegrationDBus::setOSRelease(std::unique_ptr<LibCore::OSRelease> osRelease)
+{
+    m_osRelease = std::move(osRelease);
 }
 
 QString PlatformIntegrationDBus::launcherEntryPath(const QString& desktopFileName)
@@ -54,7 +62,8 @@ void PlatformIntegrationDBus::setApplicationCounter(int counter)
 
 bool PlatformIntegrationDBus::doesSupportTransparency() const
 {
-    return !LibCore::OSRelease::Instance()->isAstra();
+    const LibCore::OSRelease& release = m_osRelease ? *m_osRelease : *LibCore::OSRelease::Instance();
+    return !release.isAstra();
 }
 
 } // namespace LibUi

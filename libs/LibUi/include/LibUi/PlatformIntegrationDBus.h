@@ -3,6 +3,11 @@
 #include "LibUi/PlatformIntegrationPrivate.h"
 
 #include <QtCore/QString>
+#include <memory>
+
+namespace LibCore {
+class OSRelease;
+}
 
 namespace LibUi {
 
@@ -15,12 +20,22 @@ class PlatformIntegrationDBus : public PlatformIntegrationPrivate
 
 public:
     explicit PlatformIntegrationDBus(QObject* parent = nullptr);
+    ~PlatformIntegrationDBus() override;
 
     void setApplicationCounter(int counter) override;
     bool doesSupportTransparency() const override;
 
+    /// Answers doesSupportTransparency() from @p osRelease instead of the system's
+    /// os-release file; null goes back to the system's. Kit widgets decide on their
+    /// shadow when they are made, so only those made afterwards follow. Tests use it
+    /// to run the kit as on a desktop without translucent windows.
+    void setOSRelease(std::unique_ptr<LibCore::OSRelease> osRelease);
+
     /// The launcher entry's object path for a desktop file name.
     static QString launcherEntryPath(const QString& desktopFileName);
+
+private:
+    std::unique_ptr<LibCore::OSRelease> m_osRelease;
 };
 
 } // namespace LibUi

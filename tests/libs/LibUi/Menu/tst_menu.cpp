@@ -1,4 +1,6 @@
+#include "../Support/DesktopTransparency.h"
 #include "LibUi/ActionItem.h"
+#include "LibUi/ColorPalette.h"
 #include "LibUi/Font.h"
 #include "LibUi/Menu.h"
 #include "LibUi/SectionItem.h"
@@ -64,6 +66,31 @@ private Q_SLOTS:
         QCOMPARE(menu.actions(), QList<QAction*> { hidden });
         hidden->setVisible(true);
         QCOMPARE(menu.sizeHint(), QSize(188, 8 + 32 + 8));
+    }
+
+    void cornersFollowTheDesktop_data()
+    {
+        QTest::addColumn<bool>("translucent");
+        QTest::newRow("translucent windows: rounded") << true;
+        QTest::newRow("no transparency: square") << false;
+    }
+
+    void cornersFollowTheDesktop()
+    {
+        QFETCH(bool, translucent);
+        const DesktopTransparency desktop(translucent);
+        Menu menu;
+        menu.addAction(u"Entry");
+        menu.resize(menu.sizeHint());
+
+        const QColor untouched(255, 0, 255);
+        QImage image(menu.size(), QImage::Format_ARGB32);
+        image.fill(untouched);
+        menu.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Inside the corner: outside a rounded outline of radius 8, inside a square one.
+        QCOMPARE(image.pixelColor(1, 1) == untouched, translucent);
+        QCOMPARE(image.pixelColor(1, 1) == GetPalette().bgMedium, !translucent);
+        QCOMPARE(image.pixelColor(menu.width() / 2, menu.height() / 2 - 20), GetPalette().bgMedium);
     }
 
     void separatorsAreShownOnlyBetweenEntries()

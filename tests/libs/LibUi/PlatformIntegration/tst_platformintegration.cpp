@@ -6,6 +6,7 @@
 #include <QtDBus>
 #include <QtTest>
 #include <QtWidgets>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -71,6 +72,35 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<PlatformIntegrationDBus*>(&instance->implementation()));
         QVERIFY(instance->confirmQuit(QStringLiteral("Quit?")));
         QCOMPARE(instance->doesSupportTransparency(), !LibCore::OSRelease::Instance()->isAstra());
+    }
+
+    void transparencyFollowsTheOsRelease_data()
+    {
+        QTest::addColumn<QByteArray>("osRelease");
+        QTest::addColumn<bool>("transparency");
+
+        QTest::newRow("Astra Linux") << QByteArray("NAME=Astra Linux\nID=astra\n") << false;
+        QTest::newRow("quoted id is not Astra") << QByteArray("ID=\"astra\"\n") << true;
+        QTest::newRow("Debian") << QByteArray("ID=debian\n") << true;
+        QTest::newRow("no id") << QByteArray("NAME=Something\n") << true;
+    }
+
+    void transparencyFollowsTheOsRelease()
+    {
+        QFETCH(QByteArray, osRelease);
+        QFETCH(bool, transparency);
+
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(osRelease);
+        file.close();
+        PlatformIntegrationDBus implementation;
+        implementation.setOSRelease(std::make_unique<LibCore::OSRelease>(file.fileName()));
+        QCOMPARE(implementation.doesSupportTransparency(), transparency);
+
+        // Without a release of its own it asks the system's again.
+        implementation.setOSRelease(nullptr);
+        QCOMPARE(implementation.doesSupportTransparency(), !LibCore::OSRelease::Instance()->isAstra());
     }
 
     void counterReachesTheLauncherEntry_data()

@@ -1,3 +1,4 @@
+#include "../Support/DesktopTransparency.h"
 #include "LibUi/BoxShadow.h"
 #include "LibUi/BoxShadowForT.h"
 #include "LibUi/PlatformIntegration.h"
@@ -42,12 +43,11 @@ class PopupWidgetTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!PlatformIntegration::Instance()->doesSupportTransparency())
-            QSKIP("These cases expect a desktop with translucent windows");
-        m_screen = QGuiApplication::primaryScreen()->availableGeometry();
-    }
+    void initTestCase() { m_screen = QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // Unless a case says otherwise, the desktop has translucent windows.
+    void init() { m_desktop = std::make_unique<DesktopTransparency>(true); }
+    void cleanup() { m_desktop.reset(); }
 
     void marginsAroundTheContent()
     {
@@ -66,6 +66,36 @@ private Q_SLOTS:
         QCOMPARE(popup.rectWithoutShadow(), QRect(20, 20, 80, 40));
         QCOMPARE(contentTopLeft(popup), QPoint(100, 100));
         QCOMPARE(popup.getWidget()->geometry(), QRect(20, 20, 80, 40));
+    }
+
+    void withoutTranslucentWindowsThereIsNoShadow()
+    {
+        m_desktop.reset();
+        const DesktopTransparency astra(false);
+        PopupWidget popup(new Content, nullptr);
+        QSignalSpy hidden(&popup, &PopupWidget::aboutToHide);
+        QCOMPARE(popup.shadowMargin(), 0);
+        QCOMPARE(popup.sizeHint(), QSize(80, 40));
+        QVERIFY(popup.getWidget()->graphicsEffect() == nullptr);
+
+        popup.popup(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QCOMPARE(popup.geometry(), QRect(100, 100, 80, 40)); // the window's corner at the point
+        QCOMPARE(popup.rectWithoutShadow(), popup.rect());
+        QCOMPARE(popup.getWidget()->geometry(), QRect(0, 0, 80, 40));
+        // All of the window is content: a release at its very edge keeps it open.
+        QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(0, 0));
+        QVERIFY(popup.isVisible());
+        QCOMPARE(hidden.count(), 0);
+
+        // Centred under an anchor, the whole (unshadowed) popup is centred.
+        QWidget anchor;
+        anchor.setGeometry(100, 50, 50, 20);
+        anchor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&anchor));
+        PopupWidget centred(new Content, &anchor);
+        PopupInTheCenter(centred, anchor);
+        QCOMPARE(centred.pos(), QPoint((100 + 149) / 2 - 79 / 2, 77));
     }
 
     void thePopupStaysOnTheScreen()
@@ -196,6 +226,7 @@ private Q_SLOTS:
 
 private:
     QRect m_screen;
+    std::unique_ptr<DesktopTransparency> m_desktop;
 };
 
 QTEST_MAIN(PopupWidgetTest)
