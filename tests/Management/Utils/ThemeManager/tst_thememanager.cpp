@@ -314,6 +314,9 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             QCOMPARE(seen[i].load(), ThemeManager::instance());
         QCOMPARE(ThemeManager::instance()->themes().size(), 2);
+        // Made on a worker thread, it still belongs to the application's
+        // thread, where QML connects to its signal.
+        QCOMPARE(ThemeManager::instance()->thread(), QCoreApplication::instance()->thread());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Utils/ThemeManager.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -65,6 +66,11 @@ ThemeManager* ThemeManager::instance()
     manager = g_instance.load(std::memory_order_relaxed);
     if (!manager) {
         manager = new ThemeManager(defaultThemeFile());
+        // Whichever thread asks first creates it, but it belongs to the
+        // application's thread: the QML views there connect to its signal,
+        // and QML refuses objects of another thread.
+        if (const QCoreApplication* application = QCoreApplication::instance())
+            manager->moveToThread(application->thread());
         g_instance.store(manager, std::memory_order_release);
     }
     return manager;
