@@ -5,6 +5,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
+#include "Transactions/PeerStatus.h"
 #include "Utils/ImageUtils.h"
 #include "Utils/ThemeManager.h"
 
@@ -42,11 +43,7 @@ struct RatioGuard {
     ~RatioGuard() { Image::setDevicePixelRatio(1.0); }
 };
 
-enum class Status { Offline = 0, Dnd = 1, BeBack = 3, Online = 8, Mobile = 9 };
-
 } // namespace
-
-Q_DECLARE_METATYPE(Status)
 
 class TestImageUtils : public QObject
 {
@@ -153,16 +150,26 @@ private Q_SLOTS:
 
     void statusDotOverAvatar_data()
     {
-        QTest::addColumn<Status>("status");
+        // The presence statuses themselves, so that the painter's numbering
+        // cannot drift from theirs.
+        using XIMSS::PeerStatus;
+        QTest::addColumn<PeerStatus>("status");
         QTest::addColumn<QColor>("dot");
-        QTest::newRow("online") << Status::Online << QColor(QStringLiteral("#8ADC2E"));
-        QTest::newRow("dnd") << Status::Dnd << QColor(QStringLiteral("#FF0000"));
-        QTest::newRow("be-back") << Status::BeBack << QColor(QStringLiteral("#FFBB00"));
+        const QColor red(QStringLiteral("#FF0000"));
+        const QColor amber(QStringLiteral("#FFBB00"));
+        QTest::newRow("online") << PeerStatus::Online << QColor(QStringLiteral("#8ADC2E"));
+        QTest::newRow("dnd") << PeerStatus::Dnd << red;
+        QTest::newRow("on-phone") << PeerStatus::OnPhone << red;
+        QTest::newRow("busy") << PeerStatus::Busy << red;
+        QTest::newRow("in-meeting") << PeerStatus::InMeeting << red;
+        QTest::newRow("be-back") << PeerStatus::BeBack << amber;
+        QTest::newRow("out-lunch") << PeerStatus::OutLunch << amber;
+        QTest::newRow("away") << PeerStatus::Away << amber;
     }
 
     void statusDotOverAvatar()
     {
-        QFETCH(Status, status);
+        QFETCH(XIMSS::PeerStatus, status);
         QFETCH(QColor, dot);
         // A 40-pixel avatar: centre 34, dot radius 4, ring radius 6.
         const QImage image = imageOf(Image::drawStatusOverAvatar(filled(40, Qt::blue), status));
@@ -176,15 +183,16 @@ private Q_SLOTS:
 
     void offlineAndMobileLeaveTheAvatar_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::newRow("offline") << int(Status::Offline);
-        QTest::newRow("mobile") << int(Status::Mobile);
-        QTest::newRow("unknown") << 42;
+        QTest::addColumn<XIMSS::PeerStatus>("status");
+        QTest::newRow("offline") << XIMSS::PeerStatus::Offline;
+        QTest::newRow("mobile") << XIMSS::PeerStatus::Mobile;
+        QTest::newRow("null") << XIMSS::PeerStatus::Null;
+        QTest::newRow("unknown") << XIMSS::PeerStatus(42);
     }
 
     void offlineAndMobileLeaveTheAvatar()
     {
-        QFETCH(int, status);
+        QFETCH(XIMSS::PeerStatus, status);
         const QPixmap avatar = filled(40, Qt::blue);
         QCOMPARE(Image::drawStatusOverAvatar(avatar, status).cacheKey(), avatar.cacheKey());
     }
