@@ -74,6 +74,8 @@ public:
     }
     QString text() const { return m_sink->text(); }
     bool contains(const QString& part) const { return text().contains(part); }
+    /// When the records holding @p part were written, in milliseconds on the steady clock.
+    QVector<qint64> times(const QString& part) const { return m_sink->times(part); }
     int count(const QString& part) const { return text().count(part); }
 
 private:
@@ -85,18 +87,35 @@ private:
             QMutexLocker locker(&m_textMutex);
             return m_text;
         }
+        QVector<qint64> times(const QString& part) const
+        {
+            QMutexLocker locker(&m_textMutex);
+            QVector<qint64> result;
+            for (const auto& record : m_records) {
+                if (record.second.contains(part)) {
+                    result << record.first;
+                }
+            }
+            return result;
+        }
 
     protected:
         void sink_it_(const spdlog::details::log_msg& message) override
         {
+            const QString line = QString::fromUtf8(message.payload.data(), int(message.payload.size()));
+            const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
             QMutexLocker locker(&m_textMutex);
-            m_text += QString::fromUtf8(message.payload.data(), int(message.payload.size())) + QLatin1Char('\n');
+            m_text += line + QLatin1Char('\n');
+            m_records.append({ now, line });
         }
         void flush_() override { }
 
     private:
         mutable QMutex m_textMutex;
         QString m_text;
+        QVector<QPair<qint64, QString>> m_records;
     };
 
     std::shared_ptr<Sink> m_sink;

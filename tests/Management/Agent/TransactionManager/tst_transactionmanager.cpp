@@ -3,7 +3,6 @@
 #include "Agent/TransactionManager.h"
 #include "Utils/BackgroundWorker.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -36,6 +35,8 @@ public:
             },
             Qt::DirectConnection);
         QObject::connect(&tick, &QTimer::timeout, manager, &TransactionManager::sendMessages);
+        QObject::connect(
+            manager, &TransactionManager::disconnected, manager, [this]() { ++disconnected; }, Qt::DirectConnection);
         tick.setInterval(150);
         thread.start();
     }
@@ -68,6 +69,8 @@ public:
     TransactionManager* manager;
     QThread thread;
     QTimer tick;
+    /// The manager's disconnected(), counted on its own thread.
+    std::atomic_int disconnected { 0 };
 };
 
 QStringList ids(const XimssTest::RecordedRequest& request)
@@ -182,24 +185,14 @@ private Q_SLOTS:
     {
         auto info = m_server.session();
         ManagerRig rig(info);
+        LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
         rig.connectTo(info, m_db->db);
         m_server.server.injectFault(Fault::status(503, "Service Unavailable").on(Endpoint::Sync).times(2));
-        QElapsedTimer clock;
-        QVector<qint64> arrivals;
-        connect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, this,
-                [&](const XimssTest::RecordedRequest& request) {
-                    if (request.endpoint == Endpoint::Sync) {
-                        arrivals << clock.elapsed();
-                    }
-                });
         OutcomeRecorder recorder;
         Transaction* transaction = recorder.make(QStringLiteral("noop"));
         const QString id = transaction->outMessageId();
-        clock.start();
         rig.manager->start(transaction);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 3, 5000);
-        disconnect(&m_server.server, nullptr, this, nullptr);
 
         QCOMPARE(recorder.byId(id).code, 0);
         const auto sent = m_server.server.requests(Endpoint::Sync);
@@ -207,8 +200,12 @@ private Q_SLOTS:
         for (const auto& request : sent) {
             QCOMPARE(ids(request), QStringList { id });
         }
-        QVERIFY2(arrivals[1] - arrivals[0] >= 450, qPrintable(QString::number(arrivals[1] - arrivals[0])));
-        QVERIFY2(arrivals[2] - arrivals[1] >= 950, qPrintable(QString::number(arrivals[2] - arrivals[1])));
+        // The manager's own record of each post: the pauses double.
+        const QVector<qint64> posts = log.times(QStringLiteral("Preparing package"));
+        QCOMPARE(posts.size(), 3);
+        // Qt's coarse timers may fire up to 5% early.
+        QVERIFY2(posts[1] - posts[0] >= 475, qPrintable(QString::number(posts[1] - posts[0])));
+        QVERIFY2(posts[2] - posts[1] >= 950, qPrintable(QString::number(posts[2] - posts[1])));
     }
 
     void aRequestThatKeepsFailingEndsWith404()
@@ -231,7 +228,6 @@ private Q_SLOTS:
         ManagerRig rig(info);
         rig.connectTo(info, m_db->db);
         rig.tick.stop();
-        QSignalSpy disconnected(rig.manager, &TransactionManager::disconnected);
         OutcomeRecorder recorder;
         Transaction* high = recorder.make(QStringLiteral("noop"), Transaction::High);
         const QString highId = high->outMessageId();
@@ -240,7 +236,7 @@ private Q_SLOTS:
         rig.manager->start(recorder.make(QStringLiteral("noop"), Transaction::Low));
 
         rig.disconnectNow();
-        QVERIFY(disconnected.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.disconnected.load(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
         QCOMPARE(recorder.byId(highId).code, 0);
         for (const Outcome& outcome : recorder.outcomes()) {
@@ -271,9 +267,8 @@ private Q_SLOTS:
         rig.manager->start(recorder.make(QStringLiteral("noop")));
         QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
 
-        QSignalSpy disconnected(rig.manager, &TransactionManager::disconnected);
         rig.disconnectNow();
-        QVERIFY(disconnected.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.disconnected.load(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
         QCOMPARE(recorder.outcomes().first().code, 499);
     }
