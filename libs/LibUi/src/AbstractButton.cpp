@@ -4,6 +4,7 @@
 #include "LibUi/PopupPlacement.h"
 #include "LibUi/SvgIconEngine.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QShortcut>
@@ -17,7 +18,17 @@ AbstractButton::AbstractButton(QWidget* parent)
     setAttribute(Qt::WA_MouseTracking);
 }
 
-AbstractButton::~AbstractButton() = default;
+AbstractButton::~AbstractButton()
+{
+    // A menu open in popupMenu() is still used there once its loop has ended (an
+    // entry of it may be what destroys the button): it must not go with the
+    // button's children. popupMenu() releases it.
+    if (m_openMenu) {
+        if (m_openMenu->isVisible())
+            m_openMenu->hideThisAndSubMenu();
+        m_openMenu->setParent(nullptr, m_openMenu->windowFlags());
+    }
+}
 
 void AbstractButton::iconChanged()
 {
@@ -76,8 +87,10 @@ void AbstractButton::setChecked(bool checked)
     if (!m_checkable || checked == m_checked)
         return;
     m_checked = checked;
+    const QPointer<AbstractButton> guard(this);
     Q_EMIT toggled(checked);
-    update();
+    if (guard) // a receiver may destroy the button
+        update();
 }
 
 void AbstractButton::toggle()
@@ -88,9 +101,11 @@ void AbstractButton::toggle()
 
 void AbstractButton::click()
 {
+    const QPointer<AbstractButton> guard(this);
     if (m_checkable)
         setChecked(!m_checked);
-    Q_EMIT clicked(m_checked);
+    if (guard)
+        Q_EMIT clicked(m_checked);
 }
 
 void AbstractButton::setMenu(PopupMenu* menu)
@@ -137,8 +152,10 @@ void AbstractButton::popupMenu()
 {
     if (!m_menu)
         return;
-    // Keeps the menu alive even if the button drops it while it is open.
+    // Keeps the menu alive even if the button drops it, or goes, while it is open.
     const QSharedPointer<PopupMenu> menu = m_menu;
+    const QPointer<AbstractButton> guard(this);
+    m_openMenu = menu.data();
     switch (m_menuHorizontalPosition) {
     case MenuHorizontalPosition::Left:
         ExecOnTheLeft(*menu, *this);
@@ -150,6 +167,9 @@ void AbstractButton::popupMenu()
         ExecOnTheRight(*menu, *this);
         break;
     }
+    if (!guard)
+        return;
+    m_openMenu = nullptr;
     // The pointer may have left or entered while the menu held the mouse.
     setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
     update();

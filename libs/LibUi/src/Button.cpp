@@ -6,6 +6,7 @@
 
 #include <LibCore/DeviceIndependentSize.h>
 #include <LibFontAwesome/FontAwesome.h>
+#include <QtCore/QPointer>
 #include <QtCore/QTimerEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetricsF>
@@ -226,10 +227,13 @@ void Button::mouseReleaseEvent(QMouseEvent* event)
         const bool opensMenu = hasMenu()
             && (popupMode() == PopupMode::InstantPopup
                 || (popupMode() == PopupMode::MenuButtonPopup && hitTestMenuRect(position)));
+        const QPointer<Button> guard(this);
         if (opensMenu)
             popupMenu();
         else
             click();
+        if (!guard) // the click or the menu destroyed the button
+            return;
     }
     AbstractButton::mouseReleaseEvent(event);
 }

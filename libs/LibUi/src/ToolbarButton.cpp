@@ -8,6 +8,7 @@
 #include "LibUi/StateIconColors.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <QtCore/QPointer>
 #include <QtGui/QCursor>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QFontMetricsF>
@@ -181,10 +182,13 @@ void ToolbarButton::mouseReleaseEvent(QMouseEvent* event)
     if (rect().contains(position)) {
         const bool instant = hasMenu() && popupMode() == PopupMode::InstantPopup;
         const bool menuPart = hasMenuButton() && (m_menuButtonDecorative || hitTestMenuRect(position));
+        const QPointer<ToolbarButton> guard(this);
         if (instant || menuPart)
             popupMenu();
         else
             click();
+        if (!guard) // the click or the menu destroyed the button
+            return;
     }
     AbstractButton::mouseReleaseEvent(event);
     update();
@@ -211,10 +215,13 @@ void ToolbarButton::keyReleaseEvent(QKeyEvent* event)
         clearAllFocus();
     } else if (isActivationKey(event->key())) {
         const bool opensMenu = hasInteractiveMenu() ? m_menuFocused : hasMenuButton();
+        const QPointer<ToolbarButton> guard(this);
         if (opensMenu)
             popupMenu();
         else
             click();
+        if (!guard)
+            return;
     }
     update();
     QWidget::keyReleaseEvent(event);

@@ -8,6 +8,7 @@
 #include <LibFontAwesome/Glyph.h>
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -71,7 +72,8 @@ public:
     bool isChecked() const { return m_checked; }
     bool isPressed() const { return m_pressed; }
     void toggle();
-    /// Toggles a checkable button, then emits clicked with the check state.
+    /// Toggles a checkable button, then emits clicked with the check state. A
+    /// receiver may destroy the button: callers that go on guard themselves.
     void click();
 
     /// Shares ownership of @p menu (released with deleteLater) and makes the button its parent.
@@ -87,7 +89,9 @@ public:
     /// Stored only: the menu always opens below the button.
     void setMenuVerticalPosition(MenuVerticalPosition position);
     MenuVerticalPosition menuVerticalPosition() const { return m_menuVerticalPosition; }
-    /// Shows the menu modally beside the button; returns when it has closed.
+    /// Shows the menu modally beside the button; returns when it has closed. The
+    /// button may have been destroyed by then (by an entry of the menu, say):
+    /// callers that go on guard themselves with a QPointer.
     void popupMenu();
 
     /// Adds a window shortcut that clicks the button; earlier ones stay in force.
@@ -119,6 +123,8 @@ private:
     ButtonIcon m_icon;
     QString m_text;
     mutable QSharedPointer<PopupMenu> m_menu;
+    /// The menu while popupMenu() runs it.
+    QPointer<PopupMenu> m_openMenu;
     PopupMode m_popupMode = PopupMode::MenuButtonPopup;
     MenuHorizontalPosition m_menuHorizontalPosition = MenuHorizontalPosition::Center;
     MenuVerticalPosition m_menuVerticalPosition = MenuVerticalPosition::Bottom;

@@ -486,6 +486,40 @@ private Q_SLOTS:
         QCOMPARE(iconColour, icon.isValid() && icon.alpha() > 0);
     }
 
+    void aButtonDeletedByItsOwnClick()
+    {
+        QPointer<Button> button = new Button(m_window.get());
+        button->setText(QStringLiteral("Remove"));
+        button->resize(button->sizeHint());
+        button->show();
+        connect(button, &AbstractButton::clicked, this, [&button] { delete button.data(); });
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(button.isNull());
+    }
+
+    void aButtonDeletedByAnEntryOfItsMenu()
+    {
+        QPointer<Button> button = new Button(m_window.get());
+        button->setText(QStringLiteral("More"));
+        button->setPopupMode(AbstractButton::PopupMode::InstantPopup);
+        QAction* remove = button->menu()->createAction(u"Remove");
+        connect(remove, &QAction::triggered, this, [&button] { delete button.data(); });
+        button->resize(button->sizeHint());
+        button->show();
+        QPointer<PopupMenu> menu = button->menu();
+        QTimer::singleShot(0, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY(popup);
+            const QPoint at = menu->menuWidget().mapToGlobal(menu->menuWidget().actionRect(remove).center());
+            QTest::mouseMove(popup->windowHandle(), popup->windowHandle()->mapFromGlobal(at));
+            QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->windowHandle()->mapFromGlobal(at));
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(button.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(menu.isNull());
+    }
+
 private:
     std::unique_ptr<QWidget> m_window;
 };

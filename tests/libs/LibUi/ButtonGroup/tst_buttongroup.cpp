@@ -195,6 +195,14 @@ private Q_SLOTS:
         delete b;
         QCOMPARE(group.button(1), nullptr);
         QVERIFY(group.buttons().isEmpty());
+
+        // A pending button blocks its signals, but its end still reaches the group.
+        Button* c = makeButton(m_window.get(), QStringLiteral("c"));
+        QCOMPARE(group.addButton(c), 2);
+        c->setPending(true);
+        delete c;
+        QCOMPARE(group.button(2), nullptr);
+        QVERIFY(group.buttons().isEmpty());
     }
 
 private:

@@ -17,7 +17,8 @@ void withContextMenu(QWidget& widget, const std::function<void(PopupMenu*)>& ins
     bool ran = false;
     QTimer::singleShot(0, [&] {
         ran = true;
-        auto* menu = qobject_cast<PopupMenu*>(QApplication::activePopupWidget());
+        // The inspection may destroy the menu (with the widget it belongs to).
+        const QPointer<PopupMenu> menu = qobject_cast<PopupMenu*>(QApplication::activePopupWidget());
         inspect(menu);
         if (menu && menu->isVisible())
             menu->hideTopLevelMenu();

@@ -235,6 +235,49 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 1);
     }
 
+    void aButtonDestroyedByItsClickOrItsMenu_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("throughMenu");
+        QTest::newRow("mouse click") << false << false;
+        QTest::newRow("key click") << true << false;
+        QTest::newRow("menu entry opened by mouse") << false << true;
+        QTest::newRow("menu entry opened by key") << true << true;
+    }
+
+    void aButtonDestroyedByItsClickOrItsMenu()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, throughMenu);
+        QPointer<ToolbarButton> button = m_button;
+        auto destroy = [&button] { delete button.data(); };
+        QPointer<PopupMenu> menu;
+        if (throughMenu) {
+            menu = button->menu();
+            QAction* remove = menu->createAction(u"Remove");
+            connect(remove, &QAction::triggered, this, destroy);
+            button->setMenuButtonDecorative(true); // the whole button opens the menu
+            fit();
+            QTimer::singleShot(0, [&menu, remove] {
+                QWindow* window = menu->windowHandle();
+                const QPoint at = window->mapFromGlobal(
+                    menu->menuWidget().mapToGlobal(menu->menuWidget().actionRect(remove).center()));
+                QTest::mouseMove(window, at);
+                QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            });
+        } else {
+            connect(button, &AbstractButton::clicked, this, destroy);
+        }
+
+        if (byKey)
+            sendKey(*button, QEvent::KeyRelease, Qt::Key_Return);
+        else
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->iconRect().center());
+        QVERIFY(button.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(menu.isNull());
+    }
+
     void theRightButtonChangesNothing()
     {
         QSignalSpy clicked(m_button, &AbstractButton::clicked);
