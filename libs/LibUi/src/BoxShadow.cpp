@@ -24,12 +24,12 @@ BoxShadow::BoxShadow(QWidget* content, QWidget* parent)
 
 BoxShadow::~BoxShadow()
 {
-    delete m_widget;
+    delete m_widget.data();
 }
 
 QSize BoxShadow::sizeHintWithoutShadow() const
 {
-    return m_widget->sizeHint();
+    return m_widget ? m_widget->sizeHint() : QSize();
 }
 
 QRect BoxShadow::rectWithoutShadow() const
@@ -44,7 +44,8 @@ int BoxShadow::shadowOffset() const
 
 QSize BoxShadow::sizeHint() const
 {
-    return m_widget->sizeHint() + QSize(2 * ShadowMargin, 2 * ShadowMargin);
+    const QSize content = m_widget ? m_widget->sizeHint() : QSize(0, 0);
+    return content + QSize(2 * ShadowMargin, 2 * ShadowMargin);
 }
 
 QSize BoxShadow::minimumSizeHint() const
@@ -60,7 +61,7 @@ void BoxShadow::showAt(QPoint position)
 
 bool BoxShadow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_widget) {
+    if (watched == m_widget.data()) {
         switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Show:

@@ -152,7 +152,7 @@ void PopupWidget::popupForDebugIgnoringHorizontalOffset()
 
 bool PopupWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_widget) {
+    if (watched == m_widget.data()) {
         switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Show:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
@@ -8,7 +9,8 @@
 namespace LibUi {
 
 /// The kit's drop shadow around a content widget that is not a popup. The box
-/// keeps 20 pixels around the content, follows the content's size hint and owns it.
+/// keeps 20 pixels around the content, follows the content's size hint and owns it
+/// (a content deleted by someone else leaves the box empty).
 class BoxShadow : public QWidget
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* m_widget;
+    QPointer<QWidget> m_widget;
 };
 
 } // namespace LibUi

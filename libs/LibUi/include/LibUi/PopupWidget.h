@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
@@ -59,7 +60,8 @@ protected:
 private:
     void makeChildForDebug();
 
-    QWidget* m_widget = nullptr;
+    /// Guarded: a content deleted by someone else leaves the popup empty.
+    QPointer<QWidget> m_widget;
     bool m_shadowEnabled;
 };
 

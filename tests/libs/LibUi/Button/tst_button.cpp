@@ -412,35 +412,48 @@ private Q_SLOTS:
 
     void presets_data()
     {
+        // Fills and texts in the order normal, hovered, pressed, checked, disabled.
+        using Colors = QList<QColor>;
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QColor>("normal");
-        QTest::addColumn<QColor>("hovered");
-        QTest::addColumn<QColor>("checkedText");
+        QTest::addColumn<Colors>("backgrounds");
+        QTest::addColumn<Colors>("foregrounds");
         QTest::addColumn<QColor>("icon");
 
         const ColorPalette& p = GetPalette();
-        QTest::newRow("primary") << QStringLiteral("LibUi::PrimaryButton") << p.accent << p.link85 << p.fgSelected
+        const Colors plainTexts { p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary };
+        QTest::newRow("primary") << QStringLiteral("LibUi::PrimaryButton")
+                                 << Colors { p.accent, p.link85, p.accent, p.accent, p.txtAlt10 }
+                                 << Colors { p.fgSelected, p.fgSelected, p.fgSelected, p.fgSelected, p.txtAltSecondary }
                                  << p.fgSelected;
-        QTest::newRow("main") << QStringLiteral("LibUi::MainButton") << p.txtAlt10 << p.txtAlt20 << p.fgSelected
+        QTest::newRow("main") << QStringLiteral("LibUi::MainButton")
+                              << Colors { p.txtAlt10, p.txtAlt20, p.txtAlt30, p.txtAlt, p.txtAlt10 } << plainTexts
                               << p.txtMain;
-        QTest::newRow("main on dark") << QStringLiteral("LibUi::MainOnDarkButton") << p.fgSelected20 << p.fgSelected30
-                                      << p.fgSelected << p.fgSelected;
-        QTest::newRow("destroy") << QStringLiteral("LibUi::DestroyButton") << p.txtAlt10 << p.errorL2 << p.error
-                                 << p.error;
-        QTest::newRow("acceptance") << QStringLiteral("LibUi::ButtonAcceptance") << p.txtAlt10 << p.bgAcceptanceHover
-                                    << p.fgSelected << p.bgAcceptanceSelected;
-        QTest::newRow("rejection") << QStringLiteral("LibUi::ButtonRejection") << p.txtAlt10 << p.bgRejectionHover
-                                   << p.fgSelected << p.bgRejectionSelected;
-        QTest::newRow("tentative") << QStringLiteral("LibUi::ButtonTentative") << p.txtAlt10 << p.txtAlt20
-                                   << p.fgSelected << p.accent;
+        QTest::newRow("main on dark") << QStringLiteral("LibUi::MainOnDarkButton")
+                                      << Colors { p.fgSelected20, p.fgSelected30, p.fgSelected20, p.fgSelected20,
+                                             p.fgSelected10 }
+                                      << Colors { p.fgSelected, p.fgSelected, p.fgSelected, p.fgSelected, p.fgSelected }
+                                      << p.fgSelected;
+        QTest::newRow("destroy") << QStringLiteral("LibUi::DestroyButton")
+                                 << Colors { p.txtAlt10, p.errorL2, p.errorL1, p.txtAlt10, p.txtAlt10 }
+                                 << Colors { p.error, p.error, p.error, p.error, p.txtAltSecondary } << p.error;
+        QTest::newRow("acceptance") << QStringLiteral("LibUi::ButtonAcceptance")
+                                    << Colors { p.txtAlt10, p.bgAcceptanceHover, p.bgAcceptancePressed,
+                                           p.bgAcceptanceSelected, p.txtAlt10 }
+                                    << plainTexts << p.bgAcceptanceSelected;
+        QTest::newRow("rejection") << QStringLiteral("LibUi::ButtonRejection")
+                                   << Colors { p.txtAlt10, p.bgRejectionHover, p.bgRejectionPressed,
+                                          p.bgRejectionSelected, p.txtAlt10 }
+                                   << plainTexts << p.bgRejectionSelected;
+        QTest::newRow("tentative") << QStringLiteral("LibUi::ButtonTentative")
+                                   << Colors { p.txtAlt10, p.txtAlt20, p.txtAlt30, p.txtAlt, p.txtAlt10 } << plainTexts
+                                   << p.accent;
     }
 
     void presets()
     {
         QFETCH(QString, name);
-        QFETCH(QColor, normal);
-        QFETCH(QColor, hovered);
-        QFETCH(QColor, checkedText);
+        QFETCH(QList<QColor>, backgrounds);
+        QFETCH(QList<QColor>, foregrounds);
         QFETCH(QColor, icon);
 
         std::unique_ptr<Button> button;
@@ -461,9 +474,12 @@ private Q_SLOTS:
 
         QCOMPARE(button->objectName(), name);
         const Button::Style style = button->style();
-        QCOMPARE(style.backgroundNormal, normal);
-        QCOMPARE(style.backgroundHovered, hovered);
-        QCOMPARE(style.foregroundChecked, checkedText);
+        QCOMPARE((QList<QColor> { style.backgroundNormal, style.backgroundHovered, style.backgroundPressed,
+                     style.backgroundChecked, style.backgroundDisabled }),
+            backgrounds);
+        QCOMPARE((QList<QColor> { style.foregroundNormal, style.foregroundHovered, style.foregroundPressed,
+                     style.foregroundChecked, style.foregroundDisabled }),
+            foregrounds);
         QCOMPARE(style.focusFrameColor, GetPalette().focus);
         QCOMPARE(style.borderRadius, 4);
         QCOMPARE(style.contentMargins, QMargins(4, 0, 4, 0));

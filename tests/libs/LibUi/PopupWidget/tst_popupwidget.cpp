@@ -224,6 +224,27 @@ private Q_SLOTS:
         QCOMPARE(typed.getWidget()->text(), QStringLiteral("Shadowed"));
     }
 
+    void aContentDeletedBeforeItsBox()
+    {
+        QWidget window;
+        auto* content = new Content;
+        auto* box = new BoxShadow(content, &window);
+        PopupWidget popup(new Content, &window);
+        window.show();
+        box->show();
+
+        delete content;
+        delete popup.getWidget();
+        QCOMPARE(box->getWidget(), nullptr);
+        QCOMPARE(popup.getWidget(), nullptr);
+        // Without content the hints are the margins alone.
+        QCOMPARE(box->sizeHint(), QSize(40, 40));
+        QCOMPARE(popup.sizeHint(), QSize(40, 40));
+        popup.popup(QPoint(100, 100));
+        QVERIFY(popup.isVisible());
+        delete box; // must not delete the content again
+    }
+
 private:
     QRect m_screen;
     std::unique_ptr<DesktopTransparency> m_desktop;
