@@ -120,6 +120,7 @@ private Q_SLOTS:
         TransactionLauncher::startBlocking(&broken, info, m_db->db);
         QCOMPARE(broken.responseCode(), int(NetworkFailure));
         QVERIFY(broken.responseText().startsWith(QStringLiteral("Network failed: ")));
+        QVERIFY2(!broken.responseText().contains(info->getSessionId()), qPrintable(broken.responseText()));
 
         // A server error carried by the reply.
         m_server.server.scriptReply(QStringLiteral("noop"), XimssTest::ScriptedReply::error(5, QStringLiteral("busy")));

@@ -122,7 +122,7 @@ void XIMSSActiveSession::post(const QUrl& url, const QUrlQuery& body, OperationT
 {
     const QByteArray data = body.toString(QUrl::FullyEncoded).toUtf8();
     KLOG_DEBUG(m_logger, "Url for active session info {}", LogMasking::maskSessionIds(url.toString()));
-    KLOG_DEBUG(m_logger, "Post data {}", LogMasking::maskSessionIds(QLatin1Char('?') + QString::fromUtf8(data)));
+    KLOG_DEBUG(m_logger, "Post data {}", LogMasking::maskSessionIds(QLatin1Char('?') + QString::fromUtf8(data)).mid(1));
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));

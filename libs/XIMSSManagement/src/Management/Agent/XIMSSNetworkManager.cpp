@@ -175,7 +175,10 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         reportFailure(reply, ReplyCanceled, tr("Network reply was canceled!"));
     } else if (reply->error() != QNetworkReply::NoError) {
-        reportFailure(reply, NetworkFailure, tr("Network failed: %1.").arg(reply->errorString()));
+        // The error text names the URL, and a session URL names the session id: the text
+        // becomes a transaction's response text, which is logged and shown.
+        reportFailure(reply, NetworkFailure,
+                      tr("Network failed: %1.").arg(LogMasking::maskSessionIds(reply->errorString())));
     } else {
         const QByteArray body = reply->readAll().trimmed();
         if (body.isEmpty()) {
