@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace LibItemViews {
 
@@ -142,6 +143,10 @@ void CategorizedListView::paintEvent(QPaintEvent* event)
     const QStyleOptionViewItem baseOption = viewOptions();
     QItemSelectionModel* selection = selectionModel();
 
+    // Only the rows in the viewport are looked at: row rectangles grow downward with
+    // the row number, so the visible ones form one range.
+    const auto [firstVisible, lastVisible] = m_d->visibleIndexes(viewportRect);
+
     const QList<QString> names = m_d->categories.keys();
     for (const QString& name : names) {
         auto it = m_d->categories.find(name);
@@ -160,9 +165,13 @@ void CategorizedListView::paintEvent(QPaintEvent* event)
         m_d->painter->paint(painter, block, category.firstIndex);
         painter.restore();
 
+        if (!firstVisible.isValid() || !lastVisible.isValid())
+            continue;
         const int first = category.firstIndex.row();
         const int count = category.items.size();
-        for (int row = first; row < first + count; ++row) {
+        const int from = std::max(first, firstVisible.row());
+        const int to = std::min(first + count - 1, lastVisible.row());
+        for (int row = from; row <= to; ++row) {
             const QModelIndex index = m_d->indexForRow(row);
             const QRect rect = m_d->visualRect(index);
             if (!rect.intersects(viewportRect))

@@ -4,9 +4,11 @@
 #include "LibItemViews/CategoryRoles.h"
 
 #include <QAbstractItemModelTester>
+#include <QIdentityProxyModel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 using namespace LibItemViews;
@@ -24,6 +26,30 @@ QStandardItem* makeItem(const QString& text, const QString& category, qint64 sor
     item->setData(QSize(100, height), Qt::SizeHintRole);
     return item;
 }
+
+/// Counts the reads of the category role that reach the source rows.
+class CategoryReadCounter : public QIdentityProxyModel
+{
+public:
+    int reads = 0;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == CategoryRole)
+            ++const_cast<CategoryReadCounter*>(this)->reads;
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+/// Records the rows it is asked to draw.
+class RowRecordingDelegate : public QStyledItemDelegate
+{
+public:
+    QList<int> painted;
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const_cast<RowRecordingDelegate*>(this)->painted.append(index.row());
+    }
+};
 
 /// Records the headers the view asks for instead of drawing them.
 class RecordingPainter : public CategoryPainter
@@ -551,6 +577,43 @@ private Q_SLOTS:
         for (int y = 20; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 QVERIFY(!dark(x, y));
+    }
+
+    void aRepaintLooksOnlyAtTheVisibleRows()
+    {
+        QStandardItemModel source;
+        for (int i = 0; i < 2000; ++i)
+            source.appendRow(makeItem(QStringLiteral("row %1").arg(i), QStringLiteral("All"), 1));
+        CategoryReadCounter counter;
+        counter.setSourceModel(&source);
+        CategorizedProxyModel proxy;
+        proxy.setSourceModel(&counter);
+        TestView view;
+        RowRecordingDelegate delegate;
+        view.setItemDelegate(&delegate);
+        view.setUniformItemSizes(true);
+        view.resize(300, 400);
+        view.setModel(&proxy);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.viewport()->repaint();
+
+        // With the rectangles cached, a repaint costs the visible rows (and a
+        // binary search), not the 2000 rows of the category.
+        counter.reads = 0;
+        view.viewport()->repaint();
+        QVERIFY2(counter.reads < 200, qPrintable(QString::number(counter.reads)));
+        view.verticalScrollBar()->setValue(30000);
+        counter.reads = 0;
+        view.viewport()->repaint();
+        QVERIFY2(counter.reads < 200, qPrintable(QString::number(counter.reads)));
+        // Still every row in the viewport is drawn.
+        delegate.painted.clear();
+        view.viewport()->repaint();
+        QCOMPARE(delegate.painted.size(), view.viewport()->height() / RowHeight + 1);
+        const int top = view.indexAt(QPoint(10, 0)).row();
+        QCOMPARE(delegate.painted.first(), top);
+        QCOMPARE(delegate.painted.last(), top + view.viewport()->height() / RowHeight);
     }
 
     void dumpWritesDebugMessages()
