@@ -64,6 +64,10 @@ public:
         qint64 count = -1;
         {
             SelectorCancellation::Attachment attachment(*m_cancellation, clone.driver());
+            // A cancel() before the attachment had no statement to interrupt.
+            if (isCancelled()) {
+                return;
+            }
             count = provider->selectCount(m_filter, m_values);
         }
         if (provider->isError() || count < 0) {

@@ -77,6 +77,10 @@ private:
         QVector<QSharedPointer<T>> rows;
         {
             SelectorCancellation::Attachment attachment(*m_cancellation, clone.driver());
+            // A cancel() before the attachment had no statement to interrupt.
+            if (isCancelled()) {
+                return;
+            }
             rows = provider->execMultiSelect(sql, values);
         }
         if (provider->isError()) {

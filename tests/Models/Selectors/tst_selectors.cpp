@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 
 using namespace DatabaseTest;
 
@@ -23,12 +24,17 @@ struct Probe
     QStringList cloneNames;
     std::atomic<bool> providerCreated { false };
     bool giveNoProvider = false;
+    /// Runs while the table object is being made (on the pool thread).
+    std::function<void()> whileCreating;
 
     DbProvider<Note>* create(const QSqlDatabase& clone)
     {
         {
             QMutexLocker lock(&mutex);
             cloneNames << clone.connectionName();
+        }
+        if (whileCreating) {
+            whileCreating();
         }
         providerCreated = true;
         return giveNoProvider ? nullptr : new NoteDbProvider(clone);
@@ -238,6 +244,28 @@ private Q_SLOTS:
         QTRY_COMPARE(page.finished, 1);
         QVERIFY(count.counts.isEmpty());
         QVERIFY(page.pages.isEmpty());
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void cancelBeforeTheQueryStartsIsNotLost()
+    {
+        // The owner cancels while the table object is made, when there is no statement
+        // to interrupt yet: the endless query must not start at all.
+        Probe probe;
+        Results count;
+        auto* counter = new NoteCountSelector(probe, m_db, EndlessFilter, {});
+        const QSharedPointer<SelectorCancellation> stop = counter->cancellation();
+        probe.whileCreating = [stop] { stop->cancel(); };
+        watch(counter, count);
+        m_pool.start(counter);
+        const bool stopped = m_pool.waitForDone(5000);
+        if (!stopped) {
+            stop->cancel(); // the query ran after all: interrupt it to end the test
+            m_pool.waitForDone();
+        }
+        QVERIFY(stopped);
+        QCoreApplication::processEvents();
+        QVERIFY(count.counts.isEmpty());
         QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
     }
 

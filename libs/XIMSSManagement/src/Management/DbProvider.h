@@ -6,6 +6,7 @@
 
 #include <QFlags>
 #include <QSharedPointer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVector>
@@ -123,7 +124,9 @@ public:
         return _object;
     }
 
-    /// Maps every remaining row of an executed query, in query order.
+    /// Maps every remaining row of an executed query, in query order. A row that
+    /// cannot be read (the statement fails part-way) gives an empty vector and sets
+    /// the last error: a list cut short must not pass for the whole result.
     Vector objectsFromQuery(QSqlQuery& query) const
     {
         Vector objects;
@@ -144,6 +147,12 @@ public:
                 column->setValue(position >= 0 ? query.value(position) : QVariant());
             }
             objects.append(_object);
+        }
+        if (query.lastError().isValid()) {
+            updateLastError(query);
+            KLOG_CRITICAL(databaseLogger(), "Fetch row failed! Query text: '{}'; Sql error info: {}", query.lastQuery(),
+                DBErrorInfo(_lastError).toQString());
+            return Vector();
         }
         return objects;
     }
@@ -167,7 +176,11 @@ public:
             logFailedStatement(sql);
             return Vector();
         }
-        return objectsFromQuery(query);
+        Vector objects = objectsFromQuery(query);
+        if (query.lastError().isValid()) {
+            logFailedStatement(sql);
+        }
+        return objects;
     }
 
     // Selects --------------------------------------------------------------

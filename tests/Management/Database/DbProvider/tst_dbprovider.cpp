@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <stdexcept>
+
 using namespace DatabaseTest;
 
 namespace {
@@ -55,6 +57,17 @@ private:
     LogCapture* m_log = nullptr;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // RefuseRow(value, refused) fails the statement on the row where they are equal.
+        SqliteCipherDriver::registerFunction("RefuseRow", 2, [](const QVariantList& args) -> QVariant {
+            if (args[0] == args[1]) {
+                throw std::runtime_error("row refused");
+            }
+            return 1;
+        });
+    }
+
     void init()
     {
         m_log = new LogCapture;
@@ -314,6 +327,32 @@ private Q_SLOTS:
         QCOMPARE(m_log->messages().last(), QStringLiteral("Get value by position '0' failed!"));
         QVERIFY(absent.select().isEmpty());
         QVERIFY(absent.isError());
+    }
+
+    void rowThatCannotBeReadFailsTheWholeSelect()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.insert(NoteDbProvider::Vector { makeNote("a"), makeNote("b"), makeNote(Secret) }));
+        // Rows come in rowid order without a sorter, so the third row fails only
+        // after the first two have been read.
+        const QString sql = "SELECT * FROM Notes WHERE RefuseRow(UID, ?) ORDER BY ID";
+        QCOMPARE(notes.execMultiSelect(sql, { "none" }).size(), 3);
+        QVERIFY(!notes.isError());
+
+        m_log->clear();
+        QVERIFY(notes.execMultiSelect(sql, { Secret }).isEmpty()); // not a list cut short
+        QVERIFY(notes.isError());
+        QVERIFY(notes.lastError().databaseText().contains("row refused"));
+        const QStringList log = m_log->messages();
+        QCOMPARE(log.size(), 2);
+        QVERIFY(log[0].startsWith("Fetch row failed! Query text: '" + sql + "'; Sql error info: "));
+        QVERIFY(log[1].startsWith("Exec sql failed! Query text: '" + sql + "'"));
+        QVERIFY(!m_log->all().contains(Secret));
+
+        // The next statement starts clean.
+        QCOMPARE(notes.select().size(), 3);
+        QVERIFY(!notes.isError());
     }
 
     void rowsMapIntoEntities()
