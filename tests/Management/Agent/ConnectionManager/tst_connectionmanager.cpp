@@ -6,6 +6,28 @@ using namespace AgentTest;
 using XimssTest::Endpoint;
 using XimssTest::Fault;
 
+namespace {
+
+/// A connection manager set up for a record, with spies on its outcomes.
+struct Probe
+{
+    Probe(const QSqlDatabase& db, QSharedPointer<XIMSSConnectionInfo> info)
+        : manager(db, info, nullptr)
+        , exception(&manager, &ConnectionManager::exception)
+        , connected(&manager, &ConnectionManager::connected)
+        , restored(&manager, &ConnectionManager::restored)
+    {
+        manager.setup(info);
+    }
+
+    ConnectionManager manager;
+    QSignalSpy exception;
+    QSignalSpy connected;
+    QSignalSpy restored;
+};
+
+} // namespace
+
 class ConnectionManagerTest : public QObject
 {
     Q_OBJECT
@@ -44,17 +66,16 @@ private Q_SLOTS:
     {
         auto info = m_server.record();
         info->setLastRespSeq(12);
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         QString sessionAtConnected;
         connect(&manager, &ConnectionManager::connected, this,
                 [&]() { sessionAtConnected = info->getSessionId(); });
-        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
         QSignalSpy messages(&manager, &ConnectionManager::messageReceived);
         LogCapture log(logNames());
 
         manager.start();
-        QVERIFY(connectedSpy.wait(10000));
+        QVERIFY(probe.connected.wait(10000));
         QVERIFY(!sessionAtConnected.isEmpty());
         QCOMPARE(m_server.server.sessionIds(QStringLiteral("alice")).last(), sessionAtConnected);
         QCOMPARE(info->getUserName(), QStringLiteral("alice@example.test"));
@@ -84,14 +105,13 @@ private Q_SLOTS:
         QVERIFY(front.listen(m_server.server.port()));
         auto info = m_server.record();
         info->setRemotePort(front.port());
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info); // candidates: the port with TLS, then without
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager; // candidates: the port with TLS, then without
         info->setRemotePort(0);
-        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
         LogCapture log(logNames());
 
         manager.start();
-        QVERIFY(connectedSpy.wait(10000));
+        QVERIFY(probe.connected.wait(10000));
         QVERIFY(!info->getSSL());
         QCOMPARE(info->getRemotePort(), int(front.port()));
         QCOMPARE(front.tlsAttempts(), 1);
@@ -114,17 +134,15 @@ private Q_SLOTS:
 
         auto info = m_server.record();
         info->setRemotePort(stranger.port());
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         info->setRemotePort(0);
-        QSignalSpy exception(&manager, &ConnectionManager::exception);
-        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
         LogCapture log(logNames());
 
         manager.start();
-        QVERIFY(exception.wait(10000));
-        QCOMPARE(exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::SslHandshakeFailedError);
-        QVERIFY(connectedSpy.isEmpty());
+        QVERIFY(probe.exception.wait(10000));
+        QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::SslHandshakeFailedError);
+        QVERIFY(probe.connected.isEmpty());
         QVERIFY(log.contains(QStringLiteral("Recived ssl errors on connect")));
         QVERIFY(!log.contains(QStringLiteral("Try 'http' connect")));
         QVERIFY(stranger.requests().isEmpty());
@@ -156,14 +174,13 @@ private Q_SLOTS:
                                             .on(Endpoint::Login));
         }
         auto info = m_server.record(QStringLiteral("alice"), password);
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
-        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         manager.start();
-        QVERIFY(exception.wait(10000));
-        QCOMPARE(exception.first().at(0).value<QNetworkReply::NetworkError>(),
+        QVERIFY(probe.exception.wait(10000));
+        QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(),
                  QNetworkReply::AuthenticationRequiredError);
-        QCOMPARE(exception.first().at(1).toString(), expected);
+        QCOMPARE(probe.exception.first().at(1).toString(), expected);
         QCOMPARE(m_server.server.requests(Endpoint::Login).size(), loginRequests);
     }
 
@@ -171,29 +188,25 @@ private Q_SLOTS:
     {
         m_server.server.injectFault(Fault::notXimss().on(Endpoint::PreSession));
         auto info = m_server.record();
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
-        QSignalSpy exception(&manager, &ConnectionManager::exception);
-        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         manager.start();
-        QVERIFY(exception.wait(10000));
-        QCOMPARE(exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::NoError);
-        QCOMPARE(exception.first().at(1).toString(), QStringLiteral("XIMSS protocol is not supported by remote server!"));
-        QVERIFY(connectedSpy.isEmpty());
+        QVERIFY(probe.exception.wait(10000));
+        QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::NoError);
+        QCOMPARE(probe.exception.first().at(1).toString(), QStringLiteral("XIMSS protocol is not supported by remote server!"));
+        QVERIFY(probe.connected.isEmpty());
     }
 
     void aLoginReplyWithoutSessionIsAFailedLogin()
     {
         m_server.server.injectFault(Fault::notXimss("<XIMSS><alert>hello</alert></XIMSS>").on(Endpoint::Login));
         auto info = m_server.record();
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
-        QSignalSpy exception(&manager, &ConnectionManager::exception);
-        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         manager.start();
-        QVERIFY(exception.wait(10000));
-        QCOMPARE(exception.first().at(1).toString(), QStringLiteral("Invalid response from remote server!"));
-        QVERIFY(connectedSpy.isEmpty());
+        QVERIFY(probe.exception.wait(10000));
+        QCOMPARE(probe.exception.first().at(1).toString(), QStringLiteral("Invalid response from remote server!"));
+        QVERIFY(probe.connected.isEmpty());
         QVERIFY(m_server.server.requests(Endpoint::PreSession).isEmpty());
     }
 
@@ -201,12 +214,11 @@ private Q_SLOTS:
     {
         auto info = m_server.session();
         info->setLastRespSeq(7);
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
-        QSignalSpy restored(&manager, &ConnectionManager::restored);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         LogCapture log(logNames());
         manager.start();
-        QVERIFY(restored.wait(10000));
+        QVERIFY(probe.restored.wait(10000));
         const auto sent = m_server.server.requests();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].endpoint, Endpoint::Sync);
@@ -221,13 +233,11 @@ private Q_SLOTS:
         auto info = m_server.session();
         const QString old = info->getSessionId();
         QVERIFY(m_server.server.endSession(old));
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
-        QSignalSpy restored(&manager, &ConnectionManager::restored);
-        QSignalSpy connectedSpy(&manager, &ConnectionManager::connected);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         manager.start();
-        QVERIFY(connectedSpy.wait(10000));
-        QVERIFY(restored.isEmpty());
+        QVERIFY(probe.connected.wait(10000));
+        QVERIFY(probe.restored.isEmpty());
         QVERIFY(!info->getSessionId().isEmpty());
         QVERIFY(info->getSessionId() != old);
         // A renewed login runs no feature check.
@@ -238,15 +248,13 @@ private Q_SLOTS:
     {
         auto info = m_server.session();
         m_server.server.injectFault(Fault::status(503, "Service Unavailable").on(Endpoint::Sync));
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         manager.setReconnectionInterval(std::chrono::milliseconds(200));
-        QSignalSpy exception(&manager, &ConnectionManager::exception);
-        QSignalSpy restored(&manager, &ConnectionManager::restored);
         manager.start();
-        QVERIFY(restored.wait(10000));
-        QCOMPARE(exception.size(), 1);
-        QVERIFY(!exception.first().at(1).toString().contains(info->getSessionId()));
+        QVERIFY(probe.restored.wait(10000));
+        QCOMPARE(probe.exception.size(), 1);
+        QVERIFY(!probe.exception.first().at(1).toString().contains(info->getSessionId()));
         QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 2);
     }
 
@@ -254,15 +262,14 @@ private Q_SLOTS:
     {
         m_server.server.injectFault(Fault::noAnswer().on(Endpoint::Login));
         auto info = m_server.record();
-        ConnectionManager manager(m_db->db, info, nullptr);
-        manager.setup(info);
-        QSignalSpy exception(&manager, &ConnectionManager::exception);
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
         manager.start();
         QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Login).size(), 1, 10000);
         manager.stop();
         // The aborted login is not taken for a failure: nothing is reported, nothing retried.
         QCoreApplication::processEvents();
-        QVERIFY(exception.isEmpty());
+        QVERIFY(probe.exception.isEmpty());
         QCOMPARE(m_server.server.requests(Endpoint::Login).size(), 1);
     }
 };

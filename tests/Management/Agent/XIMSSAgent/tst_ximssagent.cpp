@@ -70,6 +70,17 @@ private:
         return info;
     }
 
+    /// bob's agent, logged in and waiting for the second factor; null when it did not get there.
+    std::unique_ptr<StartedAgent> bobWaitingForSecondFactor()
+    {
+        auto info = storedAccount(QStringLiteral("bob"));
+        if (!info) {
+            return nullptr;
+        }
+        auto bob = std::make_unique<StartedAgent>(m_db->db, info);
+        return bob->needX2Auth.wait(10000) ? std::move(bob) : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -208,18 +219,14 @@ private Q_SLOTS:
 
     void secondFactorByCode()
     {
-        auto info = storedAccount(QStringLiteral("bob"));
-        QVERIFY(info);
-        StartedAgent bob(m_db->db, info);
-        XIMSSAgent& agent = bob.agent;
-        QSignalSpy& authorized = bob.authorized;
-        QVERIFY(bob.needX2Auth.wait(10000));
-        QCOMPARE(agent.state(), XIMSSAgent::WaitingX2Auth);
-        const auto offer = bob.offer();
+        const auto bob = bobWaitingForSecondFactor();
+        QVERIFY(bob);
+        QCOMPARE(bob->agent.state(), XIMSSAgent::WaitingX2Auth);
+        const auto offer = bob->offer();
         QCOMPARE(offer.types(), (QStringList { "push", "sms" }));
         QCOMPARE(offer.all().value("sms").addresses(), (QStringList { "+1 555 0100", "+1 555 0101" }));
 
-        XIMSS::X2AuthManager manager(&agent, offer, nullptr);
+        XIMSS::X2AuthManager manager(&bob->agent, offer, nullptr);
         Relay relay;
         connect(&manager, &XIMSS::X2AuthManager::needSecret, &relay,
                 [&relay](const QString& type, int index) { relay.add(QStringLiteral("need %1 %2").arg(type).arg(index)); });
@@ -238,46 +245,38 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(relay.events.size(), 2, 10000);
         QCOMPARE(relay.events.last(), QStringLiteral("incorrect 4"));
         QCOMPARE(manager.secretEnterCount(), 4);
-        QVERIFY(authorized.isEmpty());
+        QVERIFY(bob->authorized.isEmpty());
 
         manager.sendSecret(QStringLiteral("123456"));
-        QVERIFY(authorized.wait(10000));
+        QVERIFY(bob->authorized.wait(10000));
         QCOMPARE(relay.events.last(), QStringLiteral("authorized"));
-        QCOMPARE(agent.state(), XIMSSAgent::Authorized);
+        QCOMPARE(bob->agent.state(), XIMSSAgent::Authorized);
     }
 
     void secondFactorCompletedByTheServer()
     {
-        auto info = storedAccount(QStringLiteral("bob"));
-        QVERIFY(info);
-        StartedAgent bob(m_db->db, info);
-        XIMSSAgent& agent = bob.agent;
-        QSignalSpy& authorized = bob.authorized;
-        QVERIFY(bob.needX2Auth.wait(10000));
-        XIMSS::X2AuthManager manager(&agent, bob.offer(), nullptr);
+        const auto bob = bobWaitingForSecondFactor();
+        QVERIFY(bob);
+        XIMSS::X2AuthManager manager(&bob->agent, bob->offer(), nullptr);
         QSignalSpy managerAuthorized(&manager, &XIMSS::X2AuthManager::authorized);
 
         // Approved on the phone: the server says so through the long poll.
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::Poll).isEmpty(), 10000);
-        QVERIFY(m_server.server.completeSecondFactor(info->getSessionId()));
-        QVERIFY(authorized.wait(10000));
+        QVERIFY(m_server.server.completeSecondFactor(bob->agent.getConnectionInfo()->getSessionId()));
+        QVERIFY(bob->authorized.wait(10000));
         QTRY_COMPARE_WITH_TIMEOUT(managerAuthorized.size(), 1, 10000);
-        QCOMPARE(agent.state(), XIMSSAgent::Authorized);
+        QCOMPARE(bob->agent.state(), XIMSSAgent::Authorized);
     }
 
     void secondFactorWithoutCodeAndGivingUp()
     {
-        auto info = storedAccount(QStringLiteral("bob"));
-        QVERIFY(info);
-        StartedAgent bob(m_db->db, info);
-        XIMSSAgent& agent = bob.agent;
-        QSignalSpy& authorized = bob.authorized;
-        QVERIFY(bob.needX2Auth.wait(10000));
-        XIMSS::X2AuthManager manager(&agent, bob.offer(), nullptr);
+        const auto bob = bobWaitingForSecondFactor();
+        QVERIFY(bob);
+        XIMSS::X2AuthManager manager(&bob->agent, bob->offer(), nullptr);
 
         // "push" needs nothing typed: the empty completion follows at once.
         manager.startAuth(QStringLiteral("push"), -1);
-        QVERIFY(authorized.wait(10000));
+        QVERIFY(bob->authorized.wait(10000));
         QStringList tags;
         for (const auto& request : m_server.server.requests(Endpoint::Sync)) {
             for (const auto& element : request.ximssRequests()) {
