@@ -37,11 +37,17 @@ QPoint rightPoint(const PopupWidget& popup, const QWidget& anchor)
     return QPoint(edges.right - popup.sizeHintWithoutShadow().width(), edges.bottom + GapBelowAnchor);
 }
 
+/// Division rounding down, also for the negative coordinates of a screen left of the primary one.
+int floorHalf(int value)
+{
+    return value >= 0 ? value / 2 : -((-value + 1) / 2);
+}
+
 QPoint centerPoint(const PopupWidget& popup, const QWidget& anchor)
 {
     const AnchorEdges edges = edgesOf(anchor);
     const int width = popup.sizeHint().width();
-    return QPoint((edges.left + edges.right) / 2 - (width - 1) / 2, edges.bottom + GapBelowAnchor);
+    return QPoint(floorHalf(edges.left + edges.right) - floorHalf(width - 1), edges.bottom + GapBelowAnchor);
 }
 
 } // namespace
