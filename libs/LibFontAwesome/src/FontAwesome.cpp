@@ -95,11 +95,24 @@ QString glyphText(Glyph glyph)
     return QString(QChar(ushort(glyph)));
 }
 
+// The font that draws the glyph in the style. The free edition's Regular file
+// holds only part of the glyphs that its Solid file has; a glyph it lacks is
+// drawn in Solid rather than as the system's missing-glyph box.
+QFont drawingFont(Style style, Glyph glyph, int pixelSize)
+{
+    const QFont font = FontFromStyle(style, pixelSize);
+    if (style == Style::Solid || !isRegistered())
+        return font;
+    if (QRawFont::fromFont(font).supportsCharacter(GlyphToCodepoint(glyph)))
+        return font;
+    return SolidFont(pixelSize);
+}
+
 QPixmap rasterizeOneColor(Style style, Glyph glyph, const QColor& color, int pixelSize)
 {
     if (pixelSize <= 0)
         return QPixmap();
-    const QFont font = FontFromStyle(style, pixelSize);
+    const QFont font = drawingFont(style, glyph, pixelSize);
     const QString text = glyphText(glyph);
     const int advance = qCeil(QFontMetricsF(font).horizontalAdvance(text));
     const int width = std::max(advance, pixelSize);
@@ -276,7 +289,7 @@ QFont FontFromStyle(Style style, int pixelSize)
 
 int GlyphWidth(Style style, Glyph glyph, int pixelSize)
 {
-    return qCeil(QFontMetricsF(FontFromStyle(style, pixelSize)).horizontalAdvance(glyphText(glyph)));
+    return qCeil(QFontMetricsF(drawingFont(style, glyph, pixelSize)).horizontalAdvance(glyphText(glyph)));
 }
 
 QPixmap Rasterize(Style style, Glyph glyph, QColor color, int pixelSize)

@@ -86,6 +86,30 @@ private Q_SLOTS:
         QVERIFY(!LibFontAwesome::LightFont(20).italic());
     }
 
+    void glyphsMissingFromRegularAreDrawnInSolid_data()
+    {
+        QTest::addColumn<Style>("style");
+        QTest::newRow("regular") << Style::Regular;
+        QTest::newRow("light") << Style::Light;
+        QTest::newRow("thin") << Style::Thin;
+    }
+
+    void glyphsMissingFromRegularAreDrawnInSolid()
+    {
+        // The free Regular file has no reply, check or xmark glyphs: without
+        // a fallback they come out as the system's missing-glyph box.
+        QFETCH(Style, style);
+        for (Glyph glyph : {Glyph::Reply, Glyph::Xmark}) {
+            const QImage drawn = LibFontAwesome::Rasterize(style, glyph, Qt::black, 32).toImage();
+            const QImage solid = LibFontAwesome::RasterizeSolid(glyph, Qt::black, 32).toImage();
+            QCOMPARE(drawn, solid);
+            QCOMPARE(LibFontAwesome::GlyphWidth(style, glyph, 32), LibFontAwesome::GlyphWidth(Style::Solid, glyph, 32));
+        }
+        // A glyph the Regular file has keeps its own outline.
+        QVERIFY(LibFontAwesome::Rasterize(style, Glyph::User, Qt::black, 32).toImage()
+                != LibFontAwesome::RasterizeSolid(Glyph::User, Qt::black, 32).toImage());
+    }
+
     void glyphPaintsItsColourOffscreen()
     {
         const QPixmap pixmap = LibFontAwesome::RasterizeSolid(Glyph::User, QColor(0x12, 0x34, 0xff), 32);
