@@ -107,7 +107,7 @@ public:
     using ReportCallback = std::function<void(QSharedPointer<InMsg_FolderReport>)>;
 
     /// ByUID: a range of UIDs (child "UID"); ByIndex: a range of positions (child "index").
-    enum BrowseMethod { ByUID = 0, ByIndex = 1 };
+    enum BrowseMethod : int { ByUID = 0, ByIndex = 1 };
 
     /// "folder", then one child "UID" (ByUID) or "index" (any other method)
     /// with "from" and "till".
