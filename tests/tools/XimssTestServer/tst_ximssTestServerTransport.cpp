@@ -259,6 +259,10 @@ private Q_SLOTS:
             << QByteArray("HTTP/1.1 405 Method Not Allowed");
         QTest::newRow("unknown address") << QByteArray("GET /nothing HTTP/1.1\r\nConnection: close\r\n\r\n")
                                          << QByteArray("HTTP/1.1 404 Not Found");
+        // The start of a TLS ClientHello: a handshake record holds no blank line to end a header.
+        QTest::newRow("TLS handshake on the plain port")
+            << QByteArray("\x16\x03\x01\x00\x2f\x01\x00\x00\x2b\x03\x03", 11)
+            << QByteArray("HTTP/1.1 400 Bad Request");
     }
 
     void badRequestsAreRefused()
@@ -310,6 +314,26 @@ private Q_SLOTS:
             QCOMPARE(root.children().size(), 1);
             QCOMPARE(root.children().first().text(), QString::number(i));
         }
+    }
+
+    void tlsClientOnThePlainPortFailsAtOnce()
+    {
+        // A client that probes the plain port with TLS gets the plain refusal instead of a
+        // handshake that never ends, so its handshake fails well before any time-out.
+        HttpTestClient probe;
+        probe.setTransferTimeout(30000);
+        QUrl url = m_base;
+        url.setScheme(QStringLiteral("https"));
+        QNetworkReply* reply = probe.startGet(loginUrl(url));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QVERIFY(reply->error() != QNetworkReply::TimeoutError && reply->error() != QNetworkReply::OperationCanceledError);
+        QVERIFY(m_server->requests().isEmpty());
+        reply->deleteLater();
+
+        // The port serves plain HTTP as before.
+        QVERIFY(!logIn(*m_client, m_base, Alice, AlicePassword).isEmpty());
     }
 
     void httpsWithGeneratedCa()

@@ -12,6 +12,9 @@ HttpConnection::HttpConnection(QTcpSocket* socket, int id, bool tls, QObject* pa
     , m_tls(tls)
 {
     m_socket->setParent(this);
+    // Replies are written in one piece: sending them at once spares the client the delayed
+    // acknowledgement that Nagle's algorithm would otherwise wait for on every keep-alive request.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readIncoming);
     connect(m_socket, &QTcpSocket::disconnected, this, [this]() {
         Q_EMIT closed(this);

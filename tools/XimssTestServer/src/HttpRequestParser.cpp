@@ -17,6 +17,12 @@ HttpRequestParser::Result HttpRequestParser::next(HttpRequest* request)
     while (m_buffer.startsWith("\r\n")) {
         m_buffer.remove(0, 2);
     }
+    // A TLS record (a ClientHello sent to this plain port) never holds the blank line that
+    // ends a header: refuse it at once, as a real web server does, instead of waiting for
+    // more bytes while the client waits for its handshake.
+    if (m_buffer.startsWith(TlsHandshakeRecord)) {
+        return fail(400, "Bad Request");
+    }
     const int headerEnd = m_buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) {
         return m_buffer.size() > MaxHeaderBytes ? fail(431, "Request Header Fields Too Large") : Result::NeedMore;

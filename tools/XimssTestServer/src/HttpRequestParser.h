@@ -23,6 +23,8 @@ public:
 
     static constexpr int MaxHeaderBytes = 64 * 1024;
     static constexpr qint64 MaxBodyBytes = 256LL * 1024 * 1024;
+    /// The first byte of a TLS handshake record.
+    static constexpr char TlsHandshakeRecord = '\x16';
 
 private:
     Result fail(int status, const QByteArray& reason);

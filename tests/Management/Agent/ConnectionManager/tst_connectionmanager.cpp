@@ -101,10 +101,9 @@ private Q_SLOTS:
     {
         // A plain web server answers a TLS handshake with an error page at once: then the
         // same port is tried without TLS.
-        PlainFront front;
-        QVERIFY(front.listen(m_server.server.port()));
+        const quint16 port = m_server.server.port();
         auto info = m_server.record();
-        info->setRemotePort(front.port());
+        info->setRemotePort(port);
         Probe probe(m_db->db, info);
         ConnectionManager& manager = probe.manager; // candidates: the port with TLS, then without
         info->setRemotePort(0);
@@ -113,8 +112,7 @@ private Q_SLOTS:
         manager.start();
         QVERIFY(probe.connected.wait(10000));
         QVERIFY(!info->getSSL());
-        QCOMPARE(info->getRemotePort(), int(front.port()));
-        QCOMPARE(front.tlsAttempts(), 1);
+        QCOMPARE(info->getRemotePort(), int(port));
         const QString text = log.text();
         const int https = text.indexOf(QStringLiteral("Try 'https' connect"));
         const int http = text.indexOf(QStringLiteral("Try 'http' connect"));

@@ -17,8 +17,6 @@
 #include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -178,54 +176,6 @@ public:
     }
 
     XimssTest::XimssTestServer server;
-};
-
-/// A plain-HTTP front for a plain test server that answers a TLS handshake as a plain web
-/// server does: with "400 Bad Request" at once, so that a client probing the port with TLS
-/// fails fast instead of waiting for its time-out. Everything else is passed through.
-class PlainFront : public QObject
-{
-public:
-    bool listen(quint16 target)
-    {
-        m_target = target;
-        connect(&m_server, &QTcpServer::newConnection, this, &PlainFront::onConnection);
-        return m_server.listen(QHostAddress::LocalHost);
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    int tlsAttempts() const { return m_tlsAttempts; }
-
-private:
-    void onConnection()
-    {
-        while (QTcpSocket* client = m_server.nextPendingConnection()) {
-            connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QTcpSocket::readyRead, this, [this, client]() { onFirstBytes(client); });
-        }
-    }
-
-    void onFirstBytes(QTcpSocket* client)
-    {
-        disconnect(client, &QTcpSocket::readyRead, this, nullptr);
-        const QByteArray first = client->readAll();
-        if (first.startsWith('\x16')) {
-            ++m_tlsAttempts;
-            client->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            client->disconnectFromHost();
-            return;
-        }
-        auto* upstream = new QTcpSocket(client);
-        connect(upstream, &QTcpSocket::readyRead, client, [client, upstream]() { client->write(upstream->readAll()); });
-        connect(client, &QTcpSocket::readyRead, upstream, [client, upstream]() { upstream->write(client->readAll()); });
-        connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
-        connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
-        upstream->connectToHost(QHostAddress::LocalHost, m_target);
-        upstream->write(first);
-    }
-
-    QTcpServer m_server;
-    quint16 m_target = 0;
-    int m_tlsAttempts = 0;
 };
 
 /// A real SQLite accounts database in a temporary folder, opened on the calling thread.
