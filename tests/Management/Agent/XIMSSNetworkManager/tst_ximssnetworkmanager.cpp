@@ -134,6 +134,8 @@ private Q_SLOTS:
                                    << QStringList { "finished", "data", "error 10002" } << 0;
         QTest::newRow("sequence without messages")
             << QByteArray("<XIMSS respSeq=\"17\"></XIMSS>") << QStringList { "finished", "data" } << 17;
+        QTest::newRow("sequence read from its leading digits")
+            << QByteArray("<XIMSS respSeq=\"21st\"></XIMSS>") << QStringList { "finished", "data" } << 21;
         QTest::newRow("unknown element between two known ones")
             << QByteArray("<XIMSS respSeq=\"3\"><response id=\"1\"/><bogus id=\"2\"/><alert>hi</alert></XIMSS>")
             << QStringList { "finished", "data", "message response 1", "message alert none" } << 3;

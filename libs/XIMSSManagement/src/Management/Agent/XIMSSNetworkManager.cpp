@@ -20,6 +20,9 @@
 
 #include <xmlParser/xmlParser.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <new>
 
 namespace {
@@ -48,6 +51,16 @@ QString latin1(const char* data)
 QString latin1(const QByteArray& data)
 {
     return QString::fromLatin1(data.constData());
+}
+
+/// The signed decimal number at the start of @p text ("17;x" gives 17); 0 without leading digits.
+int leadingNumber(const char* text)
+{
+    if (!text) {
+        return 0;
+    }
+    const long long number = std::strtoll(text, nullptr, 10);
+    return int(std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 /// Frees a buffer of the XML kit when it leaves scope.
@@ -252,7 +265,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     }
 
     if (root.isAttributeSet("respSeq")) {
-        storeResponseSequence(QByteArray(root.getAttribute("respSeq")).toInt());
+        storeResponseSequence(leadingNumber(root.getAttribute("respSeq")));
     }
 
     const int count = root.nChildNode();
