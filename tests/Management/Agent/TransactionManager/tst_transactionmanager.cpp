@@ -273,6 +273,53 @@ private Q_SLOTS:
         QCOMPARE(recorder.outcomes().first().code, 499);
     }
 
+    void aRequestCancelledWhileQueuedIsSentButEndsWith499()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        rig.tick.stop();
+        OutcomeRecorder recorder;
+        Transaction* cancelled = recorder.make(QStringLiteral("noop"));
+        Transaction* kept = recorder.make(QStringLiteral("noop"));
+        const QString cancelledId = cancelled->outMessageId();
+        const QString keptId = kept->outMessageId();
+        rig.manager->start(cancelled);
+        rig.manager->start(kept);
+        cancelled->cancel();
+        rig.tick.start();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+
+        // Both went out; the server's response for the cancelled one found no transaction.
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(ids(sent[0]), (QStringList { cancelledId, keptId }));
+        QCOMPARE(recorder.byId(cancelledId).code, 499);
+        QCOMPARE(recorder.byId(cancelledId).text, QStringLiteral("Stopped transaction"));
+        QCOMPARE(recorder.byId(keptId).code, 0);
+        QVERIFY(rig.manager->get(cancelledId) == nullptr);
+    }
+
+    void connectWithoutARecordChangesNothing()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        OutcomeRecorder recorder;
+        Transaction* transaction = recorder.make(QStringLiteral("noop"));
+        const QString id = transaction->outMessageId();
+        rig.manager->start(transaction);
+        QTest::ignoreMessage(QtWarningMsg, "Input argument ' \"connection\" ' is null!");
+        QMetaObject::invokeMethod(
+            rig.manager, [&rig]() { rig.manager->onConnect({}, QSqlDatabase()); }, Qt::BlockingQueuedConnection);
+
+        // Still without a transport: the request waits, and is sent once a session is attached.
+        QVERIFY(m_server.server.requests(Endpoint::Sync).isEmpty());
+        QCOMPARE(recorder.count(), 0);
+        rig.connectTo(info, m_db->db);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        QCOMPARE(recorder.byId(id).code, 0);
+    }
+
     void awaitedRequestsEndWhenTheSessionIsReplaced()
     {
         auto info = m_server.session();
