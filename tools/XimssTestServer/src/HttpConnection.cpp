@@ -3,6 +3,12 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace XimssTest {
 
 HttpConnection::HttpConnection(QTcpSocket* socket, int id, bool tls, QObject* parent)
@@ -36,7 +42,23 @@ QString HttpConnection::peerAddress() const
 void HttpConnection::readIncoming()
 {
     m_parser.append(m_socket->readAll());
+    acknowledgeNow();
     dispatchNext();
+}
+
+void HttpConnection::acknowledgeNow()
+{
+#ifdef Q_OS_LINUX
+    // A client that writes a POST's headers and body apart (as Qt's HTTP stack does) holds the
+    // body back under Nagle's algorithm until the headers are acknowledged, and the kernel
+    // delays that acknowledgement by up to 40 ms. Quick-ack mode sends it now; the kernel
+    // leaves that mode again on its own, so it is asked for after every read.
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor >= 0) {
+        const int on = 1;
+        ::setsockopt(int(descriptor), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof(on));
+    }
+#endif
 }
 
 void HttpConnection::dispatchNext()

@@ -37,6 +37,7 @@ Q_SIGNALS:
 
 private:
     void readIncoming();
+    void acknowledgeNow();
     void dispatchNext();
 
     QTcpSocket* m_socket;
