@@ -4,6 +4,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSAlert.h"
 #include "Agent/XIMSSX2AuthManager.h"
+#include "Agent/NetworkLogger.h"
 #include "Transactions/SessionRequests.h"
 
 #include <QUrlQuery>
@@ -331,9 +332,16 @@ private Q_SLOTS:
 
         removed.clear();
         QVERIFY(m_server.server.sessionIds(QStringLiteral("alice")).size() > 1);
+        LogCapture log({ QString::fromStdString(Kestrune::registerNetworkLogger(info).name()) });
         sessions.removeAll(info);
         QVERIFY(removed.wait(10000));
         QCOMPARE(m_server.server.sessionIds(QStringLiteral("alice")), QStringList { info->getSessionId() });
+        // The reply names the removed sessions; the log masks each id whole.
+        QVERIFY2(log.contains(QStringLiteral("\"removedSessionIDs\":[\"...\"")), qPrintable(log.text()));
+        for (const QList<QVariant>& signal : qAsConst(removed)) {
+            const QString id = signal.first().toString();
+            QVERIFY2(!log.contains(QLatin1Char('"') + id + QLatin1Char('"')), qPrintable(id));
+        }
     }
 
     void exitSendsTheQueuedHighRequestsThenEndsTheSession()

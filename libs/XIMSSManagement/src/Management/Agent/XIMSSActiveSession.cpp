@@ -190,8 +190,16 @@ void XIMSSActiveSession::onNetworkReplyFinished(QNetworkReply* reply)
         break;
     case RemoveAll: {
         KLOG_INFO(m_logger, "Removing active session information was successful!");
-        KLOG_INFO(m_logger, "Data {}", body);
-        const QJsonArray removed = readObject(body).value(QStringLiteral("removedSessionIDs")).toArray();
+        const QJsonObject reply = readObject(body);
+        const QJsonArray removed = reply.value(QStringLiteral("removedSessionIDs")).toArray();
+        // The removed ids may give access to sessions: the log masks each of them whole.
+        QJsonArray maskedIds;
+        for (int i = 0; i < removed.size(); ++i) {
+            maskedIds.append(QStringLiteral("..."));
+        }
+        QJsonObject logged = reply;
+        logged.insert(QStringLiteral("removedSessionIDs"), maskedIds);
+        KLOG_INFO(m_logger, "Data {}", QJsonDocument(logged).toJson(QJsonDocument::Compact));
         for (const QJsonValue& id : removed) {
             if (id.isString()) {
                 Q_EMIT removedActiveSessionId(id.toString());
