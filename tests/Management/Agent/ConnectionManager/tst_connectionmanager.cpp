@@ -97,6 +97,30 @@ private Q_SLOTS:
         QVERIFY(!log.contains(sessionAtConnected));
     }
 
+    void aRestartDuringTheFeatureCheckIsSafe()
+    {
+        // The feature check waits in a local event loop inside the login reply's handler. A
+        // restart delivered in that loop replaces the transport whose reply is still being
+        // handled: the old transport must outlive that handler.
+        auto info = m_server.record();
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
+        m_server.server.injectFault(XimssTest::Fault::delay(300).on(Endpoint::PreSession).times(1));
+        bool restarted = false;
+        connect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, &manager,
+                [&](const XimssTest::RecordedRequest& request) {
+                    if (request.endpoint == Endpoint::PreSession && !restarted) {
+                        restarted = true;
+                        manager.start();
+                    }
+                });
+
+        manager.start();
+        QVERIFY(probe.connected.wait(10000));
+        QVERIFY(restarted);
+        QVERIFY(!info->getSessionId().isEmpty());
+    }
+
     void aNewAccountProbesItsPortWithTlsFirst()
     {
         // A plain web server answers a TLS handshake with an error page at once: then the

@@ -93,7 +93,16 @@ void ConnectionManager::setup(QSharedPointer<XIMSSConnectionInfo> info)
 void ConnectionManager::dropTransport()
 {
     ++m_generation;
-    delete m_transport;
+    if (!m_transport) {
+        return;
+    }
+    // A restart can come while a signal of this transport's reply is still being delivered
+    // (the feature check waits in a local event loop inside the login reply's handler), so
+    // the transport is cut off and stopped now and deleted once control is back in the event
+    // loop: a nested loop does not run the deferred deletion.
+    disconnect(m_transport, nullptr, this, nullptr);
+    m_transport->stop();
+    m_transport->deleteLater();
     m_transport = nullptr;
 }
 
