@@ -16,6 +16,9 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 jobs="${MAERLUNE_JOBS:-$(nproc)}"
 
+# The icon font is embedded at build time; fetch it when it is missing.
+bash scripts/install-fonts.sh
+
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DMAERLUNE_SANITIZE="$sanitize" "$@"
 elif [ $# -gt 0 ]; then

@@ -3,6 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/install-fonts.sh
 bash scripts/build.sh
 exec build/bin/Maerlune "$@"
