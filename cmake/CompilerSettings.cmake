@@ -57,10 +57,14 @@ function(maerlune_gui_pch target)
 endfunction()
 
 # __FILE__ names a source by its path below the source root, as reports and
-# logs show it, and the same in every clone (which also helps ccache).
-add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# logs show it. Ninja passes sources by their path relative to the build folder,
+# so mapping that relative prefix keeps the command line the same in every clone
+# (an absolute path in it would defeat ccache across clones); other generators
+# pass absolute paths.
 file(RELATIVE_PATH _maerlune_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
-if(_maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
-    string(REGEX REPLACE "/$" "" _maerlune_source_from_build "${_maerlune_source_from_build}")
+string(REGEX REPLACE "/$" "" _maerlune_source_from_build "${_maerlune_source_from_build}")
+if(CMAKE_GENERATOR MATCHES "Ninja" AND _maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
     add_compile_options("-fmacro-prefix-map=${_maerlune_source_from_build}/=")
+else()
+    add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 endif()
