@@ -12,8 +12,11 @@ endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    # With the source root as base folder ccache hands the compiler paths relative to the
+    # build folder, so the compile lines and the cache entries are the same in every clone.
+    set(_maerlune_launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${_maerlune_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_maerlune_launcher})
     # ccache caches units that use a precompiled header only when GCC names it in the
     # preprocessed output (and with the sloppiness scripts/build.sh sets).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -57,13 +60,12 @@ function(maerlune_gui_pch target)
 endfunction()
 
 # __FILE__ names a source by its path below the source root, as reports and
-# logs show it. Ninja passes sources by their path relative to the build folder,
-# so mapping that relative prefix keeps the command line the same in every clone
-# (an absolute path in it would defeat ccache across clones); other generators
-# pass absolute paths.
+# logs show it. Under ccache the compiler sees paths relative to the build folder
+# (see above); an absolute path on the compile line would defeat the cache across
+# clones, so it is mapped only when the compiler sees absolute paths.
 file(RELATIVE_PATH _maerlune_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
 string(REGEX REPLACE "/$" "" _maerlune_source_from_build "${_maerlune_source_from_build}")
-if(CMAKE_GENERATOR MATCHES "Ninja" AND _maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
+if(CCACHE_PROGRAM AND _maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
     add_compile_options("-fmacro-prefix-map=${_maerlune_source_from_build}/=")
 else()
     add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
