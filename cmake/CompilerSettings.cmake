@@ -14,13 +14,11 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # With the source root as base folder ccache hands the compiler paths relative to the
     # build folder, so the compile lines and the cache entries are the same in every clone.
-    # The sloppiness lets it cache units that use precompiled headers.
-    set(_maerlune_launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
-        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${CCACHE_PROGRAM}")
+    set(_maerlune_launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_maerlune_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_maerlune_launcher})
     # ccache caches units that use a precompiled header only when GCC names it in the
-    # preprocessed output.
+    # preprocessed output (and with the sloppiness scripts/build.sh sets).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options(-fpch-preprocess)
     endif()

@@ -11,6 +11,7 @@ default_dir=build
 build_dir="${MAERLUNE_BUILD_DIR:-$default_dir}"
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/maerlune-ccache}"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 jobs="${MAERLUNE_JOBS:-$(nproc)}"
 
