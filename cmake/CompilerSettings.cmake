@@ -60,13 +60,11 @@ function(maerlune_gui_pch target)
 endfunction()
 
 # __FILE__ names a source by its path below the source root, as reports and
-# logs show it. Under ccache the compiler sees paths relative to the build folder
-# (see above); an absolute path on the compile line would defeat the cache across
-# clones, so it is mapped only when the compiler sees absolute paths.
+# logs show it, whether the compiler is handed absolute paths or (under ccache
+# with a base folder) paths relative to the build folder.
+add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 file(RELATIVE_PATH _maerlune_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
 string(REGEX REPLACE "/$" "" _maerlune_source_from_build "${_maerlune_source_from_build}")
-if(CCACHE_PROGRAM AND _maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
+if(_maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
     add_compile_options("-fmacro-prefix-map=${_maerlune_source_from_build}/=")
-else()
-    add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 endif()
