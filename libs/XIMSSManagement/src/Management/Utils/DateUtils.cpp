@@ -5,14 +5,35 @@
 #include <QDebug>
 #include <QHash>
 #include <QLocale>
-#include <QRegExp>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace {
 
+// Qt's time-zone back end is not safe for concurrent use: conversions from
+// several threads at once gave invalid results. Every zone operation here runs
+// under this one lock (recursive: conversions make zones).
+QRecursiveMutex& zoneCreationMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+QTimeZone zoneFromId(const QByteArray& id)
+{
+    QMutexLocker locker(&zoneCreationMutex());
+    return QTimeZone(id);
+}
+
 QTimeZone applicationZone(const QByteArray& id)
 {
-    const QTimeZone zone(id);
-    return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    const QTimeZone zone = zoneFromId(id);
+    if (zone.isValid()) {
+        return zone;
+    }
+    QMutexLocker locker(&zoneCreationMutex());
+    return QTimeZone::systemTimeZone();
 }
 
 bool allDigits(const QString& text, int from, int count)
@@ -63,6 +84,7 @@ namespace AppUtils::Date {
 
 QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
 {
+    QMutexLocker locker(&zoneCreationMutex());
     QString value = text;
     if (value.size() == 8) {
         value += QLatin1String("T000000Z");
@@ -93,6 +115,7 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
 
 QDateTime ConvertFromXIMSSDate(const QString& text, const QByteArray& serverZoneName)
 {
+    QMutexLocker locker(&zoneCreationMutex());
     return ConvertFromXIMSSDate(text, ConvertFromRuTimeZone(serverZoneName));
 }
 
@@ -103,38 +126,42 @@ QDateTime ConvertFromXIMSSDate(const QString& text)
 
 QString ConvertToXIMSSDate(const QDateTime& dt)
 {
+    QMutexLocker locker(&zoneCreationMutex());
     return dt.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
 {
+    QMutexLocker locker(&zoneCreationMutex());
     return dt.toTimeZone(applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
 QDateTime ConvertFromQmlDate(const QDateTime& dt)
 {
+    QMutexLocker locker(&zoneCreationMutex());
     return QDateTime(dt.date(), dt.time(), applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)
 {
     const QString text = QString::fromUtf8(name.constData());
-    // One object per call: QRegExp keeps its match state, and even copying a
-    // shared instance writes to it, so a static one would race between threads.
-    QRegExp pattern(QStringLiteral("\\(?([-,\\+]\\d{2})\\s?(\\d{2})\\)?(.*)"));
-    if (pattern.indexIn(text) != -1) {
-        const QString sign = pattern.cap(1).left(1);
-        const QString id = QStringLiteral("UTC%1:%2").arg(pattern.cap(1), pattern.cap(2));
-        QTimeZone zone(id.toLatin1());
+    // QRegularExpression may be matched from several threads at once; QRegExp
+    // may not (its matcher keeps shared state).
+    static const QRegularExpression pattern(QStringLiteral("\\(?([-,\\+]\\d{2})\\s?(\\d{2})\\)?(.*)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (match.hasMatch()) {
+        const QString sign = match.captured(1).left(1);
+        const QString id = QStringLiteral("UTC%1:%2").arg(match.captured(1), match.captured(2));
+        QTimeZone zone = zoneFromId(id.toLatin1());
         if (!zone.isValid() && (sign == QLatin1String("+") || sign == QLatin1String("-"))) {
             // Offsets that are no standard zone identifier still name a fixed offset.
-            const int seconds = pattern.cap(1).mid(1).toInt() * 3600 + pattern.cap(2).toInt() * 60;
+            const int seconds = match.captured(1).mid(1).toInt() * 3600 + match.captured(2).toInt() * 60;
             zone = QTimeZone(sign == QLatin1String("-") ? -seconds : seconds);
         }
         return zone;
     }
     const QByteArray mapped = ruTimeZones().value(text.toUtf8());
-    return QTimeZone(mapped.isEmpty() ? text.toUtf8() : mapped);
+    return zoneFromId(mapped.isEmpty() ? text.toUtf8() : mapped);
 }
 
 QDateTime nextHour(QDateTime dt)
