@@ -1,5 +1,7 @@
 #include "LibUi/Button.h"
 
+#include "LibUi/ColorPalette.h"
+
 #include "LibUi/AnyOf.h"
 #include "LibUi/Font.h"
 #include "LibUi/StateIconColors.h"
@@ -51,6 +53,13 @@ Button::Style Button::StyleWithColors(
     style.foregroundDisabled = foregrounds[4];
     style.focusFrameColor = focusFrame;
     return style;
+}
+
+Button::Style Button::AnswerStyle(const QColor& hovered, const QColor& pressed, const QColor& checked)
+{
+    const ColorPalette& p = GetPalette();
+    return StyleWithColors({ p.txtAlt10, hovered, pressed, checked, p.txtAlt10 },
+        { p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary }, p.focus);
 }
 
 Button::Button(QWidget* parent)

@@ -9,9 +9,7 @@ ButtonAcceptance::ButtonAcceptance(QWidget* parent)
     : Button(DefaultStyle(), parent)
 {
     const ColorPalette& p = GetPalette();
-    setStyle(
-        StyleWithColors({ p.txtAlt10, p.bgAcceptanceHover, p.bgAcceptancePressed, p.bgAcceptanceSelected, p.txtAlt10 },
-            { p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary }, p.focus));
+    setStyle(AnswerStyle(p.bgAcceptanceHover, p.bgAcceptancePressed, p.bgAcceptanceSelected));
     setObjectName(QStringLiteral("LibUi::ButtonAcceptance"));
 }
 

@@ -9,9 +9,7 @@ ButtonRejection::ButtonRejection(QWidget* parent)
     : Button(DefaultStyle(), parent)
 {
     const ColorPalette& p = GetPalette();
-    setStyle(
-        StyleWithColors({ p.txtAlt10, p.bgRejectionHover, p.bgRejectionPressed, p.bgRejectionSelected, p.txtAlt10 },
-            { p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary }, p.focus));
+    setStyle(AnswerStyle(p.bgRejectionHover, p.bgRejectionPressed, p.bgRejectionSelected));
     setObjectName(QStringLiteral("LibUi::ButtonRejection"));
 }
 

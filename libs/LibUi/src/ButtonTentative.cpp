@@ -9,8 +9,7 @@ ButtonTentative::ButtonTentative(QWidget* parent)
     : Button(DefaultStyle(), parent)
 {
     const ColorPalette& p = GetPalette();
-    setStyle(StyleWithColors({ p.txtAlt10, p.txtAlt20, p.txtAlt30, p.txtAlt, p.txtAlt10 },
-        { p.txtMain, p.txtMain, p.txtMain, p.fgSelected, p.txtAltSecondary }, p.focus));
+    setStyle(AnswerStyle(p.txtAlt20, p.txtAlt30, p.txtAlt));
     setObjectName(QStringLiteral("LibUi::ButtonTentative"));
 }
 

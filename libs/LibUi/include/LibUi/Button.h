@@ -49,6 +49,10 @@ public:
     /// pressed, checked, disabled) and the focus frame colour; the presets are made so.
     static Style StyleWithColors(
         const std::array<QColor, 5>& backgrounds, const std::array<QColor, 5>& foregrounds, const QColor& focusFrame);
+    /// The look of the invitation answer presets (accept, decline, tentative): a faint
+    /// fill at rest and when disabled, the given fills when hovered, pressed and checked,
+    /// and the same texts and focus frame for all three.
+    static Style AnswerStyle(const QColor& hovered, const QColor& pressed, const QColor& checked);
 
     explicit Button(QWidget* parent = nullptr);
     Button(const Style& style, QWidget* parent);
