@@ -12,8 +12,8 @@ endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    # With the source root as base folder ccache hands the compiler paths relative to the
-    # build folder, so the compile lines and the cache entries are the same in every clone.
+    # With the source root as base folder ccache hashes paths relative to it. (Entries
+    # still differ between clones: each clone's precompiled headers differ.)
     set(_maerlune_launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_maerlune_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_maerlune_launcher})
