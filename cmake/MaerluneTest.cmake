@@ -19,6 +19,7 @@ function(maerlune_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE MAERLUNE_TEST_DATA_DIR="${ARG_DATA_DIR}")
+    set_target_properties(${name} PROPERTIES MAERLUNE_TEST TRUE)
     add_test(NAME ${name} COMMAND "${MAERLUNE_TEST_WRAPPER}" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}

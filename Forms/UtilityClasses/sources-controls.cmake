@@ -1,0 +1,3 @@
+# Shared widgets: controls.
+list(APPEND UTILITY_CLASSES_SOURCES
+)

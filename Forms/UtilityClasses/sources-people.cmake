@@ -1,0 +1,3 @@
+# Shared widgets: people.
+list(APPEND UTILITY_CLASSES_SOURCES
+)

@@ -1,0 +1,3 @@
+# Shared widgets: views.
+list(APPEND UTILITY_CLASSES_SOURCES
+)
