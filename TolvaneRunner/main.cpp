@@ -1,6 +1,6 @@
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
-#include "Version.h"
+#include "Utils/Version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

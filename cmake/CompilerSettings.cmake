@@ -26,7 +26,11 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 # Keep debug builds small and quick to link; the tests do not need full debug info.
-set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
+# A -DCMAKE_CXX_FLAGS_DEBUG=... on the command line wins: only CMake's own default is replaced.
+string(STRIP "${CMAKE_CXX_FLAGS_DEBUG_INIT}" _maerlune_debug_init)
+if(CMAKE_CXX_FLAGS_DEBUG STREQUAL _maerlune_debug_init)
+    set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1" CACHE STRING "Flags used by the compiler during debug builds." FORCE)
+endif()
 
 add_compile_definitions(
     QT_NO_CAST_FROM_BYTEARRAY
@@ -50,13 +54,39 @@ set(MAERLUNE_PCH_HEADERS
     <QtCore/QVariant> <QtCore/QStringList> <QtCore/QDebug>
     <memory> <functional> <string> <vector>)
 
-function(maerlune_pch target)
-    target_precompile_headers(${target} PRIVATE ${MAERLUNE_PCH_HEADERS})
+# Each set is compiled once, in a target of its own, and reused by every target that asks
+# for it: one precompiled header for the core and headless libraries, one for GUI
+# libraries and one for the tests. (Qt asks every user for -fPIC, so the flags match.)
+set(_maerlune_pch_source "${CMAKE_CURRENT_LIST_DIR}/pch.cpp")
+
+function(_maerlune_shared_pch pch_target target)
+    if(NOT TARGET ${pch_target})
+        add_library(${pch_target} OBJECT "${_maerlune_pch_source}")
+        target_link_libraries(${pch_target} PRIVATE ${ARGN})
+        set_target_properties(${pch_target} PROPERTIES MAERLUNE_BUILD_HELPER TRUE)
+        set(_headers ${MAERLUNE_PCH_HEADERS})
+        if(pch_target STREQUAL "MaerluneGuiPch")
+            list(APPEND _headers ${MAERLUNE_GUI_PCH_HEADERS})
+        elseif(pch_target STREQUAL "MaerluneTestPch")
+            list(APPEND _headers ${MAERLUNE_TEST_PCH_HEADERS})
+        endif()
+        target_precompile_headers(${pch_target} PRIVATE ${_headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${pch_target})
 endfunction()
 
+function(maerlune_pch target)
+    _maerlune_shared_pch(MaerluneCorePch ${target} Qt5::Core)
+endfunction()
+
+set(MAERLUNE_GUI_PCH_HEADERS <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QPixmap> <QtGui/QColor>)
 function(maerlune_gui_pch target)
-    target_precompile_headers(${target} PRIVATE ${MAERLUNE_PCH_HEADERS}
-        <QtWidgets/QWidget> <QtGui/QPainter> <QtGui/QPixmap> <QtGui/QColor>)
+    _maerlune_shared_pch(MaerluneGuiPch ${target} Qt5::Widgets)
+endfunction()
+
+set(MAERLUNE_TEST_PCH_HEADERS <QtTest/qtestcase.h> <QtTest/qsignalspy.h> <QtCore/QTemporaryDir>)
+function(maerlune_test_pch target)
+    _maerlune_shared_pch(MaerluneTestPch ${target} Qt5::Test)
 endfunction()
 
 # __FILE__ names a source by its path below the source root, as reports and

@@ -1,7 +1,7 @@
 # maerlune_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DATA_DIR <dir>] [LABELS <labels...>] [TIMEOUT <s>])
 #
-# Adds a QtTest executable (without a precompiled header: a test is one or two
-# units, so a header of its own would only cost time and disk), links QtTest and the given libraries and registers
+# Adds a QtTest executable (with the tests' shared precompiled header), links QtTest and
+# the given libraries and registers
 # it with CTest. Each run gets a fresh temporary HOME (the client writes under
 # $HOME/.Maerlune/, so a test never touches a real home), the offscreen Qt
 # platform and a UTF-8 locale. MAERLUNE_TEST_DATA_DIR names the data folder
@@ -18,6 +18,7 @@ function(maerlune_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    maerlune_test_pch(${name})
     target_compile_definitions(${name} PRIVATE MAERLUNE_TEST_DATA_DIR="${ARG_DATA_DIR}")
     set_target_properties(${name} PROPERTIES MAERLUNE_TEST TRUE)
     add_test(NAME ${name} COMMAND "${MAERLUNE_TEST_WRAPPER}" $<TARGET_FILE:${name}>)

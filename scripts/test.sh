@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The changed lines keep the tree's format (the layering check runs with the tests).
+bash scripts/check-format.sh
 
 build_args=()
 build_dir=build

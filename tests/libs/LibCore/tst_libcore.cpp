@@ -5,6 +5,7 @@
 #include "LibCore/NonnullOwnPtr.h"
 #include "LibCore/OSRelease.h"
 
+#include <QAbstractItemModelTester>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -207,6 +208,8 @@ private Q_SLOTS:
         }
         LibCore::FunctionalSortFilterProxyModel proxy;
         proxy.setSourceModel(&source);
+        // Checks the proxy's model contract after every change below; a breach fails the test.
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         proxy.setFilterAcceptsRowCallback(
             [](const QAbstractItemModel*, int row, const QModelIndex&) { return row % 2 == 0; });
         QCOMPARE(rowsOf(proxy), QStringList({ "apple", "banana", "cherry" }));

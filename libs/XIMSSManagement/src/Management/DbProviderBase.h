@@ -65,9 +65,10 @@ public:
     const SqlQueryComposer& composer() const { return _composer; }
     QSqlDatabase database() const { return _database; }
 
-protected:
+    /// The database layer's logger ("database"), for every part of the layer.
     static Kestrune::Logger databaseLogger();
 
+protected:
     /// Binds @p params to an already prepared @p query and executes it;
     /// @p sql serves the log only.
     bool execPreparedQuery(QSqlQuery& query, const QString& sql, const QList<QVariant>& params) const;

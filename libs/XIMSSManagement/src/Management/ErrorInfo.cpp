@@ -1,5 +1,7 @@
 #include "ErrorInfo.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -37,7 +39,7 @@ DBErrorInfo::DBErrorInfo(const QSqlError& error)
 void DBErrorInfo::setError(const QSqlError& error)
 {
     if (!error.isValid()) {
-        qWarning() << "Input argument '" << QStringLiteral("value") << "' is not valid!";
+        LibAssertion::warnInputArgument(QStringLiteral("value"), "' is not valid!");
         return;
     }
     _error = error;
@@ -61,7 +63,7 @@ GenericErrorInfo::GenericErrorInfo(const QString& text)
 void GenericErrorInfo::setText(const QString& text)
 {
     if (text.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("value") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("value"), "' is empty!");
         return;
     }
     _text = text;

@@ -1,16 +1,12 @@
 #include "SqlQueryComposer.h"
 
+#include "DbProviderBase.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LoggerRegistry.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-Kestrune::Logger databaseLogger()
-{
-    return Kestrune::LoggerRegistry::instance().namedOrDefault(std::string_view("database"));
-}
 
 QString joinAssignments(const QStringList& names, const QString& separator)
 {
@@ -190,7 +186,7 @@ QString SqlQueryComposer::selectLastFinishing()
 bool SqlQueryComposer::checkTable(bool needsColumns) const
 {
     if (_tableName.isEmpty() || (needsColumns && _values.isEmpty())) {
-        KLOG_CRITICAL(databaseLogger(), "Database table name is empty. Returning empty SQL query.");
+        KLOG_CRITICAL(DbProviderBase::databaseLogger(), "Database table name is empty. Returning empty SQL query.");
         return false;
     }
     return true;
@@ -200,7 +196,7 @@ QString SqlQueryComposer::keyCondition(const char* missingKeys) const
 {
     const QString condition = keyCondition();
     if (condition.isEmpty()) {
-        KLOG_CRITICAL(databaseLogger(), "{}", missingKeys);
+        KLOG_CRITICAL(DbProviderBase::databaseLogger(), "{}", missingKeys);
     }
     return condition;
 }

@@ -1,6 +1,7 @@
 #include "UpdateDbProvider.h"
 
 #include "ErrorInfo.h"
+#include "LibAssertion/ArgumentWarning.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -89,11 +90,11 @@ void UpdateDbProvider::registerUpdateStep(const QString& databaseName, const QVe
 QVersionNumber UpdateDbProvider::versionNumberFrom(const QString& fileName, const QString& databaseName) const
 {
     if (fileName.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("filePath") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("filePath"), "' is empty!");
         return QVersionNumber();
     }
     if (databaseName.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("databaseName") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("databaseName"), "' is empty!");
         return QVersionNumber();
     }
     static const QRegularExpression pattern(QStringLiteral("update_(\\w+)-(\\d+\\.\\d+\\.\\d+)\\.sql"));
@@ -117,7 +118,7 @@ qint64 UpdateDbProvider::selectCountOfTables() const
 bool UpdateDbProvider::checkUpdate(const QString& dbName)
 {
     if (dbName.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("dbName") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("dbName"), "' is empty!");
         return false;
     }
     if (!prepare()) {
@@ -237,7 +238,7 @@ bool UpdateDbProvider::execUpdateScript(const QString& filePath)
 bool UpdateDbProvider::runScriptStatements(const QString& filePath, QStringList& afterCommit)
 {
     if (filePath.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("filePath") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("filePath"), "' is empty!");
         setLastErrorText(QStringLiteral("No update script"));
         return false;
     }

@@ -14,6 +14,8 @@ namespace {
 
 /// The manager wired as the account's agent wires it: on its own thread, with a background
 /// worker that delivers each message to the transaction waiting for it, driven by a 150 ms tick.
+constexpr RetryDelays TestRetryDelays { std::chrono::milliseconds(100), std::chrono::milliseconds(400) };
+
 class ManagerRig
 {
 public:
@@ -22,6 +24,8 @@ public:
         , manager(new TransactionManager(info, worker, nullptr))
     {
         worker->start();
+        // Short pauses after failures, so that a test does not wait for the real back-off.
+        manager->setRetryDelays(TestRetryDelays);
         thread.setObjectName(QStringLiteral("TransactionManagerThread"));
         manager->moveToThread(&thread);
         QObject::connect(
@@ -204,8 +208,17 @@ private Q_SLOTS:
         const QVector<qint64> posts = log.times(QStringLiteral("Preparing package"));
         QCOMPARE(posts.size(), 3);
         // Qt's coarse timers may fire up to 5% early.
-        QVERIFY2(posts[1] - posts[0] >= 475, qPrintable(QString::number(posts[1] - posts[0])));
-        QVERIFY2(posts[2] - posts[1] >= 950, qPrintable(QString::number(posts[2] - posts[1])));
+        const qint64 first = TestRetryDelays.first.count();
+        QVERIFY2(posts[1] - posts[0] >= first * 95 / 100, qPrintable(QString::number(posts[1] - posts[0])));
+        QVERIFY2(posts[2] - posts[1] >= 2 * first * 95 / 100, qPrintable(QString::number(posts[2] - posts[1])));
+
+        // The pauses a manager uses unless told otherwise.
+        const RetryDelays defaults { TransactionManager::FirstRetryDelay, TransactionManager::MaxRetryDelay };
+        QCOMPARE(defaults.after(1), std::chrono::milliseconds(500));
+        QCOMPARE(defaults.after(2), std::chrono::milliseconds(1000));
+        QCOMPARE(defaults.after(6), std::chrono::milliseconds(16000));
+        QCOMPARE(defaults.after(7), std::chrono::milliseconds(30000));
+        QCOMPARE(defaults.after(100), std::chrono::milliseconds(30000));
     }
 
     void aRequestThatKeepsFailingEndsWith404()

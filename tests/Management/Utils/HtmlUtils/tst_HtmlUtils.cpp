@@ -1,5 +1,6 @@
 #include "Utils/HtmlUtils.h"
 #include "Utils/ThemeManager.h"
+#include "Utils/ThemedHtml.h"
 
 #include <QtTest>
 

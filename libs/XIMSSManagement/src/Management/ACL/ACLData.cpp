@@ -1,5 +1,7 @@
 #include "ACL/ACLData.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QDebug>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -47,11 +49,11 @@ QString ACLData::toXml(const QString& rootName, const QString& id, const QString
     const QString& attributeValue, bool autoFormatting) const
 {
     if (rootName.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("rootName") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("rootName"), "' is empty!");
         return QString();
     }
     if (id.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("id") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("id"), "' is empty!");
         return QString();
     }
     QString out;

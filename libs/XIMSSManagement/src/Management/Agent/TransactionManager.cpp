@@ -5,6 +5,7 @@
 #include "Agent/NetworkLogger.h"
 #include "Agent/XIMSSNetworkManager.h"
 #include "Agent/XimssUtils.h"
+#include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
 #include "Transactions/Transaction.h"
@@ -192,8 +193,7 @@ void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
 
     // A server that fails at once is not asked again every tick: wait, longer after each failure.
     ++m_consecutiveFailures;
-    const auto delay = std::min<std::chrono::milliseconds>(
-        FirstRetryDelay * (1LL << std::min(m_consecutiveFailures - 1, 16)), MaxRetryDelay);
+    const auto delay = m_retryDelays.after(m_consecutiveFailures);
     m_resumeAt = QDeadlineTimer(delay);
 
     QList<Transaction*> exhausted;
@@ -299,7 +299,7 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
 {
     LibAssertion::Assert(!connection.isNull(), "connection", LIBASSERTION_LOCATION);
     if (connection.isNull()) {
-        XIMSS::warnArgument("connection", "' is null!");
+        LibAssertion::warnInputArgument(QStringLiteral("connection"), "' is null!");
         return;
     }
     QMutexLocker locker(&m_lock);

@@ -3,6 +3,7 @@
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
+#include "Utils/RetryDelays.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -53,6 +54,9 @@ public:
     void start(Transaction* transaction);
     /// The transaction awaiting its response under @p id, or null.
     Transaction* get(const QString& id);
+    /// The pauses after failed packages (FirstRetryDelay doubling up to MaxRetryDelay unless
+    /// set). Set it before the first request.
+    void setRetryDelays(RetryDelays delays) { m_retryDelays = delays; }
 
 Q_SIGNALS:
     void messageReceived(QSharedPointer<InMessageBase> message);
@@ -93,6 +97,7 @@ private:
     /// Posts per request, for the requests that have been posted at least once.
     QHash<Transaction*, int> m_sendAttempts;
     int m_consecutiveFailures = 0;
+    RetryDelays m_retryDelays { FirstRetryDelay, MaxRetryDelay };
     QDeadlineTimer m_resumeAt;
     QTimer* m_retryTimer = nullptr;
     QMetaObject::Connection m_disconnectContinuation;

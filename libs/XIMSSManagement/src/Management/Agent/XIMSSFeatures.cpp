@@ -1,6 +1,7 @@
 #include "Agent/XIMSSFeatures.h"
 
 #include "Agent/ArgumentGuard.h"
+#include "LibAssertion/ArgumentWarning.h"
 
 #include <QDebug>
 #include <QXmlStreamReader>
@@ -9,7 +10,7 @@ void XIMSSFeatures::fromXml(const QString& source)
 {
     reset();
     if (source.isEmpty()) {
-        XIMSS::warnArgument("source", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("source"), "' is empty!");
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "Agent/XIMSSKnownValues.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QDebug>
 #include <QXmlStreamReader>
 
@@ -9,7 +11,7 @@ void XIMSSKnownValues::fromXML(const QString& source)
 {
     reset();
     if (source.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("source") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("source"), "' is empty!");
         return;
     }
     QXmlStreamReader reader(source);

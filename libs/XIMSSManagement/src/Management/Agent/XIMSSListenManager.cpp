@@ -102,8 +102,7 @@ void XIMSSListenManager::onFinish()
             polling();
         } else {
             ++m_invalidReplies;
-            const auto delay = std::min<std::chrono::milliseconds>(
-                FirstInvalidReplyDelay * (1LL << std::min(m_invalidReplies - 1, 16)), MaxInvalidReplyDelay);
+            const auto delay = m_invalidReplyDelays.after(m_invalidReplies);
             KLOG_WARNING(m_logger, "Poll answered without an XIMSS document; next poll in {} ms", delay.count());
             m_delayTimer->start(delay);
         }

@@ -3,6 +3,7 @@
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
+#include "Utils/RetryDelays.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,11 @@ public:
     XIMSSListenManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent);
     ~XIMSSListenManager() override;
 
+    /// The pauses before the next poll after answers that are not XIMSS documents
+    /// (FirstInvalidReplyDelay doubling up to MaxInvalidReplyDelay unless set). Set it
+    /// before polling starts.
+    void setInvalidReplyDelays(RetryDelays delays) { m_invalidReplyDelays = delays; }
+
 Q_SIGNALS:
     void inMessageHandler(QSharedPointer<InMessageBase> message);
     /// A poll failed; the listener has stopped.
@@ -58,6 +64,7 @@ private:
     void dropTransport();
 
     XIMSSNetworkManager* m_transport = nullptr;
+    RetryDelays m_invalidReplyDelays { FirstInvalidReplyDelay, MaxInvalidReplyDelay };
     QSharedPointer<XIMSSConnectionInfo> m_info;
     QRecursiveMutex m_mutex;
     Kestrune::Logger m_logger;

@@ -7,6 +7,7 @@
 #include "Agent/LogMasking.h"
 #include "Agent/NetworkLogger.h"
 #include "Agent/XIMSSUrls.h"
+#include "LibAssertion/ArgumentWarning.h"
 #include "Logging/LogFormat.h"
 #include "Transactions/InMessageBase.h"
 
@@ -228,7 +229,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     QMutexLocker locker(&m_mutex);
     m_lastParseSucceeded = false;
     if (data.isEmpty()) {
-        XIMSS::warnArgument("data", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("data"), "' is empty!");
         return;
     }
 

@@ -1,6 +1,8 @@
 #include "Agent/XIMSSUrls.h"
 
 #include "Agent/ArgumentGuard.h"
+#include "LibAssertion/ArgumentWarning.h"
+#include "Utils/SessionIdText.h"
 #include "Utils/StringUtils.h"
 
 #include <QUrlQuery>
@@ -43,7 +45,7 @@ QUrl toUrl(const QString& text, QueryItems items = {})
 QString commandUrl(const Info& info, const QString& command)
 {
     if (command.isEmpty()) {
-        warnArgument("command", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("command"), "' is empty!");
         return QString();
     }
     return QStringLiteral("%1/Session/%2/%3").arg(serverUrl(info), info->getSessionId(), command);
@@ -52,7 +54,7 @@ QString commandUrl(const Info& info, const QString& command)
 bool checkInfo(const Info& info)
 {
     if (info.isNull()) {
-        warnArgument("info", "' is null!");
+        LibAssertion::warnInputArgument(QStringLiteral("info"), "' is null!");
         return false;
     }
     return true;
@@ -157,11 +159,11 @@ QString resultUploadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QStr
         return QString();
     }
     if (password.isEmpty()) {
-        warnArgument("password", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("password"), "' is empty!");
         return QString();
     }
     if (fileName.isEmpty()) {
-        warnArgument("fileName", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("fileName"), "' is empty!");
         return QString();
     }
     return QStringLiteral("%1/~%2/protected/settings/imFiles/pwd/%3/%4")
@@ -221,7 +223,7 @@ QRegularExpression regexpContentId(QSharedPointer<XIMSSConnectionInfo> info, con
 QString serverFilePath(const QUrl& url)
 {
     if (url.isEmpty() || !url.isValid()) {
-        warnArgument("downloadFileUrl", "' is empty or not valid!");
+        LibAssertion::warnInputArgument(QStringLiteral("downloadFileUrl"), "' is empty or not valid!");
         return QString();
     }
     const QString text = url.toString();
@@ -232,8 +234,7 @@ QString serverFilePath(const QUrl& url)
 
 QString sessionIdFrom(const QUrl& url)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\d+-.*-\\w+"));
-    return pattern.match(url.path(QUrl::FullyDecoded)).captured(0);
+    return AppUtils::SessionId::fromUrl(url);
 }
 
 } // namespace XIMSS::Urls

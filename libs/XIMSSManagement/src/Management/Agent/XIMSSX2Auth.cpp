@@ -1,6 +1,7 @@
 #include "Agent/XIMSSX2Auth.h"
 
 #include "Agent/ArgumentGuard.h"
+#include "LibAssertion/ArgumentWarning.h"
 
 #include <QDebug>
 
@@ -47,7 +48,7 @@ void X2AuthItem::fromXml(const QDomNode& node)
 {
     reset();
     if (node.isNull()) {
-        qCritical() << "Input argument '" << QStringLiteral("node") << "' is null!";
+        LibAssertion::warnInputArgument(QStringLiteral("node"), "' is null!", QtCriticalMsg);
         return;
     }
     if (node.nodeName() != SubKey) {
@@ -136,7 +137,7 @@ void X2Auth::fromXml(const QString& source)
 void X2Auth::fromXml(const QDomNode& node)
 {
     if (node.isNull()) {
-        warnArgument("node", "' is null!");
+        LibAssertion::warnInputArgument(QStringLiteral("node"), "' is null!");
         return;
     }
     const QDomNodeList children = node.childNodes();

@@ -2,6 +2,7 @@
 
 #include "Agent/ArgumentGuard.h"
 #include "Agent/XIMSSAgent.h"
+#include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 #include "Transactions/SessionRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
@@ -25,7 +26,7 @@ X2AuthManager::X2AuthManager(Kestrune::Environment::XIMSSAgent* agent, const X2A
 void X2AuthManager::startAuth(const QString& type, int addressIndex)
 {
     if (type.isEmpty()) {
-        warnArgument("type", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("type"), "' is empty!");
         return;
     }
     LibAssertion::Assert(!_x2Auth.isNull(), "!_x2Auth.isNull()", LIBASSERTION_LOCATION);

@@ -1,5 +1,6 @@
 #include "Transactions/FolderViewRequests.h"
 
+#include "LibAssertion/ArgumentWarning.h"
 #include "Transactions/MessageDelivery.h"
 #include "Transactions/XmlElementWriter.h"
 
@@ -10,7 +11,7 @@
 QString folderViewOf(const QSharedPointer<Kestrune::Mail::Mailbox>& mailbox)
 {
     if (mailbox.isNull()) {
-        qWarning() << "Input argument '" << QStringLiteral("mailbox") << "' is null!";
+        LibAssertion::warnInputArgument(QStringLiteral("mailbox"), "' is null!");
         return QString();
     }
     return mailbox->getFetchViewName();

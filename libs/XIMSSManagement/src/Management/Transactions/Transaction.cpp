@@ -1,5 +1,6 @@
 #include "Transactions/Transaction.h"
 
+#include "LibAssertion/ArgumentWarning.h"
 #include "Transactions/CommonInMessages.h"
 
 #include <QDebug>
@@ -127,7 +128,7 @@ void Transaction::setMessageCallbackOverride(MessageCallback callback)
 void Transaction::processInMessage(QSharedPointer<InMessageBase> message)
 {
     if (message.isNull()) {
-        qWarning() << "Input argument '" << QStringLiteral("message") << "' is null!";
+        LibAssertion::warnInputArgument(QStringLiteral("message"), "' is null!");
         return;
     }
     if (const auto* response = dynamic_cast<const InMsg_Response*>(message.data())) {

@@ -1,5 +1,7 @@
 #include "Transactions/TransactionErrorInfo.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -10,11 +12,6 @@ const QString kCodeKey = QStringLiteral("ResponseCode");
 const QString kTextKey = QStringLiteral("ResponseText");
 const QString kNameKey = QStringLiteral("Name");
 const QString kPriorityKey = QStringLiteral("Priority");
-
-void warnArgument(const char* name, const char* ending)
-{
-    qWarning() << "Input argument '" << QString::fromLatin1(name) << ending;
-}
 
 bool isInteger(const QJsonValue& value)
 {
@@ -55,7 +52,7 @@ TransactionErrorInfo::TransactionErrorInfo(Transaction* transaction)
 void TransactionErrorInfo::setResponseCode(int value)
 {
     if (value < 0) {
-        warnArgument("value", "' less then zero!");
+        LibAssertion::warnInputArgument(QStringLiteral("value"), "' less then zero!");
         return;
     }
     m_responseCode = value;
@@ -64,7 +61,7 @@ void TransactionErrorInfo::setResponseCode(int value)
 void TransactionErrorInfo::setResponseText(const QString& value)
 {
     if (value.isEmpty()) {
-        warnArgument("value", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("value"), "' is empty!");
         return;
     }
     m_responseText = value;
@@ -73,7 +70,7 @@ void TransactionErrorInfo::setResponseText(const QString& value)
 void TransactionErrorInfo::setName(const QString& value)
 {
     if (value.isEmpty()) {
-        warnArgument("value", "' is empty!");
+        LibAssertion::warnInputArgument(QStringLiteral("value"), "' is empty!");
         return;
     }
     m_name = value;
@@ -141,7 +138,7 @@ void TransactionErrorInfo::fromJson(const QVariant& json)
 void TransactionErrorInfo::fromTransaction(Transaction* transaction)
 {
     if (transaction == nullptr) {
-        warnArgument("transaction", "' equal nullptr!");
+        LibAssertion::warnInputArgument(QStringLiteral("transaction"), "' equal nullptr!");
         return;
     }
     if (transaction->isOutMessageValid()) {

@@ -1,6 +1,7 @@
 #include "Utils/DatabaseUtils.h"
 
 #include "ErrorInfo.h"
+#include "LibAssertion/ArgumentWarning.h"
 #include "SqliteCipherDriver.h"
 
 #include <QDebug>
@@ -175,7 +176,7 @@ void executeQueriesFromFile(const QString& filePath, const QSqlDatabase& databas
 {
     initDatabaseResources();
     if (filePath.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("filePath") << "' is null or empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("filePath"), "' is null or empty!");
         return;
     }
     QFile file(filePath);

@@ -1,5 +1,7 @@
 #include "Utils/EntryIterator.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QDebug>
 #include <exception>
 #include <memory>
@@ -14,15 +16,11 @@ EntryIterator::EntryIterator()
 void EntryIterator::setRootPath(const QString& path)
 {
     if (path.isEmpty()) {
-        qWarning() << "Input argument '"
-                   << "path"
-                   << "' is empty!";
+        LibAssertion::warnInputArgument("path", "' is empty!");
         return;
     }
     if (!QFileInfo(path).isDir()) {
-        qWarning() << "Input argument '"
-                   << "path"
-                   << "' is not dir!";
+        LibAssertion::warnInputArgument("path", "' is not dir!");
         return;
     }
     QMutexLocker lock(&m_mutex);
@@ -48,9 +46,7 @@ void EntryIterator::setEntryValidHandle(EntryValidHandle&& handle)
 template <typename Callback> void EntryIterator::replaceHandle(Callback& current, Callback&& handle)
 {
     if (!handle) {
-        qWarning() << "Input argument '"
-                   << "handle"
-                   << "' equal nullptr!";
+        LibAssertion::warnInputArgument("handle", "' equal nullptr!");
         return;
     }
     QMutexLocker lock(&m_mutex);

@@ -1,5 +1,6 @@
 #include "Utils/FileSystemUtils.h"
 
+#include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 
 #include <QDebug>
@@ -22,11 +23,6 @@ namespace AppUtils::FileSystem {
 namespace {
 
 constexpr mode_t kPrivateMode = 0700;
-
-void warnArgument(const char* name, const char* ending)
-{
-    qWarning() << "Input argument '" << name << ending;
-}
 
 void logOpenFailure(const QString& path, const QString& errorText)
 {
@@ -84,11 +80,11 @@ QString pathWithoutFileName(const QString& path, QChar separator)
 QString rootFromSharedPath(const QString& path, QChar separator)
 {
     if (path.isEmpty()) {
-        warnArgument("path", "' is empty!");
+        LibAssertion::warnInputArgument("path", "' is empty!");
         return QString();
     }
     if (!path.startsWith(QLatin1Char('~'))) {
-        warnArgument("path", "' is't shared path!");
+        LibAssertion::warnInputArgument("path", "' is't shared path!");
         return QString();
     }
     const int index = path.indexOf(separator);
@@ -181,7 +177,7 @@ QString getTemporaryFilePathTemplate(const QString& prefix, const QString& suffi
 bool ensurePrivateDirectory(const QString& path)
 {
     if (path.isEmpty()) {
-        warnArgument("path", "' is empty!");
+        LibAssertion::warnInputArgument("path", "' is empty!");
         return false;
     }
     const QByteArray native = QFile::encodeName(path);
@@ -276,7 +272,7 @@ void createFileWithContent(const QString& path, const QString& content)
 QByteArray rawFileContent(const QString& filePath)
 {
     if (filePath.isEmpty()) {
-        warnArgument("filePath", "' is empty!");
+        LibAssertion::warnInputArgument("filePath", "' is empty!");
         return QByteArray();
     }
     QFile file(filePath);
@@ -290,7 +286,7 @@ QByteArray rawFileContent(const QString& filePath)
 QString textFileContent(const QString& filePath)
 {
     if (filePath.isEmpty()) {
-        warnArgument("filePath", "' is empty!");
+        LibAssertion::warnInputArgument("filePath", "' is empty!");
         return QString();
     }
     QFile file(filePath);
@@ -306,7 +302,7 @@ QString textFileContent(const QString& filePath)
 QString getTemporaryFilePath(const QString& fileTemplate, const QByteArray& data)
 {
     if (fileTemplate.isEmpty()) {
-        warnArgument("fileTemplate", "' is empty!");
+        LibAssertion::warnInputArgument("fileTemplate", "' is empty!");
         return QString();
     }
     QTemporaryFile file(fileTemplate);

@@ -1,5 +1,7 @@
 #include "Utils/HtmlSqueezer.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
@@ -179,9 +181,7 @@ QString HtmlSqueezer::squeeze(const QString& html) const
 QString HtmlSqueezer::squeezeLine(const QString& line) const
 {
     if (line.isEmpty()) {
-        qWarning() << "Input argument '"
-                   << "html"
-                   << "' is empty!";
+        LibAssertion::warnInputArgument("html", "' is empty!");
         return {};
     }
     if (m_maxLength <= 0) {

@@ -1,8 +1,6 @@
 #include "Utils/HtmlUtils.h"
 
-#include "Utils/ColorName.h"
 #include "Utils/TextUtils.h"
-#include "Utils/ThemeManager.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
@@ -80,11 +78,11 @@ QString replaceLinksToHtml(const QString& text)
     return result.replace(link, plainAnchor());
 }
 
-QString convertPlainTextLinksToHtml(const QString& text, ThemeManager* theme)
+QString convertPlainTextLinksToHtml(const QString& text, const QString& linkColor)
 {
     static const QRegularExpression link(AppUtils::Text::urlRegularPattern());
-    const QString anchor = theme
-        ? QStringLiteral(R"(<a href="\1" style="color: %1;">\1</a>)").arg(theme->colorString(ColorName::Link, false))
+    const QString anchor = !linkColor.isEmpty()
+        ? QStringLiteral(R"(<a href="\1" style="color: %1;">\1</a>)").arg(linkColor)
         : plainAnchor();
     QString result = text;
     return result.replace(link, anchor);

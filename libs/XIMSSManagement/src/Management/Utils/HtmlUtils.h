@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class ThemeManager;
-
 /// Moving mail and event texts between plain text and the HTML that the mail
 /// reader, the composer, the signature editor and the event previews show.
 /// Stateless and reentrant: any thread may call them (replaceQuotingToPlain()
@@ -19,9 +17,10 @@ QString replaceSpecialSymbolsToHtml(const QString& text);
 /// anchor; links inside a tag or an anchor stay as they are.
 QString replaceLinksToHtml(const QString& text);
 
-/// Like replaceLinksToHtml(); with a theme the anchors carry the theme's link
-/// colour as an inline style.
-QString convertPlainTextLinksToHtml(const QString& text, ThemeManager* theme);
+/// Like replaceLinksToHtml(); with a colour (a CSS colour text) the anchors carry it
+/// as an inline style. The themed form, with the theme's link colour, is in
+/// "Utils/ThemedHtml.h".
+QString convertPlainTextLinksToHtml(const QString& text, const QString& linkColor);
 
 /// Removes every "<!-- ... -->" comment from @p html in place (across lines);
 /// a "<!--" without an end stays. Returns @p html.

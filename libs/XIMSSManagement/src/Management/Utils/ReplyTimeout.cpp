@@ -1,9 +1,8 @@
 #include "Utils/ReplyTimeout.h"
 
-#include "Agent/XIMSSUrls.h"
-#include "Agent/XimssUtils.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
+#include "Utils/SessionIdText.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -66,7 +65,7 @@ void ReplyTimeout::timeout()
     if (!reply || !reply->isRunning()) {
         return;
     }
-    const QString session = XimssUtils::shortSessionId(XIMSS::Urls::sessionIdFrom(reply->request().url()));
+    const QString session = AppUtils::SessionId::shortened(AppUtils::SessionId::fromUrl(reply->request().url()));
     KLOG_WARNING(m_logger, "Request {} to session '{}' has timed out!", operationName(reply->operation()), session);
     reply->abort();
 }

@@ -1,5 +1,7 @@
 #include "Utils/StringUtils.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QRegularExpressionMatch>
@@ -213,15 +215,11 @@ QString StringUtils::generateRandomDigitString(int length)
 QString StringUtils::generateRandomStringHelper(int length, int maxLength, const QString& pattern)
 {
     if (length <= 0) {
-        qWarning() << "Input argument '"
-                   << "length"
-                   << "' less or equal zero!";
+        LibAssertion::warnInputArgument("length", "' less or equal zero!");
         return {};
     }
     if (maxLength <= 0) {
-        qWarning() << "Input argument '"
-                   << "maxLength"
-                   << "' less or equal zero!";
+        LibAssertion::warnInputArgument("maxLength", "' less or equal zero!");
         return {};
     }
     if (maxLength < length) {
@@ -231,9 +229,7 @@ QString StringUtils::generateRandomStringHelper(int length, int maxLength, const
         return {};
     }
     if (pattern.isEmpty()) {
-        qWarning() << "Input argument '"
-                   << "pattern"
-                   << "' is null or empty!";
+        LibAssertion::warnInputArgument("pattern", "' is null or empty!");
         return {};
     }
 

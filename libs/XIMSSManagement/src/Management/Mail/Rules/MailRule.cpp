@@ -1,5 +1,7 @@
 #include "Mail/Rules/MailRule.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QDebug>
 #include <QXmlStreamReader>
 
@@ -27,7 +29,7 @@ void MailRule::reset()
 void MailRule::fromXml(const QString& source)
 {
     if (source.isEmpty()) {
-        qWarning() << "Input argument '" << QStringLiteral("source") << "' is empty!";
+        LibAssertion::warnInputArgument(QStringLiteral("source"), "' is empty!");
         return;
     }
     reset();

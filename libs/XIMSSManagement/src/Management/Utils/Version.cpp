@@ -1,4 +1,4 @@
-#include "Version.h"
+#include "Utils/Version.h"
 
 namespace Kestrune {
 

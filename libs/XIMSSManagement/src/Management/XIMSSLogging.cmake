@@ -1,9 +1,9 @@
-# Logging front end on spdlog/fmt; built into both programs.
-maerlune_core_area(XIMSSLogging
+# Logging front end on spdlog/fmt.
+maerlune_core_library(XIMSSLogging
     SOURCES
         Logging/Logger.h Logging/Logger.cpp
         Logging/LoggerSettings.h Logging/LoggerSettings.cpp
         Logging/LoggerRegistry.h Logging/LoggerRegistry.cpp
         Logging/QDebugMessageHandler.h Logging/QDebugMessageHandler.cpp
         Logging/LogFormat.h
-    PUBLIC_DEPS spdlog::spdlog fmt::fmt)
+    PUBLIC spdlog::spdlog fmt::fmt)

@@ -1,12 +1,7 @@
 # XIMSS messages and transactions: the message bases and request writer, the
-# incoming-message registry, the transaction base, its error record and the
-# catalogue of requests and incoming messages.
-#
-# Stand-ins (smallest forms of classes that other subsystems own, kept here
-# until those subsystems provide them): Agent/XIMSSAlert, Agent/XIMSSKnownValues,
-# Agent/AgentModules, Agent/AgentOptions, Settings/PrefSettings,
-# Storage/StorageInfo, Contacts/Peer, Contacts/AddressPeer, Calls/CallEventMessages.
-maerlune_core_area(XIMSSTransactions
+# incoming-message registry, the transaction base, its error record, the transaction
+# queue, and the catalogue of requests and incoming messages of every subsystem.
+maerlune_core_library(XIMSSTransactions
     SOURCES
         Transactions/Badge.h
         Transactions/MessageBase.h Transactions/MessageBase.cpp
@@ -16,7 +11,6 @@ maerlune_core_area(XIMSSTransactions
         Transactions/InMessageStorage.h Transactions/InMessageStorage.tpp Transactions/InMessageStorage.cpp
         Transactions/XmlElementWriter.h Transactions/XmlElementWriter.cpp
         Transactions/XimssXmlIO.h Transactions/XimssXmlIO.cpp
-        Transactions/XmlNodeUtils.h Transactions/XmlNodeUtils.cpp
         Transactions/XimssSerializableObject.h Transactions/XimssSerializableObject.cpp
         Transactions/Transaction.h Transactions/Transaction.cpp
         Transactions/TransactionErrorInfo.h Transactions/TransactionErrorInfo.cpp
@@ -33,14 +27,23 @@ maerlune_core_area(XIMSSTransactions
         Transactions/PeerStatus.h Transactions/PeerStatus.cpp
         Transactions/PreferenceRequests.h Transactions/PreferenceRequests.cpp
         Transactions/PresenceMessages.h Transactions/PresenceMessages.cpp
-        Agent/XIMSSAlert.h Agent/XIMSSAlert.cpp
-        Agent/XIMSSKnownValues.h Agent/XIMSSKnownValues.cpp
-        Agent/AgentModules.h Agent/AgentModules.cpp
-        Agent/AgentOptions.h Agent/AgentOptions.cpp
-        Settings/PrefSettings.h
-        Storage/StorageInfo.h Storage/StorageInfo.cpp
-        Contacts/Peer.h Contacts/Peer.cpp Contacts/AddressPeer.h
+        Transactions/AttributeRequest.h Transactions/AttributeRequest.cpp
+        Transactions/MessageDelivery.h
+        Transactions/MailboxMessages.h Transactions/MailboxMessages.cpp
+        Transactions/FolderMessages.h Transactions/FolderMessages.cpp
+        Transactions/FolderViewRequests.h Transactions/FolderViewRequests.cpp
+        Transactions/FolderSearch.h Transactions/FolderSearch.cpp
+        Transactions/MessageRequests.h Transactions/MessageRequests.cpp
+        Transactions/MailboxSync.h Transactions/MailboxSync.cpp
+        Transactions/AclRequests.h Transactions/AclRequests.cpp
+        Transactions/DirectoryRequests.h Transactions/DirectoryRequests.cpp
+        Transactions/FileMessages.h Transactions/FileMessages.cpp
+        Transactions/TaskServiceMessages.h Transactions/TaskServiceMessages.cpp
+        Transactions/ReportScriptMessages.h Transactions/ReportScriptMessages.cpp
+        Transactions/CliCommand.h Transactions/CliCommand.cpp
+        Transactions/CliVerifyAccountIdentity.h Transactions/CliVerifyAccountIdentity.cpp
+        Transactions/CliRequests.h Transactions/CliRequests.cpp
+        Transactions/CallSignalRequests.h Transactions/CallSignalRequests.cpp
         Calls/CallEventMessages.h Calls/CallEventMessages.cpp
-    PUBLIC_DEPS
-        Maerlune::xmlParser Maerlune::XIMSSLogging Maerlune::LibAssertion Qt5::Xml
-        Maerlune::XIMSSSession Maerlune::XIMSSDateUtils)
+    PUBLIC Qt5::Xml xmlParser XIMSSTypes LibAssertion
+    PRIVATE XIMSSUtils XIMSSLogging)

@@ -1,8 +1,8 @@
 # Local database layer: table declarations, the SQL composer, the table template,
-# connections and scripts, schema updates and the offline-change journal; built
-# into both programs. The SQLite driver "SQLITECIPHER" is part of it.
+# connections and scripts, schema updates and the offline-change journal. The SQLite
+# driver "SQLITECIPHER" is part of it.
 find_package(SQLite3 REQUIRED)
-maerlune_core_area(XIMSSDatabase
+maerlune_core_library(XIMSSDatabase
     SOURCES
         DbProviderData.h DbProviderData.cpp
         DbIndexInfo.h DbIndexInfo.cpp
@@ -17,6 +17,6 @@ maerlune_core_area(XIMSSDatabase
         UpdateDbProvider.h UpdateDbProvider.cpp
         SqliteCipherDriver.h SqliteCipherDriver.cpp
         Utils/DatabaseUtils.h Utils/DatabaseUtils.cpp
-    PUBLIC_DEPS Qt5::Sql Maerlune::XIMSSTransactions Maerlune::LibCore Maerlune::XIMSSLogging Maerlune::LibAssertion
-    PRIVATE_DEPS SQLite::SQLite3
+    PUBLIC Qt5::Sql XIMSSTransactions XIMSSLogging
+    PRIVATE SQLite::SQLite3 XIMSSUtils LibAssertion LibCore
     RESOURCES Resources/Database/XIMSSDatabase.qrc)

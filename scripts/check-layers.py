@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Checks the tree's includes against its declared link graph and layer order.
+
+Usage: check-layers.py <build>/layers.json [cmake/layers.txt]
+
+layers.json is written by the configure step (cmake/LayerGraph.cmake): every target with its
+files, include roots and direct links to the tree's own libraries. layers.txt lists the
+libraries from the bottom layer up, one layer a line.
+
+Rules:
+  1. Every library of the tree has a place in layers.txt, and every name there is a library.
+  2. A library links only libraries of lower layers (so the graph has no cycles).
+  3. A file includes only headers of its own target and of the libraries its target may see:
+     those it links, and what they link publicly.
+  4. A header of a library includes only what the library links publicly; a library links
+     publicly only what its headers include (what only .cpp files use is a private link).
+  5. Every header of the tree's libraries belongs to a target.
+Prints one line per finding, naming the file, the include and the rule, and exits 1 when
+there is any.
+"""
+import json
+import os
+import re
+import sys
+
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.MULTILINE)
+HEADER_SUFFIXES = ('.h', '.hpp', '.tpp', '.inc')
+
+
+def read_layers(path):
+    layers = []
+    with open(path, encoding='utf-8') as stream:
+        for line in stream:
+            line = line.split('#', 1)[0].strip()
+            if line:
+                layers.append(line.split())
+    return layers
+
+
+def strip_comments(text):
+    text = re.sub(r'/\*.*?\*/', lambda m: '\n' * m.group(0).count('\n'), text, flags=re.DOTALL)
+    return re.sub(r'//[^\n]*', '', text)
+
+
+def includes_of(path):
+    try:
+        with open(path, encoding='utf-8', errors='replace') as stream:
+            text = strip_comments(stream.read())
+    except OSError:
+        return []
+    found = []
+    for match in INCLUDE_RE.finditer(text):
+        line = text.count('\n', 0, match.start()) + 1
+        found.append((line, match.group(1)))
+    return found
+
+
+class Graph:
+    def __init__(self, data, layers):
+        self.source_root = data['sourceRoot']
+        self.targets = data['targets']
+        self.layer_of = {}
+        for index, names in enumerate(layers):
+            for name in names:
+                self.layer_of[name] = index
+        # A file may be listed by several targets (a benchmark that builds a library's
+        # source into itself, a header shared by tests).
+        self.owners = {}
+        for name, target in self.targets.items():
+            for path in target['files']:
+                self.owners.setdefault(os.path.normpath(path), set()).add(name)
+        roots = set()
+        for target in self.targets.values():
+            roots.update(os.path.normpath(r) for r in target['includeRoots'])
+        self.roots = sorted(roots)
+
+    def rel(self, path):
+        return os.path.relpath(path, self.source_root)
+
+    def public_closure(self, names):
+        seen = set()
+        stack = list(names)
+        while stack:
+            name = stack.pop()
+            if name in seen or name not in self.targets:
+                continue
+            seen.add(name)
+            stack.extend(self.targets[name]['public'])
+        return seen
+
+    def visible_from(self, name):
+        target = self.targets[name]
+        return self.public_closure(target['public'] + target['private']) | {name}
+
+    def visible_from_headers(self, name):
+        return self.public_closure(self.targets[name]['public']) | {name}
+
+    def resolve(self, including_file, include):
+        candidates = [os.path.join(os.path.dirname(including_file), include)]
+        candidates += [os.path.join(root, include) for root in self.roots]
+        for candidate in candidates:
+            candidate = os.path.normpath(candidate)
+            if os.path.isfile(candidate) and candidate.startswith(self.source_root + os.sep):
+                return candidate
+        return None
+
+
+def check(data, layers):
+    graph = Graph(data, layers)
+    findings = []
+    libraries = {n for n, t in graph.targets.items() if t['kind'] == 'library'}
+
+    # 1. Every library has a layer; every layer name is a library.
+    for name in sorted(libraries):
+        if name not in graph.layer_of:
+            findings.append(f'cmake/layers.txt: library {name} has no layer (rule: every library of the tree is placed in the layer order)')
+    for name in sorted(graph.layer_of):
+        if name not in libraries:
+            findings.append(f'cmake/layers.txt: {name} is not a library of the tree (rule: the layer order names only libraries)')
+
+    # 2. Links go strictly downward.
+    for name in sorted(libraries):
+        if name not in graph.layer_of:
+            continue
+        target = graph.targets[name]
+        for dep in sorted(set(target['public'] + target['private'])):
+            if dep in graph.layer_of and graph.layer_of[dep] >= graph.layer_of[name]:
+                findings.append(
+                    f'{name} links {dep}, which is not below it in cmake/layers.txt '
+                    f'(rule: a library links only libraries of lower layers)')
+
+    # 3, 4, 5. Includes against the declared links.
+    used_publicly = {name: set() for name in graph.targets}
+    for name in sorted(graph.targets):
+        target = graph.targets[name]
+        visible = graph.visible_from(name)
+        visible_headers = graph.visible_from_headers(name)
+        for path in target['files']:
+            path = os.path.normpath(path)
+            is_header = path.endswith(HEADER_SUFFIXES)
+            for line, include in includes_of(path):
+                resolved = graph.resolve(path, include)
+                if resolved is None:
+                    continue
+                owners = graph.owners.get(resolved)
+                where = f'{graph.rel(path)}:{line}'
+                if owners is None:
+                    if target['kind'] == 'library':
+                        findings.append(
+                            f'{where}: includes "{include}" ({graph.rel(resolved)}), which no target lists '
+                            f'(rule: every header belongs to the library that lists it)')
+                    continue
+                if name in owners:
+                    continue
+                seen = owners & visible
+                owner = sorted(seen or owners)[0]
+                if not seen:
+                    findings.append(
+                        f'{where}: includes "{include}" of {owner}, which {name} does not link '
+                        f'(rule: a file includes only headers of its own library and of the libraries it links)')
+                    continue
+                if is_header and target['kind'] == 'library':
+                    if not owners & visible_headers:
+                        findings.append(
+                            f'{where}: header includes "{include}" of {owner}, which {name} links only privately '
+                            f'(rule: what a library\'s headers include is a public link)')
+                    used_publicly[name].update(owners & visible_headers)
+
+    for name in sorted(libraries):
+        target = graph.targets[name]
+        if not target['files']:
+            continue  # an interface library only gathers links for its users
+        for dep in sorted(target['public']):
+            reach = graph.public_closure([dep])
+            if not (reach & used_publicly[name]):
+                findings.append(
+                    f'{name} links {dep} publicly, but no header of {name} includes it '
+                    f'(rule: what only .cpp files use is a private link)')
+    return findings
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    with open(argv[1], encoding='utf-8') as stream:
+        data = json.load(stream)
+    layers_path = argv[2] if len(argv) > 2 else os.path.join(data['sourceRoot'], 'cmake', 'layers.txt')
+    findings = check(data, read_layers(layers_path))
+    for finding in findings:
+        print(finding)
+    if findings:
+        print(f'{len(findings)} layering finding(s).', file=sys.stderr)
+        return 1
+    print(f'Layering checked: {len(data["targets"])} targets, no findings.')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""The layering checker on small trees written to a temporary folder: a clean tree passes,
+and each kind of upward or hidden dependency fails with a line that names the file, the
+include and the rule."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(__file__), '..', '..', '..', 'scripts', 'check-layers.py')
+
+
+class Tree:
+    """Two libraries, Low below High, each with a header and a source in a folder of its
+    own, and a test program that links High."""
+
+    def __init__(self, root):
+        self.root = root
+        self.files = {
+            'low/Low.h': '#pragma once\nint low();\n',
+            'low/Low.cpp': '#include "Low.h"\nint low() { return 1; }\n',
+            'high/High.h': '#pragma once\nint high();\n',
+            'high/High.cpp': '#include "High.h"\n#include "Low.h"\nint high() { return low(); }\n',
+            'tests/tst_high.cpp': '#include "High.h"\nint main() { return high(); }\n',
+        }
+        self.layers = 'Low\nHigh\n'
+        self.targets = {
+            'Low': {'kind': 'library', 'dir': 'low', 'files': ['low/Low.h', 'low/Low.cpp'],
+                    'public': [], 'private': []},
+            'High': {'kind': 'library', 'dir': 'high', 'files': ['high/High.h', 'high/High.cpp'],
+                     'public': [], 'private': ['Low']},
+            'tst_high': {'kind': 'test', 'dir': 'tests', 'files': ['tests/tst_high.cpp'],
+                         'public': [], 'private': ['High']},
+        }
+
+    def run(self):
+        for rel, text in self.files.items():
+            path = os.path.join(self.root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'w', encoding='utf-8') as stream:
+                stream.write(text)
+        graph = {'sourceRoot': self.root, 'targets': {}}
+        for name, target in self.targets.items():
+            graph['targets'][name] = {
+                'kind': target['kind'],
+                'sourceDir': os.path.join(self.root, target['dir']),
+                'files': [os.path.join(self.root, f) for f in target['files']],
+                'includeRoots': [os.path.join(self.root, t['dir']) for t in self.targets.values()
+                                 if t['kind'] == 'library'],
+                'public': target['public'],
+                'private': target['private'],
+            }
+        graph_path = os.path.join(self.root, 'layers.json')
+        with open(graph_path, 'w', encoding='utf-8') as stream:
+            json.dump(graph, stream)
+        layers_path = os.path.join(self.root, 'layers.txt')
+        with open(layers_path, 'w', encoding='utf-8') as stream:
+            stream.write(self.layers)
+        result = subprocess.run([sys.executable, CHECKER, graph_path, layers_path],
+                                capture_output=True, text=True, check=False)
+        return result.returncode, result.stdout
+
+
+class CheckLayersTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.tree = Tree(self.folder.name)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_clean_tree_passes(self):
+        code, out = self.tree.run()
+        self.assertEqual(code, 0, out)
+
+    def test_upward_include_fails_naming_file_include_and_rule(self):
+        self.tree.files['low/Low.cpp'] = '#include "Low.h"\n#include "High.h"\nint low() { return 1; }\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('low/Low.cpp:2: includes "High.h" of High, which Low does not link', out)
+        self.assertIn('rule: a file includes only headers of its own library and of the libraries it links', out)
+
+    def test_upward_link_fails(self):
+        self.tree.targets['Low']['private'] = ['High']
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('Low links High, which is not below it in cmake/layers.txt', out)
+
+    def test_header_needs_public_link(self):
+        self.tree.files['high/High.h'] = '#pragma once\n#include "Low.h"\nint high();\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('high/High.h:2: header includes "Low.h" of Low, which High links only privately', out)
+        self.tree.targets['High']['public'] = ['Low']
+        self.tree.targets['High']['private'] = []
+        code, out = self.tree.run()
+        self.assertEqual(code, 0, out)
+
+    def test_public_link_unused_by_headers_fails(self):
+        self.tree.targets['High']['public'] = ['Low']
+        self.tree.targets['High']['private'] = []
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('High links Low publicly, but no header of High includes it', out)
+
+    def test_include_through_a_private_link_is_not_visible_to_users(self):
+        self.tree.files['tests/tst_high.cpp'] = '#include "High.h"\n#include "Low.h"\nint main() { return high(); }\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('tests/tst_high.cpp:2: includes "Low.h" of Low, which tst_high does not link', out)
+
+    def test_library_missing_from_layer_order_fails(self):
+        self.tree.layers = 'Low\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('library High has no layer', out)
+
+
+if __name__ == '__main__':
+    unittest.main()
