@@ -14,7 +14,7 @@ maerlune_core_area(XIMSSSession
         Agent/XIMSSSessionInfo.h Agent/XIMSSSessionInfo.cpp
         Agent/XIMSSConnectionInfo.h Agent/XIMSSConnectionInfo.cpp
         Agent/XIMSSUrls.h Agent/XIMSSUrls.cpp
-        Agent/NetworkLogger.h Agent/NetworkLogger.cpp
+        Agent/NetworkLogger.cpp
         Agent/LogMasking.h Agent/LogMasking.cpp
     PUBLIC_DEPS Qt5::Xml Maerlune::XIMSSLogging
     PRIVATE_DEPS Maerlune::XIMSSUtils)

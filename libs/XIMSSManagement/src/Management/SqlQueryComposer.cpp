@@ -9,7 +9,7 @@ namespace {
 
 Kestrune::Logger databaseLogger()
 {
-    return Kestrune::LoggerRegistry::instance().namedOrDefault(std::string_view("database"));
+    return Kestrune::LoggerRegistry::instance()->namedOrDefault(std::string_view("database"));
 }
 
 QString joinAssignments(const QStringList& names, const QString& separator)

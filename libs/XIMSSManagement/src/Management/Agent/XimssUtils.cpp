@@ -5,7 +5,7 @@
 
 QString XimssUtils::shortSessionId(const QString& sessionId)
 {
-    const auto logger = Kestrune::LoggerRegistry::instance().defaultLogger();
+    const auto logger = Kestrune::LoggerRegistry::instance()->defaultLogger();
     if (sessionId.isEmpty()) {
         KLOG_WARNING(logger, "SessionId is empty!");
         return QString();
@@ -29,7 +29,7 @@ QString XimssUtils::shortSessionId(const QString& sessionId)
 QString XimssUtils::shortSessionId(const XIMSS::XIMSSSessionInfo& info)
 {
     if (info.isNull()) {
-        KLOG_WARNING(Kestrune::LoggerRegistry::instance().defaultLogger(), "Session info is null!");
+        KLOG_WARNING(Kestrune::LoggerRegistry::instance()->defaultLogger(), "Session info is null!");
         return QString();
     }
     return shortSessionId(info.sessionId());
