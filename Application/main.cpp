@@ -27,11 +27,11 @@ void setUpLogging()
 {
     const QString dataDir = QDir::homePath() + QStringLiteral("/.Maerlune/");
     QDir().mkpath(dataDir);
-    auto& registry = Kestrune::LoggerRegistry::instance();
-    registry.setLevel(Kestrune::LoggerLevel::info);
-    registry.setPath(dataDir);
-    registry.registerLogger(std::string("environment"));
-    registry.registerLogger(std::string("database"));
+    auto* registry = Kestrune::LoggerRegistry::instance();
+    registry->setLevel(Kestrune::LoggerLevel::info);
+    registry->setPath(dataDir);
+    registry->registerLogger(std::string("environment"));
+    registry->registerLogger(std::string("database"));
     QDebugMessageHandler::installMessageHandler();
 }
 

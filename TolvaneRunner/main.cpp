@@ -21,9 +21,9 @@ int main(int argc, char* argv[])
 
     const QString dataDir = QDir::homePath() + QStringLiteral("/.Maerlune/");
     QDir().mkpath(dataDir);
-    auto& registry = Kestrune::LoggerRegistry::instance();
-    registry.setLevel(Kestrune::LoggerLevel::info);
-    registry.registerLogger(std::string()); // console until the log folder is known
+    auto* registry = Kestrune::LoggerRegistry::instance();
+    registry->setLevel(Kestrune::LoggerLevel::info);
+    registry->registerLogger(std::string()); // console until the log folder is known
     QDebugMessageHandler::installMessageHandler();
     return 0;
 }

@@ -216,9 +216,9 @@ int main(int argc, char* argv[])
     }
 
     QTemporaryDir dir;
-    auto& registry = Kestrune::LoggerRegistry::instance();
-    registry.setPath(dir.path() + QLatin1Char('/'));
-    registry.setLevel(quiet ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::info);
+    auto* registry = Kestrune::LoggerRegistry::instance();
+    registry->setPath(dir.path() + QLatin1Char('/'));
+    registry->setLevel(quiet ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::info);
 
     QFile fixture(dir.filePath(QStringLiteral("fixture.json")));
     if (!fixture.open(QIODevice::WriteOnly)

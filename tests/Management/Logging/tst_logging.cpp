@@ -39,19 +39,19 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QCoreApplication::setApplicationVersion(QStringLiteral("4.7.14"));
-        auto& registry = Kestrune::LoggerRegistry::instance();
-        registry.setLevel(Kestrune::LoggerLevel::info);
-        registry.setPath(m_dir.path() + QLatin1Char('/'));
-        registry.registerLogger(std::string("database"));
+        auto* registry = Kestrune::LoggerRegistry::instance();
+        registry->setLevel(Kestrune::LoggerLevel::info);
+        registry->setPath(m_dir.path() + QLatin1Char('/'));
+        registry->registerLogger(std::string("database"));
         QDebugMessageHandler::installMessageHandler();
     }
 
     void bannerIsWrittenOnceAtTheTopOfTheFile()
     {
-        auto& registry = Kestrune::LoggerRegistry::instance();
-        registry.registerLogger(std::string("environment"));
-        registry.registerLogger(std::string("environment"));
-        registry.flush();
+        auto* registry = Kestrune::LoggerRegistry::instance();
+        registry->registerLogger(std::string("environment"));
+        registry->registerLogger(std::string("environment"));
+        registry->flush();
 
         const QString text = readFile(path(QStringLiteral("environment")));
         const QStringList lines = text.split(QLatin1Char('\n'));
@@ -69,11 +69,11 @@ private Q_SLOTS:
 
     void recordsFollowTheFilePatternAndDebugIsDropped()
     {
-        const auto logger = Kestrune::LoggerRegistry::instance().registerLogger(std::string("records"));
+        const auto logger = Kestrune::LoggerRegistry::instance()->registerLogger(std::string("records"));
         KLOG_DEBUG(logger, "hidden {}", 1);
         const int line = __LINE__ + 1;
         KLOG_WARNING(logger, "Completed: {} (id: {})", "noop", 17);
-        Kestrune::LoggerRegistry::instance().flush();
+        Kestrune::LoggerRegistry::instance()->flush();
 
         const QString text = readFile(path(QStringLiteral("records")));
         QVERIFY(!text.contains(QStringLiteral("hidden")));
@@ -90,7 +90,7 @@ private Q_SLOTS:
         qCWarning(lcUnknown) << "unknown category warning";
         qDebug() << "a debug message";
         qInfo("default info");
-        Kestrune::LoggerRegistry::instance().flush();
+        Kestrune::LoggerRegistry::instance()->flush();
 
         const QString database = readFile(path(QStringLiteral("database")));
         const QString defaults = readFile(path(QStringLiteral("default")));
@@ -105,7 +105,7 @@ private Q_SLOTS:
     void failedAssertionReachesTheDefaultLog()
     {
         LIB_ASSERT(false, "logged report");
-        Kestrune::LoggerRegistry::instance().flush();
+        Kestrune::LoggerRegistry::instance()->flush();
         const QString defaults = readFile(path(QStringLiteral("default")));
         QVERIFY(defaults.contains(QStringLiteral("[critical] Assertion Failed!\n  Location:  tests/Management/Logging/tst_logging.cpp:")));
         QVERIFY(defaults.contains(QStringLiteral("  Message:   logged report (:, )")));
@@ -129,14 +129,14 @@ private Q_SLOTS:
         QFETCH(QString, login);
         QFETCH(QString, server);
         QFETCH(QString, expected);
-        const auto logger = Kestrune::LoggerRegistry::instance().registerNetworkLogger(userName, login, server);
+        const auto logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(userName, login, server);
         QCOMPARE(QString::fromStdString(logger.name()), expected);
         QVERIFY(QFile::exists(path(expected)));
     }
 
     void emptyNameIsTheDefaultLoggerAndMakesNoFile()
     {
-        const auto logger = Kestrune::LoggerRegistry::instance().registerLogger(std::string());
+        const auto logger = Kestrune::LoggerRegistry::instance()->registerLogger(std::string());
         QCOMPARE(QString::fromStdString(logger.name()), QStringLiteral("default"));
         QVERIFY(!QFile::exists(path(QString())));
     }
@@ -145,21 +145,21 @@ private Q_SLOTS:
     {
         // A registry of our own making would be cleaner, but the back end's registry is process-wide:
         // build one logger with a small limit through the same settings path.
-        auto& registry = Kestrune::LoggerRegistry::instance();
-        const auto logger = registry.registerLogger(std::string("rotating"));
+        auto* registry = Kestrune::LoggerRegistry::instance();
+        const auto logger = registry->registerLogger(std::string("rotating"));
         auto backend = logger.backend();
         // Replace the file sink by one with a 4 KiB limit on the same file name.
         backend->sinks().pop_back();
         auto small = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            Kestrune::LoggerSettings::logPathWithName(registry.settings().path(), "rotating"), 4096, 1, false);
-        small->set_pattern(registry.settings().fileMessagePattern());
+            Kestrune::LoggerSettings::logPathWithName(registry->settings().path(), "rotating"), 4096, 1, false);
+        small->set_pattern(registry->settings().fileMessagePattern());
         backend->sinks().push_back(small);
 
         const std::string line(200, 'x');
         for (int i = 0; i < 60; ++i) {
             KLOG_INFO(logger, "{} {}", i, line);
         }
-        registry.flush();
+        registry->flush();
         QVERIFY(QFile::exists(path(QStringLiteral("rotating.1"))));
         QVERIFY(QFileInfo(path(QStringLiteral("rotating"))).size() <= 4096);
         QVERIFY(!QFile::exists(path(QStringLiteral("rotating.2"))));

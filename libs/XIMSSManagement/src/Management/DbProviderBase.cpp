@@ -3,6 +3,8 @@
 #include "ErrorInfo.h"
 #include "SqliteCipherDriver.h"
 
+#include <sqlite3.h>
+
 #include <utility>
 
 namespace {
@@ -23,7 +25,7 @@ DbProviderBase::~DbProviderBase() = default;
 
 Kestrune::Logger DbProviderBase::databaseLogger()
 {
-    return Kestrune::LoggerRegistry::instance().namedOrDefault(std::string_view("database"));
+    return Kestrune::LoggerRegistry::instance()->namedOrDefault(std::string_view("database"));
 }
 
 bool DbProviderBase::prepare()
@@ -211,18 +213,45 @@ bool DbProviderBase::execControl(const QString& statement) const
     return false;
 }
 
+std::optional<bool> DbProviderBase::inTransaction() const
+{
+    sqlite3* handle = SqliteCipherDriver::sqliteHandle(_database.driver());
+    if (!handle) {
+        return std::nullopt;
+    }
+    return sqlite3_get_autocommit(handle) == 0;
+}
+
+bool DbProviderBase::takeWriteLevel() const
+{
+    if (_writeOwnsTransaction.isEmpty()) {
+        return false;
+    }
+    const bool owns = _writeOwnsTransaction.last();
+    _writeOwnsTransaction.removeLast();
+    return owns;
+}
+
 bool DbProviderBase::beginWrite() const
 {
     clearLastError();
-    return execControl(QStringLiteral("SAVEPOINT ") + SavepointName + QLatin1Char(';'));
+    // Without a handle the batch is taken as nested: it then never ends a transaction
+    // that it did not begin.
+    const bool ownsTransaction = !inTransaction().value_or(true);
+    if (!execControl(QStringLiteral("SAVEPOINT ") + SavepointName + QLatin1Char(';'))) {
+        return false;
+    }
+    _writeOwnsTransaction.append(ownsTransaction);
+    return true;
 }
 
 bool DbProviderBase::commitWrite() const
 {
+    const bool ownsTransaction = takeWriteLevel();
     const QSqlError pending = _lastError;
     if (!execControl(QStringLiteral("RELEASE ") + SavepointName + QLatin1Char(';'))) {
         const QSqlError commitError = _lastError;
-        rollbackWrite();
+        undoWrite(ownsTransaction);
         _lastError = commitError;
         return false;
     }
@@ -234,7 +263,21 @@ bool DbProviderBase::commitWrite() const
 void DbProviderBase::rollbackWrite() const
 {
     const QSqlError cause = _lastError;
+    undoWrite(takeWriteLevel());
+    _lastError = cause;
+}
+
+void DbProviderBase::undoWrite(bool ownsTransaction) const
+{
+    if (ownsTransaction) {
+        // The batch is the whole transaction. A failed RELEASE (busy database, deferred
+        // constraint) leaves it open, and a second RELEASE may fail the same way: roll it
+        // back as a whole. SQLite may have rolled it back itself already (I/O errors).
+        if (inTransaction().value_or(true)) {
+            execControl(QStringLiteral("ROLLBACK;"));
+        }
+        return;
+    }
     execControl(QStringLiteral("ROLLBACK TO ") + SavepointName + QLatin1Char(';'));
     execControl(QStringLiteral("RELEASE ") + SavepointName + QLatin1Char(';'));
-    _lastError = cause;
 }

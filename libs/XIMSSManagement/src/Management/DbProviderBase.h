@@ -16,6 +16,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 /// The part of a table object that does not depend on its entity type: the
 /// connection, the declaration (composer and index groups), the statement
 /// execution core, counts, removal by column value and the last error.
@@ -80,6 +82,14 @@ protected:
     // A write batch runs inside a savepoint: on its own connection it is a
     // transaction of its own; inside a caller's transaction it nests, so a failed
     // batch undoes only itself and a successful one commits with the caller.
+    //
+    // Every successful beginWrite() is ended by exactly one commitWrite() or
+    // rollbackWrite(), innermost first. commitWrite() of a batch that is the whole
+    // transaction returns true only once the rows are committed (visible to other
+    // connections); when the commit fails (a busy database, a deferred constraint)
+    // the whole transaction is rolled back, so the connection is never left inside
+    // a transaction that nobody will end. Inside a caller's transaction a failure
+    // undoes the batch and is returned; the caller's transaction stays the caller's.
     bool beginWrite() const;
     bool commitWrite() const;
     void rollbackWrite() const;
@@ -91,4 +101,15 @@ protected:
 
 private:
     bool execControl(const QString& statement) const;
+    /// Whether the connection is inside a transaction; unknown for a driver that
+    /// gives no SQLite handle.
+    std::optional<bool> inTransaction() const;
+    /// Ends the innermost open batch and tells whether it was the whole transaction.
+    bool takeWriteLevel() const;
+    /// Undoes the innermost batch: the whole transaction when the batch is it,
+    /// otherwise back to the batch's savepoint.
+    void undoWrite(bool ownsTransaction) const;
+
+    /// One entry per open batch, innermost last: whether that batch began the transaction.
+    mutable QVector<bool> _writeOwnsTransaction;
 };

@@ -5,7 +5,6 @@
 maerlune_core_library(XIMSSConnection
     SOURCES
         Agent/XIMSSUrls.h Agent/XIMSSUrls.cpp
-        Agent/NetworkLogger.h Agent/NetworkLogger.cpp
         Agent/LogMasking.h Agent/LogMasking.cpp
         Agent/TransactionErrorCode.h
         Agent/AgentConnectionDbProvider.h Agent/AgentConnectionDbProvider.cpp

@@ -14,6 +14,7 @@ maerlune_core_library(XIMSSTypes
         Agent/XIMSSX2Auth.h Agent/XIMSSX2Auth.cpp
         Agent/XIMSSSessionInfo.h Agent/XIMSSSessionInfo.cpp
         Agent/XIMSSConnectionInfo.h Agent/XIMSSConnectionInfo.cpp
+        Agent/NetworkLogger.cpp
         Agent/XIMSSAlert.h Agent/XIMSSAlert.cpp
         Agent/XIMSSKnownValues.h Agent/XIMSSKnownValues.cpp
         Agent/AgentModules.h Agent/AgentModules.cpp

@@ -171,6 +171,69 @@ private Q_SLOTS:
         QVERIFY(info->getSessionId().isEmpty());
     }
 
+    void aRejectedCertificateLeavesTheOtherTlsPorts_data()
+    {
+        // Candidates, in order: "bad" a TLS server whose certificate no trusted CA signed,
+        // "good" a TLS server with a trusted certificate, "plain" the HTTP server.
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<bool>("reached"); // the login ends on the good TLS server
+        QTest::newRow("bad certificate, then a good TLS port") << QStringList { "bad", "good" } << true;
+        QTest::newRow("bad certificate, plain port, good TLS port") << QStringList { "bad", "plain", "good" } << true;
+        QTest::newRow("bad certificate, then only plain ports") << QStringList { "bad", "plain", "plain" } << false;
+        QTest::newRow("two bad certificates around a plain port") << QStringList { "bad", "plain", "bad" } << false;
+    }
+
+    void aRejectedCertificateLeavesTheOtherTlsPorts()
+    {
+        QFETCH(QStringList, candidates);
+        QFETCH(bool, reached);
+
+        XimssTest::TestCertificates unknown;
+        QString error;
+        QVERIFY2(unknown.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer bad;
+        QVERIFY(bad.loadFixtureJson(fixture()));
+        QVERIFY(bad.listenTls(unknown.serverCertificate(), unknown.serverKey()));
+        Server good;
+        QVERIFY(good.start(true));
+
+        ConnectionManager::RemotePorts ports;
+        for (const QString& name : candidates) {
+            if (name == QLatin1String("bad")) {
+                ports.append({ bad.port(), true });
+            } else if (name == QLatin1String("good")) {
+                ports.append({ good.server.port(), true });
+            } else {
+                ports.append({ m_server.server.port(), false });
+            }
+        }
+        auto info = m_server.record();
+        Probe probe(m_db->db, info);
+        ConnectionManager& manager = probe.manager;
+        manager.setRemotePorts(ports);
+        info->setRemotePort(0);
+        LogCapture log(logNames());
+
+        manager.start();
+        if (reached) {
+            QVERIFY(probe.connected.wait(10000));
+            QVERIFY(info->getSSL());
+            QCOMPARE(info->getRemotePort(), int(good.server.port()));
+            QVERIFY(!good.server.requests(Endpoint::Login).isEmpty());
+        } else {
+            QVERIFY(probe.exception.wait(10000));
+            QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(),
+                     QNetworkReply::SslHandshakeFailedError);
+            QVERIFY(probe.connected.isEmpty());
+            QVERIFY(info->getSessionId().isEmpty());
+        }
+        // Every bad certificate was refused, and nothing went out in plain HTTP after it.
+        QCOMPARE(log.count(QStringLiteral("Recived ssl errors on connect")), candidates.count(QStringLiteral("bad")));
+        QVERIFY(bad.requests().isEmpty());
+        QVERIFY(m_server.server.requests().isEmpty());
+        QVERIFY(!log.contains(QStringLiteral("Try 'http' connect")));
+    }
+
     void rejectedCredentials_data()
     {
         QTest::addColumn<QString>("password");

@@ -144,7 +144,7 @@ private Q_SLOTS:
 
         std::ostringstream out;
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-        auto backend = Kestrune::LoggerRegistry::instance().defaultLogger().backend();
+        auto backend = Kestrune::LoggerRegistry::instance()->defaultLogger().backend();
         backend->sinks().push_back(sink);
         QCOMPARE(XimssUtils::shortSessionId(id), expected);
         backend->sinks().pop_back();
@@ -230,6 +230,43 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(LogMasking::maskSecrets(text), expected);
+    }
+
+    void networkLoggerOfAConnectionRecord_data()
+    {
+        QTest::addColumn<bool>("null");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("null record") << true << "" << "" << "" << "network";
+        QTest::newRow("user name known") << false << "anna@example.org" << "anna" << "mail.example.org"
+                                         << "network-anna@example.org";
+        QTest::newRow("login and server") << false << "" << "bob" << "mail.example.org"
+                                          << "network-bob@mail.example.org";
+        QTest::newRow("login without server") << false << "" << "bob" << "" << "network";
+    }
+
+    void networkLoggerOfAConnectionRecord()
+    {
+        QFETCH(bool, null);
+        QFETCH(QString, userName);
+        QFETCH(QString, login);
+        QFETCH(QString, server);
+        QFETCH(QString, expected);
+        QSharedPointer<XIMSSConnectionInfo> info;
+        if (!null) {
+            info = QSharedPointer<XIMSSConnectionInfo>::create();
+            info->setServer(server);
+            info->setLogin(login);
+            info->setUserName(userName);
+        }
+        const Kestrune::LoggerRegistry* registry = Kestrune::LoggerRegistry::instance();
+        QCOMPARE(QString::fromStdString(registry->registerNetworkLogger(info).name()), expected);
+        if (info) {
+            const XIMSSConnectionInfo& record = *info;
+            QCOMPARE(QString::fromStdString(registry->registerNetworkLogger(record).name()), expected);
+        }
     }
 
     void connectionRecordDefaultsAndSignIn()

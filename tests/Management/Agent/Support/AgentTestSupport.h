@@ -57,7 +57,7 @@ public:
         : m_sink(std::make_shared<Sink>())
     {
         for (const QString& name : loggerNames) {
-            auto backend = Kestrune::LoggerRegistry::instance().registerLogger(name).backend();
+            auto backend = Kestrune::LoggerRegistry::instance()->registerLogger(name).backend();
             backend->set_level(spdlog::level::debug);
             backend->sinks().push_back(m_sink);
             m_backends.push_back(backend);

@@ -4,7 +4,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSAlert.h"
 #include "Agent/XIMSSX2AuthManager.h"
-#include "Agent/NetworkLogger.h"
+#include "Logging/LoggerRegistry.h"
 #include "Transactions/SessionRequests.h"
 
 #include <QUrlQuery>
@@ -332,7 +332,8 @@ private Q_SLOTS:
 
         removed.clear();
         QVERIFY(m_server.server.sessionIds(QStringLiteral("alice")).size() > 1);
-        LogCapture log({ QString::fromStdString(Kestrune::registerNetworkLogger(info).name()) });
+        LogCapture log(
+            { QString::fromStdString(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info).name()) });
         sessions.removeAll(info);
         QVERIFY(removed.wait(10000));
         QCOMPARE(m_server.server.sessionIds(QStringLiteral("alice")), QStringList { info->getSessionId() });

@@ -147,6 +147,38 @@ private Q_SLOTS:
         QVERIFY(XIMSS::Urls::serverFilePath(QUrl()).isEmpty());
     }
 
+    void downloadAddressGivesBackItsFilePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("blanks") << QStringLiteral("docs/annual report 2024.pdf");
+        QTest::newRow("question mark") << QStringLiteral("docs/What?.txt");
+        QTest::newRow("hash") << QStringLiteral("docs/#1 ideas.txt");
+        QTest::newRow("percent alone") << QStringLiteral("docs/100% done.txt");
+        QTest::newRow("percent before hex digits") << QStringLiteral("docs/50%41%2F%3F.txt");
+        QTest::newRow("query-like name") << QStringLiteral("a?b=1&c=2#top");
+        QTest::newRow("sub-delimiters and brackets") << QStringLiteral("x/+&=;,[1]'(2)'!$*@:.txt");
+        QTest::newRow("non-ASCII") << QStringLiteral("Отчёт/日本語 ファイル.txt");
+        QTest::newRow("already escaped looking") << QStringLiteral("a%20b%25c.txt");
+    }
+
+    void downloadAddressGivesBackItsFilePath()
+    {
+        QFETCH(QString, path);
+        const QUrl url = XIMSS::Urls::downloadFileUrl(record(), path);
+        QVERIFY(url.isValid());
+        // The whole name stays in the URL's path: nothing of it becomes a query or a fragment.
+        QVERIFY(!url.hasQuery());
+        QVERIFY(!url.hasFragment());
+        QCOMPARE(XIMSS::Urls::serverFilePath(url), path);
+        QCOMPARE(XIMSS::Urls::serverFilePath(QUrl(url.toString(QUrl::FullyEncoded))), path);
+    }
+
+    void serverFilePathKeepsTheQueryOfAForeignAddress()
+    {
+        QCOMPARE(XIMSS::Urls::serverFilePath(QUrl("https://h:1/Session/1-a-b/DOWNLOAD/a%20b.txt?x=1#y")),
+                 QStringLiteral("a b.txt?x=1#y"));
+    }
+
     void sessionIdFromAddress_data()
     {
         QTest::addColumn<QUrl>("url");

@@ -45,6 +45,29 @@ int count(const QSqlDatabase& db, const QString& table)
     return column(db, QStringLiteral("SELECT count() FROM \"%1\"").arg(table)).value(0, -1).toInt();
 }
 
+bool exec(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql)) {
+        qWarning() << sql << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+/// A second connection on the same file that does not wait for locks. It runs no
+/// settings script, which would switch the file back to WAL.
+QSqlDatabase otherConnection(const QSqlDatabase& db)
+{
+    QSqlDatabase other = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName),
+        QStringLiteral("other"));
+    other.setDatabaseName(db.databaseName());
+    if (other.open()) {
+        exec(other, QStringLiteral("PRAGMA busy_timeout = 0"));
+    }
+    return other;
+}
+
 } // namespace
 
 class DbProviderTest : public QObject
@@ -440,6 +463,79 @@ private Q_SLOTS:
         orphan->setSize(1);
         QVERIFY(children.insert(orphan));
         QCOMPARE(count(m_db, "Children"), 1);
+    }
+
+    void aFailedCommitLeavesNoTransactionOpen_data()
+    {
+        QTest::addColumn<QString>("journalMode");
+        QTest::addColumn<QString>("holder"); // what the other connection holds while the batch runs
+        QTest::addColumn<bool>("orphan"); // the row breaks a deferred foreign key: the commit fails
+
+        // The reader keeps the commit from taking its exclusive lock; the retried RELEASE
+        // after ROLLBACK TO finds the database just as busy.
+        QTest::newRow("rollback journal, reader holds the database at commit") << "DELETE" << "BEGIN" << false;
+        QTest::newRow("rollback journal, writer holds the database") << "DELETE" << "BEGIN IMMEDIATE" << false;
+        QTest::newRow("rollback journal, deferred constraint at commit") << "DELETE" << QString() << true;
+        // In WAL mode a reader never blocks a commit; a writer makes the batch's first
+        // statement busy.
+        QTest::newRow("WAL, reader holds the database") << "WAL" << "BEGIN" << false;
+        QTest::newRow("WAL, writer holds the database") << "WAL" << "BEGIN IMMEDIATE" << false;
+        QTest::newRow("WAL, deferred constraint at commit") << "WAL" << QString() << true;
+    }
+
+    void aFailedCommitLeavesNoTransactionOpen()
+    {
+        QFETCH(QString, journalMode);
+        QFETCH(QString, holder);
+        QFETCH(bool, orphan);
+
+        // Given a parent row and a second connection, with no busy wait on either.
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(exec(m_db, "CREATE TABLE Children (ID INTEGER PRIMARY KEY AUTOINCREMENT, Parent INTEGER NOT NULL "
+                           "REFERENCES Notes(ID) DEFERRABLE INITIALLY DEFERRED)"));
+        ChildDbProvider children(m_db);
+        QVERIFY(children.prepare());
+        const auto parent = makeNote("parent");
+        QVERIFY(notes.insert(parent));
+        QVERIFY(exec(m_db, "PRAGMA busy_timeout = 0"));
+        QCOMPARE(column(m_db, "PRAGMA journal_mode = " + journalMode).value(0).toString().toUpper(), journalMode);
+        QSqlDatabase other = otherConnection(m_db);
+        QVERIFY(other.isOpen());
+
+        // When a batch runs while the other connection holds the database (or breaks a
+        // deferred constraint), it fails.
+        QSqlQuery reading(other);
+        if (!holder.isEmpty()) {
+            QVERIFY(exec(other, holder));
+            QVERIFY(reading.exec("SELECT count() FROM Notes") && reading.next());
+        }
+        auto child = QSharedPointer<Note>::create();
+        child->setSize(orphan ? 12345 : parent->id());
+        const bool written = children.insert(child);
+        reading.finish();
+        if (!holder.isEmpty()) {
+            QVERIFY(exec(other, "ROLLBACK"));
+        }
+        const bool readerOnly = holder == QLatin1String("BEGIN") && journalMode == QLatin1String("WAL");
+        if (readerOnly) {
+            QVERIFY(written);
+            QCOMPARE(count(other, "Children"), 1);
+        } else {
+            QVERIFY(!written);
+            QVERIFY(children.isError());
+            QCOMPARE(count(other, "Children"), 0);
+        }
+
+        // Then no transaction is left open on the provider's connection, and the next
+        // batch is committed: another connection sees its row.
+        QVERIFY(exec(m_db, "BEGIN"));
+        QVERIFY(exec(m_db, "ROLLBACK"));
+        child->setSize(parent->id());
+        QVERIFY(children.insert(child));
+        QCOMPARE(count(other, "Children"), readerOnly ? 2 : 1);
+        QVERIFY(exec(other, "BEGIN IMMEDIATE")); // nothing of the provider's holds a lock
+        QVERIFY(exec(other, "ROLLBACK"));
     }
 
     void readOnlyCloneRefusesWrites()

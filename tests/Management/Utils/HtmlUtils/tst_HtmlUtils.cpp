@@ -15,6 +15,8 @@ private Q_SLOTS:
     void replaceSpecialSymbolsToHtml();
     void replaceLinksToHtml_data();
     void replaceLinksToHtml();
+    void linksInEscapedTextEndAtEscapedDelimiters_data();
+    void linksInEscapedTextEndAtEscapedDelimiters();
     void convertPlainTextLinksWithTheme();
     void removeHtmlComments_data();
     void removeHtmlComments();
@@ -75,6 +77,38 @@ void tst_HtmlUtils::replaceLinksToHtml()
     QCOMPARE(convertPlainTextLinksToHtml(text, nullptr), html);
     // Already converted text is not converted again.
     QCOMPARE(AppUtils::HTML::replaceLinksToHtml(html), html);
+}
+
+void tst_HtmlUtils::linksInEscapedTextEndAtEscapedDelimiters_data()
+{
+    QTest::addColumn<QString>("text"); // plain text, escaped before its links are found
+    QTest::addColumn<QString>("html");
+
+    QTest::newRow("angle brackets") << "<http://example.org>"
+                                    << "&lt;<a href=\"http://example.org\">http://example.org</a>&gt;";
+    QTest::newRow("double quotes") << "\"http://example.org/a\""
+                                   << "&quot;<a href=\"http://example.org/a\">http://example.org/a</a>&quot;";
+    QTest::newRow("address in angle brackets") << "Anna <mailto:anna@example.org>"
+                                               << "Anna &lt;<a href=\"mailto:anna@example.org\">"
+                                                  "mailto:anna@example.org</a>&gt;";
+    QTest::newRow("bracket inside the path ends the link") << "http://example.org/a<b>"
+                                                           << "<a href=\"http://example.org/a\">http://example.org/a</a>"
+                                                              "&lt;b&gt;";
+    QTest::newRow("ampersand in the query stays") << "http://example.org/?a=1&b=2"
+                                                  << "<a href=\"http://example.org/?a=1&amp;b=2\">"
+                                                     "http://example.org/?a=1&amp;b=2</a>";
+    QTest::newRow("parameter named like an entity stays") << "http://example.org/?x=1&gt=2&quot;"
+                                                          << "<a href=\"http://example.org/?x=1&amp;gt=2&amp;quot;\">"
+                                                             "http://example.org/?x=1&amp;gt=2&amp;quot;</a>";
+}
+
+void tst_HtmlUtils::linksInEscapedTextEndAtEscapedDelimiters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    const QString escaped = AppUtils::HTML::replaceSpecialSymbolsToHtml(text);
+    QCOMPARE(AppUtils::HTML::replaceLinksToHtml(escaped), html);
+    QCOMPARE(convertPlainTextLinksToHtml(escaped, nullptr), html);
 }
 
 void tst_HtmlUtils::convertPlainTextLinksWithTheme()

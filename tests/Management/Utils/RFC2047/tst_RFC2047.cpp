@@ -10,6 +10,8 @@ class tst_RFC2047 : public QObject
 private Q_SLOTS:
     void decode_data();
     void decode();
+    void decodeStatefulWordsOneByOne_data();
+    void decodeStatefulWordsOneByOne();
     void decodeKeepsWordsOfUnknownCharsets_data();
     void decodeKeepsWordsOfUnknownCharsets();
     void fromQuotePrintable_data();
@@ -83,6 +85,34 @@ void tst_RFC2047::decode_data()
 }
 
 void tst_RFC2047::decode()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, decoded);
+    QCOMPARE(RFC2047().decode(header), decoded);
+}
+
+void tst_RFC2047::decodeStatefulWordsOneByOne_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("decoded");
+
+    // Each ISO-2022-JP word ends by shifting back to ASCII; the next one shifts away again.
+    QTest::newRow("two words") << "=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?="
+                               << QString::fromUtf8("日本語");
+    QTest::newRow("long subject folded over three words")
+        << "=?ISO-2022-JP?B?GyRCMnE1RCROGyhC?=\r\n =?ISO-2022-JP?B?GyRCJCpDTiRpJDsbKEI=?=\r\n "
+           "=?ISO-2022-JP?B?GyRCJEskRCQkJEYbKEI=?="
+        << QString::fromUtf8("会議のお知らせについて");
+    QTest::newRow("Q encoding, lower-case charset")
+        << "=?iso-2022-jp?Q?=1B$BF|K\\=1B(B?= =?iso-2022-jp?Q?=1B$B8l=1B(B?=" << QString::fromUtf8("日本語");
+    QTest::newRow("ASCII inside the words") << "=?ISO-2022-JP?B?UmU6IBskQkZ8S1wbKEI=?= =?ISO-2022-JP?B?GyRCOGwbKEIgdGVzdA==?="
+                                            << QString::fromUtf8("Re: 日本語 test");
+    QTest::newRow("plain text around the words")
+        << "Fwd: =?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?= (2)"
+        << QString::fromUtf8("Fwd: 日本語 (2)");
+}
+
+void tst_RFC2047::decodeStatefulWordsOneByOne()
 {
     QFETCH(QString, header);
     QFETCH(QString, decoded);

@@ -139,8 +139,8 @@ bool AgentConnectionDbProvider::run(QSqlQuery& query, const QString& statement, 
     if (!ok) {
         // The statement text only: bound values (passwords, session ids) never reach a log.
         m_lastError = query.lastError();
-        KLOG_CRITICAL(Kestrune::LoggerRegistry::instance().namedOrDefault(std::string_view("database")), "Query failed: {} ({})",
-                      statement, m_lastError.text());
+        KLOG_CRITICAL(Kestrune::LoggerRegistry::instance()->namedOrDefault(std::string_view("database")),
+            "Query failed: {} ({})", statement, m_lastError.text());
     }
     return ok;
 }

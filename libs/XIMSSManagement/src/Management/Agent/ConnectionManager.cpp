@@ -2,12 +2,12 @@
 
 #include "Agent/LogMasking.h"
 #include "Agent/NetworkLogFormat.h"
-#include "Agent/NetworkLogger.h"
 #include "Agent/TransactionLauncher.h"
 #include "Agent/XIMSSUrls.h"
 #include "Agent/XimssUtils.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/SessionRequests.h"
 #include "Utils/ReplyTimeout.h"
@@ -16,6 +16,8 @@
 #include <QMutexLocker>
 #include <QSslError>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +41,7 @@ ConnectionManager::ConnectionManager(const QSqlDatabase& database, QSharedPointe
     : QObject(parent)
     , m_database(database)
     , m_reconnectionTimer(new QTimer(this))
-    , m_logger(Kestrune::registerNetworkLogger(info))
+    , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info))
 {
     initReconnectionTimer();
     initRemotePorts(0);
@@ -66,6 +68,12 @@ void ConnectionManager::initRemotePorts(int port)
     m_remotePorts = port <= 0 ? defaultRemotePorts() : RemotePorts { { port, true }, { port, false } };
 }
 
+void ConnectionManager::setRemotePorts(const RemotePorts& ports)
+{
+    QMutexLocker locker(&m_lock);
+    m_remotePorts = ports;
+}
+
 void ConnectionManager::initReconnectionTimer()
 {
     m_reconnectionTimer->setSingleShot(true);
@@ -87,7 +95,7 @@ void ConnectionManager::setup(QSharedPointer<XIMSSConnectionInfo> info)
     }
     initRemotePorts(info->isRemotePortSet() ? info->getRemotePort() : 0);
     m_info = info;
-    m_logger = Kestrune::registerNetworkLogger(info);
+    m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info);
 }
 
 void ConnectionManager::dropTransport()
@@ -241,11 +249,13 @@ void ConnectionManager::onLoginReply(QNetworkReply* reply, bool initialLogin, XI
 
     if (error != QNetworkReply::NoError) {
         if (reply->property(CertificateRejectedProperty).toBool()) {
-            // The server presented a certificate that failed verification: the probe of this
-            // server ends here, so a login never falls back to an unprotected connection.
-            KLOG_INFO(m_logger, "Certificate of {}:{} rejected, no further port is tried", m_info->getServer(),
-                      m_info->getRemotePort());
-            m_remotePorts.clear();
+            // The server presented a certificate that failed verification: a login never falls
+            // back to an unprotected connection, so the plain candidates go. Another TLS port
+            // may well present a valid certificate and is still tried.
+            KLOG_INFO(m_logger, "Certificate of {}:{} rejected, no plain HTTP port is tried", m_info->getServer(),
+                m_info->getRemotePort());
+            const auto plain = [](const RemotePort& candidate) { return !candidate.second; };
+            m_remotePorts.erase(std::remove_if(m_remotePorts.begin(), m_remotePorts.end(), plain), m_remotePorts.end());
         }
         nextCandidateOrFail(initialLogin, method, error, errorText(reply));
         return;
@@ -336,7 +346,7 @@ void ConnectionManager::loginEstablished(bool serverChecked)
     }
     // The session is in the record before anyone hears of the connection.
     m_info->setSessionInfo(m_loginSession);
-    m_logger = Kestrune::registerNetworkLogger(m_info);
+    m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(m_info);
     Q_EMIT connected();
 }
 

@@ -23,8 +23,8 @@ class QTimer;
 /// on the first login of a start that the server speaks XIMSS, restores a known session with
 /// "noop" and falls back to a new login when the server has forgotten it.
 ///
-/// A server whose certificate fails verification ends the probe: no further candidate, and
-/// in particular no plain HTTP, is tried on it. A login reply is a success only when it
+/// A certificate that fails verification is never ignored, and no plain-HTTP candidate is
+/// tried after it; the remaining TLS candidates still are. A login reply is a success only when it
 /// carries a session id; that session is in the record before connected() is emitted.
 class ConnectionManager : public QObject
 {
@@ -50,6 +50,8 @@ public:
     /// Basic with a login and a password, else Negotiate.
     void forceConnectDefinedAuth(bool initialLogin);
     void initRemotePorts(int port);
+    /// Replaces the candidate list; the next login with no chosen port takes its first entry.
+    void setRemotePorts(const RemotePorts& ports);
     void initReconnectionTimer();
     /// The pause before a retry after a failed restore or renewed login.
     void setReconnectionInterval(std::chrono::milliseconds interval);

@@ -1,19 +1,21 @@
-#include "Agent/NetworkLogger.h"
+// The members of Kestrune::LoggerRegistry that take the account's connection record. They
+// live with the record, in the session library, so that the logging library below it
+// needs no knowledge of the record.
 
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Logging/LoggerRegistry.h"
 
 namespace Kestrune {
 
-Logger registerNetworkLogger(const XIMSSConnectionInfo& info)
+Logger LoggerRegistry::registerNetworkLogger(const XIMSSConnectionInfo& info) const
 {
-    return LoggerRegistry::instance().registerNetworkLogger(info.getUserName(), info.getLogin(), info.getServer());
+    return registerNetworkLogger(info.getUserName(), info.getLogin(), info.getServer());
 }
 
-Logger registerNetworkLogger(QSharedPointer<XIMSSConnectionInfo> info)
+Logger LoggerRegistry::registerNetworkLogger(QSharedPointer<XIMSSConnectionInfo> info) const
 {
     if (info.isNull()) {
-        return LoggerRegistry::instance().registerNetworkLogger(QString());
+        return registerNetworkLogger(QString());
     }
     return registerNetworkLogger(*info);
 }

@@ -19,7 +19,7 @@ namespace {
 Kestrune::Logger launcherLogger(const QSharedPointer<XIMSSConnectionInfo>& info)
 {
     const QString userName = info ? info->getUserName() : QString();
-    return Kestrune::LoggerRegistry::instance().namedOrDefault(QStringLiteral("network-%1").arg(userName));
+    return Kestrune::LoggerRegistry::instance()->namedOrDefault(QStringLiteral("network-%1").arg(userName));
 }
 
 } // namespace

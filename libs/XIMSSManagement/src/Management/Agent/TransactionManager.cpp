@@ -2,12 +2,12 @@
 
 #include "Agent/ArgumentGuard.h"
 #include "Agent/LogMasking.h"
-#include "Agent/NetworkLogger.h"
 #include "Agent/XIMSSNetworkManager.h"
 #include "Agent/XimssUtils.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
 #include "Transactions/Transaction.h"
 #include "Utils/BackgroundWorker.h"
 #include "Utils/ReplyTimeout.h"
@@ -53,7 +53,7 @@ TransactionManager::TransactionManager(QSharedPointer<XIMSSConnectionInfo> conne
                                        QObject* parent)
     : QObject(parent)
     , m_worker(worker)
-    , m_logger(Kestrune::registerNetworkLogger(connection))
+    , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection))
     , m_retryTimer(new QTimer(this))
 {
     m_package.reserve(MaxPackageSize);
@@ -306,7 +306,7 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
     delete m_transport;
     m_transport = nullptr;
     m_stopping = false;
-    m_logger = Kestrune::registerNetworkLogger(connection);
+    m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection);
 
     const QString sessionId = connection->getSessionId();
     if (sessionId != m_sessionId) {

@@ -3,10 +3,10 @@
 #include "Agent/ClientVersion.h"
 #include "Agent/LogMasking.h"
 #include "Agent/NetworkLogFormat.h"
-#include "Agent/NetworkLogger.h"
 #include "Agent/XIMSSUrls.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
 #include "Utils/ReplyTimeout.h"
 
 #include <QJsonArray>
@@ -63,7 +63,7 @@ bool XIMSSActiveSession::prepare(const QSharedPointer<XIMSSConnectionInfo>& info
     if (!info) {
         return false;
     }
-    m_logger = Kestrune::registerNetworkLogger(info);
+    m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "Agent/AccountsDbWriter.h"
 #include "Agent/AgentConnectionDbProvider.h"
 #include "Agent/ConnectionManager.h"
-#include "Agent/NetworkLogger.h"
 #include "Agent/TransactionLauncher.h"
 #include "Agent/TransactionManager.h"
 #include "Agent/XIMSSActiveSession.h"
@@ -11,6 +10,7 @@
 #include "Agent/XIMSSListenManager.h"
 #include "Agent/XimssUtils.h"
 #include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/SessionRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
@@ -99,7 +99,7 @@ Kestrune::Logger XIMSSAgent::logger() const
 {
     // Asked afresh: the account's logger is named after the user once the session is known,
     // and worker jobs log from their own thread.
-    return Kestrune::registerNetworkLogger(m_info);
+    return Kestrune::LoggerRegistry::instance()->registerNetworkLogger(m_info);
 }
 
 void XIMSSAgent::prepareState()

@@ -1,11 +1,11 @@
 #include "Agent/XIMSSListenManager.h"
 
 #include "Agent/LogMasking.h"
-#include "Agent/NetworkLogger.h"
 #include "Agent/XIMSSNetworkManager.h"
 #include "Agent/XIMSSUrls.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
 #include "Utils/ReplyTimeout.h"
 
 #include <QMutexLocker>
@@ -17,7 +17,7 @@
 
 XIMSSListenManager::XIMSSListenManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent)
     : QObject(parent)
-    , m_logger(Kestrune::registerNetworkLogger(info))
+    , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info))
     , m_delayTimer(new QTimer(this))
 {
     m_delayTimer->setSingleShot(true);
@@ -47,7 +47,7 @@ void XIMSSListenManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
     connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &XIMSSListenManager::inMessageHandler,
             Qt::DirectConnection);
     m_info = connection;
-    m_logger = Kestrune::registerNetworkLogger(connection);
+    m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection);
     polling();
 }
 

@@ -5,10 +5,10 @@
 #include "Agent/ArgumentGuard.h"
 #include "Agent/ClientVersion.h"
 #include "Agent/LogMasking.h"
-#include "Agent/NetworkLogger.h"
 #include "Agent/XIMSSUrls.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
 #include "Transactions/InMessageBase.h"
 
 #include <QMutexLocker>
@@ -88,7 +88,7 @@ XIMSSNetworkManager::XIMSSNetworkManager(QSharedPointer<XIMSSConnectionInfo> inf
     , m_info(info)
     , m_database(db)
     , m_http(new QNetworkAccessManager(this))
-    , m_logger(Kestrune::registerNetworkLogger(info))
+    , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info))
     , m_sequenceWritePending(std::make_shared<std::atomic_bool>(false))
 {
     qRegisterMetaType<TransactionErrorCode>("TransactionErrorCode");

@@ -21,9 +21,12 @@ QString serverUrl(const Info& info)
 }
 
 /// A piece of a path (folder name, file path, upload id): "?" and "#" would otherwise end
-/// the path and start the query or the fragment.
+/// the path and start the query or the fragment, and a "%" that happens to be followed by
+/// two hexadecimal digits ("100%25.txt") would be read as an escape. serverFilePath()
+/// decodes exactly these again.
 QString pathPiece(QString piece)
 {
+    piece.replace(QLatin1Char('%'), QStringLiteral("%25"));
     piece.replace(QLatin1Char('?'), QStringLiteral("%3F"));
     piece.replace(QLatin1Char('#'), QStringLiteral("%23"));
     return piece;
@@ -226,8 +229,22 @@ QString serverFilePath(const QUrl& url)
         LibAssertion::warnInputArgument(QStringLiteral("downloadFileUrl"), "' is empty or not valid!");
         return QString();
     }
-    const QString text = url.toString();
     static const QString marker = QStringLiteral("DOWNLOAD/");
+    // The file path is the decoded rest of the URL's path; a query or fragment that the
+    // URL carries is appended as it stands.
+    const QString path = url.path(QUrl::FullyDecoded);
+    const int inPath = path.indexOf(marker);
+    if (inPath >= 0) {
+        QString result = path.mid(inPath + marker.size());
+        if (url.hasQuery()) {
+            result += QLatin1Char('?') + url.query();
+        }
+        if (url.hasFragment()) {
+            result += QLatin1Char('#') + url.fragment();
+        }
+        return result;
+    }
+    const QString text = url.toString();
     const int position = text.indexOf(marker);
     return position < 0 ? QString() : text.mid(position + marker.size());
 }

@@ -12,7 +12,7 @@ QString XimssUtils::shortSessionId(const QString& sessionId)
 QString XimssUtils::shortSessionId(const XIMSS::XIMSSSessionInfo& info)
 {
     if (info.isNull()) {
-        KLOG_WARNING(Kestrune::LoggerRegistry::instance().defaultLogger(), "Session info is null!");
+        KLOG_WARNING(Kestrune::LoggerRegistry::instance()->defaultLogger(), "Session info is null!");
         return QString();
     }
     return shortSessionId(info.sessionId());

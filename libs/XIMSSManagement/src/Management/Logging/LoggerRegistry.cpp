@@ -68,7 +68,7 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
 
 } // namespace
 
-LoggerRegistry& LoggerRegistry::instance()
+LoggerRegistry* LoggerRegistry::instance()
 {
     static std::mutex creationMutex;
     static LoggerRegistry* registry = nullptr;
@@ -76,7 +76,7 @@ LoggerRegistry& LoggerRegistry::instance()
     if (!registry) {
         registry = new LoggerRegistry; // never destroyed: loggers are used until the process ends
     }
-    return *registry;
+    return registry;
 }
 
 LoggerSettings LoggerRegistry::settings() const
@@ -133,7 +133,7 @@ Logger LoggerRegistry::defaultLogger() const
     return Logger();
 }
 
-Logger LoggerRegistry::registerLogger(const std::string& name)
+Logger LoggerRegistry::registerLogger(const std::string& name) const
 {
     if (name.empty()) {
         return Logger();
@@ -141,12 +141,12 @@ Logger LoggerRegistry::registerLogger(const std::string& name)
     return Logger(createLogger(name, settings()));
 }
 
-Logger LoggerRegistry::registerLogger(const QString& name)
+Logger LoggerRegistry::registerLogger(const QString& name) const
 {
     return registerLogger(name.toUtf8().toStdString());
 }
 
-Logger LoggerRegistry::registerNetworkLogger(const QString& name)
+Logger LoggerRegistry::registerNetworkLogger(const QString& name) const
 {
     const std::string networkName = settings().defaultNetworkName();
     if (name.isEmpty()) {
@@ -155,7 +155,7 @@ Logger LoggerRegistry::registerNetworkLogger(const QString& name)
     return registerLogger(fmt::format("{}-{}", networkName, name.toUtf8().toStdString()));
 }
 
-Logger LoggerRegistry::registerNetworkLogger(const QString& userName, const QString& login, const QString& server)
+Logger LoggerRegistry::registerNetworkLogger(const QString& userName, const QString& login, const QString& server) const
 {
     if (!userName.isEmpty()) {
         return registerNetworkLogger(userName);

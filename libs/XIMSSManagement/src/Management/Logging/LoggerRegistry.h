@@ -3,11 +3,14 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerSettings.h"
 
+#include <QSharedPointer>
 #include <QString>
 
 #include <mutex>
 #include <string>
 #include <string_view>
+
+class XIMSSConnectionInfo;
 
 namespace Kestrune {
 
@@ -16,7 +19,8 @@ namespace Kestrune {
 class LoggerRegistry
 {
 public:
-    static LoggerRegistry& instance();
+    /// The single registry, created on first use and never destroyed; never null.
+    static LoggerRegistry* instance();
 
     void setLevel(LoggerLevel level);
     /// Sets the log folder and installs the file-backed default logger.
@@ -27,13 +31,18 @@ public:
     Logger defaultLogger() const;
 
     /// The logger of that name, created with its file on first use; the default logger for an empty name.
-    Logger registerLogger(const std::string& name);
-    Logger registerLogger(const QString& name);
+    Logger registerLogger(const std::string& name) const;
+    Logger registerLogger(const QString& name) const;
     /// "network" for an empty name, otherwise "network-<name>".
-    Logger registerNetworkLogger(const QString& name);
+    Logger registerNetworkLogger(const QString& name) const;
     /// The per-account network logger: "network-<user name>" when the user name is known,
     /// else "network-<login>@<server>", else "network".
-    Logger registerNetworkLogger(const QString& userName, const QString& login, const QString& server);
+    Logger registerNetworkLogger(const QString& userName, const QString& login, const QString& server) const;
+    /// The account's network logger, named as above from the connection record's user name,
+    /// login and server; "network" for a null record. Defined with the record, in the session
+    /// library (Agent/NetworkLogger.cpp): only code that has a record calls these.
+    Logger registerNetworkLogger(QSharedPointer<XIMSSConnectionInfo> info) const;
+    Logger registerNetworkLogger(const XIMSSConnectionInfo& info) const;
 
     /// Flushes every registered logger; a failing sink does not keep the others from flushing.
     void flush();

@@ -26,8 +26,8 @@ void QtMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
         return;
     }
 
-    const auto logger =
-        Kestrune::LoggerRegistry::instance().namedOrDefault(std::string_view(context.category ? context.category : ""));
+    const auto logger = Kestrune::LoggerRegistry::instance()->namedOrDefault(
+        std::string_view(context.category ? context.category : ""));
 
     const char* file = "";
     if (context.file) {

@@ -6,6 +6,8 @@
 #include <QTextCodec>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 int hexValue(char c)
@@ -36,6 +38,19 @@ QTextCodec* codecFor(const QString& charset)
 QString toText(QTextCodec* codec, const QByteArray& bytes)
 {
     return codec ? codec->toUnicode(bytes) : QString();
+}
+
+// The ISO-2022 character sets switch between character sets with escape sequences, and
+// each encoded-word ends by switching back to ASCII (RFC 1468). Joined, the words would hold
+// a switch back to ASCII right before the next switch away from it, which the converter
+// reads as an error; each word is a whole text of its own, so they are decoded one by one.
+bool decodesWordByWord(QTextCodec* codec)
+{
+    QList<QByteArray> names = codec->aliases();
+    names.prepend(codec->name());
+    return std::any_of(names.cbegin(), names.cend(), [](const QByteArray& name) {
+        return QLatin1String(name).startsWith(QLatin1String("ISO-2022"), Qt::CaseInsensitive);
+    });
 }
 
 // One encoded-word of a header text.
@@ -111,7 +126,7 @@ QString RFC2047::decode(const QString& text) const
         // set: senders do split one multi-byte character across two words.
         QByteArray bytes = word.bytes;
         int last = i;
-        while (last + 1 < words.size()) {
+        while (!decodesWordByWord(word.codec) && last + 1 < words.size()) {
             const EncodedWord& next = words.at(last + 1);
             const QStringView gap = QStringView(source).mid(words.at(last).end, next.start - words.at(last).end);
             if (next.codec != word.codec || !isLinearWhiteSpace(gap)) {

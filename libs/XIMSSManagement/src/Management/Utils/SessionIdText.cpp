@@ -9,7 +9,7 @@ namespace AppUtils::SessionId {
 
 QString shortened(const QString& sessionId)
 {
-    const auto logger = Kestrune::LoggerRegistry::instance().defaultLogger();
+    const auto logger = Kestrune::LoggerRegistry::instance()->defaultLogger();
     if (sessionId.isEmpty()) {
         KLOG_WARNING(logger, "SessionId is empty!");
         return QString();

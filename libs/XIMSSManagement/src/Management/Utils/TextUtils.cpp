@@ -67,7 +67,11 @@ QString smileFile(const QString& code, bool asUrl)
 
 QString urlRegularPattern()
 {
-    return QStringLiteral(R"((((?:(?:https?|ftps?):\/\/|www\.)|tel:|callto:|mailto:)[^"<>\s]+)(?![^<>]*>|[^"]*?<\/a))");
+    // The delimiters around a link in text (RFC 3986, appendix C): white space, "<", ">" and
+    // '"', the last three also as the references that escaping for HTML makes of them.
+    return QStringLiteral(R"((((?:(?:https?|ftps?):\/\/|www\.)|tel:|callto:|mailto:))"
+                          R"((?:(?!&(?:(?i:lt|gt|quot)|#0*(?:60|62|34)|#[xX]0*(?:3[cCeE]|22));)[^"<>\s])+))"
+                          R"((?![^<>]*>|[^"]*?<\/a))");
 }
 
 QString bytesToHuman(qint64 bytes)

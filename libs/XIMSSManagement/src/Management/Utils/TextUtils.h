@@ -32,7 +32,10 @@ QString smileFile(const QString& code, bool asUrl);
 
 /// The pattern that finds bare links (http, https, ftp, ftps, "www.", tel:,
 /// callto:, mailto:) in plain text or HTML, skipping those inside a tag or
-/// already inside an anchor; group 1 is the link. Compile it where it is used.
+/// already inside an anchor; group 1 is the link. A link ends before white space
+/// and before "<", ">" and '"', also when they are escaped as character references
+/// ("&lt;", "&#62;", "&quot;"…), as they are in text escaped for HTML.
+/// Compile it where it is used.
 QString urlRegularPattern();
 
 /// A byte count for people: "512 B", "3 KB", "1.3 MB" (steps of 1024, up to TB).
