@@ -656,7 +656,7 @@ void TestXmlParser::writersHandleTreesDeeperThanTheParserAccepts()
     }
     const std::string flat = written(top, 0);
     QCOMPARE(flat.size(), std::size_t(depth) * 7 + 4);
-    QCOMPARE(flat.substr(flat.size() - 12), std::string("<a/></a></a>"));
+    QCOMPARE(flat.find("<a/>"), std::size_t(depth) * 3);
     // The indented form of a deep tree is large but is written without recursion.
     const XMLNode shallowEnough = XMLNode::parseString(nested(10).c_str());
     QCOMPARE(written(shallowEnough.getChildNode(0), 1).substr(0, 9), std::string("<features"));
