@@ -24,7 +24,11 @@ class QTimer;
 /// "noop" and falls back to a new login when the server has forgotten it.
 ///
 /// A server whose certificate fails verification ends the probe: no further candidate, and
-/// in particular no plain HTTP, is tried on it. A login reply is a success only when it
+/// in particular no plain HTTP, is tried on it. Every TLS candidate is tried before any
+/// plain one, and once a TLS candidate answered at all (even with a broken handshake, as a
+/// relay that meets the ClientHello with plain HTTP does), no plain candidate is tried: the
+/// password goes out without TLS only when no TLS candidate could be reached. A stored
+/// account keeps its port and TLS flag and tries nothing else. A login reply is a success only when it
 /// carries a session id; that session is in the record before connected() is emitted.
 class ConnectionManager : public QObject
 {
@@ -55,6 +59,8 @@ public:
     void setReconnectionInterval(std::chrono::milliseconds interval);
 
     static RemotePorts defaultRemotePorts();
+    /// The candidates still to try, first entry first.
+    RemotePorts remotePorts() const;
     /// "incorrect password or account name": the exception text of rejected credentials.
     static QString authenticationErrorText();
 
@@ -83,7 +89,7 @@ private:
     /// Forgets the transport and every reply still running on it.
     void dropTransport();
 
-    QRecursiveMutex m_lock;
+    mutable QRecursiveMutex m_lock;
     QSqlDatabase m_database;
     QTimer* m_reconnectionTimer = nullptr;
     XIMSSNetworkManager* m_transport = nullptr;
