@@ -409,10 +409,41 @@ const char* skipPast(const char* p, const char* end)
     return found ? found + std::strlen(end) : nullptr;
 }
 
-// The offset of the first character reference in markup or attribute values
+// Reads the character reference at @p p ("&#...;"). Returns the position
+// after it, or null when it is malformed or names no XML character.
+const char* readCharacterReference(const char* p)
+{
+    p += 2;
+    const bool hex = *p == 'x';
+    p += hex ? 1 : 0;
+    unsigned long value = 0;
+    int digits = 0;
+    for (;; ++p, ++digits) {
+        int digit = -1;
+        if (*p >= '0' && *p <= '9') {
+            digit = *p - '0';
+        } else if (hex && *p >= 'a' && *p <= 'f') {
+            digit = *p - 'a' + 10;
+        } else if (hex && *p >= 'A' && *p <= 'F') {
+            digit = *p - 'A' + 10;
+        }
+        if (digit < 0) {
+            break;
+        }
+        value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+        if (value > 0x10FFFF) {
+            value = 0x110000; // stays out of range, never wraps
+        }
+    }
+    return (digits > 0 && *p == ';' && isXmlChar(value)) ? p + 1 : nullptr;
+}
+
+// The offset of the first character reference in text or attribute values
 // that is malformed or names no XML character ("&#0;", "&#xD800;",
 // "&#x110000;"), or -1. The parser would write such a reference as a NUL that
-// cuts the value, or as bytes that are no UTF-8.
+// cuts the value, or as bytes that are no UTF-8. Comments, CDATA sections,
+// processing instructions and the document type declaration hold no
+// references; inside a tag only quoted values do.
 std::ptrdiff_t badCharacterReference(XMLCSTR text)
 {
     const char* p = text;
@@ -425,45 +456,36 @@ std::ptrdiff_t badCharacterReference(XMLCSTR text)
             } else if (p[1] == '?') {
                 p = skipPast(p + 2, "?>");
             } else if (p[1] == '!') {
-                // A document type declaration, with its internal subset.
                 int brackets = 0;
                 for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
                     brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
                 }
             } else {
-                ++p;
+                // A start or end tag: up to its ">" outside quotes.
+                char quote = '\0';
+                for (++p; *p && (quote != '\0' || *p != '>'); ++p) {
+                    if (quote == '\0' && (*p == '"' || *p == '\'')) {
+                        quote = *p;
+                    } else if (*p == quote) {
+                        quote = '\0';
+                    } else if (quote != '\0' && p[0] == '&' && p[1] == '#') {
+                        const char* after = readCharacterReference(p);
+                        if (after == nullptr) {
+                            return p - text;
+                        }
+                        p = after - 1;
+                    }
+                }
             }
             continue;
         }
-        if (p[0] != '&' || p[1] != '#') {
-            ++p;
+        if (p[0] == '&' && p[1] == '#') {
+            const char* after = readCharacterReference(p);
+            if (after == nullptr) {
+                return p - text;
+            }
+            p = after;
             continue;
-        }
-        const char* start = p;
-        p += 2;
-        const bool hex = *p == 'x';
-        p += hex ? 1 : 0;
-        unsigned long value = 0;
-        int digits = 0;
-        for (;; ++p, ++digits) {
-            int digit = -1;
-            if (*p >= '0' && *p <= '9') {
-                digit = *p - '0';
-            } else if (hex && *p >= 'a' && *p <= 'f') {
-                digit = *p - 'a' + 10;
-            } else if (hex && *p >= 'A' && *p <= 'F') {
-                digit = *p - 'A' + 10;
-            }
-            if (digit < 0) {
-                break;
-            }
-            value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
-            if (value > 0x10FFFF) {
-                value = 0x110000; // stays out of range, never wraps
-            }
-        }
-        if (digits == 0 || *p != ';' || !isXmlChar(value)) {
-            return start - text;
         }
         ++p;
     }

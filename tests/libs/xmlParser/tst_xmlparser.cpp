@@ -230,6 +230,8 @@ void TestXmlParser::parseErrors_data()
                                             << badReference << 1 << 4;
     QTest::newRow("control character reference") << QByteArray("<a>&#1;</a>") << QByteArray() << badReference << 1
                                                  << 4;
+    QTest::newRow("comment opener inside an attribute value")
+        << QByteArray("<a b=\"<!--\">&#0;--></a>") << QByteArray() << badReference << 1 << 13;
     QTest::newRow("reference to U+FFFE") << QByteArray("<a>&#xFFFE;</a>") << QByteArray() << badReference << 1 << 4;
     QTest::newRow("reference without digits") << QByteArray("<a>&#x;</a>") << QByteArray() << badReference << 1 << 4;
     QTest::newRow("reference without semicolon") << QByteArray("<a>&#65 </a>") << QByteArray() << badReference << 1
@@ -548,6 +550,8 @@ void TestXmlParser::legalReferencesAndLookalikesStillParse_data()
     QTest::newRow("NUL reference inside CDATA is text") << QByteArray("<a><![CDATA[&#0;]]></a>")
                                                         << QStringLiteral("&#0;");
     QTest::newRow("NUL reference inside a comment") << QByteArray("<a><!-- &#0; -->x</a>") << QStringLiteral("x");
+    QTest::newRow("quote of the other kind inside a value") << QByteArray("<a b='\"&#65;'>&#66;</a>")
+                                                            << QStringLiteral("B");
     QTest::newRow("escaped ampersand before a hash") << QByteArray("<a>&amp;#0;</a>") << QStringLiteral("&#0;");
 }
 
