@@ -61,12 +61,12 @@ std::string written(const XMLNode& node, int format)
     return result;
 }
 
-// Marker secrets of the account in the incoming-message target. An input that
-// holds a marker itself may show it legitimately (as the text of an alert, say);
-// the check is off for such an input.
+// Marker secrets of the account in the incoming-message target. The check is
+// on only while that target runs, and off for an input that holds a marker
+// itself (it may show it legitimately, as the text of an alert, say).
 const char* const MarkerSession = "Fz7SessionMarker0q";
 const char* const MarkerPassword = "Fz7PasswordMarker1q";
-bool g_markersChecked = true;
+bool g_markersChecked = false;
 
 bool showsMarker(const char* text, std::size_t size)
 {
@@ -171,7 +171,8 @@ void incomingMessages(const std::uint8_t* data, std::size_t size)
     const QByteArray input = bytes(data, size);
     g_markersChecked = !input.contains(MarkerSession) && !input.contains(MarkerPassword);
     account.transport->processReceiveData(package);
-    account.transport->processReceiveData(bytes(data, size));
+    account.transport->processReceiveData(input);
+    g_markersChecked = false;
 }
 
 void textHelpers(const std::uint8_t* data, std::size_t size)
