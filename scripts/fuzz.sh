@@ -42,6 +42,6 @@ for target in "${targets[@]}"; do
     status=1
   fi
   # The closing lines: runs, coverage (cov), features (ft), corpus size.
-  grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units' "$build_dir/fuzz-$target.log" | tail -2 | sed 's/^/   /'
+  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units' "$build_dir/fuzz-$target.log" | tail -2 | sed 's/^/   /'
 done
 exit $status
