@@ -4,6 +4,7 @@
 #include "Logging/SafeFileName.h"
 
 #include <QLoggingCategory>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -156,8 +157,13 @@ private Q_SLOTS:
         const auto logger = registry.registerNetworkLogger(userName, QString(), QString());
         registry.setPath(m_dir.path() + QLatin1Char('/'));
 
-        QCOMPARE(QDir(logs).entryList(QDir::Files | QDir::Hidden), QStringList { fileName + QStringLiteral(".log") });
-        QVERIFY(!QFile::exists(root.path() + QStringLiteral("/a/elsewhere/evil.log")));
+        QVERIFY(QFile::exists(logs + fileName + QStringLiteral(".log")));
+        // Every file made lies in the log folder (the default log is made there by setPath).
+        QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            QVERIFY2(QFileInfo(file).absolutePath() + QLatin1Char('/') == logs, qPrintable(file));
+        }
         Q_UNUSED(logger)
     }
 
