@@ -46,6 +46,19 @@ if(MAERLUNE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing: the libFuzzer programs of tests/fuzz, with every library of the
+# tree instrumented for coverage, AddressSanitizer and UndefinedBehaviorSanitizer.
+# Needs clang (scripts/install-deps.sh --fuzz); scripts/fuzz.sh configures and runs it.
+option(MAERLUNE_FUZZ "Build the libFuzzer targets of tests/fuzz (clang only)" OFF)
+if(MAERLUNE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "MAERLUNE_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Precompiled header with the Qt and standard headers nearly every unit includes.
 # Every header still includes what it uses; this only saves compile time.
 set(MAERLUNE_PCH_HEADERS

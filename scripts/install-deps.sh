@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, run and test.
 # Idempotent: when everything is present it returns at once without touching apt.
+# Usage: scripts/install-deps.sh [--fuzz]; --fuzz adds clang with libFuzzer for
+# scripts/fuzz.sh (the normal build does not need it).
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +21,10 @@ PACKAGES=(
   # running and testing headless
   xvfb xauth dbus dbus-x11 openssl fonts-dejavu-core
 )
+
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,10 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace XmlParserDetail {
 
@@ -221,7 +223,11 @@ void setPosition(XMLResults* results, XMLCSTR text, std::ptrdiff_t offset)
     results->nColumn = column;
 }
 
-void appendEscaped(std::string& out, const char* text)
+// Writes @p text with the five special characters as entities. In an
+// attribute value tab, line feed and carriage return are written as character
+// references too: a reader normalises them to blanks otherwise. In text only
+// the carriage return needs one (a reader turns "\r\n" and "\r" into "\n").
+void appendEscaped(std::string& out, const char* text, bool attribute)
 {
     const char* run = text;
     for (const char* p = text; *p; ++p) {
@@ -242,7 +248,19 @@ void appendEscaped(std::string& out, const char* text)
         case '\'':
             entity = "&apos;";
             break;
+        case '\r':
+            entity = "&#13;";
+            break;
+        case '\t':
+            entity = attribute ? "&#9;" : nullptr;
+            break;
+        case '\n':
+            entity = attribute ? "&#10;" : nullptr;
+            break;
         default:
+            break;
+        }
+        if (entity == nullptr) {
             continue;
         }
         out.append(run, static_cast<std::size_t>(p - run));
@@ -266,12 +284,18 @@ void appendLineEnd(std::string& out, bool formatted)
     }
 }
 
+bool isBlankText(const pugi::xml_node& node)
+{
+    const char* value = node.value();
+    return node.type() == pugi::node_pcdata && std::strspn(value, " \t\r\n") == std::strlen(value);
+}
+
 void appendText(std::string& out, const pugi::xml_node& node)
 {
     if (node.type() == pugi::node_cdata) {
         out.append("<![CDATA[").append(node.value()).append("]]>");
     } else {
-        appendEscaped(out, node.value());
+        appendEscaped(out, node.value(), false);
     }
 }
 
@@ -281,12 +305,21 @@ void appendAttributes(std::string& out, const pugi::xml_node& node)
         out.push_back(' ');
         out.append(attribute.name());
         out.append("=\"");
-        appendEscaped(out, attribute.value());
+        appendEscaped(out, attribute.value(), true);
         out.push_back('"');
     }
 }
 
-void writeNode(std::string& out, const pugi::xml_node& node, bool formatted, int depth)
+void appendEndTag(std::string& out, const pugi::xml_node& node, bool formatted, int depth)
+{
+    appendIndent(out, formatted, depth);
+    out.append("</").append(node.name()).push_back('>');
+    appendLineEnd(out, formatted);
+}
+
+// Writes the start of @p node. Returns true when the node's children follow
+// on lines of their own (its end tag is then written after them).
+bool appendStart(std::string& out, const pugi::xml_node& node, bool formatted, int depth)
 {
     appendIndent(out, formatted, depth);
     if (node.type() == pugi::node_declaration) {
@@ -294,7 +327,7 @@ void writeNode(std::string& out, const pugi::xml_node& node, bool formatted, int
         appendAttributes(out, node);
         out.append("?>");
         appendLineEnd(out, formatted);
-        return;
+        return false;
     }
     out.push_back('<');
     out.append(node.name());
@@ -311,26 +344,198 @@ void writeNode(std::string& out, const pugi::xml_node& node, bool formatted, int
     if (contentCount == 0) {
         out.append("/>");
         appendLineEnd(out, formatted);
-        return;
+        return false;
     }
     out.push_back('>');
     if (contentCount == 1 && isTextNode(onlyContent)) {
         appendText(out, onlyContent);
-    } else {
+        out.append("</").append(node.name()).push_back('>');
         appendLineEnd(out, formatted);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element) {
-                writeNode(out, child, formatted, depth + 1);
-            } else if (isTextNode(child)) {
-                appendIndent(out, formatted, depth + 1);
-                appendText(out, child);
-                appendLineEnd(out, formatted);
+        return false;
+    }
+    appendLineEnd(out, formatted);
+    return true;
+}
+
+// Writes @p top and everything below it without recursion: a tree that code
+// builds may be deeper than the parser accepts, and the stack must not be
+// what limits it.
+void writeNode(std::string& out, const pugi::xml_node& top, bool formatted)
+{
+    struct Open
+    {
+        pugi::xml_node node;
+        pugi::xml_node next; // the next child to write
+    };
+    std::vector<Open> open;
+    if (appendStart(out, top, formatted, 0)) {
+        open.push_back({ top, top.first_child() });
+    }
+    while (!open.empty()) {
+        const int depth = static_cast<int>(open.size());
+        pugi::xml_node child = open.back().next;
+        if (!child) {
+            appendEndTag(out, open.back().node, formatted, depth - 1);
+            open.pop_back();
+            continue;
+        }
+        open.back().next = child.next_sibling();
+        if (child.type() == pugi::node_element) {
+            if (appendStart(out, child, formatted, depth)) {
+                open.push_back({ child, child.first_child() });
+            }
+        } else if (isTextNode(child)) {
+            // Between child elements, the indentation of the formatted form
+            // stands in for text that is only white space.
+            if (formatted && isBlankText(child)) {
+                continue;
+            }
+            appendIndent(out, formatted, depth);
+            appendText(out, child);
+            appendLineEnd(out, formatted);
+        }
+    }
+}
+
+bool isXmlChar(unsigned long c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+const char* skipPast(const char* p, const char* end)
+{
+    const char* found = std::strstr(p, end);
+    return found ? found + std::strlen(end) : nullptr;
+}
+
+// Reads the character reference at @p p ("&#...;"). Returns the position
+// after it, or null when it is malformed or names no XML character.
+const char* readCharacterReference(const char* p)
+{
+    p += 2;
+    const bool hex = *p == 'x';
+    p += hex ? 1 : 0;
+    unsigned long value = 0;
+    int digits = 0;
+    for (;; ++p, ++digits) {
+        int digit = -1;
+        if (*p >= '0' && *p <= '9') {
+            digit = *p - '0';
+        } else if (hex && *p >= 'a' && *p <= 'f') {
+            digit = *p - 'a' + 10;
+        } else if (hex && *p >= 'A' && *p <= 'F') {
+            digit = *p - 'A' + 10;
+        }
+        if (digit < 0) {
+            break;
+        }
+        value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+        if (value > 0x10FFFF) {
+            value = 0x110000; // stays out of range, never wraps
+        }
+    }
+    return (digits > 0 && *p == ';' && isXmlChar(value)) ? p + 1 : nullptr;
+}
+
+// The offset of the first character reference in text or attribute values
+// that is malformed or names no XML character ("&#0;", "&#xD800;",
+// "&#x110000;"), or -1. The parser would write such a reference as a NUL that
+// cuts the value, or as bytes that are no UTF-8. Comments, CDATA sections,
+// processing instructions and the document type declaration hold no
+// references; inside a tag only quoted values do.
+std::ptrdiff_t badCharacterReference(XMLCSTR text)
+{
+    const char* p = text;
+    while (p && *p) {
+        if (*p == '<') {
+            if (std::strncmp(p, "<!--", 4) == 0) {
+                p = skipPast(p + 4, "-->");
+            } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+                p = skipPast(p + 9, "]]>");
+            } else if (p[1] == '?') {
+                p = skipPast(p + 2, "?>");
+            } else if (p[1] == '!') {
+                int brackets = 0;
+                for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
+                    brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
+                }
+            } else {
+                // A start or end tag: up to its ">" outside quotes.
+                char quote = '\0';
+                for (++p; *p && (quote != '\0' || *p != '>'); ++p) {
+                    if (quote == '\0' && (*p == '"' || *p == '\'')) {
+                        quote = *p;
+                    } else if (*p == quote) {
+                        quote = '\0';
+                    } else if (quote != '\0' && p[0] == '&' && p[1] == '#') {
+                        const char* after = readCharacterReference(p);
+                        if (after == nullptr) {
+                            return p - text;
+                        }
+                        p = after - 1;
+                    }
+                }
+            }
+            continue;
+        }
+        if (p[0] == '&' && p[1] == '#') {
+            const char* after = readCharacterReference(p);
+            if (after == nullptr) {
+                return p - text;
+            }
+            p = after;
+            continue;
+        }
+        ++p;
+    }
+    return -1;
+}
+
+// Checks the parsed tree without recursion: no element deeper than
+// XMLNode::MaxDepth, no attribute named twice on one element. Returns the
+// error and sets @p where to the offending node.
+XMLError checkTree(const pugi::xml_node& document, pugi::xml_node& where)
+{
+    pugi::xml_node node = document.first_child();
+    int depth = node ? 1 : 0;
+    std::vector<const char*> names;
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            if (depth > XMLNode::MaxDepth) {
+                where = node;
+                return eXMLErrorTooDeep;
+            }
+            names.clear();
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                names.push_back(a.name());
+            }
+            if (names.size() > 1) {
+                std::sort(
+                    names.begin(), names.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+                for (std::size_t i = 1; i < names.size(); ++i) {
+                    if (std::strcmp(names[i - 1], names[i]) == 0) {
+                        where = node;
+                        return eXMLErrorDuplicateAttribute;
+                    }
+                }
             }
         }
-        appendIndent(out, formatted, depth);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node == document) {
+                return eXMLErrorNone;
+            }
+        }
+        node = node ? node.next_sibling() : node;
     }
-    out.append("</").append(node.name()).push_back('>');
-    appendLineEnd(out, formatted);
+    return eXMLErrorNone;
 }
 
 } // namespace
@@ -364,10 +569,18 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         return XMLNode();
     }
 
+    const std::ptrdiff_t badReference = badCharacterReference(text);
+    if (badReference >= 0) {
+        out->error = eXMLErrorBadCharacterReference;
+        setPosition(out, text, badReference);
+        return XMLNode();
+    }
+
     auto tree = std::make_shared<XMLTree>();
-    // Keep a text that is nothing but white space ("<body> </body>"): it is data.
+    // Keep text that is nothing but white space ("<body> </body>", blanks
+    // between elements): it is data.
     // Parse as a fragment so that text beside the root stays visible and can be refused.
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment;
     const pugi::xml_parse_result parsed
         = tree->document.load_buffer(text, std::strlen(text), options, pugi::encoding_utf8);
     if (parsed.status != pugi::status_ok) {
@@ -392,6 +605,14 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
             setPosition(out, text, node.offset_debug());
             return XMLNode();
         }
+    }
+
+    pugi::xml_node offending;
+    const XMLError treeError = checkTree(tree->document, offending);
+    if (treeError != eXMLErrorNone) {
+        out->error = treeError;
+        setPosition(out, text, offending.offset_debug());
+        return XMLNode();
     }
 
     pugi::xml_node found;
@@ -443,6 +664,12 @@ XMLCSTR XMLNode::getError(XMLError error)
         return "Text or element outside the root element";
     case eXMLErrorOutOfMemory:
         return "Out of memory";
+    case eXMLErrorBadCharacterReference:
+        return "Malformed character reference or one that names no XML character";
+    case eXMLErrorDuplicateAttribute:
+        return "Attribute given twice on one element";
+    case eXMLErrorTooDeep:
+        return "Elements nested too deeply";
     case eXMLErrorInternal:
         break;
     }
@@ -634,7 +861,7 @@ XMLSTR XMLNode::createXMLString(int nFormat, int* pnSize) const
         return nullptr;
     }
     std::string out;
-    writeNode(out, pugi::xml_node(m_node), nFormat != 0, 0);
+    writeNode(out, pugi::xml_node(m_node), nFormat != 0);
     auto* buffer = static_cast<XMLSTR>(std::malloc(out.size() + 1));
     if (buffer == nullptr) {
         return nullptr;

@@ -1,7 +1,9 @@
 #include "LibAssertion/Assert.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
+#include "Logging/SafeFileName.h"
 
+#include <QDirIterator>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -132,6 +134,71 @@ private Q_SLOTS:
         const auto logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(userName, login, server);
         QCOMPARE(QString::fromStdString(logger.name()), expected);
         QVERIFY(QFile::exists(path(expected)));
+    }
+
+    void hostileUserNameKeepsTheLogInsideItsFolder_data()
+    {
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("parent folders") << "x/../../../../elsewhere/evil"
+                                        << "network-x_.__.__.__.__elsewhere_evil";
+        QTest::newRow("backslashes") << "..\\..\\evil"
+                                     << "network-.__.__evil";
+        QTest::newRow("line break and escape") << "a\nb\x1b"
+                                               << "network-a_b_";
+    }
+
+    void hostileUserNameKeepsTheLogInsideItsFolder()
+    {
+        QFETCH(QString, userName);
+        QFETCH(QString, fileName);
+        QTemporaryDir root;
+        auto* registry = Kestrune::LoggerRegistry::instance();
+        const QString logs = root.path() + QStringLiteral("/a/b/c/d/logs/");
+        QVERIFY(QDir().mkpath(logs));
+        registry->setPath(logs);
+        const auto logger = registry->registerNetworkLogger(userName, QString(), QString());
+        registry->setPath(m_dir.path() + QLatin1Char('/'));
+
+        QVERIFY(QFile::exists(logs + fileName + QStringLiteral(".log")));
+        // Every file made lies in the log folder (the default log is made there by setPath).
+        QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            QVERIFY2(QFileInfo(file).absolutePath() + QLatin1Char('/') == logs, qPrintable(file));
+        }
+        Q_UNUSED(logger)
+    }
+
+    void safeFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("ordinary") << "anna.smith@example.com"
+                                  << "anna.smith@example.com";
+        QTest::newRow("non-latin") << QString::fromUtf8("Анна") << QString::fromUtf8("Анна");
+        QTest::newRow("empty") << ""
+                               << "_";
+        QTest::newRow("dot") << "."
+                             << "_";
+        QTest::newRow("parent") << ".."
+                                << "__";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << "_hidden";
+        QTest::newRow("dots inside") << "a...b"
+                                     << "a.__b";
+        QTest::newRow("separators") << "a/b\\c"
+                                    << "a_b_c";
+        QTest::newRow("NUL") << QString::fromUtf8("a\0b", 3) << "a_b";
+        QTest::newRow("delete and C1") << QStringLiteral("a\x7f") + QChar(0x85) + QStringLiteral("b") << "a__b";
+    }
+
+    void safeFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(Kestrune::safeFileName(name), safe);
+        QCOMPARE(Kestrune::safeFileName(safe), safe);
     }
 
     void emptyNameIsTheDefaultLoggerAndMakesNoFile()

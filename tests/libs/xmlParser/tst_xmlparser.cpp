@@ -56,6 +56,14 @@ private Q_SLOTS:
     void addChildCopiesForeignNode();
     void emptyNodeIsInert();
     void utf8RoundTrip();
+    void legalReferencesAndLookalikesStillParse_data();
+    void legalReferencesAndLookalikesStillParse();
+    void whiteSpaceAndLineBreaksSurviveARoundTrip_data();
+    void whiteSpaceAndLineBreaksSurviveARoundTrip();
+    void indentedFormLeavesOutBlankTextBetweenElements();
+    void nestingUpToTheLimitParses();
+    void deeplyNestedReplyIsRefusedQuickly();
+    void writersHandleTreesDeeperThanTheParserAccepts();
     void lengthXMLString_data();
     void lengthXMLString();
 };
@@ -151,9 +159,11 @@ void TestXmlParser::output_data()
     }) << QByteArray("<response id=\"2\" errorText=\"a &amp; b\"/>")
                                                  << QByteArray("<response id=\"2\" errorText=\"a &amp; b\"/>\n");
 
-    QTest::newRow("parse drops indentation between elements")
+    // White space between elements is data of the document: the unformatted
+    // form keeps it, the indented form replaces it by its own.
+    QTest::newRow("parse keeps white space between elements")
         << Builder([] { return XMLNode::parseString("<a>\n\t<b x=\"1\"/>\n\t<c>t</c>\n</a>\n"); })
-        << QByteArray("<a><b x=\"1\"/><c>t</c></a>") << QByteArray("<a>\n\t<b x=\"1\"/>\n\t<c>t</c>\n</a>\n");
+        << QByteArray("<a>\n\t<b x=\"1\"/>\n\t<c>t</c>\n</a>") << QByteArray("<a>\n\t<b x=\"1\"/>\n\t<c>t</c>\n</a>\n");
 }
 
 void TestXmlParser::output()
@@ -206,6 +216,29 @@ void TestXmlParser::parseErrors_data()
     QTest::newRow("plain words") << QByteArray("hello world") << QByteArray() << int(eXMLErrorNoElements) << 0 << 0;
     QTest::newRow("unknown first tag") << QByteArray("<a><b/></a>") << QByteArray("c")
                                        << int(eXMLErrorFirstTagNotFound) << 0 << 0;
+
+    // A reference to NUL would cut the value; surrogates and values past
+    // U+10FFFF would be bytes that are no UTF-8 (XML 1.0 section 4.1).
+    const int badReference = int(eXMLErrorBadCharacterReference);
+    QTest::newRow("NUL reference in text") << QByteArray("<a>abc&#0;def</a>") << QByteArray() << badReference << 1 << 7;
+    QTest::newRow("NUL reference in an attribute")
+        << QByteArray("<a b=\"x&#x0;y\"/>") << QByteArray() << badReference << 1 << 8;
+    QTest::newRow("surrogate reference") << QByteArray("<a>&#xD800;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("reference past U+10FFFF")
+        << QByteArray("<a>&#x110000;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("huge decimal reference")
+        << QByteArray("<a>&#99999999999999999999999;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("control character reference") << QByteArray("<a>&#1;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("comment opener inside an attribute value")
+        << QByteArray("<a b=\"<!--\">&#0;--></a>") << QByteArray() << badReference << 1 << 13;
+    QTest::newRow("reference to U+FFFE") << QByteArray("<a>&#xFFFE;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("reference without digits") << QByteArray("<a>&#x;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("reference without semicolon")
+        << QByteArray("<a>&#65 </a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("duplicate attribute") << QByteArray("<r>\n<a b=\"1\" b=\"2\"/></r>") << QByteArray()
+                                         << int(eXMLErrorDuplicateAttribute) << 2 << 2;
+    QTest::newRow("duplicate attribute among others") << QByteArray("<a z=\"1\" b=\"2\" c=\"3\" b=\"4\"/>")
+                                                      << QByteArray() << int(eXMLErrorDuplicateAttribute) << 1 << 2;
 }
 
 void TestXmlParser::parseErrors()
@@ -501,6 +534,133 @@ void TestXmlParser::utf8RoundTrip()
     // Character references become UTF-8.
     QCOMPARE(QString::fromUtf8(XMLNode::parseString("<a>&#1055;&#x1F600;</a>").getText()),
              QStringLiteral("П😀"));
+}
+
+void TestXmlParser::legalReferencesAndLookalikesStillParse_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("tab, line feed, carriage return") << QByteArray("<a>&#9;&#10;&#13;</a>") << QStringLiteral("\t\n\r");
+    QTest::newRow("last code point") << QByteArray("<a>&#x10FFFF;</a>") << QString::fromUcs4(U"\U0010FFFF");
+    QTest::newRow("leading zeros") << QByteArray("<a>&#0065;</a>") << QStringLiteral("A");
+    QTest::newRow("NUL reference inside CDATA is text")
+        << QByteArray("<a><![CDATA[&#0;]]></a>") << QStringLiteral("&#0;");
+    QTest::newRow("NUL reference inside a comment") << QByteArray("<a><!-- &#0; -->x</a>") << QStringLiteral("x");
+    QTest::newRow("quote of the other kind inside a value")
+        << QByteArray("<a b='\"&#65;'>&#66;</a>") << QStringLiteral("B");
+    QTest::newRow("escaped ampersand before a hash") << QByteArray("<a>&amp;#0;</a>") << QStringLiteral("&#0;");
+}
+
+void TestXmlParser::legalReferencesAndLookalikesStillParse()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, value);
+
+    XMLResults results;
+    const XMLNode node = XMLNode::parseString(text.constData(), nullptr, &results);
+    QCOMPARE(int(results.error), int(eXMLErrorNone));
+    QCOMPARE(QString::fromUtf8(node.getText()), value);
+}
+
+void TestXmlParser::whiteSpaceAndLineBreaksSurviveARoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("password with a tab") << QByteArray("pa\tss") << QByteArray("x")
+                                         << QByteArray("<a b=\"pa&#9;ss\">x</a>");
+    QTest::newRow("line feed in an attribute")
+        << QByteArray("x\ny") << QByteArray("x") << QByteArray("<a b=\"x&#10;y\">x</a>");
+    QTest::newRow("carriage returns") << QByteArray("\r\n") << QByteArray("1\r\n2\r")
+                                      << QByteArray("<a b=\"&#13;&#10;\">1&#13;\n2&#13;</a>");
+    QTest::newRow("blank text") << QByteArray("  ") << QByteArray(" \t ") << QByteArray("<a b=\"  \"> \t </a>");
+    QTest::newRow("ordinary value unchanged") << QByteArray("a&b<'\"") << QByteArray("text > more")
+                                              << QByteArray("<a b=\"a&amp;b&lt;&apos;&quot;\">text &gt; more</a>");
+}
+
+void TestXmlParser::whiteSpaceAndLineBreaksSurviveARoundTrip()
+{
+    QFETCH(QByteArray, attribute);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+
+    XMLNode node = XMLNode::createXMLTopNode("a");
+    node.addAttribute("b", attribute.constData());
+    node.addText(text.constData());
+    const std::string out = ::written(node, 0);
+    QCOMPARE(QByteArray::fromStdString(out), written);
+
+    const XMLNode parsed = XMLNode::parseString(out.c_str());
+    QCOMPARE(QByteArray(parsed.getAttribute("b")), attribute);
+    QCOMPARE(QByteArray(parsed.getText()), text);
+    QCOMPARE(::written(parsed, 0), out);
+}
+
+void TestXmlParser::indentedFormLeavesOutBlankTextBetweenElements()
+{
+    const XMLNode parsed = XMLNode::parseString("<r> <a/>\n <b>x</b> </r>");
+    QCOMPARE(parsed.nText(), 3);
+    QCOMPARE(QByteArray(parsed.getText(1)), QByteArray("\n "));
+    // The unformatted writer keeps the document's blanks ...
+    QCOMPARE(written(parsed, 0), std::string("<r> <a/>\n <b>x</b> </r>"));
+    // ... the indented one puts its own in their place.
+    QCOMPARE(written(parsed, 1), std::string("<r>\n\t<a/>\n\t<b>x</b>\n</r>\n"));
+}
+
+namespace {
+std::string nested(int depth)
+{
+    std::string text = "<XIMSS><features id=\"1\">";
+    for (int i = 0; i < depth; ++i) {
+        text += "<a>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "</a>";
+    }
+    return text + "</features></XIMSS>";
+}
+} // namespace
+
+void TestXmlParser::nestingUpToTheLimitParses()
+{
+    XMLResults results;
+    const XMLNode root = XMLNode::parseString(nested(XMLNode::MaxDepth - 2).c_str(), nullptr, &results);
+    QCOMPARE(int(results.error), int(eXMLErrorNone));
+    QVERIFY(!root.isEmpty());
+
+    const XMLNode tooDeep = XMLNode::parseString(nested(XMLNode::MaxDepth - 1).c_str(), nullptr, &results);
+    QVERIFY(tooDeep.isEmpty());
+    QCOMPARE(int(results.error), int(eXMLErrorTooDeep));
+    QCOMPARE(results.nLine, 1);
+    // The position is that of the name of the first element too deep.
+    QCOMPARE(results.nColumn, int(std::strlen("<XIMSS><features id=\"1\">")) + 3 * (XMLNode::MaxDepth - 2) + 2);
+}
+
+void TestXmlParser::deeplyNestedReplyIsRefusedQuickly()
+{
+    // 100,000 levels once exhausted memory in the indented writer and ended the process.
+    XMLResults results;
+    const XMLNode root = XMLNode::parseString(nested(100000).c_str(), nullptr, &results);
+    QVERIFY(root.isEmpty());
+    QCOMPARE(int(results.error), int(eXMLErrorTooDeep));
+}
+
+void TestXmlParser::writersHandleTreesDeeperThanTheParserAccepts()
+{
+    const int depth = 200000;
+    XMLNode top = XMLNode::createXMLTopNode("a");
+    XMLNode node = top;
+    for (int i = 0; i < depth; ++i) {
+        node = node.addChild("a");
+    }
+    const std::string flat = written(top, 0);
+    QCOMPARE(flat.size(), std::size_t(depth) * 7 + 4);
+    QCOMPARE(flat.find("<a/>"), std::size_t(depth) * 3);
+    // The indented form of a deep tree is large but is written without recursion.
+    const XMLNode shallowEnough = XMLNode::parseString(nested(10).c_str());
+    QCOMPARE(written(shallowEnough.getChildNode(0), 1).substr(0, 9), std::string("<features"));
 }
 
 void TestXmlParser::lengthXMLString_data()

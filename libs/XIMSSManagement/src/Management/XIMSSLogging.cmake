@@ -6,4 +6,5 @@ maerlune_core_library(XIMSSLogging
         Logging/LoggerRegistry.h Logging/LoggerRegistry.cpp
         Logging/QDebugMessageHandler.h Logging/QDebugMessageHandler.cpp
         Logging/LogFormat.h
+        Logging/SafeFileName.h Logging/SafeFileName.cpp
     PUBLIC spdlog::spdlog fmt::fmt)

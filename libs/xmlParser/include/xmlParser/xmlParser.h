@@ -16,12 +16,16 @@
 // Output: createXMLString() writes an element with its attributes in the order
 // in which they were added, each as ` name="value"`, closes an element without
 // content with "/>" (no blank before it), and writes "&", "<", ">", '"' and "'"
-// in attribute values and texts as "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;".
+// in attribute values and texts as "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;";
+// a carriage return as "&#13;", and in attribute values also tab and line feed
+// as "&#9;" and "&#10;", so that a reader gets back exactly the value written.
 // Format 0 adds no white space at all. Any other format indents: every element
 // starts on a line of its own, indented by one tab per level; an element whose
 // only content is one text keeps it on its line ("<a>text</a>"); other content
 // goes on the lines between the start and the end tag, one level deeper; every
-// line, the last included, ends with "\n".
+// line, the last included, ends with "\n". Text that is only white space between
+// child elements is left out of the indented form (the indentation stands in
+// for it); format 0 writes it as it is.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,22 +42,25 @@ using XMLCSTR = const char*;
 /// Why parseString() failed.
 enum XMLError {
     eXMLErrorNone = 0,
-    eXMLErrorEmpty,                   ///< no text was given
-    eXMLErrorNoElements,              ///< the text holds no element
-    eXMLErrorFirstTagNotFound,        ///< the requested first tag is not in the text
-    eXMLErrorMismatchedEndTag,        ///< an end tag does not match its start tag, or one is missing
-    eXMLErrorBadStartTag,             ///< malformed start tag
-    eXMLErrorBadEndTag,               ///< malformed end tag
-    eXMLErrorBadAttribute,            ///< malformed attribute
-    eXMLErrorBadText,                 ///< malformed character data
-    eXMLErrorBadComment,              ///< malformed comment
-    eXMLErrorBadCDATA,                ///< malformed CDATA section
+    eXMLErrorEmpty, ///< no text was given
+    eXMLErrorNoElements, ///< the text holds no element
+    eXMLErrorFirstTagNotFound, ///< the requested first tag is not in the text
+    eXMLErrorMismatchedEndTag, ///< an end tag does not match its start tag, or one is missing
+    eXMLErrorBadStartTag, ///< malformed start tag
+    eXMLErrorBadEndTag, ///< malformed end tag
+    eXMLErrorBadAttribute, ///< malformed attribute
+    eXMLErrorBadText, ///< malformed character data
+    eXMLErrorBadComment, ///< malformed comment
+    eXMLErrorBadCDATA, ///< malformed CDATA section
     eXMLErrorBadProcessingInstruction, ///< malformed declaration or processing instruction
-    eXMLErrorBadDoctype,              ///< malformed document type declaration
-    eXMLErrorUnexpectedToken,         ///< "<" that starts no known construct
-    eXMLErrorOutsideRoot,             ///< text or a second element outside the root element
-    eXMLErrorOutOfMemory,             ///< the parser ran out of memory
-    eXMLErrorInternal                 ///< any other failure of the parser
+    eXMLErrorBadDoctype, ///< malformed document type declaration
+    eXMLErrorUnexpectedToken, ///< "<" that starts no known construct
+    eXMLErrorOutsideRoot, ///< text or a second element outside the root element
+    eXMLErrorOutOfMemory, ///< the parser ran out of memory
+    eXMLErrorBadCharacterReference, ///< "&#...;" malformed or naming no XML character ("&#0;", "&#xD800;")
+    eXMLErrorDuplicateAttribute, ///< one element names the same attribute twice
+    eXMLErrorTooDeep, ///< elements nested deeper than XMLNode::MaxDepth
+    eXMLErrorInternal ///< any other failure of the parser
 };
 
 /// The outcome of parseString(): the error and, for a failure inside the text,
@@ -84,12 +91,19 @@ public:
     /// the top node is a declaration ("<?name ...?>"), which takes attributes only.
     static XMLNode createXMLTopNode(XMLCSTR name, bool isDeclaration = false);
 
+    /// The deepest nesting of elements that parseString() accepts (the root is at depth 1).
+    static constexpr int MaxDepth = 256;
+
     /// Parses a whole text, which must be one XML document: one root element,
     /// with nothing but white space, comments and processing instructions
     /// around it. Returns the root, or, when @p tag is given, the first
     /// element of that name in document order.
     /// On failure returns the empty node; @p results (optional) tells why.
-    /// Comments, processing instructions and the declaration are not kept.
+    /// Comments, processing instructions and the declaration are not kept;
+    /// text that is only white space is kept. Refused as malformed besides
+    /// what XML itself refuses: elements nested deeper than MaxDepth, an
+    /// attribute given twice on one element, and character references that
+    /// name no XML character (so every value read is UTF-8 without NUL).
     static XMLNode parseString(XMLCSTR text, XMLCSTR tag = nullptr, XMLResults* results = nullptr);
     /// An English text for an error code (never null).
     static XMLCSTR getError(XMLError error);

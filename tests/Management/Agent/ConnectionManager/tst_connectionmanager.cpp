@@ -121,10 +121,10 @@ private Q_SLOTS:
         QVERIFY(!info->getSessionId().isEmpty());
     }
 
-    void aNewAccountProbesItsPortWithTlsFirst()
+    void aPlainAnswerToTheTlsHandshakeEndsTheProbe()
     {
-        // A plain web server answers a TLS handshake with an error page at once: then the
-        // same port is tried without TLS.
+        // A relay (here: a plain HTTP server) answers the ClientHello with plain HTTP. The
+        // password must not follow in the clear on the same port.
         const quint16 port = m_server.server.port();
         auto info = m_server.record();
         info->setRemotePort(port);
@@ -134,14 +134,30 @@ private Q_SLOTS:
         LogCapture log(logNames());
 
         manager.start();
-        QVERIFY(probe.connected.wait(10000));
-        QVERIFY(!info->getSSL());
-        QCOMPARE(info->getRemotePort(), int(port));
-        const QString text = log.text();
-        const int https = text.indexOf(QStringLiteral("Try 'https' connect"));
-        const int http = text.indexOf(QStringLiteral("Try 'http' connect"));
-        QVERIFY(https >= 0 && http > https);
-        QCOMPARE(text.count(QStringLiteral("Try connection failed: ")), 1);
+        QVERIFY(probe.exception.wait(10000));
+        QVERIFY(probe.connected.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Try 'https' connect")));
+        QVERIFY(log.contains(QStringLiteral("no candidate without TLS is tried")));
+        QVERIFY(!log.contains(QStringLiteral("Try 'http' connect")));
+        for (const auto& request : m_server.server.requests()) {
+            QVERIFY2(request.header("Authorization").isEmpty(), "credentials sent without TLS");
+        }
+        QVERIFY(info->getSessionId().isEmpty());
+    }
+
+    void newAccountsTryEveryTlsCandidateFirst()
+    {
+        auto info = m_server.record();
+        info->setRemotePort(0);
+        ConnectionManager manager(m_db->db, info, nullptr);
+        manager.setup(info);
+        info->setRemotePort(9100);
+        ConnectionManager onePort(m_db->db, info, nullptr);
+        onePort.setup(info);
+        QCOMPARE(onePort.remotePorts(), (ConnectionManager::RemotePorts { { 9100, true }, { 9100, false } }));
+        QCOMPARE(manager.remotePorts(),
+            (ConnectionManager::RemotePorts { { 443, true }, { 9100, true }, { 8100, true }, { 80, true },
+                { 8100, false }, { 80, false }, { 443, false }, { 9100, false } }));
     }
 
     void aRejectedCertificateEndsTheProbe()

@@ -50,6 +50,15 @@ void TestTwoFactorRequests::requestText_data()
         return new tran_ChangePassword(QStringLiteral("n\"ew"), QStringLiteral("o&ld"), nullptr, nullptr, nullptr);
     }) << QStringLiteral("<passwordModify id=\"%1\" oldPassword=\"o&amp;ld\" newPassword=\"n&quot;ew\"/>")
                                      << int(Transaction::High);
+    // A tab or line break read back as a blank would lock the user out.
+    QTest::newRow("change password with a tab and line breaks")
+        << TransactionFactory([] {
+               return new tran_ChangePassword(
+                   QStringLiteral("new\tpass\r\n"), QStringLiteral("old\npass"), nullptr, nullptr, nullptr);
+           })
+        << QStringLiteral(
+               "<passwordModify id=\"%1\" oldPassword=\"old&#10;pass\" newPassword=\"new&#9;pass&#13;&#10;\"/>")
+        << int(Transaction::High);
     QTest::newRow("recovery address") << TransactionFactory([] {
         return new tran_SetMailPasswordRecovery(QStringLiteral("me@ex.org"), QStringLiteral("old"));
     }) << QStringLiteral("<passwordModify id=\"%1\" oldPassword=\"old\" recoveryEmail=\"me@ex.org\"/>")

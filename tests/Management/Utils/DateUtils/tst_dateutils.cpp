@@ -29,6 +29,9 @@ private Q_SLOTS:
     void fromXimss_data();
     void fromXimss();
     void writingGivesTheSixteenCharacters();
+    void wallClockTimes_data();
+    void wallClockTimes();
+    void yearsOutsideTheWrittenFormAreNotWritten();
     void serverZoneNames_data();
     void serverZoneNames();
     void applicationZoneIsReadOnEveryCall();
@@ -141,6 +144,69 @@ void TestDateUtils::writingGivesTheSixteenCharacters()
     QCOMPARE(ConvertToXIMSSDate(QDateTime()), QString());
 }
 
+void TestDateUtils::wallClockTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("moment"); // null: refused
+
+    // The repeated hour of a change back: the first occurrence, as calendars mean it.
+    QTest::newRow("repeated hour, Berlin")
+        << QStringLiteral("20241027T020000") << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 0, 0);
+    QTest::newRow("repeated half hour, Berlin")
+        << QStringLiteral("20241027T023000") << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 0, 30);
+    QTest::newRow("repeated hour, New York")
+        << QStringLiteral("20241103T013000") << QByteArray("America/New_York") << utc(2024, 11, 3, 5, 30);
+    QTest::newRow("repeated hour, St. John's")
+        << QStringLiteral("20241103T013000") << QByteArray("America/St_Johns") << utc(2024, 11, 3, 4, 0);
+    QTest::newRow("repeated hour, Chatham")
+        << QStringLiteral("20240407T030000") << QByteArray("Pacific/Chatham") << utc(2024, 4, 6, 13, 15);
+    QTest::newRow("repeated half hour, Lord Howe")
+        << QStringLiteral("20240407T014500") << QByteArray("Australia/Lord_Howe") << utc(2024, 4, 6, 14, 45);
+    QTest::newRow("hour after the repeated one")
+        << QStringLiteral("20241027T030000") << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 2, 0);
+    // The hour a change forward skips: moved forward by the length of the gap.
+    QTest::newRow("spring-forward gap, Berlin")
+        << QStringLiteral("20240331T023000") << QByteArray("Europe/Berlin") << utc(2024, 3, 31, 1, 30);
+    QTest::newRow("spring-forward gap, New York")
+        << QStringLiteral("20240310T020000") << QByteArray("America/New_York") << utc(2024, 3, 10, 7, 0);
+    QTest::newRow("half-hour gap, Lord Howe")
+        << QStringLiteral("20241006T021500") << QByteArray("Australia/Lord_Howe") << utc(2024, 10, 5, 15, 45);
+    // Near the ends of the four-digit years.
+    QTest::newRow("last second of 9999 ahead of UTC")
+        << QStringLiteral("99991231T235959") << QByteArray("Asia/Tokyo") << utc(9999, 12, 31, 14, 59, 59);
+    QTest::newRow("last second of 9999 behind UTC")
+        << QStringLiteral("99991231T235959") << QByteArray("America/New_York") << QDateTime();
+    QTest::newRow("first minutes of year 1 ahead of UTC")
+        << QStringLiteral("00010101T001231") << QByteArray("Asia/Tokyo") << QDateTime();
+    QTest::newRow("UTC moment in 9999") << QStringLiteral("99991231T235959Z") << QByteArray()
+                                        << utc(9999, 12, 31, 23, 59, 59);
+}
+
+void TestDateUtils::wallClockTimes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, moment);
+
+    setApplicationZone("UTC");
+    const QDateTime result = ConvertFromXIMSSDate(text, zone.isEmpty() ? QTimeZone("UTC") : QTimeZone(zone));
+    QCOMPARE(result.isValid(), moment.isValid());
+    if (moment.isValid()) {
+        QCOMPARE(result.toUTC(), moment);
+        QCOMPARE(ConvertToXIMSSDate(result).size(), 16);
+    }
+}
+
+void TestDateUtils::yearsOutsideTheWrittenFormAreNotWritten()
+{
+    QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC)), QString());
+    QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(1, 1, 1), QTime(0, 12, 31), QTimeZone("Asia/Tokyo"))), QString());
+    QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)), QStringLiteral("00010101T000000Z"));
+    QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)),
+        QStringLiteral("99991231T235959Z"));
+}
+
 void TestDateUtils::serverZoneNames_data()
 {
     QTest::addColumn<QByteArray>("name");
@@ -158,6 +224,10 @@ void TestDateUtils::serverZoneNames_data()
                                          << 3 * 3600 + 17 * 60;
     QTest::newRow("unknown name") << QByteArray("Mars/Olympus") << false << QByteArray() << 0;
     QTest::newRow("letter case of the table") << QByteArray("russia/moscow") << false << QByteArray() << 0;
+    // Names that the zone database does not list never reach the file system.
+    QTest::newRow("path out of the zone folder") << QByteArray("../../../etc/passwd") << false << QByteArray() << 0;
+    QTest::newRow("absolute path") << QByteArray("/etc/localtime") << false << QByteArray() << 0;
+    QTest::newRow("listed zone behind a detour") << QByteArray("Europe/../Europe/Berlin") << false << QByteArray() << 0;
 }
 
 void TestDateUtils::serverZoneNames()

@@ -70,6 +70,14 @@ QList<HostileName> hostileNames()
             QStringLiteral("x___.txt") },
         { "right-to-left override", QStringLiteral("invoice") + QChar(0x202E) + QStringLiteral("fdp.exe"),
             QStringLiteral("invoice_fdp.exe") },
+        // From the header "=?UTF-16BE?B?AC4ALtrF?=": the file-name encoding drops
+        // a lone surrogate, which would leave "..".
+        { "parent folder and an unpaired high surrogate", QStringLiteral("..") + QChar(0xDAC5),
+            QStringLiteral("..") + QChar(QChar::ReplacementCharacter) },
+        { "unpaired low surrogate first", QChar(0xDC00) + QStringLiteral("a.txt"),
+            QChar(QChar::ReplacementCharacter) + QStringLiteral("a.txt") },
+        { "two high surrogates and a pair", QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDE00),
+            QString(QChar(QChar::ReplacementCharacter)) + QChar(0xD83D) + QChar(0xDE00) },
         { "isolate and marks", QChar(0x2067) + QStringLiteral("a") + QChar(0x200F) + QStringLiteral("b"),
             QStringLiteral("_a_b") },
     };

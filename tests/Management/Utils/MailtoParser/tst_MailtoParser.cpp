@@ -56,6 +56,12 @@ void tst_MailtoParser::parse_data()
     QTest::newRow("two bodies fail with the subject read")
         << "mailto:a@example.com?subject=s&body=one&body=two" << false << QStringList { "a@example.com" }
         << QStringList() << QStringList() << "s" << QString() << QStringList();
+    QTest::newRow("scheme named again inside the subject")
+        << "mailto:anna@example.org?subject=see%20mailto:bob@example.org" << true << QStringList { "anna@example.org" }
+        << QStringList() << QStringList() << "see mailto:bob@example.org" << QString() << QStringList();
+    QTest::newRow("scheme named again in the body, unencoded")
+        << "mailto:a@example.com?body=write to mailto:b@example.com" << true << QStringList { "a@example.com" }
+        << QStringList() << QStringList() << QString() << "write to mailto:b@example.com" << QStringList();
     QTest::newRow("upper-case scheme rejected") << "MAILTO:a@example.com" << false << QStringList() << QStringList()
                                                 << QStringList() << QString() << QString() << QStringList();
 }

@@ -41,6 +41,12 @@ private Q_SLOTS:
                                                << "/home/u/__";
         QTest::newRow("no file name") << "/home/u/" << false << 3 << "File path contains illegal symbols"
                                       << "/home/u/_";
+        QTest::newRow("unpaired surrogate after a parent folder")
+            << QStringLiteral("/tmp/..") + QChar(0xDAC5) << false << 3 << "File path contains illegal symbols"
+            << QStringLiteral("/tmp/..") + QChar(QChar::ReplacementCharacter);
+        QTest::newRow("surrogate pair kept")
+            << QStringLiteral("/tmp/") + QString::fromUcs4(U"\U0001F600.txt") << true << 0 << "No Error"
+            << QStringLiteral("/tmp/") + QString::fromUcs4(U"\U0001F600.txt");
         QTest::newRow("right-to-left override") << QStringLiteral("/tmp/a") + QChar(0x202E) + QStringLiteral("txt.exe")
                                                 << false << 3 << "File path contains illegal symbols"
                                                 << "/tmp/a_txt.exe";

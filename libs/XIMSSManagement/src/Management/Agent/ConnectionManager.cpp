@@ -34,6 +34,24 @@ QString errorText(QNetworkReply* reply)
     return LogMasking::maskSessionIds(reply->errorString());
 }
 
+/// Errors after which nothing answered on the candidate at all. Any other
+/// failure of a TLS candidate means that something answered there: a relay
+/// that meets the handshake with plain HTTP, a server that refuses the login.
+bool nothingAnswered(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the login watchdog gave up
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ConnectionManager::ConnectionManager(const QSqlDatabase& database, QSharedPointer<XIMSSConnectionInfo> info,
@@ -58,6 +76,12 @@ ConnectionManager::RemotePorts ConnectionManager::defaultRemotePorts()
              { 443, false }, { 9100, false }, { 8100, true }, { 80, true } };
 }
 
+ConnectionManager::RemotePorts ConnectionManager::remotePorts() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_remotePorts;
+}
+
 QString ConnectionManager::authenticationErrorText()
 {
     return QStringLiteral("incorrect password or account name");
@@ -66,6 +90,10 @@ QString ConnectionManager::authenticationErrorText()
 void ConnectionManager::initRemotePorts(int port)
 {
     m_remotePorts = port <= 0 ? defaultRemotePorts() : RemotePorts { { port, true }, { port, false } };
+    // Every TLS candidate comes before any plain one: the password goes out
+    // without TLS only when no TLS candidate could be reached at all.
+    std::stable_partition(
+        m_remotePorts.begin(), m_remotePorts.end(), [](const RemotePort& candidate) { return candidate.second; });
 }
 
 void ConnectionManager::setRemotePorts(const RemotePorts& ports)
@@ -250,12 +278,10 @@ void ConnectionManager::onLoginReply(QNetworkReply* reply, bool initialLogin, XI
     if (error != QNetworkReply::NoError) {
         if (reply->property(CertificateRejectedProperty).toBool()) {
             // The server presented a certificate that failed verification: a login never falls
-            // back to an unprotected connection, so the plain candidates go. Another TLS port
-            // may well present a valid certificate and is still tried.
+            // back to an unprotected connection (nextCandidateOrFail() drops the plain
+            // candidates). Another TLS port may well present a valid certificate and is still tried.
             KLOG_INFO(m_logger, "Certificate of {}:{} rejected, no plain HTTP port is tried", m_info->getServer(),
                 m_info->getRemotePort());
-            const auto plain = [](const RemotePort& candidate) { return !candidate.second; };
-            m_remotePorts.erase(std::remove_if(m_remotePorts.begin(), m_remotePorts.end(), plain), m_remotePorts.end());
         }
         nextCandidateOrFail(initialLogin, method, error, errorText(reply));
         return;
@@ -277,6 +303,17 @@ void ConnectionManager::onLoginReply(QNetworkReply* reply, bool initialLogin, XI
 void ConnectionManager::nextCandidateOrFail(bool initialLogin, XIMSSNetworkManager::AuthMethod method,
                                             QNetworkReply::NetworkError error, const QString& text)
 {
+    if (m_info->getSSL() && !nothingAnswered(error) && !m_remotePorts.isEmpty()) {
+        // Something answered the TLS candidate: never fall back to sending the password in the clear.
+        const int before = m_remotePorts.size();
+        m_remotePorts.erase(std::remove_if(m_remotePorts.begin(), m_remotePorts.end(),
+                                [](const RemotePort& candidate) { return !candidate.second; }),
+            m_remotePorts.end());
+        if (m_remotePorts.size() != before) {
+            KLOG_INFO(m_logger, "TLS on {}:{} answered but failed, no candidate without TLS is tried",
+                m_info->getServer(), m_info->getRemotePort());
+        }
+    }
     if (m_remotePorts.isEmpty()) {
         Q_EMIT exception(error, text);
         if (!initialLogin) {
@@ -343,6 +380,10 @@ void ConnectionManager::loginEstablished(bool serverChecked)
     KLOG_INFO(m_logger, "Connection to remote server on port {} is established!", m_info->getRemotePort());
     if (serverChecked) {
         KLOG_INFO(m_logger, "Remote server supports XIMSS protocol!");
+    }
+    if (!m_info->getSSL()) {
+        // The sign-in shows this from the record's TLS flag.
+        KLOG_WARNING(m_logger, "Connection to {}:{} is not encrypted", m_info->getServer(), m_info->getRemotePort());
     }
     // The session is in the record before anyone hears of the connection.
     m_info->setSessionInfo(m_loginSession);

@@ -23,8 +23,12 @@ class QTimer;
 /// on the first login of a start that the server speaks XIMSS, restores a known session with
 /// "noop" and falls back to a new login when the server has forgotten it.
 ///
-/// A certificate that fails verification is never ignored, and no plain-HTTP candidate is
-/// tried after it; the remaining TLS candidates still are. A login reply is a success only when it
+/// A certificate that fails verification is never ignored; the remaining TLS candidates are
+/// still tried, but no plain one. Every TLS candidate is tried before any plain one, and once
+/// a TLS candidate answered at all (even with a broken handshake, as a relay that meets the
+/// ClientHello with plain HTTP does), no plain candidate is tried: the password goes out
+/// without TLS only when no TLS candidate could be reached. A stored account keeps its port
+/// and TLS flag and tries nothing else. A login reply is a success only when it
 /// carries a session id; that session is in the record before connected() is emitted.
 class ConnectionManager : public QObject
 {
@@ -57,6 +61,8 @@ public:
     void setReconnectionInterval(std::chrono::milliseconds interval);
 
     static RemotePorts defaultRemotePorts();
+    /// The candidates still to try, first entry first.
+    RemotePorts remotePorts() const;
     /// "incorrect password or account name": the exception text of rejected credentials.
     static QString authenticationErrorText();
 
@@ -85,7 +91,7 @@ private:
     /// Forgets the transport and every reply still running on it.
     void dropTransport();
 
-    QRecursiveMutex m_lock;
+    mutable QRecursiveMutex m_lock;
     QSqlDatabase m_database;
     QTimer* m_reconnectionTimer = nullptr;
     XIMSSNetworkManager* m_transport = nullptr;

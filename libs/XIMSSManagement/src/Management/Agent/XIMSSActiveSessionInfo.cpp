@@ -49,7 +49,9 @@ void XIMSSActiveSessionInfo::setLoginTime(double seconds)
     }
     bool ok = false;
     const qint64 value = toQInt64(seconds, &ok);
-    LibAssertion::Assert(ok, "ok", "Convert from double to qint64 failed!", LIBASSERTION_LOCATION);
+    if (!ok) {
+        qWarning() << "Active session: login time" << seconds << "is no time, skipped";
+    }
     m_loginTime = ok ? QDateTime::fromSecsSinceEpoch(value, Qt::UTC).toLocalTime() : QDateTime();
 }
 
@@ -141,11 +143,10 @@ QVector<XIMSSActiveSessionInfo> XIMSSActiveSessionInfo::fromJson(const QByteArra
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    LibAssertion::Assert(error.error == QJsonParseError::ParseError::NoError,
-                         "error.error == QJsonParseError::ParseError::NoError",
-                         QStringLiteral("Parse JSON failed! Error text: '%1'").arg(error.errorString()).toStdString(),
-                         LIBASSERTION_LOCATION);
     if (error.error != QJsonParseError::NoError) {
+        // The server's answer, not a broken invariant.
+        qWarning().noquote()
+            << QStringLiteral("Active sessions: JSON does not parse (%1), skipped").arg(error.errorString());
         return {};
     }
     const QJsonObject root = document.object();

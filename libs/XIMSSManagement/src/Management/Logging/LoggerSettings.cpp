@@ -1,5 +1,7 @@
 #include "Logging/LoggerSettings.h"
 
+#include "Logging/SafeFileName.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -32,7 +34,7 @@ std::string LoggerSettings::defaultPath()
 
 std::string LoggerSettings::logPathWithName(const std::string& path, const std::string& name)
 {
-    return path + name + ".log";
+    return path + safeFileName(name) + ".log";
 }
 
 } // namespace Kestrune

@@ -46,7 +46,8 @@ public:
 
     /// "<program folder>/logs/".
     static std::string defaultPath();
-    /// path + name + ".log"; @p path is expected to end with a slash.
+    /// path + safeFileName(name) + ".log": a name from a server never leaves
+    /// @p path, which is expected to end with a slash.
     static std::string logPathWithName(const std::string& path, const std::string& name);
 
 private:

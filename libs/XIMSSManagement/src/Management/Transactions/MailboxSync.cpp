@@ -6,6 +6,7 @@
 #include "Transactions/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
+#include <QDebug>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -88,7 +89,8 @@ InMsg_MailboxSyncReport::Mode InMsg_MailboxSyncReport::ModeFromString(const QStr
     if (text == QLatin1String("attrUpdated")) {
         return AttrUpdated;
     }
-    LIB_ASSERT_NOT_REACHED("Verify not reached");
+    // The text comes from the server: an unknown word is bad data, not a broken invariant.
+    qWarning().noquote() << QStringLiteral("mailboxSyncReport: unknown mode \"%1\" read as info").arg(text);
     return Info;
 }
 

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -20,10 +21,65 @@ QRecursiveMutex& zoneCreationMutex()
     return mutex;
 }
 
+// Only names that the zone database lists, or fixed offsets "UTC+hh:mm", are
+// handed to QTimeZone: for other names its back end opens a file named after
+// them, and a name from a server such as "../../../etc/passwd" leaves the
+// zone folder.
+bool isKnownZoneId(const QByteArray& id)
+{
+    static const QRegularExpression offsetId(QStringLiteral("^UTC[+-]\\d{2}:\\d{2}$"));
+    if (offsetId.match(QString::fromLatin1(id)).hasMatch()) {
+        return true;
+    }
+    static const QSet<QByteArray> known = [] {
+        const QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+        return QSet<QByteArray>(ids.cbegin(), ids.cend());
+    }();
+    return known.contains(id);
+}
+
 QTimeZone zoneFromId(const QByteArray& id)
 {
     QMutexLocker locker(&zoneCreationMutex());
+    if (!isKnownZoneId(id)) {
+        return QTimeZone();
+    }
     return QTimeZone(id);
+}
+
+constexpr int FirstYear = 1;
+constexpr int LastYear = 9999;
+
+/// A moment whose year the four-digit form can carry; a null value otherwise.
+QDateTime withinWrittenYears(const QDateTime& moment)
+{
+    const int year = moment.toUTC().date().year();
+    return (year >= FirstYear && year <= LastYear) ? moment : QDateTime();
+}
+
+// The moment that the wall-clock time @p date @p time names in @p zone.
+// In the repeated hour of a change back, the first occurrence (the offset
+// before the change); in the hour that a change forward skips, the time is
+// read with the offset before the change, which moves it forward by the
+// length of the gap (01:30 + 1 h = 03:30 CEST for 02:30 in Berlin).
+QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone& zone)
+{
+    const QDateTime asUtc(date, time, Qt::UTC);
+    // Changes of offset are at least a day apart, so the offsets a day before
+    // and a day after are the two that can apply.
+    const int before = zone.offsetFromUtc(asUtc.addSecs(-86400));
+    const int after = zone.offsetFromUtc(asUtc.addSecs(86400));
+    QDateTime best;
+    for (const int offset : { before, after }) {
+        const QDateTime candidate = asUtc.addSecs(-offset);
+        if (zone.offsetFromUtc(candidate) == offset && (!best.isValid() || candidate < best)) {
+            best = candidate;
+        }
+    }
+    if (!best.isValid()) {
+        best = asUtc.addSecs(-before); // in a gap
+    }
+    return best.toTimeZone(zone);
 }
 
 QTimeZone applicationZone(const QByteArray& id)
@@ -102,7 +158,7 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
             qWarning() << "undefined time zone for datetime " << text << ". Taked local time zone";
             fieldsZone = applicationZone(appZoneId);
         }
-        return QDateTime(date, time, fieldsZone).toTimeZone(applicationZone(appZoneId));
+        return withinWrittenYears(wallClockMoment(date, time, fieldsZone).toTimeZone(applicationZone(appZoneId)));
     }
     if (value.size() == 16) {
         if (!readFields(value, date, time) || value.at(15) != QLatin1Char('Z')) {
@@ -127,7 +183,11 @@ QDateTime ConvertFromXIMSSDate(const QString& text)
 QString ConvertToXIMSSDate(const QDateTime& dt)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return dt.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QDateTime utc = dt.toUTC();
+    if (!withinWrittenYears(utc).isValid()) {
+        return QString();
+    }
+    return utc.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
@@ -139,7 +199,7 @@ QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
 QDateTime ConvertFromQmlDate(const QDateTime& dt)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return QDateTime(dt.date(), dt.time(), applicationZone(ApplicationSettings::instance()->getTimeZone()));
+    return wallClockMoment(dt.date(), dt.time(), applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)

@@ -22,20 +22,27 @@ namespace AppUtils::Date {
 /// Reads a XIMSS date; @p zone applies to the 15-character form only (an
 /// invalid zone is logged and replaced by the application zone). Any other
 /// length, or a text that does not parse in its form, gives a null QDateTime.
+/// A wall-clock time in the repeated hour of a change back is its first
+/// occurrence; one in the hour skipped by a change forward moves forward by
+/// the length of the gap. A wall-clock time whose moment falls outside the
+/// years 1 to 9999 gives a null QDateTime.
 QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone);
 /// The same with the zone of a server zone name (see ConvertFromRuTimeZone).
 QDateTime ConvertFromXIMSSDate(const QString& text, const QByteArray& serverZoneName);
 /// The same with the application zone.
 QDateTime ConvertFromXIMSSDate(const QString& text);
-/// @p dt converted to UTC as "yyyyMMddTHHmmssZ"; empty for an invalid value.
+/// @p dt converted to UTC as "yyyyMMddTHHmmssZ"; empty for an invalid value
+/// and for one whose year in UTC is outside 1 to 9999.
 QString ConvertToXIMSSDate(const QDateTime& dt);
 /// The same moment in the application zone.
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt);
-/// Keeps date and clock fields of @p dt and puts them in the application zone.
+/// Keeps date and clock fields of @p dt and puts them in the application zone
+/// (a repeated or skipped wall-clock time resolved as ConvertFromXIMSSDate does).
 QDateTime ConvertFromQmlDate(const QDateTime& dt);
 /// The zone of a server zone name: an offset such as "+0300" or "(+05 30)"
 /// gives the zone "UTC+hh:mm"; a Russian server name maps to its IANA zone;
-/// anything else is taken as a zone identifier (possibly invalid).
+/// anything else is taken as a zone identifier; a name the zone database does
+/// not list gives an invalid zone.
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name);
 /// One hour later, rounded up to the next full hour when the result has minutes.
 QDateTime nextHour(QDateTime dt);

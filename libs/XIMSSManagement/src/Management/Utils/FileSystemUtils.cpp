@@ -140,9 +140,15 @@ QString sanitizeAsFilename(const QString& name)
         return QStringLiteral("__");
     }
     QString safe = name;
-    for (QChar& c : safe) {
+    for (int i = 0; i < safe.size(); ++i) {
+        const QChar c = safe.at(i);
         if (isUnsafeInFileName(c)) {
-            c = QLatin1Char('_');
+            safe[i] = QLatin1Char('_');
+        } else if (c.isHighSurrogate() && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate()) {
+            ++i; // a pair: one character
+        } else if (c.isSurrogate()) {
+            // Unpaired: the file-name encoding would drop it ("..\uDAC5" would become "..").
+            safe[i] = QChar(QChar::ReplacementCharacter);
         }
     }
     return safe;

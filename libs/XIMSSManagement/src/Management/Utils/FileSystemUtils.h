@@ -35,8 +35,9 @@ QString newUploadFileName(const QString& name, const int& number);
 bool isReservedFileName(const QString& name);
 /// @p name made safe to use as one file name inside a folder: path separators
 /// ("/" and "\"), control characters (NUL included) and bidirectional
-/// formatting characters become "_"; "." and ".." become "_" and "__", and an
-/// empty name "_". A name that is already safe comes back unchanged.
+/// formatting characters become "_", an unpaired surrogate U+FFFD; "." and ".."
+/// become "_" and "__", and an empty name "_". A name that is already safe
+/// comes back unchanged.
 QString sanitizeAsFilename(const QString& name);
 /// A local path from a "file:" URL or from a percent-encoded path.
 QString fromFileSystemPath(const QString& text);

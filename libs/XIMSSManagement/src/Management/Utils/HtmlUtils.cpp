@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr QLatin1String quoteMark("&gt;");
-constexpr QLatin1String lineBreak("<br/>");
+const QLatin1String quoteMark("&gt;");
+const QLatin1String lineBreak("<br/>");
 
 QString plainAnchor()
 {

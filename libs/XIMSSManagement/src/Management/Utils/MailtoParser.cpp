@@ -35,7 +35,7 @@ bool MailtoParser::parse(QString link)
     if (!link.startsWith(scheme)) {
         return false;
     }
-    link.remove(scheme);
+    link.remove(0, scheme.size());
 
     // The query parser then sees the address part, ending in "?", as an item
     // of its own and the real items after the "&".

@@ -110,7 +110,10 @@ void TestMailboxSync::unknownModeIsReported_data()
 void TestMailboxSync::unknownModeIsReported()
 {
     QFETCH(QByteArray, xml);
-    expectAssertion(QStringLiteral("ModeFromString.*Condition: false\n  Message:   Verify not reached$"));
+    const QRegularExpression mode(QStringLiteral("mode=\"([^\"]*)\""));
+    QTest::ignoreMessage(QtWarningMsg,
+        qPrintable(QStringLiteral("mailboxSyncReport: unknown mode \"%1\" read as info")
+                       .arg(mode.match(QString::fromUtf8(xml)).captured(1))));
     const auto report = read<InMsg_MailboxSyncReport>(xml);
     QVERIFY(report);
     QCOMPARE(report->mode(), InMsg_MailboxSyncReport::Info);

@@ -1,0 +1,271 @@
+#include "FuzzEntryPoints.h"
+
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/XIMSSNetworkManager.h"
+#include "Logging/LoggerRegistry.h"
+#include "Logging/SafeFileName.h"
+#include "Settings/ApplicationSettings.h"
+#include "Utils/DateUtils.h"
+#include "Utils/FileSystemUtils.h"
+#include "Utils/HtmlSqueezer.h"
+#include "Utils/HtmlUtils.h"
+#include "Utils/MailtoParser.h"
+#include "Utils/RFC2047.h"
+
+#include "HttpRequestParser.h"
+
+#include <xmlParser/xmlParser.h>
+
+#include <QGuiApplication>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace {
+
+[[noreturn]] void fail(const char* target, const std::string& what)
+{
+    std::fprintf(stderr, "fuzz target %s: %s\n", target, what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void check(bool condition, const char* target, const std::string& what)
+{
+    if (!condition) {
+        fail(target, what);
+    }
+}
+
+QByteArray bytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size));
+}
+
+std::string written(const XMLNode& node, int format)
+{
+    int size = 0;
+    XMLSTR text = node.createXMLString(format, &size);
+    std::string result = text ? std::string(text, static_cast<std::size_t>(size)) : std::string("<null>");
+    XMLNode::freeXMLString(text);
+    return result;
+}
+
+// Marker secrets of the account in the incoming-message target. The check is
+// on only while that target runs, and off for an input that holds a marker
+// itself (it may show it legitimately, as the text of an alert, say).
+const char* const MarkerSession = "Fz7SessionMarker0q";
+const char* const MarkerPassword = "Fz7PasswordMarker1q";
+bool g_markersChecked = false;
+
+bool showsMarker(const char* text, std::size_t size)
+{
+    const std::string_view view(text, size);
+    return g_markersChecked
+        && (view.find(MarkerSession) != std::string_view::npos || view.find(MarkerPassword) != std::string_view::npos);
+}
+
+/// Every record of the account's network log; a marker in one of them ends the run.
+class MarkerSink : public spdlog::sinks::base_sink<std::mutex>
+{
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override
+    {
+        if (showsMarker(message.payload.data(), message.payload.size())) {
+            fail("incoming",
+                "a secret reached the log: "
+                    + std::string(message.payload.data(), std::min<std::size_t>(message.payload.size(), 2000)));
+        }
+    }
+    void flush_() override { }
+};
+
+void quietMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    const QByteArray text = message.toUtf8();
+    if (showsMarker(text.constData(), static_cast<std::size_t>(text.size()))) {
+        fail("incoming", "a secret reached a Qt message: " + text.left(2000).toStdString());
+    }
+}
+
+struct Account
+{
+    Account()
+    {
+        info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setServer(QStringLiteral("mail.example.test"));
+        info->setLogin(QStringLiteral("fuzz"));
+        info->setPassword(QString::fromLatin1(MarkerPassword));
+        info->setSessionId(QString::fromLatin1(MarkerSession));
+        transport = new XIMSSNetworkManager(info, QSqlDatabase(), nullptr);
+        // The account's own log goes only to the marker check.
+        for (const auto& name : { std::string("network-fuzz@mail.example.test"), std::string("network") }) {
+            auto backend = Kestrune::LoggerRegistry::instance()->registerLogger(name).backend();
+            backend->sinks().clear();
+            backend->sinks().push_back(std::make_shared<MarkerSink>());
+            backend->set_level(spdlog::level::debug);
+        }
+        XIMSSNetworkManager::setVerbose(true);
+    }
+
+    QSharedPointer<XIMSSConnectionInfo> info;
+    XIMSSNetworkManager* transport = nullptr;
+};
+
+} // namespace
+
+namespace FuzzEntry {
+
+void initialise(int* argc, char*** argv)
+{
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    static QTemporaryDir folder;
+    Kestrune::LoggerRegistry::instance()->setPath(folder.path() + QLatin1Char('/'));
+    Kestrune::LoggerRegistry::instance()->setLevel(Kestrune::LoggerLevel::critical);
+    ApplicationSettings::instance()->installApplicationSettings(
+        QSharedPointer<QSettings>::create(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+    qInstallMessageHandler(quietMessages);
+}
+
+void xmlLayer(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    XMLResults results;
+    const XMLNode first = XMLNode::parseString(text.c_str(), nullptr, &results);
+    if (first.isEmpty()) {
+        return;
+    }
+    const std::string once = written(first, 0);
+    const XMLNode second = XMLNode::parseString(once.c_str(), nullptr, &results);
+    check(!second.isEmpty(), "xml",
+        std::string("written text does not parse: ") + XMLNode::getError(results.error) + "\n" + once.substr(0, 2000));
+    const std::string twice = written(second, 0);
+    check(once == twice, "xml", "second writing differs:\n" + once.substr(0, 2000) + "\n" + twice.substr(0, 2000));
+
+    const std::string indented = written(first, 1);
+    check(!XMLNode::parseString(indented.c_str()).isEmpty(), "xml", "indented text does not parse");
+    check(!first.deepCopy().isEmpty(), "xml", "deep copy failed");
+}
+
+void incomingMessages(const std::uint8_t* data, std::size_t size)
+{
+    static Account account;
+    // The fuzzed package follows an element that names the session, so that
+    // bodies that do not parse and are logged raw carry the marker as well.
+    QByteArray package = QByteArrayLiteral("<XIMSS><session urlID=\"") + MarkerSession + "\"/>";
+    package += bytes(data, size);
+    package += "</XIMSS>";
+    const QByteArray input = bytes(data, size);
+    g_markersChecked = !input.contains(MarkerSession) && !input.contains(MarkerPassword);
+    account.transport->processReceiveData(package);
+    account.transport->processReceiveData(input);
+    g_markersChecked = false;
+}
+
+void textHelpers(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray raw = bytes(data, size);
+    const QString text = QString::fromUtf8(raw);
+
+    const RFC2047 decoder;
+    (void)decoder.decode(text);
+    (void)decoder.fromQuotePrintable(raw);
+
+    const AppUtils::HTML::HtmlSqueezer squeezer(76, QStringLiteral("\r\n"));
+    (void)squeezer.squeeze(text.left(20000));
+    (void)AppUtils::HTML::replaceSpecialSymbolsToHtml(text);
+    (void)AppUtils::HTML::replaceLinksToHtml(text.left(20000));
+    (void)AppUtils::HTML::replaceQuotingToHtml(text.left(20000));
+    QString html = text;
+    (void)AppUtils::HTML::removeHtmlComments(html);
+
+    MailtoParser mailto;
+    (void)mailto.parse(QStringLiteral("mailto:") + text);
+    (void)mailto.parse(text);
+
+    // Raw UTF-16 code units too: lone surrogates come from encoded words.
+    const QString units(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2);
+    for (const QString& name : { text, units }) {
+        const QString safe = AppUtils::FileSystem::sanitizeAsFilename(name);
+        check(!safe.isEmpty() && safe != QLatin1String(".") && safe != QLatin1String(".."), "text",
+            "unsafe file name: " + safe.toStdString());
+        check(!safe.contains(QLatin1Char('/')) && !safe.contains(QLatin1Char('\\')), "text",
+            "separator in a file name: " + safe.toStdString());
+        for (int i = 0; i < safe.size(); ++i) {
+            const bool pair = safe.at(i).isHighSurrogate() && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate();
+            check(pair || !safe.at(i).isSurrogate(), "text", "unpaired surrogate in a file name");
+            i += pair ? 1 : 0;
+        }
+        check(AppUtils::FileSystem::sanitizeAsFilename(safe) == safe, "text", "sanitizing twice changes the name");
+
+        const QString logName = Kestrune::safeFileName(name);
+        check(!logName.contains(QLatin1Char('/')) && !logName.contains(QLatin1String(".."))
+                && !logName.startsWith(QLatin1Char('.')) && !logName.isEmpty(),
+            "text", "unsafe log name: " + logName.toStdString());
+    }
+}
+
+void dateHelpers(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray raw = bytes(data, size);
+    // "<zone name>|<date text>", or only a date text in UTC.
+    const int bar = raw.indexOf('|');
+    const QByteArray zoneName = bar < 0 ? QByteArray("UTC") : raw.left(bar);
+    const QString text = QString::fromUtf8(bar < 0 ? raw : raw.mid(bar + 1));
+
+    using namespace AppUtils::Date;
+    const QTimeZone zone = ConvertFromRuTimeZone(zoneName);
+    const QDateTime read = ConvertFromXIMSSDate(text, zone.isValid() ? zone : QTimeZone("UTC"));
+    if (!read.isValid()) {
+        return;
+    }
+    const QString written = ConvertToXIMSSDate(read);
+    check(written.size() == 16, "date", "written as " + written.toStdString() + " from " + text.toStdString());
+    const QDateTime again = ConvertFromXIMSSDate(written, QTimeZone("UTC"));
+    check(again == read, "date", "reads back as another moment: " + written.toStdString());
+    (void)ConvertFromQmlDate(read);
+    (void)nextHour(read);
+}
+
+void httpParser(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return;
+    }
+    // The first byte says where the bytes are cut into two arrivals.
+    const QByteArray raw = bytes(data + 1, size - 1);
+    const int cut = raw.isEmpty() ? 0 : data[0] % (raw.size() + 1);
+    XimssTest::HttpRequestParser parser;
+    int requests = 0;
+    for (const QByteArray& piece : { raw.left(cut), raw.mid(cut) }) {
+        parser.append(piece);
+        for (;;) {
+            XimssTest::HttpRequest request;
+            const auto result = parser.next(&request);
+            if (result != XimssTest::HttpRequestParser::Result::Request) {
+                if (result == XimssTest::HttpRequestParser::Result::Error) {
+                    check(parser.errorStatus() >= 400 && parser.errorStatus() < 600, "http", "bad error status");
+                    return;
+                }
+                break;
+            }
+            check(++requests <= raw.size(), "http", "more requests than bytes");
+        }
+    }
+}
+
+} // namespace FuzzEntry

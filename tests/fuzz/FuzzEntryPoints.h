@@ -1,0 +1,41 @@
+#pragma once
+
+// The entry points of the fuzz targets. The libFuzzer programs (built with
+// -DMAERLUNE_FUZZ=ON and clang) and the corpus replay test call the same
+// functions, so an input that once broke a target keeps being checked in every
+// ordinary test run.
+//
+// Each function takes any bytes, never throws, and ends the process with a
+// message on stderr (std::abort) when an invariant of the code under test
+// fails. They need a QGuiApplication (the HTML helpers lay out text) on the
+// offscreen platform; FuzzEntry::initialise() makes one when none exists.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace FuzzEntry {
+
+/// Makes the application object and the quiet logging the entry points need.
+void initialise(int* argc, char*** argv);
+
+/// Parse, write unformatted, parse again, write again: both parses succeed and
+/// both texts are equal. The indented writer runs on every parsed document.
+void xmlLayer(const std::uint8_t* data, std::size_t size);
+
+/// A package through the account's transport (parse, the registry of incoming
+/// messages, every message filled), with verbose logging on. The session id
+/// and the password of the account are marker secrets that no log may show.
+void incomingMessages(const std::uint8_t* data, std::size_t size);
+
+/// RFC 2047 words, quoted-printable, the HTML squeezer and helpers, mailto
+/// links, and the safe file names (never a separator, never "." or "..").
+void textHelpers(const std::uint8_t* data, std::size_t size);
+
+/// XIMSS date texts in server zone names: a date that is read writes back as
+/// 16 characters and reads back as the same moment.
+void dateHelpers(const std::uint8_t* data, std::size_t size);
+
+/// The test server's HTTP request parser, fed in two pieces.
+void httpParser(const std::uint8_t* data, std::size_t size);
+
+} // namespace FuzzEntry

@@ -1,0 +1,31 @@
+// One libFuzzer program; MAERLUNE_FUZZ_TARGET names its entry point.
+
+#include "FuzzEntryPoints.h"
+
+namespace {
+
+void run(const std::uint8_t* data, std::size_t size)
+{
+#define MAERLUNE_FUZZ_CALL_xml FuzzEntry::xmlLayer
+#define MAERLUNE_FUZZ_CALL_incoming FuzzEntry::incomingMessages
+#define MAERLUNE_FUZZ_CALL_text FuzzEntry::textHelpers
+#define MAERLUNE_FUZZ_CALL_date FuzzEntry::dateHelpers
+#define MAERLUNE_FUZZ_CALL_http FuzzEntry::httpParser
+#define MAERLUNE_FUZZ_CALL(target) MAERLUNE_FUZZ_CALL_##target
+#define MAERLUNE_FUZZ_EXPAND(target) MAERLUNE_FUZZ_CALL(target)
+    MAERLUNE_FUZZ_EXPAND(MAERLUNE_FUZZ_TARGET)(data, size);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzEntry::initialise(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    run(data, size);
+    return 0;
+}
