@@ -251,7 +251,8 @@ void folderRead(RequestContext& context)
         return;
     }
     const StoredMessage* message = ref->mailbox.mailbox->find(*uid);
-    if (!message || !ref->view->indexOfUid.contains(*uid)) {
+    // Any message of the mailbox can be read, also one the view has not reported yet.
+    if (!message) {
         context.fail(ServerErrors::NotFound, QStringLiteral("message not found"));
         return;
     }

@@ -101,8 +101,16 @@ bool applyFlagWords(QStringList& flags, const QStringList& words, bool removeWor
             flags.removeAll(word);
             continue;
         }
-        const QString positive = word.startsWith(QLatin1String("Un")) ? word.mid(2) : QString();
-        if (!positive.isEmpty() && systemFlags().contains(positive)) {
+        // "Unseen" clears "Seen": the negative form of a system flag.
+        QString positive;
+        if (word.startsWith(QLatin1String("Un"))) {
+            for (const QString& flag : systemFlags()) {
+                if (flag.compare(word.mid(2), Qt::CaseInsensitive) == 0) {
+                    positive = flag;
+                }
+            }
+        }
+        if (!positive.isEmpty()) {
             flags.removeAll(positive);
         } else if (!flags.contains(word)) {
             flags.append(word);
