@@ -141,7 +141,10 @@ void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& 
     for (int i = 0; i < count; ++i) {
         date = date.addSecs(60 + random.bounded(1800));
         const int sender = random.bounded(8);
-        const QString subject = QString::fromLatin1(topics[random.bounded(8)]).arg(i);
+        QString subject = QString::fromLatin1(topics[random.bounded(8)]);
+        if (subject.contains(QLatin1String("%1"))) {
+            subject = subject.arg(i);
+        }
         const QByteArray address = QByteArray(names[sender]).split(' ').first().toLower() + '@' + domain.toUtf8();
         QByteArray headers = "From: " + QByteArray(names[sender]) + " <" + address + ">\r\nTo: <user@"
             + domain.toUtf8() + ">\r\nSubject: " + subject.toUtf8() + "\r\nDate: " + QByteArray(date.toString(
