@@ -525,9 +525,11 @@ private Q_SLOTS:
             "<noop id=\"1\"/><noop id=\"2\"/><folderOpen id=\"3\"/>"
             "<folderOpen id=\"4\"/><folderOpen id=\"5\"/>")
                                     .xml();
+        // Once the script is used up the server's own handler answers: a bare
+        // "folderOpen" names no view.
         QCOMPARE(describe(root),
             QStringList({ "response#1:5", "response#2", "folderReport#3", "response#3", "folderReport#4", "response#4",
-                "response#5:501" }));
+                "response#5:400" }));
         QCOMPARE(root.children().first().attribute(QStringLiteral("errorText")), QStringLiteral("busy"));
         // The data element keeps its attributes, with the request's id first.
         QCOMPARE(root.children().at(2).attributes().first().first, QStringLiteral("id"));

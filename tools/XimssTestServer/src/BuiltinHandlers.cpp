@@ -1,6 +1,10 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountRequests.h"
+#include "FolderRequests.h"
+#include "MailboxRequests.h"
+#include "MessageRequests.h"
+#include "PrefsRequests.h"
 #include "SessionRequests.h"
 
 namespace XimssTest {
@@ -9,6 +13,10 @@ void registerBuiltinHandlers(HandlerTable& table)
 {
     registerSessionRequests(table);
     registerAccountRequests(table);
+    registerPrefsRequests(table);
+    registerMailboxRequests(table);
+    registerFolderRequests(table);
+    registerMessageRequests(table);
 }
 
 } // namespace XimssTest

@@ -1,6 +1,9 @@
 #include "XimssTestServer/Fixture.h"
 
+#include "MailFixture.h"
 #include "XimssTestServer/ServerState.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QJsonArray>
@@ -32,7 +35,7 @@ bool fail(QString* error, const QString& text)
 
 } // namespace
 
-bool Fixture::load(const QByteArray& json, ServerState& state, QString* error)
+bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, const QString& baseDir)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -73,6 +76,9 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error)
             account.secondFactor.append(method);
         }
         account.fixture = object;
+        if (!loadMailFixture(object, account, state, baseDir, error)) {
+            return false;
+        }
         accounts.append(account);
     }
 
@@ -104,6 +110,11 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error)
         sessions.append(session);
     }
 
+    QMap<QString, XmlElement> defaultPrefs = state.defaultPrefs;
+    if (!loadPrefs(server.value(QStringLiteral("defaultPrefs")).toObject(), defaultPrefs, error)) {
+        return false;
+    }
+    state.defaultPrefs = defaultPrefs;
     state.domain = domain;
     state.protocolVersion = server.value(QStringLiteral("version")).toString(state.protocolVersion);
     if (server.contains(QStringLiteral("sasl"))) {
@@ -125,7 +136,7 @@ bool Fixture::loadFile(const QString& path, ServerState& state, QString* error)
     if (!file.open(QIODevice::ReadOnly)) {
         return fail(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
-    return load(file.readAll(), state, error);
+    return load(file.readAll(), state, error, QFileInfo(path).absolutePath());
 }
 
 } // namespace XimssTest

@@ -3,6 +3,7 @@
 #include "HttpConnection.h"
 #include "LogMasker.h"
 #include "LoginEndpoint.h"
+#include "MimeDownload.h"
 #include "SessionAdminPage.h"
 #include "TlsTcpServer.h"
 #include "XimssTestServer/RequestContext.h"
@@ -175,8 +176,18 @@ HttpResponse ServerCore::route(
         return HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");
     case Endpoint::SessionAdmin:
         return handleSessionAdmin(m_state, request, entry.sessionId);
-    case Endpoint::SessionResource:
-        return m_state.findLiveSession(entry.sessionId) ? HttpResponse::error(404, "Not Found") : unknownSession();
+    case Endpoint::SessionResource: {
+        Session* session = m_state.findLiveSession(entry.sessionId);
+        if (!session) {
+            return unknownSession();
+        }
+        if (request.method != "GET") {
+            return HttpResponse::error(404, "Not Found");
+        }
+        const QString prefix = QStringLiteral("/Session/%1/").arg(entry.sessionId);
+        const HttpResponse download = handleMimeDownload(m_state, *session, request.path.mid(prefix.size()));
+        return download.status != 0 ? download : HttpResponse::error(404, "Not Found");
+    }
     case Endpoint::Other:
         break;
     }

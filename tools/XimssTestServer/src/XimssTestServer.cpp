@@ -1,5 +1,7 @@
 #include "XimssTestServer/XimssTestServer.h"
 
+#include "MailAccess.h"
+#include "MailFixture.h"
 #include "ServerCore.h"
 #include "XimssTestServer/Fixture.h"
 
@@ -171,6 +173,47 @@ bool XimssTestServer::setSessionData(const QString& sessionId, const QString& na
         }
     });
     return done;
+}
+
+int XimssTestServer::deliverMessage(
+    const QString& login, const QByteArray& raw, const QStringList& flags, const QString& mailbox)
+{
+    int uid = 0;
+    withState([&](ServerState& state) {
+        if (Account* account = state.findAccount(login)) {
+            uid = XimssTest::deliverMessage(state, *account, raw, flags, mailbox);
+        }
+    });
+    return uid;
+}
+
+bool XimssTestServer::generateMessages(const QString& login, const QString& name, int count, quint32 seed)
+{
+    bool done = false;
+    withState([&](ServerState& state) {
+        Account* account = state.findAccount(login);
+        Mailbox* mailbox = account ? account->mail.find(name) : nullptr;
+        if (mailbox) {
+            XimssTest::generateMessages(*mailbox, count, seed, state.domain);
+            mailboxChanged(state, account->login, name, nullptr);
+            done = true;
+        }
+    });
+    return done;
+}
+
+std::optional<Mailbox> XimssTestServer::mailbox(const QString& login, const QString& name) const
+{
+    QMutexLocker locker(&m_mutex);
+    const auto account = m_state.accounts.constFind(login);
+    const Mailbox* mailbox = account == m_state.accounts.constEnd() ? nullptr : account->mail.find(name);
+    return mailbox ? std::optional<Mailbox>(*mailbox) : std::nullopt;
+}
+
+QVector<SentMessage> XimssTestServer::sentMessages() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.sentMessages;
 }
 
 bool XimssTestServer::queueMessage(const QString& sessionId, const XmlElement& message)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/SecondFactorMethod.h"
+#include "XimssTestServer/XmlElement.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -19,6 +22,16 @@ struct Account
     QString realName;
     QString recoveryEmail;
     QVector<SecondFactorMethod> secondFactor; ///< empty: no second factor
+    MailStore mail;
+    /// The account's own preferences by name, each the element that "prefs" lists.
+    QMap<QString, XmlElement> prefs;
+    /// The fixture's "status" object: what "readStatus" reports.
+    QJsonObject status;
+    /// S/MIME: whether a key is set, and its password.
+    bool smimeKeySet = false;
+    QString smimePassword;
+    /// The fixture's "recentAddressesFull": submissions answer "too many dataset entries".
+    bool recentAddressesFull = false;
     QJsonObject fixture; ///< the account's whole fixture object
 };
 

@@ -27,10 +27,15 @@ class ServerState;
 /// session administration but cannot be used. Keys the loader does not know
 /// stay in the account's `fixture` object for later behaviour to read.
 /// Loading merges into the state: accounts of the same login are replaced.
+/// An account's mail, preferences and status are described in MailFixture.h
+/// (src/); the "server" object may hold "defaultPrefs" in the same form as an
+/// account's "prefs".
 class Fixture
 {
 public:
-    static bool load(const QByteArray& json, ServerState& state, QString* error = nullptr);
+    /// Files that the fixture names (message files) are read relative to @p baseDir.
+    static bool load(
+        const QByteArray& json, ServerState& state, QString* error = nullptr, const QString& baseDir = QString());
     static bool loadFile(const QString& path, ServerState& state, QString* error = nullptr);
 };
 

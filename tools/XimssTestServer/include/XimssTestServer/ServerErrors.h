@@ -8,7 +8,8 @@ namespace ServerErrors {
 constexpr int BadRequest = 400; ///< a required attribute is missing or malformed
 constexpr int NotPermitted = 403; ///< wrong password or two-factor code
 constexpr int NotFound = 404; ///< unknown account, method or datum
-constexpr int WrongState = 409; ///< e.g. a two-factor code without a started method
+constexpr int WrongState = 409; ///< e.g. a two-factor code without a started method, a view opened twice
+constexpr int ServerFailure = 500; ///< the request was carried out only in part
 constexpr int UnknownRequest = 501; ///< no handler for the request's tag
 } // namespace ServerErrors
 

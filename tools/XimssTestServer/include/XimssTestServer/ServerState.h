@@ -18,6 +18,14 @@
 
 namespace XimssTest {
 
+/// A message that left the server: submitted or redirected by a session.
+struct SentMessage
+{
+    QString login; ///< the sending account
+    QStringList recipients;
+    QByteArray raw;
+};
+
 /// Everything the server knows, held in memory: its settings, accounts,
 /// sessions, the XIMSS handler table, what tests scripted and injected, and
 /// the request log. It has no lock of its own: the server guards it with one
@@ -33,6 +41,12 @@ public:
     QStringList sasl { QStringLiteral("PLAIN") };
     /// The "X-ReasonText" of a rejected login.
     QString loginFailureText = QStringLiteral("Incorrect password or account name");
+
+    /// The server's default preferences by name (the fixture's "server" "defaultPrefs").
+    QMap<QString, XmlElement> defaultPrefs;
+    /// The UIDVALIDITY that the next created mailbox gets.
+    quint32 nextUidValidity = 1000;
+    QVector<SentMessage> sentMessages;
 
     QMap<QString, Account> accounts; ///< by login
     QMap<QString, Session> sessions; ///< by session id

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XimssTestServer/FolderView.h"
 #include "XimssTestServer/XmlElement.h"
 
 #include <QDateTime>
@@ -35,6 +36,11 @@ struct Session
 
     bool secondFactorPending = false;
     QString secondFactorType; ///< the method started by "x2AuthStart"; empty before
+
+    /// Open folder views by view name.
+    QMap<QString, FolderView> views;
+    QString presence; ///< the last "presenceSet"
+    bool smimeUnlocked = false;
 
     int respSeq = 0;
     QVector<XmlElement> queued;

@@ -84,6 +84,19 @@ public:
     /// and queues the asynchronous "sessionDataModified".
     bool setSessionData(const QString& sessionId, const QString& name, const QString& value);
 
+    // Mail.
+    /// Delivers a message (RFC 5322 text) to a mailbox of the account, as
+    /// mail from outside would arrive; open views on it are notified.
+    /// Returns the new UID, or 0 when there is no such account or mailbox.
+    int deliverMessage(const QString& login, const QByteArray& raw, const QStringList& flags = {},
+        const QString& mailbox = QStringLiteral("INBOX"));
+    /// Fills a mailbox with @p count generated messages (the same for the same seed).
+    bool generateMessages(const QString& login, const QString& mailbox, int count, quint32 seed = 1);
+    /// A copy of one mailbox of an account.
+    std::optional<Mailbox> mailbox(const QString& login, const QString& name) const;
+    /// The messages sessions submitted or redirected, oldest first.
+    QVector<SentMessage> sentMessages() const;
+
     // Asynchronous messages: delivered by the session's next poll.
     bool queueMessage(const QString& sessionId, const XmlElement& message);
     /// The same with the message written as XML text; false when it does not parse.

@@ -1,0 +1,771 @@
+// The server's mail store over real HTTP on loopback: mailboxes, folder
+// views, messages, submission, preferences and status.
+
+#include "FixtureServer.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QtTest>
+
+using namespace XimssTest;
+
+namespace {
+
+const QString Alice = QStringLiteral("alice");
+const QString Bob = QStringLiteral("bob");
+const QByteArray InboxView = "INBOX-69819-VIEW";
+const QByteArray Fields = "<field>Subject</field><field>E-From</field><field>E-To</field><field>FLAGS</field>"
+                          "<field>INTERNALDATE</field><field>SIZE</field><field>Message-ID</field>"
+                          "<field>Pty</field><field>ORIGUID</field>";
+
+QByteArray openInbox(const QByteArray& id = "1", const QByteArray& view = InboxView)
+{
+    return "<folderOpen id=\"" + id + "\" mailbox=\"INBOX\" folder=\"" + view
+        + "\" mailboxClass=\"\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" hideDeleted=\"no\">" + Fields
+        + "</folderOpen>";
+}
+
+/// The children of a reply with that tag.
+QVector<XmlElement> elements(const XmlElement& root, const QString& tag)
+{
+    QVector<XmlElement> found;
+    for (const XmlElement& child : root.children()) {
+        if (child.name() == tag) {
+            found.append(child);
+        }
+    }
+    return found;
+}
+
+/// The error number of the response to request @p id ("0" for success).
+QString responseOf(const XmlElement& root, const QString& id)
+{
+    for (const XmlElement& child : root.children()) {
+        if (child.name() == QLatin1String("response") && child.attribute(QStringLiteral("id")) == id) {
+            return child.attribute(QStringLiteral("errorNum"), QStringLiteral("0"));
+        }
+    }
+    return QStringLiteral("none");
+}
+
+/// The "EMail" element of the first "folderMessage" of a reply.
+XmlElement readEmail(const XmlElement& root)
+{
+    for (const XmlElement& child : root.children()) {
+        if (child.name() == QLatin1String("folderMessage")) {
+            const XmlElement* email = child.firstChild(QStringLiteral("EMail"));
+            return email ? *email : XmlElement();
+        }
+    }
+    return XmlElement();
+}
+
+QString childText(const XmlElement& element, const QString& name)
+{
+    const XmlElement* child = element.firstChild(name);
+    return child ? child->text() : QString();
+}
+
+/// "UID:mode" per folder report, for one comparison of a whole reply.
+QStringList reportSummary(const XmlElement& root)
+{
+    QStringList items;
+    for (const XmlElement& report : elements(root, QStringLiteral("folderReport"))) {
+        items.append(report.attribute(QStringLiteral("UID")) + QLatin1Char(':')
+            + report.attribute(QStringLiteral("mode")));
+    }
+    return items;
+}
+
+QList<int> uidsOf(const std::optional<Mailbox>& mailbox)
+{
+    QList<int> uids;
+    for (const StoredMessage& message : mailbox->messages) {
+        uids.append(message.uid);
+    }
+    return uids;
+}
+
+} // namespace
+
+class XimssTestServerMailTest : public FixtureServerTest
+{
+    Q_OBJECT
+
+private:
+    QString logIn() { return ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password")); }
+    XmlElement sync(const QString& sessionId, const QByteArray& requests)
+    {
+        const HttpResult result
+            = m_client->post(sessionUrl(m_base, sessionId, QStringLiteral("sync")), "<XIMSS>" + requests + "</XIMSS>");
+        return result.xml();
+    }
+    XmlElement poll(const QString& sessionId)
+    {
+        // Acknowledges everything handed out before, so each poll shows only what is new.
+        return m_client->get(pollUrl(m_base, sessionId, 0, std::numeric_limits<int>::max())).xml();
+    }
+
+private Q_SLOTS:
+    void mailboxListShowsCountsClassesAndSharedFolders_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("everything without pure folders")
+            << QByteArray("filter=\"*\" pureFolder=\"no\"")
+            << QStringList { "Contacts", "Drafts", "INBOX", "Junk", "Projects/Maerlune", "Sent", "Trash", "Vault" };
+        QTest::newRow("top level with pure folders")
+            << QByteArray("filter=\"%\" pureFolder=\"yes\"")
+            << QStringList { "Contacts", "Drafts", "INBOX", "Junk", "Projects", "Sent", "Trash", "Vault" };
+        QTest::newRow("one class") << QByteArray("filter=\"*\" mailboxClass=\"IPF.Contact\"")
+                                   << QStringList { "Contacts" };
+        QTest::newRow("another account's shared folders only") << QByteArray("filter=\"~bob/*\"")
+                                                               << QStringList { "~bob/Shared" };
+        QTest::newRow("unknown owner") << QByteArray("filter=\"~mallory/*\"") << QStringList {};
+    }
+
+    void mailboxListShowsCountsClassesAndSharedFolders()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QStringList, names);
+        const XmlElement root = sync(logIn(), "<mailboxList id=\"1\" " + request + "/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        QStringList listed;
+        for (const XmlElement& mailbox : elements(root, QStringLiteral("mailbox"))) {
+            listed.append(mailbox.attribute(QStringLiteral("mailbox")));
+        }
+        QCOMPARE(listed, names);
+    }
+
+    void mailboxAttributesAreThoseOfTheListing()
+    {
+        const XmlElement root = sync(logIn(), "<mailboxList id=\"1\" filter=\"*\" pureFolder=\"yes\"/>"
+                                              "<mailboxList id=\"2\" filter=\"~bob/%\"/>");
+        QMap<QString, XmlElement> byName;
+        for (const XmlElement& mailbox : elements(root, QStringLiteral("mailbox"))) {
+            byName.insert(mailbox.attribute(QStringLiteral("mailbox")), mailbox);
+        }
+        const XmlElement inbox = byName.value(QStringLiteral("INBOX"));
+        QCOMPARE(inbox.attribute(QStringLiteral("MESSAGES")), QStringLiteral("3"));
+        QCOMPARE(inbox.attribute(QStringLiteral("UNSEEN")), QStringLiteral("2"));
+        QCOMPARE(inbox.attribute(QStringLiteral("UIDVALIDITY")), QStringLiteral("501"));
+        QCOMPARE(inbox.attribute(QStringLiteral("UIDNEXT")), QStringLiteral("4"));
+        QCOMPARE(inbox.attribute(QStringLiteral("rights")), QStringLiteral("lrswdica"));
+        QCOMPARE(inbox.attribute(QStringLiteral("Class")), QString());
+        QVERIFY(!inbox.hasAttribute(QStringLiteral("Encrypted")));
+        QCOMPARE(byName.value(QStringLiteral("Vault")).attribute(QStringLiteral("Encrypted")), QStringLiteral("YES"));
+        QVERIFY(!byName.value(QStringLiteral("Projects")).hasAttribute(QStringLiteral("MESSAGES")));
+        QCOMPARE(byName.value(QStringLiteral("~bob/Shared")).attribute(QStringLiteral("rights")), QStringLiteral("lrs"));
+        QVERIFY(!byName.contains(QStringLiteral("~bob/Private")));
+    }
+
+    void mailboxCreateRenameAndRemoveChangeTheStore()
+    {
+        const QString id = logIn();
+        const QString other = logIn();
+        XmlElement root = sync(id,
+            "<mailboxCreate id=\"1\" mailbox=\"Work\" mailboxClass=\"\"/>"
+            "<mailboxCreate id=\"2\" mailbox=\"Work/Old\" mailboxClass=\"\"/>"
+            "<mailboxCreate id=\"3\" mailbox=\"Work\" mailboxClass=\"\"/>"
+            "<mailboxRename id=\"4\" mailbox=\"Work\" newName=\"Job\" children=\"true\"/>"
+            "<mailboxRemove id=\"5\" mailbox=\"Job\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("409"));
+        QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("0"));
+        QVERIFY(m_server->mailbox(Alice, QStringLiteral("Job/Old")));
+        QVERIFY(!m_server->mailbox(Alice, QStringLiteral("Work")));
+        QCOMPARE(responseOf(root, QStringLiteral("5")), QStringLiteral("409")); // it has a child
+        root = sync(id, "<mailboxRemove id=\"6\" mailbox=\"Job\" children=\"yes\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("6")), QStringLiteral("0"));
+        QVERIFY(!m_server->mailbox(Alice, QStringLiteral("Job/Old")));
+        // The account's other session hears of every mailbox that changed.
+        QStringList modified;
+        for (const XmlElement& message : elements(poll(other), QStringLiteral("mailboxModified"))) {
+            modified.append(message.attribute(QStringLiteral("mailbox")));
+        }
+        QCOMPARE(modified, QStringList({ "Work", "Work/Old", "Job", "Job/Old" }));
+    }
+
+    void subscriptionsAreKept()
+    {
+        const QString id = logIn();
+        XmlElement root = sync(id,
+            "<mailboxSubUpdate id=\"1\"><mailboxSubscription mailbox=\"~carol@example.test/INBOX\" mode=\"add\"/>"
+            "<mailboxSubscription mailbox=\"~bob/Shared\"/></mailboxSubUpdate>"
+            "<mailboxSubList id=\"2\" filter=\"~*/%\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const QVector<XmlElement> listed = elements(root, QStringLiteral("mailboxSubscription"));
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().attribute(QStringLiteral("mailbox")), QStringLiteral("~carol@example.test/INBOX"));
+    }
+
+    void aclGrantsAnotherAccountAccess()
+    {
+        const QString bob = m_server->openSession(Bob);
+        XmlElement root = sync(bob,
+            "<mailboxACLUpdate id=\"1\" mailbox=\"Private\"><aclElem pattern=\"alice@example.test\">lr</aclElem>"
+            "</mailboxACLUpdate><mailboxACLList id=\"2\" mailbox=\"Private\"/>"
+            "<mailboxACLUpdate id=\"3\" mailbox=\"Private\"><aclElem pattern=\"x\">lq</aclElem></mailboxACLUpdate>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const XmlElement acl = elements(root, QStringLiteral("mailboxACL")).value(0);
+        QCOMPARE(acl.children().size(), 1);
+        QCOMPARE(acl.children().first().attribute(QStringLiteral("pattern")), QStringLiteral("alice@example.test"));
+        QCOMPARE(acl.children().first().text(), QStringLiteral("lr"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("400"));
+
+        root = sync(logIn(), "<mailboxList id=\"1\" filter=\"~bob/Private\"/>"
+                             "<mailboxACLList id=\"2\" mailbox=\"~bob/Private\"/>");
+        QCOMPARE(elements(root, QStringLiteral("mailbox")).size(), 1);
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("403"));
+    }
+
+    void folderOpenReportsTheViewAndRefusesASecondOpen()
+    {
+        const QString id = logIn();
+        const XmlElement root = sync(id, openInbox("1") + openInbox("2"));
+        const QVector<XmlElement> reports = elements(root, QStringLiteral("folderReport"));
+        QCOMPARE(reports.size(), 1);
+        const XmlElement& report = reports.first();
+        QCOMPARE(report.attribute(QStringLiteral("folder")), QString::fromLatin1(InboxView));
+        QCOMPARE(report.attribute(QStringLiteral("messages")), QStringLiteral("3"));
+        QCOMPARE(report.attribute(QStringLiteral("unseen")), QStringLiteral("2"));
+        QCOMPARE(report.attribute(QStringLiteral("UIDValidity")), QStringLiteral("501"));
+        QCOMPARE(report.attribute(QStringLiteral("UIDNext")), QStringLiteral("4"));
+        QCOMPARE(report.attribute(QStringLiteral("rights")), QStringLiteral("lrswdica"));
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("409"));
+        QCOMPARE(root.children().last().attribute(QStringLiteral("errorText")),
+            QStringLiteral("folder has already been opened"));
+    }
+
+    void folderBrowseReportsTheRequestedFields()
+    {
+        const QString id = logIn();
+        const XmlElement root = sync(id,
+            openInbox() + "<folderBrowse id=\"2\" folder=\"" + InboxView + "\"><index from=\"0\" till=\"49\"/></folderBrowse>");
+        const QVector<XmlElement> reports = elements(root, QStringLiteral("folderReport"));
+        QCOMPARE(reports.size(), 4); // the open's summary and three messages
+        const XmlElement& first = reports.at(1);
+        QCOMPARE(first.attribute(QStringLiteral("index")), QStringLiteral("0"));
+        QCOMPARE(first.attribute(QStringLiteral("UID")), QStringLiteral("1"));
+        QCOMPARE(childText(first, QStringLiteral("Subject")), QStringLiteral("Welcome"));
+        QCOMPARE(childText(first, QStringLiteral("FLAGS")), QStringLiteral("Seen"));
+        QCOMPARE(childText(first, QStringLiteral("INTERNALDATE")), QStringLiteral("20240108T090000Z"));
+        QCOMPARE(childText(first, QStringLiteral("Message-ID")), QStringLiteral("<welcome@example.test>"));
+        QCOMPARE(first.firstChild(QStringLiteral("E-From"))->attribute(QStringLiteral("realName")),
+            QStringLiteral("Bob Example"));
+        QCOMPARE(childText(first, QStringLiteral("E-From")), QStringLiteral("bob@example.test"));
+        QVERIFY(!first.firstChild(QStringLiteral("Pty")));
+
+        // Encoded words, several recipients and a priority.
+        const XmlElement& second = reports.at(2);
+        QCOMPARE(childText(second, QStringLiteral("Subject")), QStringLiteral("Grüße aus Köln"));
+        QCOMPARE(second.firstChild(QStringLiteral("E-From"))->attribute(QStringLiteral("realName")),
+            QStringLiteral("Jürgen Müller"));
+        QStringList to;
+        for (const XmlElement& child : second.children()) {
+            if (child.name() == QLatin1String("E-To")) {
+                to.append(child.attribute(QStringLiteral("realName")) + QLatin1Char('|') + child.text());
+            }
+        }
+        QCOMPARE(to, QStringList({ "|alice@example.test", "Example, Bob|bob@example.test" }));
+        QCOMPARE(childText(second, QStringLiteral("Pty")), QStringLiteral("High"));
+        QCOMPARE(childText(second, QStringLiteral("SIZE")),
+            QString::number(m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages.at(1).size()));
+    }
+
+    void folderBrowseWindows_data()
+    {
+        QTest::addColumn<QByteArray>("window");
+        QTest::addColumn<QStringList>("uids");
+        QTest::newRow("index window past the end") << QByteArray("<index from=\"1\" till=\"99\"/>")
+                                                   << QStringList { "2", "3" };
+        QTest::newRow("index window after the end") << QByteArray("<index from=\"5\" till=\"9\"/>") << QStringList {};
+        QTest::newRow("UID range") << QByteArray("<UID from=\"2\" till=\"3\"/>") << QStringList { "2", "3" };
+        QTest::newRow("UID list with a missing UID")
+            << QByteArray("<UID>3</UID><UID>77</UID><UID>1</UID>") << QStringList { "3", "1" };
+    }
+
+    void folderBrowseWindows()
+    {
+        QFETCH(QByteArray, window);
+        QFETCH(QStringList, uids);
+        const QString id = logIn();
+        sync(id, openInbox());
+        const XmlElement root
+            = sync(id, "<folderBrowse id=\"2\" folder=\"" + InboxView + "\">" + window + "</folderBrowse>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QStringList reported;
+        for (const XmlElement& report : elements(root, QStringLiteral("folderReport"))) {
+            reported.append(report.attribute(QStringLiteral("UID")));
+        }
+        QCOMPARE(reported, uids);
+    }
+
+    void descendingViewWithDeletedHidden()
+    {
+        const QString id = logIn();
+        sync(id, "<messageMark id=\"1\" folder=\"x\" flags=\"Deleted\"><UID>2</UID></messageMark>");
+        m_server->withState([](ServerState& state) {
+            state.accounts[QStringLiteral("alice")].mail.find(QStringLiteral("INBOX"))->messages[1].flags.append(
+                QStringLiteral("Deleted"));
+        });
+        const XmlElement root = sync(id,
+            "<folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"v\" mailboxClass=\"\" sortField=\"INTERNALDATE\" "
+            "sortOrder=\"desc\" hideDeleted=\"yes\"><field>FLAGS</field></folderOpen>"
+            "<folderBrowse id=\"2\" folder=\"v\"><index from=\"0\" till=\"9\"/></folderBrowse>");
+        QCOMPARE(elements(root, QStringLiteral("folderReport")).first().attribute(QStringLiteral("messages")),
+            QStringLiteral("2"));
+        QCOMPARE(reportSummary(root), QStringList({ ":", "3:", "1:" }));
+    }
+
+    void folderSyncReportsChangesOnce()
+    {
+        const QString id = logIn();
+        const QString other = logIn();
+        sync(id, openInbox());
+        sync(other, openInbox("1", "other-view"));
+        // Another session marks, removes and moves; a message arrives from outside.
+        XmlElement root = sync(other,
+            "<messageMark id=\"2\" folder=\"other-view\" flags=\"Seen\"><UID>3</UID></messageMark>"
+            "<messageRemove id=\"3\" folder=\"other-view\" mode=\"Immediately\"><UID>1</UID></messageRemove>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        QCOMPARE(m_server->deliverMessage(Alice, "From: x@example.org\r\nSubject: New\r\n\r\nnew\r\n"), 4);
+        m_server->withState([](ServerState& state) {
+            ++state.accounts[QStringLiteral("alice")].mail.find(QStringLiteral("INBOX"))->find(2)->attrsVersion;
+        });
+
+        // One notify per view until it synchronises; the acting view gets none.
+        const XmlElement async = poll(id);
+        QCOMPARE(elements(async, QStringLiteral("folderReport")).size(), 1);
+        QCOMPARE(elements(async, QStringLiteral("folderReport")).first().attribute(QStringLiteral("mode")),
+            QStringLiteral("notify"));
+        QCOMPARE(elements(poll(other), QStringLiteral("folderReport")).size(), 1); // only the delivery
+
+        root = sync(id, "<folderSync id=\"4\" folder=\"" + InboxView + "\"/>");
+        QCOMPARE(reportSummary(root), QStringList({ "1:removed", "2:attrsUpdated", "3:updated", "4:added" }));
+        const XmlElement added = elements(root, QStringLiteral("folderReport")).last();
+        QCOMPARE(added.attribute(QStringLiteral("index")), QStringLiteral("2"));
+        QCOMPARE(childText(added, QStringLiteral("Subject")), QStringLiteral("New"));
+        root = sync(id, "<folderSync id=\"5\" folder=\"" + InboxView + "\"/>");
+        QCOMPARE(reportSummary(root), QStringList());
+        // After the sync a new change notifies again.
+        m_server->deliverMessage(Alice, "From: y@example.org\r\nSubject: Again\r\n\r\n.\r\n");
+        QCOMPARE(elements(poll(id), QStringLiteral("folderReport")).size(), 1);
+    }
+
+    void folderSyncAfterTheMailboxWasRecreatedStartsOver()
+    {
+        const QString id = logIn();
+        sync(id, "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"junk\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
+                 "hideDeleted=\"no\"/>");
+        const QString other = logIn();
+        sync(other, "<mailboxRemove id=\"1\" mailbox=\"Junk\"/><mailboxCreate id=\"2\" mailbox=\"Junk\" mailboxClass=\"\"/>");
+        const XmlElement root = sync(id, "<folderSync id=\"2\" folder=\"junk\"/>");
+        QCOMPARE(reportSummary(root), QStringList({ ":init" }));
+        QCOMPARE(elements(root, QStringLiteral("folderReport")).first().attribute(QStringLiteral("messages")),
+            QStringLiteral("0"));
+    }
+
+    void folderReadGivesTheMimeTree()
+    {
+        const QString id = logIn();
+        const XmlElement root
+            = sync(id, openInbox() + "<folderRead id=\"2\" folder=\"" + InboxView + "\" UID=\"2\" totalSizeLimit=\"-1\"/>");
+        const XmlElement message = elements(root, QStringLiteral("folderMessage")).value(0);
+        QCOMPARE(message.attribute(QStringLiteral("folder")), QString::fromLatin1(InboxView));
+        QCOMPARE(message.attribute(QStringLiteral("UID")), QStringLiteral("2"));
+        const XmlElement* email = message.firstChild(QStringLiteral("EMail"));
+        QVERIFY(email);
+        QCOMPARE(childText(*email, QStringLiteral("Subject")), QStringLiteral("Grüße aus Köln"));
+        QCOMPARE(email->firstChild(QStringLiteral("From"))->attribute(QStringLiteral("realName")),
+            QStringLiteral("Jürgen Müller"));
+        QCOMPARE(email->firstChild(QStringLiteral("Date"))->attribute(QStringLiteral("timeShift")), QStringLiteral("0"));
+        QCOMPARE(childText(*email, QStringLiteral("Date")), QStringLiteral("20240109T083000"));
+        QCOMPARE(childText(*email, QStringLiteral("In-Reply-To")), QStringLiteral("<welcome@example.test>"));
+
+        // The MIME tree: "type/subtype partID [file] [cid] text", depth first.
+        QStringList tree;
+        std::function<void(const XmlElement&, int)> walk = [&](const XmlElement& mime, int depth) {
+            tree.append(QString(depth * 2, QLatin1Char(' ')) + mime.attribute(QStringLiteral("type")) + '/'
+                + mime.attribute(QStringLiteral("subtype")) + ' ' + mime.attribute(QStringLiteral("partID")) + ' '
+                + mime.attribute(QStringLiteral("Disposition-filename")) + ' ' + mime.attribute(QStringLiteral("contentID"))
+                + ' ' + mime.text());
+            for (const XmlElement& child : mime.children()) {
+                if (child.name() == QLatin1String("MIME")) {
+                    walk(child, depth + 1);
+                } else if (child.name() == QLatin1String("EMail")) {
+                    tree.append(QString((depth + 1) * 2, QLatin1Char(' ')) + "EMail " + childText(child, "Subject"));
+                    walk(*child.firstChild(QStringLiteral("MIME")), depth + 2);
+                }
+            }
+        };
+        walk(*email->firstChild(QStringLiteral("MIME")), 0);
+        QCOMPARE(tree,
+            QStringList({ "multipart/mixed    ", "  multipart/alternative 1   ",
+                "    text/plain 1.1   Grüße aus Köln!", "    text/html 1.2   <html><body><p>Gr&uuml;&szlig;e aus "
+                "<b>K&ouml;ln</b>!</p><img src=\"cid:dom@example.org\"></body></html>",
+                "  image/png 2 dom.png dom@example.org ", "  application/pdf 3 Pläne.pdf  ",
+                "  message/rfc822 4   ", "    EMail Forwarded note", "      text/plain 4.1   The note inside." }));
+    }
+
+    void folderReadSizeLimitLeavesLaterTextsOut()
+    {
+        const QString id = logIn();
+        const XmlElement root
+            = sync(id, openInbox() + "<folderRead id=\"2\" folder=\"" + InboxView + "\" UID=\"3\" totalSizeLimit=\"40\"/>");
+        const XmlElement email = readEmail(root);
+        const XmlElement* mime = email.firstChild(QStringLiteral("MIME"));
+        QCOMPARE(mime->children().at(0).text(), QStringLiteral("You are invited to the team meeting."));
+        QCOMPARE(mime->children().at(1).text(), QString());
+        QVERIFY(mime->children().at(1).attribute(QStringLiteral("estimatedSize")).toInt() > 40);
+    }
+
+    void mimeDownloads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("bodyStart");
+        QTest::newRow("attachment") << "2-3-B" << 200 << QByteArray("application/pdf") << QByteArray("%PDF-1.4");
+        QTest::newRow("inline image by content id")
+            << "2-2-R/dom@example.org" << 200 << QByteArray("image/png") << QByteArray("\x89PNG");
+        QTest::newRow("text part in its charset")
+            << "2-1.1-B" << 200 << QByteArray("text/plain; charset=iso-8859-1") << QByteArray("Gr\xfc\xdf" "e");
+        QTest::newRow("attached message") << "2-4-B.eml" << 200 << QByteArray("message/rfc822")
+                                          << QByteArray("From: Dave");
+        QTest::newRow("source") << "1-P.txt" << 200 << QByteArray("text/plain; charset=utf-8")
+                                << QByteArray("From: Bob Example");
+        QTest::newRow("wrong content id") << "2-2-R/other@x" << 404 << QByteArray() << QByteArray();
+        QTest::newRow("unknown part") << "2-9-B" << 404 << QByteArray() << QByteArray();
+        QTest::newRow("unknown message") << "99-1-B" << 404 << QByteArray() << QByteArray();
+        QTest::newRow("view not open") << QStringLiteral("../x/1-1-B") << 404 << QByteArray() << QByteArray();
+    }
+
+    void mimeDownloads()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, bodyStart);
+        const QString id = logIn();
+        sync(id, openInbox());
+        const HttpResult result = m_client->get(
+            sessionUrl(m_base, id, QStringLiteral("MIME/%1/%2").arg(QString::fromLatin1(InboxView), path)));
+        QCOMPARE(result.status, status);
+        if (status == 200) {
+            QCOMPARE(result.header("Content-Type"), contentType);
+            QVERIFY2(result.body.startsWith(bodyStart), result.body.left(40).constData());
+        }
+    }
+
+    void messageMarkSetsAndClearsFlags_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("set on one") << QByteArray("flags=\"Flagged,$Work\"><UID>1</UID>")
+                                    << QStringList { "Seen,Flagged,$Work", "Flagged", "" };
+        QTest::newRow("negative word on a range") << QByteArray("flags=\"Unflagged,Seen\"><UID from=\"0\" till=\"99\"/>")
+                                                  << QStringList { "Seen", "Seen", "Seen" };
+        QTest::newRow("delete mode") << QByteArray("flags=\"Seen\" mode=\"delete\"><UID>1</UID>")
+                                     << QStringList { "", "Flagged", "" };
+    }
+
+    void messageMarkSetsAndClearsFlags()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(QStringList, flags);
+        const QString id = logIn();
+        const XmlElement root
+            = sync(id, openInbox() + "<messageMark id=\"2\" folder=\"" + InboxView + "\" " + mark + "</messageMark>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QStringList stored;
+        for (const StoredMessage& message : m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages) {
+            stored.append(message.flagsText());
+        }
+        QCOMPARE(stored, flags);
+    }
+
+    void messageCopyMoveAndRemove()
+    {
+        const QString id = logIn();
+        sync(id, openInbox());
+        XmlElement root = sync(id,
+            "<messageCopy id=\"2\" folder=\"" + InboxView + "\" targetMailbox=\"Junk\"><UID>1</UID><UID>3</UID></messageCopy>"
+            "<messageMove id=\"3\" folder=\"" + InboxView + "\" targetMailbox=\"Projects/Maerlune\"><UID>3</UID></messageMove>"
+            "<messageRemove id=\"4\" folder=\"" + InboxView + "\" mode=\"Move To Trash\"><UID>1</UID></messageRemove>"
+            "<messageRemove id=\"5\" folder=\"" + InboxView + "\" mode=\"Mark\"><UID>2</UID></messageRemove>");
+        for (const char* request : { "2", "3", "4", "5" }) {
+            QCOMPARE(responseOf(root, QString::fromLatin1(request)), QStringLiteral("0"));
+        }
+        QCOMPARE(uidsOf(m_server->mailbox(Alice, QStringLiteral("INBOX"))), QList<int>({ 2 }));
+        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages.first().flagsText(),
+            QStringLiteral("Flagged,Deleted"));
+        QCOMPARE(uidsOf(m_server->mailbox(Alice, QStringLiteral("Junk"))), QList<int>({ 1, 2, 3 }));
+        QCOMPARE(uidsOf(m_server->mailbox(Alice, QStringLiteral("Projects/Maerlune"))), QList<int>({ 1, 2 }));
+        const std::optional<Mailbox> trash = m_server->mailbox(Alice, QStringLiteral("Trash"));
+        QCOMPARE(trash->messages.size(), 1);
+        QVERIFY(trash->messages.first().raw.contains("Subject: Welcome"));
+
+        // Expunge takes the marked message away.
+        root = sync(id, "<folderExpunge id=\"6\" folder=\"" + InboxView + "\"/>");
+        QCOMPARE(uidsOf(m_server->mailbox(Alice, QStringLiteral("INBOX"))), QList<int>());
+    }
+
+    void sharedFolderRightsAreEnforced()
+    {
+        const QString id = logIn();
+        XmlElement root = sync(id,
+            "<folderOpen id=\"1\" mailbox=\"~bob/Shared\" folder=\"shared\" sortField=\"INTERNALDATE\" "
+            "sortOrder=\"asc\" hideDeleted=\"no\"><field>Subject</field></folderOpen>"
+            "<folderBrowse id=\"2\" folder=\"shared\"><index from=\"0\" till=\"0\"/></folderBrowse>"
+            "<messageMark id=\"3\" folder=\"shared\" flags=\"Seen\"><UID>1</UID></messageMark>"
+            "<messageMark id=\"4\" folder=\"shared\" flags=\"Flagged\"><UID>1</UID></messageMark>"
+            "<messageRemove id=\"5\" folder=\"shared\" mode=\"Immediately\"><UID>1</UID></messageRemove>"
+            "<folderOpen id=\"6\" mailbox=\"~bob/Private\" folder=\"private\"/>");
+        QCOMPARE(elements(root, QStringLiteral("folderReport")).first().attribute(QStringLiteral("rights")),
+            QStringLiteral("lrs"));
+        QCOMPARE(childText(elements(root, QStringLiteral("folderReport")).at(1), QStringLiteral("Subject")),
+            QStringLiteral("Shared plans"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("403"));
+        QCOMPARE(responseOf(root, QStringLiteral("5")), QStringLiteral("403"));
+        QCOMPARE(responseOf(root, QStringLiteral("6")), QStringLiteral("404"));
+        QCOMPARE(m_server->mailbox(Bob, QStringLiteral("Shared"))->messages.first().flagsText(), QStringLiteral("Seen"));
+    }
+
+    void messageAppendStoresAndReplaces()
+    {
+        const QString id = logIn();
+        const QByteArray email = "<EMAIL><From realName=\"Alice Example\">alice@example.test</From>"
+                                 "<To realName=\"\">bob@example.test</To><Subject>Draft ü</Subject>"
+                                 "<Message-ID>&lt;draft@example.test&gt;</Message-ID><X-Mailer>MaerluneQt 1</X-Mailer>"
+                                 "<MIME type=\"text\" subtype=\"plain\" charset=\"utf-8\">Noch nicht fertig.</MIME></EMAIL>";
+        XmlElement root = sync(id,
+            "<folderOpen id=\"1\" mailbox=\"Drafts\" folder=\"drafts\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
+            "hideDeleted=\"no\"/>"
+            "<messageAppend id=\"2\" folder=\"drafts\" mailboxClass=\"\" flags=\"Seen,Draft\">" + email + "</messageAppend>"
+            "<messageAppend id=\"3\" folder=\"drafts\" mailboxClass=\"\" flags=\"Seen,Draft\" report=\"uid\" "
+            "replacesUID=\"1\">" + email + "</messageAppend>");
+        const QVector<XmlElement> added = elements(root, QStringLiteral("messageAdded"));
+        QCOMPARE(added.size(), 2);
+        QCOMPARE(added.at(0).attribute(QStringLiteral("folder")), QStringLiteral("drafts"));
+        QCOMPARE(added.at(0).attribute(QStringLiteral("UID")), QStringLiteral("1"));
+        QCOMPARE(added.at(1).attribute(QStringLiteral("UID")), QStringLiteral("2"));
+        const std::optional<Mailbox> drafts = m_server->mailbox(Alice, QStringLiteral("Drafts"));
+        QCOMPARE(uidsOf(drafts), QList<int>({ 2 }));
+        QCOMPARE(drafts->messages.first().flagsText(), QStringLiteral("Seen,Draft"));
+        // The stored text reads back through the server's own forms.
+        root = sync(id, "<folderRead id=\"4\" folder=\"drafts\" UID=\"2\"/>");
+        const XmlElement stored = readEmail(root);
+        const XmlElement* read = &stored;
+        QCOMPARE(childText(*read, QStringLiteral("Subject")), QStringLiteral("Draft ü"));
+        QCOMPARE(read->firstChild(QStringLiteral("MIME"))->text(), QStringLiteral("Noch nicht fertig."));
+        QCOMPARE(childText(*read, QStringLiteral("Message-ID")), QStringLiteral("<draft@example.test>"));
+    }
+
+    void messageSubmitDeliversAndStoresTheSentCopy()
+    {
+        const QString id = logIn();
+        const QString bob = m_server->openSession(Bob);
+        sync(bob, "<folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"bob-inbox\" sortField=\"INTERNALDATE\" "
+                  "sortOrder=\"asc\" hideDeleted=\"no\"/>");
+        sync(id, openInbox());
+        const XmlElement root = sync(id,
+            "<messageSubmit id=\"2\" useDSN=\"no\" dataset=\"RecentAddresses\" targetMailbox=\"Sent\" flags=\"Seen\" "
+            "mailboxClass=\"\"><EMAIL><From realName=\"Alice Example\">alice@example.test</From>"
+            "<To realName=\"Bob\">bob@example.test</To><Bcc realName=\"\">someone@elsewhere.example</Bcc>"
+            "<Subject>Hallo Bob</Subject><MIME type=\"multipart\" subtype=\"mixed\">"
+            "<MIME type=\"text\" subtype=\"html\" charset=\"utf-8\">&lt;p&gt;Schöne Grüße&lt;/p&gt;</MIME>"
+            "<copyMIME folder=\"" + InboxView + "\" UID=\"2\" partID=\"3\"/></MIME></EMAIL></messageSubmit>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+
+        const QVector<SentMessage> sent = m_server->sentMessages();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().recipients, QStringList({ "bob@example.test", "someone@elsewhere.example" }));
+        QVERIFY(!sent.first().raw.contains("someone@elsewhere.example")); // Bcc stays off the headers
+        const std::optional<Mailbox> bobInbox = m_server->mailbox(Bob, QStringLiteral("INBOX"));
+        QCOMPARE(bobInbox->messages.size(), 1);
+        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("Sent"))->messages.first().flagsText(), QStringLiteral("Seen"));
+        // Bob's open view is told; reading shows the HTML text and the copied attachment.
+        QCOMPARE(elements(poll(bob), QStringLiteral("folderReport")).size(), 1);
+        const XmlElement read = sync(bob, "<folderRead id=\"3\" folder=\"bob-inbox\" UID=\"1\"/>");
+        const XmlElement email = readEmail(read);
+        const XmlElement* mime = email.firstChild(QStringLiteral("MIME"));
+        QCOMPARE(mime->children().size(), 2);
+        QCOMPARE(mime->children().at(0).text(), QStringLiteral("<p>Schöne Grüße</p>"));
+        QCOMPARE(mime->children().at(1).attribute(QStringLiteral("Disposition-filename")), QStringLiteral("Pläne.pdf"));
+    }
+
+    void submissionWithAFullRecentAddressesDatasetStillSends()
+    {
+        const QString bob = m_server->openSession(Bob);
+        const XmlElement root = sync(bob,
+            "<messageSubmit id=\"1\" useDSN=\"no\" dataset=\"RecentAddresses\"><EMAIL><From>bob@example.test</From>"
+            "<To>alice@example.test</To><Subject>x</Subject><MIME type=\"text\" subtype=\"plain\">x</MIME>"
+            "</EMAIL></messageSubmit>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("500"));
+        QCOMPARE(root.children().last().attribute(QStringLiteral("errorText")), QStringLiteral("too many dataset entries"));
+        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages.size(), 4);
+    }
+
+    void signedSubmissionNeedsTheUnlockedKey()
+    {
+        const QString id = logIn();
+        const QByteArray submit = "<messageSubmit id=\"2\" useDSN=\"no\" dataset=\"RecentAddresses\">"
+                                  "<EMAIL sign=\"yes\"><From>alice@example.test</From><To>bob@example.test</To>"
+                                  "<Subject>s</Subject><MIME type=\"text\" subtype=\"plain\">s</MIME></EMAIL></messageSubmit>";
+        XmlElement root = sync(id, submit + "<SMIMEUnlock id=\"3\" password=\"wrong\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("409"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("403"));
+        root = sync(id, "<SMIMEUnlock id=\"4\" password=\"smime-secret\"/>" + submit + "<SMIMELock id=\"5\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QCOMPARE(m_server->sentMessages().size(), 1);
+    }
+
+    void redirectAndConfirm()
+    {
+        const QString id = logIn();
+        const XmlElement root = sync(id, openInbox() +
+            "<messageRedirect id=\"2\" folder=\"" + InboxView + "\" uid=\"1\" markRedirected=\"yes\">"
+            "<To>bob@example.test</To></messageRedirect>"
+            "<messageConfirm id=\"3\" folder=\"" + InboxView + "\" uid=\"2\" type=\"manual\"/>"
+            "<messageRedirect id=\"4\" folder=\"" + InboxView + "\" uid=\"1\" markRedirected=\"no\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("400"));
+        const std::optional<Mailbox> bobInbox = m_server->mailbox(Bob, QStringLiteral("INBOX"));
+        QCOMPARE(bobInbox->messages.size(), 1);
+        QVERIFY(bobInbox->messages.first().raw.startsWith("Resent-From: alice@example.test"));
+        const std::optional<Mailbox> inbox = m_server->mailbox(Alice, QStringLiteral("INBOX"));
+        QCOMPARE(inbox->messages.at(0).flagsText(), QStringLiteral("Seen,Redirected"));
+        QCOMPARE(inbox->messages.at(1).flagsText(), QStringLiteral("Flagged,MDNSent"));
+    }
+
+    void badRequestsChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("errorNum");
+        QTest::newRow("unknown view") << QByteArray("<folderBrowse id=\"9\" folder=\"nope\"><index from=\"0\" till=\"1\"/></folderBrowse>") << "404";
+        QTest::newRow("from after till") << "<folderBrowse id=\"9\" folder=\"" + InboxView + "\"><UID from=\"5\" till=\"1\"/></folderBrowse>" << "400";
+        QTest::newRow("negative index") << "<folderBrowse id=\"9\" folder=\"" + InboxView + "\"><index from=\"-10\" till=\"1\"/></folderBrowse>" << "400";
+        QTest::newRow("browse without window") << "<folderBrowse id=\"9\" folder=\"" + InboxView + "\"/>" << "400";
+        QTest::newRow("read of a missing UID") << "<folderRead id=\"9\" folder=\"" + InboxView + "\" UID=\"77\"/>" << "404";
+        QTest::newRow("read with a bad limit") << "<folderRead id=\"9\" folder=\"" + InboxView + "\" UID=\"1\" totalSizeLimit=\"lots\"/>" << "400";
+        QTest::newRow("mark of a missing UID") << "<messageMark id=\"9\" folder=\"" + InboxView + "\" flags=\"Seen\"><UID>1</UID><UID>77</UID></messageMark>" << "404";
+        QTest::newRow("mark with a bad mode") << "<messageMark id=\"9\" folder=\"" + InboxView + "\" flags=\"Seen\" mode=\"x\"><UID>1</UID></messageMark>" << "400";
+        QTest::newRow("move to an unknown mailbox") << "<messageMove id=\"9\" folder=\"" + InboxView + "\" targetMailbox=\"Nope\"><UID>1</UID></messageMove>" << "404";
+        QTest::newRow("move into itself") << "<messageMove id=\"9\" folder=\"" + InboxView + "\" targetMailbox=\"INBOX\"><UID>1</UID></messageMove>" << "400";
+        QTest::newRow("remove with an unknown mode") << "<messageRemove id=\"9\" folder=\"" + InboxView + "\" mode=\"Shred\"><UID>1</UID></messageRemove>" << "400";
+        QTest::newRow("create with dot-dot") << QByteArray("<mailboxCreate id=\"9\" mailbox=\"a/../INBOX\" mailboxClass=\"\"/>") << "400";
+        QTest::newRow("create with a leading slash") << QByteArray("<mailboxCreate id=\"9\" mailbox=\"/etc\" mailboxClass=\"\"/>") << "400";
+        QTest::newRow("rename into itself") << QByteArray("<mailboxRename id=\"9\" mailbox=\"Projects\" newName=\"Projects/x\" children=\"true\"/>") << "400";
+        QTest::newRow("rename onto an existing one") << QByteArray("<mailboxRename id=\"9\" mailbox=\"Junk\" newName=\"Trash\" children=\"true\"/>") << "409";
+        QTest::newRow("append without a message") << QByteArray("<messageAppend id=\"9\" folder=\"Drafts\" mailboxClass=\"\"/>") << "400";
+        QTest::newRow("append of an upload") << QByteArray("<messageAppend id=\"9\" folder=\"Drafts\"><EMAIL><From>a@b</From><MIME uploadID=\"u1\" type=\"image\" subtype=\"png\"/></EMAIL></messageAppend>") << "400";
+        QTest::newRow("submit without recipients") << QByteArray("<messageSubmit id=\"9\"><EMAIL><From>a@b</From><MIME type=\"text\" subtype=\"plain\">x</MIME></EMAIL></messageSubmit>") << "400";
+        QTest::newRow("prefs of an unknown type") << QByteArray("<prefsRead id=\"9\" type=\"odd\"/>") << "400";
+        QTest::newRow("presence word unknown") << QByteArray("<presenceSet id=\"9\"><presence>sleepy</presence></presenceSet>") << "400";
+        QTest::newRow("close of an unknown view") << QByteArray("<folderClose id=\"9\" folder=\"nope\"/>") << "404";
+    }
+
+    void badRequestsChangeNothing()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, errorNum);
+        const QString id = logIn();
+        sync(id, openInbox());
+        const auto snapshot = [this]() {
+            QStringList state;
+            for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk", "Projects", "Projects/Maerlune" }) {
+                const std::optional<Mailbox> mailbox = m_server->mailbox(Alice, name);
+                state.append(name + QLatin1Char(':') + (mailbox ? QString::number(mailbox->uidNext) : QStringLiteral("-")));
+                for (const StoredMessage& message : mailbox ? mailbox->messages : QVector<StoredMessage>()) {
+                    state.append(QString::number(message.uid) + message.flagsText());
+                }
+            }
+            return state;
+        };
+        const QStringList before = snapshot();
+        const XmlElement root = sync(id, request);
+        QCOMPARE(responseOf(root, QStringLiteral("9")), errorNum);
+        QVERIFY(!root.children().last().attribute(QStringLiteral("errorText")).isEmpty());
+        QCOMPARE(snapshot(), before);
+        QVERIFY(m_server->sentMessages().isEmpty());
+    }
+
+    void statusAndPreferences()
+    {
+        const QString id = logIn();
+        const QString other = logIn();
+        XmlElement root = sync(id, "<readStatus id=\"1\"/><prefsRead id=\"2\" type=\"default\"/>"
+                                   "<prefsRead id=\"3\" type=\"custom\"/>");
+        const XmlElement status = elements(root, QStringLiteral("currentStatus")).value(0);
+        QCOMPARE(childText(status, QStringLiteral("hiddenModules")), QStringLiteral("tasks"));
+        QCOMPARE(childText(status, QStringLiteral("option")), QStringLiteral("Notifications"));
+        QCOMPARE(childText(status, QStringLiteral("RulesAllowed")), QStringLiteral("Any"));
+        QCOMPARE(childText(status, QStringLiteral("MaxPostponeDelay")), QStringLiteral("2h"));
+        QCOMPARE(childText(status, QStringLiteral("PasswordRecovery")), QStringLiteral("YES"));
+        QCOMPARE(status.firstChild(QStringLiteral("messageStore"))->attribute(QStringLiteral("limit")),
+            QStringLiteral("10485760"));
+        QVERIFY(status.firstChild(QStringLiteral("messageStore"))->attribute(QStringLiteral("used")).toInt() > 2000);
+        QCOMPARE(status.firstChild(QStringLiteral("fileStore"))->attribute(QStringLiteral("fileLimit")),
+            QStringLiteral("100"));
+        const QVector<XmlElement> prefs = elements(root, QStringLiteral("prefs"));
+        QCOMPARE(prefs.at(0).attribute(QStringLiteral("type")), QStringLiteral("default"));
+        QCOMPARE(childText(prefs.at(0), QStringLiteral("TimeZone")), QStringLiteral("Europe/Berlin"));
+        QCOMPARE(prefs.at(0).firstChild(QStringLiteral("MessageTags"))->children().size(), 1);
+        QCOMPARE(prefs.at(1).children().size(), 1);
+        QCOMPARE(prefs.at(1).children().first().name(), QStringLiteral("UserFroms"));
+
+        root = sync(id, "<prefsStore id=\"4\"><TimeZone>Asia/Tokyo</TimeZone><UserFroms>default</UserFroms>"
+                        "<presence><subKey key=\"presence\">away</subKey><subKey key=\"status\">lunch</subKey></presence>"
+                        "</prefsStore><prefsRead id=\"5\" type=\"custom\"/>");
+        QStringList custom;
+        for (const XmlElement& pref : elements(root, QStringLiteral("prefs")).value(0).children()) {
+            custom.append(pref.name() + QLatin1Char('=') + pref.text() + QString::number(pref.children().size()));
+        }
+        QCOMPARE(custom, QStringList({ "TimeZone=Asia/Tokyo0", "presence=2" }));
+        QCOMPARE(elements(poll(other), QStringLiteral("prefsModified")).size(), 1);
+        QVERIFY(elements(poll(id), QStringLiteral("prefsModified")).isEmpty());
+    }
+
+    void knownValuesAndPresence()
+    {
+        const XmlElement root = sync(logIn(), "<listKnownValues id=\"1\"/>"
+                                              "<presenceSet id=\"2\"><presence>away</presence><status>x</status></presenceSet>");
+        const XmlElement values = elements(root, QStringLiteral("knownValues")).value(0);
+        QVERIFY(values.firstChild(QStringLiteral("charset")));
+        QVERIFY(values.firstChild(QStringLiteral("tzid")));
+        QVERIFY(values.firstChild(QStringLiteral("mailRuleAction")));
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+    }
+
+    void largeGeneratedFolderIsBrowsedInWindows()
+    {
+        // Given a generated folder of a few thousand messages (benchmarks use 100,000)
+        QVERIFY(m_server->generateMessages(Alice, QStringLiteral("Junk"), 3000, 7));
+        const QString id = logIn();
+        sync(id, "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"big\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
+                 "hideDeleted=\"no\"><field>Subject</field><field>FLAGS</field></folderOpen>");
+        // When it is browsed in windows of 50 by index
+        QSet<QString> seen;
+        for (int from = 0; from < 3001; from += 50) {
+            const XmlElement root = sync(id, "<folderBrowse id=\"2\" folder=\"big\"><index from=\""
+                    + QByteArray::number(from) + "\" till=\"" + QByteArray::number(from + 49) + "\"/></folderBrowse>");
+            for (const XmlElement& report : elements(root, QStringLiteral("folderReport"))) {
+                seen.insert(report.attribute(QStringLiteral("UID")));
+            }
+        }
+        // Then every message is reported once, and generation is deterministic.
+        QCOMPARE(seen.size(), 3001);
+        XimssTestServer again;
+        again.loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/accounts.json"));
+        again.generateMessages(Alice, QStringLiteral("Junk"), 3000, 7);
+        QCOMPARE(again.mailbox(Alice, QStringLiteral("Junk"))->messages.last().raw,
+            m_server->mailbox(Alice, QStringLiteral("Junk"))->messages.last().raw);
+    }
+};
+
+QTEST_MAIN(XimssTestServerMailTest)
+#include "tst_ximssTestServerMail.moc"

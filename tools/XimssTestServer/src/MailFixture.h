@@ -1,0 +1,46 @@
+#pragma once
+
+#include "XimssTestServer/XmlElement.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+namespace XimssTest {
+
+class ServerState;
+struct Account;
+struct Mailbox;
+
+/// Reads an account's mail, preferences and status from its fixture object:
+///
+///   "mailboxes": [ { "name": "INBOX", "class": "", "encrypted": false, "pureFolder": false,
+///                    "uidValidity": 1, "acl": { "bob@example.test": "lrs" },
+///                    "generate": { "count": 100000, "seed": 1 },
+///                    "messages": [ { "file": "mail/welcome.eml", "flags": "Seen,Flagged",
+///                                    "internalDate": "20240102T030405Z" },
+///                                  { "lines": [ "From: a@b", "Subject: Hi", "", "Hello" ] },
+///                                  { "text": "From: ...\r\n\r\nbody" } ] } ],
+///   "subscriptions": [ "~bob/Shared" ],
+///   "prefs": { "DeleteMode": "Move To Trash", "MessageTags": "<MessageTags>...</MessageTags>" },
+///   "status": { "hiddenModules": "tasks", "options": [ "..." ], "RulesAllowed": "Any",
+///               "PWDAllowed": "YES", "MaxPostponeDelay": "2h", "PasswordRecovery": "YES",
+///               "messageStoreLimit": 104857600, "fileStore": { "limit": 1, "fileSizeLimit": 1, "fileLimit": 1 } },
+///   "recentAddressesFull": false,
+///   "smimePassword": "…"            (an S/MIME key is set, locked behind that password)
+///
+/// Without "mailboxes" the account has empty INBOX, Drafts, Sent, Trash and
+/// Junk. Message files are read relative to @p baseDir. Messages without
+/// an internal date get consecutive dates, so their order is stable.
+bool loadMailFixture(
+    const QJsonObject& object, Account& account, ServerState& state, const QString& baseDir, QString* error);
+
+/// Preferences of a fixture object: a value that starts with "<" is the
+/// preference's whole element, any other value its text.
+bool loadPrefs(const QJsonObject& object, QMap<QString, XmlElement>& prefs, QString* error);
+
+/// Fills @p mailbox with @p count generated messages of realistic size and
+/// structure (plain, HTML, threads, attachments), the same for the same seed.
+void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& domain);
+
+} // namespace XimssTest

@@ -1,0 +1,541 @@
+#include "MessageForms.h"
+
+#include "MimeEntity.h"
+#include "XimssTestServer/MailStore.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace XimssTest {
+
+namespace {
+
+const QByteArray CrLf = "\r\n";
+
+XmlElement textElement(const QString& name, const QString& text)
+{
+    return XmlElement(name).setText(text);
+}
+
+XmlElement addressElement(const QString& name, const MailAddress& address)
+{
+    XmlElement element(name);
+    if (!address.realName.isEmpty()) {
+        element.setAttribute(QStringLiteral("realName"), address.realName);
+    }
+    return element.setText(address.address);
+}
+
+QStringList messageIds(const QString& text)
+{
+    static const QRegularExpression id(QStringLiteral("<[^<>\\s]+>"));
+    QStringList ids;
+    QRegularExpressionMatchIterator it = id.globalMatch(text);
+    while (it.hasNext()) {
+        ids.append(it.next().captured());
+    }
+    if (ids.isEmpty() && !text.trimmed().isEmpty()) {
+        ids.append(text.trimmed());
+    }
+    return ids;
+}
+
+QString priorityWord(const MimeEntity& headers)
+{
+    const QByteArray priority = headers.header("X-Priority").trimmed();
+    const QByteArray importance = headers.header("Importance").trimmed().toLower();
+    if (priority.startsWith('1') || priority.startsWith('2') || importance == "high") {
+        return QStringLiteral("High");
+    }
+    if (priority.startsWith('4') || priority.startsWith('5') || importance == "low") {
+        return QStringLiteral("Low");
+    }
+    return QString();
+}
+
+void addAddresses(QVector<XmlElement>& out, const QString& name, const MimeEntity& headers, const QByteArray& header)
+{
+    for (const QByteArray& value : headers.headerValues(header)) {
+        for (const MailAddress& address : parseAddressList(QString::fromUtf8(value))) {
+            out.append(addressElement(name, address));
+        }
+    }
+}
+
+// One "MIME" element for the entity, with its children and, while the
+// budget lasts, its text.
+XmlElement mimeElement(const MimeEntity& entity, qint64& budget);
+
+// The header children of a message element, then its MIME tree.
+XmlElement emailElement(const MimeEntity& message, qint64& budget)
+{
+    XmlElement email(QStringLiteral("EMail"));
+    QVector<XmlElement> children;
+    addAddresses(children, QStringLiteral("From"), message, "From");
+    addAddresses(children, QStringLiteral("Sender"), message, "Sender");
+    addAddresses(children, QStringLiteral("To"), message, "To");
+    addAddresses(children, QStringLiteral("Cc"), message, "Cc");
+    addAddresses(children, QStringLiteral("Bcc"), message, "Bcc");
+    addAddresses(children, QStringLiteral("Reply-To"), message, "Reply-To");
+    if (!message.header("Subject").isNull()) {
+        children.append(textElement(QStringLiteral("Subject"), message.decodedHeader("Subject")));
+    }
+    const QDateTime date = parseRfc5322Date(message.decodedHeader("Date"));
+    if (date.isValid()) {
+        XmlElement element(QStringLiteral("Date"));
+        element.setAttribute(QStringLiteral("timeShift"), QString::number(date.offsetFromUtc()));
+        element.setText(date.toString(QStringLiteral("yyyyMMddTHHmmss")));
+        children.append(element);
+    }
+    if (!message.header("Message-ID").isNull()) {
+        children.append(textElement(QStringLiteral("Message-ID"), message.decodedHeader("Message-ID").trimmed()));
+    }
+    for (const QString& id : messageIds(message.decodedHeader("References"))) {
+        children.append(textElement(QStringLiteral("References"), id));
+    }
+    for (const QString& id : messageIds(message.decodedHeader("In-Reply-To"))) {
+        children.append(textElement(QStringLiteral("In-Reply-To"), id));
+    }
+    addAddresses(children, QStringLiteral("Disposition-Notification-To"), message, "Disposition-Notification-To");
+    for (const char* name : { "X-Special-Delivery", "X-Mailer" }) {
+        if (!message.header(name).isNull()) {
+            children.append(textElement(QString::fromLatin1(name), message.decodedHeader(name)));
+        }
+    }
+    const QString priority = priorityWord(message);
+    if (!priority.isEmpty()) {
+        children.append(textElement(QStringLiteral("Pty"), priority));
+    }
+    for (const XmlElement& child : qAsConst(children)) {
+        email.addChild(child);
+    }
+    email.addChild(mimeElement(message, budget));
+    return email;
+}
+
+XmlElement mimeElement(const MimeEntity& entity, qint64& budget)
+{
+    XmlElement element(QStringLiteral("MIME"));
+    element.setAttribute(QStringLiteral("type"), entity.type);
+    element.setAttribute(QStringLiteral("subtype"), entity.subtype);
+    if (!entity.charset().isEmpty()) {
+        element.setAttribute(QStringLiteral("charset"), entity.charset());
+    }
+    if (!entity.disposition.isEmpty()) {
+        element.setAttribute(QStringLiteral("disposition"), entity.disposition);
+    }
+    const QString dispositionName = entity.dispositionParams.value(QStringLiteral("filename"));
+    if (!dispositionName.isEmpty()) {
+        element.setAttribute(QStringLiteral("Disposition-filename"), dispositionName);
+    }
+    const QString typeName = entity.params.value(QStringLiteral("name"));
+    if (!typeName.isEmpty()) {
+        element.setAttribute(QStringLiteral("Type-name"), typeName);
+    }
+    const QByteArray data = entity.isMultipart() ? QByteArray() : entity.decodedBody();
+    if (!entity.isMultipart()) {
+        element.setAttribute(QStringLiteral("estimatedSize"), QString::number(data.size()));
+    }
+    if (!entity.contentId().isEmpty()) {
+        element.setAttribute(QStringLiteral("contentID"), entity.contentId());
+    }
+    if (!entity.partId.isEmpty()) {
+        element.setAttribute(QStringLiteral("partID"), entity.partId);
+    }
+    if (entity.isMultipart()) {
+        for (const MimeEntity& child : entity.children) {
+            if (child.type == QLatin1String("application")
+                && (child.subtype == QLatin1String("pkcs7-signature")
+                    || child.subtype == QLatin1String("x-pkcs7-signature"))) {
+                element.addChild(XmlElement(QStringLiteral("SMIMESignature")));
+            } else {
+                element.addChild(mimeElement(child, budget));
+            }
+        }
+    } else if (entity.isMessage() && !entity.children.isEmpty()) {
+        element.addChild(emailElement(entity.children.first(), budget));
+    } else if (entity.type == QLatin1String("text")) {
+        if (budget < 0 || data.size() <= budget) {
+            element.setText(entity.text());
+            if (budget >= 0) {
+                budget -= data.size();
+            }
+        }
+    }
+    return element;
+}
+
+// A random boundary or id part.
+QByteArray randomToken(int length)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray token;
+    for (int i = 0; i < length; ++i) {
+        token += alphabet[QRandomGenerator::global()->bounded(int(sizeof(alphabet) - 1))];
+    }
+    return token;
+}
+
+QByteArray wrapBase64(const QByteArray& data)
+{
+    const QByteArray encoded = data.toBase64();
+    QByteArray out;
+    for (int i = 0; i < encoded.size(); i += 76) {
+        out += encoded.mid(i, 76) + CrLf;
+    }
+    return out;
+}
+
+QByteArray quotedPrintable(const QByteArray& data)
+{
+    QByteArray out;
+    int lineLength = 0;
+    const auto put = [&](const QByteArray& piece) {
+        if (lineLength + piece.size() > 75) {
+            out += "=\r\n";
+            lineLength = 0;
+        }
+        out += piece;
+        lineLength += piece.size();
+    };
+    for (int i = 0; i < data.size(); ++i) {
+        const uchar c = uchar(data.at(i));
+        if (c == '\n') {
+            out += CrLf;
+            lineLength = 0;
+        } else if (c == '\r') {
+            continue;
+        } else if ((c == ' ' || c == '\t') && (i + 1 == data.size() || data.at(i + 1) == '\n' || data.at(i + 1) == '\r')) {
+            put("=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'));
+        } else if (c >= 33 && c <= 126 && c != '=') {
+            put(QByteArray(1, char(c)));
+        } else if (c == ' ' || c == '\t') {
+            put(QByteArray(1, char(c)));
+        } else {
+            put("=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'));
+        }
+    }
+    return out;
+}
+
+bool looksLikeBase64(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9+/=\\s]+$"));
+    QString compact = text;
+    compact.remove(QRegularExpression(QStringLiteral("\\s")));
+    return !compact.isEmpty() && compact.size() % 4 == 0 && pattern.match(text).hasMatch();
+}
+
+QByteArray parameter(const QByteArray& name, const QString& value)
+{
+    const QByteArray encoded = encodeHeaderValue(value);
+    QByteArray quoted = encoded;
+    quoted.replace('\\', "\\\\");
+    quoted.replace('"', "\\\"");
+    return "; " + name + "=\"" + quoted + '"';
+}
+
+class MessageBuilder
+{
+public:
+    MessageBuilder(const CopyPartResolver& resolve)
+        : m_resolve(resolve)
+    {
+    }
+
+    QString error;
+
+    // The headers and body of one part, or a null array on error.
+    QByteArray entity(const XmlElement& element)
+    {
+        if (element.name() == QLatin1String("copyMIME")) {
+            const QString folder = element.attribute(QStringLiteral("folder"));
+            bool ok = false;
+            const int uid = element.attribute(QStringLiteral("UID")).toInt(&ok);
+            const QString partId = element.attribute(QStringLiteral("partID"));
+            const std::optional<QByteArray> copied = ok && m_resolve ? m_resolve(folder, uid, partId) : std::nullopt;
+            if (!copied) {
+                error = QStringLiteral("copied part not found");
+                return QByteArray();
+            }
+            return partId.isEmpty() ? "Content-Type: message/rfc822\r\n\r\n" + *copied : *copied;
+        }
+        if (element.hasAttribute(QStringLiteral("uploadID")) || element.hasAttribute(QStringLiteral("fileName"))) {
+            error = QStringLiteral("unknown upload or stored file");
+            return QByteArray();
+        }
+        const QString type = element.attribute(QStringLiteral("type"), QStringLiteral("text")).toLower();
+        QString subtype = element.attribute(QStringLiteral("subtype"), QStringLiteral("plain")).toLower();
+        if (subtype.isEmpty()) {
+            subtype = type == QLatin1String("text") ? QStringLiteral("plain") : QStringLiteral("octet-stream");
+        }
+        QByteArray headers = "Content-Type: " + type.toUtf8() + '/' + subtype.toUtf8();
+        if (type == QLatin1String("multipart")) {
+            const QByteArray boundary = "=_part_" + randomToken(20);
+            headers += "; boundary=\"" + boundary + "\"" + CrLf;
+            QByteArray body;
+            int parts = 0;
+            for (const XmlElement& child : element.children()) {
+                if (child.name() != QLatin1String("MIME") && child.name() != QLatin1String("copyMIME")) {
+                    continue;
+                }
+                const QByteArray part = entity(child);
+                if (part.isNull()) {
+                    return QByteArray();
+                }
+                body += "--" + boundary + CrLf + part + CrLf;
+                ++parts;
+            }
+            if (parts == 0) {
+                error = QStringLiteral("empty multipart");
+                return QByteArray();
+            }
+            body += "--" + boundary + "--" + CrLf;
+            return headers + CrLf + body;
+        }
+
+        const QString dispositionName = element.attribute(QStringLiteral("Disposition-filename"));
+        QString charset = element.attribute(QStringLiteral("charset"));
+        if (type == QLatin1String("text")) {
+            charset = QStringLiteral("utf-8"); // the text arrives as XML, so it is Unicode now
+            headers += "; charset=utf-8";
+        }
+        if (!dispositionName.isEmpty()) {
+            headers += parameter("name", dispositionName);
+        }
+        headers += CrLf;
+        const QString disposition = element.attribute(QStringLiteral("disposition"));
+        if (!disposition.isEmpty() || !dispositionName.isEmpty()) {
+            headers += "Content-Disposition: "
+                + (disposition.isEmpty() ? QByteArray("attachment") : disposition.toUtf8());
+            if (!dispositionName.isEmpty()) {
+                headers += parameter("filename", dispositionName);
+            }
+            headers += CrLf;
+        }
+        const QString contentId = element.attribute(QStringLiteral("contentID"));
+        if (!contentId.isEmpty()) {
+            headers += "Content-ID: <" + contentId.toUtf8() + '>' + CrLf;
+        }
+
+        // Embedded XML (a calendar object written as elements) is its own text.
+        QString text = element.text();
+        if (text.isEmpty() && !element.children().isEmpty()) {
+            for (const XmlElement& child : element.children()) {
+                text += QString::fromUtf8(child.toXml());
+            }
+        }
+        if (type == QLatin1String("text") || type == QLatin1String("message")) {
+            const QByteArray data = text.toUtf8();
+            bool plain = true;
+            int lineLength = 0;
+            for (const char c : data) {
+                lineLength = c == '\n' ? 0 : lineLength + 1;
+                plain = plain && uchar(c) < 0x80 && lineLength <= 900;
+            }
+            if (plain) {
+                QByteArray body = data;
+                body.replace("\r\n", "\n");
+                body.replace('\n', CrLf);
+                return headers + "Content-Transfer-Encoding: 7bit" + CrLf + CrLf + body;
+            }
+            return headers + "Content-Transfer-Encoding: quoted-printable" + CrLf + CrLf + quotedPrintable(data);
+        }
+        const QByteArray data = looksLikeBase64(text) ? QByteArray::fromBase64(text.toLatin1()) : text.toUtf8();
+        return headers + "Content-Transfer-Encoding: base64" + CrLf + CrLf + wrapBase64(data);
+    }
+
+private:
+    const CopyPartResolver& m_resolve;
+};
+
+MailAddress addressOf(const XmlElement& element)
+{
+    return MailAddress { element.attribute(QStringLiteral("realName")), element.text().trimmed() };
+}
+
+} // namespace
+
+QString ximssDate(const QDateTime& dateTime)
+{
+    return dateTime.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
+}
+
+QDateTime parseXimssDate(const QString& text)
+{
+    QDateTime result;
+    if (text.size() == 16 && text.endsWith(QLatin1Char('Z'))) {
+        result = QDateTime::fromString(text.left(15), QStringLiteral("yyyyMMddTHHmmss"));
+    } else if (text.size() == 15) {
+        result = QDateTime::fromString(text, QStringLiteral("yyyyMMddTHHmmss"));
+    } else if (text.size() == 8) {
+        result = QDateTime(QDate::fromString(text, QStringLiteral("yyyyMMdd")), QTime(0, 0));
+    }
+    if (result.isValid()) {
+        result.setTimeSpec(Qt::UTC);
+    }
+    return result;
+}
+
+QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList& fields)
+{
+    const MimeEntity headers = MimeEntity::parseHeaders(message.raw);
+    QVector<XmlElement> out;
+    for (const QString& field : fields) {
+        if (field == QLatin1String("E-From")) {
+            addAddresses(out, field, headers, "From");
+        } else if (field == QLatin1String("E-To")) {
+            addAddresses(out, field, headers, "To");
+        } else if (field == QLatin1String("E-Cc")) {
+            addAddresses(out, field, headers, "Cc");
+        } else if (field == QLatin1String("Bcc")) {
+            addAddresses(out, field, headers, "Bcc");
+        } else if (field == QLatin1String("E-Reply-To")) {
+            addAddresses(out, field, headers, "Reply-To");
+        } else if (field == QLatin1String("INTERNALDATE")) {
+            out.append(textElement(field, ximssDate(message.internalDate)));
+        } else if (field == QLatin1String("FLAGS")) {
+            out.append(textElement(field, message.flagsText()));
+        } else if (field == QLatin1String("SIZE")) {
+            out.append(textElement(field, QString::number(message.size())));
+        } else if (field == QLatin1String("Date")) {
+            const QDateTime date = parseRfc5322Date(headers.decodedHeader("Date"));
+            if (date.isValid()) {
+                out.append(textElement(field, ximssDate(date)));
+            }
+        } else if (field == QLatin1String("Pty")) {
+            const QString priority = priorityWord(headers);
+            if (!priority.isEmpty()) {
+                out.append(textElement(field, priority));
+            }
+        } else if (field == QLatin1String("Content-Type")) {
+            out.append(textElement(field, headers.type + QLatin1Char('/') + headers.subtype));
+        } else if (field == QLatin1String("References") || field == QLatin1String("In-Reply-To")) {
+            for (const QString& id : messageIds(headers.decodedHeader(field.toLatin1()))) {
+                out.append(textElement(field, id));
+            }
+        } else if (field == QLatin1String("Message-ID")) {
+            if (!headers.header("Message-ID").isNull()) {
+                out.append(textElement(field, headers.decodedHeader("Message-ID").trimmed()));
+            }
+        } else if (field == QLatin1String("UID") || field == QLatin1String("ORIGUID")
+            || field == QLatin1String("RECALL")) {
+            // The UID is the report's attribute; this store keeps no origin or recall state.
+        } else if (!headers.header(field.toLatin1()).isNull()) {
+            out.append(textElement(field, headers.decodedHeader(field.toLatin1())));
+        }
+    }
+    return out;
+}
+
+XmlElement detailsElement(const StoredMessage& message, qint64 totalSizeLimit)
+{
+    qint64 budget = totalSizeLimit < 0 ? -1 : totalSizeLimit;
+    return emailElement(MimeEntity::parse(message.raw), budget);
+}
+
+std::optional<BuiltMessage> buildMessage(
+    const XmlElement& emailIn, const CopyPartResolver& resolveCopy, const QString& domain, QString* error)
+{
+    // An encrypted submission carries the message once more inside "EMail";
+    // this server does not encrypt, so the inner copy is the message.
+    const XmlElement* inner = emailIn.firstChild(QStringLiteral("EMail"));
+    const XmlElement& email = inner ? *inner : emailIn;
+
+    BuiltMessage built;
+    QByteArray headers;
+    const auto addressHeader = [&](const char* tag, const char* header, bool listed, bool recipients) {
+        QList<QByteArray> formatted;
+        for (const XmlElement& child : email.children()) {
+            if (child.name() == QLatin1String(tag) && !child.text().trimmed().isEmpty()) {
+                formatted.append(formatAddress(addressOf(child)));
+                if (recipients) {
+                    built.recipients.append(child.text().trimmed());
+                }
+            }
+        }
+        if (listed && !formatted.isEmpty()) {
+            headers += QByteArray(header) + ": " + formatted.join(", ") + CrLf;
+        }
+    };
+    const XmlElement* from = email.firstChild(QStringLiteral("From"));
+    if (!from || from->text().trimmed().isEmpty()) {
+        *error = QStringLiteral("the message has no sender");
+        return std::nullopt;
+    }
+    addressHeader("From", "From", true, false);
+    addressHeader("To", "To", true, true);
+    addressHeader("Cc", "Cc", true, true);
+    addressHeader("Bcc", "Bcc", false, true);
+    addressHeader("Reply-To", "Reply-To", true, false);
+    const XmlElement* subject = email.firstChild(QStringLiteral("Subject"));
+    headers += "Subject: " + encodeHeaderValue(subject ? subject->text() : QString()) + CrLf;
+    const XmlElement* date = email.firstChild(QStringLiteral("Date"));
+    QDateTime when = date ? parseXimssDate(date->text()) : QDateTime();
+    if (!when.isValid()) {
+        when = QDateTime::currentDateTimeUtc();
+    }
+    headers += "Date: " + formatRfc5322Date(when) + CrLf;
+    const XmlElement* messageId = email.firstChild(QStringLiteral("Message-ID"));
+    QString id = messageId ? messageId->text().trimmed() : QString();
+    if (id.isEmpty()) {
+        id = QStringLiteral("<%1@%2>").arg(QString::fromLatin1(randomToken(24)), domain);
+    }
+    headers += "Message-ID: " + id.toUtf8() + CrLf;
+    for (const char* name : { "References", "In-Reply-To" }) {
+        QStringList ids;
+        for (const XmlElement& child : email.children()) {
+            if (child.name() == QLatin1String(name) && !child.text().trimmed().isEmpty()) {
+                ids.append(child.text().trimmed());
+            }
+        }
+        if (!ids.isEmpty()) {
+            headers += QByteArray(name) + ": " + ids.join(QLatin1Char(' ')).toUtf8() + CrLf;
+        }
+    }
+    for (const char* name : { "Disposition-Notification-To", "X-Special-Delivery", "X-Mailer" }) {
+        if (const XmlElement* child = email.firstChild(QString::fromLatin1(name))) {
+            headers += QByteArray(name) + ": " + encodeHeaderValue(child->text()) + CrLf;
+        }
+    }
+    if (const XmlElement* priority = email.firstChild(QStringLiteral("Pty"))) {
+        if (priority->text() == QLatin1String("High")) {
+            headers += "X-Priority: 1 (Highest)\r\nImportance: High\r\n";
+        } else if (priority->text() == QLatin1String("Low")) {
+            headers += "X-Priority: 5 (Lowest)\r\nImportance: Low\r\n";
+        }
+    }
+    headers += "MIME-Version: 1.0\r\n";
+
+    QVector<const XmlElement*> parts;
+    for (const XmlElement& child : email.children()) {
+        if (child.name() == QLatin1String("MIME") || child.name() == QLatin1String("copyMIME")) {
+            parts.append(&child);
+        }
+    }
+    if (parts.isEmpty()) {
+        *error = QStringLiteral("the message has no body");
+        return std::nullopt;
+    }
+    MessageBuilder builder(resolveCopy);
+    QByteArray body;
+    if (parts.size() == 1) {
+        body = builder.entity(*parts.first());
+    } else {
+        XmlElement mixed(QStringLiteral("MIME"));
+        mixed.setAttribute(QStringLiteral("type"), QStringLiteral("multipart"));
+        mixed.setAttribute(QStringLiteral("subtype"), QStringLiteral("mixed"));
+        for (const XmlElement* part : qAsConst(parts)) {
+            mixed.addChild(*part);
+        }
+        body = builder.entity(mixed);
+    }
+    if (body.isNull()) {
+        *error = builder.error;
+        return std::nullopt;
+    }
+    built.raw = headers + body;
+    return built;
+}
+
+} // namespace XimssTest

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "XimssTestServer/XmlElement.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace XimssTest {
+
+struct StoredMessage;
+
+/// The XIMSS date-time text in UTC: "yyyyMMddTHHmmssZ".
+QString ximssDate(const QDateTime& dateTime);
+/// Reads "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (taken as UTC) or "yyyyMMdd".
+QDateTime parseXimssDate(const QString& text);
+
+/// The field children of a message's "folderReport": one element per
+/// requested field that the message has, in the order asked for.
+QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList& fields);
+
+/// The message as "folderMessage" carries it: an "EMail" element with the
+/// header children and the MIME tree. Text bodies are included while their
+/// sizes add up to at most @p totalSizeLimit (negative: no limit); later
+/// ones are left empty, their size still given.
+XmlElement detailsElement(const StoredMessage& message, qint64 totalSizeLimit);
+
+/// The stored part a "copyMIME" names: the whole message text when the part
+/// id is empty; nullopt when there is no such message or part.
+using CopyPartResolver
+    = std::function<std::optional<QByteArray>(const QString& folder, int uid, const QString& partId)>;
+
+struct BuiltMessage
+{
+    QByteArray raw;
+    QStringList recipients; ///< To, Cc and Bcc addresses
+};
+
+/// Builds the RFC 5322 text of the "EMAIL" element of a "messageSubmit" or
+/// "messageAppend". Returns the reason when the element cannot be sent
+/// (no MIME body, an upload this server does not hold, an unknown copied part).
+std::optional<BuiltMessage> buildMessage(
+    const XmlElement& email, const CopyPartResolver& resolveCopy, const QString& domain, QString* error);
+
+} // namespace XimssTest
