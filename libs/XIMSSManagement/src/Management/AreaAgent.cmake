@@ -12,6 +12,8 @@ maerlune_core_area(XIMSSSession
         Agent/XIMSSFeatures.h Agent/XIMSSFeatures.cpp
         Agent/XIMSSX2Auth.h Agent/XIMSSX2Auth.cpp
         Agent/XIMSSSessionInfo.h Agent/XIMSSSessionInfo.cpp
+        Agent/AgentModules.h Agent/AgentModules.cpp
+        Agent/AgentOptions.h Agent/AgentOptions.cpp
         Agent/XIMSSConnectionInfo.h Agent/XIMSSConnectionInfo.cpp
         Agent/XIMSSUrls.h Agent/XIMSSUrls.cpp
         Agent/NetworkLogger.h Agent/NetworkLogger.cpp
@@ -33,8 +35,6 @@ maerlune_core_area(XIMSSAgent
         Agent/TransactionLauncher.h Agent/TransactionLauncher.cpp
         Agent/XIMSSListenManager.h Agent/XIMSSListenManager.cpp
         Agent/ConnectionManager.h Agent/ConnectionManager.cpp
-        Agent/XIMSSAgent.h Agent/XIMSSAgent.cpp
-        Agent/XIMSSX2AuthManager.h Agent/XIMSSX2AuthManager.cpp
         Agent/XIMSSActiveSessionInfo.h Agent/XIMSSActiveSessionInfo.cpp
         Agent/XIMSSActiveSession.h Agent/XIMSSActiveSession.cpp
     PUBLIC_DEPS

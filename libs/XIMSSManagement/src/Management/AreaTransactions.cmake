@@ -4,7 +4,7 @@
 #
 # Stand-ins (smallest forms of classes that other subsystems own, kept here
 # until those subsystems provide them): Agent/XIMSSAlert, Agent/XIMSSKnownValues,
-# Agent/AgentModules, Agent/AgentOptions, Settings/PrefSettings,
+# Settings/PrefSettings,
 # Storage/StorageInfo, Contacts/Peer, Contacts/AddressPeer, Calls/CallEventMessages.
 maerlune_core_area(XIMSSTransactions
     SOURCES
@@ -35,8 +35,6 @@ maerlune_core_area(XIMSSTransactions
         Transactions/PresenceMessages.h Transactions/PresenceMessages.cpp
         Agent/XIMSSAlert.h Agent/XIMSSAlert.cpp
         Agent/XIMSSKnownValues.h Agent/XIMSSKnownValues.cpp
-        Agent/AgentModules.h Agent/AgentModules.cpp
-        Agent/AgentOptions.h Agent/AgentOptions.cpp
         Settings/PrefSettings.h
         Storage/StorageInfo.h Storage/StorageInfo.cpp
         Contacts/Peer.h Contacts/Peer.cpp Contacts/AddressPeer.h
