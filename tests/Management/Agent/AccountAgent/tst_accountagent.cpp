@@ -29,7 +29,7 @@ public:
     bool processInMessage(QSharedPointer<InMessageBase> message) override
     {
         add(QStringLiteral("message ") + message->printableName());
-        return !m_consumes.isEmpty() && message->printableName().contains(m_consumes);
+        return !m_consumes.isEmpty() && message->printableName().contains(m_consumes, Qt::CaseInsensitive);
     }
     void processConnected() override { add(QStringLiteral("connected")); }
     void processRestored() override { add(QStringLiteral("restored")); }
@@ -112,12 +112,13 @@ private Q_SLOTS:
         const QString session = info->getSessionId();
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("alert")).setText(QStringLiteral("hi"))));
         QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+        const int unprocessedBefore = unprocessed.count(); // the login's own session message
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
         QTRY_VERIFY_WITH_TIMEOUT(events.size() == 2, 10000);
-        QCOMPARE(unprocessed.count(), 0);
+        QCOMPARE(unprocessed.count(), unprocessedBefore);
         QVERIFY(events.last().startsWith(QStringLiteral("2 message")));
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("sessionDataModified"))));
-        QTRY_COMPARE_WITH_TIMEOUT(unprocessed.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(unprocessed.count(), unprocessedBefore + 1, 10000);
         for (const QString& event : qAsConst(events)) {
             QVERIFY2(!event.startsWith(QStringLiteral("32 ")), qPrintable(event));
         }
