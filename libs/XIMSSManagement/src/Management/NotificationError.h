@@ -4,6 +4,7 @@
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QDebug>
+#include <QMetaType>
 #include <QSqlError>
 #include <QString>
 
@@ -17,6 +18,8 @@ class NotificationError
 public:
     using Details = std::variant<TransactionErrorInfo, DBErrorInfo>;
 
+    /// The empty error (no header); needed to pass errors through queued signals.
+    NotificationError() = default;
     /// The details are the empty TransactionErrorInfo.
     NotificationError(const QString& header, const QString& text);
     NotificationError(const QString& header, const QString& text, const Details& details);
@@ -45,3 +48,5 @@ private:
 };
 
 QDebug operator<<(QDebug debug, const NotificationError& error);
+
+Q_DECLARE_METATYPE(NotificationError)

@@ -27,7 +27,11 @@ SqlQueryComposer::SqlQueryComposer(const QString& tableName)
 
 QString SqlQueryComposer::escapedTableName() const
 {
-    return QLatin1Char('"') + _tableName + QLatin1Char('"');
+    // A name may come from outside (a user name): a quote inside it is doubled, so it can
+    // never end the identifier.
+    QString name = _tableName;
+    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 QStringList SqlQueryComposer::escapedNames(const std::function<bool(const DbProviderData&)>& take) const
@@ -239,7 +243,9 @@ QString SqlQueryComposer::createIndexQuery(const QVector<DbIndexInfo>& group) co
         names << column.columnName();
         columns << column.toSql();
     }
-    const QString indexName = QLatin1Char('"') + names.join(QLatin1Char('_')) + QLatin1Char('"');
+    QString joined = names.join(QLatin1Char('_'));
+    joined.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString indexName = QLatin1Char('"') + joined + QLatin1Char('"');
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3);")
         .arg(indexName, escapedTableName(), columns.join(QLatin1Char(',')));
 }

@@ -15,8 +15,6 @@ maerlune_core_library(XIMSSConnection
         Agent/TransactionLauncher.h Agent/TransactionLauncher.cpp
         Agent/XIMSSListenManager.h Agent/XIMSSListenManager.cpp
         Agent/ConnectionManager.h Agent/ConnectionManager.cpp
-        Agent/XIMSSAgent.h Agent/XIMSSAgent.cpp
-        Agent/XIMSSX2AuthManager.h Agent/XIMSSX2AuthManager.cpp
         Agent/XIMSSActiveSessionInfo.h Agent/XIMSSActiveSessionInfo.cpp
         Agent/XIMSSActiveSession.h Agent/XIMSSActiveSession.cpp
     PUBLIC Qt5::Network Qt5::Sql XIMSSUtils XIMSSTypes XIMSSTransactions XIMSSDatabase XIMSSLogging

@@ -379,6 +379,8 @@ private Q_SLOTS:
         for (const auto& request : m_server.server.requests(Endpoint::Sync)) {
             tags << request.ximssTags();
         }
+        // The account status is read after every sign-in; it is not part of this exchange.
+        tags.removeAll(QStringLiteral("readStatus"));
         QCOMPARE(tags, (QStringList { "noop", "noop", "bye" }));
         QVERIFY(!m_server.server.hasSession(sessionId));
     }

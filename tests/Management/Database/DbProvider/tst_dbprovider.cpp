@@ -146,9 +146,18 @@ private Q_SLOTS:
         QVERIFY(third.isError());
     }
 
+    void quoteInTableNameIsDoubled()
+    {
+        // A table name may hold a user name from the server: a quote never ends the identifier.
+        NoteDbProvider quoted(m_db, "Bad\"Name");
+        QVERIFY(quoted.prepare());
+        QVERIFY(m_db.tables().contains(QStringLiteral("Bad\"Name")));
+    }
+
     void prepareFailureIsReported()
     {
-        NoteDbProvider broken(m_db, "Bad\"Name");
+        // Names starting with "sqlite_" are reserved by SQLite.
+        NoteDbProvider broken(m_db, "sqlite_Bad");
         QVERIFY(!broken.prepare());
         QVERIFY(broken.isError());
         QCOMPARE(m_log->messages().size(), 1);

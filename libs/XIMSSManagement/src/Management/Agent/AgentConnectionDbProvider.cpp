@@ -19,17 +19,17 @@ const QString CreateTable = QStringLiteral(
     "\"DisabledModules\" INTEGER NOT NULL, \"Options\" INTEGER NOT NULL, \"ChatsAvailability\" INTEGER NOT NULL, "
     "\"ClientId\" TEXT NOT NULL);");
 
-// Columns the record does not hold yet (module and option flags) are written as 0 on insert
-// and left alone by update().
+// "ChatsAvailability" is no longer used: always written as 0, never read.
 const QString Insert = QStringLiteral(
     "INSERT INTO \"Accounts\" (\"Server\", \"Port\", \"Login\", \"Password\", \"SessionId\", \"AgentName\", "
     "\"UserName\", \"RealName\", \"SSL\", \"LastSeq\", \"IsMobile\", \"EnabledModules\", \"DisabledModules\", "
-    "\"Options\", \"ChatsAvailability\", \"ClientId\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?);");
+    "\"Options\", \"ChatsAvailability\", \"ClientId\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?);");
 
 const QString Update = QStringLiteral(
     "UPDATE \"Accounts\" SET \"Server\" = ?, \"Port\" = ?, \"Login\" = ?, \"Password\" = ?, \"SessionId\" = ?, "
     "\"AgentName\" = ?, \"UserName\" = ?, \"RealName\" = ?, \"SSL\" = ?, \"LastSeq\" = ?, \"IsMobile\" = ?, "
-    "\"ClientId\" = ? WHERE \"ID\" = ?;");
+    "\"EnabledModules\" = ?, \"DisabledModules\" = ?, \"Options\" = ?, \"ChatsAvailability\" = 0, \"ClientId\" = ? "
+    "WHERE \"ID\" = ?;");
 
 /// The text columns are NOT NULL: an unset text is stored as an empty one.
 QString text(const QString& value)
@@ -39,10 +39,10 @@ QString text(const QString& value)
 
 QVariantList columnValues(const XIMSSConnectionInfo& info)
 {
-    return { text(info.getServer()),    info.getRemotePort(),      text(info.getLogin()),
-             text(info.getPassword()),  text(info.getSessionId()), text(info.getAgentName()),
-             text(info.getUserName()),  text(info.getRealName()),  int(info.getSSL()),
-             info.getLastRespSeq(),     int(info.getIsMobile()),   text(info.clientId()) };
+    return { text(info.getServer()), info.getRemotePort(), text(info.getLogin()), text(info.getPassword()),
+        text(info.getSessionId()), text(info.getAgentName()), text(info.getUserName()), text(info.getRealName()),
+        int(info.getSSL()), info.getLastRespSeq(), int(info.getIsMobile()), uint(info.availableModules()),
+        uint(info.disabledModules()), uint(info.options()), text(info.clientId()) };
 }
 
 QSharedPointer<XIMSSConnectionInfo> fromRecord(const QSqlRecord& record)
@@ -59,6 +59,11 @@ QSharedPointer<XIMSSConnectionInfo> fromRecord(const QSqlRecord& record)
     info->setSSL(record.value(QStringLiteral("SSL")).toBool());
     info->setLastRespSeq(record.value(QStringLiteral("LastSeq")).toInt());
     info->setIsMobile(record.value(QStringLiteral("IsMobile")).toBool());
+    info->setAvailableModules(
+        AgentModules::Modules(QFlag(int(record.value(QStringLiteral("EnabledModules")).toUInt()))));
+    info->setDisabledModules(
+        AgentModules::Modules(QFlag(int(record.value(QStringLiteral("DisabledModules")).toUInt()))));
+    info->setOptions(AgentOptions::Options(QFlag(int(record.value(QStringLiteral("Options")).toUInt()))));
     const QString clientId = record.value(QStringLiteral("ClientId")).toString();
     if (!clientId.isEmpty()) {
         info->setClientId(clientId);
@@ -111,6 +116,27 @@ QSharedPointer<XIMSSConnectionInfo> AgentConnectionDbProvider::selectBy(const QS
 QVector<QSharedPointer<XIMSSConnectionInfo>> AgentConnectionDbProvider::selectAll()
 {
     return select(QStringLiteral("SELECT * FROM \"Accounts\" ORDER BY \"ID\";"), {});
+}
+
+bool AgentConnectionDbProvider::remove(int id)
+{
+    return exec(QStringLiteral("DELETE FROM \"Accounts\" WHERE \"ID\" = ?;"), { id });
+}
+
+bool AgentConnectionDbProvider::updatePasswordBy(const QString& server, const QString& login, const QString& password)
+{
+    return exec(QStringLiteral("UPDATE \"Accounts\" SET \"Password\" = ? WHERE \"Server\" = ? AND \"Login\" = ?;"),
+        { text(password), server, login });
+}
+
+bool AgentConnectionDbProvider::updateDomain(const QString& oldServer, const QString& newServer, int port)
+{
+    if (port == -1) {
+        return exec(QStringLiteral("UPDATE \"Accounts\" SET \"Server\" = ? WHERE \"Server\" = ?;"),
+            { text(newServer), oldServer });
+    }
+    return exec(QStringLiteral("UPDATE \"Accounts\" SET \"Server\" = ?, \"Port\" = ? WHERE \"Server\" = ?;"),
+        { text(newServer), port, oldServer });
 }
 
 bool AgentConnectionDbProvider::updateLastSeq(int id, int sequence)

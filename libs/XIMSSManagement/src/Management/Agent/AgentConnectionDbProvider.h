@@ -14,7 +14,9 @@
 /// thread that opened that connection (see AccountsDbWriter for the other threads).
 ///
 /// The transport and the login write only what they changed (the response sequence, the
-/// session columns); the password column is written only by insert() and update().
+/// session columns); the password column is written only by insert(), update() and
+/// updatePasswordBy(). "Password" holds the password the client needs to log in again after
+/// a restart; the accounts file is therefore created readable by its owner only.
 class AgentConnectionDbProvider
 {
 public:
@@ -30,6 +32,13 @@ public:
     QSharedPointer<XIMSSConnectionInfo> selectBy(const QString& server, const QString& login);
     /// Every row, in key order.
     QVector<QSharedPointer<XIMSSConnectionInfo>> selectAll();
+
+    /// Deletes the row @p id.
+    bool remove(int id);
+    /// Sets the password of every row of that server and login (none matching is a success).
+    bool updatePasswordBy(const QString& server, const QString& login, const QString& password);
+    /// Rewrites the server of every row of @p oldServer; with a port other than -1 also the port.
+    bool updateDomain(const QString& oldServer, const QString& newServer, int port = -1);
 
     /// Writes only the "LastSeq" column of the row @p id.
     bool updateLastSeq(int id, int sequence);

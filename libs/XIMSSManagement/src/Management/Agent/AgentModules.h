@@ -1,8 +1,5 @@
 #pragma once
 
-// Stand-in of the account's module flags as the status message reads them;
-// the accounts subsystem replaces it with its own.
-
 #include <QFlags>
 #include <QMetaType>
 #include <QObject>
@@ -40,12 +37,18 @@ public:
 
     Modules modules() const { return m_modules; }
     void setModules(Modules modules) { m_modules = modules; }
+    /// Qt's flag test: every bit of @p module is set; None only when no module is set.
     bool hasModule(Module module) const { return m_modules.testFlag(module); }
+    /// The first-generation messenger or the chat service.
+    bool hasChats() const { return (int(m_modules) & 0x1004) != 0; }
+    bool equal(const AgentModules& other) const { return m_modules == other.m_modules; }
     bool operator==(const AgentModules& other) const { return m_modules == other.m_modules; }
     bool operator!=(const AgentModules& other) const { return m_modules != other.m_modules; }
 
     /// Every module except Notes.
     static Modules AllModules();
+    /// What every account has: the server preferences.
+    static Modules MinimalModules() { return Modules(Module::Prefs); }
     /// The flag of one server module word ("mail", "calendar", "contacts", "tasks",
     /// "notes", "files", "messenger", "chats", "dialer", "history", "desktophome"),
     /// matched after trimming and ignoring case; None for an unknown word.

@@ -1,8 +1,5 @@
 #pragma once
 
-// Stand-in of the account's option flags as the status message reads them;
-// the accounts subsystem replaces it with its own.
-
 #include <QFlags>
 #include <QMetaType>
 #include <QObject>
@@ -31,10 +28,15 @@ public:
     Q_DECLARE_FLAGS(Options, Option)
 
     AgentOptions() = default;
+    explicit AgentOptions(Options options)
+        : m_options(options)
+    {
+    }
 
     Options options() const { return m_options; }
     void setOptions(Options options) { m_options = options; }
     bool hasOption(Option option) const { return m_options.testFlag(option); }
+    bool equal(const AgentOptions& other) const { return m_options == other.m_options; }
     bool operator==(const AgentOptions& other) const { return m_options == other.m_options; }
     bool operator!=(const AgentOptions& other) const { return m_options != other.m_options; }
 

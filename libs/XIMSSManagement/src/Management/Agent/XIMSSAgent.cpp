@@ -2,20 +2,41 @@
 
 #include "Agent/AccountsDbWriter.h"
 #include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/AgentSettings.h"
 #include "Agent/ConnectionManager.h"
+#include "Agent/ModulesHandler.h"
 #include "Agent/TransactionLauncher.h"
 #include "Agent/TransactionManager.h"
 #include "Agent/XIMSSActiveSession.h"
 #include "Agent/XIMSSAlert.h"
 #include "Agent/XIMSSListenManager.h"
+#include "Agent/XIMSSStrings.h"
 #include "Agent/XimssUtils.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calls/CallManager.h"
+#include "Calls/ExternalVcsManager.h"
+#include "Chat/DialogsManager.h"
+#include "ChatV2/ChatManager.h"
+#include "Contacts/ContactsManager.h"
+#include "Crypto/CryptoManager.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Mail/MailManager.h"
+#include "Settings/PrefSettingsDbProvider.h"
+#include "Settings/PrefSettingsManager.h"
+#include "Storage/StorageManager.h"
+#include "Tasks/TaskManager.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/SessionRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/TwoFactorRequests.h"
 #include "Utils/BackgroundWorker.h"
+#include "Utils/DatabaseUtils.h"
+#include <LibAssertion/Assert.h>
+#include <QPointer>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace Kestrune::Environment {
 
@@ -31,6 +52,15 @@ void registerMetaTypes()
     qRegisterMetaType<XIMSSAlert>("XIMSSAlert");
     qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
     qRegisterMetaType<TransactionErrorCode>("TransactionErrorCode");
+    qRegisterMetaType<NotificationError>("NotificationError");
+    qRegisterMetaType<TransactionErrorInfo>("TransactionErrorInfo");
+    qRegisterMetaType<GenericInfo>("GenericInfo");
+    qRegisterMetaType<AgentModules>("AgentModules");
+}
+
+QString databaseFileOf(const QSqlDatabase& db)
+{
+    return db.isValid() ? db.databaseName() : QString();
 }
 
 } // namespace
@@ -40,7 +70,9 @@ XIMSSAgent::XIMSSAgent(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent
     , m_info(info)
 {
     registerMetaTypes();
+    m_settings = QSharedPointer<AgentSettings>::create(this, nullptr);
     m_activeSession = new XIMSSActiveSession(this);
+    m_strings = new XIMSSStrings(this);
 
     m_worker = BackgroundWorker::create();
     m_worker->start();
@@ -61,6 +93,11 @@ XIMSSAgent::XIMSSAgent(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent
             Qt::DirectConnection);
     m_listenerDisconnected = connect(m_listener, &XIMSSListenManager::disconnected, this, &XIMSSAgent::onDisconnected);
     m_listenerThread.start();
+
+    m_modulesHandler = new ModulesHandler(this, info, nullptr);
+    connect(this, &XIMSSAgent::authorized, m_modulesHandler, &ModulesHandler::start, Qt::QueuedConnection);
+    connect(m_modulesHandler, &ModulesHandler::error, this, &XIMSSAgent::error);
+    connect(m_modulesHandler, &ModulesHandler::finished, this, &XIMSSAgent::onModulesRead, Qt::QueuedConnection);
 }
 
 XIMSSAgent::XIMSSAgent(const QSqlDatabase& db, QSharedPointer<XIMSSConnectionInfo> info, QObject* parent)
@@ -70,6 +107,8 @@ XIMSSAgent::XIMSSAgent(const QSqlDatabase& db, QSharedPointer<XIMSSConnectionInf
     m_connectionManager = new ConnectionManager(db, info, nullptr);
     connect(m_connectionManager, &ConnectionManager::messageReceived, this, &XIMSSAgent::onIncomingMessage,
             Qt::DirectConnection);
+    connect(m_connectionManager, &ConnectionManager::connected, this, &XIMSSAgent::startServerStrings);
+    connect(m_connectionManager, &ConnectionManager::restored, this, &XIMSSAgent::startServerStrings);
     connect(m_connectionManager, &ConnectionManager::connected, this, &XIMSSAgent::onConnectionSuccess);
     connect(m_connectionManager, &ConnectionManager::restored, this, &XIMSSAgent::onRestoreSuccess);
     connect(m_connectionManager, &ConnectionManager::exception, this, &XIMSSAgent::connectionError);
@@ -93,6 +132,199 @@ XIMSSAgent::~XIMSSAgent()
     m_listenerThread.quit();
     m_managerThread.wait();
     m_listenerThread.wait();
+
+    // No thread reaches the plug-ins any more: they go in reverse order of creation.
+    const auto plugins = m_plugins;
+    m_plugins.clear();
+    for (auto it = plugins.crbegin(); it != plugins.crend(); ++it) {
+        if (auto* prefs = dynamic_cast<PrefSettingsManager*>(it->second)) {
+            prefs->unsubscribe(m_settings);
+        }
+        delete it->second;
+    }
+    if (m_info && !m_info->getUserName().isEmpty()) {
+        AppUtils::Database::removePeerDbConnections(m_info->getUserName());
+    }
+    delete m_modulesHandler;
+}
+
+QString XIMSSAgent::pluginName(const std::type_info& type)
+{
+    const char* name = type.name();
+    if (*name == '*') {
+        ++name;
+    }
+    return QString::fromLatin1(name);
+}
+
+void XIMSSAgent::attachPlugin(IBasePlugin* plugin)
+{
+    LIB_ASSERT(plugin, "Input argument 'plugin' is null!");
+    if (!plugin) {
+        return;
+    }
+    const QString name = pluginName(typeid(*plugin));
+    for (const auto& entry : qAsConst(m_plugins)) {
+        if (entry.first == name) {
+            delete plugin;
+            return;
+        }
+    }
+    m_plugins.append({ name, plugin });
+}
+
+IBasePlugin* XIMSSAgent::getPluginAtName(const QString& name) const
+{
+    for (const auto& entry : m_plugins) {
+        if (entry.first == name) {
+            return entry.second;
+        }
+    }
+    KLOG_WARNING(logger(), "Plugin with name '{}' not found!", name);
+    return nullptr;
+}
+
+void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> connection)
+{
+    if (m_accountDataInitialized) {
+        return;
+    }
+    m_accountDataInitialized = true;
+    KLOG_INFO(logger(), "Call once {}", "initializeAccountData");
+    m_info = connection;
+    attachPlugin(new PrefSettingsManager(this, nullptr));
+    attachPlugin(new ExternalVcs::Manager(this));
+    attachPlugin(new ContactsManager(this, nullptr));
+    attachPlugin(new StorageManager(this, nullptr));
+    attachPlugin(new MailManager(this, nullptr));
+    attachPlugin(new CalendarsManager(this, nullptr));
+    attachPlugin(new CryptoManager(this, nullptr));
+    attachPlugin(new CallManager(this, nullptr));
+    attachPlugin(new DialogsManager(this, nullptr));
+    attachPlugin(new ChatV2::ChatManager(this, nullptr));
+    attachPlugin(new Tasks::TaskManager(this, nullptr));
+}
+
+void XIMSSAgent::initializeAllPlugins()
+{
+    for (const auto& entry : qAsConst(m_plugins)) {
+        if (!entry.second->initialized) {
+            entry.second->initialized = true;
+            entry.second->initialize();
+        }
+    }
+    auto* prefs = getPlugin<PrefSettingsManager>();
+    LIB_ASSERT(prefs, "Get pref settings manager failed!");
+    if (prefs) {
+        prefs->subscribe(m_settings);
+    }
+}
+
+void XIMSSAgent::setupPassword(const QString& password)
+{
+    if (!m_info) {
+        return;
+    }
+    m_info->setSessionId(QString());
+    m_info->setPassword(password);
+    prepareState();
+}
+
+void XIMSSAgent::readModules()
+{
+    m_modulesHandler->start();
+}
+
+AgentModules::Modules XIMSSAgent::modules() const
+{
+    LIB_ASSERT(m_info, "Current agent connection info is null!");
+    return m_info ? m_info->modules() : AgentModules::Modules();
+}
+
+bool XIMSSAgent::hasModule(AgentModules::Module module) const
+{
+    LIB_ASSERT(m_info, "Current agent connection info is null!");
+    return m_info && m_info->hasModule(module);
+}
+
+QString XIMSSAgent::displayName() const
+{
+    return m_info ? m_info->getRealName() : QString();
+}
+
+QString XIMSSAgent::peer() const
+{
+    return m_info ? m_info->getUserName() : QString();
+}
+
+QStringList XIMSSAgent::dataBaseList() const
+{
+    QStringList files;
+    const auto add = [&files](const QSqlDatabase& db) {
+        const QString file = databaseFileOf(db);
+        if (!file.isEmpty()) {
+            files << file;
+        }
+    };
+    if (auto* p = getPlugin<MailManager>())
+        add(p->getDbEngine());
+    if (auto* p = getPlugin<DialogsManager>())
+        add(p->dbEngine());
+    if (auto* p = getPlugin<CalendarsManager>())
+        add(p->getDbEngine());
+    if (auto* p = getPlugin<StorageManager>())
+        add(p->getDbEngine());
+    if (auto* p = getPlugin<CryptoManager>())
+        add(p->getDbEngine());
+    if (auto* p = getPlugin<ContactsManager>())
+        add(p->getDbEngine());
+    if (auto* p = getPlugin<CallManager>())
+        add(p->getDbEngine());
+    if (auto* p = getPlugin<Tasks::TaskManager>())
+        add(p->database());
+    return files;
+}
+
+QStringList XIMSSAgent::localFilesList() const
+{
+    QStringList files;
+    const QString strings = XIMSSStrings::stringsFilePath(m_info);
+    if (!strings.isEmpty()) {
+        files << strings;
+    }
+    return files;
+}
+
+void XIMSSAgent::removeLocalSettings()
+{
+    if (!m_info || !m_database.isValid()) {
+        return;
+    }
+    PrefSettingsDbProvider table(m_info->getUserName().remove(QLatin1Char('.')), m_database);
+    QSqlQuery query(m_database);
+    if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(table.composer().escapedTableName()))) {
+        KLOG_CRITICAL(logger(), "Failed to remove the account's preferences: {}", query.lastError().text());
+    }
+}
+
+void XIMSSAgent::changePassword(
+    const QString& oldPassword, const QString& newPassword, std::function<void(const TransactionErrorInfo&)> callback)
+{
+    startTransaction(
+        new tran_ChangePassword(newPassword, oldPassword, std::move(callback), this, [this](Transaction* transaction) {
+            auto* request = dynamic_cast<tran_ChangePassword*>(transaction);
+            if (!request) {
+                return;
+            }
+            if (request->isSuccess()) {
+                m_info->setPassword(request->getNewPassword());
+                updateConnectionInfo();
+                return;
+            }
+            const TransactionErrorInfo info(transaction);
+            KLOG_CRITICAL(logger(), "{}", info.toQString());
+            Q_EMIT error(NotificationError(tr("Failed to change password"), info));
+        }));
 }
 
 Kestrune::Logger XIMSSAgent::logger() const
@@ -129,6 +361,7 @@ void XIMSSAgent::setup(const QString& server, const QString& login, const QStrin
     m_info = QSharedPointer<XIMSSConnectionInfo>::create();
     m_info->setAuthData(server, login, password, remotePort);
     m_info->setIsMobile(isMobile);
+    m_info->setDisabledModules(AgentModules::Modules(AgentModules::Module::Chats));
     prepareStateFirstAuth();
 }
 
@@ -139,9 +372,32 @@ void XIMSSAgent::startTransaction(Transaction* transaction)
 
 bool XIMSSAgent::updateConnectionInfo()
 {
-    AgentConnectionDbProvider provider(m_database);
+    if (!m_info || !m_database.isValid()) {
+        return false;
+    }
+    // The accounts connection is used only on the thread that opened it.
+    QSqlDriver* driver = m_database.driver();
+    if (driver->thread() == QThread::currentThread()) {
+        return writeConnectionInfo(m_database);
+    }
+    QPointer<XIMSSAgent> self(this);
+    AccountsDbWriter::post(m_database, [self](const QSqlDatabase& db) {
+        if (self) {
+            self->writeConnectionInfo(db);
+        }
+    });
+    return true;
+}
+
+bool XIMSSAgent::writeConnectionInfo(const QSqlDatabase& db)
+{
+    AgentConnectionDbProvider provider(db);
     if (!provider.update(m_info)) {
-        KLOG_CRITICAL(logger(), "Failed to update session info: {}", provider.lastError().text());
+        const DBErrorInfo info(provider.lastError());
+        KLOG_CRITICAL(logger(), "Failed to update session info: {}", info.toQString());
+        // Only the short form of the session id reaches the user.
+        Q_EMIT error(NotificationError(
+            tr("Failed to update session info"), XimssUtils::shortSessionId(m_info->getSessionId()), info));
         return false;
     }
     return true;
@@ -175,8 +431,85 @@ void XIMSSAgent::connectEverything()
 void XIMSSAgent::disconnectEverything()
 {
     m_sendTimer.stop();
+    if (m_info) {
+        for (IBasePlugin* plugin : activePlugins(m_info->modules())) {
+            plugin->processDisconnected();
+        }
+    }
     QMetaObject::invokeMethod(m_transactionManager, &TransactionManager::onDisconnect, Qt::QueuedConnection);
+    if (getPlugin<PrefSettingsManager>()) {
+        m_settings->setOfflineStatus();
+    }
     Q_EMIT disconnected();
+}
+
+QList<IBasePlugin*> XIMSSAgent::activePlugins(AgentModules::Modules modules) const
+{
+    QList<IBasePlugin*> result;
+    for (const auto& entry : m_plugins) {
+        if (modules.testFlag(entry.second->module())) {
+            result << entry.second;
+        }
+    }
+    return result;
+}
+
+void XIMSSAgent::startServerStrings()
+{
+    XIMSSLocale::startDownloadLocaleFile(m_info);
+    connect(m_strings, &XIMSSStrings::downloaded, this, &XIMSSAgent::ximssStringsLoaded, Qt::UniqueConnection);
+    m_strings->startDownload(m_info);
+}
+
+void XIMSSAgent::onModulesRead()
+{
+    if (m_modulesHandler->isError()) {
+        return;
+    }
+    auto* chat = getPlugin<ChatV2::ChatManager>();
+    auto* mail = getPlugin<MailManager>();
+    LIB_ASSERT(chat, "Get chat manager failed!");
+    LIB_ASSERT(mail, "Get mail manager failed!");
+    if (chat) {
+        chat->setTaskName(m_modulesHandler->chatsTaskName());
+    }
+    if (mail) {
+        mail->setRulesAllowed(m_modulesHandler->rulesAllowed());
+        mail->setMaxPostponeDelay(m_modulesHandler->maxPostponeDelay());
+    }
+    m_canChangePassword = m_modulesHandler->pwdAllowed().compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+    m_hasPasswordRecovery = m_modulesHandler->hasPasswordRecovery();
+    updateAvailableModules(m_modulesHandler->modules());
+    if (m_info) {
+        m_info->setOptions(m_modulesHandler->options());
+    }
+    updateConnectionInfo();
+}
+
+void XIMSSAgent::updateAvailableModules(AgentModules::Modules updated)
+{
+    if (!m_info) {
+        return;
+    }
+    const AgentModules::Modules old = m_info->modules();
+    const AgentModules::Modules removed = old & ~updated;
+    m_info->setAvailableModules(updated);
+    const AgentModules::Modules current = m_info->modules();
+    for (IBasePlugin* plugin : activePlugins(current)) {
+        if (m_restored) {
+            plugin->processRestored();
+        } else {
+            plugin->processConnected();
+        }
+    }
+    for (IBasePlugin* plugin : activePlugins(removed)) {
+        plugin->processDisconnected();
+    }
+    updateConnectionInfo();
+    const bool added = (current & ~old) != AgentModules::Modules();
+    if (added || removed != AgentModules::Modules()) {
+        Q_EMIT modulesChanged(AgentModules(current));
+    }
 }
 
 void XIMSSAgent::checkSecondFactor()
@@ -218,7 +551,9 @@ void XIMSSAgent::onRestoreSuccess()
     tran_ReadSession read(nullptr, {});
     TransactionLauncher::startBlocking(&read, m_info, m_database);
     if (!read.isSuccess()) {
-        KLOG_CRITICAL(logger(), "Failed to get session info: {}", TransactionErrorInfo(&read));
+        const TransactionErrorInfo info(&read);
+        KLOG_CRITICAL(logger(), "Failed to get session info: {}", info);
+        Q_EMIT error(NotificationError(tr("Failed to get session info"), QString(), info));
         m_state = Authorized;
         m_listener->onDisconnect();
         onDisconnected();
@@ -281,8 +616,10 @@ void XIMSSAgent::finishExit()
     tran_Bye bye(nullptr, {});
     TransactionLauncher::startBlocking(&bye, m_info, m_database);
     if (!bye.isSuccess()) {
-        KLOG_CRITICAL(logger(), "Failed to finish session '{}': {}", XimssUtils::shortSessionId(m_info->getSessionId()),
-                      TransactionErrorInfo(&bye));
+        const TransactionErrorInfo info(&bye);
+        const QString shortId = XimssUtils::shortSessionId(m_info->getSessionId());
+        KLOG_CRITICAL(logger(), "Failed to finish session '{}': {}", shortId, info);
+        Q_EMIT error(NotificationError(tr("Failed to finish session"), shortId, info));
     }
     if (m_connectionManager) {
         m_connectionManager->stop();
@@ -320,6 +657,12 @@ void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)
         return;
     }
     KLOG_INFO(logger(), "Received message: {}", message->printableName());
+    const AgentModules::Modules current = m_info ? m_info->modules() : AgentModules::Modules();
+    for (IBasePlugin* plugin : activePlugins(current)) {
+        if (plugin->processInMessage(message)) {
+            return;
+        }
+    }
     Q_EMIT unprocessedMessage(message);
 }
 

@@ -1,9 +1,19 @@
 #pragma once
 
+#include "Agent/AgentModules.h"
+#include "Agent/IBasePlugin.h"
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Agent/XIMSSX2Auth.h"
+#include "EnvironmentInfo/GenericInfo.h"
 #include "Logging/Logger.h"
+#include "NotificationError.h"
 #include "Transactions/InMessageBase.h"
+#include "Transactions/TransactionErrorInfo.h"
+
+#include <QList>
+#include <QPair>
+#include <functional>
+#include <typeinfo>
 
 #include <QNetworkReply>
 #include <QObject>
@@ -12,8 +22,11 @@
 #include <QThread>
 #include <QTimer>
 
+class AgentSettings;
 class BackgroundWorker;
 class ConnectionManager;
+class ModulesHandler;
+class XIMSSStrings;
 class Transaction;
 class TransactionManager;
 class XIMSSActiveSession;
@@ -27,8 +40,11 @@ namespace Kestrune::Environment {
 /// "XIMSSListenerThread" and the background worker that handles every incoming message, and
 /// drives the account through login or restore, the second factor, reconnection and exit.
 ///
-/// This is the connection core of the account agent; the account's settings, module
-/// plug-ins, status reading and server strings attach to it.
+/// It holds the account's module managers as named plug-ins (IBasePlugin), its settings
+/// (AgentSettings) and its status reading (ModulesHandler). Every message from the server is
+/// handled on the background worker, one at a time: the waiting request with its id, the
+/// session and alert handlers, then the plug-ins whose module the account has, in creation
+/// order; what nobody consumes comes out as unprocessedMessage().
 ///
 ///     XIMSSAgent agent(accountsDb, record);
 ///     agent.prepareState();                        // restore the stored session, or log in
@@ -49,6 +65,9 @@ public:
     ~XIMSSAgent() override;
 
     QSharedPointer<XIMSSConnectionInfo> getConnectionInfo() const { return m_info; }
+    QSharedPointer<AgentSettings> settings() const { return m_settings; }
+    /// The accounts database connection (empty for an agent made without one).
+    QSqlDatabase database() const { return m_database; }
     State state() const { return m_state; }
     bool isRestored() const { return m_restored; }
     /// The object that lists and ends the account's other sessions.
@@ -59,12 +78,56 @@ public:
     /// The first sign-in of a new account: the candidate ports are probed.
     void prepareStateFirstAuth();
     /// Replaces the record by a fresh one for a new sign-in and starts it.
-    void setup(const QString& server, const QString& login, const QString& password, bool isMobile,
-               int remotePort = 0);
+    Q_INVOKABLE void setup(
+        const QString& server, const QString& login, const QString& password, bool isMobile, int remotePort);
+    Q_INVOKABLE void setup(const QString& server, const QString& login, const QString& password, bool isMobile)
+    {
+        setup(server, login, password, isMobile, 0);
+    }
+
+    /// Once per agent: takes the record and creates the module plug-ins.
+    Q_INVOKABLE void initializeAccountData(QSharedPointer<XIMSSConnectionInfo> connection);
+    /// initialize() on every plug-in not yet initialised; subscribes the settings to the
+    /// preference store.
+    void initializeAllPlugins();
+    /// New password for a stored account: the session is dropped and the account logs in.
+    void setupPassword(const QString& password);
+    /// Reads the account status again.
+    void readModules();
+
+    /// Attaches @p plugin under its class name; a second plug-in of a class is deleted.
+    void attachPlugin(IBasePlugin* plugin);
+    IBasePlugin* getPluginAtName(const QString& name) const;
+    template <typename T>
+    T* getPlugin() const
+    {
+        return dynamic_cast<T*>(getPluginAtName(pluginName(typeid(T))));
+    }
+    /// The key under which a plug-in of that dynamic type is registered.
+    static QString pluginName(const std::type_info& type);
+
+    AgentModules::Modules modules() const;
+    bool hasModule(AgentModules::Module module) const;
+    bool canChangePassword() const { return m_canChangePassword; }
+    bool hasPasswordRecovery() const { return m_hasPasswordRecovery; }
+    bool isSmimeUnlocked() const { return m_smimeUnlocked; }
+    Q_INVOKABLE QString displayName() const;
+    Q_INVOKABLE QString peer() const;
+    /// The module database files, in the order mail, dialogs, calendars, storage, crypto,
+    /// contacts, calls, tasks.
+    QStringList dataBaseList() const;
+    /// The account's other local files (its server strings file).
+    QStringList localFilesList() const;
+    /// Drops the account's server-preference table from the accounts database.
+    void removeLocalSettings();
+
+    void changePassword(const QString& oldPassword, const QString& newPassword,
+        std::function<void(const TransactionErrorInfo&)> callback);
 
     /// Hands the request to the transaction manager, which owns it from now on.
     void startTransaction(Transaction* transaction);
-    /// Writes the whole record into its row of the accounts table.
+    /// Writes the whole record into its row of the accounts table. From another thread than
+    /// the connection's the write is queued to it and true is returned.
     bool updateConnectionInfo();
 
     /// Ends the account: an authorized session is ended with "bye" after the queued
@@ -85,16 +148,29 @@ Q_SIGNALS:
     void asyncAuthorized();
     void alert(const XIMSSAlert& alert);
     void readyExit();
+    void serverAuthException(const QString& error);
     void connectionError(QNetworkReply::NetworkError errorCode, const QString& error);
+    void genericInfo(const GenericInfo& info);
+    void error(const NotificationError& error);
+    void smimeUnlockSuccess();
+    void smimeUnlockFail(const TransactionErrorInfo& info);
+    void smimeUnlockFinished();
     void unprocessedMessage(QSharedPointer<InMessageBase> message);
+    void modulesChanged(const AgentModules& modules);
+    void ximssStringsLoaded();
 
 private Q_SLOTS:
     void onConnectionSuccess();
     void onRestoreSuccess();
     void onDisconnected();
     void onIncomingMessage(QSharedPointer<InMessageBase> message);
+    void updateAvailableModules(AgentModules::Modules updated);
 
 private:
+    void startServerStrings();
+    void onModulesRead();
+    bool writeConnectionInfo(const QSqlDatabase& db);
+    QList<IBasePlugin*> activePlugins(AgentModules::Modules modules) const;
     void connectEverything();
     void disconnectEverything();
     void checkSecondFactor();
@@ -115,6 +191,14 @@ private:
     QTimer m_sendTimer;
     State m_state = NotStarted;
     bool m_restored = false;
+    bool m_accountDataInitialized = false;
+    bool m_smimeUnlocked = false;
+    bool m_canChangePassword = false;
+    bool m_hasPasswordRecovery = false;
+    QList<QPair<QString, IBasePlugin*>> m_plugins;
+    QSharedPointer<AgentSettings> m_settings;
+    ModulesHandler* m_modulesHandler = nullptr;
+    XIMSSStrings* m_strings = nullptr;
     QMetaObject::Connection m_listenerDisconnected;
     QMetaObject::Connection m_managerDisconnected;
 };

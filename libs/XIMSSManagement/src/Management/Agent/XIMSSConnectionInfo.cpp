@@ -32,6 +32,9 @@ XIMSSConnectionInfo& XIMSSConnectionInfo::operator=(const XIMSSConnectionInfo& o
     const int remotePort = other.m_remotePort;
     const bool isMobile = other.m_isMobile;
     const QString clientId = other.m_clientId;
+    const auto availableModules = other.m_availableModules;
+    const auto disabledModules = other.m_disabledModules;
+    const auto options = other.m_options;
     source.unlock();
 
     QMutexLocker locker(&m_mutex);
@@ -45,6 +48,9 @@ XIMSSConnectionInfo& XIMSSConnectionInfo::operator=(const XIMSSConnectionInfo& o
     m_remotePort = remotePort;
     m_isMobile = isMobile;
     m_clientId = clientId;
+    m_availableModules = availableModules;
+    m_disabledModules = disabledModules;
+    m_options = options;
     return *this;
 }
 
@@ -77,6 +83,40 @@ CONNECTION_INFO_FIELD(QString, getLogin, setLogin, m_login)
 CONNECTION_INFO_FIELD(QString, getPassword, setPassword, m_password)
 CONNECTION_INFO_FIELD(QString, clientId, setClientId, m_clientId)
 CONNECTION_INFO_FIELD(XIMSS::XIMSSSessionInfo, sessionInfo, setSessionInfo, m_session)
+
+#define CONNECTION_INFO_FLAGS(Type, getter, setter, member)                                                            \
+    Type XIMSSConnectionInfo::getter() const                                                                           \
+    {                                                                                                                  \
+        QMutexLocker locker(&m_mutex);                                                                                 \
+        return member;                                                                                                 \
+    }                                                                                                                  \
+    void XIMSSConnectionInfo::setter(Type value)                                                                       \
+    {                                                                                                                  \
+        QMutexLocker locker(&m_mutex);                                                                                 \
+        member = value;                                                                                                \
+    }
+
+CONNECTION_INFO_FLAGS(AgentModules::Modules, availableModules, setAvailableModules, m_availableModules)
+CONNECTION_INFO_FLAGS(AgentModules::Modules, disabledModules, setDisabledModules, m_disabledModules)
+CONNECTION_INFO_FLAGS(AgentOptions::Options, options, setOptions, m_options)
+
+#undef CONNECTION_INFO_FLAGS
+
+AgentModules::Modules XIMSSConnectionInfo::modules() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_availableModules & ~m_disabledModules;
+}
+
+bool XIMSSConnectionInfo::hasModule(AgentModules::Module module) const
+{
+    return modules().testFlag(module);
+}
+
+bool XIMSSConnectionInfo::hasOption(AgentOptions::Option option) const
+{
+    return options().testFlag(option);
+}
 
 #undef CONNECTION_INFO_FIELD
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Agent/AgentModules.h"
+#include "Agent/AgentOptions.h"
 #include "Agent/XIMSSSessionInfo.h"
 
 #include <QMetaType>
@@ -73,6 +75,19 @@ public:
     /// id, returns to TLS and resets the response sequence.
     void setAuthData(const QString& server, const QString& login, const QString& password, int port);
 
+    /// Modules the server offers to this account, and those switched off on this client.
+    AgentModules::Modules availableModules() const;
+    void setAvailableModules(AgentModules::Modules modules);
+    AgentModules::Modules disabledModules() const;
+    void setDisabledModules(AgentModules::Modules modules);
+    /// The effective modules: available and not disabled, computed on every call.
+    AgentModules::Modules modules() const;
+    /// The flag test on the effective modules (None is true only when none is effective).
+    bool hasModule(AgentModules::Module module) const;
+    AgentOptions::Options options() const;
+    void setOptions(AgentOptions::Options options);
+    bool hasOption(AgentOptions::Option option) const;
+
     /// The client identification sent as "clientID" at login: "QtMaerlune-<version>".
     QString getAgentName() const;
     /// Accepted and ignored: the agent name is always computed.
@@ -90,6 +105,9 @@ private:
     int m_remotePort = 0;
     bool m_isMobile = false;
     QString m_clientId;
+    AgentModules::Modules m_availableModules = AgentModules::Module::None;
+    AgentModules::Modules m_disabledModules = AgentModules::Module::None;
+    AgentOptions::Options m_options = AgentOptions::Option::None;
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<XIMSSConnectionInfo>)

@@ -1,0 +1,218 @@
+#include "Agent/AbstractCommand.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "OfflineChangesDbProvider.h"
+#include "Transactions/Transaction.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+using Kestrune::Environment::ObjectState;
+
+namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
+
+AbstractCommand::AbstractCommand(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent)
+    : QObject(parent)
+    , m_agent(agent)
+    , m_database(db)
+{
+    connect(this, &AbstractCommand::succeeded, this, &AbstractCommand::removeOfflineChangeRecord);
+    connect(this, &AbstractCommand::succeeded, this, &AbstractCommand::finished);
+    connect(this, &AbstractCommand::failed, this, &AbstractCommand::finished);
+    connect(this, &AbstractCommand::finished, this, &QObject::deleteLater);
+}
+
+AbstractCommand::~AbstractCommand() = default;
+
+void AbstractCommand::setOfflineProvider(OfflineChangesDbProvider* provider)
+{
+    m_provider.reset(provider);
+}
+
+void AbstractCommand::setOfflineChange(QSharedPointer<OfflineChange> change)
+{
+    m_change = change;
+}
+
+void AbstractCommand::exec()
+{
+    if (m_change.isNull()) {
+        // A command whose journalling failed still runs.
+        add();
+    }
+    if (isServerReady()) {
+        serverCommand();
+        return;
+    }
+    Q_EMIT failed();
+}
+
+bool AbstractCommand::isServerReady() const
+{
+    return m_agent && m_agent->state() == Kestrune::Environment::XIMSSAgent::Authorized;
+}
+
+bool AbstractCommand::add()
+{
+    if (!m_provider) {
+        KLOG_WARNING(log(), "Offline DB Provider is not valid.");
+        return true;
+    }
+    if (!updateRecord(ObjectState::osChanged)) {
+        return false;
+    }
+    if (iid() == -1) {
+        KLOG_CRITICAL(log(), "Object before command {} don`t insertiten into DB", command());
+        return false;
+    }
+    m_change = makeOfflineChange();
+    if (m_change.isNull()) {
+        return false;
+    }
+    return removeInvalidChanges() && storeOfflineChange();
+}
+
+QSharedPointer<OfflineChange> AbstractCommand::makeOfflineChange() const
+{
+    const int id = iid();
+    if (id == -1) {
+        return {};
+    }
+    auto change = QSharedPointer<OfflineChange>::create();
+    change->setIid(id);
+    change->setCommand(command());
+    change->setParam(params());
+    change->setErrorInfo(m_change ? m_change->errorInfo() : TransactionErrorInfo());
+    return change;
+}
+
+bool AbstractCommand::removeInvalidChanges()
+{
+    const auto earlier = m_provider->selectUnique(m_change->iid(), m_change->command());
+    if (m_provider->isError()) {
+        emitDbError(m_provider->lastError());
+        return false;
+    }
+    for (const auto& row : earlier) {
+        // Objects without a row of their own yet (creations) share the local id 0: only the
+        // same creation replaces an earlier one, so two offline creations both survive.
+        if (m_change->iid() == 0 && row->param() != m_change->param()) {
+            continue;
+        }
+        if (!m_provider->remove(row)) {
+            emitDbError(m_provider->lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AbstractCommand::storeOfflineChange()
+{
+    if (!m_provider || m_change.isNull()) {
+        return true;
+    }
+    const bool ok = m_provider->insert(m_change);
+    if (!ok) {
+        emitDbError(m_provider->lastError());
+    }
+    return ok;
+}
+
+TransactionErrorInfo AbstractCommand::errorInfo() const
+{
+    if (m_change.isNull()) {
+        KLOG_WARNING(log(), "'{}' is null!", QStringLiteral("OfflineChange"));
+        return TransactionErrorInfo();
+    }
+    return m_change->errorInfo();
+}
+
+void AbstractCommand::setErrorInfo(const TransactionErrorInfo& info)
+{
+    if (!m_provider || m_change.isNull()) {
+        return;
+    }
+    m_change->setErrorInfo(info);
+    // The module connection belongs to the command's thread; a completion on the worker
+    // hands the journal write over and waits for it.
+    auto write = [this]() {
+        if (!m_provider->update(m_change)) {
+            emitDbError(m_provider->lastError());
+        }
+    };
+    if (QThread::currentThread() == thread()) {
+        write();
+    } else {
+        QMetaObject::invokeMethod(this, write, Qt::BlockingQueuedConnection);
+    }
+}
+
+void AbstractCommand::setErrorState(const TransactionErrorInfo& info)
+{
+    setErrorInfo(info);
+    if (QThread::currentThread() == thread()) {
+        updateRecord(ObjectState::osError);
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this]() { updateRecord(ObjectState::osError); }, Qt::BlockingQueuedConnection);
+    }
+}
+
+bool AbstractCommand::emitResult(Transaction* transaction)
+{
+    if (transaction && transaction->isSuccess()) {
+        Q_EMIT succeeded();
+        return true;
+    }
+    const TransactionErrorInfo info = transaction ? TransactionErrorInfo(transaction) : TransactionErrorInfo();
+    KLOG_CRITICAL(log(), "{}", info.toQString());
+    setErrorState(info);
+    Q_EMIT error(createDefaultNotificationError(info));
+    Q_EMIT failed();
+    return false;
+}
+
+void AbstractCommand::removeOfflineChangeRecord()
+{
+    if (m_change.isNull() || !m_provider) {
+        return;
+    }
+    if (!m_provider->remove(m_change)) {
+        emitDbError(m_provider->lastError());
+        return;
+    }
+    const qint64 left = m_provider->selectCount(qMakePair(QStringLiteral("IID"), QVariant(m_change->iid())));
+    if (m_provider->isError() || left < 0) {
+        emitDbError(m_provider->lastError());
+        return;
+    }
+    if (left == 0) {
+        updateRecord(ObjectState::osSynced);
+    }
+}
+
+NotificationError AbstractCommand::createDefaultNotificationError(
+    const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const
+{
+    if (const auto* server = std::get_if<TransactionErrorInfo>(&details)) {
+        return NotificationError(tr("Failed server operation"), server->name(), details);
+    }
+    return NotificationError(tr("Failed DB operation"), std::get<DBErrorInfo>(details).toQString(), details);
+}
+
+void AbstractCommand::emitDbError(const QSqlError& sqlError)
+{
+    const DBErrorInfo info(sqlError);
+    KLOG_CRITICAL(log(), "{}", info.toQString());
+    Q_EMIT error(createDefaultNotificationError(info));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Stand-in of the account's CallManager plug-in: it serves its module's slot in the agent and
+// owns its module database; the module's own subsystem replaces it.
+
+#include "Agent/IBasePlugin.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+class CallManager : public QObject, public IBasePlugin
+{
+    Q_OBJECT
+
+public:
+    explicit CallManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+
+    bool processInMessage(QSharedPointer<InMessageBase> message) override
+    {
+        Q_UNUSED(message)
+        return false;
+    }
+    void processConnected() override { }
+    void processRestored() override { }
+    void processDisconnected() override { }
+    AgentModules::Module module() const override { return AgentModules::Module::Calls; }
+    QSqlDatabase getDbEngine() const { return m_database; }
+
+private:
+    Kestrune::Environment::XIMSSAgent* m_agent;
+    QSqlDatabase m_database;
+};

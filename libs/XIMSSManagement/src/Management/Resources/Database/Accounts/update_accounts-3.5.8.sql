@@ -1,0 +1,1 @@
+ALTER TABLE Accounts ADD COLUMN x2Auth TEXT;

@@ -1,0 +1,2 @@
+ALTER TABLE Accounts ADD COLUMN ChatsAvailability INTEGER;
+ALTER TABLE Accounts ADD COLUMN Options INTEGER;

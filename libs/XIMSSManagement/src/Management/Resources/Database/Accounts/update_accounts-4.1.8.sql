@@ -1,0 +1,2 @@
+ALTER TABLE Accounts ADD COLUMN DisabledModules INTEGER;
+UPDATE Accounts SET DisabledModules = 4;

@@ -1,0 +1,202 @@
+#include "Agent/AbstractCommand.h"
+#include "DbForeignKey.h"
+#include "OfflineChangesDbProvider.h"
+#include "Transactions/OutMessageBase.h"
+#include "Transactions/Transaction.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Kestrune::Environment::ObjectState;
+
+namespace {
+
+/// A command on one row of the table "Objects"; the server's answer is given by the test.
+class ObjectCommand : public AbstractCommand
+{
+public:
+    ObjectCommand(const QSqlDatabase& db, int objectId, const QString& name, const QString& params, bool online,
+        int serverCode = 0)
+        : AbstractCommand(nullptr, db)
+        , m_objectId(objectId)
+        , m_name(name)
+        , m_params(params)
+        , m_online(online)
+        , m_serverCode(serverCode)
+    {
+        setOfflineProvider(new OfflineChangesDbProvider(QStringLiteral("Objects"), db, DbForeignKey()));
+    }
+
+protected:
+    void serverCommand() override
+    {
+        Transaction reply(Transaction::High, nullptr, {}, new OutMessageBase(m_name));
+        reply.setResponseCode(m_serverCode);
+        if (m_serverCode != 0) {
+            reply.setResponseText(QStringLiteral("refused"));
+        }
+        emitResult(&reply);
+    }
+    bool isServerReady() const override { return m_online; }
+    int iid() const override { return m_objectId; }
+    QString command() const override { return m_name; }
+    QString params() const override { return m_params; }
+    bool updateRecord(const ObjectState& state) override
+    {
+        if (m_objectId <= 0) {
+            return true;
+        }
+        QSqlQuery query(database());
+        query.prepare(QStringLiteral("UPDATE Objects SET ObjectState = ? WHERE ID = ?;"));
+        query.addBindValue(int(state));
+        query.addBindValue(m_objectId);
+        return query.exec() && query.numRowsAffected() == 1;
+    }
+
+private:
+    int m_objectId;
+    QString m_name;
+    QString m_params;
+    bool m_online;
+    int m_serverCode;
+};
+
+} // namespace
+
+class TestAbstractCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+
+    QStringList journal() const
+    {
+        QStringList rows;
+        QSqlQuery query(m_db);
+        query.exec(QStringLiteral("SELECT IID, Command, Param FROM Objects_OfflineChanges ORDER BY ID;"));
+        while (query.next()) {
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+        }
+        return rows;
+    }
+    int objectState(int id) const
+    {
+        QSqlQuery query(m_db);
+        query.exec(QStringLiteral("SELECT ObjectState FROM Objects WHERE ID = %1;").arg(id));
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+    /// Runs the command and waits until it has deleted itself.
+    void run(ObjectCommand* command)
+    {
+        QSignalSpy destroyed(command, &QObject::destroyed);
+        command->exec();
+        QVERIFY(destroyed.wait(2000));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("module"));
+        m_db.setDatabaseName(m_dir.filePath(QStringLiteral("module.db")));
+        QVERIFY(m_db.open());
+        QSqlQuery query(m_db);
+        query.exec(QStringLiteral("DROP TABLE IF EXISTS Objects;"));
+        query.exec(QStringLiteral("DROP TABLE IF EXISTS Objects_OfflineChanges;"));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE Objects (ID INTEGER PRIMARY KEY, ObjectState INTEGER);")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Objects VALUES (7, 5);")));
+        QVERIFY(OfflineChangesDbProvider(QStringLiteral("Objects"), m_db, DbForeignKey()).prepare());
+    }
+    void cleanup()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("module"));
+    }
+
+    void onlineSuccessLeavesNoRowAndSyncsTheObject()
+    {
+        auto* command = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), true);
+        QSignalSpy succeeded(command, &AbstractCommand::succeeded);
+        QSignalSpy errors(command, &AbstractCommand::error);
+        run(command);
+        QCOMPARE(succeeded.count(), 1);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(journal(), QStringList());
+        QCOMPARE(objectState(7), int(ObjectState::osSynced));
+    }
+
+    void offlineKeepsTheRowAndTheChangedState()
+    {
+        auto* command = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), false);
+        QSignalSpy failed(command, &AbstractCommand::failed);
+        QSignalSpy finished(command, &AbstractCommand::finished);
+        QSignalSpy errors(command, &AbstractCommand::error);
+        run(command);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(journal(), QStringList { QStringLiteral("7 rename a") });
+        QCOMPARE(objectState(7), int(ObjectState::osChanged));
+    }
+
+    void theSameCommandTwiceOfflineKeepsTheNewest()
+    {
+        run(new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("first"), false));
+        run(new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("second"), false));
+        QCOMPARE(journal(), QStringList { QStringLiteral("7 rename second") });
+    }
+
+    void twoOfflineCreationsBothSurvive()
+    {
+        // Objects without a row yet share the local id 0; each creation is its own change.
+        run(new ObjectCommand(m_db, 0, QStringLiteral("create"), QStringLiteral("Folder A"), false));
+        run(new ObjectCommand(m_db, 0, QStringLiteral("create"), QStringLiteral("Folder B"), false));
+        run(new ObjectCommand(m_db, 0, QStringLiteral("create"), QStringLiteral("Folder B"), false));
+        QCOMPARE(journal(), (QStringList { QStringLiteral("0 create Folder A"), QStringLiteral("0 create Folder B") }));
+    }
+
+    void refusalKeepsTheServerErrorInTheRow()
+    {
+        auto* command = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), true, 5);
+        QStringList order;
+        connect(command, &AbstractCommand::error, this, [&order](const NotificationError& error) {
+            order << QStringLiteral("error ") + error.header() + QLatin1Char(' ') + error.text();
+        });
+        connect(command, &AbstractCommand::failed, this, [&order]() { order << QStringLiteral("failed"); });
+        run(command);
+        QCOMPARE(
+            order, (QStringList { QStringLiteral("error Failed server operation rename"), QStringLiteral("failed") }));
+        QCOMPARE(objectState(7), int(ObjectState::osError));
+        const auto errors
+            = OfflineChangesDbProvider(QStringLiteral("Objects"), m_db, DbForeignKey()).selectTransactionErrorInfo(7);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().responseCode(), 5);
+        QCOMPARE(errors.first().name(), QStringLiteral("rename"));
+    }
+
+    void twoCommandsSyncOnlyAfterTheLast()
+    {
+        run(new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), false));
+        run(new ObjectCommand(m_db, 7, QStringLiteral("move"), QStringLiteral("b"), true));
+        QCOMPARE(journal(), QStringList { QStringLiteral("7 rename a") });
+        QCOMPARE(objectState(7), int(ObjectState::osChanged));
+
+        // The synchroniser replays the remaining row.
+        const auto rows = OfflineChangesDbProvider(QStringLiteral("Objects"), m_db, DbForeignKey())
+                              .selectByCommand(QStringLiteral("rename"));
+        QCOMPARE(rows.size(), 1);
+        auto* replay = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), true);
+        replay->setOfflineChange(rows.first());
+        run(replay);
+        QCOMPARE(journal(), QStringList());
+        QCOMPARE(objectState(7), int(ObjectState::osSynced));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAbstractCommand)
+#include "tst_abstractcommand.moc"

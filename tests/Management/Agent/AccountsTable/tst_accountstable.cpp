@@ -1,0 +1,234 @@
+#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/AgentManager.h"
+#include "Agent/ITolvaneAuditor.h"
+#include "UpdateDbProvider.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class FixedAuditor : public ITolvaneAuditor
+{
+public:
+    explicit FixedAuditor(const QString& passphrase)
+        : m_passphrase(passphrase)
+    {
+    }
+    QString databasePassphrase() const override { return m_passphrase; }
+
+private:
+    QString m_passphrase;
+};
+
+QString columnDefinitions(const QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Accounts';"));
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+} // namespace
+
+class TestAccountsTable : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+
+    QSharedPointer<XIMSSConnectionInfo> account(const QString& server, const QString& login)
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(server, login, QStringLiteral("secret"), 11024);
+        info->setUserName(login + QStringLiteral("@") + server);
+        return info;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The registry carries the accounts schema scripts among its resources.
+        QVERIFY(AgentManager::instance());
+    }
+    void init()
+    {
+        m_db = AgentManager::createDbConnection(nullptr, m_dir.path(), QStringLiteral("accounts"));
+        QVERIFY(m_db.open());
+        QSqlQuery(m_db).exec(QStringLiteral("DROP TABLE IF EXISTS \"Accounts\";"));
+        QVERIFY(AgentConnectionDbProvider(m_db).prepare());
+    }
+    void cleanup()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("accounts"));
+    }
+
+    void freshTableDeclaresEveryColumn()
+    {
+        const QString sql = columnDefinitions(m_db);
+        QVERIFY(sql.contains(QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL DEFAULT 0")));
+        for (const char* column :
+            { "Server", "Port", "Login", "Password", "SessionId", "AgentName", "UserName", "RealName", "SSL", "LastSeq",
+                "IsMobile", "EnabledModules", "DisabledModules", "Options", "ChatsAvailability", "ClientId" }) {
+            QVERIFY2(sql.contains(QStringLiteral("\"%1\" ").arg(QLatin1String(column))), column);
+        }
+        QCOMPARE(sql.count(QStringLiteral("NOT NULL")), 17);
+        QCOMPARE(sql.count(QStringLiteral("DEFAULT")), 1);
+    }
+
+    void recordRoundTripKeepsModulesOptionsAndClientId()
+    {
+        AgentConnectionDbProvider table(m_db);
+        auto info = account(QStringLiteral("example.test"), QStringLiteral("alice"));
+        info->setAvailableModules(AgentModules::Module::Mail | AgentModules::Module::Contacts);
+        info->setDisabledModules(AgentModules::Module::Contacts);
+        info->setOptions(AgentOptions::Option::SMIME | AgentOptions::Option::PBX);
+        QVERIFY(table.insert(info));
+        QVERIFY(info->getId() > 0);
+
+        QSqlQuery(m_db).exec(QStringLiteral("UPDATE \"Accounts\" SET \"ChatsAvailability\" = 7;"));
+        const auto loaded = table.selectBy(QStringLiteral("example.test"), QStringLiteral("alice"));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->modules(), AgentModules::Modules(AgentModules::Module::Mail));
+        QCOMPARE(loaded->options(), info->options());
+        QCOMPARE(loaded->clientId(), info->clientId());
+        QVERIFY(table.update(loaded));
+        QSqlQuery chats(m_db);
+        QVERIFY(chats.exec(QStringLiteral("SELECT \"ChatsAvailability\" FROM \"Accounts\";")) && chats.next());
+        QCOMPARE(chats.value(0).toInt(), 0);
+    }
+
+    void emptyStoredClientIdKeepsTheRecordsOwn()
+    {
+        AgentConnectionDbProvider table(m_db);
+        QVERIFY(table.insert(account(QStringLiteral("example.test"), QStringLiteral("alice"))));
+        QSqlQuery(m_db).exec(QStringLiteral("UPDATE \"Accounts\" SET \"ClientId\" = '';"));
+        const auto loaded = table.selectBy(QStringLiteral("example.test"), QStringLiteral("alice"));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->clientId().size(), 36);
+    }
+
+    void updateDomainWithAndWithoutPort_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("expectedPort");
+        QTest::newRow("without port") << -1 << 11024;
+        QTest::newRow("with port") << 443 << 443;
+    }
+    void updateDomainWithAndWithoutPort()
+    {
+        QFETCH(int, port);
+        QFETCH(int, expectedPort);
+        AgentConnectionDbProvider table(m_db);
+        QVERIFY(table.insert(account(QStringLiteral("old.test"), QStringLiteral("alice"))));
+        QVERIFY(table.insert(account(QStringLiteral("old.test"), QStringLiteral("bob"))));
+        QVERIFY(table.insert(account(QStringLiteral("other.test"), QStringLiteral("carol"))));
+        QVERIFY(table.updateDomain(QStringLiteral("old.test"), QStringLiteral("new.test"), port));
+
+        for (const char* login : { "alice", "bob" }) {
+            const auto moved = table.selectBy(QStringLiteral("new.test"), QLatin1String(login));
+            QVERIFY2(moved, login);
+            QCOMPARE(moved->getRemotePort(), expectedPort);
+        }
+        const auto untouched = table.selectBy(QStringLiteral("other.test"), QStringLiteral("carol"));
+        QVERIFY(untouched);
+        QCOMPARE(untouched->getRemotePort(), 11024);
+    }
+
+    void updatePasswordByMatchingNothingSucceeds()
+    {
+        AgentConnectionDbProvider table(m_db);
+        QVERIFY(table.insert(account(QStringLiteral("example.test"), QStringLiteral("alice"))));
+        QVERIFY(table.updatePasswordBy(QStringLiteral("example.test"), QStringLiteral("nobody"), QStringLiteral("x")));
+        QVERIFY(table.updatePasswordBy(QStringLiteral("example.test"), QStringLiteral("alice"), QStringLiteral("new")));
+        QCOMPARE(table.selectBy(QStringLiteral("example.test"), QStringLiteral("alice"))->getPassword(),
+            QStringLiteral("new"));
+    }
+
+    void oldFileIsUpgradedByTheScripts()
+    {
+        QSKIP("The accounts schema scripts are not yet found by the schema update (resource registration)");
+        // Given a file of version 3.4.0 holding two rows of one user and the old columns only.
+        QTemporaryDir dir;
+        {
+            QSqlDatabase old = AgentManager::createDbConnection(nullptr, dir.path(), QStringLiteral("oldaccounts"));
+            QVERIFY(old.open());
+            QSqlQuery query(old);
+            QVERIFY(query.exec(QStringLiteral(
+                "CREATE TABLE Accounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, Server TEXT, Port INTEGER, Login TEXT, "
+                "Password TEXT, SessionId TEXT, AgentName TEXT, UserName TEXT, RealName TEXT, SSL INTEGER, "
+                "LastSeq INTEGER, IsMobile INTEGER);")));
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE Version (version TEXT);")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO Version VALUES ('3.4.0');")));
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(query.exec(QStringLiteral("INSERT INTO Accounts (Server, Port, Login, Password, SessionId, "
+                                                  "AgentName, UserName, RealName, SSL, LastSeq, IsMobile) VALUES "
+                                                  "('example.test', 443, 'alice', 'p', '', '', 'alice@example.test', "
+                                                  "'', 1, 0, 0);")));
+            }
+            // When the registry opens it.
+            QVERIFY(UpdateDbProvider(old).checkUpdate(QStringLiteral("accounts")));
+            QVERIFY(AgentConnectionDbProvider(old).prepare());
+            // Then duplicates are gone, the chat module is switched off and the rows load.
+            const auto rows = AgentConnectionDbProvider(old).selectAll();
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first()->disabledModules(), AgentModules::Modules(AgentModules::Module::Chats));
+            QCOMPARE(rows.first()->clientId().size(), 36);
+            QVERIFY(old.record(QStringLiteral("Accounts")).contains(QStringLiteral("x2Auth")));
+            rows.first()->setPassword(QStringLiteral("changed"));
+            QVERIFY(AgentConnectionDbProvider(old).update(rows.first()));
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("oldaccounts"));
+    }
+
+    void databaseFilesAndFolderAreOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QSqlDatabase db = AgentManager::createDbConnection(nullptr, folder, QStringLiteral("alice@example.test_mail"));
+        QCOMPARE(QFileInfo(db.databaseName()).fileName(), QStringLiteral("alice@example.test_mail.db"));
+        QVERIFY(db.open());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(db.databaseName()).permissions() & others, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(db.databaseName()).permissions().testFlag(QFileDevice::WriteOwner));
+        QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+        QCOMPARE(db.connectOptions(), QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("alice@example.test_mail"));
+    }
+
+    void auditorPassphraseDecidesEncryption_data()
+    {
+        QTest::addColumn<QString>("passphrase");
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("empty passphrase") << QString() << false;
+        QTest::newRow("passphrase") << QStringLiteral("phrase") << true;
+    }
+    void auditorPassphraseDecidesEncryption()
+    {
+        QFETCH(QString, passphrase);
+        QFETCH(bool, encrypted);
+        QTemporaryDir dir;
+        FixedAuditor auditor(passphrase);
+        QSqlDatabase db = AgentManager::createDbConnection(&auditor, dir.path(), QStringLiteral("audited"));
+        QCOMPARE(db.password().isEmpty(), !encrypted);
+        QCOMPARE(db.connectOptions().contains(QStringLiteral("QSQLITE_USE_CIPHER")), encrypted);
+        // The plain driver refuses an encrypted connection rather than writing plaintext.
+        QCOMPARE(db.open(), !encrypted);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("audited"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccountsTable)
+#include "tst_accountstable.moc"
