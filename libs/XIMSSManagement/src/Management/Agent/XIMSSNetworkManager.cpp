@@ -6,6 +6,7 @@
 #include "Agent/ClientVersion.h"
 #include "Agent/LogMasking.h"
 #include "Agent/NetworkLogger.h"
+#include "Agent/XIMSSHttpAccess.h"
 #include "Agent/XIMSSUrls.h"
 #include "Logging/LogFormat.h"
 #include "Transactions/InMessageBase.h"
@@ -86,7 +87,7 @@ XIMSSNetworkManager::XIMSSNetworkManager(QSharedPointer<XIMSSConnectionInfo> inf
     : QObject(parent)
     , m_info(info)
     , m_database(db)
-    , m_http(new QNetworkAccessManager(this))
+    , m_http(new XIMSSHttpAccess(this))
     , m_logger(Kestrune::registerNetworkLogger(info))
     , m_sequenceWritePending(std::make_shared<std::atomic_bool>(false))
 {
@@ -135,6 +136,8 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
         request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Basic ") + credentials.toBase64());
     }
     request.setRawHeader(QByteArrayLiteral("X-ReasonText"), QByteArrayLiteral("yes"));
+    // Authentication is left to Qt's stack; the long poll and other plain GETs go the short way.
+    request.setAttribute(XIMSSHttpAccess::DirectAttribute, method == AuthMethod::None);
     return m_http->get(request);
 }
 
@@ -143,6 +146,7 @@ QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body,
     QMutexLocker locker(&m_mutex);
     QNetworkRequest request = makeRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
 
     QByteArray data;
     data.reserve(ximssOpen().size() + body.size() + ximssClose().size());
