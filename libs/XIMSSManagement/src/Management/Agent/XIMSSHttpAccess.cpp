@@ -23,10 +23,14 @@ XIMSSHttpAccess::XIMSSHttpAccess(QObject* parent)
 
 XIMSSHttpAccess::~XIMSSHttpAccess()
 {
-    // Replies still running end as aborted ones, while the manager is whole.
+    // Replies still running end as aborted ones, while the manager is whole; the connections
+    // report nothing more to it.
     const auto replies = findChildren<XIMSSHttpReply*>(QString(), Qt::FindDirectChildrenOnly);
     for (XIMSSHttpReply* reply : replies) {
         reply->abort();
+    }
+    for (XIMSSHttpConnection* connection : qAsConst(m_connections)) {
+        connection->disconnect(this);
     }
 }
 
