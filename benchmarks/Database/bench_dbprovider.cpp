@@ -1,8 +1,10 @@
 // Inserts and reads back 100,000 mail-header rows through the table template, and
 // the same through the plain SQLite C API (one transaction, one prepared
-// statement), and prints both times and their ratio.
+// statement: the floor), in several interleaved rounds on fresh files, and prints
+// the best and the median of each side and the ratios layer/plain of the medians
+// (the figure to compare) and of the bests. A single noisy round moves neither.
 //
-//     bench_dbprovider [rows]
+//     bench_dbprovider [rows] [rounds]
 
 #include "DbProvider.h"
 #include "SqliteCipherDriver.h"
@@ -16,6 +18,9 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -228,27 +233,71 @@ double ms(qint64 ns)
     return ns / 1e6;
 }
 
+struct Summary
+{
+    double best = 0;
+    double median = 0;
+};
+
+Summary summarise(QVector<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    const int n = ns.size();
+    const double median = n % 2 ? ms(ns[n / 2]) : (ms(ns[n / 2 - 1]) + ms(ns[n / 2])) / 2;
+    return { ms(ns.first()), median };
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    const int rounds = std::max(1, argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 5);
     QTemporaryDir dir;
 
-    // The plain run first, so that neither side profits from a warmer disk cache.
-    const Timing plain = runPlain(dir.filePath(QStringLiteral("plain.db")), makeHeaders(count));
-    const Timing layer = runLayer(dir.filePath(QStringLiteral("layer.db")), makeHeaders(count));
+    // The sides take turns, and the side that goes first alternates, so that neither profits
+    // from a warmer cache or a quieter moment.
+    QVector<qint64> layerInsert, layerRead, layerTotal, plainInsert, plainRead, plainTotal;
+    int layerRows = 0;
+    int plainRows = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QString suffix = QString::number(round) + QStringLiteral(".db");
+        Timing plain;
+        Timing layer;
+        if (round % 2 == 0) {
+            plain = runPlain(dir.filePath(QStringLiteral("plain") + suffix), makeHeaders(count));
+            layer = runLayer(dir.filePath(QStringLiteral("layer") + suffix), makeHeaders(count));
+        } else {
+            layer = runLayer(dir.filePath(QStringLiteral("layer") + suffix), makeHeaders(count));
+            plain = runPlain(dir.filePath(QStringLiteral("plain") + suffix), makeHeaders(count));
+        }
+        QFile::remove(dir.filePath(QStringLiteral("plain") + suffix));
+        QFile::remove(dir.filePath(QStringLiteral("layer") + suffix));
+        layerInsert << layer.insertNs;
+        layerRead << layer.readNs;
+        layerTotal << layer.insertNs + layer.readNs;
+        plainInsert << plain.insertNs;
+        plainRead << plain.readNs;
+        plainTotal << plain.insertNs + plain.readNs;
+        layerRows = layer.rowsRead;
+        plainRows = plain.rowsRead;
+    }
 
-    std::printf("rows: %d (read back: layer %d, plain %d)\n", count, layer.rowsRead, plain.rowsRead);
-    std::printf("%-8s %12s %12s %8s\n", "", "layer ms", "plain ms", "ratio");
-    std::printf("%-8s %12.1f %12.1f %8.2f\n", "insert", ms(layer.insertNs), ms(plain.insertNs),
-        double(layer.insertNs) / double(plain.insertNs));
-    std::printf("%-8s %12.1f %12.1f %8.2f\n", "read", ms(layer.readNs), ms(plain.readNs),
-        double(layer.readNs) / double(plain.readNs));
-    const qint64 layerTotal = layer.insertNs + layer.readNs;
-    const qint64 plainTotal = plain.insertNs + plain.readNs;
-    std::printf("%-8s %12.1f %12.1f %8.2f\n", "total", ms(layerTotal), ms(plainTotal),
-        double(layerTotal) / double(plainTotal));
+    std::printf(
+        "rows: %d (read back: layer %d, plain %d), %d interleaved rounds\n", count, layerRows, plainRows, rounds);
+    std::printf("floor: the plain SQLite C API, measured in the same rounds\n");
+    std::printf("%-8s %12s %12s %12s %12s %10s %10s\n", "", "layer best", "layer med", "plain best", "plain med",
+        "ratio med", "ratio best");
+    const auto row = [](const char* name, const QVector<qint64>& layer, const QVector<qint64>& plain) {
+        const Summary l = summarise(layer);
+        const Summary p = summarise(plain);
+        std::printf("%-8s %12.1f %12.1f %12.1f %12.1f %10.2f %10.2f\n", name, l.best, l.median, p.best, p.median,
+            l.median / p.median, l.best / p.best);
+    };
+    row("insert", layerInsert, plainInsert);
+    row("read", layerRead, plainRead);
+    row("total", layerTotal, plainTotal);
+    std::printf("(times in ms; the ratio to compare is layer/plain of the medians)\n");
     return 0;
 }

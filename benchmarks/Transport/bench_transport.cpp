@@ -1,13 +1,24 @@
-// Sends N "noop" requests (10,000 by default) through the account's transaction manager to
-// the loopback test server, then the same package bodies as plain HTTP posts over one
-// keep-alive connection, and prints for both the wall time, the client's CPU time per request
-// and the ratio of the two CPU costs.
+// The XIMSS engine against its floor, over loopback, with the test server run as its own
+// process (so that only the client's CPU is counted), once with ordinary TCP
+// acknowledgements (as a real server) and once in the server's quick-acknowledgement mode.
 //
-// The manager sends one package (at most 15 requests) per 150 ms tick while none is in
-// flight, as the account's agent drives it, so its wall time is bounded by the tick by design;
-// its CPU cost per request is what is compared with the plain posts.
+// Latency: one "noop" at a time on an idle connection, through the account's transaction
+// manager (its own thread, the background worker that hands each message to its transaction,
+// the agent's 150 ms tick), against the floor: a plain keep-alive POST of the same body on a
+// socket with low delay, written in one piece. Qt's own QNetworkAccessManager posting the same
+// body is printed beside them for reference. Median, p90 and max over all requests; the ratio
+// reported is engine median / floor median.
 //
-// Usage: bench_transport [requests] [--quiet]   (--quiet: network log at warning level)
+// Throughput: N "noop" requests (10,000 by default) started at once through the manager,
+// against the floor posting the same requests in packages of 15 one after the other on one
+// kept-alive connection. Wall time and client CPU per request; the ratios reported are
+// engine/floor of the median wall time and of the median CPU.
+//
+// The sides take turns within each round, and every figure comes from the same run.
+// Build optimised for figures worth quoting.
+//
+// Usage: bench_transport [requests] [--rounds R] [--latency N] [--quiet]
+//   --latency N: latency requests per side and mode (200); --quiet: network log at warning level
 
 #include "Agent/ConnectionManager.h"
 #include "Agent/TransactionManager.h"
@@ -23,14 +34,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -42,17 +56,30 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-struct Measure
+double percentile(std::vector<double> values, double p)
 {
-    double wall = 0;
-    double cpu = 0;
-};
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t index = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+double median(std::vector<double> values)
+{
+    return percentile(std::move(values), 0.5);
+}
 
 /// Runs the loopback server program and returns its port (0 on failure).
-quint16 startServer(QProcess& process, const QString& fixture)
+quint16 startServer(QProcess& process, const QString& fixture, bool quickAcknowledgements)
 {
     process.setProgram(QStringLiteral(MAERLUNE_TEST_SERVER_PROGRAM));
-    process.setArguments({ QStringLiteral("--data"), fixture });
+    QStringList arguments { QStringLiteral("--data"), fixture };
+    if (quickAcknowledgements) {
+        arguments << QStringLiteral("--quick-ack");
+    }
+    process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start();
     if (!process.waitForStarted(10000)) {
@@ -89,42 +116,214 @@ QSharedPointer<XIMSSConnectionInfo> logIn(quint16 port)
     return ok ? info : QSharedPointer<XIMSSConnectionInfo>();
 }
 
-/// The engine: the manager on its own thread, a background worker that hands each message to
-/// its transaction, and the 150 ms send tick.
-Measure runEngine(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, QList<QByteArray>* bodies)
+QByteArray syncPath(const QSharedPointer<XIMSSConnectionInfo>& info)
 {
-    BackgroundWorker* worker = BackgroundWorker::create();
-    worker->start();
-    QThread thread;
-    auto* manager = new TransactionManager(info, worker, nullptr);
-    manager->moveToThread(&thread);
-    QObject::connect(
-        manager, &TransactionManager::messageReceived, manager,
-        [worker, manager](QSharedPointer<InMessageBase> message) {
-            worker->run([manager, message]() {
-                if (Transaction* transaction = manager->get(message->id())) {
-                    transaction->processInMessage(message);
-                }
-            });
-        },
-        Qt::DirectConnection);
-    thread.start();
-    QMetaObject::invokeMethod(
-        manager, [manager, info]() { manager->onConnect(info, QSqlDatabase()); }, Qt::BlockingQueuedConnection);
+    return "/Session/" + info->getSessionId().toUtf8() + "/sync";
+}
 
-    std::atomic_int done { 0 };
-    std::atomic_int failed { 0 };
+QUrl syncUrl(const QSharedPointer<XIMSSConnectionInfo>& info)
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(info->getRemotePort()) + QString::fromUtf8(syncPath(info)));
+}
+
+/// The account's engine as the agent wires it.
+class Engine
+{
+public:
+    explicit Engine(const QSharedPointer<XIMSSConnectionInfo>& info)
+        : worker(BackgroundWorker::create())
+        , manager(new TransactionManager(info, worker, nullptr))
+    {
+        worker->start();
+        manager->moveToThread(&thread);
+        TransactionManager* m = manager;
+        BackgroundWorker* w = worker;
+        QObject::connect(
+            manager, &TransactionManager::messageReceived, manager,
+            [w, m](QSharedPointer<InMessageBase> message) {
+                w->run([m, message]() {
+                    if (Transaction* transaction = m->get(message->id())) {
+                        transaction->processInMessage(message);
+                    }
+                });
+            },
+            Qt::DirectConnection);
+        thread.start();
+        QMetaObject::invokeMethod(
+            manager, [m, info]() { m->onConnect(info, QSqlDatabase()); }, Qt::BlockingQueuedConnection);
+        tick.setInterval(150);
+        QObject::connect(&tick, &QTimer::timeout, manager, &TransactionManager::sendMessages);
+        tick.start();
+    }
+
+    ~Engine()
+    {
+        tick.stop();
+        worker->cancel();
+        worker->wait();
+        delete worker;
+        TransactionManager* m = manager;
+        QMetaObject::invokeMethod(
+            manager, [m]() { delete m; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    /// One request, waited for; milliseconds from start to its completion callback.
+    double oneRequest(QObject* receiver)
+    {
+        QEventLoop loop;
+        QElapsedTimer timer;
+        std::atomic<qint64> elapsed { 0 };
+        auto* noop = new tran_Noop(receiver, [&](Transaction*) {
+            elapsed = timer.nsecsElapsed();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        timer.start();
+        manager->start(noop);
+        loop.exec();
+        return elapsed / 1e6;
+    }
+
+    BackgroundWorker* worker;
+    TransactionManager* manager;
+    QThread thread;
+    QTimer tick;
+};
+
+/// The floor: HTTP/1.1 on one kept-alive socket with low delay, each request in one write,
+/// waiting for each answer before the next request.
+class PlainHttp
+{
+public:
+    explicit PlainHttp(const QSharedPointer<XIMSSConnectionInfo>& info)
+        : m_path(syncPath(info))
+        , m_port(quint16(info->getRemotePort()))
+    {
+    }
+
+    /// Milliseconds for one POST of @p body, or -1 on failure.
+    double post(const QByteArray& body)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
+            if (!m_socket.waitForConnected(5000)) {
+                return -1;
+            }
+            m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        }
+        const QByteArray data = "<XIMSS>" + body + "</XIMSS>";
+        m_socket.write("POST " + m_path
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/xml\r\n"
+              "Content-Length: "
+            + QByteArray::number(data.size()) + "\r\n\r\n" + data);
+        m_socket.flush();
+        QByteArray received;
+        for (;;) {
+            const int headEnd = received.indexOf("\r\n\r\n");
+            if (headEnd >= 0) {
+                static const QRegularExpression length(QStringLiteral("(?i)content-length:\\s*(\\d+)"));
+                const auto match = length.match(QString::fromLatin1(received.left(headEnd)));
+                if (match.hasMatch() && received.size() >= headEnd + 4 + match.captured(1).toInt()) {
+                    break;
+                }
+            }
+            if (!m_socket.waitForReadyRead(10000)) {
+                return -1;
+            }
+            received += m_socket.readAll();
+        }
+        return timer.nsecsElapsed() / 1e6;
+    }
+
+private:
+    QByteArray m_path;
+    quint16 m_port;
+    QTcpSocket m_socket;
+};
+
+/// Qt's own HTTP stack, for reference.
+double qtPost(QNetworkAccessManager& http, const QUrl& url, const QByteArray& body)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = http.post(request, "<XIMSS>" + body + "</XIMSS>");
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok ? elapsed : -1;
+}
+
+void printLatency(const char* name, const std::vector<double>& values)
+{
+    std::printf("  %-28s median %7.2f ms   p90 %7.2f ms   max %7.2f ms   (%zu requests)\n", name, median(values),
+        percentile(values, 0.9), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), values.size());
+}
+
+void runLatency(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, int rounds)
+{
+    Engine engine(info);
+    PlainHttp plain(info);
+    QNetworkAccessManager http;
+    const QUrl url = syncUrl(info);
+    QObject receiver;
+    std::vector<double> engineMs, plainMs, qtMs;
+    int failures = 0;
+    // A first request on each side opens its connection; it is not counted.
+    engine.oneRequest(&receiver);
+    const QByteArray body = tran_Noop(nullptr, {}).outMessageText().toUtf8();
+    plain.post(body);
+    qtPost(http, url, body);
+    const int perRound = std::max(1, requests / rounds);
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < perRound; ++i) {
+            engineMs.push_back(engine.oneRequest(&receiver));
+            const QByteArray noop = tran_Noop(nullptr, {}).outMessageText().toUtf8();
+            const double p = plain.post(noop);
+            const double q = qtPost(http, url, noop);
+            failures += (p < 0) + (q < 0);
+            if (p >= 0) {
+                plainMs.push_back(p);
+            }
+            if (q >= 0) {
+                qtMs.push_back(q);
+            }
+        }
+    }
+    printLatency("engine (transaction manager)", engineMs);
+    printLatency("floor (plain keep-alive POST)", plainMs);
+    printLatency("Qt QNetworkAccessManager POST", qtMs);
+    const double over10 = double(std::count_if(engineMs.begin(), engineMs.end(), [](double v) { return v > 10; }));
+    std::printf("  ratio engine/floor of the medians: %.2f (goal <= 2); engine requests over 10 ms: %.0f\n",
+        median(engineMs) / std::max(median(plainMs), 1e-9), over10);
+    if (failures > 0) {
+        std::printf("  %d plain post(s) failed\n", failures);
+    }
+}
+
+struct Measure
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests)
+{
+    Engine engine(info);
     QObject receiver;
     QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(150);
-    QObject::connect(&tick, &QTimer::timeout, manager, &TransactionManager::sendMessages);
-
-    // The package bodies as the manager writes them, for the plain run.
+    std::atomic_int done { 0 };
+    std::atomic_int failed { 0 };
     QList<Transaction*> created;
-    QString body;
     for (int i = 0; i < requests; ++i) {
-        auto* noop = new tran_Noop(&receiver, [&](Transaction* transaction) {
+        created << new tran_Noop(&receiver, [&](Transaction* transaction) {
             if (!transaction->isSuccess()) {
                 ++failed;
             }
@@ -132,71 +331,67 @@ Measure runEngine(const QSharedPointer<XIMSSConnectionInfo>& info, int requests,
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
             }
         });
-        body += noop->outMessageText();
-        if ((i + 1) % TransactionManager::MaxPackageSize == 0 || i + 1 == requests) {
-            bodies->append(body.toUtf8());
-            body.clear();
-        }
-        created.append(noop);
     }
-
     QElapsedTimer wall;
     const double cpu = cpuSeconds();
     wall.start();
     for (Transaction* transaction : created) {
-        manager->start(transaction);
+        engine.manager->start(transaction);
     }
-    tick.start();
     loop.exec();
-    Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
-    tick.stop();
-
+    const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
     if (failed > 0) {
         std::fprintf(stderr, "%d request(s) failed\n", failed.load());
     }
-    delete worker;
-    QMetaObject::invokeMethod(manager, [manager]() { delete manager; }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
     return measure;
 }
 
-/// The same bodies posted one after the other on one kept-alive connection.
-Measure runPlain(const QSharedPointer<XIMSSConnectionInfo>& info, const QList<QByteArray>& bodies)
+Measure plainThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests)
 {
-    QNetworkAccessManager http;
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/Session/%2/sync")
-                       .arg(QString::number(info->getRemotePort()), info->getSessionId()));
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
-
-    QEventLoop loop;
-    int next = 0;
-    int failed = 0;
-    std::function<void()> post = [&]() {
-        QNetworkReply* reply = http.post(request, "<XIMSS>" + bodies.at(next++) + "</XIMSS>");
-        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply]() {
-            if (reply->error() != QNetworkReply::NoError || reply->readAll().isEmpty()) {
-                ++failed;
-            }
-            reply->deleteLater();
-            if (next < bodies.size()) {
-                post();
-            } else {
-                loop.quit();
-            }
-        });
-    };
-
+    PlainHttp plain(info);
+    QList<QByteArray> bodies;
+    QByteArray body;
+    for (int i = 0; i < requests; ++i) {
+        body += tran_Noop(nullptr, {}).outMessageText().toUtf8();
+        if ((i + 1) % TransactionManager::MaxPackageSize == 0 || i + 1 == requests) {
+            bodies << body;
+            body.clear();
+        }
+    }
     QElapsedTimer wall;
     const double cpu = cpuSeconds();
     wall.start();
-    post();
-    loop.exec();
+    int failed = 0;
+    for (const QByteArray& package : qAsConst(bodies)) {
+        failed += plain.post(package) < 0;
+    }
+    const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
     if (failed > 0) {
         std::fprintf(stderr, "%d plain post(s) failed\n", failed);
     }
-    return { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
+    return measure;
+}
+
+void runThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, int rounds)
+{
+    std::vector<double> engineWall, engineCpu, plainWall, plainCpu;
+    for (int round = 0; round < rounds; ++round) {
+        const Measure e = engineThroughput(info, requests);
+        const Measure p = plainThroughput(info, requests);
+        engineWall.push_back(e.wall);
+        engineCpu.push_back(e.cpu);
+        plainWall.push_back(p.wall);
+        plainCpu.push_back(p.cpu);
+    }
+    const auto perRequest = [requests](double seconds) { return seconds * 1e6 / requests; };
+    std::printf("  %-28s wall median %6.3f s (best %6.3f)   CPU median %6.1f us/request (best %6.1f)\n",
+        "engine (transaction manager)", median(engineWall), *std::min_element(engineWall.begin(), engineWall.end()),
+        perRequest(median(engineCpu)), perRequest(*std::min_element(engineCpu.begin(), engineCpu.end())));
+    std::printf("  %-28s wall median %6.3f s (best %6.3f)   CPU median %6.1f us/request (best %6.1f)\n",
+        "floor (plain posts of 15)", median(plainWall), *std::min_element(plainWall.begin(), plainWall.end()),
+        perRequest(median(plainCpu)), perRequest(*std::min_element(plainCpu.begin(), plainCpu.end())));
+    std::printf("  ratios engine/floor of the medians: wall %.2f (goal <= 2), CPU %.2f (goal <= 2)\n",
+        median(engineWall) / std::max(median(plainWall), 1e-9), median(engineCpu) / std::max(median(plainCpu), 1e-9));
 }
 
 } // namespace
@@ -206,10 +401,17 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     int requests = 10000;
+    int rounds = 3;
+    int latencyRequests = 200;
     bool quiet = false;
-    for (const QString& argument : arguments.mid(1)) {
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (argument == QLatin1String("--quiet")) {
             quiet = true;
+        } else if (argument == QLatin1String("--rounds") && i + 1 < arguments.size()) {
+            rounds = std::max(1, arguments[++i].toInt());
+        } else if (argument == QLatin1String("--latency") && i + 1 < arguments.size()) {
+            latencyRequests = std::max(1, arguments[++i].toInt());
         } else if (argument.toInt() > 0) {
             requests = argument.toInt();
         }
@@ -227,32 +429,26 @@ int main(int argc, char* argv[])
     }
     fixture.close();
 
-    QProcess server;
-    const quint16 port = startServer(server, fixture.fileName());
-    if (port == 0) {
-        std::fprintf(stderr, "cannot start the test server\n");
-        return 1;
+    std::printf("network log at %s level; %d interleaved rounds\n", quiet ? "warning" : "info", rounds);
+    for (const bool quick : { false, true }) {
+        QProcess server;
+        const quint16 port = startServer(server, fixture.fileName(), quick);
+        if (port == 0) {
+            std::fprintf(stderr, "cannot start the test server\n");
+            return 1;
+        }
+        const auto info = logIn(port);
+        if (!info) {
+            std::fprintf(stderr, "cannot log in\n");
+            return 1;
+        }
+        std::printf("\nServer with %s acknowledgements\n", quick ? "quick" : "ordinary (delayed)");
+        std::printf("Latency, one request on an idle connection:\n");
+        runLatency(info, latencyRequests, rounds);
+        std::printf("Throughput, %d noop requests:\n", requests);
+        runThroughput(info, requests, rounds);
+        server.kill();
+        server.waitForFinished();
     }
-    const auto info = logIn(port);
-    if (!info) {
-        std::fprintf(stderr, "cannot log in\n");
-        return 1;
-    }
-
-    QList<QByteArray> bodies;
-    const Measure engine = runEngine(info, requests, &bodies);
-    const Measure plain = runPlain(info, bodies);
-
-    server.kill();
-    server.waitForFinished();
-
-    const auto perRequest = [requests](double seconds) { return seconds * 1e6 / requests; };
-    std::printf("requests: %d in %d packages (network log at %s level)\n", requests, int(bodies.size()),
-                quiet ? "warning" : "info");
-    std::printf("transaction manager: wall %.2f s, client CPU %.2f s = %.1f us/request\n", engine.wall, engine.cpu,
-                perRequest(engine.cpu));
-    std::printf("plain HTTP posts:    wall %.2f s, client CPU %.2f s = %.1f us/request\n", plain.wall, plain.cpu,
-                perRequest(plain.cpu));
-    std::printf("CPU ratio engine/plain: %.2f\n", plain.cpu > 0 ? engine.cpu / plain.cpu : 0.0);
     return 0;
 }

@@ -53,7 +53,10 @@ int main(int argc, char** argv)
         QStringLiteral("data"), QStringLiteral("JSON fixture with accounts and sessions."), QStringLiteral("file"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log every request and reply (secrets masked)."));
-    parser.addOptions({ portOption, tlsOption, certOption, keyOption, dataOption, verboseOption });
+    const QCommandLineOption quickAckOption(QStringLiteral("quick-ack"),
+        QStringLiteral("Acknowledge every read at once instead of the kernel's delayed acknowledgements "
+                       "(hides clients that write a request in pieces)."));
+    parser.addOptions({ portOption, tlsOption, certOption, keyOption, dataOption, verboseOption, quickAckOption });
     parser.process(app);
 
     bool portOk = false;
@@ -69,6 +72,7 @@ int main(int argc, char** argv)
     if (parser.isSet(dataOption) && !server.loadFixture(parser.value(dataOption), &error)) {
         return fail(error);
     }
+    server.setQuickAcknowledgements(parser.isSet(quickAckOption));
     if (parser.isSet(verboseOption)) {
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{message}"));
         QLoggingCategory::setFilterRules(QStringLiteral("ximss.testserver.info=true"));

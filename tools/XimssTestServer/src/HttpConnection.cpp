@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 #ifdef Q_OS_LINUX
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -11,11 +13,12 @@
 
 namespace XimssTest {
 
-HttpConnection::HttpConnection(QTcpSocket* socket, int id, bool tls, QObject* parent)
+HttpConnection::HttpConnection(QTcpSocket* socket, int id, bool tls, bool quickAcknowledgements, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
     , m_id(id)
     , m_tls(tls)
+    , m_quickAcknowledgements(quickAcknowledgements)
 {
     m_socket->setParent(this);
     // Replies are written in one piece: sending them at once spares the client the delayed
@@ -41,18 +44,26 @@ QString HttpConnection::peerAddress() const
 
 void HttpConnection::readIncoming()
 {
-    m_parser.append(m_socket->readAll());
-    acknowledgeNow();
+    const QByteArray bytes = m_socket->readAll();
+    if (bytes.isEmpty()) {
+        return;
+    }
+    m_parser.append(bytes);
+    ++m_reads;
+    if (m_quickAcknowledgements) {
+        acknowledgeNow();
+    }
     dispatchNext();
 }
 
 void HttpConnection::acknowledgeNow()
 {
 #ifdef Q_OS_LINUX
-    // A client that writes a POST's headers and body apart (as Qt's HTTP stack does) holds the
-    // body back under Nagle's algorithm until the headers are acknowledged, and the kernel
-    // delays that acknowledgement by up to 40 ms. Quick-ack mode sends it now; the kernel
-    // leaves that mode again on its own, so it is asked for after every read.
+    // A client that writes a POST's headers and body apart (as Qt's own HTTP stack does) holds
+    // the body back under Nagle's algorithm until the headers are acknowledged, and the kernel
+    // delays that acknowledgement by up to 40 ms. Quick-ack mode sends it now and so hides such
+    // a client's stall; the kernel leaves that mode again on its own, so it is asked for after
+    // every read.
     const qintptr descriptor = m_socket->socketDescriptor();
     if (descriptor >= 0) {
         const int on = 1;
@@ -76,6 +87,9 @@ void HttpConnection::dispatchNext()
         m_socket->disconnectFromHost();
         return;
     case HttpRequestParser::Result::Request:
+        request.reads = std::max(m_reads, 1);
+        // Bytes of a next request that came with the last read count that read for it.
+        m_reads = m_parser.buffered() > 0 ? 1 : 0;
         m_busy = true;
         m_keepAlive = request.keepAlive();
         Q_EMIT requestReceived(this, request);

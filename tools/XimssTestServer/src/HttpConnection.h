@@ -20,7 +20,9 @@ class HttpConnection : public QObject
     Q_OBJECT
 
 public:
-    HttpConnection(QTcpSocket* socket, int id, bool tls, QObject* parent);
+    /// With @p quickAcknowledgements every read is acknowledged at once (Linux); otherwise the
+    /// kernel's ordinary delayed acknowledgements apply, as on a real server.
+    HttpConnection(QTcpSocket* socket, int id, bool tls, bool quickAcknowledgements, QObject* parent);
 
     int id() const { return m_id; }
     bool isTls() const { return m_tls; }
@@ -43,10 +45,13 @@ private:
     QTcpSocket* m_socket;
     const int m_id;
     const bool m_tls;
+    const bool m_quickAcknowledgements;
     HttpRequestParser m_parser;
     bool m_busy = false;
     bool m_keepAlive = true;
     bool m_closing = false;
+    /// Reads that brought in bytes of the request being assembled.
+    int m_reads = 0;
 };
 
 } // namespace XimssTest

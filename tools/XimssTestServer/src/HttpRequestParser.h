@@ -15,6 +15,8 @@ public:
     enum class Result { NeedMore, Request, Error };
 
     void append(const QByteArray& bytes) { m_buffer += bytes; }
+    /// Bytes received and not yet taken as a request.
+    int buffered() const { return int(m_buffer.size()); }
     Result next(HttpRequest* request);
 
     /// After Error: the HTTP status and reason to answer with before closing.

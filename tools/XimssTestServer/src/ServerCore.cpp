@@ -97,8 +97,8 @@ quint16 ServerCore::port() const
 void ServerCore::acceptConnections()
 {
     while (m_server->hasPendingConnections()) {
-        auto* connection
-            = new HttpConnection(m_server->nextPendingConnection(), m_nextConnectionId++, m_server->isTls(), this);
+        auto* connection = new HttpConnection(
+            m_server->nextPendingConnection(), m_nextConnectionId++, m_server->isTls(), m_quickAcknowledgements, this);
         connect(connection, &HttpConnection::requestReceived, this, &ServerCore::handleRequest);
         connect(connection, &HttpConnection::closed, this, &ServerCore::forgetPollsOf);
     }

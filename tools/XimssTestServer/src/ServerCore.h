@@ -38,6 +38,8 @@ public:
     void close();
     quint16 port() const;
     void setVerbose(bool verbose) { m_verbose = verbose; }
+    /// Applies to connections accepted from now on.
+    void setQuickAcknowledgements(bool on) { m_quickAcknowledgements = on; }
 
     /// Answers every held poll whose session has something to deliver or is gone.
     void servicePolls();
@@ -75,6 +77,7 @@ private:
     QHash<QString, HeldPoll> m_polls; ///< by session id; one poll per session
     int m_nextConnectionId = 1;
     std::atomic<bool> m_verbose { false };
+    std::atomic<bool> m_quickAcknowledgements { false };
 };
 
 } // namespace XimssTest

@@ -287,6 +287,11 @@ void XimssTestServer::setVerbose(bool verbose)
     m_core->setVerbose(verbose);
 }
 
+void XimssTestServer::setQuickAcknowledgements(bool on)
+{
+    m_core->setQuickAcknowledgements(on);
+}
+
 void XimssTestServer::wakePolls()
 {
     QMetaObject::invokeMethod(

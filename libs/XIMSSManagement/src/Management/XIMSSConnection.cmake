@@ -9,6 +9,9 @@ maerlune_core_library(XIMSSConnection
         Agent/TransactionErrorCode.h
         Agent/AgentConnectionDbProvider.h Agent/AgentConnectionDbProvider.cpp
         Agent/AccountsDbWriter.h Agent/AccountsDbWriter.cpp
+        Agent/XIMSSHttpReply.h Agent/XIMSSHttpReply.cpp
+        Agent/XIMSSHttpConnection.h Agent/XIMSSHttpConnection.cpp
+        Agent/XIMSSHttpAccess.h Agent/XIMSSHttpAccess.cpp
         Agent/XIMSSNetworkManager.h Agent/XIMSSNetworkManager.cpp
         Agent/NetworkLogFormat.h
         Agent/TransactionManager.h Agent/TransactionManager.cpp

@@ -12,10 +12,11 @@ using XimssTest::Fault;
 
 namespace {
 
-/// The manager wired as the account's agent wires it: on its own thread, with a background
-/// worker that delivers each message to the transaction waiting for it, driven by a 150 ms tick.
 constexpr RetryDelays TestRetryDelays { std::chrono::milliseconds(100), std::chrono::milliseconds(400) };
 
+/// The manager wired as the account's agent wires it: on its own thread, with a background
+/// worker that delivers each message to the transaction waiting for it, and a 150 ms tick
+/// (started by connectTo() unless a test asks for none).
 class ManagerRig
 {
 public:
@@ -56,11 +57,28 @@ public:
         thread.wait();
     }
 
-    void connectTo(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db)
+    enum class Tick { Running, None };
+
+    void connectTo(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, Tick withTick = Tick::Running)
     {
         QMetaObject::invokeMethod(
             manager, [this, info, db]() { manager->onConnect(info, db); }, Qt::BlockingQueuedConnection);
-        tick.start();
+        if (withTick == Tick::Running) {
+            tick.start();
+        }
+    }
+
+    /// Starts @p transactions in one event of the manager's thread, as code running there does.
+    void startTogether(const QList<Transaction*>& transactions)
+    {
+        QMetaObject::invokeMethod(
+            manager,
+            [this, transactions]() {
+                for (Transaction* transaction : transactions) {
+                    manager->start(transaction);
+                }
+            },
+            Qt::BlockingQueuedConnection);
     }
 
     void disconnectNow()
@@ -143,9 +161,11 @@ private Q_SLOTS:
         // second connection, so one connection for both shows that the second waited.
         m_server.server.injectFault(Fault::delay(600).on(Endpoint::Sync));
         OutcomeRecorder recorder;
+        QList<Transaction*> twenty;
         for (int i = 0; i < 20; ++i) {
-            rig.manager->start(recorder.make(QStringLiteral("noop")));
+            twenty << recorder.make(QStringLiteral("noop"));
         }
+        rig.startTogether(twenty);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 20, 10000);
 
         const auto sent = m_server.server.requests(Endpoint::Sync);
@@ -163,6 +183,49 @@ private Q_SLOTS:
         rig.manager->start(failing);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.byId(id).code, 5, 10000);
         QCOMPARE(recorder.byId(id).text, QStringLiteral("busy"));
+    }
+
+    void idleConnectionSendsAtOnceAndBusyOneWhenTheReplySettles()
+    {
+        // No tick at all: whatever goes out is sent by the manager on its own.
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db, ManagerRig::Tick::None);
+        OutcomeRecorder recorder;
+        Transaction* first = recorder.make(QStringLiteral("noop"));
+        const QString firstId = first->outMessageId();
+        rig.manager->start(first);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        QCOMPARE(recorder.byId(firstId).code, 0);
+
+        // Started while a package is in flight: they wait for it, then leave together.
+        m_server.server.injectFault(Fault::delay(300).on(Endpoint::Sync));
+        Transaction* slow = recorder.make(QStringLiteral("noop"));
+        const QString slowId = slow->outMessageId();
+        rig.manager->start(slow);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 2, 10000);
+        QStringList waitingIds;
+        for (int i = 0; i < 3; ++i) {
+            Transaction* waiting = recorder.make(QStringLiteral("noop"));
+            waitingIds << waiting->outMessageId();
+            rig.manager->start(waiting);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 5, 10000);
+
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(ids(sent[0]), QStringList { firstId });
+        QCOMPARE(ids(sent[1]), QStringList { slowId });
+        QCOMPARE(ids(sent[2]), waitingIds);
+        for (const auto& request : sent) {
+            // One kept-alive connection, and each package written in one piece: nothing of a
+            // request waits for the server to acknowledge an earlier part of it.
+            QCOMPARE(request.connectionId, sent[0].connectionId);
+            QCOMPARE(request.request.reads, 1);
+        }
+        for (const Outcome& outcome : recorder.outcomes()) {
+            QCOMPARE(outcome.code, 0);
+        }
     }
 
     void badRequestEndsThePackageWith404()
@@ -239,9 +302,14 @@ private Q_SLOTS:
     {
         auto info = m_server.session();
         ManagerRig rig(info);
-        rig.connectTo(info, m_db->db);
-        rig.tick.stop();
+        rig.connectTo(info, m_db->db, ManagerRig::Tick::None);
+        // A package in flight keeps the others queued until the disconnect.
+        m_server.server.injectFault(Fault::delay(400).on(Endpoint::Sync));
         OutcomeRecorder recorder;
+        Transaction* blocker = recorder.make(QStringLiteral("noop"));
+        const QString blockerId = blocker->outMessageId();
+        rig.manager->start(blocker);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
         Transaction* high = recorder.make(QStringLiteral("noop"), Transaction::High);
         const QString highId = high->outMessageId();
         rig.manager->start(recorder.make(QStringLiteral("noop")));
@@ -250,17 +318,19 @@ private Q_SLOTS:
 
         rig.disconnectNow();
         QTRY_COMPARE_WITH_TIMEOUT(rig.disconnected.load(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 4, 10000);
+        QCOMPARE(recorder.byId(blockerId).code, 0);
         QCOMPARE(recorder.byId(highId).code, 0);
         for (const Outcome& outcome : recorder.outcomes()) {
-            if (outcome.id != highId) {
+            if (outcome.id != highId && outcome.id != blockerId) {
                 QCOMPARE(outcome.code, 404);
                 QCOMPARE(outcome.text, QStringLiteral("Break prepare transaction because disconnected"));
             }
         }
         const auto sent = m_server.server.requests(Endpoint::Sync);
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(ids(sent[0]), QStringList { highId });
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(ids(sent[0]), QStringList { blockerId });
+        QCOMPARE(ids(sent[1]), QStringList { highId });
 
         // Once stopping, a new request ends at once.
         Transaction* late = recorder.make(QStringLiteral("noop"));
@@ -290,9 +360,12 @@ private Q_SLOTS:
     {
         auto info = m_server.session();
         ManagerRig rig(info);
-        rig.connectTo(info, m_db->db);
-        rig.tick.stop();
+        rig.connectTo(info, m_db->db, ManagerRig::Tick::None);
+        // A package in flight keeps the two queued while one of them is cancelled.
+        m_server.server.injectFault(Fault::delay(300).on(Endpoint::Sync));
         OutcomeRecorder recorder;
+        rig.manager->start(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
         Transaction* cancelled = recorder.make(QStringLiteral("noop"));
         Transaction* kept = recorder.make(QStringLiteral("noop"));
         const QString cancelledId = cancelled->outMessageId();
@@ -300,13 +373,12 @@ private Q_SLOTS:
         rig.manager->start(cancelled);
         rig.manager->start(kept);
         cancelled->cancel();
-        rig.tick.start();
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
 
         // Both went out; the server's response for the cancelled one found no transaction.
         const auto sent = m_server.server.requests(Endpoint::Sync);
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(ids(sent[0]), (QStringList { cancelledId, keptId }));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(ids(sent[1]), (QStringList { cancelledId, keptId }));
         QCOMPARE(recorder.byId(cancelledId).code, 499);
         QCOMPARE(recorder.byId(cancelledId).text, QStringLiteral("Stopped transaction"));
         QCOMPARE(recorder.byId(keptId).code, 0);

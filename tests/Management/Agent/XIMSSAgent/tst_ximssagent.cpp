@@ -202,10 +202,21 @@ private Q_SLOTS:
 
         // A request that was delivered but whose response never came.
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::Poll).isEmpty(), 10000);
+        // The agent reads the account's status after signing in; that package goes first.
+        const auto statusRead = [this]() {
+            for (const auto& request : m_server.server.requests(Endpoint::Sync)) {
+                if (request.ximssTags().contains(QStringLiteral("readStatus"))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(statusRead(), 10000);
+        const int sentBefore = m_server.server.requests(Endpoint::Sync).size();
         m_server.server.injectFault(Fault::notXimss("<XIMSS/>").on(Endpoint::Sync));
         OutcomeRecorder recorder;
         agent.startTransaction(new tran_Noop(&recorder, recorder.callback()));
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), sentBefore + 1, 10000);
 
         // The server forgets the session: the poll fails, the restore finds it unknown, and a
         // new login follows; the request of the old session ends with 404.

@@ -2,6 +2,8 @@
 
 #include "Agent/XIMSSNetworkManager.h"
 #include "Agent/XIMSSUrls.h"
+#include "Transactions/FolderMessages.h"
+#include "Transactions/XmlNodeUtils.h"
 
 #include <QNetworkReply>
 
@@ -164,6 +166,34 @@ private Q_SLOTS:
         if (body.contains("bogus")) {
             QVERIFY(log.contains(QStringLiteral("Can't restore message bogus")));
         }
+    }
+
+    void messagesKeepTheirElementsAfterTheReplyIsGone()
+    {
+        auto info = m_server.session();
+        QList<QSharedPointer<InMessageBase>> messages;
+        {
+            XIMSSNetworkManager transport(info, m_db->db, nullptr);
+            QObject::connect(&transport, &XIMSSNetworkManager::messageReceived, &transport,
+                [&messages](QSharedPointer<InMessageBase> message) { messages << message; });
+            m_server.server.injectFault(
+                Fault::notXimss("<XIMSS><folderReport id=\"1\" folder=\"V\" UID=\"3\"><Subject>a</Subject>"
+                                "</folderReport><folderReport id=\"1\" folder=\"V\" UID=\"4\"/>"
+                                "<response id=\"1\"/></XIMSS>")
+                    .on(Endpoint::Sync));
+            QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<folderBrowse id=\"1\"/>"))));
+        }
+        // The transport, its reply and its copy of the body are gone; the messages hold on.
+        QCOMPARE(messages.size(), 3);
+        const auto first = messages[0].dynamicCast<InMsg_FolderReport>();
+        const auto second = messages[1].dynamicCast<InMsg_FolderReport>();
+        QVERIFY(first && second);
+        QCOMPARE(XmlNodeUtils::toXmlString(first->rawXml(), false),
+            QStringLiteral("<folderReport id=\"1\" folder=\"V\" UID=\"3\"><Subject>a</Subject></folderReport>"));
+        QCOMPARE(XmlNodeUtils::attribute(second->rawXml(), "UID"), QStringLiteral("4"));
+        // Both are cut from the one parsed reply, not copied from it.
+        QVERIFY(first->rawXml().getParentNode() == second->rawXml().getParentNode());
+        messages.clear();
     }
 
     void emptyBodyAndHttpErrorsAreNetworkFailures()

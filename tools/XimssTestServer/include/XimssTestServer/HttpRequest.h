@@ -21,6 +21,10 @@ struct HttpRequest
     QUrlQuery query;
     QList<Header> headers;
     QByteArray body;
+    /// How many reads of the socket brought the request in. A request that the client wrote
+    /// in one piece arrives in one read; more mean it came in pieces (over TLS, counted in
+    /// decrypted reads).
+    int reads = 1;
 
     /// The value of the first header of that name (compared without case), or a null array.
     QByteArray header(const QByteArray& name) const;

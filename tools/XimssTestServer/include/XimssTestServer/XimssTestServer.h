@@ -116,6 +116,11 @@ public:
     /// Logs every request and reply (category "ximss.testserver", info level),
     /// with passwords, credentials, codes and session ids masked.
     void setVerbose(bool verbose);
+    /// Off by default: the server acknowledges like an ordinary one (the kernel delays the
+    /// acknowledgement of a read by up to 40 ms), so a client that stalls on delayed
+    /// acknowledgements shows it. On: every read is acknowledged at once (Linux only).
+    /// Applies to connections accepted afterwards.
+    void setQuickAcknowledgements(bool on);
 
 Q_SIGNALS:
     /// A request arrived (emitted on this object's thread).

@@ -91,6 +91,28 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
     KLOG_INFO(m_logger, "{} added!", transaction->toQString());
     m_queue.append(transaction);
     m_queueSorted = m_queue.size() == 1;
+    if (m_transport && m_package.isEmpty()) {
+        scheduleSend();
+    }
+}
+
+void TransactionManager::scheduleSend()
+{
+    // Queued even on the manager's own thread: requests started in one go (one event of that
+    // thread) leave together, and a start never re-enters the send path of its caller.
+    if (!m_sendScheduled.exchange(true)) {
+        QMetaObject::invokeMethod(this, &TransactionManager::sendScheduled, Qt::QueuedConnection);
+    }
+}
+
+void TransactionManager::sendScheduled()
+{
+    QMutexLocker locker(&m_lock);
+    m_sendScheduled = false;
+    // The state may have moved on since the call was asked for: nothing to do is no failure.
+    if (m_transport && !m_queue.isEmpty()) {
+        sendMessages();
+    }
 }
 
 void TransactionManager::sortQueue()
@@ -168,6 +190,9 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
         } else {
             requeueFailedPackage(reply);
         }
+        if (!m_queue.isEmpty()) {
+            scheduleSend();
+        }
         return;
     }
 
@@ -181,6 +206,10 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
         } else {
             m_awaited.insert(transaction->outMessageId(), transaction);
         }
+    }
+    // What was started while the package was in flight goes out now, not at the next tick.
+    if (!m_queue.isEmpty()) {
+        scheduleSend();
     }
 }
 
@@ -322,6 +351,9 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
             Qt::DirectConnection);
     connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &TransactionManager::messageReceived,
             Qt::DirectConnection);
+    if (!m_queue.isEmpty() && m_package.isEmpty()) {
+        scheduleSend();
+    }
 }
 
 void TransactionManager::onDisconnect()

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 
 class BackgroundWorker;
@@ -27,6 +28,10 @@ class XIMSSNetworkManager;
 /// in packages of at most 15 (higher priority first, then lower request id), one package at a
 /// time, registers each delivered request under its id until its "response" arrives, and ends
 /// every transaction exactly once. It owns every transaction from start() until completion.
+///
+/// A request started while no package is in flight goes out at once, on the manager's thread;
+/// requests started while one is in flight go out together when it has been settled. The
+/// agent's periodic call of sendMessages() stays as the safety net and drives the retries.
 ///
 /// A package that fails without an answer is sent again after a pause that doubles with every
 /// consecutive failure; a request that failed MaxSendAttempts times ends with 404. Requests
@@ -79,6 +84,9 @@ private:
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
     void sortQueue();
+    /// Asks the manager's thread to send soon, once for any number of calls before it runs.
+    void scheduleSend();
+    void sendScheduled();
 
     QRecursiveMutex m_lock;
     BackgroundWorker* m_worker = nullptr;
@@ -101,4 +109,6 @@ private:
     QDeadlineTimer m_resumeAt;
     QTimer* m_retryTimer = nullptr;
     QMetaObject::Connection m_disconnectContinuation;
+    /// A sendScheduled() call is on its way to the manager's thread.
+    std::atomic_bool m_sendScheduled { false };
 };

@@ -5,6 +5,7 @@
 #include "Agent/ArgumentGuard.h"
 #include "Agent/ClientVersion.h"
 #include "Agent/LogMasking.h"
+#include "Agent/XIMSSHttpAccess.h"
 #include "Agent/XIMSSUrls.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "Logging/LogFormat.h"
@@ -82,12 +83,12 @@ struct XmlString
 const char* const XIMSSNetworkManager::XimssDocumentProperty = "ximssDocument";
 std::atomic_bool XIMSSNetworkManager::s_isVerbose { false };
 
-XIMSSNetworkManager::XIMSSNetworkManager(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db,
-                                         QObject* parent)
+XIMSSNetworkManager::XIMSSNetworkManager(
+    QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, QObject* parent)
     : QObject(parent)
     , m_info(info)
     , m_database(db)
-    , m_http(new QNetworkAccessManager(this))
+    , m_http(new XIMSSHttpAccess(this))
     , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info))
     , m_sequenceWritePending(std::make_shared<std::atomic_bool>(false))
 {
@@ -136,6 +137,8 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
         request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Basic ") + credentials.toBase64());
     }
     request.setRawHeader(QByteArrayLiteral("X-ReasonText"), QByteArrayLiteral("yes"));
+    // Authentication is left to Qt's stack; the long poll and other plain GETs go the short way.
+    request.setAttribute(XIMSSHttpAccess::DirectAttribute, method == AuthMethod::None);
     return m_http->get(request);
 }
 
@@ -144,6 +147,7 @@ QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body,
     QMutexLocker locker(&m_mutex);
     QNetworkRequest request = makeRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
 
     QByteArray data;
     data.reserve(ximssOpen().size() + body.size() + ximssClose().size());

@@ -58,7 +58,7 @@ InMsg_MailboxACL::InMsg_MailboxACL(const QString& id)
 
 void InMsg_MailboxACL::fillFrom(XMLNode element)
 {
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
 }
 
 OutMsg_AccountRightsGet::OutMsg_AccountRightsGet(const QString& userName)

@@ -45,7 +45,7 @@ private:
     Kestrune::Environment::ACLData m_acl;
 };
 
-/// "mailboxACL": a mailbox's access-control list, kept as an independent copy of the element.
+/// "mailboxACL": a mailbox's access-control list, kept as the element (shared with its reply, read-only).
 class InMsg_MailboxACL : public InMessageBase
 {
 public:

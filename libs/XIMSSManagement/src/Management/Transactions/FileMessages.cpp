@@ -37,7 +37,7 @@ void InMsg_FileInfo::fillFrom(XMLNode element)
         m_type = QStringLiteral("file");
     }
     m_size = number64(element, "size", m_size);
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
 }
 
 InMsg_FileData::InMsg_FileData(const QString& id)
@@ -59,7 +59,7 @@ void InMsg_FileData::fillFrom(XMLNode element)
     m_position = number64(element, "position", m_position);
     m_slice = number64(element, "slice", m_slice);
     m_size = number64(element, "size", m_size);
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
 }
 
 InMsg_newUploaded::InMsg_newUploaded(const QString& id)

@@ -28,7 +28,7 @@ public:
     QString timeModified() const { return m_timeModified; }
     QString timeAttrModified() const { return m_timeAttrModified; }
     qint64 size() const { return m_size; }
-    /// An independent copy of the element.
+    /// The element, shared with its reply and read-only (see InMessageBase::fillFrom).
     const XMLNode& rawXml() const { return m_rawXml; }
 
 private:
@@ -55,7 +55,7 @@ public:
     qint64 size() const { return m_size; }
     qint64 slice() const { return m_slice; }
     qint64 position() const { return m_position; }
-    /// An independent copy of the element.
+    /// The element, shared with its reply and read-only (see InMessageBase::fillFrom).
     const XMLNode& rawXml() const { return m_rawXml; }
     /// Size, slice and position back to 0.
     void reset();

@@ -63,7 +63,7 @@ void InMsg_FolderReport::fillFrom(XMLNode element)
     if (element.isAttributeSet("rights")) {
         m_rights = static_cast<int>(Kestrune::Environment::fromQString(XmlNodeUtils::attribute(element, "rights")));
     }
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
 }
 
 InMsg_FolderMessage::InMsg_FolderMessage(const QString& id)
@@ -77,7 +77,7 @@ void InMsg_FolderMessage::fillFrom(XMLNode element)
     m_partId = XmlNodeUtils::attribute(element, "partID");
     m_mode = XmlNodeUtils::attribute(element, "mode");
     m_uid = XmlNodeUtils::toInt(element.getAttribute("UID"));
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
 }
 
 InMsg_MessageAdded::InMsg_MessageAdded(const QString& id)

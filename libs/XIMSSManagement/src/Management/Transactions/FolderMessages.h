@@ -46,7 +46,8 @@ public:
     /// True when "unseen" was present, whatever its value.
     bool hasUnseenInfo() const { return m_hasUnseenInfo; }
     Mode mode() const { return m_mode; }
-    /// An independent copy of the whole element, its field children included.
+    /// The whole element, its field children included; shared with its reply and read-only
+    /// (see InMessageBase::fillFrom).
     XMLNode rawXml() const { return m_rawXml; }
 
     /// The mode named exactly @p text; None for an empty or unknown text.
@@ -74,7 +75,7 @@ public:
     explicit InMsg_FolderMessage(const QString& id);
     void fillFrom(XMLNode element) override;
 
-    /// An independent copy of the whole element.
+    /// The whole element; shared with its reply and read-only (see InMessageBase::fillFrom).
     XMLNode rawXml() const { return m_rawXml; }
     QString folderView() const { return m_folderView; }
     QString partId() const { return m_partId; }

@@ -19,6 +19,12 @@ public:
 
     /// Reads the message's attributes and children from its element. Called
     /// once by the registry, right after construction.
+    ///
+    /// A message that keeps its element keeps the handle: the handle shares the reply's
+    /// parsed document with the other messages of that reply and keeps it alive for as long
+    /// as the message lives, without a copy per message. Such an element is read-only: the
+    /// messages of one reply are read on several threads at once, so whoever wants to change
+    /// an element takes a deepCopy() of it first.
     virtual void fillFrom(XMLNode element) = 0;
 };
 

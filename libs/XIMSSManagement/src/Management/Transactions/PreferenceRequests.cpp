@@ -18,7 +18,7 @@ InMsg_Prefs::InMsg_Prefs(const QString& id)
 
 void InMsg_Prefs::fillFrom(XMLNode element)
 {
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
 }
 
 InMsg_PrefsModified::InMsg_PrefsModified(const QString& id)

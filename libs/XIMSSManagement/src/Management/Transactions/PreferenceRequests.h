@@ -17,7 +17,7 @@ class InMessageStorage;
 /// Registers the classes of this file (see InMessageStorage).
 void registerPreferenceMessages(InMessageStorage& storage);
 
-/// "prefs": keeps an independent deep copy of its element.
+/// "prefs": keeps its element (shared with its reply, read-only).
 class InMsg_Prefs : public InMessageBase
 {
 public:

@@ -112,7 +112,7 @@ void InMsg_IqRead::fillFrom(XMLNode element)
 {
     m_peer = XmlNodeUtils::attribute(element, "peer");
     m_type = XmlNodeUtils::attribute(element, "type");
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
     replaceID(XmlNodeUtils::attribute(element, "iqid"));
 }
 

@@ -49,7 +49,7 @@ InMsg_FreeBusyData::InMsg_FreeBusyData(const QString& id)
 
 void InMsg_FreeBusyData::fillFrom(XMLNode element)
 {
-    m_rawXml = element.deepCopy();
+    m_rawXml = element;
 }
 
 InMsg_MailRuleList::InMsg_MailRuleList(const QString& id)

@@ -34,7 +34,7 @@ private:
     int m_reportMode = 0;
 };
 
-/// "freeBusyData": a free/busy schedule, kept as an independent copy of the element.
+/// "freeBusyData": a free/busy schedule, kept as the element (shared with its reply, read-only).
 class InMsg_FreeBusyData : public InMessageBase
 {
 public:

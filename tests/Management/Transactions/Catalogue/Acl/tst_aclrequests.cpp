@@ -59,7 +59,7 @@ private Q_SLOTS:
     void rightsTransactionKeepsTheLastAnswer();
     void accountListTransactionKeepsTheLastList();
     void mailboxListsAreMerged();
-    void mailboxAclKeepsAnIndependentCopy();
+    void mailboxAclKeepsItsElementAfterThePackage();
 };
 
 void TestAclRequests::requests_data()
@@ -203,13 +203,13 @@ void TestAclRequests::mailboxListsAreMerged()
     QCOMPARE(update.getMailboxName(), QStringLiteral("Shared"));
 }
 
-void TestAclRequests::mailboxAclKeepsAnIndependentCopy()
+void TestAclRequests::mailboxAclKeepsItsElementAfterThePackage()
 {
     XMLNode package = XMLNode::parseString("<XIMSS><mailboxACL id=\"4\"><aclElem pattern=\"a\">l</aclElem>"
                                            "</mailboxACL></XIMSS>");
     InMsg_MailboxACL message(QStringLiteral("4"));
     message.fillFrom(package.getChildNode("mailboxACL"));
-    package.getChildNode("mailboxACL").addChild("aclElem").addAttribute("pattern", "late");
+    // The message shares the package's document (read-only) and keeps it alive.
     package = XMLNode();
     QCOMPARE(message.rawXml().nChildNode("aclElem"), 1);
     QCOMPARE(QString::fromUtf8(message.rawXml().getChildNode("aclElem").getAttribute("pattern")), QStringLiteral("a"));

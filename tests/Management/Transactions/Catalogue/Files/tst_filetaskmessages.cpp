@@ -115,7 +115,9 @@ void TestFileAndTaskMessages::rawElementsOutliveTheReply()
     }
     QCOMPARE(info.rawXml().nChildNode("x"), 1);
     QCOMPARE(XmlNodeUtils::text(data.rawXml()), QStringLiteral("ZGF0YQ=="));
-    QVERIFY(info.rawXml().getParentNode().isEmpty()); // a tree of its own
+    // No copy per message: both keep the reply's one document alive between them.
+    QVERIFY(!info.rawXml().getParentNode().isEmpty());
+    QVERIFY(info.rawXml().getParentNode() == data.rawXml().getParentNode());
 }
 
 void TestFileAndTaskMessages::newUploaded()

@@ -1,0 +1,111 @@
+#include "Agent/XIMSSHttpAccess.h"
+
+#include "Agent/XIMSSHttpConnection.h"
+#include "Agent/XIMSSHttpReply.h"
+
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+
+namespace {
+
+int portOf(const QUrl& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+XIMSSHttpAccess::XIMSSHttpAccess(QObject* parent)
+    : QNetworkAccessManager(parent)
+{
+}
+
+XIMSSHttpAccess::~XIMSSHttpAccess()
+{
+    // Replies still running end as aborted ones, while the manager is whole; the connections
+    // report nothing more to it.
+    const auto replies = findChildren<XIMSSHttpReply*>(QString(), Qt::FindDirectChildrenOnly);
+    for (XIMSSHttpReply* reply : replies) {
+        reply->abort();
+    }
+    for (XIMSSHttpConnection* connection : qAsConst(m_connections)) {
+        connection->disconnect(this);
+    }
+}
+
+bool XIMSSHttpAccess::sendsDirectly(Operation operation, const QNetworkRequest& request) const
+{
+    if (!request.attribute(DirectAttribute).toBool() || (operation != GetOperation && operation != PostOperation)) {
+        return false;
+    }
+    const QUrl url = request.url();
+    const QString scheme = url.scheme();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        return false;
+    }
+    // Whatever proxy Qt's stack would use, it uses itself.
+    QNetworkProxy chosen = proxy();
+    if (chosen.type() == QNetworkProxy::DefaultProxy) {
+        const QList<QNetworkProxy> proxies = proxyFactory()
+            ? proxyFactory()->queryProxy(QNetworkProxyQuery(url))
+            : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+        chosen = proxies.value(0, QNetworkProxy(QNetworkProxy::NoProxy));
+    }
+    return chosen.type() == QNetworkProxy::NoProxy;
+}
+
+QNetworkReply* XIMSSHttpAccess::createRequest(
+    Operation operation, const QNetworkRequest& request, QIODevice* outgoingData)
+{
+    if (!sendsDirectly(operation, request)) {
+        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    }
+    QByteArray body;
+    if (outgoingData) {
+        body = outgoingData->readAll();
+    }
+    auto* reply = new XIMSSHttpReply(operation, request, body, this);
+    dispatch(reply);
+    return reply;
+}
+
+void XIMSSHttpAccess::dispatch(XIMSSHttpReply* reply)
+{
+    const QUrl url = reply->url();
+    const QString scheme = url.scheme();
+    const QString host = url.host();
+    const int port = portOf(url);
+    for (XIMSSHttpConnection* connection : qAsConst(m_connections)) {
+        if (connection->isIdle() && connection->serves(scheme, host, port)) {
+            connection->send(reply);
+            return;
+        }
+    }
+    auto* connection = new XIMSSHttpConnection(scheme, host, port, this);
+    connect(connection, &XIMSSHttpConnection::idle, this, &XIMSSHttpAccess::onConnectionIdle);
+    connect(connection, &XIMSSHttpConnection::closed, this, &XIMSSHttpAccess::onConnectionClosed);
+    m_connections.append(connection);
+    connection->send(reply);
+}
+
+void XIMSSHttpAccess::onConnectionIdle(XIMSSHttpConnection* connection)
+{
+    // Kept for the next request; at most a few idle connections per server are kept.
+    int idleOfServer = 0;
+    for (XIMSSHttpConnection* other : qAsConst(m_connections)) {
+        if (other != connection && other->isIdle()) {
+            ++idleOfServer;
+        }
+    }
+    if (idleOfServer >= 2) {
+        connection->deleteLater();
+        m_connections.removeOne(connection);
+    }
+}
+
+void XIMSSHttpAccess::onConnectionClosed(XIMSSHttpConnection* connection)
+{
+    m_connections.removeOne(connection);
+    connection->deleteLater();
+}

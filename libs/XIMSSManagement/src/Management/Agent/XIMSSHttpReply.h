@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPair>
+#include <QPointer>
+
+class XIMSSHttpConnection;
+
+/// A reply of XIMSSHttpAccess: one request sent by the transport's own HTTP connections.
+/// It behaves as Qt's replies do for what the transport uses of them: finished() is emitted
+/// once, from the event loop, or at once from abort(); an HTTP status of 400 or above is an
+/// error with Qt's code and text ("Error transferring %1 - server replied: %2"); the status
+/// code, reason phrase and headers are the reply's attributes and raw headers; the body is
+/// read once it has been received whole.
+class XIMSSHttpReply : public QNetworkReply
+{
+    Q_OBJECT
+
+public:
+    XIMSSHttpReply(
+        QNetworkAccessManager::Operation operation, const QNetworkRequest& request, QByteArray body, QObject* parent);
+    ~XIMSSHttpReply() override;
+
+    /// The whole request as it goes on the wire: request line, headers and body.
+    const QByteArray& wireRequest() const { return m_wireRequest; }
+
+    void abort() override;
+    void close() override;
+    qint64 bytesAvailable() const override;
+    bool isSequential() const override { return true; }
+
+    // Used by the connection that carries the request.
+    void setConnection(XIMSSHttpConnection* connection);
+    /// The server's answer, received whole.
+    void finishWithResponse(int status, const QByteArray& reason, const QList<QPair<QByteArray, QByteArray>>& headers,
+        const QByteArray& body);
+    /// The exchange failed before a whole answer arrived.
+    void finishWithError(QNetworkReply::NetworkError code, const QString& text);
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+
+private:
+    void finish();
+
+    QByteArray m_wireRequest;
+    QByteArray m_content;
+    qint64 m_readPosition = 0;
+    QPointer<XIMSSHttpConnection> m_connection;
+};
