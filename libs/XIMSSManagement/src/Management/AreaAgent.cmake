@@ -22,6 +22,8 @@ target_compile_definitions(XIMSSSession PRIVATE MAERLUNE_AGENT_VERSION="${MAERLU
 
 # XIMSSAgent: the connection machinery of one account — transport, request queue, launcher,
 # long poll, login and session restore, two-factor login and the account's other sessions.
+# Stand-ins until the accounts area provides them: Agent/AgentManager (the current agent only)
+# and Agent/XIMSSLocale (the lookup's argument checks, no string tables).
 maerlune_core_area(XIMSSAgent
     SOURCES
         Agent/TransactionErrorCode.h
@@ -37,6 +39,8 @@ maerlune_core_area(XIMSSAgent
         Agent/XIMSSX2AuthManager.h Agent/XIMSSX2AuthManager.cpp
         Agent/XIMSSActiveSessionInfo.h Agent/XIMSSActiveSessionInfo.cpp
         Agent/XIMSSActiveSession.h Agent/XIMSSActiveSession.cpp
+        Agent/AgentManager.h Agent/AgentManager.cpp
+        Agent/XIMSSLocale.h Agent/XIMSSLocale.cpp
     PUBLIC_DEPS
         Qt5::Network Qt5::Sql Maerlune::XIMSSSession Maerlune::XIMSSTransactions Maerlune::XIMSSSystemUtils
         Maerlune::XIMSSLogging Maerlune::LibAssertion Maerlune::xmlParser)

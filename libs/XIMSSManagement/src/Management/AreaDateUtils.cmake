@@ -6,4 +6,5 @@ maerlune_core_area(XIMSSDateUtils
         Utils/DateUtils.h Utils/DateUtils.cpp
         Settings/BaseApplicationSettings.h Settings/BaseApplicationSettings.cpp
         Settings/ApplicationSettings.h Settings/ApplicationSettings.cpp
+        Settings/GuiApplicationSettings.h Settings/GuiApplicationSettings.cpp
     PUBLIC_DEPS Qt5::Core)

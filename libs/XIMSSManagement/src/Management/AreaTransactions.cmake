@@ -33,6 +33,7 @@ maerlune_core_area(XIMSSTransactions
         Transactions/PeerStatus.h Transactions/PeerStatus.cpp
         Transactions/PreferenceRequests.h Transactions/PreferenceRequests.cpp
         Transactions/PresenceMessages.h Transactions/PresenceMessages.cpp
+        Transactions/SmimeRequests.h Transactions/SmimeRequests.cpp
         Agent/XIMSSAlert.h Agent/XIMSSAlert.cpp
         Agent/XIMSSKnownValues.h Agent/XIMSSKnownValues.cpp
         Agent/AgentModules.h Agent/AgentModules.cpp

@@ -4,6 +4,7 @@
 #include "Agent/XIMSSX2Auth.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
+#include "Transactions/TransactionErrorInfo.h"
 
 #include <QNetworkReply>
 #include <QObject>
@@ -11,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 class BackgroundWorker;
 class ConnectionManager;
@@ -64,6 +67,14 @@ public:
 
     /// Hands the request to the transaction manager, which owns it from now on.
     void startTransaction(Transaction* transaction);
+    /// Whether the account's S/MIME private key is unlocked on the server. The S/MIME
+    /// signals come from the agent's worker thread; connect them queued or automatic.
+    bool isSmimeUnlocked() const { return m_smimeUnlocked; }
+    /// Asks the server to unlock the S/MIME private key ("SMIMEUnlock"). When the
+    /// reply arrives the unlocked flag follows its success, smimeUnlockSuccess() or
+    /// smimeUnlockFail() is emitted, and then always smimeUnlockFinished().
+    void unlockSmime(const QString& password);
+
     /// Writes the whole record into its row of the accounts table.
     bool updateConnectionInfo();
 
@@ -87,6 +98,9 @@ Q_SIGNALS:
     void readyExit();
     void connectionError(QNetworkReply::NetworkError errorCode, const QString& error);
     void unprocessedMessage(QSharedPointer<InMessageBase> message);
+    void smimeUnlockSuccess();
+    void smimeUnlockFail(const TransactionErrorInfo& error);
+    void smimeUnlockFinished();
 
 private Q_SLOTS:
     void onConnectionSuccess();
@@ -115,6 +129,7 @@ private:
     QTimer m_sendTimer;
     State m_state = NotStarted;
     bool m_restored = false;
+    std::atomic<bool> m_smimeUnlocked { false };
     QMetaObject::Connection m_listenerDisconnected;
     QMetaObject::Connection m_managerDisconnected;
 };
