@@ -135,6 +135,7 @@ EventReplyWidget::EventReplyWidget(QDateTime start, QWidget* parent)
     : LibUi::PopupMenu(parent)
     , m_pane(new TimeAndCommentWidgetAction(this))
 {
+    qRegisterMetaType<EventReplyWidget::Option>("EventReplyWidget::Option");
     auto* group = new QActionGroup(this);
     group->setEnabled(true);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);

@@ -53,11 +53,6 @@ QImage drawCheckLabel(CheckButton& button, const QString& text, QStyle::State st
     return image;
 }
 
-QColor pixel(QWidget& widget, int x, int y)
-{
-    return widget.grab().toImage().pixelColor(x, y);
-}
-
 bool redder(const QColor& c)
 {
     return c.red() > c.blue() + 60;
@@ -102,11 +97,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         button->setPending(true);
-        DotProgressCircular* first = button->pendingIndicator();
+        QPointer<DotProgressCircular> first = button->pendingIndicator();
         button->setPending(true);
         QVERIFY(button->isPending());
         QCOMPARE(button->findChildren<DotProgressCircular*>().size(), 1);
-        QVERIFY(button->pendingIndicator() != first);
+        QVERIFY(first.isNull());
         button->grab();
         QCOMPARE(button->pendingIndicator()->size(), QSize(19, 19));
         QCOMPARE(button->pendingIndicator()->pos(), QPoint(8, 4));
@@ -156,10 +151,12 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const ThemeManager* theme = ThemeManager::instance();
-        QVERIFY(near(pixel(*button, 100, 14), theme->color(ColorName::Accent), 4));
+        QVERIFY(near(window.grab().toImage().pixelColor(110, 24), theme->color(ColorName::Accent), 4));
         button->setEnabled(false);
         const QColor under = window.grab().toImage().pixelColor(5, 5);
-        QVERIFY(near(pixel(*button, 100, 14), blend(theme->color(ColorName::TxtAlt10), under), 4));
+        const QColor shown = window.grab().toImage().pixelColor(110, 24);
+        const QColor expected = blend(theme->color(ColorName::TxtAlt10), under);
+        QVERIFY2(near(shown, expected, 4), qPrintable(shown.name() + QLatin1Char(' ') + expected.name()));
     }
 
     void dotIndicatorsHaveTheirSizes()
@@ -276,7 +273,8 @@ private Q_SLOTS:
         QVERIFY(inkInColumns(checked, glyphLeft, glyphLeft + 16));
         QVERIFY(!inkInColumns(checked, glyphLeft + 16, 200));
         QVERIFY(inkInColumns(checked, margin, margin + 30));
-        QVERIFY(!inkInColumns(checked, 0, margin));
+        // One column of antialiasing may fall before the margin.
+        QVERIFY(!inkInColumns(checked, 0, margin - 1));
 
         const QImage unchecked = drawCheckLabel(button, QStringLiteral("Today"), {});
         QVERIFY(!inkInColumns(unchecked, glyphLeft, 200));

@@ -208,12 +208,13 @@ private Q_SLOTS:
     void aSingleLongWordIsCutByCharacters()
     {
         HtmlElidedLabel label;
+        label.setWrapMode(QTextOption::WrapAnywhere);
         label.resize(60, label.fontMetrics().height());
         const QString cut = label.elideRichText(QString(80, QLatin1Char('w')));
         QTextDocument document;
         document.setHtml(cut);
         const QString plain = document.toPlainText();
-        QVERIFY(plain.endsWith(QStringLiteral("...")));
+        QVERIFY2(plain.endsWith(QStringLiteral("...")), qPrintable(plain));
         QVERIFY(plain.length() < 80);
     }
 };

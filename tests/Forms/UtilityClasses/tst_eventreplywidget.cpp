@@ -34,7 +34,8 @@ private Q_SLOTS:
 
     void theMenuListsTheFourChoices()
     {
-        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)));
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
         QStringList texts;
         for (QAction* action : menu.actions())
             if (action != menu.paneAction())
@@ -48,7 +49,8 @@ private Q_SLOTS:
 
     void answeringAtOnceEmitsTheOptionAndNoComment()
     {
-        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)));
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
         QSignalSpy sent(&menu, &EventReplyWidget::sendClicked);
         choice(menu, EventReplyWidget::WithComment)->trigger();
         QTest::keyClicks(menu.paneAction()->pane()->commentEdit(), QStringLiteral("See you"));
@@ -64,7 +66,8 @@ private Q_SLOTS:
 
     void commentAndProposalShowThePaneAndSendFromIt()
     {
-        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)));
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
         QSignalSpy sent(&menu, &EventReplyWidget::sendClicked);
         TimeAndCommentWidget* pane = menu.paneAction()->pane();
 
@@ -79,7 +82,10 @@ private Q_SLOTS:
         QCOMPARE(pane->commentEdit()->toPlainText(), QStringLiteral("Running late"));
         QCOMPARE(menu.dateTime(), QDateTime(QDate(2026, 2, 3), QTime(11, 0)));
 
-        pane->show();
+        host.show();
+        menu.popup(host.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QTRY_VERIFY(pane->sendButton()->isVisible());
         QTest::mouseClick(pane->sendButton(), Qt::LeftButton);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().first().value<EventReplyWidget::Option>(), EventReplyWidget::ProposeNewTime);
@@ -105,7 +111,8 @@ private Q_SLOTS:
     {
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, proposed);
-        EventReplyWidget menu(start);
+        QWidget host;
+        EventReplyWidget menu(start, &host);
         QCOMPARE(menu.paneAction()->initialDateTime(), proposed);
         if (proposed.isValid())
             QCOMPARE(menu.paneAction()->dateTime(), proposed);
@@ -113,7 +120,8 @@ private Q_SLOTS:
 
     void hidingChoicesKeepsTheOthers()
     {
-        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)));
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
         menu.setOptionsHidden({ EventReplyWidget::DoNotSend, EventReplyWidget::ProposeNewTime });
         QVERIFY(!choice(menu, EventReplyWidget::DoNotSend)->isVisible());
         QVERIFY(!choice(menu, EventReplyWidget::ProposeNewTime)->isVisible());
@@ -125,7 +133,8 @@ private Q_SLOTS:
 
     void closingTheMenuHidesThePaneAndClearsTheCheck()
     {
-        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)));
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
         choice(menu, EventReplyWidget::WithComment)->trigger();
         QTest::keyClicks(menu.paneAction()->pane()->commentEdit(), QStringLiteral("kept"));
         Q_EMIT menu.aboutToHide();

@@ -233,11 +233,11 @@ private Q_SLOTS:
     void colourOrStyleBeforeTheNormalStateIsReportedAndChangesNothing()
     {
         QFontIconButton button;
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*bIconSettings"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*bIconSettings"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("(?s)Assertion Failed!.*bIconSettings"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("(?s)Assertion Failed!.*bIconSettings"));
         button.setHoverIconColor(Qt::red);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*bIconSettings"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*bIconSettings"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("(?s)Assertion Failed!.*bIconSettings"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("(?s)Assertion Failed!.*bIconSettings"));
         button.setPressedIconFont(Style::Solid);
         QVERIFY(button.getIcon(AbstractIconToolButton::Hover).isNull());
         QVERIFY(button.getIcon(AbstractIconToolButton::Pressed).isNull());

@@ -13,7 +13,9 @@
 
 #include "Transactions/TransactionErrorInfo.h"
 
+#include <QtGui/QPainter>
 #include <QtTest/QtTest>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -278,7 +280,7 @@ private Q_SLOTS:
         TextBubbleWidget bubble;
         bubble.setText(QStringLiteral("Saved"));
         QCOMPARE(bubble.sizeHint().width(), 312);
-        bubble.setText(QString(60, QLatin1Char('w')).replace(QRegularExpression(QStringLiteral("(wwww)")), QStringLiteral("\\1 ")));
+        bubble.setText(QStringLiteral("word ").repeated(40));
         QFont font(QStringLiteral("Open Sans"));
         font.setPixelSize(14);
         const int line = QFontMetrics(font).height();
@@ -290,6 +292,13 @@ private Q_SLOTS:
 
     void aSpawnedBubbleFollowsItsWidgetAndGoesAway()
     {
+        // The offscreen platform cannot fade windows and says so on every step.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.startsWith(QLatin1String("This plugin does not support")))
+                previous(type, context, message);
+        });
+        auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
         QWidget window;
         window.resize(400, 300);
         window.move(100, 100);

@@ -1,7 +1,7 @@
 // The S/MIME unlock prompt with a real account agent talking to the loopback
 // XIMSS server, which answers the "SMIMEUnlock" requests as each test dictates.
 
-#include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Management/Agent/Support/AgentTestSupport.h"
 #include "ControlsTestSupport.h"
 
 #include "UtilityClasses/AppButton.h"
@@ -96,6 +96,64 @@ private Q_SLOTS:
         QVERIFY(!m_agent->isSmimeUnlocked());
     }
 
+    void thePasswordNeverReachesTheLog()
+    {
+        QStringList messages;
+        static QStringList* sink = nullptr;
+        sink = &messages;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { sink->append(message); });
+        LogCapture network({ QStringLiteral("network-alice@127.0.0.1") });
+        m_server.server.scriptReply(QStringLiteral("SMIMEUnlock"), ScriptedReply::error(5, QStringLiteral("no")));
+        {
+            Panel p(m_agent.get());
+            QTest::keyClicks(p.ui.lePasswordInput, QStringLiteral("Hidden-Pass-7"));
+            QTest::mouseClick(p.ui.btnEncUnlock, Qt::LeftButton);
+            QVERIFY(p.failed.wait(10000));
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY(messages.contains(QStringLiteral("SMIME unlock requested...")));
+        QVERIFY(!messages.join(QLatin1Char('\n')).contains(QStringLiteral("Hidden-Pass-7")));
+        QVERIFY(!network.text().contains(QStringLiteral("Hidden-Pass-7")));
+    }
+
+    void theButtonFollowsTheFieldAndAnEmptyPasswordIsNotSent()
+    {
+        Panel p(m_agent.get());
+        QVERIFY(p.ui.btnEncUnlock->isEnabled());
+        QTest::keyClicks(p.ui.lePasswordInput, QStringLiteral("ab"));
+        QVERIFY(p.ui.btnEncUnlock->isEnabled());
+        QTest::keyClick(p.ui.lePasswordInput, Qt::Key_Backspace);
+        QTest::keyClick(p.ui.lePasswordInput, Qt::Key_Backspace);
+        QVERIFY(!p.ui.btnEncUnlock->isEnabled());
+        QTest::keyClick(p.ui.lePasswordInput, Qt::Key_Return);
+        QVERIFY(p.ui.lePasswordInput->isEnabled());
+        QVERIFY(!p.ui.lblUnlockProgress->isVisible());
+    }
+
+    void withoutAnAgentUnlockIsReportedAndChangesNothing()
+    {
+        Panel p(nullptr);
+        QTest::keyClicks(p.ui.lePasswordInput, QStringLiteral("secret"));
+        QTest::ignoreMessage(QtInfoMsg, "SMIME unlock requested...");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("(?s)Assertion Failed!.*_agent")));
+        QTest::mouseClick(p.ui.btnEncUnlock, Qt::LeftButton);
+        QVERIFY(p.ui.lePasswordInput->isEnabled());
+        QVERIFY(!p.ui.lblUnlockProgress->isVisible());
+    }
+
+    void aFormerAgentNoLongerReachesThePanel()
+    {
+        Panel p(m_agent.get());
+        p.widget.setAgent(nullptr);
+        Q_EMIT m_agent->smimeUnlockFail(TransactionErrorInfo(5, QStringLiteral("late"), QStringLiteral("SMIMEUnlock")));
+        QCoreApplication::processEvents();
+        QCOMPARE(p.failed.size(), 0);
+        QVERIFY(p.ui.lblUnlockFail->text().isEmpty());
+    }
+
+
+    // Runs last: the key stays unlocked for the rest of the process.
     void returnUnlocksLikeTheButtonAndSuccessIsReported()
     {
         m_server.server.scriptReply(QStringLiteral("SMIMEUnlock"), ScriptedReply::error(5, QStringLiteral("Bad password.")));
@@ -125,62 +183,6 @@ private Q_SLOTS:
         QVERIFY(!p.ui.lblUnlockProgress->isVisible());
         QTest::qWait(300);
         QCOMPARE(m_server.server.requests(XimssTest::Endpoint::Sync).size(), sent);
-    }
-
-    void theButtonFollowsTheFieldAndAnEmptyPasswordIsNotSent()
-    {
-        Panel p(m_agent.get());
-        QVERIFY(p.ui.btnEncUnlock->isEnabled());
-        QTest::keyClicks(p.ui.lePasswordInput, QStringLiteral("ab"));
-        QVERIFY(p.ui.btnEncUnlock->isEnabled());
-        QTest::keyClick(p.ui.lePasswordInput, Qt::Key_Backspace);
-        QTest::keyClick(p.ui.lePasswordInput, Qt::Key_Backspace);
-        QVERIFY(!p.ui.btnEncUnlock->isEnabled());
-        QTest::keyClick(p.ui.lePasswordInput, Qt::Key_Return);
-        QVERIFY(p.ui.lePasswordInput->isEnabled());
-        QVERIFY(!p.ui.lblUnlockProgress->isVisible());
-    }
-
-    void withoutAnAgentUnlockIsReportedAndChangesNothing()
-    {
-        Panel p(nullptr);
-        QTest::keyClicks(p.ui.lePasswordInput, QStringLiteral("secret"));
-        QTest::ignoreMessage(QtInfoMsg, "SMIME unlock requested...");
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Assertion Failed!.*_agent")));
-        QTest::mouseClick(p.ui.btnEncUnlock, Qt::LeftButton);
-        QVERIFY(p.ui.lePasswordInput->isEnabled());
-        QVERIFY(!p.ui.lblUnlockProgress->isVisible());
-    }
-
-    void aFormerAgentNoLongerReachesThePanel()
-    {
-        Panel p(m_agent.get());
-        p.widget.setAgent(nullptr);
-        Q_EMIT m_agent->smimeUnlockFail(TransactionErrorInfo(5, QStringLiteral("late"), QStringLiteral("SMIMEUnlock")));
-        QCoreApplication::processEvents();
-        QCOMPARE(p.failed.size(), 0);
-        QVERIFY(p.ui.lblUnlockFail->text().isEmpty());
-    }
-
-    void thePasswordNeverReachesTheLog()
-    {
-        QStringList messages;
-        static QStringList* sink = nullptr;
-        sink = &messages;
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& message) { sink->append(message); });
-        LogCapture network({ QStringLiteral("network-alice@127.0.0.1") });
-        m_server.server.scriptReply(QStringLiteral("SMIMEUnlock"), ScriptedReply::error(5, QStringLiteral("no")));
-        {
-            Panel p(m_agent.get());
-            QTest::keyClicks(p.ui.lePasswordInput, QStringLiteral("Hidden-Pass-7"));
-            QTest::mouseClick(p.ui.btnEncUnlock, Qt::LeftButton);
-            QVERIFY(p.failed.wait(10000));
-        }
-        qInstallMessageHandler(previous);
-        QVERIFY(messages.contains(QStringLiteral("SMIME unlock requested...")));
-        QVERIFY(!messages.join(QLatin1Char('\n')).contains(QStringLiteral("Hidden-Pass-7")));
-        QVERIFY(!network.text().contains(QStringLiteral("Hidden-Pass-7")));
     }
 };
 
