@@ -119,9 +119,8 @@ void CircularProgressBar::paintEvent(QPaintEvent*)
     const int h = height();
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Over what is below: clearing the pixels would punch black corners into an opaque parent.
     painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_discColor);

@@ -92,6 +92,8 @@ public:
     /// Stored only; no repaint.
     void setRadius(unsigned radius) { m_radius = radius; }
     bool hasHeightForWidth() const override { return true; }
+    /// A square: without it a layout would give the ring no height at all.
+    int heightForWidth(int width) const override { return width; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -15,6 +15,8 @@ namespace UtilityClasses {
 
 QPixmap RenderGlyph(Style style, Glyph glyph, const QColor& color, const QSize& size)
 {
+    if (size.isEmpty())
+        return {};
     const QSize box(int(std::ceil(0.8 * size.width())), int(std::ceil(0.8 * size.height())));
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(qRound(size.width() * ratio), qRound(size.height() * ratio));

@@ -112,8 +112,9 @@ SmimeUnlockWidget::SmimeUnlockWidget(QWidget* parent)
     ui->setupUi(this);
     ui->lePasswordInput->setObjectName(QStringLiteral("boxedInput"));
 
+    // The lock glyph: the icon font keeps it at U+F023 (U+F30D is not in the embedded edition).
     ui->lblLockIcon->setIcon(
-        Glyph(0xF30D), ThemeManager::instance()->color(ColorName::Accent), LibFontAwesome::Style::Solid);
+        Glyph(0xF023), ThemeManager::instance()->color(ColorName::Accent), LibFontAwesome::Style::Solid);
     ui->btnEncUnlock->setIcon(Glyph(0xF13E));
     ui->animation->hide();
     ui->lblUnlockProgress->hide();

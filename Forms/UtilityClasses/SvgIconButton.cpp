@@ -14,19 +14,29 @@ namespace UtilityClasses {
 QByteArray RecolorSvg(const QByteArray& svg, const QColor& color)
 {
     const int nul = svg.indexOf('\0');
-    const QString text = QString::fromLatin1(nul < 0 ? svg : svg.left(nul));
+    const QByteArray head = nul < 0 ? svg : svg.left(nul);
+    const QString text = QString::fromLatin1(head);
     // One attribute value only: a greedy match would run to the line's last
     // quote and swallow every attribute between.
     static const QRegularExpression expression(QStringLiteral("(fill|stroke)=\"(#[^\"]*)\""));
-    QByteArray result = svg;
+    // One pass, each match replaced where it stands: replacing every occurrence
+    // of a match's text again and again would give an attribute that repeats a
+    // colour already written (the same colour, or another match's) a second
+    // opacity attribute, and such a document no longer renders.
+    QByteArray result;
+    result.reserve(svg.size() + 64);
+    int copied = 0;
     QRegularExpressionMatchIterator matches = expression.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
+        result.append(head.mid(copied, match.capturedStart(0) - copied));
         const QString name = match.captured(1);
-        const QString replacement = QStringLiteral("%1=\"%2\" %1-opacity=\"%3\"")
-                                        .arg(name, color.name(), QString::number(color.alphaF(), 'g', 6));
-        result.replace(match.captured(0).toUtf8(), replacement.toUtf8());
+        result.append(QStringLiteral("%1=\"%2\" %1-opacity=\"%3\"")
+                          .arg(name, color.name(), QString::number(color.alphaF(), 'g', 6))
+                          .toUtf8());
+        copied = match.capturedEnd(0);
     }
+    result.append(svg.mid(copied));
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include <LibUi/PlatformIntegration.h>
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
         page.resize(1180, 980);
         page.show();
         if (parser.isSet(screenshotOption)) {
+            // Away from the page: an auto-raised button under the pointer would be drawn hovered.
+            QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
             QElapsedTimer timer;
             timer.start();
             while (timer.elapsed() < 600)

@@ -321,6 +321,10 @@ private Q_SLOTS:
                    .replace("stroke=\"#00ff00\"", "stroke=\"#0000ff\" stroke-opacity=\"0.501961\"");
         const QByteArray named = "<svg><path fill=\"none\" stroke=\"red\" d=\"M0 0\"/><rect fill=\"url(#g)\"/></svg>";
         QTest::newRow("named, none and gradients stay") << named << named;
+        const QByteArray same = "<svg><rect fill=\"#0000ff\"/><rect fill=\"#0000ff\"/></svg>";
+        QTest::newRow("a colour repeated, already the new one") << same
+            << QByteArray("<svg><rect fill=\"#0000ff\" fill-opacity=\"0.501961\"/>"
+                          "<rect fill=\"#0000ff\" fill-opacity=\"0.501961\"/></svg>");
         const QByteArray lines = "<svg>\n<path fill=\"#111111\"/>\n<path fill=\"#222222\"/>\n</svg>";
         QTest::newRow("one attribute per line") << lines
             << QByteArray("<svg>\n<path fill=\"#0000ff\" fill-opacity=\"0.501961\"/>\n"
@@ -331,7 +335,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, svg);
         QFETCH(QByteArray, expected);
-        QCOMPARE(UtilityClasses::RecolorSvg(svg, QColor(0, 0, 255, 128)), expected);
+        const QByteArray recoloured = UtilityClasses::RecolorSvg(svg, QColor(0, 0, 255, 128));
+        QCOMPARE(recoloured, expected);
     }
 
     void svgButtonsRecolourEveryStateAndTakeTheDocumentSize()
@@ -344,6 +349,30 @@ private Q_SLOTS:
         QVERIFY(near(inkOf(hover), accent));
         const QColor text = button.palette().color(QPalette::Active, QPalette::Text);
         QVERIFY(near(inkOf(button.getIcon(AbstractIconToolButton::Normal).pixmap(QSize(24, 24)).toImage()), text));
+    }
+
+    void aMultiElementDocumentIsRecolouredWhole()
+    {
+        const QByteArray svg = QByteArrayLiteral(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+            "<rect x=\"2\" y=\"3\" width=\"16\" height=\"4\" rx=\"1\" fill=\"#000000\"/>"
+            "<path d=\"M3 8h14v8H3z\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"/></svg>");
+        QWidget window;
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        window.setPalette(palette);
+        auto* button = new ToolBarSvgIconButton(&window);
+        button->setAutoRaise(true);
+        button->setIcon(svg);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor text = button->palette().color(QPalette::Active, QPalette::Text);
+        // The document already holds the colour it is recoloured to: each attribute still gets one opacity.
+        QCOMPARE(UtilityClasses::RecolorSvg(svg, Qt::black).count("fill-opacity"), 1);
+        QVERIFY(hasInk(button->icon().pixmap(QSize(20, 20)).toImage()));
+        QVERIFY2(near(inkOf(button->icon().pixmap(QSize(20, 20)).toImage()), text),
+            qPrintable(inkOf(button->icon().pixmap(QSize(20, 20)).toImage()).name()));
+        QCOMPARE(shownState(*button), int(AbstractIconToolButton::Normal));
     }
 
     void svgLabelShowsTheDocumentAtItsDefaultLogicalSize()
