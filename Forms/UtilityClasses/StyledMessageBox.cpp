@@ -24,6 +24,8 @@ StyledMessageBox::StyledMessageBox(QWidget* parent)
         { QMessageBox::ResetRole, secondary },
         { QMessageBox::ApplyRole, primary },
     };
+    // Texts often quote a subject, a name or a server message: never read them as markup.
+    setTextFormat(Qt::PlainText);
     setStandardButtons(QMessageBox::Ok);
     setModal(true);
 }

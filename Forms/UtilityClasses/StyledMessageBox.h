@@ -10,7 +10,7 @@
 ///
 /// Two families of static functions: with Qt's standard buttons (returns the
 /// clicked standard button) and with up to three button texts (returns the
-/// clicked button's position, 0 to 2).
+/// clicked button's position, 0 to 2). The text is plain text, never markup.
 class StyledMessageBox : public QMessageBox
 {
     Q_OBJECT

@@ -32,6 +32,7 @@ struct SeenBox
     QStringList texts;
     QString defaultText;
     bool hasEscape = false;
+    Qt::TextFormat format = Qt::AutoText;
     QSize smallest { 10000, 10000 };
 };
 
@@ -55,6 +56,7 @@ int runBox(const std::function<int()>& show, int clickIndex, SeenBox& seen)
         }
         seen.defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
         seen.hasEscape = box->escapeButton() != nullptr;
+        seen.format = box->textFormat();
         QTest::mouseClick(buttons.at(clickIndex), Qt::LeftButton);
     });
     timer.start();
@@ -113,6 +115,7 @@ private Q_SLOTS:
         QCOMPARE(result, yes == 0 ? int(QMessageBox::Yes) : int(QMessageBox::No));
         QVERIFY(seen.smallest.width() >= 96);
         QVERIFY(seen.smallest.height() >= 28);
+        QCOMPARE(seen.format, Qt::PlainText);
     }
 
     void textButtonsAreNumberedAndNamedInOrder_data()
