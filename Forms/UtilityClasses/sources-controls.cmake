@@ -1,3 +1,29 @@
 # Shared widgets: controls.
 list(APPEND UTILITY_CLASSES_SOURCES
+    AbstractIconToolButton.h AbstractIconToolButton.cpp
+    RenderGlyph_p.h
+    QFontIconButton.h QFontIconButton.cpp
+    QFontIconLabel.h QFontIconLabel.cpp
+    ToolBarButton.h ToolBarButton.cpp
+    SvgIconButton.h SvgIconButton.cpp
+    DotProgress.h DotProgress.cpp
+    AppButton.h AppButton.cpp
+    CheckButton.h CheckButton.cpp
+    UnderlinedButton.h UnderlinedButton.cpp
+    SimpleSearchWidget.h SimpleSearchWidget.cpp
+    ElidedLabel.h ElidedLabel.cpp
+    StyledMessageBox.h StyledMessageBox.cpp
+    FrameBorderStyle.h FrameBorderStyle.cpp
+    ErrorMessageWidget.h ErrorMessageWidget.cpp
+    WarningMessageWidget.h WarningMessageWidget.cpp
+    InfoPopup.h InfoPopup.cpp
+    TextBubbleWidget.h TextBubbleWidget.cpp
+    SmimeUnlockWidget.h SmimeUnlockWidget.cpp
+    AppContextWidgets/EventReplyWidget.h AppContextWidgets/EventReplyWidget.cpp
+    DebugInfoWidget.h DebugInfoWidget.cpp
+    # The module page base and stand-ins of the main window's pieces it and the
+    # S/MIME prompt use; they sit beside the main window's other sources.
+    ../UndockWidget.h ../UndockWidget.cpp
+    ../MainSidebar.h ../MainSidebar.cpp
+    ../LoadingWidget.h ../LoadingWidget.cpp
 )

@@ -1,10 +1,11 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls] [--screenshot FOLDER]
 //
-// With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" into
-// FOLDER and quits.
+// With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
+// kit page) or "<theme>-controls.png" (the shared controls) into FOLDER and quits.
 
+#include "GalleryControlsPage.h"
 #include "GalleryScreenshots.h"
 #include "GalleryWindow.h"
 #include "Utils/ThemeManager.h"
@@ -13,6 +14,8 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PlatformIntegration.h>
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -52,7 +55,10 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
+    const QCommandLineOption pageOption(
+        QStringLiteral("page"), QStringLiteral("kit or controls"), QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
+    parser.addOption(pageOption);
     parser.addOption(screenshotOption);
     parser.process(application);
 
@@ -62,6 +68,22 @@ int main(int argc, char** argv)
         return 1;
     LibUi::PlatformIntegration::Instance()->setApplicationIcon(
         QIcon(QStringLiteral(":/WidgetGallery/logo.svg")).pixmap(64, 64));
+
+    if (parser.value(pageOption) == QLatin1String("controls")) {
+        GalleryControlsPage page;
+        page.resize(1180, 980);
+        page.show();
+        if (parser.isSet(screenshotOption)) {
+            // Away from the page: an auto-raised button under the pointer would be drawn hovered.
+            QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 600)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return page.saveScreenshot(parser.value(screenshotOption), theme) ? 0 : 1;
+        }
+        return application.exec();
+    }
 
     GalleryWindow window;
     window.resize(1000, 960);

@@ -20,6 +20,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/TrustedAddresses.h Agent/TrustedAddresses.cpp
         Agent/XIMSSStringsInfo.h Agent/XIMSSStringsInfo.cpp
         Agent/XIMSSStrings.h Agent/XIMSSStrings.cpp
+        Agent/XIMSSLocale.h Agent/XIMSSLocale.cpp
         Settings/PrefsObserver.h Settings/PrefSettingsDbProvider.h
         Settings/PrefSettingsManager.h Settings/PrefSettingsManager.cpp
         ChatV2/MessengerInfo.h ChatV2/MessengerInfo.cpp

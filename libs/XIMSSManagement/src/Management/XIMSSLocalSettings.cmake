@@ -3,4 +3,5 @@
 maerlune_core_library(XIMSSLocalSettings
     SOURCES
         Settings/BaseApplicationSettings.h Settings/BaseApplicationSettings.cpp
-        Settings/ApplicationSettings.h Settings/ApplicationSettings.cpp)
+        Settings/ApplicationSettings.h Settings/ApplicationSettings.cpp
+        Settings/GuiApplicationSettings.h Settings/GuiApplicationSettings.cpp)

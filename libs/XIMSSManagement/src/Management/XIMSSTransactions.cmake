@@ -24,6 +24,7 @@ maerlune_core_library(XIMSSTransactions
         Transactions/AccountStatusMessages.h Transactions/AccountStatusMessages.cpp
         Transactions/SessionRequests.h Transactions/SessionRequests.cpp
         Transactions/TwoFactorRequests.h Transactions/TwoFactorRequests.cpp
+        Transactions/SmimeRequests.h Transactions/SmimeRequests.cpp
         Transactions/PeerStatus.h Transactions/PeerStatus.cpp
         Transactions/PreferenceRequests.h Transactions/PreferenceRequests.cpp
         Transactions/PresenceMessages.h Transactions/PresenceMessages.cpp

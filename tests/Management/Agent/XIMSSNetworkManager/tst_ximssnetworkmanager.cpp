@@ -251,7 +251,8 @@ private Q_SLOTS:
         info->setSessionId(sessions.last());
         QVERIFY(waitFor(transport.putTransaction(
             QByteArrayLiteral("<passwordModify id=\"5\" oldPassword=\"old-Secret1\" newPassword=\"new-Secret2\"/>"
-                              "<x2AuthComplete id=\"6\">987654</x2AuthComplete>"))));
+                              "<x2AuthComplete id=\"6\">987654</x2AuthComplete>"
+                              "<SMIMEUnlock id=\"9\" password=\"smime-Secret3\"/>"))));
         QByteArray big = QByteArrayLiteral("<passwordModify id=\"7\" oldPassword=\"old-Secret1\" newPassword=\"new-Secret2-");
         big.append(QByteArray(200, 'x'));
         big.append("\"/><fileData id=\"8\">");
@@ -265,11 +266,12 @@ private Q_SLOTS:
         const QString text = log.text();
         QVERIFY(text.contains(QStringLiteral("Sending: <XIMSS><passwordModify id=\"5\" oldPassword=\"...\" newPassword=\"...\"/>")));
         QVERIFY(text.contains(QStringLiteral("<x2AuthComplete id=\"6\">...</x2AuthComplete>")));
+        QVERIFY(text.contains(QStringLiteral("<SMIMEUnlock id=\"9\" password=\"...\"/>")));
         QVERIFY(text.contains(QStringLiteral("Sending big data: <XIMSS><passwordModify id=\"7\" oldPassword=\"...\" newPassword=\"...\"")));
         QVERIFY(text.contains(QStringLiteral("===== XML PARSE ERROR =========")));
         QVERIFY(text.contains(QStringLiteral("Received packed: <XIMSS><session urlID=\"...\" newPassword=\"...\">")));
-        for (const QString& secret : { QStringLiteral("Secret1"), QStringLiteral("Secret2"), QStringLiteral("987654"),
-                                       QStringLiteral("alice-password"), sessions.last() }) {
+        for (const QString& secret : { QStringLiteral("Secret1"), QStringLiteral("Secret2"), QStringLiteral("Secret3"),
+                 QStringLiteral("987654"), QStringLiteral("alice-password"), sessions.last() }) {
             QVERIFY2(!text.contains(secret), qPrintable(secret));
         }
         const QString basic = QString::fromLatin1(QByteArray("alice:alice-password").toBase64());

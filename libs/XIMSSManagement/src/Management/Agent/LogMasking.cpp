@@ -35,7 +35,7 @@ QString maskCredentials(QString text)
 {
     // An attribute value in double or single quotes, or unterminated up to the end of the text.
     static const QRegularExpression attributes(
-        QStringLiteral("\\b(urlID|oldPassword|newPassword)(\\s*=\\s*)(?:\"[^\"]*(?:\"|$)|'[^']*(?:'|$))"));
+        QStringLiteral("\\b(urlID|password|oldPassword|newPassword)(\\s*=\\s*)(?:\"[^\"]*(?:\"|$)|'[^']*(?:'|$))"));
     text = replaceMatches(text, attributes, [](const QRegularExpressionMatch& match) -> QString {
         return match.captured(1) + match.captured(2) + QStringLiteral("\"...\"");
     });

@@ -7,7 +7,7 @@
 /// replaced whole (never a prefix kept), also in a text that was cut short for the log.
 namespace LogMasking {
 
-/// Replaces the values of the "urlID", "oldPassword" and "newPassword" attributes, the text of
+/// Replaces the values of the "urlID", "password", "oldPassword" and "newPassword" attributes, the text of
 /// "x2AuthComplete" elements and the content of "accessPwd" elements by "...". A value that a
 /// cut left without its closing quote or end tag is masked up to the end of the text.
 QString maskCredentials(QString text);

@@ -28,6 +28,7 @@
 #include "Tasks/TaskManager.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/SessionRequests.h"
+#include "Transactions/SmimeRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/TwoFactorRequests.h"
 #include "Utils/BackgroundWorker.h"
@@ -368,6 +369,18 @@ void XIMSSAgent::setup(const QString& server, const QString& login, const QStrin
 void XIMSSAgent::startTransaction(Transaction* transaction)
 {
     m_transactionManager->start(transaction);
+}
+
+void XIMSSAgent::unlockSmime(const QString& password)
+{
+    startTransaction(new Kestrune::Mail::tran_SMIMEUnlock(password, this, [this](Transaction* transaction) {
+        m_smimeUnlocked = transaction->isSuccess();
+        if (m_smimeUnlocked)
+            Q_EMIT smimeUnlockSuccess();
+        else
+            Q_EMIT smimeUnlockFail(TransactionErrorInfo(transaction));
+        Q_EMIT smimeUnlockFinished();
+    }));
 }
 
 bool XIMSSAgent::updateConnectionInfo()

@@ -22,6 +22,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 class AgentSettings;
 class BackgroundWorker;
 class ConnectionManager;
@@ -126,6 +128,12 @@ public:
 
     /// Hands the request to the transaction manager, which owns it from now on.
     void startTransaction(Transaction* transaction);
+    /// Asks the server to unlock the S/MIME private key ("SMIMEUnlock"). When the
+    /// reply arrives the unlocked flag follows its success, smimeUnlockSuccess() or
+    /// smimeUnlockFail() is emitted, and then always smimeUnlockFinished(). The S/MIME
+    /// signals come from the agent's worker thread; connect them queued or automatic.
+    void unlockSmime(const QString& password);
+
     /// Writes the whole record into its row of the accounts table. From another thread than
     /// the connection's the write is queued to it and true is returned.
     bool updateConnectionInfo();
@@ -192,7 +200,7 @@ private:
     State m_state = NotStarted;
     bool m_restored = false;
     bool m_accountDataInitialized = false;
-    bool m_smimeUnlocked = false;
+    std::atomic<bool> m_smimeUnlocked { false };
     bool m_canChangePassword = false;
     bool m_hasPasswordRecovery = false;
     QList<QPair<QString, IBasePlugin*>> m_plugins;

@@ -23,6 +23,13 @@ void BaseApplicationSettings::setValue(const QString& key, const QVariant& value
     }
 }
 
+void BaseApplicationSettings::sync()
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_settings)
+        m_settings->sync();
+}
+
 QByteArray BaseApplicationSettings::getTimeZone() const
 {
     return value(QStringLiteral("TimeZone"), QTimeZone::systemTimeZoneId()).toByteArray();

@@ -28,6 +28,8 @@ public:
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     /// Writes the value when a settings object is installed.
     void setValue(const QString& key, const QVariant& value);
+    /// Writes pending changes to the settings file now.
+    void sync();
 
     /// The IANA identifier of the zone in which the client shows times: the
     /// value of "TimeZone", or the system's zone identifier when it is not set.

@@ -1,0 +1,11 @@
+#include "LoadingWidget.h"
+
+LoadingWidget::LoadingWidget(QWidget* parent)
+    : LibUi::Loader(parent)
+{
+}
+
+void LoadingWidget::setSize(int size)
+{
+    setFixedSize(size, size);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QtGui/QTextCharFormat>
+#include <QtGui/QTextLayout>
+#include <QtGui/QTextOption>
+#include <QtWidgets/QLabel>
+
+/// A plain-text label cut to a number of lines, the last visible line ending in
+/// "..." when the text does not fit. Optionally the user can select part of the
+/// text with the mouse and copy it (Ctrl+C, context menu), the label can fit its
+/// height to the lines it shows, and it can report a click.
+///
+/// Line feeds are shown as line breaks: the label stores them as U+2028, which
+/// is also what text() and copying return. The text is never read as markup.
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+    ElidedLabel(const QString& text, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setAlignment(Qt::Alignment alignment);
+    void updateTextOptions(QTextLayout& layout);
+    /// Reaches the layout at the next setText or setAlignment.
+    void setWrapMode(QTextOption::WrapMode mode) { m_wrapMode = mode; }
+    QTextOption::WrapMode wrapMode() const { return m_wrapMode; }
+    /// 1: one centred line; n > 1: at most n lines; negative: no limit; 0: nothing.
+    void setLineLimiter(int lines);
+    int lineLimiter() const { return m_lineLimiter; }
+    void setAdaptiveHeight(bool adaptive);
+    bool hasAdaptiveHeight() const { return m_adaptiveHeight; }
+    void setSelectable(bool selectable);
+    bool isSelectable() const { return m_selectable; }
+    void setAcceptClicks(bool accept) { m_acceptClicks = accept; }
+    bool hasAcceptClicks() const { return m_acceptClicks; }
+    /// Whether the last paint ended the text with "...".
+    bool isElided() const { return m_elided; }
+    /// The characters laid out by the last paint.
+    int visibleLength() const { return m_visibleLength; }
+    /// The highlighted range (start, length).
+    QPair<int, int> selectionRange() const { return { m_range.start, m_range.length }; }
+
+    void resetSelection();
+    void updateSelectionRange();
+
+public Q_SLOTS:
+    void actionCopySelection();
+    void actionCopyAll();
+    void actionSelectAll();
+
+Q_SIGNALS:
+    void clicked(const QString& text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void paintSingleLine(QPainter& painter);
+    void paintMultiLine(QPainter& painter);
+    int cursorAt(const QPointF& position) const;
+    void clearRange();
+
+    int m_lineLimiter = 1;
+    int m_lineHeight = 0;
+    int m_anchor = 0;
+    int m_end = 0;
+    int m_visibleLength = 0;
+    bool m_adaptiveHeight = false;
+    bool m_selectable = false;
+    bool m_selecting = false;
+    bool m_acceptClicks = false;
+    bool m_elided = false;
+    QTextLayout m_layout;
+    QTextCharFormat m_selectionFormat;
+    QTextLayout::FormatRange m_range { 0, 0, {} };
+    QTextOption::WrapMode m_wrapMode = QTextOption::WrapAnywhere;
+};
+
+/// A rich-text label that removes whole lines, then words, then characters from
+/// the end and appends "..." until the document fits its height. The caller
+/// escapes any outside text it puts into the HTML.
+class HtmlElidedLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit HtmlElidedLabel(QWidget* parent = nullptr);
+
+    void setText(const QString& html);
+    QString text() const { return m_html; }
+    void setWrapMode(QTextOption::WrapMode mode);
+    /// The HTML cut to the label's current size.
+    QString elideRichText(const QString& html) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_html;
+    QTextOption m_option;
+};

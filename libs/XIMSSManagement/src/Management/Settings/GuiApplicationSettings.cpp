@@ -1,0 +1,7 @@
+#include "Settings/GuiApplicationSettings.h"
+
+GuiApplicationSettings* GuiApplicationSettings::instance()
+{
+    static GuiApplicationSettings* const store = new GuiApplicationSettings();
+    return store;
+}

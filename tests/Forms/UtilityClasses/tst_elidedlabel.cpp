@@ -1,0 +1,223 @@
+// Elided labels: single and multi-line elision, adaptive height, selection and
+// copying, clicks, and the rich-text label's line/word/character cutting.
+
+#include "ControlsTestSupport.h"
+
+#include "UtilityClasses/ElidedLabel.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QTextDocument>
+#include <QtTest/QtTest>
+
+using namespace ControlsTest;
+
+namespace {
+
+const QString longText
+    = QStringLiteral("The quick brown fox jumps over the lazy dog while the five boxing wizards jump quickly and "
+                     "a wizard's job is to vex chumps quickly in fog, again and again until the text runs out.");
+
+/// A label of a given size, painted once.
+struct Painted
+{
+    Painted(const QString& text, int lines, QSize size = QSize(120, 60))
+    {
+        label.setLineLimiter(lines);
+        label.resize(size);
+        label.setText(text);
+        label.grab();
+    }
+    ElidedLabel label;
+    int lineHeight() const { return label.fontMetrics().height(); }
+};
+
+} // namespace
+
+class ElidedLabelTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUpApplication(); }
+
+    void init() { QGuiApplication::clipboard()->setText(QStringLiteral("untouched")); }
+
+    void elisionOverLinesAndLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("fits on one line") << QStringLiteral("Hi") << 1 << false;
+        QTest::newRow("too long for one line") << longText << 1 << true;
+        QTest::newRow("too long for three lines") << longText << 3 << true;
+        QTest::newRow("no limit") << longText << -1 << false;
+        QTest::newRow("empty") << QString() << 1 << false;
+    }
+
+    void elisionOverLinesAndLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(bool, elided);
+        Painted p(text, lines);
+        QCOMPARE(p.label.isElided(), elided);
+        if (elided)
+            QVERIFY(p.label.visibleLength() < text.length());
+        else if (!text.isEmpty())
+            QCOMPARE(p.label.visibleLength(), text.length());
+    }
+
+    void adaptiveHeightFollowsTheLaidOutLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("expectedLines");
+        QTest::newRow("three of many") << 3 << 3;
+        QTest::newRow("none") << 0 << 0;
+    }
+
+    void adaptiveHeightFollowsTheLaidOutLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, expectedLines);
+        ElidedLabel label;
+        label.setAdaptiveHeight(true);
+        QCOMPARE(label.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+        QCOMPARE(label.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        label.setLineLimiter(lines);
+        label.resize(120, 200);
+        label.setText(longText);
+        label.grab();
+        QCOMPARE(label.height(), expectedLines * label.fontMetrics().height());
+    }
+
+    void lineFeedsBreakLinesAndCopyAsLineSeparators()
+    {
+        Painted p(QStringLiteral("one\ntwo\nthree"), -1, QSize(300, 100));
+        QCOMPARE(p.label.text(), QStringLiteral("one\u2028two\u2028three"));
+        QVERIFY(!p.label.isElided());
+        p.label.actionCopyAll();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\u2028two\u2028three"));
+    }
+
+    void selectAllCopiesOnlyTheVisibleCharacters()
+    {
+        Painted p(longText, 2);
+        p.label.setSelectable(true);
+        p.label.actionSelectAll();
+        QCOMPARE(p.label.selectionRange(), qMakePair(0, p.label.visibleLength()));
+        p.label.actionCopySelection();
+        QCOMPARE(QGuiApplication::clipboard()->text(), longText.left(p.label.visibleLength()));
+        QCOMPARE(p.label.selectionRange(), qMakePair(0, 0));
+        p.label.actionCopyAll();
+        QCOMPARE(QGuiApplication::clipboard()->text(), longText);
+    }
+
+    void draggingSelectsAndControlCCopies()
+    {
+        QWidget window;
+        auto* label = new ElidedLabel(&window);
+        label->setSelectable(true);
+        label->setGeometry(0, 0, 300, 30);
+        label->setText(QStringLiteral("Subject of the mail"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        label->grab();
+        const int end = label->fontMetrics().horizontalAdvance(QStringLiteral("Subject"));
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, 15));
+        QMouseEvent move(QEvent::MouseMove, QPointF(end, 15), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(label, &move);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(end, 15));
+        QCOMPARE(label->selectionRange(), qMakePair(0, 7));
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Subject"));
+    }
+
+    void controlCOnALabelThatIsNotSelectableDoesNothing()
+    {
+        Painted p(QStringLiteral("Secret"), 1);
+        p.label.actionSelectAll();
+        QTest::keyClick(&p.label, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+    }
+
+    void losingFocusRemovesTheHighlight()
+    {
+        Painted p(QStringLiteral("Subject"), 1);
+        p.label.setSelectable(true);
+        p.label.actionSelectAll();
+        QVERIFY(p.label.selectionRange().second > 0);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(&p.label, &out);
+        QCOMPARE(p.label.selectionRange(), qMakePair(0, 0));
+    }
+
+    void clicksAreReportedOnlyWhenAcceptedAndNotSelectable()
+    {
+        QWidget window;
+        auto* label = new ElidedLabel(QStringLiteral("alice@example.org"), &window);
+        label->setGeometry(0, 0, 200, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicked(label, &ElidedLabel::clicked);
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicked.size(), 0);
+        label->setAcceptClicks(true);
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toString(), QStringLiteral("alice@example.org"));
+        label->setSelectable(true);
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    void textIsNeverReadAsMarkup()
+    {
+        Painted p(QStringLiteral("<img src=x>"), 1);
+        QCOMPARE(p.label.textFormat(), Qt::PlainText);
+        QCOMPARE(p.label.visibleLength(), QStringLiteral("<img src=x>").length());
+    }
+
+    void richTextThatFitsIsLeftAlone()
+    {
+        HtmlElidedLabel label;
+        label.resize(400, 100);
+        const QString html = QStringLiteral("<b>Hello</b>");
+        QCOMPARE(label.elideRichText(html), html);
+        QCOMPARE(label.text(), QString());
+    }
+
+    void richTextIsCutToTheLinesThatFitAndEndsInDots()
+    {
+        HtmlElidedLabel label;
+        const int line = label.fontMetrics().height();
+        label.resize(150, 2 * line + 2);
+        const QString cut = label.elideRichText(longText.toHtmlEscaped());
+        QTextDocument document;
+        document.setHtml(cut);
+        const QString plain = document.toPlainText();
+        QVERIFY(plain.endsWith(QStringLiteral("...")));
+        QVERIFY(plain.length() < longText.length());
+        QVERIFY(longText.startsWith(plain.left(plain.length() - 3).trimmed()));
+        document.setDefaultFont(label.font());
+        document.setDocumentMargin(0);
+        document.setTextWidth(150);
+        QVERIFY(document.size().height() <= label.height());
+    }
+
+    void aSingleLongWordIsCutByCharacters()
+    {
+        HtmlElidedLabel label;
+        label.setWrapMode(QTextOption::WrapAnywhere);
+        label.resize(60, label.fontMetrics().height());
+        const QString cut = label.elideRichText(QString(80, QLatin1Char('w')));
+        QTextDocument document;
+        document.setHtml(cut);
+        const QString plain = document.toPlainText();
+        QVERIFY2(plain.endsWith(QStringLiteral("...")), qPrintable(plain));
+        QVERIFY(plain.length() < 80);
+    }
+};
+
+QTEST_MAIN(ElidedLabelTest)
+#include "tst_elidedlabel.moc"

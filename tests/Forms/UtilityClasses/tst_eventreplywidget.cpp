@@ -1,0 +1,162 @@
+// The invitation reply menu: its choices, the comment pane and the values the
+// caller reads back.
+
+#include "ControlsTestSupport.h"
+
+#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+
+#include <LibUi/ButtonPrimary.h>
+#include <QtTest/QtTest>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTimeEdit>
+
+using namespace ControlsTest;
+
+namespace {
+
+QAction* choice(EventReplyWidget& menu, EventReplyWidget::Option option)
+{
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator() && action != menu.paneAction() && action->data().toInt() == int(option))
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class EventReplyWidgetTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUpApplication(); }
+
+    void theMenuListsTheFourChoices()
+    {
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            if (action != menu.paneAction())
+                texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
+        QCOMPARE(texts,
+            (QStringList { "Do not send a response", "Send the response now", "Response  with comment", "--",
+                "Propose new time" }));
+        QCOMPARE(menu.option(), EventReplyWidget::SendNow);
+        QVERIFY(!menu.paneAction()->isVisible());
+        QVERIFY(menu.paneAction()->pane());
+    }
+
+    void answeringAtOnceEmitsTheOptionAndNoComment()
+    {
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
+        QSignalSpy sent(&menu, &EventReplyWidget::sendClicked);
+        choice(menu, EventReplyWidget::WithComment)->trigger();
+        QTest::keyClicks(menu.paneAction()->pane()->commentEdit(), QStringLiteral("See you"));
+        QCOMPARE(sent.size(), 0);
+        choice(menu, EventReplyWidget::SendNow)->trigger();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().first().value<EventReplyWidget::Option>(), EventReplyWidget::SendNow);
+        QCOMPARE(menu.comment(), QString());
+        QVERIFY(!menu.dateTime().isValid());
+        choice(menu, EventReplyWidget::DoNotSend)->trigger();
+        QCOMPARE(sent.last().first().value<EventReplyWidget::Option>(), EventReplyWidget::DoNotSend);
+    }
+
+    void commentAndProposalShowThePaneAndSendFromIt()
+    {
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
+        QSignalSpy sent(&menu, &EventReplyWidget::sendClicked);
+        TimeAndCommentWidget* pane = menu.paneAction()->pane();
+
+        choice(menu, EventReplyWidget::WithComment)->trigger();
+        QVERIFY(menu.paneAction()->isVisible());
+        QVERIFY(!pane->isDateTimeEditVisible());
+        QTest::keyClicks(pane->commentEdit(), QStringLiteral("Running late"));
+
+        choice(menu, EventReplyWidget::ProposeNewTime)->trigger();
+        QVERIFY(pane->isDateTimeEditVisible());
+        QVERIFY(!choice(menu, EventReplyWidget::WithComment)->isChecked());
+        QCOMPARE(pane->commentEdit()->toPlainText(), QStringLiteral("Running late"));
+        QCOMPARE(menu.dateTime(), QDateTime(QDate(2026, 2, 3), QTime(11, 0)));
+
+        host.show();
+        menu.popup(host.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QTRY_VERIFY(pane->sendButton()->isVisible());
+        QTest::mouseClick(pane->sendButton(), Qt::LeftButton);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().first().value<EventReplyWidget::Option>(), EventReplyWidget::ProposeNewTime);
+        QCOMPARE(menu.comment(), QStringLiteral("Running late"));
+
+        // Unchecking hides the pane but keeps the option.
+        choice(menu, EventReplyWidget::ProposeNewTime)->trigger();
+        QVERIFY(!menu.paneAction()->isVisible());
+        QCOMPARE(menu.option(), EventReplyWidget::ProposeNewTime);
+    }
+
+    void theProposedTimeIsTheNextFullHour_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("proposed");
+        QTest::newRow("morning") << QDateTime(QDate(2026, 2, 3), QTime(10, 40))
+                                 << QDateTime(QDate(2026, 2, 3), QTime(11, 0));
+        QTest::newRow("before midnight") << QDateTime(QDate(2026, 2, 3), QTime(23, 15))
+                                         << QDateTime(QDate(2026, 2, 4), QTime(0, 0));
+        QTest::newRow("no start") << QDateTime() << QDateTime();
+    }
+
+    void theProposedTimeIsTheNextFullHour()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, proposed);
+        QWidget host;
+        EventReplyWidget menu(start, &host);
+        QCOMPARE(menu.paneAction()->initialDateTime(), proposed);
+        if (proposed.isValid())
+            QCOMPARE(menu.paneAction()->dateTime(), proposed);
+    }
+
+    void hidingChoicesKeepsTheOthers()
+    {
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
+        menu.setOptionsHidden({ EventReplyWidget::DoNotSend, EventReplyWidget::ProposeNewTime });
+        QVERIFY(!choice(menu, EventReplyWidget::DoNotSend)->isVisible());
+        QVERIFY(!choice(menu, EventReplyWidget::ProposeNewTime)->isVisible());
+        QVERIFY(choice(menu, EventReplyWidget::SendNow)->isVisible());
+        QVERIFY(choice(menu, EventReplyWidget::WithComment)->isVisible());
+        menu.setOptionsHidden({ EventReplyWidget::ProposeNewTime });
+        QVERIFY(!menu.paneAction()->isVisible());
+    }
+
+    void closingTheMenuHidesThePaneAndClearsTheCheck()
+    {
+        QWidget host;
+        EventReplyWidget menu(QDateTime(QDate(2026, 2, 3), QTime(10, 40)), &host);
+        choice(menu, EventReplyWidget::WithComment)->trigger();
+        QTest::keyClicks(menu.paneAction()->pane()->commentEdit(), QStringLiteral("kept"));
+        Q_EMIT menu.aboutToHide();
+        QVERIFY(!menu.paneAction()->isVisible());
+        QVERIFY(!choice(menu, EventReplyWidget::WithComment)->isChecked());
+        QCOMPARE(menu.option(), EventReplyWidget::WithComment);
+        QCOMPARE(menu.comment(), QStringLiteral("kept"));
+    }
+
+    void thePaneSizesToItsRows()
+    {
+        TimeAndCommentWidget pane(QDateTime(QDate(2026, 2, 3), QTime(11, 0)));
+        const int withDate = pane.sizeHint().height();
+        QCOMPARE(pane.sizeHint().width(), 256);
+        pane.setDateTimeEditVisible(false);
+        const int row = qMax(pane.dateEdit()->sizeHint().height(), pane.timeEdit()->sizeHint().height());
+        QCOMPARE(pane.sizeHint().height(), withDate - row - 8);
+        QCOMPARE(pane.sizeHint().height(), 8 + 72 + 8 + pane.sendButton()->sizeHint().height() + 8);
+    }
+};
+
+QTEST_MAIN(EventReplyWidgetTest)
+#include "tst_eventreplywidget.moc"
