@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Mail/Address.h"
+#include "Mail/EMail.h"
+#include "Mail/Mailbox.h"
+#include "Mail/MailSettings.h"
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QVector>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// The account's mail plug-in.
+///
+/// This form is what the mail model needs of it: the mail database, the mail
+/// settings, the folder list and the signals that keep the message lists and
+/// the folder tree current. The mail service replaces it; until the agent holds
+/// its plug-ins, of() finds the manager of an agent.
+class MailManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MailManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+    ~MailManager() override;
+
+    /// The mail manager created for @p agent; null when there is none.
+    static MailManager* of(Kestrune::Environment::XIMSSAgent* agent);
+
+    /// A new message with that sender and subject; null (and a warning) for a null sender.
+    static QSharedPointer<Kestrune::Mail::EMail> createMail(
+        const Kestrune::Mail::Address& from, const QString& subject);
+
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
+    QSqlDatabase getDbEngine() const { return m_database; }
+    void setDbEngine(const QSqlDatabase& database) { m_database = database; }
+    QSharedPointer<Kestrune::Mail::MailSettings> getSettings() const { return m_settings; }
+    void setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings) { m_settings = settings; }
+
+    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> mailboxes() const { return m_mailboxes; }
+    void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
+
+    bool isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isJunkFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isTrashFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isDraftFolder(const QString& name) const;
+
+    /// Asks for a message's headers or details; this form only counts the requests.
+    void fetchHeadersFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    void fetchDetailsFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    int headerRequests() const { return m_headerRequests; }
+    int detailRequests() const { return m_detailRequests; }
+
+public Q_SLOTS:
+    void updateInboxCount();
+
+Q_SIGNALS:
+    void folderStateChanged(const QString& folderName);
+    void emailAdded(QSharedPointer<Kestrune::Mail::EMail> email);
+    void emailListAdded(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    void emailUpdated(QSharedPointer<Kestrune::Mail::EMail> email);
+    void emailRemoved(QSharedPointer<Kestrune::Mail::EMail> email);
+    void updatedAllToLoadingServer(const QString& mailbox);
+    void inboxCountRequested();
+    // Signals of the folder manager.
+    void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    void mailboxRemoved(const QString& fullName);
+    void mailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
+    void mailboxUpdated(const QString& fullName);
+
+private:
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    QSqlDatabase m_database;
+    QSharedPointer<Kestrune::Mail::MailSettings> m_settings;
+    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> m_mailboxes;
+    int m_headerRequests = 0;
+    int m_detailRequests = 0;
+};
