@@ -151,6 +151,11 @@ int main(int argc, char* argv[])
         std::printf("filled %d messages in %.0f ms\n", count, milliseconds(timer));
     }
     EmailLocalStorageSystem::instance()->database();
+    const long fillPeak = peakMemoryKiB();
+    // The peak of the model's part alone: the fill's messages are gone now.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+    clearRefs.close();
 
     Kestrune::Environment::XIMSSAgent agent(QSharedPointer<XIMSSConnectionInfo>::create());
     MailManager manager(&agent);
@@ -236,7 +241,8 @@ int main(int argc, char* argv[])
     std::printf("SQLite C API floor (one table, no view):\n");
     std::printf("  count %.1f ms, first page %.1f ms, by date %.1f ms, by sender %.1f ms, last page %.1f ms, search %.1f ms\n",
         floorCount, floorFirst, floorDate, floorSender, floorLast, floorSearch);
-    std::printf("peak memory: %ld MiB\n", peakMemoryKiB() / 1024);
+    std::printf("peak memory: %ld MiB while filling, %ld MiB %s\n", fillPeak / 1024, peakMemoryKiB() / 1024,
+        peakReset ? "from the model on" : "in all (the peak could not be reset)");
     delete model;
     return 0;
 }

@@ -349,6 +349,30 @@ private Q_SLOTS:
         QCOMPARE(model->emailFilterMailbox(), QStringLiteral("INBOX"));
         QCOMPARE(model->rowCount(), 2);
     }
+
+    // Runs last: it leaves the archive as it found it, empty.
+    void archivedMessagesJoinTheList()
+    {
+        fill(5);
+        MailDbProvider archive(EmailLocalStorageSystem::instance()->database());
+        QVERIFY(archive.prepare());
+        auto archived = message(7, QStringLiteral("MRLN-LOCAL-MAILBOX/Archive"));
+        archived->setSubject(QStringLiteral("Archived note"));
+        archived->setDateTime(kBase.addSecs(-60));
+        QVERIFY(archive.insert(archived));
+        MailTableModel* model = selectedModel([](MailTableModel& m) { m.setSort(MailTableModel::Date, Qt::AscendingOrder); });
+        QCOMPARE(model->rowCount(), 6);
+        loadRows(model, { 0 });
+        QCOMPARE(subjectsOf(model, { 0, 1 }), (QStringList { "Archived note", "Message 0001" }));
+        model->setMailboxFilter(QStringLiteral("INBOX"));
+        model->setFindString(QStringLiteral("note"), MailTableModel::FindSubject | MailTableModel::FindEverywhere);
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        model->select();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->matchEmail(archived->getIID()).row(), 0);
+        QVERIFY(archive.remove(archived));
+    }
 };
 
 QTEST_MAIN(tst_MailTableModel)

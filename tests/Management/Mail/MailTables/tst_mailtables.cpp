@@ -61,7 +61,8 @@ private Q_SLOTS:
                            "Details TEXT,ObjectState INTEGER!"));
         const QVariantList indexes = DatabaseTest::column(
             m_db.db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails' ORDER BY name;"));
-        QCOMPARE(indexes, (QVariantList { QStringLiteral("Mails_Mailbox"), QStringLiteral("Mails_Mailbox_UID") }));
+        QCOMPARE(indexes,
+            (QVariantList { QStringLiteral("Mails_Mailbox"), QStringLiteral("Mails_Mailbox_Date"), QStringLiteral("Mails_Mailbox_UID") }));
     }
 
     void rowRoundTrip()

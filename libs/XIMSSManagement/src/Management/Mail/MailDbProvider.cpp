@@ -9,6 +9,8 @@ MailDbProvider::MailDbProvider(const QSqlDatabase& db)
 {
     _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox"), DbIndexInfo::Ascending) });
     _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("UID")) });
+    // The message list pages a folder in date order (its default).
+    _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("Date")) });
 }
 
 bool MailDbProvider::updateMailbox(const QString& oldName, const QString& newName) const

@@ -37,22 +37,51 @@ bool MailViewDbProvider::prepare()
     if (!attached && !execManipulationQuery(QStringLiteral("ATTACH DATABASE ? AS local_db;"), { m_archivePath })) {
         return false;
     }
-    const QString view = QStringLiteral(
-        "CREATE TEMP VIEW IF NOT EXISTS \"%1\" AS SELECT *, %2 FROM main.\"Mails\" "
-        "UNION ALL SELECT *, %2 FROM local_db.\"Mails\";")
-                             .arg(viewName(), kComputedColumns);
-    if (!execManipulationQuery(view)) {
+    if (!createView()) {
         return false;
     }
     _composer.setTableName(viewName());
     return true;
 }
 
+bool MailViewDbProvider::createView() const
+{
+    // Without archived messages the view reads the account's table alone: SQLite
+    // then flattens it into each query and uses the table's indexes, which it does
+    // not do through a compound view.
+    const qint64 archived = execSelectCount(QStringLiteral("SELECT count() FROM local_db.\"Mails\";"), {}, 0);
+    if (archived < 0) {
+        return false;
+    }
+    const bool withArchive = archived > 0;
+    if (m_viewMade && m_viewWithArchive == withArchive) {
+        return true;
+    }
+    if (m_viewMade && !execManipulationQuery(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\";").arg(viewName()))) {
+        return false;
+    }
+    QString view = QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT *, %2 FROM main.\"Mails\"").arg(viewName(), kComputedColumns);
+    if (withArchive) {
+        view += QStringLiteral(" UNION ALL SELECT *, %1 FROM local_db.\"Mails\"").arg(kComputedColumns);
+    }
+    if (!execManipulationQuery(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\";").arg(viewName()))
+        || !execManipulationQuery(view + QLatin1Char(';'))) {
+        return false;
+    }
+    m_viewMade = true;
+    m_viewWithArchive = withArchive;
+    return true;
+}
+
 qint64 MailViewDbProvider::selectCount(const QString& where, const QList<QVariant>& values) const
 {
-    const QString sql = QStringLiteral("SELECT count() FROM \"%1\"%2;")
-                            .arg(viewName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    return execSelectCount(sql, values, 0);
+    // Counted per table: a count through the compound view copies every row.
+    const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    const QString arm = QStringLiteral("(SELECT count() FROM (SELECT *, %1 FROM %2.\"Mails\")%3)");
+    const QString sql = QStringLiteral("SELECT %1 + %2;")
+                            .arg(arm.arg(kComputedColumns, QStringLiteral("main"), condition),
+                                arm.arg(kComputedColumns, QStringLiteral("local_db"), condition));
+    return execSelectCount(sql, values + values, 0);
 }
 
 QString MailViewDbProvider::loadDetails(const QSharedPointer<Kestrune::Mail::EMail>& mail) const
@@ -74,6 +103,9 @@ int MailViewDbProvider::selectRowNumber(const QString& where, const QList<QVaria
         "FROM \"%3\"%4) WHERE \"IID\" = ?;")
                             .arg(orderColumn, direction, viewName(),
                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    if (!createView()) {
+        return -1;
+    }
     QList<QVariant> all = values;
     all.append(iid);
     return static_cast<int>(execSelectCount(sql, all, 0));

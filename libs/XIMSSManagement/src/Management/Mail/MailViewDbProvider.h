@@ -10,7 +10,8 @@
 /// "Mails_tmpView" over both, with the computed columns "FullFrom", "isUnseen",
 /// "isFavorite" and "isAttachment". After prepare() the generic selects read the
 /// view. The view lives on the connection it was made on, so every connection
-/// (each worker's clone) prepares its own provider.
+/// (each worker's clone) prepares its own provider. While the archive is empty the
+/// view covers the account's table only, which lets SQLite use its indexes.
 ///
 /// This form is the part of the mail service's view that the message list uses.
 class MailViewDbProvider : public BaseMailDbProvider
@@ -37,5 +38,11 @@ public:
     static QString viewName() { return QStringLiteral("Mails_tmpView"); }
 
 private:
+    /// (Re)makes the view for the archive's current state: the archive's table
+    /// joins it only when it holds messages.
+    bool createView() const;
+
     QString m_archivePath;
+    mutable bool m_viewMade = false;
+    mutable bool m_viewWithArchive = false;
 };
