@@ -1,11 +1,13 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page views] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" into
-// FOLDER and quits.
+// FOLDER and quits; with --page views it shows the shared views page instead
+// and saves "<theme>-views.png".
 
 #include "GalleryScreenshots.h"
+#include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
 #include "Utils/ThemeManager.h"
 #include "Utils/ThemePalette.h"
@@ -53,7 +55,10 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     parser.addOption(themeOption);
+    const QCommandLineOption pageOption(
+        QStringLiteral("page"), QStringLiteral("Show another page: views."), QStringLiteral("name"));
     parser.addOption(screenshotOption);
+    parser.addOption(pageOption);
     parser.process(application);
 
     LibFontAwesome::InitializeResources();
@@ -62,6 +67,17 @@ int main(int argc, char** argv)
         return 1;
     LibUi::PlatformIntegration::Instance()->setApplicationIcon(
         QIcon(QStringLiteral(":/WidgetGallery/logo.svg")).pixmap(64, 64));
+
+    if (parser.value(pageOption) == QLatin1String("views")) {
+        GalleryViewsPage page;
+        page.resize(1000, 1100);
+        page.show();
+        if (!parser.isSet(screenshotOption))
+            return application.exec();
+        application.processEvents();
+        const QString path = QStringLiteral("%1/%2-views.png").arg(parser.value(screenshotOption), theme);
+        return page.grab().save(path) ? 0 : 1;
+    }
 
     GalleryWindow window;
     window.resize(1000, 960);
