@@ -14,6 +14,7 @@ MediaViewerWidget::MediaViewerWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_MediaViewerWidget)
 {
+    qRegisterMetaType<MediaViewerWidget::PageId>("MediaViewerWidget::PageId");
     ui->setupUi(this);
     installEventFilter(this);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -69,6 +69,7 @@ SearchWidgetBase::SearchWidgetBase(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_SearchWidgetBase)
 {
+    qRegisterMetaType<SearchWidgetBase::ButtonId>("SearchWidgetBase::ButtonId");
     ui->setupUi(this);
     ui->buttonFind->setIcon(LibFontAwesome::Glyph(0xF002), ThemeManager::instance()->color(ColorName::TxtAltTretiary),
         LibFontAwesome::Style::Light);

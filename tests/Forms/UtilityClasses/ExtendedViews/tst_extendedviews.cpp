@@ -20,6 +20,19 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(50, 24); }
 };
 
+class SizedWidget : public QWidget
+{
+public:
+    explicit SizedWidget(QSize hint)
+        : m_hint(hint)
+    {
+    }
+    QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
+};
+
 void fill(QStandardItemModel& model, int rows)
 {
     for (int i = 0; i < rows; ++i)
@@ -122,9 +135,14 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(&label, &enter);
         QVERIFY(label.font().underline());
 
+        // Releasing at the end of a drag that selected text does not count as a click.
+        label.setText(QStringLiteral("Open the folder"));
         label.setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label.setSelection(0, 2);
-        QTest::mouseClick(&label, Qt::LeftButton);
+        QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(1, 10));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(60, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&label, &drag);
+        QVERIFY(label.hasSelectedText());
+        QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(60, 10));
         QCOMPARE(clicked.count(), 1);
     }
 
@@ -165,15 +183,15 @@ private Q_SLOTS:
 
     void stackedWidgetFollowsTheCurrentPage()
     {
-        QStackedWidgetExt stack;
-        auto* large = new QWidget;
-        large->setMinimumSize(400, 400);
-        auto* small = new QWidget;
-        small->setFixedSize(50, 40);
-        stack.addWidget(large);
-        stack.addWidget(small);
-        stack.setCurrentIndex(1);
-        QCOMPARE(stack.size(), QSize(50, 40));
+        QWidget window; // windows never shrink below 200 x 100, so the stack is a child
+        auto* stack = new QStackedWidgetExt(&window);
+        auto* large = new SizedWidget(QSize(400, 400));
+        auto* small = new SizedWidget(QSize(50, 40));
+        stack->addWidget(large);
+        stack->addWidget(small);
+        stack->resize(400, 400);
+        stack->setCurrentIndex(1);
+        QCOMPARE(stack->size(), QSize(50, 40));
         QCOMPARE(small->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(large->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     }

@@ -51,8 +51,8 @@ private Q_SLOTS:
         QVERIFY(families > 0);
         QCOMPARE(model->rowCount(), families);
 
-        for (const QString& name : {"A1", "A2", "A3", "A4", "A5", "A6"})
-            model->insertSavedFont(QFont(QLatin1String(name)));
+        for (const QString& name : QStringList{"A1", "A2", "A3", "A4", "A5", "A6"})
+            model->insertSavedFont(QFont(name));
         QCOMPARE(model->savedFontsCount(), 5);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("A6"));
         QCOMPARE(model->index(4, 0).data().toString(), QStringLiteral("A2"));

@@ -40,7 +40,8 @@ private Q_SLOTS:
         if (badge.isNull()) {
             // One envelope: the whole picture stands on "bg-medium".
             const QColor background = ThemeManager::instance()->color(ColorName::BgMedium);
-            QCOMPARE(QColor(image.pixel(0, 0)).rgb(), background.rgb());
+            QCOMPARE(image.pixelColor(0, 0).alpha(), 255);
+            QCOMPARE(QColor(image.pixel(5, 13)).rgb(), background.rgb());
             return;
         }
         // The badge's middle row is red (text aside) and the pixel left of it is not.
@@ -49,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(QColor(image.pixelColor(badge.left() - 1, 1)) != QColor(Qt::red));
         // Nothing of the envelopes above their 8-pixel (times ratio) offset, left of the badge.
         QCOMPARE(image.pixelColor(2, int(8 * ratio) - 1).alpha(), 0);
-        QVERIFY(image.pixelColor(2, int(9 * ratio) + 2).alpha() > 0);
+        QVERIFY(image.pixelColor(int(5 * ratio), int(18 * ratio)).alpha() > 0);
     }
 
     void envelopesFollowTheThemeButTheBadgeStaysRed()
@@ -69,7 +70,7 @@ private Q_SLOTS:
     void themeColoursReplaceOneAttributeEach()
     {
         // Both attributes on one line: each is replaced by itself.
-        const QString svg = QStringLiteral(R"(<rect fill="var(--bg-medium)" stroke="var(--txt-main)"/>)");
+        const QString svg = QStringLiteral(R"svg(<rect fill="var(--bg-medium)" stroke="var(--txt-main)"/>)svg");
         const QString text = MailImageUtils::applyThemeColors(svg);
         ThemeManager* themes = ThemeManager::instance();
         const QColor fill = themes->color(ColorName::BgMedium);

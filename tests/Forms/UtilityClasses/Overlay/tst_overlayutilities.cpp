@@ -37,7 +37,14 @@ protected:
 class HintedWidget : public QWidget
 {
 public:
-    QSize sizeHint() const override { return QSize(40, 20); }
+    explicit HintedWidget(QSize hint = QSize(40, 20))
+        : m_hint(hint)
+    {
+    }
+    QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
 };
 
 } // namespace
@@ -163,8 +170,7 @@ private Q_SLOTS:
     {
         QWidget anchor(nullptr, Qt::FramelessWindowHint);
         anchor.setGeometry(100, 50, 41, 20);
-        HintedWidget popup;
-        popup.resize(21, 10);
+        HintedWidget popup(QSize(21, 10));
         anchor.show();
         const QPoint origin = anchor.mapToGlobal(QPoint(0, 0));
         const QPoint position = AppUtils::Widget::CenterUnderWidget(popup, anchor);
@@ -192,6 +198,7 @@ private Q_SLOTS:
         auto* target = new QWidget(&parent);
         auto* follower = new QWidget(&parent);
         target->setGeometry(5, 6, 70, 80);
+        parent.show();
         WidgetGeometryMatcher matcher(follower, target);
         QCOMPARE(follower->geometry(), QRect(5, 6, 70, 80));
         target->setGeometry(1, 2, 30, 40);

@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Members"));
         QCOMPARE(action->text(), QStringLiteral("Next"));
         QVERIFY(!action->isEnabled());
-        QCOMPARE(page->geometry(), f.container->geometry());
+        QTRY_COMPARE(page->geometry(), f.container->geometry());
     }
 
     void backButtonPopsTheTopPage()

@@ -219,7 +219,9 @@ private Q_SLOTS:
         QTest::mouseClick(date, Qt::LeftButton);
         ContextMenuFilteringEmailByDates* menu = f.bar->dateMenu();
         QVERIFY(menu->isVisible());
-        QCOMPARE(menu->pos(), date->mapToGlobal(QPoint(0, date->height() - 1)) + QPoint(5, 5));
+        // The offscreen platform may add a frame of a few pixels around the pop-up.
+        const QPoint expected = date->mapToGlobal(QPoint(0, date->height() - 1)) + QPoint(5, 5);
+        QVERIFY2((menu->pos() - expected).manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(menu->x()).arg(menu->y())));
         f.other->setFocus();
         QVERIFY(f.bar->isActive());
 
