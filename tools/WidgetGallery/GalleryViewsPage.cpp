@@ -13,6 +13,7 @@
 #include "UtilityClasses/TableSizeSelectWidget.h"
 #include "UtilityClasses/WidgetPage.h"
 #include "UtilityClasses/WidgetPair.h"
+#include "Utils/ThemeManager.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 namespace {
 
@@ -41,6 +43,17 @@ GalleryViewsPage::GalleryViewsPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("GalleryViewsPage"));
+    // The palette the program's start-up sets from the theme.
+    ThemeManager* theme = ThemeManager::instance();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme->color(ColorName::BgLight));
+    palette.setColor(QPalette::Base, theme->color(ColorName::BgLight));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, theme->color(ColorName::TxtAlt));
+    palette.setColor(QPalette::Highlight, theme->color(ColorName::Accent));
+    palette.setColor(QPalette::HighlightedText, theme->color(ColorName::FgSelected));
+    setPalette(palette);
+    setAutoFillBackground(true);
     auto* grid = new QGridLayout(this);
     grid->setSpacing(12);
 
