@@ -105,18 +105,15 @@ private:
     QString tableValue(const QString& column, const QString& property) const
     {
         QSqlQuery query(m_db->db);
-        query.prepare(QStringLiteral("SELECT \"%1\" FROM \"Settings_alice@exampletest\" WHERE \"Property\" = ?")
-                          .arg(column));
+        query.prepare(
+            QStringLiteral("SELECT \"%1\" FROM \"Settings_alice@exampletest\" WHERE \"Property\" = ?").arg(column));
         query.addBindValue(property);
         return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
     }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(AgentTest::startWithAccountsDb(m_server, m_db)); }
-    void init()
-    {
-        QSqlQuery(m_db->db).exec(QStringLiteral("DROP TABLE IF EXISTS \"Settings_alice@exampletest\""));
-    }
+    void init() { QSqlQuery(m_db->db).exec(QStringLiteral("DROP TABLE IF EXISTS \"Settings_alice@exampletest\"")); }
     void cleanup() { m_server.reset(); }
 
     void localValuesBeforeAnyConnection()
@@ -188,12 +185,14 @@ private Q_SLOTS:
 
         // Then the defaults were read first and merged under the custom values.
         QCOMPARE(defaults.count(), 1);
-        QCOMPARE(prefsTraffic(m_server.server), (QStringList { QStringLiteral("read default"), QStringLiteral("read custom") }));
+        QCOMPARE(prefsTraffic(m_server.server),
+            (QStringList { QStringLiteral("read default"), QStringLiteral("read custom") }));
         QVERIFY(prefs->getIsFinishedReadPrefs());
         QCOMPARE(prefs->value(QStringLiteral("DeleteMode")), QStringLiteral("Delete"));
         QCOMPARE(prefs->defaultValue(QStringLiteral("DeleteMode")), QStringLiteral("Move To Trash"));
         QVERIFY(!prefs->isDefault(QStringLiteral("DeleteMode")));
-        QCOMPARE(tableValue(QStringLiteral("DefaultValue"), QStringLiteral("DeleteMode")), QStringLiteral("Move To Trash"));
+        QCOMPARE(
+            tableValue(QStringLiteral("DefaultValue"), QStringLiteral("DeleteMode")), QStringLiteral("Move To Trash"));
         // A custom value the server dropped goes back to its default; "ServerSearch" is kept.
         QVERIFY(prefs->isDefault(QStringLiteral("Signature")));
         QCOMPARE(prefs->value(QStringLiteral("Signature")), QStringLiteral("--"));
@@ -234,7 +233,8 @@ private Q_SLOTS:
         // The same custom value again sends nothing.
         prefs->setValue(QStringLiteral("DeleteMode"), QStringLiteral("Move To Trash"));
         // WorkDays travels as an element.
-        prefs->setValue(QStringLiteral("WorkDays"), QStringLiteral("<WorkDays><day>Tue</day><day>Wed</day></WorkDays>"));
+        prefs->setValue(
+            QStringLiteral("WorkDays"), QStringLiteral("<WorkDays><day>Tue</day><day>Wed</day></WorkDays>"));
         QTRY_VERIFY_WITH_TIMEOUT(storedChild(m_server.server, QStringLiteral("WorkDays")), 10000);
         const XmlElement* days = storedChild(m_server.server, QStringLiteral("WorkDays"));
         QCOMPARE(days->children().size(), 2);
@@ -302,7 +302,8 @@ private Q_SLOTS:
 
     void failedReadStopsTheCycle()
     {
-        m_server.server.scriptReply(QStringLiteral("prefsRead"), XimssTest::ScriptedReply::error(5, "prefs unavailable"));
+        m_server.server.scriptReply(
+            QStringLiteral("prefsRead"), XimssTest::ScriptedReply::error(5, "prefs unavailable"));
         auto info = alice();
         XIMSSAgent agent(m_db->db, info);
         agent.initializeAccountData(info);
@@ -312,7 +313,8 @@ private Q_SLOTS:
         QSignalSpy defaults(prefs, &PrefSettingsManager::readDefaultSettingsCompleted);
         agent.prepareState();
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
-        QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to read server prefs"));
+        QCOMPARE(
+            errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to read server prefs"));
         QTest::qWait(300);
         QCOMPARE(defaults.count(), 0);
         QVERIFY(!prefs->getIsFinishedReadPrefs());
