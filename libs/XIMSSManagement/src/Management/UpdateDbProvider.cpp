@@ -2,6 +2,7 @@
 
 #include "ErrorInfo.h"
 #include "LibAssertion/ArgumentWarning.h"
+#include "Utils/Version.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -132,7 +133,19 @@ bool UpdateDbProvider::checkUpdate(const QString& dbName)
     }
     const QVersionNumber recorded
         = rows.isEmpty() ? QVersionNumber(3, 0, 0) : QVersionNumber::fromString(rows.last()->version());
-    const QVersionNumber application = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    // A process that never set its version (a tool, a test) is still this build: without
+    // the fallback a null version compares as "not newer" and every update is skipped
+    // while the check reports success.
+    QString applicationText = QCoreApplication::applicationVersion();
+    if (applicationText.isEmpty()) {
+        applicationText = Kestrune::applicationVersion();
+    }
+    const QVersionNumber application = QVersionNumber::fromString(applicationText);
+    if (application.isNull()) {
+        setLastErrorText(QStringLiteral("Unknown application version \"%1\"").arg(applicationText));
+        qCritical() << "Database update impossible: unknown application version" << applicationText;
+        return false;
+    }
 
     const qint64 tables = selectCountOfTables();
     if (tables == 1) {

@@ -153,7 +153,6 @@ private Q_SLOTS:
 
     void oldFileIsUpgradedByTheScripts()
     {
-        QSKIP("The accounts schema scripts are not yet found by the schema update (resource registration)");
         // Given a file of version 3.4.0 holding two rows of one user and the old columns only.
         QTemporaryDir dir;
         {

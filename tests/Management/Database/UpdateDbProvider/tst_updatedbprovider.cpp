@@ -1,6 +1,7 @@
 #include "../DatabaseTestSupport.h"
 
 #include "UpdateDbProvider.h"
+#include "Utils/Version.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +97,32 @@ private Q_SLOTS:
         QVERIFY(check("testdb", "4.5.2"));
         QCOMPARE(columnsOf(m_db, "Items"), QStringList({ "Id", "C", "B" }));
         QCOMPARE(recordedVersions(m_db), QVariantList({ "4.5.2" }));
+    }
+
+    void unsetApplicationVersionIsThisBuildsVersion()
+    {
+        // An old database in a process that never set its version still gets its updates.
+        QVERIFY(exec(m_db, "CREATE TABLE Items (Id INTEGER)"));
+        QVERIFY(exec(m_db, "CREATE TABLE Version (Version TEXT NOT NULL)"));
+        QVERIFY(exec(m_db, "INSERT INTO Version VALUES ('3.0.0')"));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("exec update db.*"));
+        QVERIFY(check("testdb", QString()));
+        QVERIFY(columnsOf(m_db, "Items").contains("B"));
+        const QVersionNumber build = QVersionNumber::fromString(Kestrune::applicationVersion());
+        QVERIFY(!build.isNull());
+        QCOMPARE(recordedVersions(m_db).last().toString(),
+            QStringLiteral("%1.%2.%3").arg(build.majorVersion()).arg(build.minorVersion()).arg(build.microVersion()));
+    }
+
+    void unreadableApplicationVersionFails()
+    {
+        QVERIFY(exec(m_db, "CREATE TABLE Items (Id INTEGER)"));
+        QVERIFY(exec(m_db, "CREATE TABLE Version (Version TEXT NOT NULL)"));
+        QVERIFY(exec(m_db, "INSERT INTO Version VALUES ('3.0.0')"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Database update impossible.*"));
+        QVERIFY(!check("testdb", "not a version"));
+        QCOMPARE(columnsOf(m_db, "Items"), QStringList({ "Id" }));
+        QCOMPARE(recordedVersions(m_db), QVariantList({ "3.0.0" }));
     }
 
     void upToDateOrNewerDatabaseIsLeftAlone_data()

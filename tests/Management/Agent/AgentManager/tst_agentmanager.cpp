@@ -1,0 +1,183 @@
+#include "../Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Settings/PrefSettingsManager.h"
+
+#include <QSignalSpy>
+
+using Kestrune::Environment::XIMSSAgent;
+
+/// The registry on a real accounts database in a temporary folder, signing accounts in
+/// against the loopback server.
+class TestAgentManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    AgentTest::Server m_server;
+
+    /// Signs @p login in through the registry and waits until it is registered.
+    XIMSSAgent* addAccount(AgentManager& registry, const QString& login)
+    {
+        QSignalSpy added(&registry, &AgentManager::agentAdded);
+        XIMSSAgent* agent = registry.createNewAgent(m_server.record(login));
+        agent->prepareState();
+        if (!added.wait(10000)) {
+            return nullptr;
+        }
+        return agent;
+    }
+
+    static QStringList storedUsers(AgentManager& registry)
+    {
+        QStringList users;
+        for (const auto& row : AgentConnectionDbProvider(registry.dbEngine()).selectAll()) {
+            users << row->getUserName();
+        }
+        users.sort();
+        return users;
+    }
+
+    static bool tableExists(AgentManager& registry, const QString& table)
+    {
+        return registry.dbEngine().tables().contains(table);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        // A second account without a second factor ("bob" of the shared fixture has one).
+        XimssTest::Account carol;
+        carol.login = QStringLiteral("carol");
+        carol.password = QStringLiteral("carol-password");
+        carol.userName = QStringLiteral("carol@example.test");
+        m_server.server.addAccount(carol);
+    }
+    void cleanup() { m_server.reset(); }
+
+    void accountsAreStoredAndADuplicateIsRefused()
+    {
+        QTemporaryDir dir;
+        {
+            AgentManager registry;
+            QVERIFY(registry.init(dir.filePath(QStringLiteral("data")), false));
+            QSignalSpy current(&registry, &AgentManager::currentAgentChanged);
+            XIMSSAgent* alice = addAccount(registry, QStringLiteral("alice"));
+            QVERIFY(alice);
+            const QString aliceName = alice->getConnectionInfo()->getUserName();
+            QCOMPARE(registry.getCurrentAgentPeer(), aliceName);
+            QCOMPARE(current.count(), 1);
+            QCOMPARE(storedUsers(registry), QStringList { aliceName });
+            QVERIFY(registry.getMailManager());
+
+            // The same account signed in a second time is refused with the user's text and not stored twice.
+            QSignalSpy refused(&registry, &AgentManager::addedAccountExeption);
+            QPointer<XIMSSAgent> second = registry.createNewAgent(m_server.record(QStringLiteral("alice")));
+            second->prepareState();
+            QVERIFY(refused.wait(10000));
+            QCOMPARE(refused.first().first().toString(), QStringLiteral("Such user already exists."));
+            QCOMPARE(registry.getAgents().size(), 1);
+            QCOMPARE(registry.getAgent(aliceName), alice);
+            QCOMPARE(storedUsers(registry), QStringList { aliceName });
+            QTRY_VERIFY(second.isNull());
+
+            // A second account leaves the current one as it is.
+            XIMSSAgent* carol = addAccount(registry, QStringLiteral("carol"));
+            QVERIFY(carol);
+            QCOMPARE(registry.getCurrentAgentPeer(), aliceName);
+            QCOMPARE(storedUsers(registry).size(), 2);
+
+            // A new registry on the same folder starts both again, the first one current.
+        }
+        AgentManager again;
+        QVERIFY(again.init(dir.filePath(QStringLiteral("data")), true));
+        QCOMPARE(again.getAgents().size(), 2);
+        QVERIFY(again.getCurrentAgent());
+    }
+
+    void removingTheCurrentAndThenTheLastAccount()
+    {
+        QTemporaryDir dir;
+        AgentManager registry;
+        QVERIFY(registry.init(dir.filePath(QStringLiteral("data")), false));
+        XIMSSAgent* alice = addAccount(registry, QStringLiteral("alice"));
+        XIMSSAgent* carol = addAccount(registry, QStringLiteral("carol"));
+        QVERIFY(alice && carol);
+        const QString aliceName = alice->getConnectionInfo()->getUserName();
+        const QString carolName = carol->getConnectionInfo()->getUserName();
+        const QString aliceTable = QStringLiteral("Settings_") + QString(aliceName).remove(QLatin1Char('.'));
+        QVERIFY(tableExists(registry, aliceTable));
+        QSignalSpy removed(&registry, &AgentManager::agentRemoved);
+        QSignalSpy current(&registry, &AgentManager::currentAgentChanged);
+        QSignalSpy loggedOut(&registry, &AgentManager::loggedOut);
+
+        // Removing the current account makes the remaining one current.
+        registry.logoutCurrentAgent();
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+        QCOMPARE(removed.first().first().toString(), aliceName);
+        QCOMPARE(registry.getCurrentAgentPeer(), carolName);
+        QCOMPARE(current.last().first().toString(), carolName);
+        QCOMPARE(storedUsers(registry), QStringList { carolName });
+        QVERIFY(!tableExists(registry, aliceTable));
+        QCOMPARE(loggedOut.count(), 0);
+
+        // Removing the last one leaves no current account and logs out.
+        registry.removeAgent(carolName);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 2, 10000);
+        QCOMPARE(registry.getCurrentAgentPeer(), QString());
+        QVERIFY(!registry.getCurrentAgent());
+        QCOMPARE(current.last().first().toString(), QString());
+        QCOMPARE(loggedOut.count(), 1);
+        QCOMPARE(storedUsers(registry), QStringList());
+        QVERIFY(!registry.getMailManager());
+
+        // An unknown name changes nothing.
+        registry.removeAgent(QStringLiteral("nobody@example.test"));
+        QCOMPARE(removed.count(), 2);
+    }
+
+    void accountStaysWhenItsRowCannotBeDeleted()
+    {
+        QTemporaryDir dir;
+        AgentManager registry;
+        QVERIFY(registry.init(dir.filePath(QStringLiteral("data")), false));
+        XIMSSAgent* alice = addAccount(registry, QStringLiteral("alice"));
+        QVERIFY(alice);
+        const QString aliceName = alice->getConnectionInfo()->getUserName();
+        const QString aliceTable = QStringLiteral("Settings_") + QString(aliceName).remove(QLatin1Char('.'));
+        QVERIFY(QSqlQuery(registry.dbEngine())
+                    .exec(QStringLiteral("CREATE TRIGGER KeepAccounts BEFORE DELETE ON Accounts "
+                                         "BEGIN SELECT RAISE(ABORT, 'accounts are locked'); END;")));
+        QSignalSpy removed(&registry, &AgentManager::agentRemoved);
+        QSignalSpy errors(&registry, &AgentManager::error);
+        QSignalSpy readyExit(alice, &XIMSSAgent::readyExit);
+
+        registry.removeAgent(aliceName);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
+        QCOMPARE(errors.first().first().value<NotificationError>().header(),
+            QStringLiteral("Failed DB operation for account"));
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(registry.getAgent(aliceName), alice);
+        QCOMPARE(registry.getCurrentAgentPeer(), aliceName);
+        QCOMPARE(storedUsers(registry), QStringList { aliceName });
+        QVERIFY(tableExists(registry, aliceTable));
+    }
+
+    void moduleDatabasesAreNamedByAccountAndModule()
+    {
+        QTemporaryDir dir;
+        AgentManager registry;
+        QVERIFY(registry.init(dir.filePath(QStringLiteral("data")), false));
+        QSqlDatabase db = registry.createDbConnection(QStringLiteral("alice@example.test"), QStringLiteral("mail"));
+        QCOMPARE(db.connectionName(), QStringLiteral("alice@example.test_mail"));
+        QCOMPARE(QFileInfo(db.databaseName()).absoluteFilePath(),
+            QFileInfo(dir.filePath(QStringLiteral("data/alice@example.test_mail.db"))).absoluteFilePath());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("alice@example.test_mail"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAgentManager)
+#include "tst_agentmanager.moc"

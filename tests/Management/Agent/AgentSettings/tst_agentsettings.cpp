@@ -1,0 +1,201 @@
+#include "../Support/AgentTestSupport.h"
+
+#include "Agent/AgentSettings.h"
+#include "Agent/TrustedAddresses.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSStrings.h"
+#include "Agent/XIMSSStringsInfo.h"
+#include "Settings/PrefSettingsManager.h"
+
+#include <QDir>
+#include <QFile>
+
+using Kestrune::Environment::XIMSSAgent;
+
+/// Trusted addresses as the account's preferences set them, and the domain's strings and
+/// locale files as the client reads them.
+class TestAgentSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_db;
+
+    QSharedPointer<XIMSSConnectionInfo> alice() const
+    {
+        auto info = m_server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        return info;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(AgentTest::startWithAccountsDb(m_server, m_db)); }
+    void init() { QSqlQuery(m_db->db).exec(QStringLiteral("DROP TABLE IF EXISTS \"Settings_alice@exampletest\"")); }
+
+    void trustedAddressesFollowThePreferences_data()
+    {
+        QTest::addColumn<QString>("canChange");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("YES") << "YES" << true;
+        QTest::newRow("true") << "true" << false;
+        QTest::newRow("missing") << QString() << false;
+    }
+    void trustedAddressesFollowThePreferences()
+    {
+        QFETCH(QString, canChange);
+        QFETCH(bool, allowed);
+        auto info = alice();
+        XIMSSAgent agent(m_db->db, info);
+        agent.initializeAccountData(info);
+        agent.initializeAllPlugins();
+        auto* prefs = agent.getPlugin<PrefSettingsManager>();
+        if (!canChange.isNull()) {
+            prefs->setValue(QStringLiteral("CanChangeTrustedAddresses"), canChange, false);
+        }
+        prefs->setValue(
+            QStringLiteral("TrustedAddresses"), QStringLiteral("Bob@Other.test,,bob@other.test,a@far.test"), false);
+        TrustedAddresses& trusted = agent.settings()->trustedAddresses();
+
+        // Each address once, in lower case, sorted.
+        QTRY_COMPARE(
+            trusted.patterns(), (QStringList { QStringLiteral("a@far.test"), QStringLiteral("bob@other.test") }));
+        QCOMPARE(trusted.canChange(), allowed);
+
+        // Changes reach the preference only when the account may change the list.
+        trusted.trustDomain(QStringLiteral("carol@Third.test"));
+        const QString expected = allowed ? QStringLiteral("a@far.test,bob@other.test,*@third.test")
+                                         : QStringLiteral("Bob@Other.test,,bob@other.test,a@far.test");
+        QTRY_COMPARE(prefs->value(QStringLiteral("TrustedAddresses")).toLower(), expected.toLower());
+    }
+
+    void trustedAddressMatching()
+    {
+        auto info = alice();
+        XIMSSAgent agent(m_db->db, info);
+        agent.initializeAccountData(info);
+        agent.initializeAllPlugins();
+        auto* prefs = agent.getPlugin<PrefSettingsManager>();
+        prefs->setValue(QStringLiteral("CanChangeTrustedAddresses"), QStringLiteral("yes"), false);
+        prefs->setValue(
+            QStringLiteral("TrustedAddresses"), QStringLiteral("partner.test,*.branch.test,one@single.test"), false);
+        TrustedAddresses& trusted = agent.settings()->trustedAddresses();
+        QTRY_COMPARE(trusted.patterns().size(), 3);
+
+        // Without "@", and the account's own domain in any case, are always trusted.
+        QVERIFY(trusted.hasMatch(QStringLiteral("not an address")));
+        QVERIFY(trusted.hasMatch(QStringLiteral("someone@EXAMPLE.test")));
+        // A bare domain covers its addresses but not its subdomains'; "*" covers subdomains.
+        QVERIFY(trusted.hasMatch(QStringLiteral("Anyone@Partner.TEST")));
+        QVERIFY(!trusted.hasMatch(QStringLiteral("anyone@sub.partner.test")));
+        QVERIFY(trusted.hasMatch(QStringLiteral("x@east.branch.test")));
+        QVERIFY(trusted.hasMatch(QStringLiteral("ONE@single.test")));
+        QVERIFY(!trusted.hasMatch(QStringLiteral("two@single.test")));
+        QVERIFY(!trusted.hasMatch(QStringLiteral("x@stranger.test")));
+
+        // The domain of an address and the bare domain give one pattern; a known pattern saves nothing.
+        trusted.trustDomain(QStringLiteral("x@stranger.test"));
+        QTRY_VERIFY(prefs->value(QStringLiteral("TrustedAddresses")).contains(QStringLiteral("*@stranger.test")));
+        QSignalSpy updated(prefs, &PrefSettingsManager::prefUpdated);
+        trusted.trustDomain(QStringLiteral("stranger.test"));
+        QCOMPARE(trusted.patterns().count(QStringLiteral("*@stranger.test")), 1);
+        QTest::qWait(100);
+        QCOMPARE(updated.count(), 0);
+        QVERIFY(trusted.hasMatch(QStringLiteral("x@stranger.test")));
+    }
+
+    void stringsFileValues_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("spam");
+        QTest::addColumn<QString>("notSpam");
+        QTest::addColumn<bool>("canAttach");
+        QTest::addColumn<bool>("parsed");
+        QTest::newRow("all three")
+            << "<strings><string name=\"SpamFalseNegativeReportEmail\">spam@example.test</string>"
+               "<string name=\"SpamFalsePositiveReportEmail\">ham@example.test</string>"
+               "<string name=\"SendFilesDisabled\">yes</string></strings>"
+            << "spam@example.test"
+            << "ham@example.test" << false << true;
+        QTest::newRow("lower-case name, capital element ignored")
+            << "<strings><string name=\"spamfalsenegativereportemail\">s@x.test</string>"
+               "<String name=\"SpamFalsePositiveReportEmail\">h@x.test</String></strings>"
+            << "s@x.test"
+            << "" << true << true;
+        QTest::newRow("NO keeps files on") << "<string name=\"SendFilesDisabled\">NO</string>"
+                                           << ""
+                                           << "" << true << true;
+        QTest::newRow("empty keeps files on") << "<string name=\"SendFilesDisabled\"></string>"
+                                              << ""
+                                              << "" << true << true;
+        QTest::newRow("broken") << "<strings><string name=\"SpamFalseNegativeReportEmail\">a</string><oops>"
+                                << "a"
+                                << "" << true << false;
+    }
+    void stringsFileValues()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, spam);
+        QFETCH(QString, notSpam);
+        QFETCH(bool, canAttach);
+        QFETCH(bool, parsed);
+        XIMSSStringsInfo info;
+        QCOMPARE(info.parse(xml), parsed);
+        QCOMPARE(info.spamEmail(), spam);
+        QCOMPARE(info.notSpamEmail(), notSpam);
+        QCOMPARE(info.canAttachFilesChatV1(), canAttach);
+    }
+
+    void serverNamesThatCannotBeFileNames_data()
+    {
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("address") << "alice@example.test" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("slash") << "../alice@example.test" << false;
+        QTest::newRow("inner slash") << "a/b@example.test" << false;
+        QTest::newRow("backslash") << "a\\b@example.test" << false;
+        QTest::newRow("leading dot") << ".hidden" << false;
+    }
+    void serverNamesThatCannotBeFileNames()
+    {
+        QFETCH(QString, userName);
+        QFETCH(bool, usable);
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(userName);
+        const QString path = XIMSSStrings::stringsFilePath(info);
+        QCOMPARE(!path.isEmpty(), usable);
+        if (usable) {
+            QVERIFY(path.endsWith(userName + QStringLiteral("-strings.xml")));
+        }
+        QCOMPARE(XIMSSStrings::isUsableFileNamePart(userName), usable);
+    }
+
+    void localeTextsAreLookedUpByGroup()
+    {
+        auto info = alice();
+        const QString path = XIMSSLocale::localeFilePath(info);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<root><strings name=\"ErrorCodes\"><string name=\"unknown user account\">Unbekannt</string>"
+                   "</strings><strings name=\"Other\"><string name=\"later\">Later text</string></strings></root>");
+        file.close();
+
+        QCOMPARE(XIMSSLocale::trValue(info, QStringLiteral("errorcodes"), QStringLiteral("Unknown User Account")),
+            QStringLiteral("Unbekannt"));
+        QCOMPARE(XIMSSLocale::trValue(info, QStringLiteral("Missing"), QStringLiteral("key")), QStringLiteral("key"));
+        QCOMPARE(XIMSSLocale::trValue(info, QString(), QStringLiteral("key")), QString());
+        // The look-up goes on past the end of the group.
+        QCOMPARE(XIMSSLocale::trValue(info, QStringLiteral("ErrorCodes"), QStringLiteral("later")),
+            QStringLiteral("Later text"));
+        QFile::remove(path);
+        QCOMPARE(XIMSSLocale::trValue(info, QStringLiteral("ErrorCodes"), QStringLiteral("unknown user account")),
+            QStringLiteral("unknown user account"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAgentSettings)
+#include "tst_agentsettings.moc"
