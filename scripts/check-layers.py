@@ -15,6 +15,8 @@ Rules:
   4. A header of a library includes only what the library links publicly; a library links
      publicly only what its headers include (what only .cpp files use is a private link).
   5. Every header of the tree's libraries belongs to a target.
+  6. Every folder with a CMakeLists.txt is added by its parent's add_subdirectory() (a folder
+     left out would drop its tests without a word).
 Prints one line per finding, naming the file, the include and the rule, and exits 1 when
 there is any.
 """
@@ -179,6 +181,34 @@ def check(data, layers):
     return findings
 
 
+def check_folders(source_root):
+    findings = []
+    for folder, subfolders, files in os.walk(source_root):
+        subfolders[:] = sorted(d for d in subfolders if not d.startswith('.') and d != 'third_party'
+                               and not os.path.exists(os.path.join(folder, d, 'CMakeCache.txt')))
+        if folder == source_root or 'CMakeLists.txt' not in files:
+            continue
+        # Added by the nearest folder above that has a CMakeLists.txt, by its relative path.
+        parent = os.path.dirname(folder)
+        while parent != source_root and not os.path.isfile(os.path.join(parent, 'CMakeLists.txt')):
+            parent = os.path.dirname(parent)
+        name = os.path.relpath(folder, parent)
+        try:
+            with open(os.path.join(parent, 'CMakeLists.txt'), encoding='utf-8') as stream:
+                text = strip_cmake_comments(stream.read())
+        except OSError:
+            text = ''
+        if not re.search(r'add_subdirectory\(\s*"?' + re.escape(name) + r'"?[\s)]', text):
+            findings.append(f'{os.path.relpath(folder, source_root)}/CMakeLists.txt: not added by '
+                            f'{os.path.relpath(parent, source_root) or "."}/CMakeLists.txt '
+                            f'(rule: every folder with a CMakeLists.txt is added by its parent)')
+    return findings
+
+
+def strip_cmake_comments(text):
+    return re.sub(r'#[^\n]*', '', text)
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
@@ -186,7 +216,7 @@ def main(argv):
     with open(argv[1], encoding='utf-8') as stream:
         data = json.load(stream)
     layers_path = argv[2] if len(argv) > 2 else os.path.join(data['sourceRoot'], 'cmake', 'layers.txt')
-    findings = check(data, read_layers(layers_path))
+    findings = check(data, read_layers(layers_path)) + check_folders(data['sourceRoot'])
     for finding in findings:
         print(finding)
     if findings:

@@ -112,6 +112,18 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn('tests/tst_high.cpp:2: includes "Low.h" of Low, which tst_high does not link', out)
 
+    def test_folder_not_added_by_its_parent_fails(self):
+        self.tree.files['CMakeLists.txt'] = 'add_subdirectory(low)\nadd_subdirectory(high)\n'
+        self.tree.files['low/CMakeLists.txt'] = ''
+        self.tree.files['high/CMakeLists.txt'] = ''
+        self.tree.files['tests/CMakeLists.txt'] = ''
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('tests/CMakeLists.txt: not added by ./CMakeLists.txt', out)
+        self.tree.files['CMakeLists.txt'] += 'add_subdirectory(tests)\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 0, out)
+
     def test_library_missing_from_layer_order_fails(self):
         self.tree.layers = 'Low\n'
         code, out = self.tree.run()
