@@ -1,5 +1,6 @@
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
+#include "Mail/MailManager.h"
 #include "Utils/Version.h"
 
 #include <QApplication>
@@ -58,5 +59,7 @@ int main(int argc, char* argv[])
     parser.process(*app);
 
     setUpLogging();
+    // The module plug-ins every account agent holds, registered before any agent starts.
+    MailManager::registerPlugin();
     return 0;
 }

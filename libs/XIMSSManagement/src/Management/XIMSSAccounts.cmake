@@ -4,7 +4,7 @@
 #
 # Stand-ins (smallest forms of the module plug-ins that later subsystems replace):
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
-# Mail/MailManager, Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
+# Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
 # Storage/HttpFileDownloader.
 maerlune_core_library(XIMSSAccounts
@@ -28,7 +28,6 @@ maerlune_core_library(XIMSSAccounts
         Calls/ExternalVcsManager.h Calls/ExternalVcsManager.cpp
         Contacts/ContactsManager.h Contacts/ContactsManager.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp
-        Mail/MailManager.h Mail/MailManager.cpp
         Calendar/CalendarsManager.h Calendar/CalendarsManager.cpp
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Calls/CallManager.h Calls/CallManager.cpp

@@ -68,7 +68,12 @@ private:
     std::unique_ptr<AgentTest::AccountsDb> m_db;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(AgentTest::startWithAccountsDb(m_server, m_db)); }
+    void initTestCase()
+    {
+        // The mail library registers its plug-in, as the program does at start-up.
+        MailManager::registerPlugin();
+        QVERIFY(AgentTest::startWithAccountsDb(m_server, m_db));
+    }
     void cleanup() { m_server.reset(); }
 
     void statusDecidesModulesAndDispatch()

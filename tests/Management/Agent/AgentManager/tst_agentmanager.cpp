@@ -70,7 +70,7 @@ private Q_SLOTS:
             QCOMPARE(registry.getCurrentAgentPeer(), aliceName);
             QCOMPARE(current.count(), 1);
             QCOMPARE(storedUsers(registry), QStringList { aliceName });
-            QVERIFY(registry.getMailManager());
+            QVERIFY(registry.getContactsManager());
 
             // The same account signed in a second time is refused with the user's text and not stored twice.
             QSignalSpy refused(&registry, &AgentManager::addedAccountExeption);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(current.last().first().toString(), QString());
         QCOMPARE(loggedOut.count(), 1);
         QCOMPARE(storedUsers(registry), QStringList());
-        QVERIFY(!registry.getMailManager());
+        QVERIFY(!registry.getContactsManager());
 
         // An unknown name changes nothing.
         registry.removeAgent(QStringLiteral("nobody@example.test"));

@@ -12,7 +12,6 @@
 #include "Contacts/ContactsManager.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Mail/MailManager.h"
 #include "SqliteCipherDriver.h"
 #include "Storage/StorageManager.h"
 #include "Transactions/TwoFactorRequests.h"
@@ -304,7 +303,6 @@ QList<XIMSSAgent*> AgentManager::getAgents() const
 
 AGENT_MANAGER_PLUGIN(ContactsManager, getContactsManager, "manager")
 AGENT_MANAGER_PLUGIN(DialogsManager, getDialogsManager, "dialogManager")
-AGENT_MANAGER_PLUGIN(MailManager, getMailManager, "mailManager")
 AGENT_MANAGER_PLUGIN(CalendarsManager, getCalendarsManager, "calendarManager")
 AGENT_MANAGER_PLUGIN(StorageManager, getStorageManager, "storageManager")
 AGENT_MANAGER_PLUGIN(CallManager, getCallManager, "callManager")

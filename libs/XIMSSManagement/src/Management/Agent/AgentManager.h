@@ -15,7 +15,6 @@
 class ITolvaneAuditor;
 class ContactsManager;
 class DialogsManager;
-class MailManager;
 class CalendarsManager;
 class StorageManager;
 class CallManager;
@@ -68,7 +67,6 @@ public:
 
     ContactsManager* getContactsManager() const;
     DialogsManager* getDialogsManager() const;
-    MailManager* getMailManager() const;
     CalendarsManager* getCalendarsManager() const;
     StorageManager* getStorageManager() const;
     CallManager* getCallManager() const;

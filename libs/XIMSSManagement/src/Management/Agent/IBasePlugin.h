@@ -4,6 +4,9 @@
 #include "Transactions/InMessageBase.h"
 
 #include <QSharedPointer>
+#include <QSqlDatabase>
+
+class ModulesHandler;
 
 /// A module manager as the account agent drives it. The agent owns its plug-ins, calls
 /// initialize() once after all of them are attached, and then tells those whose module the
@@ -25,6 +28,10 @@ public:
     virtual AgentModules::Module module() const { return AgentModules::Module::None; }
     /// One-time set-up after all plug-ins are attached.
     virtual void initialize() { }
+    /// The module's local database; invalid for a plug-in without one.
+    virtual QSqlDatabase moduleDatabase() const { return {}; }
+    /// The account's modules, options and status were read; a plug-in takes what concerns it.
+    virtual void modulesRead(const ModulesHandler& handler) { Q_UNUSED(handler) }
 
     /// Set by the agent before it calls initialize().
     bool initialized = false;

@@ -21,7 +21,6 @@
 #include "Crypto/CryptoManager.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Mail/MailManager.h"
 #include "Settings/PrefSettingsDbProvider.h"
 #include "Settings/PrefSettingsManager.h"
 #include "Storage/StorageManager.h"
@@ -158,6 +157,27 @@ QString XIMSSAgent::pluginName(const std::type_info& type)
     return QString::fromLatin1(name);
 }
 
+QList<XIMSSAgent::PluginFactory>& XIMSSAgent::pluginFactories()
+{
+    static QList<PluginFactory> factories;
+    return factories;
+}
+
+void XIMSSAgent::registerPluginFactory(PluginFactory factory)
+{
+    pluginFactories().append(std::move(factory));
+}
+
+IBasePlugin* XIMSSAgent::pluginOfModule(AgentModules::Module module) const
+{
+    for (const auto& entry : m_plugins) {
+        if (entry.second->module() == module) {
+            return entry.second;
+        }
+    }
+    return nullptr;
+}
+
 void XIMSSAgent::attachPlugin(IBasePlugin* plugin)
 {
     LIB_ASSERT(plugin, "Input argument 'plugin' is null!");
@@ -197,7 +217,10 @@ void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> conne
     attachPlugin(new ExternalVcs::Manager(this));
     attachPlugin(new ContactsManager(this, nullptr));
     attachPlugin(new StorageManager(this, nullptr));
-    attachPlugin(new MailManager(this, nullptr));
+    // The plug-ins of the module libraries above this one (the mail manager among them).
+    for (const PluginFactory& factory : pluginFactories()) {
+        attachPlugin(factory(this));
+    }
     attachPlugin(new CalendarsManager(this, nullptr));
     attachPlugin(new CryptoManager(this, nullptr));
     attachPlugin(new CallManager(this, nullptr));
@@ -267,8 +290,8 @@ QStringList XIMSSAgent::dataBaseList() const
             files << file;
         }
     };
-    if (auto* p = getPlugin<MailManager>())
-        add(p->getDbEngine());
+    if (auto* p = pluginOfModule(AgentModules::Module::Mail))
+        add(p->moduleDatabase());
     if (auto* p = getPlugin<DialogsManager>())
         add(p->dbEngine());
     if (auto* p = getPlugin<CalendarsManager>())
@@ -480,15 +503,12 @@ void XIMSSAgent::onModulesRead()
         return;
     }
     auto* chat = getPlugin<ChatV2::ChatManager>();
-    auto* mail = getPlugin<MailManager>();
     LIB_ASSERT(chat, "Get chat manager failed!");
-    LIB_ASSERT(mail, "Get mail manager failed!");
     if (chat) {
         chat->setTaskName(m_modulesHandler->chatsTaskName());
     }
-    if (mail) {
-        mail->setRulesAllowed(m_modulesHandler->rulesAllowed());
-        mail->setMaxPostponeDelay(m_modulesHandler->maxPostponeDelay());
+    for (const auto& entry : qAsConst(m_plugins)) {
+        entry.second->modulesRead(*m_modulesHandler);
     }
     m_canChangePassword = m_modulesHandler->pwdAllowed().compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
     m_hasPasswordRecovery = m_modulesHandler->hasPasswordRecovery();

@@ -97,6 +97,12 @@ public:
     /// Reads the account status again.
     void readModules();
 
+    using PluginFactory = std::function<IBasePlugin*(XIMSSAgent*)>;
+    /// Module libraries above this one register their plug-in here, once per process and
+    /// before the agents start; each agent then creates one of each, after its own.
+    static void registerPluginFactory(PluginFactory factory);
+    /// The plug-in serving @p module, or null.
+    IBasePlugin* pluginOfModule(AgentModules::Module module) const;
     /// Attaches @p plugin under its class name; a second plug-in of a class is deleted.
     void attachPlugin(IBasePlugin* plugin);
     IBasePlugin* getPluginAtName(const QString& name) const;
@@ -107,6 +113,7 @@ public:
     }
     /// The key under which a plug-in of that dynamic type is registered.
     static QString pluginName(const std::type_info& type);
+    static QList<PluginFactory>& pluginFactories();
 
     AgentModules::Modules modules() const;
     bool hasModule(AgentModules::Module module) const;

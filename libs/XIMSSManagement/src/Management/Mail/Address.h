@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace Kestrune::Mail {
 
@@ -21,6 +23,9 @@ public:
 
     /// "%1 <%2>" (display name, address) when a display name is set and differs
     /// from the address (a null string when the address is then empty); otherwise the address.
+    /// A display name holding a list separator (",", ";", ":"), an angle bracket or a
+    /// double quote is written in double quotes (inner quotes escaped), so that the
+    /// list parser reads it back whole.
     QString toString() const;
     /// The display name when it is not empty, else the address.
     QString realNameOrPeer() const;
@@ -35,9 +40,45 @@ public:
     /// Makes both strings null.
     void clear();
 
+    /// The trimmed @p peer with a null display name; an empty peer warns and gives a null address.
+    static Address create(const QString& peer);
+    /// The trimmed @p peer and the trimmed @p realName (null when @p realName is empty).
+    static Address create(const QString& peer, const QString& realName);
+    /// Parses one address text ("Name <addr>", "\"Name\" <addr>" or a bare address).
+    static Address createFrom(const QString& text);
+
 private:
     QString m_userName;
     QString m_realName;
+};
+
+/// An ordered list of addresses, duplicates allowed.
+class AddressCollection : public QVector<Address>
+{
+public:
+    using QVector<Address>::QVector;
+    AddressCollection() = default;
+    AddressCollection(const QVector<Address>& other)
+        : QVector<Address>(other)
+    {
+    }
+
+    /// The display forms joined with "," (no blank); an empty collection gives a null string.
+    QString toString() const;
+    /// realNameOrPeer() of every address joined with ", "; null when empty.
+    QString toRealNameOrPeer() const;
+    QStringList toStringList() const;
+    QStringList toRealNameOrPeerList() const;
+
+    /// Parses a list text into @p out. An empty text leaves @p out unchanged;
+    /// otherwise @p out is replaced by the addresses found. Entries are separated
+    /// by commas outside double quotes and angle brackets; a group
+    /// ("Team: a@x, b@y;") contributes its members.
+    static void fromQString(const QString& text, AddressCollection& out);
+    void fromQString(const QString& text);
+    static AddressCollection convertFrom(const QString& text);
+    /// One address per non-empty entry, the trimmed entry as both user and display name.
+    static AddressCollection convertFrom(const QStringList& addresses);
 };
 
 } // namespace Kestrune::Mail

@@ -1,23 +1,40 @@
 #pragma once
 
-// Stand-in of the account's MailManager plug-in: it serves its module's slot in the agent and
-// owns its module database; the module's own subsystem replaces it.
-
 #include "Agent/IBasePlugin.h"
+#include "Mail/Address.h"
+#include "Mail/EMail.h"
+#include "Mail/MailSettings.h"
+#include "Mail/Mailbox.h"
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QVector>
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
 
+/// The account's mail plug-in.
+///
+/// This form is what the agent and the mail model need of it: its slot among the agent's
+/// plug-ins (registered with registerPlugin()), the mail database, the mail settings, the
+/// folder list and the signals that keep the message lists and the folder tree current.
+/// The mail service replaces it. of() finds the manager of an agent.
 class MailManager : public QObject, public IBasePlugin
 {
     Q_OBJECT
 
 public:
     explicit MailManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+    ~MailManager() override;
+
+    /// Makes every account agent created from now on hold a mail manager. Idempotent.
+    static void registerPlugin();
+    /// The mail manager created for @p agent; null when there is none.
+    static MailManager* of(Kestrune::Environment::XIMSSAgent* agent);
+    /// The mail manager of the current account; null when there is none.
+    static MailManager* current();
 
     bool processInMessage(QSharedPointer<InMessageBase> message) override
     {
@@ -28,15 +45,63 @@ public:
     void processRestored() override { }
     void processDisconnected() override { }
     AgentModules::Module module() const override { return AgentModules::Module::Mail; }
-    QSqlDatabase getDbEngine() const { return m_database; }
+    QSqlDatabase moduleDatabase() const override { return m_database; }
+    void modulesRead(const ModulesHandler& handler) override;
+
     void setRulesAllowed(const QString& rulesAllowed) { m_rulesAllowed = rulesAllowed; }
     QString rulesAllowed() const { return m_rulesAllowed; }
     void setMaxPostponeDelay(qint64 seconds) { m_maxPostponeDelay = seconds; }
     qint64 maxPostponeDelay() const { return m_maxPostponeDelay; }
 
+    /// A new message with that sender and subject; null (and a warning) for a null sender.
+    static QSharedPointer<Kestrune::Mail::EMail> createMail(
+        const Kestrune::Mail::Address& from, const QString& subject);
+
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
+    QSqlDatabase getDbEngine() const { return m_database; }
+    void setDbEngine(const QSqlDatabase& database) { m_database = database; }
+    QSharedPointer<Kestrune::Mail::MailSettings> getSettings() const { return m_settings; }
+    void setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings) { m_settings = settings; }
+
+    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> mailboxes() const { return m_mailboxes; }
+    void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
+
+    bool isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isJunkFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isTrashFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isDraftFolder(const QString& name) const;
+
+    /// Asks for a message's headers or details; this form only counts the requests.
+    void fetchHeadersFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    void fetchDetailsFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    int headerRequests() const { return m_headerRequests; }
+    int detailRequests() const { return m_detailRequests; }
+
+public Q_SLOTS:
+    void updateInboxCount();
+
+Q_SIGNALS:
+    void folderStateChanged(const QString& folderName);
+    void emailAdded(QSharedPointer<Kestrune::Mail::EMail> email);
+    void emailListAdded(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    void emailUpdated(QSharedPointer<Kestrune::Mail::EMail> email);
+    void emailRemoved(QSharedPointer<Kestrune::Mail::EMail> email);
+    void updatedAllToLoadingServer(const QString& mailbox);
+    void inboxCountRequested();
+    // Signals of the folder manager.
+    void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    void mailboxRemoved(const QString& fullName);
+    void mailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
+    void mailboxUpdated(const QString& fullName);
+
 private:
-    Kestrune::Environment::XIMSSAgent* m_agent;
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     QSqlDatabase m_database;
+    QSharedPointer<Kestrune::Mail::MailSettings> m_settings;
+    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> m_mailboxes;
     QString m_rulesAllowed;
     qint64 m_maxPostponeDelay = -1;
+    int m_headerRequests = 0;
+    int m_detailRequests = 0;
 };

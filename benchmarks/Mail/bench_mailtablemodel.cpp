@@ -1,0 +1,254 @@
+// Fills the mail table with a realistic mix of messages (100,000 by default) and
+// measures the message list model as the mail page uses it: the first 100 rows
+// after opening the folder, sorting by date and by sender, scrolling to the end
+// page by page as a view reads it (the longest wait for one page), and a search;
+// then the same queries straight through the SQLite C API as the floor, and the
+// process's peak memory.
+//
+//     bench_mailtablemodel [messages]
+
+#include "Agent/XIMSSAgent.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailTableModel.h"
+#include "SqliteCipherDriver.h"
+#include "Utils/DatabaseUtils.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace Kestrune::Mail;
+
+namespace {
+
+const char* const kFirstNames[] = { "Anna", "Boris", "Chen", "Dana", "Erik", "Fatima", "Goran", "Hana", "Ivo", "Jana" };
+const char* const kSubjects[] = { "Budget review", "Re: Meeting notes", "Fwd: Invoice", "Weekly report", "Travel plans",
+    "Re: Re: Contract draft", "Server maintenance", "Lunch?", "Quarterly figures", "New hire" };
+
+QSharedPointer<EMail> realisticMessage(int number, QRandomGenerator& random)
+{
+    const QString first = QString::fromLatin1(kFirstNames[random.bounded(10)]);
+    const int person = random.bounded(500);
+    auto email = QSharedPointer<EMail>::create(QStringLiteral("INBOX"),
+        Address(QStringLiteral("%1.%2@example.org").arg(first.toLower()).arg(person),
+            random.bounded(4) ? QStringLiteral("%1 %2").arg(first).arg(person) : QString()));
+    email->setUID(number);
+    email->setSubject(QStringLiteral("%1 #%2").arg(QString::fromLatin1(kSubjects[random.bounded(10)])).arg(number));
+    email->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(number) * 900));
+    email->setTo(AddressCollection { Address(QStringLiteral("me@example.org"), QStringLiteral("Me")) });
+    email->setSize(2000 + random.bounded(200000));
+    email->setFlagsString(random.bounded(5) ? QStringLiteral("Seen") : QString());
+    email->setPriority(random.bounded(20) == 0 ? 1 : 0);
+    if (random.bounded(5) == 0) {
+        email->setContentType(QStringLiteral("multipart/mixed"));
+        email->setFiles({ qMakePair(QStringLiteral("file-%1.pdf").arg(number),
+            MIME::asFile(QString(), QStringLiteral("file-%1.pdf").arg(number))) });
+    } else {
+        email->setContentType(QStringLiteral("text/plain"));
+    }
+    email->setPlainText(QStringLiteral("Hello, this is the preview of message %1 about the usual things.").arg(number));
+    email->setObjectState(Kestrune::Environment::osSynced);
+    return email;
+}
+
+double milliseconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+/// Selects, then reads row 0 and waits for its page; the time of both.
+double selectAndFirstPage(MailTableModel& model)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSignalSpy finished(&model, &MailTableModel::selectFinished);
+    model.select();
+    finished.wait(60000);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    if (model.fetchEmail(model.index(0, 0)).isNull()) {
+        changed.wait(60000);
+    }
+    return milliseconds(timer);
+}
+
+double sqliteFloor(sqlite3* db, const char* sql, int* rows = nullptr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    int count = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            sqlite3_column_text(statement, column);
+        }
+        ++count;
+    }
+    sqlite3_finalize(statement);
+    if (rows) {
+        *rows = count;
+    }
+    return milliseconds(timer);
+}
+
+long peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+
+    SqliteCipherDriver::registerDriver();
+    QSqlDatabase db
+        = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), QStringLiteral("mail"));
+    db.setDatabaseName(home.filePath(QStringLiteral("mail.db")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    if (!db.open()) {
+        std::fprintf(stderr, "cannot open the database\n");
+        return 1;
+    }
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+    {
+        MailDbProvider table(db);
+        table.prepare();
+        QRandomGenerator random(19);
+        MailDbProvider::Mails mails;
+        mails.reserve(count);
+        for (int number = 1; number <= count; ++number) {
+            mails << realisticMessage(number, random);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        if (!table.insert(mails)) {
+            std::fprintf(stderr, "insert failed\n");
+            return 1;
+        }
+        std::printf("filled %d messages in %.0f ms\n", count, milliseconds(timer));
+    }
+    EmailLocalStorageSystem::instance()->database();
+    const long fillPeak = peakMemoryKiB();
+    // The peak of the model's part alone: the fill's messages are gone now.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+    clearRefs.close();
+
+    Kestrune::Environment::XIMSSAgent agent(QSharedPointer<XIMSSConnectionInfo>::create());
+    MailManager manager(&agent);
+    manager.setDbEngine(db);
+
+    // Opening: the model counts as it is made; the view then reads row 0.
+    QElapsedTimer opening;
+    opening.start();
+    MailTableModel* model = MailTableModel::createMailTableModel(&agent, nullptr);
+    {
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        finished.wait(60000);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        if (model->fetchEmail(model->index(0, 0)).isNull()) {
+            changed.wait(60000);
+        }
+    }
+    const double firstRows = milliseconds(opening);
+    model->setMailboxFilter(QStringLiteral("INBOX"));
+    model->setSort(MailTableModel::Date, Qt::DescendingOrder);
+    const double byDate = selectAndFirstPage(*model);
+    model->setSort(MailTableModel::From, Qt::AscendingOrder);
+    const double bySender = selectAndFirstPage(*model);
+
+    // Scroll to the end as a view does: read the visible rows, wait when one is empty.
+    model->setSort(MailTableModel::Date, Qt::DescendingOrder);
+    selectAndFirstPage(*model);
+    QElapsedTimer scrolling;
+    scrolling.start();
+    double longestWait = 0;
+    int pages = 0;
+    for (int row = 0; row < model->rowCount(); row += 30) {
+        const QModelIndex index = model->index(row, 0);
+        if (!model->fetchEmail(index).isNull()) {
+            continue;
+        }
+        QElapsedTimer wait;
+        wait.start();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        while (model->fetchEmail(index).isNull() && changed.wait(60000)) { }
+        longestWait = qMax(longestWait, milliseconds(wait));
+        ++pages;
+    }
+    const double scrollTotal = milliseconds(scrolling);
+    // Jumping to the end, as dragging the scroll bar does.
+    model->select();
+    QSignalSpy jumped(model, &MailTableModel::selectFinished);
+    jumped.wait(60000);
+    QElapsedTimer jump;
+    jump.start();
+    {
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        const QModelIndex last = model->index(model->rowCount() - 1, 0);
+        while (model->fetchEmail(last).isNull() && changed.wait(60000)) { }
+    }
+    const double jumpToEnd = milliseconds(jump);
+
+    model->setFindString(QStringLiteral("Budget"), MailTableModel::FindSubject);
+    const double search = selectAndFirstPage(*model);
+    const int found = model->rowCount();
+
+    std::printf("message list model, %d messages:\n", count);
+    std::printf("  first 100 rows after opening:   %8.1f ms\n", firstRows);
+    std::printf("  sort by date, first rows:       %8.1f ms\n", byDate);
+    std::printf("  sort by sender, first rows:     %8.1f ms\n", bySender);
+    std::printf(
+        "  scroll to end: %d pages, %.0f ms in all, longest page wait %.1f ms\n", pages, scrollTotal, longestWait);
+    std::printf("  jump to the last row:           %8.1f ms\n", jumpToEnd);
+    std::printf("  search subject (%d found):      %8.1f ms\n", found, search);
+
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(home.filePath(QStringLiteral("mail.db")).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const double floorCount = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';");
+    const double floorFirst
+        = sqliteFloor(raw, "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date ASC, IID LIMIT 100;");
+    const double floorDate
+        = sqliteFloor(raw, "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;");
+    const double floorSender = sqliteFloor(raw,
+        "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY "
+        "coalesce(\"From\",'') || ' ' || coalesce(FromReal,''), IID LIMIT 100;");
+    const double floorLast = sqliteFloor(raw,
+        "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID "
+        "LIMIT 100 OFFSET 99900;");
+    const double floorSearch
+        = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';");
+    sqlite3_close(raw);
+    std::printf("SQLite C API floor (one table, no view):\n");
+    std::printf(
+        "  count %.1f ms, first page %.1f ms, by date %.1f ms, by sender %.1f ms, last page %.1f ms, search %.1f ms\n",
+        floorCount, floorFirst, floorDate, floorSender, floorLast, floorSearch);
+    std::printf("peak memory: %ld MiB while filling, %ld MiB %s\n", fillPeak / 1024, peakMemoryKiB() / 1024,
+        peakReset ? "from the model on" : "in all (the peak could not be reset)");
+    delete model;
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Mail/EMail.h"
+#include "Mail/Mailbox.h"
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+namespace ELS::Helpers {
+/// The archive's database file: "local_mail.db" in the database folder (~/.Maerlune/).
+QString databasePath();
+} // namespace ELS::Helpers
+
+/// The process-wide local mail archive.
+///
+/// This form holds what the mail model reads of it: its database with a "Mails"
+/// table, its folder list and the folder signals; the archive subsystem replaces it.
+class EmailLocalStorageSystem : public QObject
+{
+    Q_OBJECT
+
+public:
+    static EmailLocalStorageSystem* instance();
+
+    /// The archive's connection ("local_mail"), opened and prepared on first use.
+    QSqlDatabase database();
+    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> selectMailboxes() const { return m_mailboxes; }
+    void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
+    /// The archived message with that local id, with its details; null when there is none.
+    QSharedPointer<Kestrune::Mail::EMail> selectLocalEmail(int iid);
+
+Q_SIGNALS:
+    void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    void mailboxRemoved(const QString& fullName);
+    void mailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
+
+private:
+    EmailLocalStorageSystem() = default;
+
+    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> m_mailboxes;
+};

@@ -1,0 +1,151 @@
+#include "Mail/MailDbProvider.h"
+
+#include "DbIndexInfo.h"
+
+using Kestrune::Mail::EMail;
+
+MailDbProvider::MailDbProvider(const QSqlDatabase& db)
+    : BaseMailDbProvider(db)
+{
+    _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox"), DbIndexInfo::Ascending) });
+    _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("UID")) });
+    // The message list pages a folder in date order (its default).
+    _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("Date")) });
+}
+
+bool MailDbProvider::updateMailbox(const QString& oldName, const QString& newName) const
+{
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"Mailbox\" = ? WHERE \"Mailbox\" = ?;").arg(_composer.escapedTableName()),
+        { newName, oldName });
+}
+
+bool MailDbProvider::updateDetails(const QSharedPointer<EMail>& mail) const
+{
+    if (mail.isNull()) {
+        return false;
+    }
+    QByteArray header = serializeAttachmentHeader(mail->getFiles());
+    const int nul = header.indexOf('\0');
+    if (nul >= 0) {
+        header.truncate(nul);
+    }
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"Details\" = ?, \"PlainText\" = ?, \"AttachmentHeader\" = ? WHERE \"IID\" = ?;")
+            .arg(_composer.escapedTableName()),
+        // An empty list is an empty text: the column takes no NULL.
+        { mail->getDetails(), mail->getPlainText(), header.isEmpty() ? QStringLiteral("") : QString::fromUtf8(header),
+            mail->getIID() });
+}
+
+bool MailDbProvider::updateObjectStateForSync(const QString& mailbox, Kestrune::Environment::ObjectState state) const
+{
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"ObjectState\" = ? WHERE \"Mailbox\" = ? AND (\"ObjectState\" = ? OR "
+                       "\"ObjectState\" = ?);")
+            .arg(_composer.escapedTableName()),
+        { static_cast<int>(state), mailbox, static_cast<int>(Kestrune::Environment::osSynced),
+            static_cast<int>(Kestrune::Environment::osWaitServer) });
+}
+
+bool MailDbProvider::updateObjectState(int iid, Kestrune::Environment::ObjectState state) const
+{
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"ObjectState\" = ? WHERE \"IID\" = ?;").arg(_composer.escapedTableName()),
+        { static_cast<int>(state), iid });
+}
+
+int MailDbProvider::selectCountFilterByDateAndDetails(const QDateTime& from) const
+{
+    return static_cast<int>(execSelectCount(
+        QStringLiteral("SELECT count() FROM %1 WHERE (\"Details\" == '' OR \"Details\" IS NULL) AND \"Date\" >= ?;")
+            .arg(_composer.escapedTableName()),
+        { from }, 0));
+}
+
+MailDbProvider::Mails MailDbProvider::selectFromMailboxAndFilterByDateAndDetails(
+    const QSharedPointer<Kestrune::Mail::Mailbox>& mailbox, const QDateTime& from) const
+{
+    if (mailbox.isNull()) {
+        return Mails();
+    }
+    return execMultiSelect(
+        _composer.selectAllQuery(QStringLiteral(
+            " WHERE (\"Details\" == '' OR \"Details\" IS NULL) AND \"Mailbox\" == ? AND \"Date\" >= ?;")),
+        { mailbox->fullName(), from });
+}
+
+MailDbProvider::Mails MailDbProvider::selectByMailbox(const QString& mailbox) const
+{
+    return select(qMakePair(QStringLiteral("Mailbox"), QVariant(mailbox)));
+}
+
+MailDbProvider::Mails MailDbProvider::selectByMailboxAndDate(
+    const QString& mailbox, const QDateTime& to, bool withSubfolders) const
+{
+    // Sub-folders are matched by an exact prefix: "%" and "_" in folder names are
+    // ordinary characters here, and letter case counts.
+    const QString subfolders
+        = withSubfolders ? QStringLiteral(" OR substr(\"Mailbox\", 1, length(?) + 1) = ? || '/' ") : QString();
+    QList<QVariant> values { mailbox };
+    if (withSubfolders) {
+        values << mailbox << mailbox;
+    }
+    values << to;
+    return execMultiSelect(_composer.selectAllQuery(QStringLiteral(
+                               " WHERE (\"Mailbox\" = ? %1) AND \"Date\" <= ? ORDER BY \"Mailbox\" , \"Date\";")
+                                                        .arg(subfolders)),
+        values);
+}
+
+QSharedPointer<EMail> MailDbProvider::selectByUid(const QString& mailbox, int uid) const
+{
+    return execSingleSelect(
+        _composer.selectAllQuery(QStringLiteral(" WHERE \"Mailbox\" = ? AND \"UID\" = ?;")), { mailbox, uid });
+}
+
+MailDbProvider::Mails MailDbProvider::selectObjectState(int state) const
+{
+    return execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"ObjectState\" = ?;")), { state });
+}
+
+MailDbProvider::Mails MailDbProvider::selectObjectState(const QString& mailbox, int state) const
+{
+    return execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"Mailbox\" = ? AND \"ObjectState\" = ?;")),
+        { mailbox, state });
+}
+
+// The journal -------------------------------------------------------------------
+
+MailOfflineChangesDbProvider::MailOfflineChangesDbProvider(const QSqlDatabase& db)
+    : OfflineChangesDbProvider(QStringLiteral("Mails"), db, DbForeignKey())
+{
+}
+
+bool MailOfflineChangesDbProvider::deleteBy(const QString& mailbox) const
+{
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE ID in (SELECT ch.ID FROM %1 ch LEFT JOIN Mails ev "
+                       "ON ch.IID = ev.IID WHERE ev.Mailbox = ?);")
+            .arg(tableName()),
+        { mailbox });
+}
+
+bool MailOfflineChangesDbProvider::deleteBy(int iid) const
+{
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE IID = ?;").arg(tableName()), { iid });
+}
+
+MailOfflineChangesDbProvider::Changes MailOfflineChangesDbProvider::selectBy(const QString& mailbox) const
+{
+    return execMultiSelect(QStringLiteral("SELECT ch.ID, ch.IID, ch.Command, ch.Param, ch.ErrorInfo FROM %1 ch LEFT "
+                                          "JOIN Mails ev ON ch.IID = ev.IID WHERE ev.Mailbox = ?;")
+                               .arg(tableName()),
+        { mailbox });
+}
+
+MailOfflineChangesDbProvider::Changes MailOfflineChangesDbProvider::selectBy(int iid) const
+{
+    return execMultiSelect(
+        QStringLiteral("SELECT ID, IID, Command, Param FROM %1 WHERE IID = ?;").arg(tableName()), { iid });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Mail/BaseMailDbProvider.h"
+#include "Mail/Mailbox.h"
+#include "OfflineChangesDbProvider.h"
+
+#include <QDateTime>
+#include <QVector>
+
+/// The "Mails" table with its indexes and statements; what every writer and
+/// most readers use. Selects leave the details out (see loadDetails()).
+class MailDbProvider : public BaseMailDbProvider
+{
+public:
+    using Mails = QVector<QSharedPointer<Kestrune::Mail::EMail>>;
+
+    explicit MailDbProvider(const QSqlDatabase& db);
+
+    /// Moves the rows of exactly that folder; sub-folders keep their names.
+    bool updateMailbox(const QString& oldName, const QString& newName) const;
+    /// Writes the details, the plain text and the attachment header of the message.
+    bool updateDetails(const QSharedPointer<Kestrune::Mail::EMail>& mail) const;
+    /// Moves the folder's rows in state 5 or 4 to @p state.
+    bool updateObjectStateForSync(const QString& mailbox, Kestrune::Environment::ObjectState state) const;
+    bool updateObjectState(int iid, Kestrune::Environment::ObjectState state) const;
+    /// Messages of all folders without details, not older than @p from; -1 on failure.
+    int selectCountFilterByDateAndDetails(const QDateTime& from) const;
+    Mails selectFromMailboxAndFilterByDateAndDetails(
+        const QSharedPointer<Kestrune::Mail::Mailbox>& mailbox, const QDateTime& from) const;
+    Mails selectByMailbox(const QString& mailbox) const;
+    /// The folder's messages (and, when asked, those of its sub-folders, whose
+    /// names start with the folder's name and "/") not newer than @p to, by folder, then date.
+    Mails selectByMailboxAndDate(const QString& mailbox, const QDateTime& to, bool withSubfolders) const;
+    QSharedPointer<Kestrune::Mail::EMail> selectByUid(const QString& mailbox, int uid) const;
+    Mails selectObjectState(int state) const;
+    Mails selectObjectState(const QString& mailbox, int state) const;
+};
+
+/// The journal of mail commands made while offline: "Mails_OfflineChanges".
+class MailOfflineChangesDbProvider : public OfflineChangesDbProvider
+{
+public:
+    using Changes = QVector<QSharedPointer<OfflineChange>>;
+
+    explicit MailOfflineChangesDbProvider(const QSqlDatabase& db);
+
+    /// Removes the queued changes of the folder's messages.
+    bool deleteBy(const QString& mailbox) const;
+    bool deleteBy(int iid) const;
+    /// The folder's queued changes, with their error information.
+    Changes selectBy(const QString& mailbox) const;
+    /// The message's queued changes, without error information.
+    Changes selectBy(int iid) const;
+};

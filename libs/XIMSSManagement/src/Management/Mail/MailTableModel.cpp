@@ -1,0 +1,876 @@
+#include "Mail/MailTableModel.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "ErrorInfo.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/MailClipboard.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailViewDbProvider.h"
+#include "Models/CountSelector.h"
+#include "Models/FetchMoreSelector.h"
+#include "Utils/DatabaseUtils.h"
+#include "Utils/ThemeManager.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFont>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cstdlib>
+
+using Kestrune::Mail::EMail;
+
+namespace {
+
+constexpr int kPageSize = 100;
+constexpr int kPageLead = 50;
+const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.000");
+
+QString ModelColumnAsDatabaseColumn(int column)
+{
+    switch (column) {
+    case MailTableModel::Unread:
+        return QStringLiteral("isUnseen");
+    case MailTableModel::Favorite:
+        return QStringLiteral("isFavorite");
+    case MailTableModel::Priority:
+        return QStringLiteral("Priority");
+    case MailTableModel::From:
+        return QStringLiteral("\"FullFrom\"");
+    case MailTableModel::To:
+        return QStringLiteral("\"To\"");
+    case MailTableModel::Subject:
+        return QStringLiteral("\"Subject\"");
+    case MailTableModel::Attachments:
+        return QStringLiteral("isAttachment");
+    default:
+        return QStringLiteral("\"Date\"");
+    }
+}
+
+bool isIconColumn(int column)
+{
+    return column == MailTableModel::Unread || column == MailTableModel::Favorite || column == MailTableModel::Priority
+        || column == MailTableModel::Attachments;
+}
+
+/// The icon columns sort the other way round, so that ascending puts the set values first.
+QString SortOrderAsDatabaseClause(int column, Qt::SortOrder order)
+{
+    const bool ascending = (order == Qt::AscendingOrder) != isIconColumn(column);
+    return ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+}
+
+Qt::Alignment columnAlignment(int column)
+{
+    if (isIconColumn(column)) {
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    }
+    return column == MailTableModel::Date ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QColor themeColor(ColorName name)
+{
+    return ThemeManager::instance()->color(name);
+}
+
+/// The search text as a LIKE pattern with "/" as escape: "%", "_" and "/" match themselves.
+QString likePattern(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('/')) {
+            escaped.append(QLatin1Char('/'));
+        }
+        escaped.append(c);
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString regexEscaped(const QString& text)
+{
+    static const QString special = QStringLiteral("()-^*+$.[],?!:|\\{}");
+    QString escaped;
+    for (const QChar c : text) {
+        if (special.contains(c)) {
+            escaped.append(QLatin1Char('\\'));
+        }
+        escaped.append(c);
+    }
+    return escaped;
+}
+
+class MailCountSelector : public CountSelector<EMail>
+{
+public:
+    using CountSelector<EMail>::CountSelector;
+
+protected:
+    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override
+    {
+        auto* provider = new MailViewDbProvider(ELS::Helpers::databasePath(), db);
+        if (!provider->prepare()) {
+            delete provider;
+            return nullptr;
+        }
+        return provider;
+    }
+};
+
+class MailFetchMoreSelector : public FetchMoreSelector<EMail>
+{
+public:
+    using FetchMoreSelector<EMail>::FetchMoreSelector;
+
+protected:
+    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override
+    {
+        auto* provider = new MailViewDbProvider(ELS::Helpers::databasePath(), db);
+        if (!provider->prepare()) {
+            delete provider;
+            return nullptr;
+        }
+        return provider;
+    }
+};
+
+} // namespace
+
+MailTableModel* MailTableModel::createMailTableModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
+{
+    MailManager* manager = MailManager::of(agent);
+    if (manager == nullptr) {
+        qCritical() << "No mail plug-in for the account";
+        return nullptr;
+    }
+    auto* model = new MailTableModel(agent, manager->getDbEngine(), parent);
+    connect(manager, &MailManager::emailAdded, model, &MailTableModel::onAddEmail);
+    connect(manager, &MailManager::emailListAdded, model, &MailTableModel::onAddEmailList);
+    connect(manager, &MailManager::emailUpdated, model, &MailTableModel::updateEmail);
+    connect(manager, &MailManager::emailRemoved, model, &MailTableModel::onRemoveEmail);
+    connect(manager, &MailManager::emailAdded, model, &MailTableModel::updateCounterByEmail);
+    connect(manager, &MailManager::emailListAdded, model, &MailTableModel::updateCounterByEmails);
+    connect(manager, &MailManager::emailUpdated, model, &MailTableModel::updateCounterByEmail);
+    connect(manager, &MailManager::emailRemoved, model, &MailTableModel::updateCounterByEmail);
+    connect(model, &MailTableModel::updateInboxCount, manager, &MailManager::updateInboxCount);
+    connect(manager, &MailManager::updatedAllToLoadingServer, model, &MailTableModel::updateAllToNeedSyncServer);
+    connect(manager, &MailManager::mailboxRenamed, model, &MailTableModel::onRenamedMailbox);
+    model->select();
+    return model;
+}
+
+MailTableModel::MailTableModel(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_agent(agent)
+{
+    qRegisterMetaType<QSharedPointer<EMail>>("QSharedPointer<Kestrune::Mail::EMail>");
+    m_pagePool.setMaxThreadCount(1);
+    m_countPool.setMaxThreadCount(1);
+    m_database = AppUtils::Database::openCloneDatabase(db, true);
+    if (!m_database.isValid() || !m_database.isOpen()) {
+        qCritical() << "Failed to clone database connection!";
+        std::exit(1);
+    }
+    // The archive's file must exist before a read-only connection can attach it.
+    EmailLocalStorageSystem::instance()->database();
+    m_provider = new MailViewDbProvider(ELS::Helpers::databasePath(), m_database);
+    if (!m_provider->prepare()) {
+        qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+        std::exit(1);
+    }
+}
+
+MailTableModel::~MailTableModel()
+{
+    if (m_counter.cancellation) {
+        m_counter.cancellation->cancel();
+    }
+    if (m_pageLoader.cancellation) {
+        m_pageLoader.cancellation->cancel();
+    }
+    m_countPool.waitForDone();
+    m_pagePool.waitForDone();
+    delete m_provider;
+    m_provider = nullptr;
+    const QString name = m_database.connectionName();
+    if (m_database.isOpen()) {
+        m_database.close();
+    }
+    m_database = QSqlDatabase();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [name] { QSqlDatabase::removeDatabase(name); }, Qt::QueuedConnection);
+}
+
+QString MailTableModel::localeColumnName(Column column)
+{
+    switch (column) {
+    case Unread:
+        return tr("Unread");
+    case Favorite:
+        return tr("Favorite");
+    case Priority:
+        return tr("Priority");
+    case From:
+        return tr("From");
+    case To:
+        return tr("To");
+    case Subject:
+        return tr("Subject");
+    case Attachments:
+        return tr("Attachments");
+    case Date:
+        return tr("Date");
+    }
+    return QString();
+}
+
+MailManager* MailTableModel::mailManager() const
+{
+    return MailManager::of(m_agent);
+}
+
+// Settings ------------------------------------------------------------------------
+
+void MailTableModel::setSort(Column column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
+void MailTableModel::setFlag(EmailFilterFlag flag, bool on)
+{
+    m_filterFlags.setFlag(flag, on);
+}
+
+void MailTableModel::setFlags(EmailFilterFlags flags)
+{
+    m_filterFlags = flags;
+}
+
+void MailTableModel::setMailboxFilter(const QString& fullName)
+{
+    m_mailboxFilter = fullName;
+}
+
+void MailTableModel::setFindString(const QString& text, const EmailFindFlags& flags)
+{
+    m_findString = text;
+    m_findFlags = flags;
+    if (text.isEmpty()) {
+        m_findFlags &= ~EmailFindFlags(FindEverywhere);
+    }
+}
+
+void MailTableModel::setDateTimeRange(const QDateTimeRange& range)
+{
+    m_dateRange = range;
+    qDebug().noquote() << QStringLiteral("Set date range ")
+            + QStringLiteral("%1 - %2").arg(range.begin().toString(kDateFormat), range.end().toString(kDateFormat));
+}
+
+void MailTableModel::setMessageTags(const QVector<Kestrune::Mail::MessageTag>& tags)
+{
+    m_tags = tags;
+}
+
+// The filter ----------------------------------------------------------------------
+
+void MailTableModel::createFilterStringWithValues(QString& where, QList<QVariant>& values) const
+{
+    QString w;
+    QList<QVariant> v;
+    const auto append = [&w](const QString& condition) {
+        if (!w.isEmpty()) {
+            w += QStringLiteral(" AND ");
+        }
+        w += condition;
+    };
+
+    QStringList columns;
+    if (m_findFlags & FindTo) {
+        columns << QStringLiteral("To") << QStringLiteral("CC") << QStringLiteral("BCC") << QStringLiteral("ReplyTo");
+    }
+    if (m_findFlags & FindFrom) {
+        columns << QStringLiteral("From") << QStringLiteral("FromReal") << QStringLiteral("FullFrom");
+    }
+    if (m_findFlags & FindSubject) {
+        columns << QStringLiteral("Subject");
+    }
+    if (m_findFlags & FindDetails) {
+        columns << QStringLiteral("PlainText");
+    }
+    if (!(m_findFlags & (FindTo | FindFrom | FindSubject | FindDetails | FindAttachments))) {
+        columns = QStringList { QStringLiteral("To"), QStringLiteral("CC"), QStringLiteral("BCC"),
+            QStringLiteral("ReplyTo"), QStringLiteral("From"), QStringLiteral("FromReal"), QStringLiteral("FullFrom"),
+            QStringLiteral("Subject"), QStringLiteral("PlainText") };
+    }
+    if (!m_findString.isEmpty() && !columns.isEmpty()) {
+        QStringList conditions;
+        const QString pattern = likePattern(m_findString);
+        for (const QString& column : columns) {
+            conditions << QStringLiteral("\"%1\" LIKE ? ESCAPE '/'").arg(column);
+            v << pattern;
+        }
+        w = QStringLiteral(" (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+    }
+    if ((m_findFlags & FindAttachments) && !m_findString.isEmpty()) {
+        append(QStringLiteral("\"AttachmentHeader\" REGEXP ?"));
+        v << QStringLiteral("\"file\":\\s\".*%1.*\"").arg(regexEscaped(m_findString));
+    }
+    if (!(m_findFlags & FindEverywhere) && !m_mailboxFilter.isEmpty()) {
+        append(QStringLiteral("\"Mailbox\" = ?"));
+        v << m_mailboxFilter;
+    }
+    if (m_filterFlags & FilterFlagAttachment) {
+        append(QStringLiteral("(\"AttachmentHeader\" LIKE '%{%' OR \"ContentType\" LIKE 'multipart/mixed%')"));
+    }
+    if (m_filterFlags & FilterFlagUnseen) {
+        append(QStringLiteral("(\"Flags\" IS NULL OR \"Flags\" NOT LIKE '%Seen%' OR \"Flags\" LIKE '%Unseen%')"));
+    }
+    if (m_filterFlags & FilterFlagFavorite) {
+        append(QStringLiteral("\"Flags\" LIKE '%Flagged%'"));
+    }
+    if (m_filterFlags & FilterFlagPriority) {
+        append(QStringLiteral("\"Priority\" <> ?"));
+        v << 0;
+    }
+    if (m_filterFlags & FilterFlagCalendar) {
+        append(QStringLiteral("\"ContentType\" LIKE 'text/calendar%'"));
+    }
+    if (!m_dateRange.begin().isNull()) {
+        append(QStringLiteral("\"Date\" >= ?"));
+        v << m_dateRange.begin().toString(kDateFormat);
+        // A range without an end is open: it does not filter everything away.
+        if (!m_dateRange.end().isNull()) {
+            append(QStringLiteral("\"Date\" <= ?"));
+            v << m_dateRange.end().toString(kDateFormat);
+        }
+    }
+    if (!m_tags.isEmpty()) {
+        QStringList conditions;
+        for (const Kestrune::Mail::MessageTag& tag : m_tags) {
+            conditions << QStringLiteral("\"Flags\" LIKE '%' || ? || '%'");
+            v << tag.name();
+        }
+        append(QLatin1Char('(') + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    }
+    where = w;
+    values.append(v);
+}
+
+bool MailTableModel::checkEmailByFilter(QSharedPointer<EMail> email)
+{
+    QString where;
+    QList<QVariant> values;
+    createFilterStringWithValues(where, values);
+    const bool met = m_provider->matches(email, where, values);
+    if (m_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+        return false;
+    }
+    return met;
+}
+
+QString MailTableModel::orderText() const
+{
+    return QStringLiteral(" %1 %2, IID ASC ")
+        .arg(ModelColumnAsDatabaseColumn(m_sortColumn), SortOrderAsDatabaseClause(m_sortColumn, m_sortOrder));
+}
+
+// Selecting -------------------------------------------------------------------------
+
+void MailTableModel::withdraw(Worker& worker, QThreadPool& pool)
+{
+    // The record is dropped first: a worker deleted here must not count as the current one.
+    const Worker taken = worker;
+    worker = Worker();
+    if (taken.runnable != nullptr && pool.tryTake(taken.runnable)) {
+        delete taken.runnable;
+    } else if (taken.cancellation) {
+        taken.cancellation->cancel();
+    }
+}
+
+void MailTableModel::clear()
+{
+    if (!m_rows.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
+        m_rows.clear();
+        m_rowIndex.clear();
+        endRemoveRows();
+    }
+    m_rowIndex.clear();
+    withdraw(m_counter, m_countPool);
+    withdraw(m_pageLoader, m_pagePool);
+    m_pageStart = -1;
+    m_pageCount = 0;
+}
+
+bool MailTableModel::isSelected() const
+{
+    return m_counter.object != nullptr;
+}
+
+void MailTableModel::select()
+{
+    const bool countRunning = m_counter.object != nullptr;
+    clear();
+    QString where;
+    QList<QVariant> values;
+    createFilterStringWithValues(where, values);
+    auto* counter = new MailCountSelector(m_database, where, values);
+    connect(counter, &CountSelectorBase::result, this, &MailTableModel::initCountEmails);
+    connect(counter, &QObject::destroyed, this, [this](QObject* object) {
+        if (m_counter.object == object) {
+            m_counter = Worker();
+            Q_EMIT selectFinished();
+        }
+    });
+    m_counter.runnable = counter;
+    m_counter.cancellation = counter->cancellation();
+    m_counter.object = counter;
+    m_countPool.start(counter);
+    if (!countRunning) {
+        Q_EMIT selectStarted();
+    }
+}
+
+void MailTableModel::initCountEmails(int count)
+{
+    beginResetModel();
+    m_rowIndex.clear();
+    if (count <= 0) {
+        m_rows.clear();
+    } else {
+        m_rows.clear();
+        m_rows.resize(count);
+    }
+    endResetModel();
+}
+
+// Paging ------------------------------------------------------------------------------
+
+void MailTableModel::requestPage(int row) const
+{
+    int start = row;
+    if (row > kPageLead - 1 && m_rows.at(row - kPageLead).isNull()) {
+        start = row - kPageLead;
+    }
+    if (m_pageLoader.object != nullptr && start >= m_pageStart && start < m_pageStart + m_pageCount) {
+        return;
+    }
+    auto* self = const_cast<MailTableModel*>(this);
+    self->withdraw(m_pageLoader, m_pagePool);
+    const int count = qMin(kPageSize, m_rows.size() - start);
+    QString where;
+    QList<QVariant> values;
+    createFilterStringWithValues(where, values);
+    auto* loader = new MailFetchMoreSelector(m_database, where, orderText(), values, start, count);
+    connect(loader, &FetchMoreSelectorBase::result, self, &MailTableModel::loadEmail);
+    connect(loader, &QObject::destroyed, self, [self](QObject* object) {
+        if (self->m_pageLoader.object == object) {
+            self->m_pageLoader = Worker();
+            self->m_pageStart = -1;
+            self->m_pageCount = 0;
+        }
+    });
+    m_pageLoader.runnable = loader;
+    m_pageLoader.cancellation = loader->cancellation();
+    m_pageLoader.object = loader;
+    m_pageStart = start;
+    m_pageCount = count;
+    m_pagePool.start(loader);
+}
+
+QSharedPointer<EMail> MailTableModel::fetchEmail(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size()) {
+        return nullptr;
+    }
+    const QSharedPointer<EMail> email = m_rows.at(index.row());
+    if (email.isNull()) {
+        requestPage(index.row());
+        return nullptr;
+    }
+    if (MailManager* manager = mailManager()) {
+        if (email->getObjectState() == Kestrune::Environment::osNeedSyncServer) {
+            manager->fetchHeadersFor(email);
+        } else if (email->getPlainText().isEmpty()) {
+            manager->fetchDetailsFor(email);
+        }
+    }
+    return email;
+}
+
+QSharedPointer<EMail> MailTableModel::fetchEmailWithDetails(const QModelIndex& index) const
+{
+    QSharedPointer<EMail> email = fetchEmail(index);
+    if (email.isNull() || !email->getDetails().isEmpty()) {
+        return email;
+    }
+    const QString details = m_provider->loadDetails(email);
+    if (m_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+        return nullptr;
+    }
+    if (!details.isEmpty()) {
+        email->setDetails(details);
+    }
+    return email;
+}
+
+void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& items)
+{
+    bool beyondEnd = false;
+    for (int i = 0; i < items.size(); ++i) {
+        const int row = start + i;
+        if (row >= m_rows.size()) {
+            beyondEnd = true;
+            break;
+        }
+        if (!m_rows.at(row).isNull()) {
+            continue;
+        }
+        const QSharedPointer<EMail> email = items.at(i).value<QSharedPointer<EMail>>();
+        m_rows[row] = email;
+        if (email) {
+            m_rowIndex.insert(email->getIID(), row);
+        }
+    }
+    if (beyondEnd) {
+        return;
+    }
+    const int last = count < 1 ? start : start + count - 1;
+    Q_EMIT dataChanged(index(start, 0), index(qMin(last, m_rows.size() - 1), columnCount() - 1));
+}
+
+QModelIndex MailTableModel::matchEmail(int iid) const
+{
+    QString where;
+    QList<QVariant> values;
+    createFilterStringWithValues(where, values);
+    Qt::SortOrder order = m_sortOrder;
+    if (isIconColumn(m_sortColumn)) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    const int position
+        = m_provider->selectRowNumber(where, values, ModelColumnAsDatabaseColumn(m_sortColumn), order, iid);
+    return position < 0 ? QModelIndex() : index(position, 0);
+}
+
+bool MailTableModel::lessThenEmail(QSharedPointer<EMail> a, QSharedPointer<EMail> b) const
+{
+    if (a.isNull() || b.isNull()) {
+        return false;
+    }
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const auto numbers = [ascending](int x, int y) { return ascending ? x < y : y < x; };
+    const auto texts = [ascending](const QString& x, const QString& y) { return ascending ? y < x : x < y; };
+    switch (m_sortColumn) {
+    case Unread:
+        return numbers(a->isUnseen(), b->isUnseen());
+    case Favorite:
+        return numbers(a->isFlagged(), b->isFlagged());
+    case Priority:
+        return numbers(a->getPriority(), b->getPriority());
+    case Attachments:
+        return numbers(a->hasAttachments(), b->hasAttachments());
+    case From:
+        return texts(a->getFrom().toString(), b->getFrom().toString());
+    case To:
+        return texts(a->getTo().toString(), b->getTo().toString());
+    case Subject:
+        return texts(a->getSubject(), b->getSubject());
+    case Date: {
+        const QDateTime x = a->dateTime();
+        const QDateTime y = b->dateTime();
+        return ascending ? y < x : x < y;
+    }
+    }
+    return true;
+}
+
+// Item model ------------------------------------------------------------------------------
+
+int MailTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int MailTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 8;
+}
+
+QVariant MailTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) {
+        return QVariant();
+    }
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole) {
+        return static_cast<int>(columnAlignment(column));
+    }
+    if (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::ForegroundRole && role != EmailRole
+        && role != EmailWithDetailsRole) {
+        return QVariant();
+    }
+    if (role == EmailWithDetailsRole) {
+        const QSharedPointer<EMail> email = fetchEmailWithDetails(index);
+        return email ? QVariant::fromValue(email) : QVariant();
+    }
+    const QSharedPointer<EMail> email = fetchEmail(index);
+    if (role == EmailRole) {
+        return email ? QVariant::fromValue(email) : QVariant();
+    }
+    if (email.isNull()) {
+        if (role == Qt::DisplayRole && (column == From || column == To)) {
+            return tr("loading...");
+        }
+        if (role == Qt::ForegroundRole) {
+            return themeColor(ColorName::TxtAltSecondary);
+        }
+        return QVariant();
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case From:
+            return email->getFrom().isNull() ? tr("No Sender specified") : email->getFrom().realNameOrPeer();
+        case To:
+            return email->getTo().isEmpty() ? tr("No Recipient specifed") : email->getTo().toRealNameOrPeer();
+        case Subject:
+            return email->getSubject().isEmpty() ? tr("No Subject specified") : email->getSubject();
+        case Date: {
+            const QDateTime date = email->dateTime();
+            return date.date() == QDate::currentDate() ? date.toString(QStringLiteral("hh:mm"))
+                                                       : date.toString(QStringLiteral("dd.MM.yyyy"));
+        }
+        default:
+            return QVariant();
+        }
+    case Qt::FontRole: {
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(14);
+        if (email->isUnseen()) {
+            font.setWeight(QFont::Medium);
+        }
+        if (email->isDeleted() && column != Date) {
+            font.setStrikeOut(true);
+        }
+        return font;
+    }
+    case Qt::ForegroundRole:
+        if (column == From || column == To || column == Subject) {
+            return themeColor(email->isDeleted() ? ColorName::TxtAltSecondary : ColorName::TxtMain);
+        }
+        if (column == Date) {
+            return themeColor(ColorName::TxtAltSecondary);
+        }
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant MailTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= 8) {
+        return QVariant();
+    }
+    const auto column = static_cast<Column>(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return isIconColumn(section) ? QVariant() : QVariant(localeColumnName(column));
+    case Qt::DecorationRole: {
+        if (!isIconColumn(section)) {
+            return QVariant();
+        }
+        quint16 glyph = 0xF111;
+        if (section == Favorite) {
+            glyph = 0xF005;
+        } else if (section == Priority) {
+            glyph = 0xF06A;
+        } else if (section == Attachments) {
+            glyph = 0xF0C6;
+        }
+        return LibFontAwesome::ConstructIcon(LibFontAwesome::Style::Light, static_cast<LibFontAwesome::Glyph>(glyph),
+            themeColor(ColorName::TxtAltSecondary));
+    }
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(columnAlignment(section));
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags MailTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || m_rows.at(index.row()).isNull()) {
+        return Qt::NoItemFlags;
+    }
+    return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList MailTableModel::mimeTypes() const
+{
+    return { Kestrune::Mail::FormatToString(Kestrune::Mail::EmailFormat::Shallow) };
+}
+
+QMimeData* MailTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    QByteArray records;
+    QSet<int> taken;
+    const QSharedPointer<XIMSSConnectionInfo> info = m_agent ? m_agent->getConnectionInfo() : nullptr;
+    const QString account = info ? info->getUserName() : QString();
+    for (const QModelIndex& index : indexes) {
+        if (!index.isValid() || taken.contains(index.row())) {
+            continue;
+        }
+        taken.insert(index.row());
+        const QSharedPointer<EMail> email = index.row() < m_rows.size() ? m_rows.at(index.row()) : nullptr;
+        LIB_ASSERT(email, "");
+        if (email.isNull()) {
+            continue;
+        }
+        records.append(Kestrune::Mail::EncodeEmail(*email, Kestrune::Mail::EmailFormat::Shallow, account));
+    }
+    auto* data = new QMimeData();
+    data->setData(Kestrune::Mail::FormatToString(Kestrune::Mail::EmailFormat::Shallow), records);
+    return data;
+}
+
+Qt::DropActions MailTableModel::supportedDragActions() const
+{
+    return Qt::MoveAction;
+}
+
+// Following the mail service ---------------------------------------------------------------
+
+void MailTableModel::onAddEmail(QSharedPointer<EMail> email)
+{
+    if (email.isNull() || !checkEmailByFilter(email)) {
+        return;
+    }
+    int position = m_rows.size();
+    for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
+        const int row = it.value();
+        if (row < position && row < m_rows.size() && lessThenEmail(m_rows.at(row), email)) {
+            position = row;
+        }
+    }
+    beginInsertRows(QModelIndex(), position, position);
+    for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
+        if (it.value() >= position) {
+            ++it.value();
+        }
+    }
+    m_rows.insert(position, QSharedPointer<EMail>());
+    endInsertRows();
+}
+
+void MailTableModel::onAddEmailList(QVector<QSharedPointer<EMail>> emails)
+{
+    for (const QSharedPointer<EMail>& email : emails) {
+        onAddEmail(email);
+    }
+}
+
+void MailTableModel::updateEmail(QSharedPointer<EMail> email)
+{
+    if (email.isNull() || !m_rowIndex.contains(email->getIID())) {
+        return;
+    }
+    const int row = m_rowIndex.value(email->getIID());
+    if (row < 0 || row >= m_rows.size()) {
+        qCritical().noquote() << QStringLiteral("MailTable cache index %1 out of range %2").arg(row).arg(m_rows.size());
+        return;
+    }
+    const QSharedPointer<EMail> loaded = m_rows.at(row);
+    if (loaded && loaded != email) {
+        if (!email->getDetails().isEmpty()) {
+            *loaded = *email;
+        } else {
+            loaded->copyHeaders(*email);
+        }
+    }
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
+{
+    if (email.isNull()) {
+        return;
+    }
+    const int iid = email->getIID();
+    if (m_rowIndex.contains(iid)) {
+        const int row = m_rowIndex.value(iid);
+        if (row < 0 || row >= m_rows.size()) {
+            qCritical().noquote()
+                << QStringLiteral("MailTable cache index %1 out of range %2").arg(row).arg(m_rows.size());
+            return;
+        }
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.remove(row);
+        m_rowIndex.remove(iid);
+        for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
+            if (it.value() > row) {
+                --it.value();
+            }
+        }
+        endRemoveRows();
+        return;
+    }
+    if (!m_rows.isEmpty() && checkEmailByFilter(email)) {
+        const int last = m_rows.size() - 1;
+        beginRemoveRows(QModelIndex(), last, last);
+        const QSharedPointer<EMail> dropped = m_rows.takeLast();
+        if (dropped) {
+            m_rowIndex.remove(dropped->getIID());
+        }
+        endRemoveRows();
+    }
+}
+
+void MailTableModel::updateAllToNeedSyncServer(const QString& mailbox)
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QSharedPointer<EMail>& email = m_rows.at(row);
+        if (email.isNull() || email->getMailboxName() != mailbox) {
+            continue;
+        }
+        const auto state = email->getObjectState();
+        if (state == Kestrune::Environment::osSynced || state == Kestrune::Environment::osWaitServer) {
+            email->setObjectState(Kestrune::Environment::osNeedSyncServer);
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        }
+    }
+}
+
+void MailTableModel::onRenamedMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName)
+{
+    if (mailbox && m_mailboxFilter == oldName) {
+        m_mailboxFilter = mailbox->fullName();
+        select();
+    }
+}
+
+void MailTableModel::updateCounterByEmail(QSharedPointer<EMail> email)
+{
+    if (email && email->getMailboxName() == QLatin1String("INBOX")) {
+        Q_EMIT updateInboxCount();
+    }
+}
+
+void MailTableModel::updateCounterByEmails(QVector<QSharedPointer<EMail>> emails)
+{
+    if (!emails.isEmpty()) {
+        updateCounterByEmail(emails.first());
+    }
+}

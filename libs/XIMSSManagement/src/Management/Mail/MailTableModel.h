@@ -1,0 +1,173 @@
+#pragma once
+
+#include "Mail/EMail.h"
+#include "Mail/Mailbox.h"
+#include "Mail/MessageTag.h"
+#include "Utils/DateUtils.h"
+
+#include <QAbstractTableModel>
+#include <QFlags>
+#include <QMap>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QThreadPool>
+#include <QVector>
+
+class ErrorInfo;
+class DBErrorInfo;
+class MailViewDbProvider;
+class MailManager;
+class SelectorCancellation;
+class QRunnable;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// The message list of the mail page: one row per message that meets the filter,
+/// eight columns, one sort column.
+///
+/// The model counts the matching rows on a background thread, creates that many
+/// empty rows, and loads pages of at most 100 rows, on a second background thread,
+/// when a view reads an empty row. It follows the mail service: added, changed and
+/// removed messages are inserted, refreshed or dropped without a new query.
+///
+/// Threads: the model lives on the GUI thread. Its workers open read-only clones
+/// of its connection, each with its own view provider; results arrive as queued calls.
+/// Settings (sort, filter, search, range, tags) take effect at the next select().
+class MailTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Unread = 0, Favorite = 1, Priority = 2, From = 3, To = 4, Subject = 5, Attachments = 6, Date = 7 };
+    Q_ENUM(Column)
+
+    enum Role { EmailRole = Qt::UserRole + 1, EmailWithDetailsRole = Qt::UserRole + 2 };
+
+    enum EmailFilterFlag {
+        FilterFlagAttachment = 1,
+        FilterFlagUnseen = 2,
+        FilterFlagFavorite = 4,
+        FilterFlagPriority = 8,
+        FilterFlagCalendar = 16,
+    };
+    Q_DECLARE_FLAGS(EmailFilterFlags, EmailFilterFlag)
+
+    enum EmailFindFlag {
+        FindTo = 1,
+        FindFrom = 2,
+        FindDetails = 4,
+        FindSubject = 8,
+        FindEverywhere = 16,
+        FindAttachments = 64,
+    };
+    Q_DECLARE_FLAGS(EmailFindFlags, EmailFindFlag)
+
+    /// The model of the account's mail plug-in, connected to it and selected once.
+    static MailTableModel* createMailTableModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent);
+    /// A model on @p db (cloned read-only). Ends the process when the clone or the
+    /// view cannot be made: the list cannot work without them.
+    MailTableModel(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent = nullptr);
+    ~MailTableModel() override;
+
+    static QString localeColumnName(Column column);
+
+    void setSort(Column column, Qt::SortOrder order);
+    Column sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    void setFlag(EmailFilterFlag flag, bool on);
+    void setFlags(EmailFilterFlags flags);
+    EmailFilterFlags emailFilter() const { return m_filterFlags; }
+    void setMailboxFilter(const QString& fullName);
+    QString emailFilterMailbox() const { return m_mailboxFilter; }
+    /// An empty text also clears FindEverywhere: an empty search stays in the folder.
+    void setFindString(const QString& text, const EmailFindFlags& flags);
+    QString findString() const { return m_findString; }
+    EmailFindFlags findFlags() const { return m_findFlags; }
+    void setDateTimeRange(const QDateTimeRange& range);
+    QDateTimeRange dateTimeRange() const { return m_dateRange; }
+    void setMessageTags(const QVector<Kestrune::Mail::MessageTag>& tags);
+    QVector<Kestrune::Mail::MessageTag> messageTags() const { return m_tags; }
+
+    /// True while a count runs.
+    bool isSelected() const;
+    void clear();
+    /// The row's message; null when not loaded yet (its page is then requested).
+    QSharedPointer<Kestrune::Mail::EMail> fetchEmail(const QModelIndex& index) const;
+    /// The same message with its details read when it has none.
+    QSharedPointer<Kestrune::Mail::EMail> fetchEmailWithDetails(const QModelIndex& index) const;
+    /// Where the message stands under the current filter and order; invalid when it does not.
+    QModelIndex matchEmail(int iid) const;
+    /// The condition of the current filter and its values, in placeholder order.
+    void createFilterStringWithValues(QString& where, QList<QVariant>& values) const;
+    bool checkEmailByFilter(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// True when @p a belongs after @p b in the current order.
+    bool lessThenEmail(QSharedPointer<Kestrune::Mail::EMail> a, QSharedPointer<Kestrune::Mail::EMail> b) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    /// Shallow records of the rows' messages. No URL is added: a message's server
+    /// URL holds the session id.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+public Q_SLOTS:
+    void onAddEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    void onAddEmailList(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    void updateEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    void onRemoveEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    void select();
+    void updateAllToNeedSyncServer(const QString& mailbox);
+    void loadEmail(int start, int count, const QVector<QVariant>& items);
+    void initCountEmails(int count);
+    void updateCounterByEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    void updateCounterByEmails(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    void onRenamedMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
+
+Q_SIGNALS:
+    void dbError(const DBErrorInfo& error);
+    void selectStarted();
+    void selectFinished();
+    void updateInboxCount();
+
+private:
+    struct Worker
+    {
+        QRunnable* runnable = nullptr;
+        QSharedPointer<SelectorCancellation> cancellation;
+        QObject* object = nullptr;
+    };
+
+    void withdraw(Worker& worker, QThreadPool& pool);
+    void requestPage(int row) const;
+    QString orderText() const;
+    MailManager* mailManager() const;
+
+    MailViewDbProvider* m_provider = nullptr;
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    QSqlDatabase m_database;
+    mutable QVector<QSharedPointer<Kestrune::Mail::EMail>> m_rows;
+    mutable QMap<int, int> m_rowIndex;
+    EmailFilterFlags m_filterFlags;
+    QString m_mailboxFilter;
+    QString m_findString;
+    EmailFindFlags m_findFlags;
+    Column m_sortColumn = Date;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    mutable Worker m_pageLoader;
+    mutable int m_pageStart = -1;
+    mutable int m_pageCount = 0;
+    mutable QThreadPool m_pagePool;
+    Worker m_counter;
+    QThreadPool m_countPool;
+    QDateTimeRange m_dateRange;
+    QVector<Kestrune::Mail::MessageTag> m_tags;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(MailTableModel::EmailFilterFlags)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MailTableModel::EmailFindFlags)

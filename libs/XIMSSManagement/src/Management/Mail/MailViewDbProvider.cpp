@@ -1,0 +1,139 @@
+#include "Mail/MailViewDbProvider.h"
+
+#include "Mail/BaseMailboxItem.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString kComputedColumns = QStringLiteral(
+    "(coalesce(\"From\", '') || ' ' || coalesce(\"FromReal\", '')) AS \"FullFrom\", "
+    "(\"Flags\" IS NULL OR \"Flags\" NOT LIKE '%Seen%' OR \"Flags\" LIKE '%Unseen%') AS \"isUnseen\", "
+    "(coalesce(\"Flags\", '') LIKE '%Flagged%') AS \"isFavorite\", "
+    "(\"AttachmentHeader\" LIKE '%{%' OR coalesce(\"ContentType\", '') LIKE 'multipart/mixed%') AS \"isAttachment\"");
+
+} // namespace
+
+MailViewDbProvider::MailViewDbProvider(const QString& archivePath, const QSqlDatabase& db)
+    : BaseMailDbProvider(db)
+    , m_archivePath(archivePath)
+{
+}
+
+bool MailViewDbProvider::prepare()
+{
+    _composer.setTableName(QStringLiteral("Mails"));
+    if (!BaseMailDbProvider::prepare()) {
+        return false;
+    }
+    QSqlQuery probe(_database);
+    bool attached = false;
+    if (probe.exec(QStringLiteral("PRAGMA database_list;"))) {
+        while (probe.next()) {
+            attached = attached || probe.value(1).toString() == QLatin1String("local_db");
+        }
+    }
+    probe.finish();
+    if (!attached && !execManipulationQuery(QStringLiteral("ATTACH DATABASE ? AS local_db;"), { m_archivePath })) {
+        return false;
+    }
+    if (!createView()) {
+        return false;
+    }
+    _composer.setTableName(viewName());
+    return true;
+}
+
+bool MailViewDbProvider::createView() const
+{
+    // Without archived messages the view reads the account's table alone: SQLite
+    // then flattens it into each query and uses the table's indexes, which it does
+    // not do through a compound view.
+    const qint64 archived = execSelectCount(QStringLiteral("SELECT count() FROM local_db.\"Mails\";"), {}, 0);
+    if (archived < 0) {
+        return false;
+    }
+    const bool withArchive = archived > 0;
+    if (m_viewMade && m_viewWithArchive == withArchive) {
+        return true;
+    }
+    if (m_viewMade && !execManipulationQuery(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\";").arg(viewName()))) {
+        return false;
+    }
+    QString view = QStringLiteral("CREATE TEMP VIEW \"%1\" AS SELECT *, %2 FROM main.\"Mails\"")
+                       .arg(viewName(), kComputedColumns);
+    if (withArchive) {
+        view += QStringLiteral(" UNION ALL SELECT *, %1 FROM local_db.\"Mails\"").arg(kComputedColumns);
+    }
+    if (!execManipulationQuery(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\";").arg(viewName()))
+        || !execManipulationQuery(view + QLatin1Char(';'))) {
+        return false;
+    }
+    m_viewMade = true;
+    m_viewWithArchive = withArchive;
+    return true;
+}
+
+qint64 MailViewDbProvider::selectCount(const QString& where, const QList<QVariant>& values) const
+{
+    // Counted per table: a count through the compound view copies every row.
+    const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    const QString arm = QStringLiteral("(SELECT count() FROM (SELECT *, %1 FROM %2.\"Mails\")%3)");
+    const QString sql = QStringLiteral("SELECT %1 + %2;")
+                            .arg(arm.arg(kComputedColumns, QStringLiteral("main"), condition),
+                                arm.arg(kComputedColumns, QStringLiteral("local_db"), condition));
+    return execSelectCount(sql, values + values, 0);
+}
+
+QString MailViewDbProvider::loadDetails(const QSharedPointer<Kestrune::Mail::EMail>& mail) const
+{
+    if (mail.isNull()) {
+        return QString();
+    }
+    const bool local = mail->getMailboxName().startsWith(BaseMailboxItem::localMailboxName());
+    return BaseMailDbProvider::loadDetails(
+        mail, local ? QStringLiteral("local_db.\"Mails\"") : QStringLiteral("main.\"Mails\""));
+}
+
+int MailViewDbProvider::selectRowNumber(
+    const QString& where, const QList<QVariant>& values, const QString& orderColumn, Qt::SortOrder order, int iid) const
+{
+    const QString direction = order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const QString sql
+        = QStringLiteral(
+            "SELECT position FROM (SELECT \"IID\", row_number() OVER (ORDER BY %1 %2, \"IID\" ASC) - 1 AS position "
+            "FROM \"%3\"%4) WHERE \"IID\" = ?;")
+              .arg(orderColumn, direction, viewName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    if (!createView()) {
+        return -1;
+    }
+    QList<QVariant> all = values;
+    all.append(iid);
+    return static_cast<int>(execSelectCount(sql, all, 0));
+}
+
+bool MailViewDbProvider::matches(
+    const QSharedPointer<Kestrune::Mail::EMail>& mail, const QString& where, const QList<QVariant>& values) const
+{
+    if (mail.isNull()) {
+        return false;
+    }
+    if (where.isEmpty()) {
+        return true;
+    }
+    _object = mail;
+    QStringList items;
+    QList<QVariant> all;
+    for (const DbProviderData& column : _composer.columns()) {
+        if (_composer.isIgnored(column)) {
+            continue;
+        }
+        items << QStringLiteral("? AS %1").arg(SqlQueryComposer::escapedColumnName(column.name()));
+        all << column.value();
+    }
+    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT *, %1 FROM (SELECT %2)) WHERE %3;")
+                            .arg(kComputedColumns, items.join(QLatin1Char(',')), where);
+    all.append(values);
+    const QSqlRecord record = execSelect(sql, all);
+    return !record.isEmpty();
+}

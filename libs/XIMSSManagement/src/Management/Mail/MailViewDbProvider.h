@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Mail/BaseMailDbProvider.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+/// The account's and the archive's "Mails" tables as one list: a temporary view
+/// "Mails_tmpView" over both, with the computed columns "FullFrom", "isUnseen",
+/// "isFavorite" and "isAttachment". After prepare() the generic selects read the
+/// view. The view lives on the connection it was made on, so every connection
+/// (each worker's clone) prepares its own provider. While the archive is empty the
+/// view covers the account's table only, which lets SQLite use its indexes.
+///
+/// This form is the part of the mail service's view that the message list uses.
+class MailViewDbProvider : public BaseMailDbProvider
+{
+public:
+    MailViewDbProvider(const QString& archivePath, const QSqlDatabase& db);
+
+    /// Attaches the archive as "local_db" and creates the view; false on failure (see lastError()).
+    bool prepare() override;
+
+    using BaseMailDbProvider::selectCount;
+    /// Matching messages of both tables; -1 on failure.
+    qint64 selectCount(const QString& where, const QList<QVariant>& values) const override;
+    /// The details from the account's table, or from the archive's for a local folder.
+    QString loadDetails(const QSharedPointer<Kestrune::Mail::EMail>& mail) const override;
+    /// The zero-based position of the message @p iid among the matching rows in
+    /// that order (then by local id); -1 when it is not among them.
+    int selectRowNumber(const QString& where, const QList<QVariant>& values, const QString& orderColumn,
+        Qt::SortOrder order, int iid) const;
+    /// Whether the message's own values (with its computed sender text) meet @p where.
+    bool matches(
+        const QSharedPointer<Kestrune::Mail::EMail>& mail, const QString& where, const QList<QVariant>& values) const;
+
+    static QString viewName() { return QStringLiteral("Mails_tmpView"); }
+
+private:
+    /// (Re)makes the view for the archive's current state: the archive's table
+    /// joins it only when it holds messages.
+    bool createView() const;
+
+    QString m_archivePath;
+    mutable bool m_viewMade = false;
+    mutable bool m_viewWithArchive = false;
+};

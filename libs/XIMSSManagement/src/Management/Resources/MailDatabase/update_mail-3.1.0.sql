@@ -1,0 +1,1 @@
+DELETE FROM Mails WHERE Mailbox LIKE '~%';

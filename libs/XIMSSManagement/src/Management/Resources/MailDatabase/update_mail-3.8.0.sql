@@ -1,0 +1,1 @@
+update Mails set Details=NULL, Anno=NULL;

@@ -1,0 +1,1 @@
+ALTER TABLE Mails_OfflineChanges ADD COLUMN ErrorInfo TEXT;

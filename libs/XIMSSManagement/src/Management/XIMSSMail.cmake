@@ -1,0 +1,33 @@
+# XIMSSMail: the mail data model: messages and their XML forms, MIME parts,
+# addresses, tags, encryption choices, drag-and-drop formats, recall, the mail
+# tables with their schema scripts, and the message list and mail folder tree models.
+#
+# It sits above the accounts: its plug-in, the mail manager, is registered with the agent
+# (MailManager::registerPlugin()). GUI code links it (the list model and the tags use the
+# theme's colours), the companion tool does not.
+#
+# Stand-ins until their own subsystems arrive: Mail/MailManager, Mail/MailSettings,
+# Mail/BaseMailboxItem*, Mail/Archiving/EmailLocalStorageSystem.
+# (Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
+maerlune_core_library(XIMSSMail
+    SOURCES
+        Mail/EMailFlag.h Mail/EMailFlag.cpp
+        Mail/MIME.h Mail/MIME.cpp Mail/MIMEXml.cpp
+        Mail/MailXml_p.h
+        Mail/EMail.h Mail/EMail.cpp Mail/EMailXml.cpp
+        Mail/MessageTag.h Mail/MessageTag.cpp
+        Mail/MailEncryptionInfo.h Mail/MailEncryptionInfo.cpp
+        Mail/MailModelHelpers.h Mail/MailModelHelpers.cpp
+        Mail/MailSettings.h Mail/MailSettings.cpp
+        Mail/MailManager.h Mail/MailManager.cpp
+        Mail/BaseMailDbProvider.h Mail/BaseMailDbProvider.cpp
+        Mail/MailDbProvider.h Mail/MailDbProvider.cpp
+        Mail/MailViewDbProvider.h Mail/MailViewDbProvider.cpp
+        Mail/BaseMailboxItem.h
+        Mail/Archiving/EmailLocalStorageSystem.h Mail/Archiving/EmailLocalStorageSystem.cpp
+        Mail/MailClipboard.h Mail/MailClipboard.cpp
+        Mail/RecallMail.h Mail/RecallMail.cpp
+        Mail/MailTableModel.h Mail/MailTableModel.cpp
+    PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
+    PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging
+    RESOURCES Resources/MailDatabase/MailDatabase.qrc)

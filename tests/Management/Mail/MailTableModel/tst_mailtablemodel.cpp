@@ -1,0 +1,387 @@
+#include "../../Database/DatabaseTestSupport.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/MailClipboard.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailTableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Kestrune::Mail;
+using DatabaseTest::FreshDatabase;
+
+namespace {
+
+const QDateTime kBase(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+
+QSharedPointer<EMail> message(int number, const QString& mailbox = QStringLiteral("INBOX"))
+{
+    auto email = QSharedPointer<EMail>::create(mailbox, Address(QStringLiteral("u%1@x.org").arg(number), QString()));
+    email->setUID(number);
+    email->setSubject(QStringLiteral("Message %1").arg(number, 4, 10, QLatin1Char('0')));
+    email->setDateTime(kBase.addSecs(60 * number));
+    email->setTo(AddressCollection { Address(QStringLiteral("me@x.org"), QString()) });
+    email->setFlagsString(number % 2 ? QStringLiteral("Seen") : QString());
+    email->setPlainText(QStringLiteral("preview %1").arg(number));
+    email->setObjectState(Kestrune::Environment::osSynced);
+    return email;
+}
+
+/// "first-last" of each dataChanged of a spy, in order.
+QStringList ranges(const QSignalSpy& spy)
+{
+    QStringList list;
+    for (const QList<QVariant>& arguments : spy) {
+        list << QStringLiteral("%1-%2")
+                    .arg(arguments.at(0).toModelIndex().row())
+                    .arg(arguments.at(1).toModelIndex().row());
+    }
+    return list;
+}
+
+} // namespace
+
+class tst_MailTableModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    FreshDatabase m_db;
+    std::unique_ptr<Kestrune::Environment::XIMSSAgent> m_agent;
+    std::unique_ptr<MailManager> m_manager;
+
+    /// Stores @p count messages (numbers 1..count) and returns them.
+    MailDbProvider::Mails fill(int count)
+    {
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails mails;
+        for (int number = 1; number <= count; ++number) {
+            mails << message(number);
+        }
+        if (!table.insert(mails)) {
+            qFatal("insert failed");
+        }
+        return mails;
+    }
+
+    MailTableModel* selectedModel(const std::function<void(MailTableModel&)>& configure = {})
+    {
+        auto* model = MailTableModel::createMailTableModel(m_agent.get(), this);
+        if (configure) {
+            configure(*model);
+            QSignalSpy finished(model, &MailTableModel::selectFinished);
+            model->select();
+            [&] { QVERIFY(finished.wait(10000)); }();
+        } else {
+            QSignalSpy finished(model, &MailTableModel::selectFinished);
+            [&] { QVERIFY(finished.wait(10000)); }();
+        }
+        return model;
+    }
+
+    /// Reads the rows so that their pages load, and waits for every page.
+    void loadRows(MailTableModel* model, const QList<int>& rows)
+    {
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        for (int row : rows) {
+            model->fetchEmail(model->index(row, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(!model->fetchEmail(model->index(row, 0)).isNull(), 10000);
+        }
+    }
+
+    QStringList subjectsOf(MailTableModel* model, const QList<int>& rows)
+    {
+        QStringList list;
+        for (int row : rows) {
+            const auto email = model->fetchEmail(model->index(row, 0));
+            list << (email ? email->getSubject() : QStringLiteral("-"));
+        }
+        return list;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        qRegisterMetaType<QSharedPointer<EMail>>();
+        m_db.open(QStringLiteral("mail"), QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+        QVERIFY(MailDbProvider(m_db.db).prepare());
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(QStringLiteral("me@x.org"));
+        m_agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(info);
+        m_manager = std::make_unique<MailManager>(m_agent.get());
+        m_manager->setDbEngine(m_db.db);
+        EmailLocalStorageSystem::instance()->database();
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(findChildren<MailTableModel*>(QString(), Qt::FindDirectChildrenOnly));
+        QCoreApplication::processEvents();
+        m_manager.reset();
+        m_agent.reset();
+        QSqlDatabase::removeDatabase(QStringLiteral("local_mail"));
+        m_db.close();
+    }
+
+    void pagingWindows()
+    {
+        fill(1000);
+        MailTableModel* model = selectedModel();
+        QCOMPARE(model->rowCount(), 1000);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+        // Given 1000 empty rows, reading row 120 loads 70..169, twice asked, once loaded.
+        QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
+        QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+        QTest::qWait(50);
+        QCOMPARE(ranges(changed), QStringList { "70-169" });
+        // Row 30 starts its own page; row 910 starts 50 rows earlier.
+        model->fetchEmail(model->index(30, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
+        model->fetchEmail(model->index(910, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 10000);
+        // With 860..959 loaded, row 960 loads the last 40 rows.
+        model->fetchEmail(model->index(960, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 4, 10000);
+        QCOMPARE(ranges(changed), (QStringList { "70-169", "30-129", "860-959", "960-999" }));
+        // Ascending date order: row r holds message r + 1.
+        QCOMPARE(subjectsOf(model, { 30, 169, 999 }), (QStringList { "Message 0031", "Message 0170", "Message 1000" }));
+        QVERIFY(subjectsOf(model, { 20 }) == QStringList { "-" });
+    }
+
+    void sortOrders()
+    {
+        fill(30);
+        MailTableModel* model
+            = selectedModel([](MailTableModel& m) { m.setSort(MailTableModel::Date, Qt::DescendingOrder); });
+        loadRows(model, { 0 });
+        QCOMPARE(subjectsOf(model, { 0, 29 }), (QStringList { "Message 0030", "Message 0001" }));
+        // Ascending by Unread puts the unseen (even) messages first.
+        model->setSort(MailTableModel::Unread, Qt::AscendingOrder);
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        model->select();
+        QVERIFY(finished.wait(10000));
+        loadRows(model, { 0 });
+        QCOMPARE(subjectsOf(model, { 0, 14, 15 }), (QStringList { "Message 0002", "Message 0030", "Message 0001" }));
+        QCOMPARE(model->matchEmail(model->fetchEmail(model->index(15, 0))->getIID()).row(), 15);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QStringList>("subjects");
+        QTest::newRow("percent is literal") << "50%" << int(MailTableModel::FindSubject) << QStringList { "50% off" };
+        QTest::newRow("underscore is literal") << "a_b" << int(MailTableModel::FindSubject) << QStringList { "a_b" };
+        QTest::newRow("slash is literal") << "x/y" << int(MailTableModel::FindSubject) << QStringList { "x/y" };
+        QTest::newRow("no column flag searches all") << "PREVIEW OF" << 0 << QStringList { "a_b" };
+        QTest::newRow("sender") << "carol" << int(MailTableModel::FindFrom) << QStringList { "x/y" };
+        QTest::newRow("attachment name with brackets")
+            << "(1).pdf" << int(MailTableModel::FindAttachments) << QStringList { "500 off" };
+        QTest::newRow("attachment and subject both")
+            << "pdf" << int(MailTableModel::FindAttachments | MailTableModel::FindSubject) << QStringList();
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QFETCH(QStringList, subjects);
+        MailDbProvider table(m_db.db);
+        const QStringList all { "50% off", "500 off", "a_b", "axb", "x/y", "xy" };
+        for (int i = 0; i < all.size(); ++i) {
+            auto email = message(i + 1);
+            email->setSubject(all.at(i));
+            if (all.at(i) == QLatin1String("a_b")) {
+                email->setPlainText(QStringLiteral("Preview of a_b"));
+            }
+            if (all.at(i) == QLatin1String("x/y")) {
+                email->setFrom(QStringLiteral("c@x.org"), QStringLiteral("Carol"));
+            }
+            if (all.at(i) == QLatin1String("500 off")) {
+                email->setFiles({ qMakePair(
+                    QStringLiteral("report (1).pdf"), MIME::asFile(QString(), QStringLiteral("report (1).pdf"))) });
+            }
+            QVERIFY(table.insert(email));
+        }
+        MailTableModel* model = selectedModel([&](MailTableModel& m) {
+            m.setFindString(text, MailTableModel::EmailFindFlags(flags));
+            m.setSort(MailTableModel::Subject, Qt::AscendingOrder);
+        });
+        QCOMPARE(model->rowCount(), subjects.size());
+        if (!subjects.isEmpty()) {
+            loadRows(model, { 0 });
+        }
+        QStringList found;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            found << model->fetchEmail(model->index(row, 0))->getSubject();
+        }
+        QCOMPARE(found, subjects);
+    }
+
+    void filters()
+    {
+        MailDbProvider::Mails mails = fill(10);
+        MailTableModel* model
+            = selectedModel([](MailTableModel& m) { m.setFlag(MailTableModel::FilterFlagUnseen, true); });
+        QCOMPARE(model->rowCount(), 5);
+        // A range with a begin and no end keeps everything from the begin on.
+        model->setFlags({});
+        model->setDateTimeRange(QDateTimeRange(kBase.addSecs(60 * 8), QDateTime()));
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        model->select();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(model->rowCount(), 3);
+        // An empty search with FindEverywhere stays in the folder.
+        model->setDateTimeRange(QDateTimeRange());
+        model->setMailboxFilter(QStringLiteral("Other"));
+        model->setFindString(QString(), MailTableModel::FindEverywhere);
+        QVERIFY(!(model->findFlags() & MailTableModel::FindEverywhere));
+        model->select();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(model->rowCount(), 0);
+    }
+
+    void liveUpdatesWhilePaged()
+    {
+        fill(300);
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        loadRows(model, { 0 });
+        QCOMPARE(model->rowCount(), 300);
+
+        // Given a new message later than every loaded one, it is inserted as an empty row 0.
+        MailDbProvider table(m_db.db);
+        auto newest = message(5000);
+        QVERIFY(table.insert(newest));
+        Q_EMIT m_manager->emailAdded(newest);
+        QCOMPARE(model->rowCount(), 301);
+        QVERIFY(model->flags(model->index(0, 0)) == Qt::NoItemFlags);
+        QCOMPARE(model->data(model->index(0, MailTableModel::From)).toString(), QStringLiteral("loading..."));
+        loadRows(model, { 0 });
+        QCOMPARE(subjectsOf(model, { 0, 1 }), (QStringList { "Message 5000", "Message 0300" }));
+
+        // A message of another folder is not inserted.
+        Q_EMIT m_manager->emailAdded(message(6000, QStringLiteral("Other")));
+        QCOMPARE(model->rowCount(), 301);
+
+        // Removing a loaded message drops its row; one never loaded drops the last row.
+        auto loaded = model->fetchEmail(model->index(1, 0));
+        Q_EMIT m_manager->emailRemoved(loaded);
+        QCOMPARE(model->rowCount(), 300);
+        QCOMPARE(subjectsOf(model, { 1 }), QStringList { "Message 0299" });
+        Q_EMIT m_manager->emailRemoved(message(1));
+        QCOMPARE(model->rowCount(), 299);
+        Q_EMIT m_manager->emailRemoved(message(2, QStringLiteral("Other")));
+        QCOMPARE(model->rowCount(), 299);
+
+        // An update without details refreshes the headers of the loaded row.
+        auto changed = QSharedPointer<EMail>::create(*model->fetchEmail(model->index(0, 0)));
+        changed->setSubject(QStringLiteral("Renamed"));
+        QSignalSpy rowChanged(model, &QAbstractItemModel::dataChanged);
+        Q_EMIT m_manager->emailUpdated(changed);
+        QCOMPARE(rowChanged.count(), 1);
+        QCOMPARE(model->data(model->index(0, MailTableModel::Subject)).toString(), QStringLiteral("Renamed"));
+    }
+
+    void presentation()
+    {
+        MailDbProvider table(m_db.db);
+        auto bare = message(1);
+        bare->setTo(AddressCollection());
+        bare->setFrom(Address(QLatin1String(""), QLatin1String("")));
+        bare->setSubject(QString());
+        bare->setFlagsString(QStringLiteral("Deleted"));
+        bare->setDateTime(QDateTime::currentDateTime());
+        QVERIFY(table.insert(bare));
+        MailTableModel* model = selectedModel();
+        loadRows(model, { 0 });
+        const auto text = [model](int column) { return model->data(model->index(0, column)).toString(); };
+        QCOMPARE(text(MailTableModel::From), QStringLiteral("No Sender specified"));
+        QCOMPARE(text(MailTableModel::To), QStringLiteral("No Recipient specifed"));
+        QCOMPARE(text(MailTableModel::Subject), QStringLiteral("No Subject specified"));
+        QCOMPARE(text(MailTableModel::Date), bare->dateTime().toString(QStringLiteral("hh:mm")));
+        QVERIFY(model->data(model->index(0, MailTableModel::Subject), Qt::FontRole).value<QFont>().strikeOut());
+        QVERIFY(!model->data(model->index(0, MailTableModel::Date), Qt::FontRole).value<QFont>().strikeOut());
+        QCOMPARE(model->data(model->index(0, MailTableModel::Date), Qt::TextAlignmentRole).toInt(), 130);
+        QCOMPARE(model->headerData(MailTableModel::Subject, Qt::Horizontal).toString(), QStringLiteral("Subject"));
+        QVERIFY(!model->headerData(MailTableModel::Unread, Qt::Horizontal).isValid());
+        QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsDragEnabled));
+    }
+
+    void dragCarriesNoSessionUrl()
+    {
+        fill(3);
+        MailTableModel* model = selectedModel();
+        loadRows(model, { 0 });
+        std::unique_ptr<QMimeData> data(
+            model->mimeData({ model->index(2, 0), model->index(0, 3), model->index(2, 1) }));
+        QVERIFY(data->urls().isEmpty());
+        MailDbProvider table(m_db.db);
+        const auto emails = DecodeEmails(
+            data->data(FormatToString(EmailFormat::Shallow)), EmailFormat::Shallow, table, QStringLiteral("me@x.org"));
+        QCOMPARE(emails.size(), 2);
+        QCOMPARE(emails.at(0)->getSubject(), QStringLiteral("Message 0003"));
+        QCOMPARE(emails.at(1)->getSubject(), QStringLiteral("Message 0001"));
+    }
+
+    void inboxCounter()
+    {
+        MailTableModel* model = selectedModel();
+        QSignalSpy requested(m_manager.get(), &MailManager::inboxCountRequested);
+        Q_EMIT m_manager->emailAdded(message(1, QStringLiteral("Inbox")));
+        QCOMPARE(requested.count(), 0);
+        Q_EMIT m_manager->emailUpdated(message(1, QStringLiteral("INBOX")));
+        QCOMPARE(requested.count(), 1);
+        Q_UNUSED(model);
+    }
+
+    void renamedFolderIsFollowed()
+    {
+        fill(2);
+        MailTableModel* model = selectedModel([](MailTableModel& m) { m.setMailboxFilter(QStringLiteral("Old")); });
+        QCOMPARE(model->rowCount(), 0);
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        Q_EMIT m_manager->mailboxRenamed(
+            QSharedPointer<Mailbox>::create(QStringLiteral("INBOX")), QStringLiteral("Old"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(model->emailFilterMailbox(), QStringLiteral("INBOX"));
+        QCOMPARE(model->rowCount(), 2);
+    }
+
+    // Runs last: it leaves the archive as it found it, empty.
+    void archivedMessagesJoinTheList()
+    {
+        fill(5);
+        MailDbProvider archive(EmailLocalStorageSystem::instance()->database());
+        QVERIFY(archive.prepare());
+        auto archived = message(7, QStringLiteral("MRLN-LOCAL-MAILBOX/Archive"));
+        archived->setSubject(QStringLiteral("Archived note"));
+        archived->setDateTime(kBase.addSecs(-60));
+        QVERIFY(archive.insert(archived));
+        MailTableModel* model
+            = selectedModel([](MailTableModel& m) { m.setSort(MailTableModel::Date, Qt::AscendingOrder); });
+        QCOMPARE(model->rowCount(), 6);
+        loadRows(model, { 0 });
+        QCOMPARE(subjectsOf(model, { 0, 1 }), (QStringList { "Archived note", "Message 0001" }));
+        model->setMailboxFilter(QStringLiteral("INBOX"));
+        model->setFindString(QStringLiteral("note"), MailTableModel::FindSubject | MailTableModel::FindEverywhere);
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        model->select();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->matchEmail(archived->getIID()).row(), 0);
+        QVERIFY(archive.remove(archived));
+    }
+};
+
+QTEST_MAIN(tst_MailTableModel)
+#include "tst_mailtablemodel.moc"

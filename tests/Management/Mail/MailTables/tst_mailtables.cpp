@@ -1,0 +1,292 @@
+#include "../../Database/DatabaseTestSupport.h"
+
+#include "Mail/MailDbProvider.h"
+#include "UpdateDbProvider.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Kestrune::Mail;
+using DatabaseTest::FreshDatabase;
+
+namespace {
+
+QSharedPointer<EMail> message(const QString& mailbox, int uid, const QDateTime& date = QDateTime())
+{
+    auto email = QSharedPointer<EMail>::create(mailbox, Address(QStringLiteral("ann@x.org"), QStringLiteral("Ann")));
+    email->setUID(uid);
+    email->setSubject(QStringLiteral("Subject %1").arg(uid));
+    email->setDateTime(date.isValid() ? date : QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC).addDays(uid));
+    email->setObjectState(Kestrune::Environment::osSynced);
+    return email;
+}
+
+QStringList uids(const MailDbProvider::Mails& mails)
+{
+    QStringList list;
+    for (const auto& mail : mails) {
+        list << QStringLiteral("%1:%2").arg(mail->getMailboxName()).arg(mail->uid());
+    }
+    return list;
+}
+
+} // namespace
+
+class tst_MailTables : public QObject
+{
+    Q_OBJECT
+
+private:
+    FreshDatabase m_db;
+
+private Q_SLOTS:
+    void cleanup() { m_db.close(); }
+
+    void tableLayout()
+    {
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        QSqlQuery query(m_db.db);
+        QVERIFY(query.exec(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info('Mails');")));
+        QStringList columns;
+        while (query.next()) {
+            columns << QStringLiteral("%1 %2%3").arg(query.value(0).toString(), query.value(1).toString(),
+                query.value(2).toInt() ? QStringLiteral("!") : QString());
+        }
+        QCOMPARE(columns.join(QLatin1Char(',')),
+            QStringLiteral("IID INTEGER!,UID INTEGER,Flags TEXT,Mailbox TEXT!,From TEXT,FromReal TEXT,To TEXT,CC TEXT,"
+                           "BCC TEXT,ReplyTo TEXT,Subject TEXT,Size INTEGER,Priority INTEGER,Date DATETIME,"
+                           "MessageID TEXT,HasDeliveryNotification INTEGER,HasReadNotification INTEGER,"
+                           "ContentType TEXT,IsCalendarMessage INTEGER,AttachmentHeader BLOB!,PlainText TEXT,"
+                           "Details TEXT,ObjectState INTEGER!"));
+        const QVariantList indexes = DatabaseTest::column(m_db.db,
+            QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails' ORDER BY name;"));
+        QCOMPARE(indexes,
+            (QVariantList { QStringLiteral("Mails_Mailbox"), QStringLiteral("Mails_Mailbox_Date"),
+                QStringLiteral("Mails_Mailbox_UID") }));
+    }
+
+    void rowRoundTrip()
+    {
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        auto email = message(QStringLiteral("INBOX"), 1);
+        email->setTo(AddressCollection { Address(QStringLiteral("sd@x.org"), QStringLiteral("Desk, Sales")),
+            Address(QStringLiteral("b@x.org"), QString()) });
+        email->setFlagsString(QStringLiteral("Seen,$label1"));
+        email->setPriority(1);
+        QVERIFY(provider.insert(email));
+        QVERIFY(email->getIID() > 0);
+        const auto back = provider.selectByUid(QStringLiteral("INBOX"), 1);
+        QVERIFY(back);
+        QCOMPARE(back->getTo(), email->getTo());
+        QCOMPARE(back->flagsString(), QStringLiteral("Seen,$label1"));
+        QCOMPARE(back->getFrom(), email->getFrom());
+        QCOMPARE(back->dateTime(), email->dateTime());
+        QVERIFY(back->getFiles().isEmpty());
+        QVERIFY(back->getDetails().isEmpty());
+        QCOMPARE(DatabaseTest::column(m_db.db, QStringLiteral("SELECT AttachmentHeader FROM Mails;")),
+            QVariantList { QStringLiteral("") });
+    }
+
+    void senderColumns_data()
+    {
+        QTest::addColumn<QVariant>("from");
+        QTest::addColumn<QVariant>("fromReal");
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("realName");
+        QTest::newRow("no display name") << QVariant(QStringLiteral("desk")) << QVariant() << "desk"
+                                         << "";
+        QTest::newRow("no user name") << QVariant() << QVariant(QStringLiteral("Desk")) << ""
+                                      << "";
+        QTest::newRow("both") << QVariant(QStringLiteral("desk")) << QVariant(QStringLiteral("Desk")) << "desk"
+                              << "Desk";
+    }
+    void senderColumns()
+    {
+        QFETCH(QVariant, from);
+        QFETCH(QVariant, fromReal);
+        QFETCH(QString, peer);
+        QFETCH(QString, realName);
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        QSqlQuery insert(m_db.db);
+        insert.prepare(QStringLiteral("INSERT INTO Mails (Mailbox, \"From\", FromReal, AttachmentHeader, ObjectState, "
+                                      "IsCalendarMessage) VALUES ('INBOX', ?, ?, '', 5, 1);"));
+        insert.addBindValue(from);
+        insert.addBindValue(fromReal);
+        QVERIFY(insert.exec());
+        const auto mails = provider.selectByMailbox(QStringLiteral("INBOX"));
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(mails.first()->getFrom().getPeer(), peer);
+        QCOMPARE(mails.first()->getFrom().getRealName(), realName);
+        QVERIFY(!mails.first()->isCalendarMessage());
+    }
+
+    void attachmentHeader_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("array of two numbers") << QByteArray("[1, 2]") << QStringList { ":", ":" };
+        QTest::newRow("object") << QByteArray("{}") << QStringList();
+        QTest::newRow("invalid") << QByteArray("[{") << QStringList();
+        QTest::newRow("signed container reads back as none")
+            << QByteArray(R"([{"file": "s", "type": "signedSubtype"}])") << QStringList { "s:" };
+    }
+    void attachmentHeader()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QStringList, files);
+        QStringList read;
+        for (const auto& file : BaseMailDbProvider::deserializeAttachmentHeader(header)) {
+            read << file.first + QLatin1Char(':') + file.second.subtypeToString();
+        }
+        QCOMPARE(read, files);
+    }
+
+    void attachmentHeaderWrittenForm()
+    {
+        const EMail::Files files { qMakePair(
+            QStringLiteral("a.pdf"), MIME::asFile(QStringLiteral("u"), QStringLiteral("a.pdf"))) };
+        QCOMPARE(BaseMailDbProvider::serializeAttachmentHeader(files),
+            QByteArray("[\n    {\n        \"file\": \"a.pdf\",\n        \"type\": \"data\"\n    }\n]\n"));
+        const auto back
+            = BaseMailDbProvider::deserializeAttachmentHeader(BaseMailDbProvider::serializeAttachmentHeader(files));
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().second.fileName(), QStringLiteral("a.pdf"));
+        QVERIFY(back.first().second.isFile());
+    }
+
+    void detailsAreWrittenApart()
+    {
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        auto email = message(QStringLiteral("INBOX"), 1);
+        QVERIFY(provider.insert(email));
+        QCOMPARE(provider.selectCountFilterByDateAndDetails(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)), 1);
+        email->setDetails(QStringLiteral("<EMAIL><MIME type=\"multipart\" subtype=\"mixed\"><MIME type=\"text\" "
+                                         "subtype=\"plain\">Hi</MIME><MIME type=\"application\" subtype=\"data\" "
+                                         "disposition=\"attachment\" Disposition-filename=\"x.bin\"/></MIME></EMAIL>"));
+        QVERIFY(provider.updateDetails(email));
+        QCOMPARE(provider.selectCountFilterByDateAndDetails(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)), 0);
+        const auto back = provider.selectByUid(QStringLiteral("INBOX"), 1);
+        QCOMPARE(back->getPlainText(), QStringLiteral("Hi"));
+        QCOMPARE(back->getFiles().size(), 1);
+        QCOMPARE(provider.loadDetails(back), email->getDetails());
+        // A generic update leaves the details alone.
+        back->setSubject(QStringLiteral("changed"));
+        QVERIFY(provider.update(back));
+        QCOMPARE(provider.loadDetails(back), email->getDetails());
+        back->setMailboxName(QStringLiteral("Other"));
+        QVERIFY(provider.loadDetails(back).isNull());
+    }
+
+    void folderStatements()
+    {
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        const QDateTime late(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
+        MailDbProvider::Mails mails { message(QStringLiteral("Projects"), 1),
+            message(QStringLiteral("Projects/2019"), 2), message(QStringLiteral("Projects2019"), 3),
+            message(QStringLiteral("Pro_ects/x"), 4), message(QStringLiteral("projects/y"), 5),
+            message(QStringLiteral("50%"), 6), message(QStringLiteral("50%/a"), 7),
+            message(QStringLiteral("500/a"), 8) };
+        QVERIFY(provider.insert(mails));
+        QCOMPARE(uids(provider.selectByMailboxAndDate(QStringLiteral("Projects"), late, true)),
+            (QStringList { "Projects:1", "Projects/2019:2" }));
+        QCOMPARE(uids(provider.selectByMailboxAndDate(QStringLiteral("Projects"), late, false)),
+            QStringList { "Projects:1" });
+        QCOMPARE(uids(provider.selectByMailboxAndDate(QStringLiteral("Pro_ects"), late, true)),
+            QStringList { "Pro_ects/x:4" });
+        QCOMPARE(uids(provider.selectByMailboxAndDate(QStringLiteral("50%"), late, true)),
+            (QStringList { "50%:6", "50%/a:7" }));
+        QVERIFY(provider
+                    .selectByMailboxAndDate(
+                        QStringLiteral("Projects"), QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC), true)
+                    .isEmpty());
+
+        QVERIFY(provider.updateMailbox(QStringLiteral("Projects"), QStringLiteral("Archive/Projects")));
+        QCOMPARE(uids(provider.selectByMailbox(QStringLiteral("Projects/2019"))), QStringList { "Projects/2019:2" });
+        QCOMPARE(
+            uids(provider.selectByMailbox(QStringLiteral("Archive/Projects"))), QStringList { "Archive/Projects:1" });
+    }
+
+    void objectStates()
+    {
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        MailDbProvider::Mails mails;
+        const QList<Kestrune::Environment::ObjectState> states { Kestrune::Environment::osSynced,
+            Kestrune::Environment::osWaitServer, Kestrune::Environment::osChanged, Kestrune::Environment::osNew };
+        int uid = 0;
+        for (const auto state : states) {
+            auto email = message(QStringLiteral("INBOX"), ++uid);
+            email->setObjectState(state);
+            mails << email;
+        }
+        mails << message(QStringLiteral("Other"), ++uid);
+        QVERIFY(provider.insert(mails));
+        QVERIFY(provider.updateObjectStateForSync(QStringLiteral("INBOX"), Kestrune::Environment::osNeedSyncServer));
+        QCOMPARE(uids(provider.selectObjectState(6)), (QStringList { "INBOX:1", "INBOX:2" }));
+        QCOMPARE(uids(provider.selectObjectState(QStringLiteral("Other"), 5)), QStringList { "Other:5" });
+        QVERIFY(provider.updateObjectState(mails.at(2)->getIID(), Kestrune::Environment::osError));
+        QCOMPARE(uids(provider.selectObjectState(8)), QStringList { "INBOX:3" });
+    }
+
+    void journal()
+    {
+        QSqlDatabase& db = m_db.open();
+        MailDbProvider mails(db);
+        QVERIFY(mails.prepare());
+        MailOfflineChangesDbProvider journal(db);
+        QVERIFY(journal.prepare());
+        QCOMPARE(journal.tableName(), QStringLiteral("Mails_OfflineChanges"));
+        auto kept = message(QStringLiteral("INBOX"), 1);
+        auto gone = message(QStringLiteral("INBOX"), 2);
+        QVERIFY(mails.insert(MailDbProvider::Mails { kept, gone }));
+        for (const auto& email : { kept, gone }) {
+            auto change = QSharedPointer<OfflineChange>::create();
+            change->setIid(email->getIID());
+            change->setCommand(QStringLiteral("mark"));
+            QVERIFY(journal.insert(change));
+        }
+        QVERIFY(mails.remove(gone));
+        QCOMPARE(journal.selectBy(QStringLiteral("INBOX")).size(), 1);
+        QCOMPARE(journal.selectBy(gone->getIID()).size(), 1);
+        QVERIFY(journal.deleteBy(QStringLiteral("INBOX")));
+        QCOMPARE(journal.selectBy(kept->getIID()).size(), 0);
+        QCOMPARE(journal.selectBy(gone->getIID()).size(), 1);
+        QVERIFY(journal.deleteBy(gone->getIID()));
+        QCOMPARE(journal.selectCount(), qint64(0));
+    }
+
+    void plainTextFunctionAndPreviewUpdate()
+    {
+        Q_INIT_RESOURCE(MailDatabase);
+        QCoreApplication::setApplicationVersion(QStringLiteral("5.0.0"));
+        QSqlDatabase& db = m_db.open();
+        // A mail database of 4.6.0: the preview column is still called "Anno".
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE Mails (IID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, Mailbox "
+                                          "TEXT NOT NULL, Details TEXT, Anno TEXT);")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE Version (Version TEXT);")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Version VALUES ('4.6.0');")));
+        QVERIFY(
+            query.prepare(QStringLiteral("INSERT INTO Mails (Mailbox, Details, Anno) VALUES ('INBOX', ?, 'old');")));
+        query.addBindValue(
+            QStringLiteral("<EMAIL><MIME type=\"text\" subtype=\"plain\">New\n\npreview</MIME></EMAIL>"));
+        QVERIFY(query.exec());
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Mails (Mailbox, Details, Anno) VALUES ('INBOX', NULL, 'x');")));
+        query.finish();
+        QVERIFY(UpdateDbProvider(db).checkUpdate(QStringLiteral("mail")));
+        const QVariantList previews
+            = DatabaseTest::column(db, QStringLiteral("SELECT PlainText FROM Mails ORDER BY IID;"));
+        QCOMPARE(previews.size(), 2);
+        QCOMPARE(previews.at(0).toString(), QStringLiteral("New preview"));
+        QVERIFY(previews.at(1).isNull());
+    }
+};
+
+QTEST_MAIN(tst_MailTables)
+#include "tst_mailtables.moc"
