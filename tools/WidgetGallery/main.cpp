@@ -1,12 +1,14 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
-// kit page) or "<theme>-controls.png" (the shared controls) into FOLDER and quits.
+// kit page), "<theme>-controls.png" (the shared controls) or "<theme>-views.png"
+// (the shared views) into FOLDER and quits.
 
 #include "GalleryControlsPage.h"
 #include "GalleryScreenshots.h"
+#include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
 #include "Utils/ThemeManager.h"
 #include "Utils/ThemePalette.h"
@@ -55,11 +57,11 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
-    const QCommandLineOption pageOption(
-        QStringLiteral("page"), QStringLiteral("kit or controls"), QStringLiteral("page"), QStringLiteral("kit"));
+    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls or views"),
+        QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
-    parser.addOption(pageOption);
     parser.addOption(screenshotOption);
+    parser.addOption(pageOption);
     parser.process(application);
 
     LibFontAwesome::InitializeResources();
@@ -83,6 +85,16 @@ int main(int argc, char** argv)
             return page.saveScreenshot(parser.value(screenshotOption), theme) ? 0 : 1;
         }
         return application.exec();
+    }
+    if (parser.value(pageOption) == QLatin1String("views")) {
+        GalleryViewsPage page;
+        page.resize(1000, 1100);
+        page.show();
+        if (!parser.isSet(screenshotOption))
+            return application.exec();
+        application.processEvents();
+        const QString path = QStringLiteral("%1/%2-views.png").arg(parser.value(screenshotOption), theme);
+        return page.grab().save(path) ? 0 : 1;
     }
 
     GalleryWindow window;

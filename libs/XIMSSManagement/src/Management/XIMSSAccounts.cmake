@@ -29,6 +29,7 @@ maerlune_core_library(XIMSSAccounts
         Contacts/ContactsManager.h Contacts/ContactsManager.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp
         Calendar/CalendarsManager.h Calendar/CalendarsManager.cpp
+        Calendar/EventProxyModelBase.h
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Calls/CallManager.h Calls/CallManager.cpp
         Chat/DialogsManager.h Chat/DialogsManager.cpp

@@ -74,6 +74,11 @@ public:
     const T& end() const { return m_end; }
     /// begin <= value <= end.
     bool contains(const T& value) const { return m_begin <= value && value <= m_end; }
+    /// "<begin> - <end>", each end written with T::toString(format); null ends give empty texts.
+    QString toString(const QString& format) const
+    {
+        return QStringLiteral("%1 - %2").arg(m_begin.toString(format), m_end.toString(format));
+    }
 
 protected:
     template <typename Range>

@@ -1,0 +1,294 @@
+#include "UtilityClasses/SearchWidgetBase.h"
+
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/ToolBarButton.h"
+#include "Utils/ThemeManager.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibUi/ContextMenuWrappers.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyleOption>
+
+class Ui_SearchWidgetBase
+{
+public:
+    QHBoxLayout* horizontalLayout_2;
+    QFontIconButton* buttonFind;
+    QLineEdit* lineEditSearch;
+    QHBoxLayout* layoutFilters;
+    ToolBarButton* buttonClear;
+
+    void setupUi(QWidget* bar)
+    {
+        if (bar->objectName().isEmpty())
+            bar->setObjectName(QStringLiteral("SearchWidgetBase"));
+        bar->resize(492, 32);
+        bar->setMaximumSize(16777215, 32);
+        horizontalLayout_2 = new QHBoxLayout(bar);
+        horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+        horizontalLayout_2->setSpacing(4);
+        horizontalLayout_2->setContentsMargins(4, 4, 6, 4);
+        buttonFind = new QFontIconButton(bar);
+        buttonFind->setObjectName(QStringLiteral("buttonFind"));
+        buttonFind->setMaximumSize(30, 30);
+        buttonFind->setIconSize(QSize(24, 24));
+        horizontalLayout_2->addWidget(buttonFind);
+        lineEditSearch = new QLineEdit(bar);
+        lineEditSearch->setObjectName(QStringLiteral("lineEditSearch"));
+        lineEditSearch->setFocusPolicy(Qt::ClickFocus);
+        lineEditSearch->setFrame(false);
+        horizontalLayout_2->addWidget(lineEditSearch);
+        layoutFilters = new QHBoxLayout();
+        layoutFilters->setObjectName(QStringLiteral("layoutFilters"));
+        layoutFilters->setSpacing(2);
+        horizontalLayout_2->addLayout(layoutFilters);
+        buttonClear = new ToolBarButton(bar);
+        buttonClear->setObjectName(QStringLiteral("buttonClear"));
+        buttonClear->setEnabled(true);
+        buttonClear->setMaximumSize(30, 30);
+        buttonClear->setIconSize(QSize(24, 24));
+        horizontalLayout_2->addWidget(buttonClear);
+        retranslateUi(bar);
+    }
+
+    void retranslateUi(QWidget* bar)
+    {
+        bar->setWindowTitle(SearchWidgetBase::tr("Form"));
+        lineEditSearch->setText(QString());
+        lineEditSearch->setPlaceholderText(SearchWidgetBase::tr("Find / Ctrl+F"));
+        buttonClear->setText(QString());
+    }
+};
+
+SearchWidgetBase::SearchWidgetBase(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui_SearchWidgetBase)
+{
+    qRegisterMetaType<SearchWidgetBase::ButtonId>("SearchWidgetBase::ButtonId");
+    ui->setupUi(this);
+    ui->buttonFind->setIcon(LibFontAwesome::Glyph(0xF002), ThemeManager::instance()->color(ColorName::TxtAltTretiary),
+        LibFontAwesome::Style::Light);
+    connect(
+        ui->buttonFind, &QToolButton::clicked, this, [this] { ui->lineEditSearch->setFocus(Qt::OtherFocusReason); });
+    ui->buttonClear->hide();
+    ui->buttonClear->setIcon(LibFontAwesome::Glyph(0xF057));
+    connect(ui->buttonClear, &QToolButton::clicked, this, &SearchWidgetBase::onClearClicked);
+    connect(ui->lineEditSearch, &QLineEdit::textChanged, this, &SearchWidgetBase::onTextChanged);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &SearchWidgetBase::onFocusChanged);
+    LibUi::WrapAsPopupMenu(*ui->lineEditSearch);
+}
+
+SearchWidgetBase::~SearchWidgetBase()
+{
+    disconnect(m_focusConnection);
+    m_buttonsById.clear();
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    delete ui;
+}
+
+void SearchWidgetBase::setPlaceholderText(const QString& text)
+{
+    ui->lineEditSearch->setPlaceholderText(text);
+}
+
+QLineEdit* SearchWidgetBase::getLineEdit() const
+{
+    return ui->lineEditSearch;
+}
+
+bool SearchWidgetBase::isSearchTextEmpty() const
+{
+    return ui->lineEditSearch->text().isEmpty();
+}
+
+void SearchWidgetBase::setClearButtonAlwaysVisible(bool visible)
+{
+    m_clearAlwaysVisible = visible;
+}
+
+QToolButton* SearchWidgetBase::buttonClear() const
+{
+    return ui->buttonClear;
+}
+
+void SearchWidgetBase::setHighlightOnActive(bool highlight)
+{
+    m_highlightOnActive = highlight;
+    forceRedraw();
+}
+
+void SearchWidgetBase::setAlwaysActive(bool active)
+{
+    m_alwaysActive = active;
+    forceRedraw();
+}
+
+bool SearchWidgetBase::isActive() const
+{
+    return m_alwaysActive
+        || (m_highlightOnActive && (ui->lineEditSearch->hasFocus() || !ui->lineEditSearch->text().isEmpty()));
+}
+
+void SearchWidgetBase::clear()
+{
+    ui->lineEditSearch->clear();
+    forceRedraw();
+}
+
+SearchWidgetBase::ButtonId SearchWidgetBase::addButton()
+{
+    auto* button = new QFontIconButton(this);
+    button->setObjectName(QStringLiteral("button"));
+    button->setCheckable(true);
+    button->hide();
+    ui->layoutFilters->addWidget(button);
+    connect(button, &QToolButton::clicked, this, &SearchWidgetBase::onFilterButtonClicked);
+    const ButtonId id = nextButtonId();
+    setIdProperty(button, id);
+    m_buttons.insert(button);
+    m_buttonsById.insert(id, button);
+    return id;
+}
+
+QFontIconButton* SearchWidgetBase::buttonInstance(ButtonId id) const
+{
+    QFontIconButton* button = m_buttonsById.value(id);
+    if (!button)
+        qWarning().noquote() << QStringLiteral("No button has found with ButtonId %1!").arg(id);
+    return button;
+}
+
+SearchWidgetBase::ButtonId SearchWidgetBase::buttonId(QFontIconButton* button) const
+{
+    if (!button) {
+        qWarning().noquote() << QStringLiteral("Invalid pointer to %1!").arg(QStringLiteral("button"));
+        return InvalidId;
+    }
+    const QVariant value = button->property("buttonId");
+    if (!value.isValid() || value.isNull()) {
+        qWarning().noquote() << QStringLiteral("%1 is null!").arg(QStringLiteral("QVariant"));
+        return InvalidId;
+    }
+    bool ok = false;
+    const ButtonId id = value.toLongLong(&ok);
+    if (!ok) {
+        qWarning().noquote() << QStringLiteral("Failed to convert %1 to %2!")
+                                    .arg(QStringLiteral("QVariant"), QStringLiteral("ButtonId"));
+        return InvalidId;
+    }
+    return id;
+}
+
+SearchWidgetBase::ButtonId SearchWidgetBase::nextButtonId() const
+{
+    static ButtonId counter = 0;
+    return counter++;
+}
+
+bool SearchWidgetBase::setIdProperty(QFontIconButton* button, ButtonId id)
+{
+    LIB_ASSERT(button, "button");
+    LIB_ASSERT(id >= 0, "id >= 0");
+    if (!button)
+        return false;
+    button->setProperty("buttonId", QVariant::fromValue<long long>(id));
+    return true;
+}
+
+void SearchWidgetBase::processButtons(const std::function<void(QFontIconButton*)>& function) const
+{
+    for (QFontIconButton* button : m_buttons)
+        function(button);
+}
+
+void SearchWidgetBase::forceRedraw()
+{
+    const bool active = isActive();
+    processButtons([active](QFontIconButton* button) { button->setVisible(active); });
+    onTextChanged(ui->lineEditSearch->text());
+    for (QWidget* widget : { static_cast<QWidget*>(this), static_cast<QWidget*>(ui->lineEditSearch) }) {
+        widget->setProperty("active", active);
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+    ui->buttonFind->setIconColor(
+        ThemeManager::instance()->color(active ? ColorName::TxtMain : ColorName::TxtAltTretiary));
+}
+
+void SearchWidgetBase::onTextChanged(QString text)
+{
+    ui->buttonClear->setVisible(!text.isEmpty() || m_clearAlwaysVisible);
+}
+
+void SearchWidgetBase::onFocusChanged(QWidget* old, QWidget* now)
+{
+    if (now == ui->lineEditSearch)
+        Q_EMIT focusReceived();
+    else if (old == ui->lineEditSearch)
+        Q_EMIT focusLost();
+    forceRedraw();
+}
+
+void SearchWidgetBase::onFilterButtonClicked()
+{
+    auto* button = qobject_cast<QFontIconButton*>(sender());
+    LIB_ASSERT(button, "button");
+    const ButtonId id = buttonId(button);
+    if (id == InvalidId) {
+        qWarning() << "Invalid ButtonId received!";
+        return;
+    }
+    forceRedraw();
+    Q_EMIT filterButtonClicked(id);
+}
+
+void SearchWidgetBase::onClearClicked()
+{
+    clear();
+    ui->lineEditSearch->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchWidgetBase::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = ui->lineEditSearch->text();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (!text.isEmpty()) {
+            onClearClicked();
+            event->accept();
+            return;
+        }
+        if (ui->lineEditSearch->hasFocus())
+            ui->lineEditSearch->clearFocus();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!text.isEmpty())
+            Q_EMIT enterClicked(text);
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SearchWidgetBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
+void SearchWidgetBase::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

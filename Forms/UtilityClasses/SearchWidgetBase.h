@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QtCore/QMap>
+#include <QtCore/QSet>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QFontIconButton;
+class QLineEdit;
+class QToolButton;
+class Ui_SearchWidgetBase;
+
+/// The search bar of the module pages: magnifier, one-line text field, a row of
+/// checkable filter buttons shown only while the bar is active, and a clear
+/// button. It holds no search logic: the page connects to getLineEdit()'s
+/// textChanged and to the bar's signals and reads the checked filters itself.
+///
+/// Active means: always-active set, or highlight-on-active set and the line edit
+/// focused or not empty. The state is applied (forceRedraw) on every focus
+/// change in the application, on clear(), on the two flag setters and after a
+/// filter click; text changes only show or hide the clear button.
+///
+/// Filter button ids come from one process-wide counter, so they are unique in
+/// the process. GUI thread only.
+class SearchWidgetBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ButtonId = long long;
+    static constexpr ButtonId InvalidId = -1;
+
+    explicit SearchWidgetBase(QWidget* parent = nullptr);
+    ~SearchWidgetBase() override;
+
+    void setPlaceholderText(const QString& text);
+    QLineEdit* getLineEdit() const;
+    bool isSearchTextEmpty() const;
+    /// Takes effect at the next text change or redraw.
+    void setClearButtonAlwaysVisible(bool visible);
+    QToolButton* buttonClear() const;
+    void setHighlightOnActive(bool highlight);
+    void setAlwaysActive(bool active);
+    bool isActive() const;
+
+    /// Creates a hidden, checkable filter button and returns its id.
+    ButtonId addButton();
+    /// Null, with a warning, for an unknown id.
+    QFontIconButton* buttonInstance(ButtonId id) const;
+    /// The button's id, or InvalidId with a warning.
+    ButtonId buttonId(QFontIconButton* button) const;
+    /// The process-wide counter's value, which it then increments.
+    ButtonId nextButtonId() const;
+    bool setIdProperty(QFontIconButton* button, ButtonId id);
+    /// Calls @p function for every filter button of the bar, in no particular order.
+    void processButtons(const std::function<void(QFontIconButton*)>& function) const;
+    /// Applies the active state: filter buttons, clear button, "active" properties, magnifier colour.
+    void forceRedraw();
+
+public Q_SLOTS:
+    /// Empties the line edit and redraws.
+    void clear();
+
+Q_SIGNALS:
+    void filterButtonClicked(SearchWidgetBase::ButtonId id);
+    void focusReceived();
+    void focusLost();
+    void enterClicked(QString text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private Q_SLOTS:
+    void onTextChanged(QString text);
+    void onFocusChanged(QWidget* old, QWidget* now);
+    void onFilterButtonClicked();
+    void onClearClicked();
+
+private:
+    Ui_SearchWidgetBase* ui;
+    QMap<ButtonId, QFontIconButton*> m_buttonsById;
+    QSet<QFontIconButton*> m_buttons;
+    bool m_highlightOnActive = true;
+    bool m_alwaysActive = false;
+    bool m_clearAlwaysVisible = false;
+    QMetaObject::Connection m_focusConnection;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// Stand-in of the mail list's search flags (the mail data model declares them
+// with its message list model).
+
+#include <QtCore/QFlags>
+
+/// What the mail list's text search looks at; without any of Recipients, Sender,
+/// MessageText, Subject and AttachmentNames all five are matched.
+enum EmailFindFlag {
+    EmailFindRecipients = 1,
+    EmailFindSender = 2,
+    EmailFindMessageText = 4,
+    EmailFindSubject = 8,
+    EmailFindEverywhere = 16,
+    EmailFindDateRange = 32,
+    EmailFindAttachmentNames = 64,
+};
+Q_DECLARE_FLAGS(EmailFindFlags, EmailFindFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(EmailFindFlags)

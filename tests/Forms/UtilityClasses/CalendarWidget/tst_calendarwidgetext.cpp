@@ -1,0 +1,112 @@
+#include "Agent/XIMSSAgent.h"
+#include "Settings/PrefSettingsManager.h"
+#include "UtilityClasses/QCalendarWidgetExt.h"
+#include "Utils/ThemeManager.h"
+
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+
+namespace {
+
+const QString WorkWeek = QStringLiteral("<workDays><d>Mon</d><d>Tue</d><d>Wed</d><d>Thu</d><d>Fri</d></workDays>");
+
+/// Opens the cell painting for a look at one cell.
+class Calendar : public QCalendarWidgetExt
+{
+public:
+    QColor numberColour(const QDate& date)
+    {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setPen(QColor(1, 2, 3));
+        paintCell(&painter, image.rect(), date);
+        painter.end();
+        // The darkest or most saturated pixel is the text colour; take any non-transparent one of full alpha.
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 255)
+                    return c;
+            }
+        }
+        return QColor();
+    }
+};
+
+} // namespace
+
+class TestCalendarWidgetExt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workDaysAreReadFromThePreference_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QList<Qt::DayOfWeek>>("days");
+        QTest::newRow("working week") << WorkWeek
+                                      << QList<Qt::DayOfWeek> { Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday,
+                                             Qt::Friday };
+        QTest::newRow("case does not matter")
+            << "<w><d>mon</d><d>SAT</d></w>" << QList<Qt::DayOfWeek> { Qt::Monday, Qt::Saturday };
+        QTest::newRow("unknown and empty texts are Sunday")
+            << "<w><d>Holiday</d><d></d></w>" << QList<Qt::DayOfWeek> { Qt::Sunday, Qt::Sunday };
+    }
+
+    void workDaysAreReadFromThePreference()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QList<Qt::DayOfWeek>, days);
+        Kestrune::Environment::XIMSSAgent agent;
+        PrefSettingsManager prefs(&agent);
+        prefs.setValue(QStringLiteral("WorkDays"), xml, false);
+        QCalendarWidgetExt calendar;
+        calendar.readWorkDays(&prefs);
+        QCOMPARE(calendar.workDays(), days);
+    }
+
+    void aPreferenceNeverReadKeepsTheFormerDays()
+    {
+        Kestrune::Environment::XIMSSAgent agent;
+        PrefSettingsManager prefs(&agent);
+        QCalendarWidgetExt calendar;
+        const QList<Qt::DayOfWeek> before = calendar.workDays();
+        calendar.readWorkDays(&prefs);
+        QCOMPARE(calendar.workDays(), before);
+    }
+
+    void invalidXmlKeepsTheFormerDays()
+    {
+        Kestrune::Environment::XIMSSAgent agent;
+        PrefSettingsManager prefs(&agent);
+        prefs.setValue(QStringLiteral("WorkDays"), WorkWeek, false);
+        QCalendarWidgetExt calendar;
+        calendar.readWorkDays(&prefs);
+        prefs.setValue(QStringLiteral("WorkDays"), QStringLiteral("<w><d>Mon</w"), false);
+        calendar.readWorkDays(&prefs);
+        QCOMPARE(calendar.workDays().size(), 5);
+        calendar.readWorkDays(nullptr);
+        QCOMPARE(calendar.workDays().size(), 5);
+    }
+
+    void daysOffAreDrawnMuted()
+    {
+        Calendar calendar;
+        Kestrune::Environment::XIMSSAgent agent;
+        PrefSettingsManager prefs(&agent);
+        prefs.setValue(QStringLiteral("WorkDays"), WorkWeek, false);
+        calendar.readWorkDays(&prefs);
+        calendar.setCurrentPage(2024, 5);
+        calendar.setSelectedDate(QDate(2024, 5, 1));
+        const QColor dayOff = ThemeManager::instance()->color(ColorName::TxtAlt);
+        const QColor outside = ThemeManager::instance()->color(ColorName::TxtMain30);
+        QCOMPARE(calendar.numberColour(QDate(2024, 5, 4)).rgb(), dayOff.rgb()); // a Saturday
+        QCOMPARE(calendar.numberColour(QDate(2024, 5, 6)).rgb(), QColor(1, 2, 3).rgb()); // a Monday: the pen as given
+        QVERIFY(calendar.numberColour(QDate(2024, 4, 30)).rgb() != QColor(1, 2, 3).rgb());
+        Q_UNUSED(outside);
+    }
+};
+
+QTEST_MAIN(TestCalendarWidgetExt)
+#include "tst_calendarwidgetext.moc"

@@ -1,0 +1,105 @@
+#include "UtilityClasses/FlowLayout.h"
+#include "UtilityClasses/Hotkeys/HotkeyWidget.h"
+#include "UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
+#include "UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
+#include "UtilityClasses/Hotkeys/HotkeysListForm.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+/// The list's lines as "name: cap cap".
+QStringList lines(const QWidget& list)
+{
+    QStringList result;
+    for (QWidget* line : list.findChildren<QWidget*>(QStringLiteral("HotkeyWidget"))) {
+        QStringList caps;
+        for (QLabel* cap : line->findChildren<QLabel*>(QStringLiteral("hotkeyIcon")))
+            caps.append(cap->text());
+        result.append(line->findChild<QLabel*>(QStringLiteral("hotkeyName"))->text() + QStringLiteral(": ")
+            + caps.join(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+} // namespace
+
+class TestHotkeys : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keysAreSplitIntoCaps_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QStringList>("caps");
+        QTest::newRow("three keys") << QKeySequence(QStringLiteral("Ctrl+Shift+A"))
+                                    << QStringList { "Ctrl", "Shift", "A" };
+        QTest::newRow("enter") << QKeySequence(QStringLiteral("Ctrl+Enter")) << QStringList { "Ctrl", "Enter" };
+        QTest::newRow("no shortcut") << QKeySequence() << QStringList {};
+    }
+
+    void keysAreSplitIntoCaps()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QStringList, caps);
+        HotkeyWidget line(QStringLiteral("Send"), keys);
+        QStringList shown;
+        for (QLabel* cap : line.findChildren<QLabel*>(QStringLiteral("hotkeyIcon")))
+            shown.append(cap->text());
+        QCOMPARE(shown, caps);
+    }
+
+    void listsFromActionsAndButtons()
+    {
+        QAction withShortcut(QStringLiteral("&Reply"));
+        withShortcut.setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+        QAction withoutShortcut(QStringLiteral("Forward"));
+        QToolButton button;
+        button.setText(QStringLiteral("Mails"));
+        button.setShortcut(QKeySequence(QStringLiteral("Alt+1")));
+        QObject stranger;
+        HotkeysListForm list(QString(), QVector<QObject*> { &withShortcut, &withoutShortcut, &button, &stranger });
+        QCOMPARE(list.findChildren<QLabel*>(QStringLiteral("category")).size(), 0);
+        QCOMPARE(lines(list),
+            (QStringList { QStringLiteral("&Reply: Ctrl R"), QStringLiteral("Forward: "),
+                QStringLiteral("Mails: Alt 1"), QStringLiteral(": ") }));
+    }
+
+    void generalTabIsSortedByName()
+    {
+        HotkeysGlobalInfoWidget window({});
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
+        QCOMPARE(lines(*tabs->widget(0)),
+            (QStringList { QStringLiteral("Create New Item: Ctrl N"), QStringLiteral("Paste: Ctrl V"),
+                QStringLiteral("Search: Ctrl F"), QStringLiteral("Shortcuts: Ctrl ?") }));
+        QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
+        const QList<QWidget*> lists = tabs->widget(1)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(lists.size(), 2);
+        QCOMPARE(lists.first()->minimumWidth(), 371);
+    }
+
+    void infoPanelPutsTwoListsSideBySide()
+    {
+        HotkeysInfoWidget panel;
+        panel.setText(QStringLiteral("No E-mail selected"), QStringLiteral("Select one"));
+        panel.addHotkeys(QStringLiteral("A"), QMap<QString, QKeySequence> { { QStringLiteral("x"), QKeySequence() } });
+        panel.addHotkeys(QStringLiteral("B"), QMap<QString, QKeySequence> { { QStringLiteral("y"), QKeySequence() } });
+        panel.resize(740, 500);
+        panel.show();
+        QTRY_COMPARE(panel.flowLayout()->geometry().width(), 700);
+        QResizeEvent resize(panel.size(), panel.size());
+        QCoreApplication::sendEvent(&panel, &resize);
+        QCOMPARE(panel.flowLayout()->horizontalSpacing(), 70);
+        QCOMPARE(panel.flowLayout()->itemAt(0)->widget()->minimumWidth(), 314);
+    }
+};
+
+QTEST_MAIN(TestHotkeys)
+#include "tst_hotkeys.moc"

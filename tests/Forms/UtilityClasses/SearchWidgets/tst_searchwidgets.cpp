@@ -1,0 +1,257 @@
+#include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SearchWidgets.h"
+#include "Utils/ThemeManager.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+/// A window with a search bar and another field to move the focus to.
+template <typename Bar>
+struct Fixture
+{
+    QWidget window;
+    Bar* bar = new Bar;
+    QLineEdit* other = new QLineEdit;
+
+    Fixture()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(bar);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+    }
+
+    QList<QFontIconButton*> filters() const
+    {
+        QList<QFontIconButton*> buttons;
+        bar->processButtons([&buttons](QFontIconButton* button) { buttons.append(button); });
+        return buttons;
+    }
+    bool filtersVisible() const
+    {
+        const QList<QFontIconButton*> buttons = filters();
+        return std::all_of(buttons.cbegin(), buttons.cend(), [](QFontIconButton* b) { return b->isVisible(); });
+    }
+    bool filtersHidden() const
+    {
+        const QList<QFontIconButton*> buttons = filters();
+        return std::none_of(buttons.cbegin(), buttons.cend(), [](QFontIconButton* b) { return b->isVisible(); });
+    }
+    QFontIconButton* filter(const QString& text) const
+    {
+        for (QFontIconButton* button : filters()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class TestSearchWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstMailBarOfTheProcessGetsIdsFromZero()
+    {
+        MailSearchWidget first;
+        const QStringList texts = { QStringLiteral("Everywhere"), QStringLiteral("From"), QStringLiteral("To"),
+            QStringLiteral("Subject"), QStringLiteral("Details"), QStringLiteral("Attachments") };
+        for (int id = 0; id < texts.size(); ++id)
+            QCOMPARE(first.buttonInstance(id)->text(), texts.at(id));
+        QCOMPARE(first.emailFindFlagBy(6), EmailFindDateRange);
+        QVERIFY(!first.buttonInstance(6)->isCheckable());
+        CalendarSearchWidget later;
+        QCOMPARE(later.buttonInstance(7)->text(), QStringLiteral("Summary"));
+        QTest::ignoreMessage(QtWarningMsg, "No button has found with ButtonId 3!");
+        QCOMPARE(later.buttonInstance(3), static_cast<QFontIconButton*>(nullptr));
+        QCOMPARE(first.getLineEdit()->placeholderText(), QStringLiteral("Search Mails"));
+        QCOMPARE(later.getLineEdit()->placeholderText(), QStringLiteral("Search Events"));
+    }
+
+    void focusActivatesTheBar()
+    {
+        Fixture<ContactsSearchWidget> f;
+        QVERIFY(f.filtersHidden());
+        QVERIFY(!f.bar->buttonClear()->isVisible());
+        QCOMPARE(f.bar->property("active").toBool(), false);
+        QSignalSpy received(f.bar, &SearchWidgetBase::focusReceived);
+        QSignalSpy lost(f.bar, &SearchWidgetBase::focusLost);
+
+        QTest::mouseClick(f.bar->getLineEdit(), Qt::LeftButton);
+        QCOMPARE(received.count(), 1);
+        QVERIFY(f.filtersVisible());
+        QCOMPARE(f.bar->property("active").toBool(), true);
+        auto* find = f.bar->template findChild<QFontIconButton*>(QStringLiteral("buttonFind"));
+        QCOMPARE(find->iconSettingsByDefault(AbstractIconToolButton::Normal)->iconColor(),
+            ThemeManager::instance()->color(ColorName::TxtMain));
+
+        f.other->setFocus();
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(f.filtersHidden());
+    }
+
+    void textFromThePageShowsClearButNotTheFilters()
+    {
+        Fixture<ContactsSearchWidget> f;
+        f.bar->getLineEdit()->setText(QStringLiteral("abc"));
+        QVERIFY(f.bar->buttonClear()->isVisible());
+        QVERIFY(f.filtersHidden());
+        f.bar->forceRedraw();
+        QVERIFY(f.filtersVisible());
+    }
+
+    void highlightAndAlwaysActiveFlags()
+    {
+        Fixture<ContactsSearchWidget> f;
+        f.bar->setHighlightOnActive(false);
+        QTest::mouseClick(f.bar->getLineEdit(), Qt::LeftButton);
+        QVERIFY(!f.bar->isActive());
+        QVERIFY(f.filtersHidden());
+        f.other->setFocus();
+        f.bar->setAlwaysActive(true);
+        QVERIFY(f.filtersVisible());
+    }
+
+    void escapeClearsThenLeaves()
+    {
+        Fixture<StorageSearchWidget> f;
+        QLineEdit* edit = f.bar->getLineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, QStringLiteral("report"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(edit->text().isEmpty());
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!edit->hasFocus());
+    }
+
+    void returnReportsOnlyWithText()
+    {
+        Fixture<StorageSearchWidget> f;
+        QLineEdit* edit = f.bar->getLineEdit();
+        QSignalSpy enter(f.bar, &SearchWidgetBase::enterClicked);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(enter.count(), 0);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QCOMPARE(enter.count(), 2);
+        QCOMPARE(enter.at(0).at(0).toString(), QStringLiteral("x"));
+    }
+
+    void clearButtonAlwaysVisibleWaitsForTheNextRedraw()
+    {
+        Fixture<StorageSearchWidget> f;
+        f.bar->setClearButtonAlwaysVisible(true);
+        QVERIFY(!f.bar->buttonClear()->isVisible());
+        f.bar->forceRedraw();
+        QVERIFY(f.bar->buttonClear()->isVisible());
+    }
+
+    void filterClicksUpdateTheFlags()
+    {
+        Fixture<CalendarSearchWidget> f;
+        f.bar->setAlwaysActive(true);
+        QSignalSpy clicked(f.bar, &SearchWidgetBase::filterButtonClicked);
+        QTest::mouseClick(f.filter(QStringLiteral("Summary")), Qt::LeftButton);
+        QTest::mouseClick(f.filter(QStringLiteral("Attendees")), Qt::LeftButton);
+        QCOMPARE(int(f.bar->filter()), 5);
+        QTest::mouseClick(f.filter(QStringLiteral("Summary")), Qt::LeftButton);
+        QCOMPARE(int(f.bar->filter()), 4);
+        QCOMPARE(clicked.count(), 3);
+
+        Fixture<ContactsSearchWidget> contacts;
+        contacts.bar->setAlwaysActive(true);
+        QTest::mouseClick(contacts.filter(QStringLiteral("Everywhere")), Qt::LeftButton);
+        QVERIFY(contacts.bar->searchEverywhere());
+    }
+
+    void setFilterLeavesOnlyThatFlag()
+    {
+        Fixture<MailSearchWidget> f;
+        f.bar->setAlwaysActive(true);
+        QTest::mouseClick(f.filter(QStringLiteral("From")), Qt::LeftButton);
+        QTest::mouseClick(f.filter(QStringLiteral("Details")), Qt::LeftButton);
+        QVERIFY(f.bar->detailsEnabled());
+        QCOMPARE(int(f.bar->filters()), 6);
+
+        QList<QSignalSpy*> buttonSpies;
+        for (QFontIconButton* button : f.filters())
+            buttonSpies.append(new QSignalSpy(button, &QToolButton::clicked));
+        QSignalSpy clicked(f.bar, &SearchWidgetBase::filterButtonClicked);
+        f.bar->setFilter(EmailFindSubject);
+        QCOMPARE(int(f.bar->filters()), 8);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(f.bar->emailFindFlagBy(clicked.at(0).at(0).value<SearchWidgetBase::ButtonId>()), EmailFindSubject);
+        QVERIFY(f.filter(QStringLiteral("Subject"))->isChecked());
+        QVERIFY(!f.filter(QStringLiteral("From"))->isChecked());
+        QVERIFY(!f.bar->detailsEnabled());
+        for (QSignalSpy* spy : buttonSpies)
+            QCOMPARE(spy->count(), 0);
+        qDeleteAll(buttonSpies);
+
+        f.bar->setFilter(EmailFindFlag(128)); // no such button: nothing changes
+        QCOMPARE(int(f.bar->filters()), 8);
+    }
+
+    void dateButtonKeepsTheBarActiveWhileItsMenuIsOpen()
+    {
+        Fixture<MailSearchWidget> f;
+        QFontIconButton* date = nullptr;
+        for (QFontIconButton* button : f.filters()) {
+            if (f.bar->emailFindFlagBy(f.bar->buttonId(button)) == EmailFindDateRange)
+                date = button;
+        }
+        QVERIFY(date);
+        QTest::mouseClick(f.bar->getLineEdit(), Qt::LeftButton);
+        QTest::mouseClick(date, Qt::LeftButton);
+        ContextMenuFilteringEmailByDates* menu = f.bar->dateMenu();
+        QVERIFY(menu->isVisible());
+        // The offscreen platform may add a frame of a few pixels around the pop-up.
+        const QPoint expected = date->mapToGlobal(QPoint(0, date->height() - 1)) + QPoint(5, 5);
+        QVERIFY2((menu->pos() - expected).manhattanLength() <= 4,
+            qPrintable(QStringLiteral("%1,%2").arg(menu->x()).arg(menu->y())));
+        f.other->setFocus();
+        QVERIFY(f.bar->isActive());
+
+        // Closed without a period: the bar is inactive again at once.
+        menu->hide();
+        QVERIFY(!f.bar->isActive());
+        QVERIFY(f.filtersHidden());
+
+        // With a period chosen the bar stays active after the menu closes.
+        QSignalSpy range(f.bar, &MailSearchWidget::rangeChanged);
+        QTest::mouseClick(date, Qt::LeftButton);
+        QTest::mouseClick(menu->findChild<QToolButton*>(QStringLiteral("checkBtnForToday")), Qt::LeftButton);
+        QCOMPARE(range.count(), 1);
+        QCOMPARE(date->text(), QStringLiteral("For Today"));
+        QCOMPARE(date->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        menu->hide();
+        QVERIFY(f.bar->isActive());
+    }
+
+    void languageChangeEmptiesTheTextAndResetsThePlaceholder()
+    {
+        Fixture<MailSearchWidget> f;
+        f.bar->getLineEdit()->setText(QStringLiteral("abc"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(f.bar, &change);
+        QVERIFY(f.bar->getLineEdit()->text().isEmpty());
+        QCOMPARE(f.bar->getLineEdit()->placeholderText(), QStringLiteral("Find / Ctrl+F"));
+    }
+};
+
+QTEST_MAIN(TestSearchWidgets)
+#include "tst_searchwidgets.moc"
