@@ -1,3 +1,6 @@
 # Shared widgets: people.
 list(APPEND UTILITY_CLASSES_SOURCES
+    FlowLayout.h FlowLayout.cpp
+    ParticipantButton.h ParticipantButton.cpp
+    WarningOutsideAddressDomainWidget.h WarningOutsideAddressDomainWidget.cpp
 )

@@ -1,11 +1,13 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|people] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
-// kit page) or "<theme>-controls.png" (the shared controls) into FOLDER and quits.
+// kit page), "<theme>-controls.png" (the shared controls) or "<theme>-people.png" (the
+// people widgets) into FOLDER and quits.
 
 #include "GalleryControlsPage.h"
+#include "GalleryPeoplePage.h"
 #include "GalleryScreenshots.h"
 #include "GalleryWindow.h"
 #include "Utils/ThemeManager.h"
@@ -55,8 +57,8 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
-    const QCommandLineOption pageOption(
-        QStringLiteral("page"), QStringLiteral("kit or controls"), QStringLiteral("page"), QStringLiteral("kit"));
+    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls or people"),
+        QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(pageOption);
     parser.addOption(screenshotOption);
@@ -75,6 +77,21 @@ int main(int argc, char** argv)
         page.show();
         if (parser.isSet(screenshotOption)) {
             // Away from the page: an auto-raised button under the pointer would be drawn hovered.
+            QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 600)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return page.saveScreenshot(parser.value(screenshotOption), theme) ? 0 : 1;
+        }
+        return application.exec();
+    }
+
+    if (parser.value(pageOption) == QLatin1String("people")) {
+        GalleryPeoplePage page;
+        page.resize(1000, 420);
+        page.show();
+        if (parser.isSet(screenshotOption)) {
             QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
             QElapsedTimer timer;
             timer.start();
