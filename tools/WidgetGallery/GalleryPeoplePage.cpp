@@ -1,5 +1,6 @@
 #include "GalleryPeoplePage.h"
 
+#include "UtilityClasses/BaseAttachmentWidget.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/ParticipantButton.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
@@ -32,7 +33,8 @@ GalleryPeoplePage::GalleryPeoplePage(QWidget* parent)
     grid->addWidget(makeCard(QStringLiteral("Attendee chips"), makeAttendeeChips()), 0, 1);
     grid->addWidget(makeCard(QStringLiteral("Scrollable flow (maximum 60 px)"), makeScrollableFlow()), 1, 0);
     grid->addWidget(makeCard(QStringLiteral("Outside-domain warning"), makeWarning()), 1, 1);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(makeCard(QStringLiteral("Failed attachments"), makeErrorLine()), 2, 0);
+    grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 }
@@ -108,6 +110,14 @@ QWidget* GalleryPeoplePage::makeWarning()
     auto* banner = new WarningOutsideAddressDomainWidget;
     connect(banner, &WarningOutsideAddressDomainWidget::closed, banner, &QWidget::hide);
     return banner;
+}
+
+QWidget* GalleryPeoplePage::makeErrorLine()
+{
+    auto* line = new AttachmentsErrorDescription;
+    line->setCount(3);
+    line->setDescription({ QStringLiteral("holiday.iso"), QStringLiteral("missing.pdf"), QStringLiteral("empty.txt") });
+    return line;
 }
 
 bool GalleryPeoplePage::saveScreenshot(const QString& folder, const QString& prefix)

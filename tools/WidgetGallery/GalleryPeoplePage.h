@@ -3,7 +3,7 @@
 #include <QtWidgets/QWidget>
 
 /// The people widgets on one page: flow layouts of chips, address and attendee chips
-/// in every variant, and the outside-domain warning.
+/// in every variant, the outside-domain warning and the line naming failed attachments.
 class GalleryPeoplePage : public QWidget
 {
     Q_OBJECT
@@ -20,4 +20,5 @@ private:
     QWidget* makeAttendeeChips();
     QWidget* makeScrollableFlow();
     QWidget* makeWarning();
+    QWidget* makeErrorLine();
 };
