@@ -2,17 +2,18 @@
 
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QWidget>
 
-/// Places its items left to right and wraps them into further rows when the next
-/// item no longer fits; its height follows its width. Items are centred
-/// vertically on the tallest widget ever added (unless turned off). The layout
-/// owns its items, and clear() or destruction deletes their widgets as well.
+class QScrollArea;
+
+/// Places its items left to right and wraps them into further rows like words in a
+/// paragraph; its height follows its width. Destroying it destroys the widgets it holds.
 class FlowLayout : public QLayout
 {
 public:
-    /// A negative spacing lets the style decide; a margin of -1 leaves the margins to the style.
-    FlowLayout(QWidget* parent, int margin = -1, int hSpacing = -1, int vSpacing = -1);
-    FlowLayout(int margin = -1, int hSpacing = -1, int vSpacing = -1);
+    /// A negative @p margin leaves the margins to the style; negative spacings let the style decide.
+    explicit FlowLayout(QWidget* parent, int margin = -1, int hSpacing = -1, int vSpacing = -1);
+    explicit FlowLayout(int margin = -1, int hSpacing = -1, int vSpacing = -1);
     ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
@@ -28,12 +29,13 @@ public:
 
     int horizontalSpacing() const;
     int verticalSpacing() const;
-    /// Stores the spacing; the caller requests the relayout.
+    /// Takes effect at the next layout pass; no relayout is requested.
     void setHorizontalSpacing(int spacing);
+    /// Centres each item on the tallest widget ever added (on by default).
     void setItemVerticalAlignment(bool enabled);
-    /// Moves the widget's item to @p index (-1: last); a widget not in the layout is ignored.
+    /// Moves the widget's item to @p index (-1: the end). The caller requests the relayout.
     void moveWidget(int index, QWidget* widget);
-    /// Removes every item and deletes its widget.
+    /// Removes every item and deletes it together with its widget.
     void clear();
 
 private:
@@ -43,6 +45,33 @@ private:
     QList<QLayoutItem*> m_items;
     int m_hSpacing;
     int m_vSpacing;
-    int m_tallest = 0;
+    int m_tallestItemHeight = 0;
     bool m_verticalAlignment = true;
+};
+
+/// A flow layout in a frameless scroll area that grows with its content up to the
+/// widget's maximum height and keeps the newest row in view.
+class FlowLayoutScrollable : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FlowLayoutScrollable(QWidget* parent = nullptr);
+
+    void addWidget(QWidget* widget);
+    /// Hides the widget and takes it out of the layout without deleting it.
+    void removeWidget(QWidget* widget);
+    FlowLayout* flowLayout() const { return m_layout; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+public Q_SLOTS:
+    void resizeAreaAndScrollToBottom();
+
+private:
+    QScrollArea* m_scrollArea;
+    QWidget* m_content;
+    FlowLayout* m_layout;
 };

@@ -47,6 +47,5 @@ list(APPEND UTILITY_CLASSES_SOURCES
     WidgetItemDelegate.h WidgetItemDelegate.cpp
     # The GUI settings store of the application shell (stand-in)
     # Layouts
-    FlowLayout.h FlowLayout.cpp
     # Stand-ins of the controls group's widgets, to be removed when the real ones land
 )

@@ -1,12 +1,13 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
-// kit page), "<theme>-controls.png" (the shared controls) or "<theme>-views.png"
-// (the shared views) into FOLDER and quits.
+// kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
+// shared views) or "<theme>-people.png" (the people widgets) into FOLDER and quits.
 
 #include "GalleryControlsPage.h"
+#include "GalleryPeoplePage.h"
 #include "GalleryScreenshots.h"
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls or views"),
+    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls, views or people"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -95,6 +96,21 @@ int main(int argc, char** argv)
         application.processEvents();
         const QString path = QStringLiteral("%1/%2-views.png").arg(parser.value(screenshotOption), theme);
         return page.grab().save(path) ? 0 : 1;
+    }
+
+    if (parser.value(pageOption) == QLatin1String("people")) {
+        GalleryPeoplePage page;
+        page.resize(1000, 420);
+        page.show();
+        if (parser.isSet(screenshotOption)) {
+            QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 600)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return page.saveScreenshot(parser.value(screenshotOption), theme) ? 0 : 1;
+        }
+        return application.exec();
     }
 
     GalleryWindow window;

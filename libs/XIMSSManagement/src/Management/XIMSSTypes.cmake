@@ -25,6 +25,7 @@ maerlune_core_library(XIMSSTypes
         ACL/ACLData.h ACL/ACLData.cpp
         Mail/Mailbox.h Mail/Mailbox.cpp
         Mail/Address.h Mail/Address.cpp
+        Calendar/Attendee.h
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
         Contacts/Peer.h Contacts/Peer.cpp Contacts/AddressPeer.h
         Calls/CallHistoryEntry.h Calls/CallHistoryEntry.cpp
