@@ -1,11 +1,14 @@
+#include "CommandLineOptions.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
+#include "Settings/GuiApplicationSettings.h"
 #include "Utils/Version.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
+#include <QSharedPointer>
 
 #include <memory>
 
@@ -51,12 +54,12 @@ int main(int argc, char* argv[])
         app = std::make_unique<QApplication>(argc, argv);
     }
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Maerlune groupware client"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(*app);
+    // Help, version and bad options end the process here.
+    CommandLineOptions::instance()->setProcess(*app);
 
+    GuiApplicationSettings::instance()->installApplicationSettings(
+        QSharedPointer<QSettings>::create(QSettings::NativeFormat, QSettings::UserScope,
+            QCoreApplication::organizationName(), QCoreApplication::applicationName()));
     setUpLogging();
     return 0;
 }
