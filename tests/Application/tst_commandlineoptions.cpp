@@ -5,6 +5,8 @@
 #include "CommandLineOptions.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 namespace {
@@ -38,7 +40,11 @@ class CommandLineOptionsTest : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_home;
+
 private Q_SLOTS:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral(MAERLUNE_VERSION)); }
+
     void filesToSend_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -180,6 +186,37 @@ private Q_SLOTS:
         QCOMPARE(options->emlFilePath(), tricky);
         QVERIFY(!options->isSet(CommandLineOptions::link));
         QVERIFY(!options->isSet(CommandLineOptions::verbose));
+    }
+
+    // The program's own command line: help and version end it with 0, a bad option
+    // or a missing value with an error status, before anything else starts.
+    void programCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("version") << QStringList { "--version" } << 0 << QCoreApplication::applicationVersion();
+        QTest::newRow("help") << QStringList { "--help" } << 0 << "--sendmailfile <path to file>";
+        QTest::newRow("unknown option") << QStringList { "--no-such-option" } << 1 << "no-such-option";
+        QTest::newRow("missing value") << QStringList { "--eml" } << 1 << "eml";
+    }
+
+    void programCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(MAERLUNE_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        const QString printed = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        QVERIFY2(printed.contains(output), qPrintable(printed));
     }
 
     void helpListsTheOptions()
