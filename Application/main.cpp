@@ -1,12 +1,15 @@
+#include "CommandLineOptions.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
 #include "Mail/MailManager.h"
+#include "Settings/GuiApplicationSettings.h"
 #include "Utils/Version.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
+#include <QSharedPointer>
 
 #include <memory>
 
@@ -52,12 +55,12 @@ int main(int argc, char* argv[])
         app = std::make_unique<QApplication>(argc, argv);
     }
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Maerlune groupware client"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(*app);
+    // Help, version and bad options end the process here.
+    CommandLineOptions::instance()->setProcess(*app);
 
+    GuiApplicationSettings::instance()->installApplicationSettings(
+        QSharedPointer<QSettings>::create(QSettings::NativeFormat, QSettings::UserScope,
+            QCoreApplication::organizationName(), QCoreApplication::applicationName()));
     setUpLogging();
     // The module plug-ins every account agent holds, registered before any agent starts.
     MailManager::registerPlugin();

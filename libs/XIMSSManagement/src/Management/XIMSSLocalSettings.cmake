@@ -3,5 +3,4 @@
 maerlune_core_library(XIMSSLocalSettings
     SOURCES
         Settings/BaseApplicationSettings.h Settings/BaseApplicationSettings.cpp
-        Settings/ApplicationSettings.h Settings/ApplicationSettings.cpp
-        Settings/GuiApplicationSettings.h Settings/GuiApplicationSettings.cpp)
+        Settings/ApplicationSettings.h Settings/ApplicationSettings.cpp)

@@ -1,5 +1,6 @@
 #include "Settings/BaseApplicationSettings.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 #include <QTimeZone>
 
@@ -33,4 +34,25 @@ void BaseApplicationSettings::sync()
 QByteArray BaseApplicationSettings::getTimeZone() const
 {
     return value(QStringLiteral("TimeZone"), QTimeZone::systemTimeZoneId()).toByteArray();
+}
+
+bool BaseApplicationSettings::checkKeys(const QStringList& keys) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_settings)
+        return false;
+    for (const QString& key : keys) {
+        if (!m_settings->contains(key)) {
+            qDebug().noquote() << "BaseApplicationSettings::checkKeys: group" << m_settings->group() << "keys"
+                               << keys.join(QLatin1Char(',')) << "missing" << key;
+            return false;
+        }
+    }
+    return true;
+}
+
+QSharedPointer<QSettings> BaseApplicationSettings::settings() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_settings;
 }

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 /// Local (per-installation) settings behind a lock; any thread may call it.
@@ -34,6 +35,16 @@ public:
     /// The IANA identifier of the zone in which the client shows times: the
     /// value of "TimeZone", or the system's zone identifier when it is not set.
     QByteArray getTimeZone() const;
+
+    /// Whether every key is present in the current group of the settings object; the
+    /// first missing key is logged at debug level with the group and all keys.
+    bool checkKeys(const QStringList& keys) const;
+
+protected:
+    /// The lock every access takes; recursive, so a subclass may hold it across calls.
+    QRecursiveMutex& mutex() const { return m_mutex; }
+    /// The installed settings object (null until one is installed).
+    QSharedPointer<QSettings> settings() const;
 
 private:
     mutable QRecursiveMutex m_mutex;
