@@ -122,6 +122,12 @@ void QCalendarWidgetExt::showEvent(QShowEvent* event)
     format.setFontCapitalization(QFont::Capitalize);
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
         setWeekdayTextFormat(Qt::DayOfWeek(day), format);
+    // The row of weekday names on the theme's background, not the system's.
+    QTextCharFormat header = headerTextFormat();
+    header.setForeground(m_theme->color(ColorName::TxtAlt));
+    header.setBackground(m_theme->color(ColorName::BgLight));
+    header.setFontCapitalization(QFont::Capitalize);
+    setHeaderTextFormat(header);
 
     const QColor arrows = m_theme->color(ColorName::TxtAlt);
     if (auto* previous = findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {

@@ -58,7 +58,8 @@ void QListViewExt::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     painter.setFont(m_placeholderFont);
-    painter.setPen(m_placeholderColor);
+    // Without a colour of its own the placeholder is written in the view's text colour.
+    painter.setPen(m_placeholderColor.isValid() ? m_placeholderColor : palette().color(QPalette::Text));
     painter.drawText(
         QRect(QPoint(0, 0), size()), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, m_placeholder);
 }

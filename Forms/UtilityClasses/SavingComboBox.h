@@ -8,6 +8,8 @@
 /// combo box also saves when destroyed.
 class SavingComboBox : public QComboBox
 {
+    Q_OBJECT
+
 public:
     static constexpr int LimitCountSaveItems = 10;
 
