@@ -16,6 +16,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/ModulesHandler.h Agent/ModulesHandler.cpp
         Agent/AbstractCommand.h Agent/AbstractCommand.cpp
         Agent/AgentManager.h Agent/AgentManager.cpp
+        Agent/ModulePluginStandIn.h Agent/ModulePluginStandIn.cpp
         Agent/AgentSettings.h Agent/AgentSettings.cpp
         Agent/TrustedAddresses.h Agent/TrustedAddresses.cpp
         Agent/XIMSSStringsInfo.h Agent/XIMSSStringsInfo.cpp
@@ -25,16 +26,16 @@ maerlune_core_library(XIMSSAccounts
         Settings/PrefSettingsManager.h Settings/PrefSettingsManager.cpp
         ChatV2/MessengerInfo.h ChatV2/MessengerInfo.cpp
         Storage/HttpFileDownloader.h Storage/HttpFileDownloader.cpp
-        Calls/ExternalVcsManager.h Calls/ExternalVcsManager.cpp
-        Contacts/ContactsManager.h Contacts/ContactsManager.cpp
-        Storage/StorageManager.h Storage/StorageManager.cpp
-        Calendar/CalendarsManager.h Calendar/CalendarsManager.cpp
+        Calls/ExternalVcsManager.h
+        Contacts/ContactsManager.h
+        Storage/StorageManager.h
+        Calendar/CalendarsManager.h
         Calendar/EventProxyModelBase.h
-        Crypto/CryptoManager.h Crypto/CryptoManager.cpp
-        Calls/CallManager.h Calls/CallManager.cpp
-        Chat/DialogsManager.h Chat/DialogsManager.cpp
-        ChatV2/ChatManager.h ChatV2/ChatManager.cpp
-        Tasks/TaskManager.h Tasks/TaskManager.cpp
+        Crypto/CryptoManager.h
+        Calls/CallManager.h
+        Chat/DialogsManager.h
+        ChatV2/ChatManager.h
+        Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
     PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion
     RESOURCES Resources/Database/Accounts.qrc)

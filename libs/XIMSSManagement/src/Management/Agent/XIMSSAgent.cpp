@@ -283,29 +283,16 @@ QString XIMSSAgent::peer() const
 
 QStringList XIMSSAgent::dataBaseList() const
 {
+    using Module = AgentModules::Module;
     QStringList files;
-    const auto add = [&files](const QSqlDatabase& db) {
-        const QString file = databaseFileOf(db);
+    for (const Module module : { Module::Mail, Module::Chats, Module::Calendars, Module::Files, Module::Crypto,
+             Module::Contacts, Module::Calls, Module::Tasks }) {
+        const IBasePlugin* plugin = pluginOfModule(module);
+        const QString file = plugin ? databaseFileOf(plugin->moduleDatabase()) : QString();
         if (!file.isEmpty()) {
             files << file;
         }
-    };
-    if (auto* p = pluginOfModule(AgentModules::Module::Mail))
-        add(p->moduleDatabase());
-    if (auto* p = getPlugin<DialogsManager>())
-        add(p->dbEngine());
-    if (auto* p = getPlugin<CalendarsManager>())
-        add(p->getDbEngine());
-    if (auto* p = getPlugin<StorageManager>())
-        add(p->getDbEngine());
-    if (auto* p = getPlugin<CryptoManager>())
-        add(p->getDbEngine());
-    if (auto* p = getPlugin<ContactsManager>())
-        add(p->getDbEngine());
-    if (auto* p = getPlugin<CallManager>())
-        add(p->getDbEngine());
-    if (auto* p = getPlugin<Tasks::TaskManager>())
-        add(p->database());
+    }
     return files;
 }
 

@@ -3,34 +3,16 @@
 // Stand-in of the account's CallManager plug-in: it serves its module's slot in the agent and
 // owns its module database; the module's own subsystem replaces it.
 
-#include "Agent/IBasePlugin.h"
+#include "Agent/ModulePluginStandIn.h"
 
-#include <QObject>
-#include <QSqlDatabase>
-
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
-
-class CallManager : public QObject, public IBasePlugin
+class CallManager : public ModulePluginStandIn
 {
     Q_OBJECT
 
 public:
-    explicit CallManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
-
-    bool processInMessage(QSharedPointer<InMessageBase> message) override
+    explicit CallManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr)
+        : ModulePluginStandIn(agent, AgentModules::Module::Calls, QStringLiteral("calls"), parent)
     {
-        Q_UNUSED(message)
-        return false;
     }
-    void processConnected() override { }
-    void processRestored() override { }
-    void processDisconnected() override { }
-    AgentModules::Module module() const override { return AgentModules::Module::Calls; }
-    QSqlDatabase getDbEngine() const { return m_database; }
-
-private:
-    Kestrune::Environment::XIMSSAgent* m_agent;
-    QSqlDatabase m_database;
+    QSqlDatabase getDbEngine() const { return moduleDatabase(); }
 };

@@ -3,36 +3,19 @@
 // Stand-in of the account's Manager plug-in: it serves its module's slot in the agent and
 // owns its module database; the module's own subsystem replaces it.
 
-#include "Agent/IBasePlugin.h"
-
-#include <QObject>
-#include <QSqlDatabase>
-
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
+#include "Agent/ModulePluginStandIn.h"
 
 namespace ExternalVcs {
 
-class Manager : public QObject, public IBasePlugin
+class Manager : public ModulePluginStandIn
 {
     Q_OBJECT
 
 public:
-    explicit Manager(Kestrune::Environment::XIMSSAgent* agent);
-
-    bool processInMessage(QSharedPointer<InMessageBase> message) override
+    explicit Manager(Kestrune::Environment::XIMSSAgent* agent)
+        : ModulePluginStandIn(agent, AgentModules::Module::None, QString(), nullptr)
     {
-        Q_UNUSED(message)
-        return false;
     }
-    void processConnected() override { }
-    void processRestored() override { }
-    void processDisconnected() override { }
-    AgentModules::Module module() const override { return AgentModules::Module::None; }
-
-private:
-    Kestrune::Environment::XIMSSAgent* m_agent;
 };
 
 } // namespace ExternalVcs

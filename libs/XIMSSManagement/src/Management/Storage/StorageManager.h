@@ -3,34 +3,16 @@
 // Stand-in of the account's StorageManager plug-in: it serves its module's slot in the agent and
 // owns its module database; the module's own subsystem replaces it.
 
-#include "Agent/IBasePlugin.h"
+#include "Agent/ModulePluginStandIn.h"
 
-#include <QObject>
-#include <QSqlDatabase>
-
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
-
-class StorageManager : public QObject, public IBasePlugin
+class StorageManager : public ModulePluginStandIn
 {
     Q_OBJECT
 
 public:
-    explicit StorageManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
-
-    bool processInMessage(QSharedPointer<InMessageBase> message) override
+    explicit StorageManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr)
+        : ModulePluginStandIn(agent, AgentModules::Module::Files, QStringLiteral("storage"), parent)
     {
-        Q_UNUSED(message)
-        return false;
     }
-    void processConnected() override { }
-    void processRestored() override { }
-    void processDisconnected() override { }
-    AgentModules::Module module() const override { return AgentModules::Module::Files; }
-    QSqlDatabase getDbEngine() const { return m_database; }
-
-private:
-    Kestrune::Environment::XIMSSAgent* m_agent;
-    QSqlDatabase m_database;
+    QSqlDatabase getDbEngine() const { return moduleDatabase(); }
 };

@@ -3,38 +3,20 @@
 // Stand-in of the account's TaskManager plug-in: it serves its module's slot in the agent and
 // owns its module database; the module's own subsystem replaces it.
 
-#include "Agent/IBasePlugin.h"
-
-#include <QObject>
-#include <QSqlDatabase>
-
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
+#include "Agent/ModulePluginStandIn.h"
 
 namespace Tasks {
 
-class TaskManager : public QObject, public IBasePlugin
+class TaskManager : public ModulePluginStandIn
 {
     Q_OBJECT
 
 public:
-    explicit TaskManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
-
-    bool processInMessage(QSharedPointer<InMessageBase> message) override
+    explicit TaskManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr)
+        : ModulePluginStandIn(agent, AgentModules::Module::Tasks, QStringLiteral("tasks"), parent)
     {
-        Q_UNUSED(message)
-        return false;
     }
-    void processConnected() override { }
-    void processRestored() override { }
-    void processDisconnected() override { }
-    AgentModules::Module module() const override { return AgentModules::Module::Tasks; }
-    QSqlDatabase database() const { return m_database; }
-
-private:
-    Kestrune::Environment::XIMSSAgent* m_agent;
-    QSqlDatabase m_database;
+    QSqlDatabase database() const { return moduleDatabase(); }
 };
 
 } // namespace Tasks

@@ -1,0 +1,12 @@
+#include "Agent/ModulePluginStandIn.h"
+
+#include "Agent/ModuleDatabase.h"
+
+ModulePluginStandIn::ModulePluginStandIn(
+    Kestrune::Environment::XIMSSAgent* agent, AgentModules::Module module, const QString& databaseName, QObject* parent)
+    : QObject(parent)
+    , m_agent(agent)
+    , m_module(module)
+    , m_database(databaseName.isEmpty() ? QSqlDatabase() : OpenModuleDatabase(agent, databaseName))
+{
+}

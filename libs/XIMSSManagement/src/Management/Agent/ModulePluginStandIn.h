@@ -1,0 +1,45 @@
+#pragma once
+
+// The common form of the module plug-ins that stand in for their modules until each
+// module's own subsystem replaces its class: a slot in the agent for one module, its module
+// database, and no messages of its own.
+
+#include "Agent/IBasePlugin.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+class ModulePluginStandIn : public QObject, public IBasePlugin
+{
+    Q_OBJECT
+
+public:
+    /// Opens the module database "<user name>_<databaseName>.db" of @p agent's account; an
+    /// empty @p databaseName opens none.
+    ModulePluginStandIn(Kestrune::Environment::XIMSSAgent* agent, AgentModules::Module module,
+        const QString& databaseName, QObject* parent);
+
+    bool processInMessage(QSharedPointer<InMessageBase> message) override
+    {
+        Q_UNUSED(message)
+        return false;
+    }
+    void processConnected() override { }
+    void processRestored() override { }
+    void processDisconnected() override { }
+    AgentModules::Module module() const override { return m_module; }
+    QSqlDatabase moduleDatabase() const override { return m_database; }
+
+protected:
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
+
+private:
+    Kestrune::Environment::XIMSSAgent* m_agent;
+    AgentModules::Module m_module;
+    QSqlDatabase m_database;
+};
