@@ -1,5 +1,7 @@
 #include "GalleryControlsPage.h"
 
+#include "GalleryPage.h"
+
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "UtilityClasses/CheckButton.h"
@@ -21,14 +23,12 @@
 
 #include <LibUi/ColorPalette.h>
 #include <LibUi/Font.h>
-#include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
-#include <cstdio>
 
 using LibFontAwesome::Glyph;
 using LibFontAwesome::Style;
@@ -67,32 +67,16 @@ GalleryControlsPage::GalleryControlsPage(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(20, 16, 20, 20);
     grid->setSpacing(12);
-    grid->addWidget(makeCard(QStringLiteral("Icon tool buttons"), makeIconButtons()), 0, 0);
-    grid->addWidget(makeCard(QStringLiteral("Application buttons"), makeAppButtons()), 0, 1);
-    grid->addWidget(makeCard(QStringLiteral("Indicators and check rows"), makeIndicators()), 1, 0);
-    grid->addWidget(makeCard(QStringLiteral("Tabs, switches, profile rows"), makeTabsAndSwitches()), 1, 1);
-    grid->addWidget(makeCard(QStringLiteral("Search header and elided labels"), makeSearchAndLabels()), 2, 0);
-    grid->addWidget(makeCard(QStringLiteral("Inline messages"), makeMessages()), 2, 1);
-    grid->addWidget(makeCard(QStringLiteral("S/MIME prompt"), makeSmimePrompt()), 3, 0);
-    grid->addWidget(makeCard(QStringLiteral("Reply pane"), makeReplyPane()), 3, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Icon tool buttons"), makeIconButtons()), 0, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Application buttons"), makeAppButtons()), 0, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Indicators and check rows"), makeIndicators()), 1, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Tabs, switches, profile rows"), makeTabsAndSwitches()), 1, 1);
+    grid->addWidget(
+        MakeGalleryCard(this, QStringLiteral("Search header and elided labels"), makeSearchAndLabels()), 2, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Inline messages"), makeMessages()), 2, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("S/MIME prompt"), makeSmimePrompt()), 3, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Reply pane"), makeReplyPane()), 3, 1);
     grid->setRowStretch(4, 1);
-}
-
-QWidget* GalleryControlsPage::makeCard(const QString& title, QWidget* content)
-{
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("card"));
-    card->setStyleSheet(QStringLiteral("QFrame#card { background-color: %1; border-radius: 6px; }")
-                            .arg(LibUi::GetPalette().bgMedium.name()));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 10, 12, 12);
-    layout->setSpacing(8);
-    auto* heading = new QLabel(title, card);
-    heading->setFont(LibUi::Font().setPixelSize(13).setWeight(QFont::Medium));
-    layout->addWidget(heading);
-    content->setParent(card);
-    layout->addWidget(content);
-    return card;
 }
 
 QWidget* GalleryControlsPage::makeIconButtons()
@@ -379,16 +363,4 @@ QWidget* GalleryControlsPage::makeReplyPane()
 {
     auto* pane = new TimeAndCommentWidget(QDateTime(QDate(2026, 2, 3), QTime(11, 0)));
     return pane;
-}
-
-bool GalleryControlsPage::saveScreenshot(const QString& folder, const QString& prefix)
-{
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(prefix + QStringLiteral("-controls.png"));
-    if (!grab().save(path)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
 }

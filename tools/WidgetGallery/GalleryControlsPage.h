@@ -14,11 +14,7 @@ class GalleryControlsPage : public QWidget
 public:
     explicit GalleryControlsPage(QWidget* parent = nullptr);
 
-    /// Saves "<prefix>-controls.png" into @p folder; false when it cannot be written.
-    bool saveScreenshot(const QString& folder, const QString& prefix);
-
 private:
-    QWidget* makeCard(const QString& title, QWidget* content);
     QWidget* makeIconButtons();
     QWidget* makeAppButtons();
     QWidget* makeIndicators();

@@ -1,5 +1,7 @@
 #include "GalleryPeoplePage.h"
 
+#include "GalleryPage.h"
+
 #include "UtilityClasses/BaseAttachmentWidget.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/ParticipantButton.h"
@@ -7,12 +9,10 @@
 
 #include <LibUi/ColorPalette.h>
 #include <LibUi/Font.h>
-#include <QtCore/QDir>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
-#include <cstdio>
 
 using Kestrune::Calendars::Attendee;
 using Kestrune::Mail::Address;
@@ -29,31 +29,15 @@ GalleryPeoplePage::GalleryPeoplePage(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(20, 16, 20, 20);
     grid->setSpacing(12);
-    grid->addWidget(makeCard(QStringLiteral("Address chips in a flow layout"), makeAddressChips()), 0, 0);
-    grid->addWidget(makeCard(QStringLiteral("Attendee chips"), makeAttendeeChips()), 0, 1);
-    grid->addWidget(makeCard(QStringLiteral("Scrollable flow (maximum 60 px)"), makeScrollableFlow()), 1, 0);
-    grid->addWidget(makeCard(QStringLiteral("Outside-domain warning"), makeWarning()), 1, 1);
-    grid->addWidget(makeCard(QStringLiteral("Failed attachments"), makeErrorLine()), 2, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Address chips in a flow layout"), makeAddressChips()), 0, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Attendee chips"), makeAttendeeChips()), 0, 1);
+    grid->addWidget(
+        MakeGalleryCard(this, QStringLiteral("Scrollable flow (maximum 60 px)"), makeScrollableFlow()), 1, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Outside-domain warning"), makeWarning()), 1, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Failed attachments"), makeErrorLine()), 2, 0);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-}
-
-QWidget* GalleryPeoplePage::makeCard(const QString& title, QWidget* content)
-{
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("card"));
-    card->setStyleSheet(QStringLiteral("QFrame#card { background-color: %1; border-radius: 6px; }")
-                            .arg(LibUi::GetPalette().bgMedium.name()));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 10, 12, 12);
-    layout->setSpacing(8);
-    auto* heading = new QLabel(title, card);
-    heading->setFont(LibUi::Font().setPixelSize(13).setWeight(QFont::Medium));
-    layout->addWidget(heading);
-    content->setParent(card);
-    layout->addWidget(content);
-    return card;
 }
 
 QWidget* GalleryPeoplePage::makeAddressChips()
@@ -118,16 +102,4 @@ QWidget* GalleryPeoplePage::makeErrorLine()
     line->setCount(3);
     line->setDescription({ QStringLiteral("holiday.iso"), QStringLiteral("missing.pdf"), QStringLiteral("empty.txt") });
     return line;
-}
-
-bool GalleryPeoplePage::saveScreenshot(const QString& folder, const QString& prefix)
-{
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(prefix + QStringLiteral("-people.png"));
-    if (!grab().save(path)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
 }

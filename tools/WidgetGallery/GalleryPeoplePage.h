@@ -11,11 +11,7 @@ class GalleryPeoplePage : public QWidget
 public:
     explicit GalleryPeoplePage(QWidget* parent = nullptr);
 
-    /// Saves "<prefix>-people.png" into @p folder; false when it cannot be written.
-    bool saveScreenshot(const QString& folder, const QString& prefix);
-
 private:
-    QWidget* makeCard(const QString& title, QWidget* content);
     QWidget* makeAddressChips();
     QWidget* makeAttendeeChips();
     QWidget* makeScrollableFlow();

@@ -1,5 +1,7 @@
 #include "GalleryViewsPage.h"
 
+#include "GalleryPage.h"
+
 #include "UtilityClasses/FontComboBox.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
@@ -68,10 +70,10 @@ GalleryViewsPage::GalleryViewsPage(QWidget* parent)
     auto* calendarBar = new CalendarSearchWidget;
     calendarBar->setAlwaysActive(true);
     barsLayout->addWidget(calendarBar);
-    grid->addWidget(makeCard(QStringLiteral("Search bars"), bars), 0, 0, 1, 2);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Search bars"), bars), 0, 0, 1, 2);
 
     auto* hint = new HintSettingsWidget;
-    grid->addWidget(makeCard(QStringLiteral("Hint"), hint), 1, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Hint"), hint), 1, 0);
 
     auto* hotkeys = new HotkeysInfoWidget;
     hotkeys->setText(QStringLiteral("No E-mail selected"), QStringLiteral("Choose a message to read it"));
@@ -84,7 +86,7 @@ GalleryViewsPage::GalleryViewsPage(QWidget* parent)
         QMap<QString, QKeySequence> { { QStringLiteral("Send"), QKeySequence(QStringLiteral("Ctrl+Return")) },
             { QStringLiteral("Save as Draft"), QKeySequence(QStringLiteral("Ctrl+S")) } });
     hotkeys->setMinimumSize(460, 270);
-    grid->addWidget(makeCard(QStringLiteral("Hot-key help"), hotkeys), 1, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Hot-key help"), hotkeys), 1, 1);
 
     auto* combos = new QWidget;
     auto* combosLayout = new QVBoxLayout(combos);
@@ -112,7 +114,7 @@ GalleryViewsPage::GalleryViewsPage(QWidget* parent)
     empty->setModel(new QStandardItemModel(empty));
     empty->setPlaceholder(QStringLiteral("No contacts yet"));
     combosLayout->addWidget(empty);
-    grid->addWidget(makeCard(QStringLiteral("Combo boxes, drag pictures, placeholder"), combos), 2, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Combo boxes, drag pictures, placeholder"), combos), 2, 0);
 
     auto* calendars = new QWidget;
     auto* calendarsLayout = new QHBoxLayout(calendars);
@@ -120,7 +122,7 @@ GalleryViewsPage::GalleryViewsPage(QWidget* parent)
     calendar->setSelectedDate(QDate::currentDate().addDays(2));
     calendarsLayout->addWidget(calendar);
     calendarsLayout->addWidget(new TableSizeSelectWidget);
-    grid->addWidget(makeCard(QStringLiteral("Calendar and table size"), calendars), 2, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Calendar and table size"), calendars), 2, 1);
 
     auto* page = new WidgetPage;
     page->setTitle(QStringLiteral("New group"));
@@ -128,7 +130,7 @@ GalleryViewsPage::GalleryViewsPage(QWidget* parent)
     page->setProgressIndicatorVisible(true);
     page->setWidget(new QLabel(QStringLiteral("Page content")));
     page->setMinimumHeight(120);
-    grid->addWidget(makeCard(QStringLiteral("Widget page"), page), 3, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Widget page"), page), 3, 0);
 
     auto* viewer = new MediaViewerWidget;
     viewer->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -140,19 +142,5 @@ GalleryViewsPage::GalleryViewsPage(QWidget* parent)
     viewer->setCurrentPage(0);
     viewer->setUserInfo({ samplePicture(QSize(32, 32), Qt::darkCyan, Qt::cyan), QStringLiteral("Alice Example"),
         QStringLiteral("12.05.2024 10:31") });
-    grid->addWidget(makeCard(QStringLiteral("Media viewer"), viewer), 3, 1);
-}
-
-QWidget* GalleryViewsPage::makeCard(const QString& title, QWidget* content)
-{
-    auto* card = new QWidget;
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(title);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    layout->addWidget(label);
-    layout->addWidget(content);
-    return card;
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Media viewer"), viewer), 3, 1);
 }

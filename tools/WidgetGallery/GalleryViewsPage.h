@@ -11,7 +11,4 @@ class GalleryViewsPage : public QWidget
 
 public:
     explicit GalleryViewsPage(QWidget* parent = nullptr);
-
-private:
-    QWidget* makeCard(const QString& title, QWidget* content);
 };

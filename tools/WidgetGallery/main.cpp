@@ -7,6 +7,7 @@
 // shared views) or "<theme>-people.png" (the people widgets) into FOLDER and quits.
 
 #include "GalleryControlsPage.h"
+#include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
 #include "GalleryScreenshots.h"
 #include "GalleryViewsPage.h"
@@ -17,8 +18,6 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PlatformIntegration.h>
 #include <QtCore/QCommandLineParser>
-#include <QtCore/QElapsedTimer>
-#include <QtGui/QCursor>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -72,45 +71,19 @@ int main(int argc, char** argv)
     LibUi::PlatformIntegration::Instance()->setApplicationIcon(
         QIcon(QStringLiteral(":/WidgetGallery/logo.svg")).pixmap(64, 64));
 
-    if (parser.value(pageOption) == QLatin1String("controls")) {
-        GalleryControlsPage page;
-        page.resize(1180, 980);
-        page.show();
-        if (parser.isSet(screenshotOption)) {
-            // Away from the page: an auto-raised button under the pointer would be drawn hovered.
-            QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 600)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return page.saveScreenshot(parser.value(screenshotOption), theme) ? 0 : 1;
-        }
-        return application.exec();
+    const QString page = parser.value(pageOption);
+    const QString folder = parser.value(screenshotOption);
+    if (page == QLatin1String("controls")) {
+        GalleryControlsPage controls;
+        return ShowGalleryPage(controls, QSize(1180, 980), folder, theme, page);
     }
-    if (parser.value(pageOption) == QLatin1String("views")) {
-        GalleryViewsPage page;
-        page.resize(1000, 1100);
-        page.show();
-        if (!parser.isSet(screenshotOption))
-            return application.exec();
-        application.processEvents();
-        const QString path = QStringLiteral("%1/%2-views.png").arg(parser.value(screenshotOption), theme);
-        return page.grab().save(path) ? 0 : 1;
+    if (page == QLatin1String("views")) {
+        GalleryViewsPage views;
+        return ShowGalleryPage(views, QSize(1000, 1100), folder, theme, page);
     }
-
-    if (parser.value(pageOption) == QLatin1String("people")) {
-        GalleryPeoplePage page;
-        page.resize(1000, 420);
-        page.show();
-        if (parser.isSet(screenshotOption)) {
-            QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 600)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return page.saveScreenshot(parser.value(screenshotOption), theme) ? 0 : 1;
-        }
-        return application.exec();
+    if (page == QLatin1String("people")) {
+        GalleryPeoplePage people;
+        return ShowGalleryPage(people, QSize(1000, 420), folder, theme, page);
     }
 
     GalleryWindow window;
