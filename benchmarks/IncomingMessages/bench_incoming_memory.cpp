@@ -15,6 +15,7 @@
 //
 // Usage: bench_incoming_memory [messages] [rounds]
 
+#include "../FolderReportReply.h"
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Agent/XIMSSNetworkManager.h"
 #include "Logging/LoggerRegistry.h"
@@ -39,23 +40,7 @@ namespace {
 
 QByteArray makeReply(int messages)
 {
-    std::string text;
-    text.reserve(std::size_t(messages) * 560 + 200);
-    text += "<XIMSS respSeq=\"17\">";
-    for (int i = 0; i < messages; ++i) {
-        const std::string n = std::to_string(i);
-        const std::string uid = std::to_string(100000 + i);
-        text += "<folderReport id=\"42\" folder=\"INBOX-12345-VIEW\" mode=\"init\" index=\"" + n + "\" UID=\"" + uid
-            + "\" messages=\"" + std::to_string(messages) + "\" UIDValidity=\"1700000000\">";
-        text += "<Subject>Re: отчёт &amp; plan " + n + "</Subject>";
-        text += "<E-From>&quot;Анна&quot; &lt;anna@ex.org&gt;</E-From><E-To>team@ex.org</E-To><E-Cc/><Bcc/>";
-        text += "<E-Reply-To/><Date>20240131T121000Z</Date><INTERNALDATE>20240131T120500Z</INTERNALDATE>";
-        text += "<FLAGS>Seen</FLAGS><Pty>3</Pty><Content-Type>text/plain</Content-Type>";
-        text += "<SIZE>" + std::to_string(2000 + i * 7 % 90000) + "</SIZE>";
-        text += "<Message-ID>&lt;" + uid + "@ex.org&gt;</Message-ID>";
-        text += "<References/><In-Reply-To/><RECALL>0</RECALL><ORIGUID>" + uid + "</ORIGUID></folderReport>";
-    }
-    text += "<response id=\"42\"/></XIMSS>";
+    const std::string text = MakeFolderReportReply(messages);
     return QByteArray(text.data(), int(text.size()));
 }
 

@@ -2,6 +2,8 @@
 // 10 MB) through XMLNode and through plain pugixml, and prints both times and
 // their ratio. Usage: bench_xmlparser [messages] [rounds]
 
+#include "../FolderReportReply.h"
+
 #include <xmlParser/xmlParser.h>
 
 #include <pugixml.hpp>
@@ -22,28 +24,6 @@ const char* const kFields[] = { "Subject", "E-From", "E-To", "E-Cc", "Bcc", "E-R
                                 "RECALL", "ORIGUID" };
 const char* const kAttributes[] = { "id", "folder", "mode", "index", "UID", "messages", "unseen", "UIDValidity",
                                     "UIDNext", "rights" };
-
-std::string makeReply(int messages)
-{
-    std::string text;
-    text.reserve(static_cast<std::size_t>(messages) * 560 + 200);
-    text += "<XIMSS respSeq=\"17\">";
-    for (int i = 0; i < messages; ++i) {
-        const std::string n = std::to_string(i);
-        const std::string uid = std::to_string(100000 + i);
-        text += "<folderReport id=\"42\" folder=\"INBOX-12345-VIEW\" mode=\"init\" index=\"" + n + "\" UID=\"" + uid
-            + "\" messages=\"" + std::to_string(messages) + "\" UIDValidity=\"1700000000\">";
-        text += "<Subject>Re: отчёт &amp; plan " + n + "</Subject>";
-        text += "<E-From>&quot;Анна&quot; &lt;anna@ex.org&gt;</E-From><E-To>team@ex.org</E-To><E-Cc/><Bcc/>";
-        text += "<E-Reply-To/><Date>20240131T121000Z</Date><INTERNALDATE>20240131T120500Z</INTERNALDATE>";
-        text += "<FLAGS>Seen</FLAGS><Pty>3</Pty><Content-Type>text/plain</Content-Type>";
-        text += "<SIZE>" + std::to_string(2000 + i * 7 % 90000) + "</SIZE>";
-        text += "<Message-ID>&lt;" + uid + "@ex.org&gt;</Message-ID>";
-        text += "<References/><In-Reply-To/><RECALL>0</RECALL><ORIGUID>" + uid + "</ORIGUID></folderReport>";
-    }
-    text += "<response id=\"42\"/></XIMSS>";
-    return text;
-}
 
 struct Totals
 {
@@ -142,7 +122,7 @@ int main(int argc, char** argv)
 {
     const int messages = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
-    const std::string reply = makeReply(messages);
+    const std::string reply = MakeFolderReportReply(messages);
     std::printf("Reply: %d folder reports, %.2f MB\n", messages, reply.size() / (1024.0 * 1024.0));
 
     const Totals viaNode = walkXMLNode(reply);
