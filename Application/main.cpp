@@ -1,4 +1,5 @@
 #include "CommandLineOptions.h"
+#include "CoreForm.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
 #include "Mail/MailManager.h"
@@ -64,5 +65,9 @@ int main(int argc, char* argv[])
     setUpLogging();
     // The module plug-ins every account agent holds, registered before any agent starts.
     MailManager::registerPlugin();
-    return 0;
+    if (!qobject_cast<QApplication*>(app.get())) {
+        return 0;
+    }
+    CoreForm::instance();
+    return app->exec();
 }

@@ -1,11 +1,25 @@
 #include "LoadingWidget.h"
 
+#include <QtGui/QMovie>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
 LoadingWidget::LoadingWidget(QWidget* parent)
-    : LibUi::Loader(parent)
+    : QWidget(parent)
+    , m_movie(new QMovie(QStringLiteral(":/Resources/Images/Animations/animation_loading.gif"), QByteArray(), this))
+    , m_label(new QLabel(this))
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_label->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(m_label, 0, Qt::AlignHCenter);
+    m_label->setMovie(m_movie);
+    setSize(32);
+    m_movie->start();
 }
 
 void LoadingWidget::setSize(int size)
 {
-    setFixedSize(size, size);
+    m_label->setFixedSize(size, size);
+    m_movie->setScaledSize(m_label->size());
 }

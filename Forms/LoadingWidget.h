@@ -1,18 +1,27 @@
 #pragma once
 
-// Stand-in of the main window's loading animation until the main-window area
-// provides it: the kit's spinning loader with a square size.
+#include <QtWidgets/QWidget>
 
-#include <LibUi/Loader.h>
+class QLabel;
+class QMovie;
 
-/// A spinning loading indicator of a given square size.
-class LoadingWidget : public LibUi::Loader
+/// A busy indicator: the loading animation centred horizontally, running from
+/// construction until the widget is destroyed. Show or hide the widget to show or
+/// hide the indicator.
+class LoadingWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit LoadingWidget(QWidget* parent = nullptr);
 
-    /// A fixed square of @p size pixels.
+    /// Fixes the animation at @p size × @p size pixels.
     void setSize(int size);
+
+    QMovie* movie() const { return m_movie; }
+    QLabel* label() const { return m_label; }
+
+private:
+    QMovie* m_movie;
+    QLabel* m_label;
 };

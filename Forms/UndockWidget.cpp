@@ -71,7 +71,7 @@ bool UndockWidget::widgetType(MainSidebar::WidgetType& type) const
 
 void UndockWidget::loadUndockState()
 {
-    MainSidebar::WidgetType type = MainSidebar::None;
+    MainSidebar::WidgetType type = MainSidebar::WidgetType::None;
     if (!widgetType(type))
         return;
     const QVariant value = GuiApplicationSettings::instance()->value(undockWidgetKey(type), QVariant());
@@ -82,7 +82,7 @@ void UndockWidget::loadUndockState()
 
 void UndockWidget::saveUndockState()
 {
-    MainSidebar::WidgetType type = MainSidebar::None;
+    MainSidebar::WidgetType type = MainSidebar::WidgetType::None;
     if (!widgetType(type))
         return;
     GuiApplicationSettings::instance()->setValue(undockWidgetKey(type), m_undocked);

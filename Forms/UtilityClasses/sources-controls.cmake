@@ -21,9 +21,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     SmimeUnlockWidget.h SmimeUnlockWidget.cpp
     AppContextWidgets/EventReplyWidget.h AppContextWidgets/EventReplyWidget.cpp
     DebugInfoWidget.h DebugInfoWidget.cpp
-    # The module page base and stand-ins of the main window's pieces it and the
-    # S/MIME prompt use; they sit beside the main window's other sources.
-    ../UndockWidget.h ../UndockWidget.cpp
-    ../MainSidebar.h ../MainSidebar.cpp
+    # The loading indicator sits beside the main window's sources; the module pages
+    # and the S/MIME prompt use it.
     ../LoadingWidget.h ../LoadingWidget.cpp
 )

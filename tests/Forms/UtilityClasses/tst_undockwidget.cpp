@@ -38,9 +38,10 @@ private Q_SLOTS:
 
     void theKeyNamesTheModule()
     {
-        QCOMPARE(UndockWidget::undockWidgetKey(MainSidebar::Mails), QStringLiteral("CoreForm/UndockState/Mails"));
-        QCOMPARE(
-            UndockWidget::undockWidgetKey(MainSidebar::Conference), QStringLiteral("CoreForm/UndockState/Conference"));
+        QCOMPARE(UndockWidget::undockWidgetKey(MainSidebar::WidgetType::Mails),
+            QStringLiteral("CoreForm/UndockState/Mails"));
+        QCOMPARE(UndockWidget::undockWidgetKey(MainSidebar::WidgetType::Conference),
+            QStringLiteral("CoreForm/UndockState/Conference"));
     }
 
     void togglingTheButtonUndocksAndTheStateIsSavedOnDestruction()
@@ -48,7 +49,7 @@ private Q_SLOTS:
         LibUi::ToolbarButton button;
         {
             UndockWidget page;
-            page.setProperty("WidgetType", QVariant::fromValue(MainSidebar::Mails));
+            page.setProperty("WidgetType", QVariant::fromValue(MainSidebar::WidgetType::Mails));
             QSignalSpy undocked(&page, &UndockWidget::undocked);
             page.setUndockButton(&button);
             QVERIFY(button.isCheckable());
@@ -70,7 +71,7 @@ private Q_SLOTS:
     {
         GuiApplicationSettings::instance()->setValue(QStringLiteral("CoreForm/UndockState/Mails"), true);
         UndockWidget page;
-        page.setProperty("WidgetType", QVariant::fromValue(MainSidebar::Mails));
+        page.setProperty("WidgetType", QVariant::fromValue(MainSidebar::WidgetType::Mails));
         QSignalSpy undocked(&page, &UndockWidget::undocked);
         LibUi::ToolbarButton button;
         page.setUndockButton(&button);

@@ -1,0 +1,17 @@
+#pragma once
+
+// Stand-in of the Files page until its module provides it: the module's name, undockable.
+
+#include "ModulePageStandIn.h"
+
+class StorageWidget : public ModulePageStandIn
+{
+    Q_OBJECT
+
+public:
+    explicit StorageWidget(QWidget* parent = nullptr)
+        : ModulePageStandIn(tr("Files"), MainSidebar::WidgetType::Files, parent)
+    {
+        setObjectName(QStringLiteral("StorageWidget"));
+    }
+};

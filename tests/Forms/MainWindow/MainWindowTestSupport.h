@@ -1,0 +1,93 @@
+#pragma once
+
+// Shared fixture of the main-window tests: the theme and style sheet as start-up sets
+// them, a real GUI settings file, a real accounts database and accounts registered
+// the way a completed sign-in registers them (without a server).
+
+#include "Agent/AgentManager.h"
+#include "Agent/AgentModules.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Mail/MailManager.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Utils/ThemeManager.h"
+#include "Utils/ThemePalette.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+namespace MainWindowTest {
+
+using Module = AgentModules::Module;
+
+/// Every module the server can switch on.
+inline AgentModules::Modules allModules()
+{
+    return AgentModules::Modules(Module::Mail) | Module::Chats | Module::Calls | Module::Contacts | Module::Calendars
+        | Module::Files | Module::Tasks | Module::Home | Module::ChatsV2;
+}
+
+inline void setTheme(const QString& name)
+{
+    ThemeManager* themes = ThemeManager::instance();
+    const auto schemes = themes->themes();
+    for (int i = 0; i < schemes.size(); ++i)
+        if (schemes.at(i).name() == name)
+            themes->setCurrentTheme(i);
+    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+    ThemePalette::applyCurrentThemeToKit();
+}
+
+class Environment
+{
+public:
+    Environment()
+    {
+        LibFontAwesome::InitializeResources();
+        MailManager::registerPlugin();
+        ThemeManager::registerResources();
+        setTheme(QStringLiteral("Light"));
+        settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
+        GuiApplicationSettings::instance()->installApplicationSettings(settings);
+    }
+
+    /// Forgets the stored settings and every account.
+    void reset()
+    {
+        settings->clear();
+        settings->sync();
+        ++m_round;
+        AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts-%1").arg(m_round)), false);
+    }
+
+    /// Registers an account as a completed sign-in does; the first becomes current.
+    Kestrune::Environment::XIMSSAgent* addAccount(
+        const QString& login, const QString& realName, AgentModules::Modules modules)
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("example.test"), login, QStringLiteral("secret"), 0);
+        info->setUserName(login + QStringLiteral("@example.test"));
+        info->setRealName(realName);
+        info->setAvailableModules(modules);
+        auto* agent = AgentManager::instance()->createNewAgent(info);
+        Q_EMIT agent->authorized();
+        return agent;
+    }
+
+    /// The server changes the account's modules.
+    static void changeModules(Kestrune::Environment::XIMSSAgent* agent, AgentModules::Modules modules)
+    {
+        agent->getConnectionInfo()->setAvailableModules(modules);
+        Q_EMIT agent->modulesChanged(AgentModules(modules));
+    }
+
+    QSharedPointer<QSettings> settings;
+
+private:
+    QTemporaryDir m_dir;
+    int m_round = 0;
+};
+
+} // namespace MainWindowTest

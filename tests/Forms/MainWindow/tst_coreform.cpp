@@ -1,0 +1,350 @@
+// The main window: its page stack and size, the remembered sidebar button, modules
+// switched by the account's flags, undocking and docking, the title, the connection
+// indicator, badges and exit.
+
+#include "MainWindowTestSupport.h"
+
+#include "Calendar/CalendarWidget.h"
+#include "ChatV2/ChatV2Widget.h"
+#include "Contacts/ContactsWidget.h"
+#include "CoreForm.h"
+#include "HomeWidget/HomeWidget.h"
+#include "Mail/MailWidget.h"
+#include "ModulePageStandIn.h"
+#include "Settings/SettingsWidget.h"
+#include "Storage/StorageWidget.h"
+#include "Talk/TalkWidget.h"
+#include "Tasks/TaskWidget.h"
+
+#include <LibUi/ToolbarButton.h>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QScreen>
+#include <QtTest/QtTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+using namespace MainWindowTest;
+using Type = MainSidebar::WidgetType;
+
+namespace {
+
+Type typeOf(const QWidget* page)
+{
+    const QVariant value = page->property("WidgetType");
+    return value.userType() == qMetaTypeId<Type>() ? value.value<Type>() : Type(value.toInt());
+}
+
+QList<Type> stackTypes(const CoreForm& window)
+{
+    QList<Type> types;
+    for (int i = 0; i < window.stackedWidget()->count(); ++i)
+        types << typeOf(window.stackedWidget()->widget(i));
+    return types;
+}
+
+QWidget* current(const CoreForm& window)
+{
+    return window.stackedWidget()->currentWidget();
+}
+
+LibUi::ToolbarButton* undockButtonOf(UndockWidget* page)
+{
+    return page->undockButton();
+}
+
+const QList<Type> canonicalOrder = { Type::Home, Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory,
+    Type::Contacts, Type::Calendars, Type::Files, Type::Tasks, Type::Settings };
+
+} // namespace
+
+class CoreFormTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Environment* m_env = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env = new Environment;
+        qRegisterMetaType<Type>("MainSidebar::WidgetType");
+    }
+    void cleanupTestCase() { delete m_env; }
+    void init() { m_env->reset(); }
+
+    void aFirstStartShowsTheHomePageInTheCanonicalOrder()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.size(), QSize(652, 529));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune"));
+        QCOMPARE(stackTypes(window), canonicalOrder);
+        QList<Type> pages;
+        for (QWidget* page : window.pages())
+            pages << typeOf(page);
+        QCOMPARE(pages, canonicalOrder);
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getHomeWidget()));
+        QVERIFY(window.sidebar()->buttonBy(Type::Home)->isChecked());
+        QCOMPARE(window.sidebar()->width(), 80);
+    }
+
+    void clickingASidebarButtonShowsItsPageAndTheButtonIsRemembered()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        {
+            CoreForm window;
+            QTest::mouseClick(window.sidebar()->buttonBy(Type::Calendars), Qt::LeftButton);
+            QCOMPARE(current(window), static_cast<QWidget*>(window.getCalendarWidget()));
+            QTest::mouseClick(window.sidebar()->buttonBy(Type::Settings), Qt::LeftButton);
+            QCOMPARE(current(window), static_cast<QWidget*>(window.getSettingsWidget()));
+            QTest::mouseClick(window.sidebar()->buttonBy(Type::Contacts), Qt::LeftButton);
+            QCOMPARE(current(window), static_cast<QWidget*>(window.getContactsWidget()));
+        }
+        QCOMPARE(m_env->settings->value(QStringLiteral("MainSidebar/LastToggledButton")).toString(),
+            QStringLiteral("Contacts"));
+        CoreForm again;
+        QVERIFY(again.sidebar()->buttonBy(Type::Contacts)->isChecked());
+        QCOMPARE(current(again), static_cast<QWidget*>(again.getContactsWidget()));
+    }
+
+    void theRememberedButtonFallsBackByTheAccountsMail_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("account");
+        QTest::addColumn<bool>("hasMail");
+        QTest::addColumn<Type>("checked");
+        QTest::newRow("a module name") << "Files" << true << true << Type::Files;
+        QTest::newRow("plug-in, account with mail") << "Plugin" << true << true << Type::Mails;
+        QTest::newRow("plug-in, account without mail") << "Plugin" << true << false << Type::Settings;
+        QTest::newRow("unknown name, account with mail") << "Nonsense" << true << true << Type::Mails;
+        QTest::newRow("plug-in, no account") << "Plugin" << false << true << Type::Home;
+    }
+
+    void theRememberedButtonFallsBackByTheAccountsMail()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, account);
+        QFETCH(bool, hasMail);
+        QFETCH(Type, checked);
+        if (account) {
+            AgentModules::Modules modules = allModules();
+            if (!hasMail)
+                modules &= ~AgentModules::Modules(Module::Mail);
+            m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), modules);
+        }
+        m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), stored);
+        CoreForm window;
+        QVERIFY(window.sidebar()->buttonBy(checked)->isChecked());
+        QCOMPARE(typeOf(current(window)), checked);
+    }
+
+    void shortcutsAreUniqueAndTheIndicatorTooltipIsPlainLatin()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QSet<QString> seen;
+        for (QObject* object : window.sidebar()->explicitHotkeys()) {
+            const QString keys = qobject_cast<QAbstractButton*>(object)->shortcut().toString();
+            QVERIFY2(!keys.isEmpty(), qPrintable(object->objectName()));
+            QVERIFY2(!seen.contains(keys), qPrintable(keys + QStringLiteral(" is used twice")));
+            seen.insert(keys);
+        }
+        const QString tooltip = window.sidebar()->buttonBy(Type::ConnectionStatus)->toolTip();
+        QCOMPARE(tooltip, QStringLiteral("No Connection to the server"));
+        QVERIFY(!tooltip.contains(QChar(0x0421)));
+    }
+
+    void modulesFollowTheCurrentAccountsFlags()
+    {
+        const auto withoutTasks
+            = allModules() & ~AgentModules::Modules(Module::Tasks) & ~AgentModules::Modules(Module::Chats);
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), withoutTasks);
+        auto* bob = m_env->addAccount(QStringLiteral("bob"), QStringLiteral("Bob Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QCOMPARE(stackTypes(window),
+            QList<Type>({ Type::Home, Type::Mails, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
+                Type::Files, Type::Settings }));
+        QVERIFY(window.sidebar()->buttonBy(Type::Tasks)->isHidden());
+        QVERIFY(window.sidebar()->buttonBy(Type::Chats)->isHidden());
+        QVERIFY(window.getTaskWidget()->parent() == nullptr);
+
+        // Another account's change does nothing to the window.
+        Environment::changeModules(bob, allModules() & ~AgentModules::Modules(Module::Home));
+        QCOMPARE(stackTypes(window).first(), Type::Home);
+
+        // The current account gets tasks: the page returns after the storage page and is current.
+        Environment::changeModules(alice, withoutTasks | Module::Tasks);
+        QCOMPARE(stackTypes(window),
+            QList<Type>({ Type::Home, Type::Mails, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
+                Type::Files, Type::Tasks, Type::Settings }));
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getTaskWidget()));
+        QVERIFY(!window.sidebar()->buttonBy(Type::Tasks)->isHidden());
+
+        // Switching to the other account applies its modules: the talk page returns in its
+        // place and the home page and its button go.
+        AgentManager::instance()->setCurrentAgentPeer(bob->peer());
+        QCOMPARE(stackTypes(window).mid(0, 3), QList<Type>({ Type::Mails, Type::Chats, Type::ChatsV2 }));
+        QVERIFY(window.sidebar()->buttonBy(Type::Home)->isHidden());
+        QVERIFY(!window.sidebar()->buttonBy(Type::Chats)->isHidden());
+    }
+
+    void undockingAndDockingAPage()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        MailWidget* mail = window.getMailWidget();
+        window.stackedWidget()->setCurrentWidget(mail);
+        const QSize before = mail->size();
+        QTest::mouseClick(undockButtonOf(mail), Qt::LeftButton);
+
+        QVERIFY(mail->isWindow());
+        QVERIFY(mail->isVisible());
+        QCOMPARE(window.stackedWidget()->indexOf(mail), -1);
+        QCOMPARE(window.undockedWidgets(), QVector<UndockWidget*>({ mail }));
+        QCOMPARE(mail->size(), QSize(qRound(before.width() * 0.85), qRound(before.height() * 0.85)));
+        QVERIFY((mail->geometry().center() - window.screen()->geometry().center()).manhattanLength() <= 4);
+        QAbstractButton* mailButton = window.sidebar()->buttonBy(Type::Mails);
+        QVERIFY(mailButton->property("undocked").toBool());
+        QCOMPARE(undockButtonOf(mail)->text(), QStringLiteral("Dock"));
+
+        // Its button now shows and hides its window instead of switching the stack.
+        QWidget* shown = current(window);
+        QVERIFY(mailButton->isChecked());
+        QTest::mouseClick(mailButton, Qt::LeftButton);
+        QVERIFY(!mail->isVisible());
+        QCOMPARE(current(window), shown);
+        QTest::mouseClick(mailButton, Qt::LeftButton);
+        QVERIFY(mail->isVisible());
+
+        // Docking puts it back between home and talk and shows it.
+        QTest::mouseClick(undockButtonOf(mail), Qt::LeftButton);
+        QVERIFY(!mail->isWindow());
+        QCOMPARE(window.stackedWidget()->indexOf(mail), 1);
+        QCOMPARE(current(window), static_cast<QWidget*>(mail));
+        QVERIFY(window.undockedWidgets().isEmpty());
+        QVERIFY(!mailButton->property("undocked").toBool());
+    }
+
+    void dockingSkipsUndockedAndSwitchedOffPages()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QTest::mouseClick(undockButtonOf(window.getChatV2Widget()), Qt::LeftButton);
+        window.toggleModule(Type::Tasks, false);
+        QTest::mouseClick(undockButtonOf(window.getCalendarWidget()), Qt::LeftButton);
+        QVERIFY(window.getCalendarWidget()->isWindow());
+        QTest::mouseClick(undockButtonOf(window.getCalendarWidget()), Qt::LeftButton);
+        const int contacts = window.stackedWidget()->indexOf(window.getContactsWidget());
+        QCOMPARE(window.stackedWidget()->indexOf(window.getCalendarWidget()), contacts + 1);
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getCalendarWidget()));
+        QCOMPARE(stackTypes(window),
+            QList<Type>({ Type::Home, Type::Mails, Type::Chats, Type::CallHistory, Type::Contacts, Type::Calendars,
+                Type::Files, Type::Settings }));
+
+        // Switching off an undocked page closes its window; switching it on again reopens it.
+        window.toggleModule(Type::ChatsV2, false);
+        QVERIFY(!window.getChatV2Widget()->isVisible());
+        QVERIFY(window.undockedWidgets().isEmpty());
+        window.toggleModule(Type::ChatsV2, true);
+        QVERIFY(window.getChatV2Widget()->isVisible());
+        QVERIFY(window.getChatV2Widget()->isWindow());
+    }
+
+    void aPageUndockedAtTheLastExitOpensInItsOwnWindow()
+    {
+        m_env->settings->setValue(QStringLiteral("CoreForm/UndockState/Tasks"), true);
+        m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), QStringLiteral("Mails"));
+        CoreForm window;
+        QVERIFY(window.getTaskWidget()->isWindow());
+        QVERIFY(window.getTaskWidget()->isVisible());
+        QCOMPARE(window.stackedWidget()->indexOf(window.getTaskWidget()), -1);
+        QVERIFY(window.sidebar()->buttonBy(Type::Tasks)->property("undocked").toBool());
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getMailWidget()));
+    }
+
+    void theTitleAndTheConnectionIndicatorFollowTheCurrentAccount()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QAbstractButton* indicator = window.sidebar()->buttonBy(Type::ConnectionStatus);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune"));
+
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune | Peer: Alice Example<alice@example.test>"));
+        // Registered but not signed in: the account is not connected.
+        QVERIFY(indicator->isVisibleTo(&window));
+        QVERIFY(!window.sidebar()->buttonProfile()->icon().isNull());
+
+        auto* bob = m_env->addAccount(QStringLiteral("bob"), QString(), allModules());
+        AgentManager::instance()->setCurrentAgentPeer(bob->peer());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune | Peer: bob@example.test<bob@example.test>"));
+
+        // Closing everything leaves the last title.
+        AgentManager::instance()->init(QDir::temp().filePath(QStringLiteral("maerlune-none")), false);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune | Peer: bob@example.test<bob@example.test>"));
+    }
+
+    void badgesFollowThePagesOfTheCurrentAccount()
+    {
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        window.getMailWidget()->setUnreadCount(3);
+        window.getChatV2Widget()->setUnreadCount(2);
+        window.getTaskWidget()->setUnreadCount(120);
+        auto badge = [&window](Type type) {
+            return window.sidebar()->buttonBy(type)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
+        };
+        QCOMPARE(badge(Type::Mails)->text(), QStringLiteral("3"));
+        QVERIFY(badge(Type::Mails)->isVisible());
+        QCOMPARE(badge(Type::ChatsV2)->text(), QStringLiteral("2"));
+        QCOMPARE(badge(Type::Tasks)->text(), QStringLiteral("99+"));
+        QVERIFY(!badge(Type::Chats)->isVisible());
+        window.getMailWidget()->setUnreadCount(0);
+        QVERIFY(!badge(Type::Mails)->isVisible());
+        window.getMailWidget()->setUnreadCount(7);
+        QVERIFY(badge(Type::Mails)->isVisible());
+        QCOMPARE(badge(Type::Mails)->text(), QStringLiteral("7"));
+    }
+
+    void closingMinimisesAndExitTellsOnlyTheDockedPages()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QTest::mouseClick(undockButtonOf(window.getTaskWidget()), Qt::LeftButton);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&window, &close);
+        QVERIFY(!close.isAccepted());
+        QVERIFY(window.isMinimized() || window.windowState().testFlag(Qt::WindowMinimized));
+
+        QSignalSpy quitting(&window, &CoreForm::aboutToQuit);
+        window.onExit();
+        QCOMPARE(quitting.size(), 1);
+        QCOMPARE(window.getMailWidget()->aboutToQuitCalls(), 1);
+        QCOMPARE(window.getCalendarWidget()->aboutToQuitCalls(), 1);
+        QCOMPARE(window.getTaskWidget()->aboutToQuitCalls(), 0);
+    }
+
+    void theTrayMenuShowsAndHidesAndExits()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        const auto actions = window.trayMenu()->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Show/Hide Maerlune"));
+        QCOMPARE(window.trayMenu()->defaultAction(), actions.at(0));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Exit"));
+        actions.at(0)->trigger();
+        QVERIFY(!window.isVisible());
+        actions.at(0)->trigger();
+        QVERIFY(window.isVisible());
+    }
+};
+
+QTEST_MAIN(CoreFormTest)
+#include "tst_coreform.moc"
