@@ -226,6 +226,8 @@ void MainSidebar::initialize()
         button->setProperty(WidgetTypePropertyName, QVariant::fromValue(entry.type));
         button->setObjectName(QString::fromLatin1(entry.objectName));
         button->setText(tr(entry.text));
+        // The tooltip names the module too: the narrow sidebar may elide or drop the text.
+        button->setToolTip(button->text());
         button->setIcon(LibFontAwesome::Glyph(entry.glyph), white, LibFontAwesome::Style::Light);
         button->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         applySettings(button, entry.checked);
@@ -259,7 +261,7 @@ void MainSidebar::initialize()
     m_group->addButton(ui->btnDownloads);
 
     ui->btnConnectionStatus->setProperty(WidgetTypePropertyName, QVariant::fromValue(WidgetType::ConnectionStatus));
-    ui->btnConnectionStatus->setIcon(LibFontAwesome::Glyph(0xE137),
+    ui->btnConnectionStatus->setIcon(LibFontAwesome::Glyph(0xE560),
         ThemeManager::instance()->color(ColorName::FgSelected), LibFontAwesome::Style::Light);
     ui->btnConnectionStatus->setToolTip(tr("No Connection to the server"));
     m_group->addButton(ui->btnConnectionStatus);

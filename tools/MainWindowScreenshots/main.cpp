@@ -1,0 +1,105 @@
+// Saves pictures of the main window with its sidebar in the light and the dark theme,
+// and of the profile panel, for a person to look at.
+//
+// Usage: MainWindowScreenshots <folder>   (writes main-window-light.png,
+// main-window-dark.png, profile-panel-light.png, profile-panel-dark.png)
+
+#include "Agent/AgentManager.h"
+#include "Agent/AgentModules.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "ChatV2/ChatV2Widget.h"
+#include "CoreForm.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailWidget.h"
+#include "ProfileWidget/ProfileWidget.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Utils/ThemeManager.h"
+#include "Utils/ThemePalette.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <QtCore/QDir>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+void applyTheme(const QString& name)
+{
+    ThemeManager* themes = ThemeManager::instance();
+    const auto schemes = themes->themes();
+    for (int i = 0; i < schemes.size(); ++i)
+        if (schemes.at(i).name() == name)
+            themes->setCurrentTheme(i);
+    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+    ThemePalette::applyCurrentThemeToKit();
+}
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        qWarning("Usage: MainWindowScreenshots <folder>");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    QTemporaryDir home;
+    GuiApplicationSettings::instance()->installApplicationSettings(
+        QSharedPointer<QSettings>::create(home.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
+    LibFontAwesome::InitializeResources();
+    ThemeManager::registerResources();
+    MailManager::registerPlugin();
+    AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
+    const QStringList accounts = { QStringLiteral("alice"), QStringLiteral("bob") };
+    for (const QString& login : accounts) {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("example.test"), login, QStringLiteral("secret"), 0);
+        info->setUserName(login + QStringLiteral("@example.test"));
+        info->setRealName(login == QLatin1String("alice") ? QStringLiteral("Alice Example") : QStringLiteral("Bob Example"));
+        info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Chats
+            | AgentModules::Module::Calls | AgentModules::Module::Contacts | AgentModules::Module::Calendars
+            | AgentModules::Module::Files | AgentModules::Module::Tasks | AgentModules::Module::Home
+            | AgentModules::Module::ChatsV2);
+        Q_EMIT AgentManager::instance()->createNewAgent(info)->authorized();
+    }
+
+    for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+        const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
+        applyTheme(theme);
+        CoreForm window;
+        window.resize(1000, 960);
+        window.getMailWidget()->setUnreadCount(3);
+        window.getChatV2Widget()->setUnreadCount(128);
+        window.sidebar()->buttonBy(MainSidebar::WidgetType::Mails)->click();
+        settle();
+        window.grab().save(QDir(folder).filePath(QStringLiteral("main-window-%1.png").arg(suffix)));
+
+        window.resize(1000, 560);
+        settle();
+        window.grab().save(QDir(folder).filePath(QStringLiteral("main-window-low-%1.png").arg(suffix)));
+
+        window.sidebar()->buttonProfile()->click();
+        settle();
+        ProfileWidget* panel = window.profileWidget();
+        panel->grab().save(QDir(folder).filePath(QStringLiteral("profile-panel-%1.png").arg(suffix)));
+        panel->hide();
+        panel->onStatusClicked();
+        settle();
+        panel->statusSelector()->grab().save(QDir(folder).filePath(QStringLiteral("status-chooser-%1.png").arg(suffix)));
+        panel->statusSelector()->hide();
+    }
+    return 0;
+}
