@@ -82,6 +82,7 @@ void Ui_MainSidebar::setupUi(QWidget* sidebar)
     verticalLayout_3 = new QVBoxLayout(sidebar);
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
     verticalLayout_3->setSpacing(0);
+    verticalLayout_3->setSizeConstraint(QLayout::SetNoConstraint);
     verticalLayout_3->setContentsMargins(2, 8, 2, 8);
 
     mainButtons = new QFrame(sidebar);
