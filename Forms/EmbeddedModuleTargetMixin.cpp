@@ -20,12 +20,14 @@ void EmbeddedModuleTargetMixin::initEmbeddedModule(
     m_button = &button;
     button.setFontAwesomeIcon(LibFontAwesome::Glyph(0xE24F));
     button.setCheckable(true);
-    QObject::connect(&button, &LibUi::AbstractButton::toggled, &button,
-        [this](bool on) { onEmbeddedWidgetToggled(on); }, Qt::DirectConnection);
+    QObject::connect(
+        &button, &LibUi::AbstractButton::toggled, &button, [this](bool on) { onEmbeddedWidgetToggled(on); },
+        Qt::DirectConnection);
     initEmbeddedModuleButtonMenu();
     onEmbeddedWidgetToggled(button.isChecked());
     EmbeddedModuleRegistry* registry = EmbeddedModuleRegistry::Instance();
-    QObject::connect(registry, &EmbeddedModuleRegistry::added, &button,
+    QObject::connect(
+        registry, &EmbeddedModuleRegistry::added, &button,
         [this](QSharedPointer<EmbeddedModuleProvider>) { initEmbeddedModuleButtonMenu(); }, Qt::DirectConnection);
 }
 
@@ -56,19 +58,22 @@ void EmbeddedModuleTargetMixin::initEmbeddedModuleButtonMenu()
         entry->setData(int(provider->module()));
         entry->setCheckable(true);
         group->addAction(entry);
-        QObject::connect(entry, &QAction::triggered, entry, [this, entry](bool checked) {
-            if (!checked) {
-                // An open pane cannot be emptied from the menu.
-                const bool blocked = entry->blockSignals(true);
-                entry->setChecked(true);
-                entry->blockSignals(blocked);
-                return;
-            }
-            if (m_pane)
-                m_pane->setCurrentModule(EmbeddedModule(entry->data().toInt()));
-            if (m_button)
-                m_button->setChecked(true);
-        }, Qt::DirectConnection);
+        QObject::connect(
+            entry, &QAction::triggered, entry,
+            [this, entry](bool checked) {
+                if (!checked) {
+                    // An open pane cannot be emptied from the menu.
+                    const bool blocked = entry->blockSignals(true);
+                    entry->setChecked(true);
+                    entry->blockSignals(blocked);
+                    return;
+                }
+                if (m_pane)
+                    m_pane->setCurrentModule(EmbeddedModule(entry->data().toInt()));
+                if (m_button)
+                    m_button->setChecked(true);
+            },
+            Qt::DirectConnection);
     }
 }
 

@@ -68,7 +68,8 @@ int main(int argc, char* argv[])
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setAuthData(QStringLiteral("example.test"), login, QStringLiteral("secret"), 0);
         info->setUserName(login + QStringLiteral("@example.test"));
-        info->setRealName(login == QLatin1String("alice") ? QStringLiteral("Alice Example") : QStringLiteral("Bob Example"));
+        info->setRealName(
+            login == QLatin1String("alice") ? QStringLiteral("Alice Example") : QStringLiteral("Bob Example"));
         info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Chats
             | AgentModules::Module::Calls | AgentModules::Module::Contacts | AgentModules::Module::Calendars
             | AgentModules::Module::Files | AgentModules::Module::Tasks | AgentModules::Module::Home
@@ -98,7 +99,8 @@ int main(int argc, char* argv[])
         panel->hide();
         panel->onStatusClicked();
         settle();
-        panel->statusSelector()->grab().save(QDir(folder).filePath(QStringLiteral("status-chooser-%1.png").arg(suffix)));
+        panel->statusSelector()->grab().save(
+            QDir(folder).filePath(QStringLiteral("status-chooser-%1.png").arg(suffix)));
         panel->statusSelector()->hide();
     }
     return 0;

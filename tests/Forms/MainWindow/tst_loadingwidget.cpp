@@ -31,8 +31,7 @@ private Q_SLOTS:
         QCOMPARE(loading->layout()->contentsMargins(), QMargins());
         const int centre = loading->label()->geometry().center().x();
         QVERIFY(qAbs(centre - loading->width() / 2) <= 1);
-        QVERIFY(!loading->label()->pixmap(Qt::ReturnByValue).isNull()
-            || !loading->movie()->currentPixmap().isNull());
+        QVERIFY(!loading->label()->pixmap(Qt::ReturnByValue).isNull() || !loading->movie()->currentPixmap().isNull());
     }
 
     void resizingScalesTheFramesAndKeepsRunning()

@@ -37,14 +37,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("box");
-        QTest::newRow("offline") << 0 << "Invisible" << "cbxInvis";
-        QTest::newRow("out to lunch") << 6 << "Away" << "cbxAway";
-        QTest::newRow("be back") << 3 << "Away" << "cbxAway";
-        QTest::newRow("on the phone") << 2 << "Busy" << "cbxBusy";
-        QTest::newRow("in a meeting") << 5 << "Busy" << "cbxBusy";
-        QTest::newRow("online") << 8 << "Online" << "cbxOnline";
+        QTest::newRow("offline") << 0 << "Invisible"
+                                 << "cbxInvis";
+        QTest::newRow("out to lunch") << 6 << "Away"
+                                      << "cbxAway";
+        QTest::newRow("be back") << 3 << "Away"
+                                 << "cbxAway";
+        QTest::newRow("on the phone") << 2 << "Busy"
+                                      << "cbxBusy";
+        QTest::newRow("in a meeting") << 5 << "Busy"
+                                      << "cbxBusy";
+        QTest::newRow("online") << 8 << "Online"
+                                << "cbxOnline";
         // Mobile is not named: the button keeps the online look set before.
-        QTest::newRow("mobile") << 9 << "Online" << "cbxOnline";
+        QTest::newRow("mobile") << 9 << "Online"
+                                << "cbxOnline";
     }
 
     void thePresenceShown()
