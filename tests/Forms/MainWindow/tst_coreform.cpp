@@ -16,7 +16,10 @@
 #include "Talk/TalkWidget.h"
 #include "Tasks/TaskWidget.h"
 
+#include "Agent/AgentConnectionDbProvider.h"
+
 #include <LibUi/ToolbarButton.h>
+#include <XimssTestServer/XimssTestServer.h>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QtTest>
@@ -287,6 +290,35 @@ private Q_SLOTS:
         // Closing everything leaves the last title.
         AgentManager::instance()->init(QDir::temp().filePath(QStringLiteral("maerlune-none")), false);
         QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune | Peer: bob@example.test<bob@example.test>"));
+    }
+
+    void theIndicatorHidesOnceTheAccountIsSignedIn()
+    {
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
+            "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" } ] })"));
+        QVERIFY(server.listen());
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
+            server.port());
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setAvailableModules(allModules());
+        QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
+        // A start with a stored account: it is current at once and signs in afterwards.
+        AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true);
+        auto* agent = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(agent);
+
+        m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), QStringLiteral("Mails"));
+        CoreForm window;
+        QAbstractButton* indicator = window.sidebar()->buttonBy(Type::ConnectionStatus);
+        if (agent->state() != Kestrune::Environment::XIMSSAgent::Authorized)
+            QVERIFY(indicator->isVisibleTo(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(agent->state(), Kestrune::Environment::XIMSSAgent::Authorized, 10000);
+        Q_EMIT AgentManager::instance()->ProfileUpdated();
+        QVERIFY(!indicator->isVisibleTo(&window));
+        AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
     }
 
     void badgesFollowThePagesOfTheCurrentAccount()
