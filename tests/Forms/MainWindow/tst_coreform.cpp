@@ -19,7 +19,6 @@
 #include "Agent/AgentConnectionDbProvider.h"
 
 #include <LibUi/ToolbarButton.h>
-#include <XimssTestServer/XimssTestServer.h>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QtTest>
@@ -27,6 +26,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
+#include <XimssTestServer/XimssTestServer.h>
 
 using namespace MainWindowTest;
 using Type = MainSidebar::WidgetType;
@@ -299,8 +299,8 @@ private Q_SLOTS:
             "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" } ] })"));
         QVERIFY(server.listen());
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
-            server.port());
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
         info->setSSL(false);
         info->setUserName(QStringLiteral("alice@example.test"));
         info->setAvailableModules(allModules());
