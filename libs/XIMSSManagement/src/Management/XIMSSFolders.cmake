@@ -1,0 +1,16 @@
+# The server folder framework that the mail, calendar, address-book and task modules share:
+# the folder table, the folder manager with its list reconciliation, subscriptions and
+# offline-capable folder commands, the folder reader, and the folder tree model with its
+# filtering proxy. (The folder record Mail/Mailbox is a value type of XIMSSTypes.)
+maerlune_core_library(XIMSSFolders
+    SOURCES
+        Mail/MailboxDbProvider.h Mail/MailboxDbProvider.cpp
+        Folders/ISubscriptionManager.h Folders/IFolderManager.h Folders/IAccessNoticeSender.h
+        Folders/FolderRequests.h Folders/FolderRequests.cpp
+        Folders/FolderReaderInterface.h Folders/FolderReaderInterface.cpp
+        Folders/FolderReader.h Folders/FolderReader.cpp
+        Folders/MailboxCommand.h Folders/MailboxCommand.cpp
+        Folders/MailboxCommands.h Folders/MailboxCommands.cpp
+        Folders/FolderManager.h Folders/FolderManager.cpp
+    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
+    PRIVATE XIMSSLogging)
