@@ -259,7 +259,12 @@ void FolderManager::onMailboxInHandler(QSharedPointer<InMsg_Mailbox> message)
         }
         Q_EMIT mailboxAdded(folder);
     }
-    folder->setObjectState(ObjectState::osSynced);
+    // A folder with a change still queued keeps its state, so that opening its view
+    // replays the change.
+    const ObjectState state = folder->getObjectState();
+    if (state != ObjectState::osChanged && state != ObjectState::osRemoved) {
+        folder->setObjectState(ObjectState::osSynced);
+    }
     folder->setSharedRights(rights);
     if (rights == ACLTypes() || rights.testFlag(ACLType::Admin)) {
         m_agent->startTransaction(new tran_MailboxACLList(name, this, [this](Transaction* t) {
