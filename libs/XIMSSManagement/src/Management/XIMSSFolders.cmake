@@ -12,5 +12,9 @@ maerlune_core_library(XIMSSFolders
         Folders/MailboxCommand.h Folders/MailboxCommand.cpp
         Folders/MailboxCommands.h Folders/MailboxCommands.cpp
         Folders/FolderManager.h Folders/FolderManager.cpp
+        Mail/BaseMailboxItem.h Mail/BaseMailboxItem.cpp
+        Folders/AbstractMailboxItemFabric.h
+        Folders/BaseMailboxItemModel.h Folders/BaseMailboxItemModel.cpp
+        Folders/BaseMailboxItemProxyModel.h Folders/BaseMailboxItemProxyModel.cpp
     PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
     PRIVATE XIMSSLogging)
