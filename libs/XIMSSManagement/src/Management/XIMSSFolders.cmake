@@ -2,6 +2,9 @@
 # the folder table, the folder manager with its list reconciliation, subscriptions and
 # offline-capable folder commands, the folder reader, and the folder tree model with its
 # filtering proxy. (The folder record Mail/Mailbox is a value type of XIMSSTypes.)
+#
+# Folders/FolderRequests holds the removal and mark requests of the folder commands
+# (tran_MailboxFolderRemove, tran_MessageMark) until the mail service provides them.
 maerlune_core_library(XIMSSFolders
     SOURCES
         Mail/MailboxDbProvider.h Mail/MailboxDbProvider.cpp

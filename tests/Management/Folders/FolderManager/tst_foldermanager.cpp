@@ -291,6 +291,65 @@ private Q_SLOTS:
         QTRY_COMPARE(manager->getMailbox(QStringLiteral("Archive/Work"))->getState(), Mailbox::Loaded);
     }
 
+    void commandsWhileSignedIn()
+    {
+        startServer(
+            { QStringLiteral("INBOX"), QStringLiteral("Team"), QStringLiteral("Team/A"), QStringLiteral("Team/B") });
+        auto agent = m_session->makeAgent();
+        auto manager = makeManager(agent.get());
+        QVERIFY(connectAndRead(*agent, *manager));
+
+        // A creation gets its row and reader only once the server made the folder.
+        QSignalSpy added(manager.get(), &FolderManager::mailboxAdded);
+        manager->createMailbox(QStringLiteral("Fresh"));
+        QVERIFY(!manager->hasMailbox(QStringLiteral("Fresh")));
+        QVERIFY(added.wait(5000));
+        QCOMPARE(added.count(), 1);
+        const auto fresh = manager->getMailbox(QStringLiteral("Fresh"));
+        QVERIFY(fresh);
+        QVERIFY(fresh->getIID() > 0);
+        QCOMPARE(fresh->getObjectState(), ObjectState::osSynced);
+        QTRY_VERIFY(fresh->isOpened());
+        QCOMPARE(
+            m_db->column(QStringLiteral("SELECT COUNT(*) FROM Mailboxes WHERE Name = 'Fresh'")), QStringList { "1" });
+
+        // The inbox keeps its name on the server.
+        QSignalSpy renamed(manager.get(), &FolderManager::mailboxRenamed);
+        manager->renameMailbox(manager->getMailbox(QStringLiteral("INBOX")), QStringLiteral("Incoming"));
+        QCOMPARE(renamed.count(), 1);
+        QVERIFY(manager->hasMailbox(QStringLiteral("INBOX")));
+        QVERIFY(m_session->requests(QStringLiteral("mailboxRename")).isEmpty());
+
+        // A recursive access change: children first, one notice for the folder acted on.
+        Kestrune::Environment::ACLData acl;
+        acl.addData(QStringLiteral("bob@example.test"),
+            Kestrune::Environment::ACLRecord(Kestrune::Environment::ACLTypes(Kestrune::Environment::ACLType::Lookup)
+                | Kestrune::Environment::ACLType::Read));
+        manager->updateMailboxACL(manager->getMailbox(QStringLiteral("Team")), acl, acl, true);
+        QTRY_COMPARE(manager->notices, QStringList { QStringLiteral("Team: bob@example.test") });
+        QCOMPARE(m_session->attributes(QStringLiteral("mailboxACLUpdate"), QStringLiteral("mailbox")),
+            (QStringList { QStringLiteral("Team/A"), QStringLiteral("Team/B"), QStringLiteral("Team") }));
+        QCOMPARE(m_session->server.server.mailbox(QStringLiteral("alice"), QStringLiteral("Team"))
+                     ->acl.value(QStringLiteral("bob@example.test")),
+            QStringLiteral("lr"));
+        QVERIFY(manager->getMailbox(QStringLiteral("Team"))->getAcl().contains(QStringLiteral("bob@example.test")));
+
+        // Nothing unseen: nothing to mark.
+        manager->markSeenMailbox(manager->getMailbox(QStringLiteral("Team/A")));
+        QTest::qWait(50);
+        QVERIFY(m_session->requests(QStringLiteral("messageMark")).isEmpty());
+
+        // A refused rename reopens the folders under their old names.
+        QSignalSpy errors(manager.get(), &FolderManager::error);
+        manager->renameMailbox(manager->getMailbox(QStringLiteral("Team")), QStringLiteral("Fresh"));
+        QVERIFY(errors.wait(5000));
+        QCOMPARE(errors.at(0).at(0).value<NotificationError>().header(), QStringLiteral("Failed to rename"));
+        QCOMPARE(errors.at(0).at(0).value<NotificationError>().text(), QStringLiteral("Team"));
+        QTRY_VERIFY(manager->getMailbox(QStringLiteral("Team/A"))->isOpened());
+        QTRY_VERIFY(manager->getMailbox(QStringLiteral("Team"))->isOpened());
+        QCOMPARE(manager->getMailbox(QStringLiteral("Team"))->getObjectState(), ObjectState::osError);
+    }
+
     void creatingAKnownNameSendsNothing()
     {
         startServer({ QStringLiteral("INBOX") });

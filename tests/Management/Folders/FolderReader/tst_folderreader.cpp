@@ -1,7 +1,5 @@
 #include "../Support/FolderTestSupport.h"
 
-#include "Logging/LoggerRegistry.h"
-
 #include <XimssTestServer/ScriptedReply.h>
 
 using namespace FolderTest;

@@ -99,6 +99,7 @@ public:
     }
 
     QList<QSet<QString>> rightsRequests;
+    QStringList notices;
 
 protected:
     FolderReaderInterface* createReader(QSharedPointer<Mailbox> folder) override
@@ -108,6 +109,10 @@ protected:
         return reader;
     }
     void requestAccountRights(const QSet<QString>& accounts) override { rightsRequests << accounts; }
+    void sendAccessNotice(const QString& folderName, const QStringList& receivers) override
+    {
+        notices << folderName + QLatin1String(": ") + receivers.join(QLatin1Char(','));
+    }
 };
 
 /// A module database file of its own.
