@@ -9,7 +9,7 @@
 # Storage/HttpFileDownloader.
 maerlune_core_library(XIMSSAccounts
     SOURCES
-        Agent/IBasePlugin.h Agent/ObjectState.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
+        Agent/IBasePlugin.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
         Agent/ModuleDatabase.h
         Agent/XIMSSAgent.h Agent/XIMSSAgent.cpp
         Agent/XIMSSX2AuthManager.h Agent/XIMSSX2AuthManager.cpp

@@ -7,7 +7,7 @@
 # theme's colours), the companion tool does not.
 #
 # Stand-ins until their own subsystems arrive: Mail/MailManager, Mail/MailSettings,
-# Mail/BaseMailboxItem*, Mail/Archiving/EmailLocalStorageSystem.
+# Mail/Archiving/EmailLocalStorageSystem.
 # (Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
 maerlune_core_library(XIMSSMail
     SOURCES
@@ -24,11 +24,10 @@ maerlune_core_library(XIMSSMail
         Mail/BaseMailDbProvider.h Mail/BaseMailDbProvider.cpp
         Mail/MailDbProvider.h Mail/MailDbProvider.cpp
         Mail/MailViewDbProvider.h Mail/MailViewDbProvider.cpp
-        Mail/BaseMailboxItem.h
         Mail/Archiving/EmailLocalStorageSystem.h Mail/Archiving/EmailLocalStorageSystem.cpp
         Mail/MailClipboard.h Mail/MailClipboard.cpp
         Mail/RecallMail.h Mail/RecallMail.cpp
         Mail/MailTableModel.h Mail/MailTableModel.cpp
-    PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
+    PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
     PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging
     RESOURCES Resources/MailDatabase/MailDatabase.qrc)

@@ -19,6 +19,7 @@ maerlune_core_library(XIMSSTypes
         Agent/XIMSSKnownValues.h Agent/XIMSSKnownValues.cpp
         Agent/AgentModules.h Agent/AgentModules.cpp
         Agent/AgentOptions.h Agent/AgentOptions.cpp
+        Agent/ObjectState.h
         ACL/ACLType.h ACL/ACLType.cpp
         ACL/DomainType.h
         ACL/ACLRecord.h ACL/ACLRecord.cpp

@@ -80,6 +80,44 @@ QString ACLData::toXml(const QString& rootName, const QString& id, const QString
     return out;
 }
 
+QString ACLData::toXml(bool autoFormatting) const
+{
+    if (m_data.isEmpty()) {
+        return QString();
+    }
+    QString out;
+    QXmlStreamWriter writer(&out);
+    writer.setAutoFormatting(autoFormatting);
+    writer.writeStartElement(QStringLiteral("ACLNote"));
+    for (auto it = m_data.constBegin(); it != m_data.constEnd(); ++it) {
+        writer.writeStartElement(QStringLiteral("aclElem"));
+        if (writer.hasError()) {
+            qWarning().noquote() << QStringLiteral("'QXmlStreamWriter' has error! Error text: write failed");
+            return QString();
+        }
+        if (!it.key().isEmpty()) {
+            writer.writeAttribute(QStringLiteral("pattern"), it.key());
+        }
+        if (!it->isNull()) {
+            writer.writeCharacters(it->toQString());
+        }
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+    return out;
+}
+
+QList<QString> ACLData::receivers(const ACLData& acl)
+{
+    QList<QString> names;
+    for (auto it = acl.m_data.constBegin(); it != acl.m_data.constEnd(); ++it) {
+        if (!it->isClear()) {
+            names.append(it.key());
+        }
+    }
+    return names;
+}
+
 void ACLData::fromXml(DomainType type, const QString& xml)
 {
     if (xml.isEmpty()) {

@@ -50,6 +50,15 @@ public:
     QString toXml(const QString& rootName, const QString& id, const QString& attributeName,
         const QString& attributeValue, bool autoFormatting) const;
 
+    /// The storage form, kept in table columns and command parameters: the empty
+    /// string for an empty list, else a root "ACLNote" with one "aclElem" per entry
+    /// ("pattern", the rights letters as text; no mode, no type).
+    QString toXml(bool autoFormatting) const;
+
+    /// The patterns, in order, whose records are not of mode clear: the grantees a
+    /// change touches, to whom the share notice goes.
+    static QList<QString> receivers(const ACLData& acl);
+
     /// Replaces the list with the "aclElem" elements of @p xml, each record of
     /// @p type. An empty text leaves the list unchanged. A reader error, an empty
     /// "pattern" or an empty "mode" stops the reading; what was read stays.

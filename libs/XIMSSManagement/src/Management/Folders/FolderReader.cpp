@@ -1,0 +1,337 @@
+#include "Folders/FolderReader.h"
+
+#include "Agent/ObjectState.h"
+#include "Agent/XIMSSAgent.h"
+#include "Folders/FolderManager.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Transactions/FolderViewRequests.h"
+#include "Transactions/TransactionErrorInfo.h"
+
+#include <LibAssertion/Assert.h>
+#include <QMutexLocker>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+const QString AlreadyOpened = QStringLiteral("folder has already been opened");
+
+} // namespace
+
+FolderReader::FolderReader(XIMSSAgent* agent, QSharedPointer<Mailbox> folder, QObject* parent)
+    : FolderReaderInterface(agent, std::move(folder), parent)
+{
+    connect(this, &FolderReader::browseFinished, this, &FolderReader::folderSync);
+    connect(this, &FolderReader::folderOpened, this, &FolderReader::updateHeaders, Qt::DirectConnection);
+}
+
+FolderReader::~FolderReader() = default;
+
+bool FolderReader::isAuthorized() const
+{
+    return agent() && agent()->state() == XIMSSAgent::Authorized;
+}
+
+int FolderReader::filesCount() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_filesCount;
+}
+
+void FolderReader::setFilesCount(int count)
+{
+    QMutexLocker locker(&m_mutex);
+    m_filesCount = count;
+}
+
+void FolderReader::open()
+{
+    QMutexLocker locker(&m_mutex);
+    const auto mailbox = folder();
+    if (!mailbox) {
+        ::LibAssertion::Assert(false, "_folder", LIBASSERTION_LOCATION);
+        return;
+    }
+    const Mailbox::State state = mailbox->getState();
+    if (!isAuthorized() || mailbox->getObjectState() == ObjectState::osIgnoreSync
+        || !(state == Mailbox::Closed || state == Mailbox::TryClose || state == Mailbox::Error)) {
+        return;
+    }
+    changeFolderState(Mailbox::TryOpen);
+    sendOpen(false);
+}
+
+void FolderReader::sendOpen(bool reopen)
+{
+    const auto mailbox = folder();
+    const QString name = mailbox->fullName();
+    const QString view = Mailbox::fetchViewName(name);
+    auto finish = [this](Transaction* transaction) { onFolderOpen(transaction); };
+    Transaction* transaction = reopen
+        ? static_cast<Transaction*>(new tran_FolderReopen(name, view, folderClass(), this, finish))
+        : static_cast<Transaction*>(new tran_FolderOpen(name, view, folderClass(), this, finish));
+    agent()->startTransaction(transaction);
+}
+
+void FolderReader::onFolderOpen(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto mailbox = folder();
+    if (!transaction->isSuccess()) {
+        if (transaction->responseText() == AlreadyOpened && !dynamic_cast<tran_FolderReopen*>(transaction)) {
+            sendOpen(true);
+            return;
+        }
+        changeFolderState(Mailbox::Error);
+        onTransactionError(transaction);
+        return;
+    }
+    changeFolderState(Mailbox::Opened);
+    Q_EMIT folderOpened();
+
+    const auto* open = dynamic_cast<FolderOpenTransactionBase*>(transaction);
+    if (open) {
+        if (mailbox->isShared()) {
+            mailbox->setSharedRights(Kestrune::Environment::ACLTypes(open->rights()));
+        }
+        mailbox->setMessages(open->messages());
+        mailbox->setUidNextServer(open->uidNext());
+        mailbox->setUidValidity(open->uidValidity());
+    }
+    const int messages = mailbox->getMessages();
+    if (mailbox->getUidNext() == -1) {
+        mailbox->setUidNext(mailbox->getUidNextServer());
+        mailbox->setLoadingIndex(messages - 1);
+    } else if (m_filesCount < messages) {
+        int index = messages - m_filesCount + (mailbox->getUidNextServer() - mailbox->getUidNext()) + WindowSize;
+        if (index < 0) {
+            index = messages - 1;
+        }
+        mailbox->setLoadingIndex(index);
+    }
+    updateFolderDB();
+    if (messages != 0) {
+        folderBrowseOrFinish();
+        return;
+    }
+    changeFolderState(Mailbox::Loaded);
+    Q_EMIT browseFinished();
+    Q_EMIT readFinished();
+}
+
+void FolderReader::updateHeaders()
+{
+    const auto mailbox = folder();
+    if (mailbox && mailbox->getObjectState() != ObjectState::osIgnoreSync && updateAllToLoadingServer()) {
+        Q_EMIT updatedAllToLoadingServer(mailbox->fullName());
+    }
+}
+
+void FolderReader::folderBrowseOrFinish()
+{
+    QMutexLocker locker(&m_mutex);
+    const auto mailbox = folder();
+    const QString name = mailbox->fullName();
+    const int uidNext = mailbox->getUidNext();
+    const int uidNextServer = mailbox->getUidNextServer();
+    if (uidNext < uidNextServer) {
+        changeFolderState(Mailbox::Loading);
+        if (!isAuthorized()) {
+            return;
+        }
+        const int from = uidNext;
+        const int till = qMin(uidNext + WindowSize, uidNextServer);
+        KLOG_INFO(logger(), "Browsing Mailbox '{}' ({}) with UIDs [{}, {}]", name, printableFolderClass(), from, till);
+        agent()->startTransaction(new tran_FolderBrowse(
+            Transaction::Normal, mailbox, from, till, tran_FolderBrowse::ByUID,
+            [this](QSharedPointer<InMsg_FolderReport> report) { onReport(report); }, this,
+            [this](Transaction* transaction) { onFolderBrowseByUid(transaction); }));
+        return;
+    }
+    const int loadingIndex = mailbox->getLoadingIndex();
+    if (loadingIndex < 0) {
+        changeFolderState(Mailbox::Loaded);
+        Q_EMIT browseFinished();
+        return;
+    }
+    changeFolderState(Mailbox::Loading);
+    if (!isAuthorized()) {
+        return;
+    }
+    const int from = qMax(0, loadingIndex - WindowSize);
+    const int till = loadingIndex;
+    KLOG_INFO(logger(), "Browsing Mailbox '{}' ({}) with Indexes [{}, {}]", name, printableFolderClass(), from, till);
+    agent()->startTransaction(new tran_FolderBrowse(
+        Transaction::Low, mailbox, from, till, tran_FolderBrowse::ByIndex,
+        [this](QSharedPointer<InMsg_FolderReport> report) { onReport(report); }, this,
+        [this](Transaction* transaction) { onFolderBrowseByIndex(transaction); }));
+}
+
+void FolderReader::onReport(QSharedPointer<InMsg_FolderReport> report)
+{
+    processFolderReport(report);
+}
+
+void FolderReader::onFolderBrowseByUid(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!transaction->isSuccess()) {
+        onTransactionError(transaction);
+        return;
+    }
+    if (const auto* browse = dynamic_cast<tran_FolderBrowse*>(transaction)) {
+        folder()->setUidNext(browse->max());
+    }
+    updateFolderDB();
+    Q_EMIT browsePackageFinished();
+    folderBrowseOrFinish();
+}
+
+void FolderReader::onFolderBrowseByIndex(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!transaction->isSuccess()) {
+        onTransactionError(transaction);
+        return;
+    }
+    if (const auto* browse = dynamic_cast<tran_FolderBrowse*>(transaction)) {
+        folder()->setLoadingIndex(browse->min() - 1);
+    }
+    updateFolderDB();
+    Q_EMIT browsePackageFinished();
+    folderBrowseOrFinish();
+}
+
+void FolderReader::processFolderReport(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!report) {
+        return;
+    }
+    const auto mailbox = folder();
+    const int uid = report->uid();
+    switch (report->mode()) {
+    case InMsg_FolderReport::notify:
+        folderSync();
+        return;
+    case InMsg_FolderReport::removed:
+        if (uid != 0) {
+            mailbox->setMessages(mailbox->getMessages() - 1);
+            removeItem(report);
+        }
+        return;
+    case InMsg_FolderReport::added:
+        if (uid == 0) {
+            return;
+        }
+        if (mailbox->getUidNextServer() == mailbox->getUidNext()) {
+            if (uid < mailbox->getUidNext()) {
+                return;
+            }
+            mailbox->setUidNextServer(uid + 1);
+            mailbox->setUidNext(uid + 1);
+            mailbox->setMessages(mailbox->getMessages() + 1);
+        }
+        readDetails(report);
+        return;
+    case InMsg_FolderReport::None:
+    case InMsg_FolderReport::init:
+    case InMsg_FolderReport::updated:
+        if (uid != 0) {
+            readDetails(report);
+        }
+        return;
+    case InMsg_FolderReport::attrsUpdated:
+        return;
+    }
+}
+
+void FolderReader::folderSync()
+{
+    QMutexLocker locker(&m_mutex);
+    agent()->startTransaction(new tran_FolderSync(
+        folder()->getFetchViewName(), [this](QSharedPointer<InMsg_FolderReport> report) { onReport(report); }, this,
+        [this](Transaction* transaction) { onFolderSyncFinished(transaction); }));
+}
+
+void FolderReader::onFolderSyncFinished(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!transaction->isSuccess()) {
+        onTransactionError(transaction);
+        return;
+    }
+    Q_EMIT syncFinished();
+}
+
+void FolderReader::close()
+{
+    QMutexLocker locker(&m_mutex);
+    const auto mailbox = folder();
+    if (!mailbox || mailbox->getObjectState() == ObjectState::osIgnoreSync) {
+        return;
+    }
+    changeFolderState(Mailbox::TryClose);
+    if (!isAuthorized()) {
+        return;
+    }
+    agent()->startTransaction(
+        new tran_FolderClose(mailbox, this, [this](Transaction* transaction) { onFolderClose(transaction); }));
+}
+
+void FolderReader::onFolderClose(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    if (transaction->isSuccess()) {
+        changeFolderState(Mailbox::Closed);
+        return;
+    }
+    changeFolderState(Mailbox::Error);
+    onTransactionError(transaction);
+}
+
+void FolderReader::onTransactionError(Transaction* transaction)
+{
+    if (!transaction) {
+        ::LibAssertion::Assert(false, "transaction", LIBASSERTION_LOCATION);
+        return;
+    }
+    if (transaction->isSuccess()) {
+        return;
+    }
+    QMutexLocker locker(&m_mutex);
+    KLOG_CRITICAL(logger(), "Transaction '{}' has failed for Mailbox '{}' ({})", transaction->outMessageName(),
+        folder()->fullName(), printableFolderClass());
+    const NotificationError notification = createNotificationError(transaction);
+    Q_EMIT error(notification);
+    KLOG_CRITICAL(
+        Kestrune::LoggerRegistry::instance()->defaultLogger(), "{}", TransactionErrorInfo(transaction).toQString());
+}
+
+NotificationError FolderReader::createNotificationError(Transaction* transaction) const
+{
+    QString action;
+    if (dynamic_cast<tran_FolderReopen*>(transaction)) {
+        action = tr("reopen");
+    } else if (dynamic_cast<tran_FolderOpen*>(transaction)) {
+        action = tr("open");
+    } else if (dynamic_cast<tran_FolderClose*>(transaction)) {
+        action = tr("close");
+    } else if (dynamic_cast<tran_FolderBrowse*>(transaction)) {
+        action = tr("browse");
+    } else if (dynamic_cast<tran_FolderSync*>(transaction)) {
+        action = tr("sync");
+    }
+    const QString header = tr("Failed to %1 %2").arg(action, FolderManager::objectTypeByFolderClass(folderClass()));
+    return NotificationError(header, folder()->fullName(), TransactionErrorInfo(transaction));
+}
+
+NotificationError FolderReader::createNotificationError(const DBErrorInfo& error) const
+{
+    return NotificationError(
+        tr("Failed DB operation for %1").arg(FolderManager::objectTypeByFolderClass(folderClass())),
+        folder()->fullName(), error);
+}

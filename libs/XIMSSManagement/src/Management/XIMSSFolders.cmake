@@ -1,0 +1,23 @@
+# The server folder framework that the mail, calendar, address-book and task modules share:
+# the folder table, the folder manager with its list reconciliation, subscriptions and
+# offline-capable folder commands, the folder reader, and the folder tree model with its
+# filtering proxy. (The folder record Mail/Mailbox is a value type of XIMSSTypes.)
+#
+# Folders/FolderRequests holds the removal and mark requests of the folder commands
+# (tran_MailboxFolderRemove, tran_MessageMark) until the mail service provides them.
+maerlune_core_library(XIMSSFolders
+    SOURCES
+        Mail/MailboxDbProvider.h Mail/MailboxDbProvider.cpp
+        Folders/ISubscriptionManager.h Folders/IFolderManager.h Folders/IAccessNoticeSender.h
+        Folders/FolderRequests.h Folders/FolderRequests.cpp
+        Folders/FolderReaderInterface.h Folders/FolderReaderInterface.cpp
+        Folders/FolderReader.h Folders/FolderReader.cpp
+        Folders/MailboxCommand.h Folders/MailboxCommand.cpp
+        Folders/MailboxCommands.h Folders/MailboxCommands.cpp
+        Folders/FolderManager.h Folders/FolderManager.cpp
+        Mail/BaseMailboxItem.h Mail/BaseMailboxItem.cpp
+        Folders/AbstractMailboxItemFabric.h
+        Folders/BaseMailboxItemModel.h Folders/BaseMailboxItemModel.cpp
+        Folders/BaseMailboxItemProxyModel.h Folders/BaseMailboxItemProxyModel.cpp
+    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
+    PRIVATE XIMSSLogging)

@@ -1,0 +1,242 @@
+#include "../Support/FolderTestSupport.h"
+
+#include <XimssTestServer/ScriptedReply.h>
+
+using namespace FolderTest;
+using XimssTest::ScriptedReply;
+using XimssTest::XmlElement;
+
+namespace {
+
+/// "from-till" of each browse request, with the kind of window ("UID" or "index").
+QStringList windows(const Session& session)
+{
+    QStringList result;
+    for (const XmlElement& browse : session.requests(QStringLiteral("folderBrowse"))) {
+        for (const XmlElement& range : browse.children()) {
+            result << QStringLiteral("%1 %2-%3")
+                          .arg(range.name(), range.attribute(QStringLiteral("from")),
+                              range.attribute(QStringLiteral("till")));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestFolderReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<XIMSSAgent> m_agent;
+
+    struct Spies
+    {
+        explicit Spies(TestReader* reader)
+            : browseFinished(reader, &FolderReader::browseFinished)
+            , packages(reader, &FolderReader::browsePackageFinished)
+            , readFinished(reader, &FolderReader::readFinished)
+            , syncFinished(reader, &FolderReader::syncFinished)
+            , errors(reader, &FolderReader::error)
+            , finished(reader, &FolderReaderInterface::finished)
+        {
+        }
+        QSignalSpy browseFinished, packages, readFinished, syncFinished, errors, finished;
+    };
+
+    TestReader* reader(const QString& name)
+    {
+        return new TestReader(m_agent.get(), QSharedPointer<Mailbox>::create(name), this);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_session = std::make_unique<Session>();
+        QVERIFY(m_session->start(fixture({ QStringLiteral("INBOX"), QStringLiteral("Trash") },
+            QStringLiteral(R"({ "name": "Big", "generate": { "count": 120, "seed": 1 } },
+                              { "name": "Grown", "generate": { "count": 179, "seed": 2 } })"))));
+        m_agent = m_session->makeAgent();
+        QVERIFY(Session::signIn(*m_agent));
+    }
+    void cleanup()
+    {
+        qDeleteAll(findChildren<TestReader*>());
+        m_agent.reset();
+        m_session.reset();
+    }
+
+    void firstOpenBrowsesPositionWindowsFromTheEndBackwards()
+    {
+        AgentTest::LogCapture log({ QStringLiteral("network-alice@example.test") });
+        TestReader* big = reader(QStringLiteral("Big"));
+        Spies spies(big);
+        big->open();
+        big->open(); // a second call while opening sends nothing
+        QVERIFY(spies.syncFinished.wait(10000));
+
+        const auto opens = m_session->requests(QStringLiteral("folderOpen"));
+        QCOMPARE(opens.size(), 1);
+        const XmlElement& open = opens.first();
+        QCOMPARE(open.attribute(QStringLiteral("mailbox")), QStringLiteral("Big"));
+        QCOMPARE(open.attribute(QStringLiteral("folder")), Mailbox::fetchViewName(QStringLiteral("Big")));
+        QCOMPARE(open.attribute(QStringLiteral("mailboxClass")), QString());
+        QVERIFY(open.hasAttribute(QStringLiteral("mailboxClass")));
+        QCOMPARE(open.attribute(QStringLiteral("sortField")), QStringLiteral("INTERNALDATE"));
+        QCOMPARE(open.attribute(QStringLiteral("sortOrder")), QStringLiteral("asc"));
+        QCOMPARE(open.children().size(), 17);
+
+        QCOMPARE(windows(*m_session), (QStringList { "index 69-119", "index 18-68", "index 0-17" }));
+        QCOMPARE(log.count(QStringLiteral("Priority::Low) added")), 3);
+        QCOMPARE(spies.packages.count(), 3);
+        QCOMPARE(spies.browseFinished.count(), 1);
+        QCOMPARE(spies.finished.count(), 1);
+        QCOMPARE(big->details.size(), 120);
+        const auto folder = big->folder();
+        QCOMPARE(folder->getState(), Mailbox::Loaded);
+        QCOMPARE(folder->getMessages(), 120);
+        QCOMPARE(folder->getUidNext(), 121);
+        QCOMPARE(folder->getLoadingIndex(), -1);
+        QCOMPARE(m_session->requests(QStringLiteral("folderSync")).size(), 1);
+    }
+
+    void newItemsComeByUidWindowsBeforeOlderOnes()
+    {
+        TestReader* grown = reader(QStringLiteral("Grown"));
+        grown->folder()->setUidNext(100);
+        grown->setFilesCount(179);
+        Spies spies(grown);
+        grown->open();
+        QVERIFY(spies.browseFinished.wait(10000));
+        QCOMPARE(windows(*m_session), (QStringList { "UID 100-150", "UID 150-180" }));
+        QCOMPARE(spies.packages.count(), 2);
+        QCOMPARE(grown->folder()->getUidNext(), 180);
+        QCOMPARE(grown->folder()->getState(), Mailbox::Loaded);
+    }
+
+    void emptyFolderIsLoadedWithoutBrowsingAndCloses()
+    {
+        TestReader* trash = reader(QStringLiteral("Trash"));
+        Spies spies(trash);
+        trash->open();
+        QVERIFY(spies.readFinished.wait(10000));
+        QCOMPARE(spies.browseFinished.count(), 1);
+        QCOMPARE(trash->folder()->getState(), Mailbox::Loaded);
+        QVERIFY(windows(*m_session).isEmpty());
+
+        trash->close();
+        QCOMPARE(trash->folder()->getState(), Mailbox::TryClose);
+        QTRY_COMPARE(trash->folder()->getState(), Mailbox::Closed);
+        QCOMPARE(m_session->attributes(QStringLiteral("folderClose"), QStringLiteral("folder")),
+            QStringList { Mailbox::fetchViewName(QStringLiteral("Trash")) });
+    }
+
+    void alreadyOpenedFolderIsReopened()
+    {
+        // Given the view open on the server (a reader whose record was lost, say).
+        TestReader* first = reader(QStringLiteral("Trash"));
+        QSignalSpy firstRead(first, &FolderReader::readFinished);
+        first->open();
+        QVERIFY(firstRead.wait(10000));
+
+        TestReader* trash = reader(QStringLiteral("Trash"));
+        Spies spies(trash);
+        trash->open();
+        QVERIFY(spies.readFinished.wait(10000));
+        QCOMPARE(m_session->requests(QStringLiteral("folderOpen")).size(), 2);
+        QCOMPARE(m_session->requests(QStringLiteral("folderReopen")).size(), 1);
+        QCOMPARE(spies.errors.count(), 0);
+        QCOMPARE(trash->folder()->getState(), Mailbox::Loaded);
+    }
+
+    void failuresReportTheActionAndTheFolder_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("state");
+        QTest::newRow("open") << "folderOpen"
+                              << "Failed to open mailbox" << int(Mailbox::Error);
+        QTest::newRow("browse") << "folderBrowse"
+                                << "Failed to browse mailbox" << int(Mailbox::Loading);
+    }
+    void failuresReportTheActionAndTheFolder()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, header);
+        QFETCH(int, state);
+        m_session->server.server.scriptReply(request, ScriptedReply::error(5, QStringLiteral("mailbox is locked")));
+        TestReader* big = reader(QStringLiteral("Big"));
+        Spies spies(big);
+        big->open();
+        QVERIFY(spies.errors.wait(10000));
+        const auto error = spies.errors.at(0).at(0).value<NotificationError>();
+        QCOMPARE(error.header(), header);
+        QCOMPARE(error.text(), QStringLiteral("Big"));
+        QCOMPARE(int(big->folder()->getState()), state);
+        QTest::qWait(100);
+        QCOMPARE(spies.errors.count(), 1);
+        QCOMPARE(m_session->requests(QStringLiteral("folderBrowse")).size(),
+            request == QLatin1String("folderBrowse") ? 1 : 0);
+    }
+
+    void reportModesMoveTheCounters_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QList<int>>("before"); // UID next, UID next on server, messages
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<QList<int>>("details");
+        QTest::addColumn<QList<int>>("removed");
+        const QList<int> complete { 180, 180, 10 };
+        QTest::newRow("added to a complete copy") << R"(mode="added" UID="180")" << complete
+                                                  << QList<int> { 181, 181, 11 } << QList<int> { 180 } << QList<int>();
+        QTest::newRow("added below a complete copy")
+            << R"(mode="added" UID="150")" << complete << complete << QList<int>() << QList<int>();
+        QTest::newRow("added while browsing") << R"(mode="added" UID="150")" << QList<int> { 100, 180, 10 }
+                                              << QList<int> { 100, 180, 10 } << QList<int> { 150 } << QList<int>();
+        QTest::newRow("removed") << R"(mode="removed" UID="7")" << complete << QList<int> { 180, 180, 9 }
+                                 << QList<int>() << QList<int> { 7 };
+        QTest::newRow("removed without UID")
+            << R"(mode="removed" UID="0")" << complete << complete << QList<int>() << QList<int>();
+        QTest::newRow("updated") << R"(mode="updated" UID="7")" << complete << complete << QList<int> { 7 }
+                                 << QList<int>();
+        QTest::newRow("init") << R"(mode="init" UID="8")" << complete << complete << QList<int> { 8 } << QList<int>();
+        QTest::newRow("no mode") << R"(UID="9")" << complete << complete << QList<int> { 9 } << QList<int>();
+        QTest::newRow("attributes updated")
+            << R"(mode="attrsUpdated" UID="7")" << complete << complete << QList<int>() << QList<int>();
+    }
+    void reportModesMoveTheCounters()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        QFETCH(QList<int>, details);
+        QFETCH(QList<int>, removed);
+        TestReader* inbox = reader(QStringLiteral("INBOX"));
+        const auto folder = inbox->folder();
+        folder->setUidNext(before[0]);
+        folder->setUidNextServer(before[1]);
+        folder->setMessages(before[2]);
+        inbox->processFolderReport(report(QStringLiteral("<folderReport folder=\"x\" %1/>").arg(xml)));
+        QCOMPARE((QList<int> { folder->getUidNext(), folder->getUidNextServer(), folder->getMessages() }), after);
+        QCOMPARE(inbox->details, details);
+        QCOMPARE(inbox->removed, removed);
+    }
+
+    void notifyReportSynchronises()
+    {
+        TestReader* inbox = reader(QStringLiteral("INBOX"));
+        QSignalSpy synced(inbox, &FolderReader::syncFinished);
+        inbox->open();
+        QVERIFY(synced.wait(10000));
+        inbox->processFolderReport(report(QStringLiteral(R"(<folderReport folder="x" mode="notify"/>)")));
+        QTRY_COMPARE(synced.count(), 2);
+        QCOMPARE(m_session->attributes(QStringLiteral("folderSync"), QStringLiteral("folder")),
+            (QStringList {
+                Mailbox::fetchViewName(QStringLiteral("INBOX")), Mailbox::fetchViewName(QStringLiteral("INBOX")) }));
+    }
+};
+
+QTEST_MAIN(TestFolderReader)
+#include "tst_folderreader.moc"
