@@ -40,4 +40,39 @@ QString Mailbox::getFetchViewName() const
     return fetchViewName(m_fullName);
 }
 
+Mailbox::State Mailbox::getState() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_state;
+}
+
+void Mailbox::setState(State state)
+{
+    QMutexLocker locker(&m_lock);
+    m_state = state;
+}
+
+bool Mailbox::isOpened() const
+{
+    const State state = getState();
+    return state == Opened || state == Loading || state == Loaded;
+}
+
+bool Mailbox::isShared() const
+{
+    return fullName().startsWith(QLatin1Char('~'));
+}
+
+int Mailbox::sharedRights() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_fullName.startsWith(QLatin1Char('~')) ? m_sharedRights : 255;
+}
+
+void Mailbox::setSharedRights(int rights)
+{
+    QMutexLocker locker(&m_lock);
+    m_sharedRights = rights;
+}
+
 } // namespace Kestrune::Mail

@@ -14,6 +14,9 @@ namespace Kestrune::Mail {
 class Mailbox
 {
 public:
+    /// Where the folder's view on the server stands.
+    enum State : int { TryClose = 0, Closed = 1, TryOpen = 2, Opened = 3, Loading = 4, Loaded = 5, Error = 6 };
+
     Mailbox() = default;
     explicit Mailbox(const QString& fullName);
     virtual ~Mailbox();
@@ -32,9 +35,23 @@ public:
     /// fetchViewName() of the full name, under the lock.
     QString getFetchViewName() const;
 
+    State getState() const;
+    void setState(State state);
+    /// Opened, Loading or Loaded.
+    bool isOpened() const;
+
+    /// A folder of another account ("~owner/...").
+    bool isShared() const;
+    /// The access rights granted on a shared folder (bits of the right letters "l" = 1 to
+    /// "w" = 128 and beyond); 255 for an own folder.
+    int sharedRights() const;
+    void setSharedRights(int rights);
+
 private:
     mutable QRecursiveMutex m_lock;
     QString m_fullName;
+    State m_state = Closed;
+    int m_sharedRights = 255;
 };
 
 } // namespace Kestrune::Mail
