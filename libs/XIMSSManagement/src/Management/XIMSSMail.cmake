@@ -38,6 +38,8 @@ maerlune_core_library(XIMSSMail
         Mail/EmailCommandMark.h Mail/EmailCommandMark.cpp
         Mail/EmailCommandRedirect.h Mail/EmailCommandRedirect.cpp
         Mail/EmailFolderCommands.h Mail/EmailFolderCommands.cpp
+        Mail/EmailDownloader.h Mail/EmailDownloader.cpp
+        Mail/Archiving/EmailAttachment.h Mail/Archiving/EmailAttachment.cpp
         Storage/FileListTransaction.h Storage/FileListTransaction.cpp
         Storage/FileDownloadManager.h
         Storage/HttpFileDownloaderBuffered.h Storage/HttpFileDownloaderBuffered.cpp
