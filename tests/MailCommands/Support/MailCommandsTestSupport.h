@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace MailTest {
@@ -53,7 +54,8 @@ inline QString summary(const XimssTest::XmlElement& element)
 class Fixture
 {
 public:
-    bool start()
+    /// @p prepare changes the server's state before alice signs in.
+    bool start(const std::function<void(XimssTest::ServerState&)>& prepare = {})
     {
         MailManager::registerPlugin();
         if (!AgentTest::startWithAccountsDb(server, accounts)) {
@@ -82,6 +84,9 @@ public:
                 state.defaultPrefs.insert(pref.first, XimssTest::XmlElement(pref.first).setText(pref.second));
             }
         });
+        if (prepare) {
+            server.server.withState(prepare);
+        }
         agent->prepareState();
         if (!QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
             || !QTest::qWaitFor(

@@ -10,6 +10,7 @@
 #include "ErrorInfo.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "Mail/MailDbProvider.h"
+#include "Transactions/MailboxMessages.h"
 
 #include <QDebug>
 #include <QHash>
@@ -231,4 +232,24 @@ void MailManager::emitDbError(const QSqlError& sqlError)
     qCritical().noquote() << info.toQString();
     Q_EMIT error(
         NotificationError(tr("Failed db operation in %1").arg(QStringLiteral("mailbox")), sqlError.text(), info));
+}
+
+void MailManager::createDefaultFolders()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_settings || !m_agent) {
+        return;
+    }
+    const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
+        m_settings->getJunkboxName(), m_settings->getTrashboxName() };
+    for (const QString& name : names) {
+        if (name.isEmpty() || getMailbox(name)) {
+            continue;
+        }
+        m_agent->startTransaction(new tran_MailboxCreate(QString(), name, this, [name](Transaction* transaction) {
+            if (!transaction->isSuccess()) {
+                qCritical().noquote() << "Failed to create default mailbox" << name << transaction->responseText();
+            }
+        }));
+    }
 }

@@ -82,6 +82,11 @@ public:
     template <typename T>
     T* createEmailCommandT(QSharedPointer<Kestrune::Mail::EMail> email);
 
+    /// Asks the server to create the Drafts, Sent, Junk and Trash folders that the settings
+    /// name and the folder list lacks. A name the preferences have not given yet (empty) is
+    /// skipped: it would ask for a folder without a name.
+    void createDefaultFolders();
+
     /// Deletes the message's row and its journal rows together; false (and error()) on a
     /// database failure. Stands in for the folder reader's local removal.
     bool localRemove(const QSharedPointer<Kestrune::Mail::EMail>& email);
