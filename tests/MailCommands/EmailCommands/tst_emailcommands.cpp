@@ -1,5 +1,7 @@
 #include "../Support/MailCommandsTestSupport.h"
 
+#include "Agent/AgentManager.h"
+#include "Logging/LoggerSettings.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandRedirect.h"
 #include "Mail/EmailCommandSend.h"
@@ -549,6 +551,31 @@ private Q_SLOTS:
         auto mailbox = QSharedPointer<Mailbox>::create(folder);
         mailbox->setSharedRights(rights);
         QCOMPARE(EmailCommandMark::hasEnoughACLRights(mailbox, Kestrune::Mail::EMailFlags(flags)), allowed);
+    }
+
+    void fileNamesFromTheUserNameStayInTheirFolder_data()
+    {
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("an address") << "alice@example.test" << true;
+        QTest::newRow("a slash") << "../../etc/x" << false;
+        QTest::newRow("a backslash") << "a\\b" << false;
+        QTest::newRow("two dots") << "a..b" << false;
+        QTest::newRow("a leading dot") << ".hidden" << false;
+        QTest::newRow("a control character") << QStringLiteral("a\nb") << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void fileNamesFromTheUserNameStayInTheirFolder()
+    {
+        QFETCH(QString, userName);
+        QFETCH(bool, usable);
+        QCOMPARE(AgentManager::isUsableFileNamePart(userName), usable);
+        QTemporaryDir dir;
+        // The log file of the account's network logger is made safe instead.
+        const QString log = QString::fromStdString(Kestrune::LoggerSettings::logPathWithName(
+            dir.path().toStdString() + "/", QString(QStringLiteral("network-") + userName).toStdString()));
+        QCOMPARE(QFileInfo(log).absolutePath(), QDir(dir.path()).absolutePath());
+        QVERIFY(!QFileInfo(log).fileName().startsWith(QLatin1Char('.')));
     }
 
     void redirectJsonRoundTrip()
