@@ -1,6 +1,7 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountRequests.h"
+#include "FileRequests.h"
 #include "FolderRequests.h"
 #include "MailboxRequests.h"
 #include "MessageRequests.h"
@@ -17,6 +18,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerMailboxRequests(table);
     registerFolderRequests(table);
     registerMessageRequests(table);
+    registerFileRequests(table);
 }
 
 } // namespace XimssTest

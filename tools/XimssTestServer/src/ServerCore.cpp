@@ -1,5 +1,6 @@
 #include "ServerCore.h"
 
+#include "FileRequests.h"
 #include "HttpConnection.h"
 #include "LogMasker.h"
 #include "LoginEndpoint.h"
@@ -185,7 +186,11 @@ HttpResponse ServerCore::route(
             return HttpResponse::error(404, "Not Found");
         }
         const QString prefix = QStringLiteral("/Session/%1/").arg(entry.sessionId);
-        const HttpResponse download = handleMimeDownload(m_state, *session, request.path.mid(prefix.size()));
+        const QString rest = request.path.mid(prefix.size());
+        HttpResponse download = handleMimeDownload(m_state, *session, rest);
+        if (download.status == 0) {
+            download = handleFileDownload(m_state, *session, rest);
+        }
         return download.status != 0 ? download : HttpResponse::error(404, "Not Found");
     }
     case Endpoint::Other:

@@ -28,6 +28,20 @@ maerlune_core_library(XIMSSMail
         Mail/MailClipboard.h Mail/MailClipboard.cpp
         Mail/RecallMail.h Mail/RecallMail.cpp
         Mail/MailTableModel.h Mail/MailTableModel.cpp
+        # Message commands with their requests, the message downloader, and the stand-ins
+        # of the file storage they use (Storage/FileListTransaction, Storage/FileDownloadManager,
+        # Storage/HttpFileDownloaderBuffered) and of the archive's attachment record.
+        Mail/MailTransactions.h Mail/MailTransactions.cpp
+        Mail/EmailCommand.h Mail/EmailCommand.cpp
+        Mail/EmailCommandSend.h Mail/EmailCommandSend.cpp
+        Mail/EmailCommandMark.h Mail/EmailCommandMark.cpp
+        Mail/EmailCommandRedirect.h Mail/EmailCommandRedirect.cpp
+        Mail/EmailFolderCommands.h Mail/EmailFolderCommands.cpp
+        Mail/EmailDownloader.h Mail/EmailDownloader.cpp
+        Mail/Archiving/EmailAttachment.h Mail/Archiving/EmailAttachment.cpp
+        Storage/FileListTransaction.h Storage/FileListTransaction.cpp
+        Storage/FileDownloadManager.h
+        Storage/HttpFileDownloaderBuffered.h Storage/HttpFileDownloaderBuffered.cpp
     PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
     PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging
     RESOURCES Resources/MailDatabase/MailDatabase.qrc)

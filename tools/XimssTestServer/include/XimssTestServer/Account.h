@@ -4,6 +4,8 @@
 #include "XimssTestServer/SecondFactorMethod.h"
 #include "XimssTestServer/XmlElement.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -14,6 +16,13 @@ namespace XimssTest {
 /// An account of the server. Later behaviour (mailboxes, preferences,
 /// calendars, ...) adds its own members here and reads its fixture section
 /// from `fixture`.
+/// One file of an account's file storage.
+struct StoredFile
+{
+    QByteArray data;
+    QDateTime modified; ///< UTC
+};
+
 struct Account
 {
     QString login;
@@ -32,6 +41,8 @@ struct Account
     QString smimePassword;
     /// The fixture's "recentAddressesFull": submissions answer "too many dataset entries".
     bool recentAddressesFull = false;
+    /// The account's file storage by path ("private/settings/signatures/signature.html").
+    QMap<QString, StoredFile> files;
     QJsonObject fixture; ///< the account's whole fixture object
 };
 

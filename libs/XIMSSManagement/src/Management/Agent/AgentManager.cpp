@@ -217,8 +217,27 @@ QSqlDatabase AgentManager::createDbConnection(
     return db;
 }
 
+bool AgentManager::isUsableFileNamePart(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String(".."))
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QSqlDatabase AgentManager::createDbConnection(const QString& account, const QString& module) const
 {
+    // The user name comes from the server: it must not lead the file out of the folder.
+    if (!isUsableFileNamePart(account) || !isUsableFileNamePart(module)) {
+        KLOG_CRITICAL(log(), "Refused database name for account '{}' and module '{}'!", account, module);
+        return {};
+    }
     return createDbConnection(_auditorInterface, m_folder, QStringLiteral("%1_%2").arg(account, module));
 }
 

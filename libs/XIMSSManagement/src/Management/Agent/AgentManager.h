@@ -75,8 +75,12 @@ public:
     /// owner-only. With an auditor that gives a passphrase, the connection is encrypted.
     static QSqlDatabase createDbConnection(
         ITolvaneAuditor* auditor, const QString& folder, const QString& connectionName);
-    /// The connection "<account>_<module>" in the registry's folder.
+    /// The module database "<account>_<module>.db" in the registry's folder; an invalid
+    /// connection (and a critical log line) when either part is empty, starts with ".",
+    /// holds "..", "/", "\\" or a control character.
     QSqlDatabase createDbConnection(const QString& account, const QString& module) const;
+    /// Whether @p name may stand in a file name of ours as it is (see createDbConnection).
+    static bool isUsableFileNamePart(const QString& name);
     QSqlDatabase dbEngine() const { return m_database; }
     QString databaseFolder() const { return m_folder; }
     ITolvaneAuditor* getAuditor() const { return _auditorInterface; }

@@ -138,8 +138,8 @@ void MailboxMarkSeen::serverCommand()
         return;
     }
     agent()->startTransaction(new Kestrune::Mail::tran_MessageMark(
-        Kestrune::Mail::Mailbox::fetchViewName(_folder->fullName()), params(), Kestrune::Mail::tran_MessageMark::Add, 0,
-        _folder->getUidNextServer(), this, [this](Transaction* t) {
+        Kestrune::Mail::Mailbox::fetchViewName(_folder->fullName()), params(), Kestrune::Mail::tran_MessageMark::Apply,
+        0, _folder->getUidNextServer(), this, [this](Transaction* t) {
             if (!dynamic_cast<Kestrune::Mail::tran_MessageMark*>(t)) {
                 ::LibAssertion::Assert(false, "dynamic_cast<tran_MessageMark *>(transaction)", LIBASSERTION_LOCATION);
             }

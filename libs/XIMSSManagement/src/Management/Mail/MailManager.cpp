@@ -4,8 +4,13 @@
 #include "Agent/ModuleDatabase.h"
 #include "Agent/ModulesHandler.h"
 #include "Agent/XIMSSAgent.h"
+#include "Mail/EmailFolderCommands.h"
+#include "Settings/PrefSettingsManager.h"
 
+#include "ErrorInfo.h"
 #include "LibAssertion/ArgumentWarning.h"
+#include "Mail/MailDbProvider.h"
+#include "Transactions/MailboxMessages.h"
 
 #include <QDebug>
 #include <QHash>
@@ -32,14 +37,20 @@ MailManager::MailManager(Kestrune::Environment::XIMSSAgent* agent, QObject* pare
     : QObject(parent)
     , m_agent(agent)
     , m_database(agent ? OpenModuleDatabase(agent, QStringLiteral("mail")) : QSqlDatabase())
-    , m_settings(QSharedPointer<Kestrune::Mail::MailSettings>::create())
+    , m_settings(QSharedPointer<Kestrune::Mail::MailSettings>::create(agent))
 {
+    if (auto* store = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr) {
+        store->subscribe(m_settings);
+    }
     QMutexLocker locker(&registryLock());
     registry().insert(agent, this);
 }
 
 MailManager::~MailManager()
 {
+    if (auto* store = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr) {
+        store->unsubscribe(m_settings);
+    }
     QMutexLocker locker(&registryLock());
     if (registry().value(m_agent) == this) {
         registry().remove(m_agent);
@@ -92,22 +103,22 @@ bool MailManager::isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& f
 
 bool MailManager::isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const
 {
-    return folder && m_settings && folder->fullName() == m_settings->sentFolder();
+    return folder && m_settings && folder->fullName() == m_settings->getSentboxName();
 }
 
 bool MailManager::isJunkFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const
 {
-    return folder && m_settings && folder->fullName() == m_settings->junkFolder();
+    return folder && m_settings && folder->fullName() == m_settings->getJunkboxName();
 }
 
 bool MailManager::isTrashFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const
 {
-    return folder && m_settings && folder->fullName() == m_settings->trashFolder();
+    return folder && m_settings && folder->fullName() == m_settings->getTrashboxName();
 }
 
 bool MailManager::isDraftFolder(const QString& name) const
 {
-    return m_settings && name == m_settings->draftsFolder();
+    return m_settings && name == m_settings->getDraftsboxName();
 }
 
 void MailManager::fetchHeadersFor(const QSharedPointer<Kestrune::Mail::EMail>& email)
@@ -127,4 +138,118 @@ void MailManager::fetchDetailsFor(const QSharedPointer<Kestrune::Mail::EMail>& e
 void MailManager::updateInboxCount()
 {
     Q_EMIT inboxCountRequested();
+}
+
+QSharedPointer<Kestrune::Mail::Mailbox> MailManager::getMailbox(const QString& name) const
+{
+    for (const auto& mailbox : m_mailboxes) {
+        if (mailbox && mailbox->fullName() == name) {
+            return mailbox;
+        }
+    }
+    return nullptr;
+}
+
+bool MailManager::applyRemovalRules(EmailCommandRemove* command)
+{
+    using Kestrune::Environment::ObjectState;
+    const QSharedPointer<Kestrune::Mail::EMail> email = command->email();
+    if (!email) {
+        return false;
+    }
+    const ObjectState state = email->getObjectState();
+    if (state == ObjectState::osNew) {
+        localRemove(email);
+        return false;
+    }
+    if (state == ObjectState::osError) {
+        MailOfflineChangesDbProvider journal(m_database);
+        const auto rows = journal.select(qMakePair(QStringLiteral("IID"), QVariant(email->getIID())));
+        if (journal.isError()) {
+            qCritical() << DBErrorInfo(journal.lastError()).toQString();
+            emitDbError(journal.lastError());
+            return false;
+        }
+        static const QStringList creations { QStringLiteral("send"), QStringLiteral("save"),
+            QStringLiteral("saveDraft"), QStringLiteral("update") };
+        for (const auto& row : rows) {
+            if (creations.contains(row->command())) {
+                localRemove(email);
+                return false;
+            }
+        }
+    }
+    if (m_settings && email->getMailboxName() == m_settings->getTrashboxName()) {
+        command->setRemoveMode(tran_MessageRemove::Immediately);
+    }
+    return true;
+}
+
+void MailManager::connectCommand(EmailCommand* command)
+{
+    connect(command, &EmailCommand::emailUpdated, this, &MailManager::emailUpdated);
+    connect(command, &AbstractCommand::error, this, &MailManager::error);
+}
+
+bool MailManager::localRemove(const QSharedPointer<Kestrune::Mail::EMail>& email)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!email) {
+        return false;
+    }
+    if (!getMailbox(email->getMailboxName())) {
+        qCritical().noquote() << "Can`t find folder " + email->getMailboxName();
+        LIB_ASSERT(false, "mailReader");
+        return false;
+    }
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return false;
+    }
+    MailDbProvider mails(m_database);
+    MailOfflineChangesDbProvider journal(m_database);
+    if (!mails.remove(email)) {
+        m_database.rollback();
+        emitDbError(mails.lastError());
+        return false;
+    }
+    if (!journal.deleteBy(email->getIID())) {
+        m_database.rollback();
+        emitDbError(journal.lastError());
+        return false;
+    }
+    if (!m_database.commit()) {
+        emitDbError(m_database.lastError());
+        return false;
+    }
+    Q_EMIT emailRemoved(email);
+    return true;
+}
+
+void MailManager::emitDbError(const QSqlError& sqlError)
+{
+    const DBErrorInfo info(sqlError);
+    qCritical().noquote() << info.toQString();
+    Q_EMIT error(
+        NotificationError(tr("Failed db operation in %1").arg(QStringLiteral("mailbox")), sqlError.text(), info));
+}
+
+void MailManager::createDefaultFolders()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_settings || !m_agent) {
+        return;
+    }
+    const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
+        m_settings->getJunkboxName(), m_settings->getTrashboxName() };
+    for (const QString& name : names) {
+        if (name.isEmpty() || getMailbox(name)) {
+            continue;
+        }
+        m_agent->startTransaction(new tran_MailboxCreate(QString(), name, this, [name](Transaction* transaction) {
+            if (!transaction->isSuccess()) {
+                qCritical().noquote() << "Failed to create default mailbox" << name << transaction->responseText();
+            }
+        }));
+    }
 }

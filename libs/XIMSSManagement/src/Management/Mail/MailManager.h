@@ -5,8 +5,10 @@
 #include "Mail/EMail.h"
 #include "Mail/MailSettings.h"
 #include "Mail/Mailbox.h"
+#include "NotificationError.h"
 
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QVector>
@@ -14,6 +16,9 @@
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
+
+class EmailCommand;
+class EmailCommandRemove;
 
 /// The account's mail plug-in.
 ///
@@ -65,6 +70,26 @@ public:
 
     QVector<QSharedPointer<Kestrune::Mail::Mailbox>> mailboxes() const { return m_mailboxes; }
     void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
+    /// The folder of that full name, or null.
+    QSharedPointer<Kestrune::Mail::Mailbox> getMailbox(const QString& name) const;
+
+    /// A new message command of class T for @p email, parented to this manager, its
+    /// emailUpdated() and error() forwarded by the manager's signals. For a removal the
+    /// removal rules may take the message out locally instead (a message only stored here,
+    /// or one whose send, save or update the server refused) and give null, also when the
+    /// journal cannot be read; in the Trash folder a removal is immediate. The caller sets
+    /// the command's values and calls exec(); the command deletes itself when finished.
+    template <typename T>
+    T* createEmailCommandT(QSharedPointer<Kestrune::Mail::EMail> email);
+
+    /// Asks the server to create the Drafts, Sent, Junk and Trash folders that the settings
+    /// name and the folder list lacks. A name the preferences have not given yet (empty) is
+    /// skipped: it would ask for a folder without a name.
+    void createDefaultFolders();
+
+    /// Deletes the message's row and its journal rows together; false (and error()) on a
+    /// database failure. Stands in for the folder reader's local removal.
+    bool localRemove(const QSharedPointer<Kestrune::Mail::EMail>& email);
 
     bool isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
     bool isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
@@ -94,8 +119,16 @@ Q_SIGNALS:
     void mailboxRemoved(const QString& fullName);
     void mailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
     void mailboxUpdated(const QString& fullName);
+    void error(const NotificationError& error);
 
 private:
+    /// The removal rules: false when the command is to be dropped (the message was
+    /// removed locally, or the journal could not be read).
+    bool applyRemovalRules(EmailCommandRemove* command);
+    void connectCommand(EmailCommand* command);
+    void emitDbError(const QSqlError& error);
+
+    mutable QRecursiveMutex m_mutex;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     QSqlDatabase m_database;
     QSharedPointer<Kestrune::Mail::MailSettings> m_settings;
@@ -105,3 +138,31 @@ private:
     int m_headerRequests = 0;
     int m_detailRequests = 0;
 };
+
+#include "Mail/EmailCommand.h"
+#include "Mail/EmailFolderCommands.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QMutexLocker>
+#include <type_traits>
+
+template <typename T>
+T* MailManager::createEmailCommandT(QSharedPointer<Kestrune::Mail::EMail> email)
+{
+    static_assert(std::is_base_of_v<EmailCommand, T>, "createEmailCommandT makes message commands only");
+    QMutexLocker locker(&m_mutex);
+    auto* command = new T(m_agent, m_database, email, this);
+    if constexpr (std::is_same_v<T, EmailCommandSave>) {
+        qInfo() << "save";
+    }
+    if constexpr (std::is_same_v<T, EmailCommandRemove>) {
+        if (!applyRemovalRules(command)) {
+            delete command;
+            return nullptr;
+        }
+    }
+    LIB_ASSERT(command, "command");
+    connectCommand(command);
+    return command;
+}

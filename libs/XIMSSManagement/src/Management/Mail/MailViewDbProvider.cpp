@@ -2,15 +2,26 @@
 
 #include "Mail/BaseMailboxItem.h"
 
+#include <LibAssertion/ArgumentWarning.h>
+#include <LibAssertion/Assert.h>
+
+#include <QDebug>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
 
+// Flags are compared as whole words of the comma-separated list, case-sensitively:
+// "Unflagged" is not "Flagged", and a keyword is not a flag of another case.
 const QString kComputedColumns = QStringLiteral(
-    "(coalesce(\"From\", '') || ' ' || coalesce(\"FromReal\", '')) AS \"FullFrom\", "
-    "(\"Flags\" IS NULL OR \"Flags\" NOT LIKE '%Seen%' OR \"Flags\" LIKE '%Unseen%') AS \"isUnseen\", "
-    "(coalesce(\"Flags\", '') LIKE '%Flagged%') AS \"isFavorite\", "
+    "(coalesce(\"FromReal\", '') || ' ' || coalesce(\"From\", '')) AS \"FullFrom\", "
+    "(\"Flags\" IS NULL OR instr(',' || \"Flags\" || ',', ',Seen,') = 0 "
+    "OR instr(',' || \"Flags\" || ',', ',Unseen,') > 0) AS \"isUnseen\", "
+    "(instr(',' || coalesce(\"Flags\", '') || ',', ',Flagged,') > 0) AS \"isFavorite\", "
     "(\"AttachmentHeader\" LIKE '%{%' OR coalesce(\"ContentType\", '') LIKE 'multipart/mixed%') AS \"isAttachment\"");
+
+const QString kArchiveAlias = QStringLiteral("local_db");
 
 } // namespace
 
@@ -20,26 +31,62 @@ MailViewDbProvider::MailViewDbProvider(const QString& archivePath, const QSqlDat
 {
 }
 
-bool MailViewDbProvider::prepare()
+bool MailViewDbProvider::attachExternalDatabase(const QString& path, const QString& alias)
 {
-    _composer.setTableName(QStringLiteral("Mails"));
-    if (!BaseMailDbProvider::prepare()) {
+    LIB_ASSERT(QFile::exists(path), QStringLiteral("File '%1' doesn't exist!").arg(path).toStdString());
+    if (!QFile::exists(path)) {
+        qWarning().noquote() << QStringLiteral("File '%1' doesn't exist!").arg(path);
+        return false;
+    }
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(alias).hasMatch()) {
+        LibAssertion::warnInputArgument(QStringLiteral("alias"), "' is not valid!");
         return false;
     }
     QSqlQuery probe(_database);
     bool attached = false;
     if (probe.exec(QStringLiteral("PRAGMA database_list;"))) {
         while (probe.next()) {
-            attached = attached || probe.value(1).toString() == QLatin1String("local_db");
+            attached = attached || probe.value(1).toString() == alias;
         }
     }
     probe.finish();
-    if (!attached && !execManipulationQuery(QStringLiteral("ATTACH DATABASE ? AS local_db;"), { m_archivePath })) {
+    m_attachedAlias = alias;
+    if (attached) {
+        return true;
+    }
+    // The path is bound, never pasted into the statement; the empty key attaches the file
+    // unencrypted on an encrypting connection.
+    return execManipulationQuery(QStringLiteral("ATTACH DATABASE ? AS %1 KEY '';").arg(alias), { path });
+}
+
+bool MailViewDbProvider::detachExternalDatabase(const QString& alias)
+{
+    if (!execManipulationQuery(QStringLiteral("DETACH DATABASE '%1';").arg(alias))) {
+        return false;
+    }
+    m_attachedAlias.clear();
+    return true;
+}
+
+QString MailViewDbProvider::attachmentDbTable() const
+{
+    return m_attachedAlias + QLatin1Char('.') + m_mainTable;
+}
+
+bool MailViewDbProvider::prepare()
+{
+    _composer.setTableName(QStringLiteral("Mails"));
+    if (!BaseMailDbProvider::prepare()) {
+        return false;
+    }
+    if (!attachExternalDatabase(m_archivePath, kArchiveAlias)) {
         return false;
     }
     if (!createView()) {
         return false;
     }
+    m_mainTable = QStringLiteral("Mails");
     _composer.setTableName(viewName());
     return true;
 }

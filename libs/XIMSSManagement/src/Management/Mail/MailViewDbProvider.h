@@ -7,8 +7,9 @@
 #include <QVariant>
 
 /// The account's and the archive's "Mails" tables as one list: a temporary view
-/// "Mails_tmpView" over both, with the computed columns "FullFrom", "isUnseen",
-/// "isFavorite" and "isAttachment". After prepare() the generic selects read the
+/// "Mails_tmpView" over both, with the computed columns "FullFrom" (display name, a
+/// blank, address), "isUnseen" (no "Seen" flag, or an "Unseen" one), "isFavorite" (the
+/// "Flagged" flag) and "isAttachment". After prepare() the generic selects read the
 /// view. The view lives on the connection it was made on, so every connection
 /// (each worker's clone) prepares its own provider. While the archive is empty the
 /// view covers the account's table only, which lets SQLite use its indexes.
@@ -19,8 +20,16 @@ class MailViewDbProvider : public BaseMailDbProvider
 public:
     MailViewDbProvider(const QString& archivePath, const QSqlDatabase& db);
 
-    /// Attaches the archive as "local_db" and creates the view; false on failure (see lastError()).
+    /// Attaches the archive as "local_db" and creates the view; false on failure (see
+    /// lastError()), also when the archive's file does not exist.
     bool prepare() override;
+
+    /// Attaches the database file @p path under the schema name @p alias (an identifier);
+    /// false when the file does not exist or the statement fails.
+    bool attachExternalDatabase(const QString& path, const QString& alias);
+    bool detachExternalDatabase(const QString& alias);
+    /// The attached archive's table: "local_db.Mails" after prepare().
+    QString attachmentDbTable() const;
 
     using BaseMailDbProvider::selectCount;
     /// Matching messages of both tables; -1 on failure.
@@ -43,6 +52,8 @@ private:
     bool createView() const;
 
     QString m_archivePath;
+    QString m_attachedAlias;
+    QString m_mainTable;
     mutable bool m_viewMade = false;
     mutable bool m_viewWithArchive = false;
 };

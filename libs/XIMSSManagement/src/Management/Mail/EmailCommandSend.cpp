@@ -1,0 +1,80 @@
+#include "Mail/EmailCommandSend.h"
+
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Mail/MailTransactions.h"
+#include "Transactions/SmimeRequests.h"
+
+#include <QXmlStreamWriter>
+
+using namespace Kestrune::Mail;
+
+namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+bool isFullDatasetOnly(const Transaction* transaction)
+{
+    return transaction->responseCode() == 500
+        && transaction->responseText() == QLatin1String("too many dataset entries");
+}
+
+} // namespace
+
+QString EmailCommandSend::params() const
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    writer.writeStartElement(QStringLiteral("encrypt"));
+    if (m_info.isSigned()) {
+        writer.writeAttribute(QStringLiteral("isSigned"), QStringLiteral("yes"));
+    }
+    if (m_info.isEncrypted()) {
+        writer.writeAttribute(QStringLiteral("isEncrypted"), QStringLiteral("yes"));
+    }
+    writer.writeEndElement();
+    return text;
+}
+
+void EmailCommandSend::serverCommand()
+{
+    if (m_info.isSigned() || m_info.isEncrypted()) {
+        start(
+            new tran_SMIMEUnlock(m_info.password(), this, [this](Transaction* t) { onInternalTransactionFinish(t); }));
+        return;
+    }
+    submit();
+}
+
+void EmailCommandSend::submit()
+{
+    start(new tran_SubmitMail(email(), email()->hasDeliveryNotification(), m_saveFolder, m_info.isEncrypted(),
+        m_info.isSigned(), contactsBox(), addressBooks(), this,
+        [this](Transaction* t) { onInternalTransactionFinish(t); }));
+}
+
+void EmailCommandSend::onInternalTransactionFinish(Transaction* transaction)
+{
+    if (dynamic_cast<tran_SMIMEUnlock*>(transaction)) {
+        if (transaction->isSuccess()) {
+            submit();
+            return;
+        }
+        const TransactionErrorInfo info(transaction);
+        KLOG_CRITICAL(log(), "{}", info.toQString());
+        setErrorState(info);
+        Q_EMIT error(NotificationError(tr("Failed to encrypt email"), email()->getSubject(), info));
+        Q_EMIT failed();
+        return;
+    }
+    if (dynamic_cast<tran_SubmitMail*>(transaction)) {
+        if (transaction->isSuccess() || isFullDatasetOnly(transaction)) {
+            Q_EMIT succeeded();
+            return;
+        }
+        emitResult(transaction);
+    }
+}
