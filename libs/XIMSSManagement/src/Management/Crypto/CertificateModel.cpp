@@ -7,6 +7,7 @@
 #include "Logging/LoggerRegistry.h"
 
 #include <QDateTime>
+#include <QDebug>
 
 namespace {
 
@@ -124,7 +125,7 @@ void CertificateModel::setItems(const QVector<QSharedPointer<Certificate>>& item
 void CertificateModel::addCertificate(QSharedPointer<Certificate> certificate)
 {
     if (m_items.contains(certificate)) {
-        KLOG_WARNING(log(), "Current certificate already exists!");
+        qWarning("Current certificate already exists!");
         return;
     }
     beginInsertRows(QModelIndex(), m_items.size(), m_items.size());
@@ -141,7 +142,7 @@ void CertificateModel::addCertificates(const QVector<QSharedPointer<PrivateCerti
     for (const auto& certificate : certificates) {
         const QSharedPointer<Certificate> base = certificate;
         if (m_items.contains(base) || added.contains(base)) {
-            KLOG_WARNING(log(), "Current certificate already exists!");
+            qWarning("Current certificate already exists!");
             continue;
         }
         added.append(base);
