@@ -176,8 +176,8 @@ void CryptoManager::onTransactionFinished(Transaction* transaction)
         Q_EMIT error(NotificationError(tr("Failed to encrypt certificate"), failure));
     } else if (auto* create = dynamic_cast<tran_SMIMESet*>(transaction)) {
         if (transaction->isSuccess()) {
-            KLOG_INFO(Kestrune::LoggerRegistry::instance()->namedOrDefault(
-                          QStringLiteral("network-%1").arg(accountName())),
+            KLOG_INFO(
+                Kestrune::LoggerRegistry::instance()->namedOrDefault(QStringLiteral("network-%1").arg(accountName())),
                 "Generation certificate was successful!");
             Q_EMIT successCreate(create->password());
             return;
@@ -242,8 +242,8 @@ void CryptoManager::addOwnCertificate(const QSslCertificate& certificate, const 
         return;
     }
     // The stored row's id only: its key cannot be read without its password.
-    const QSqlRecord first = table.execSelect(QStringLiteral("SELECT \"IID\" FROM %1 ORDER BY \"IID\" LIMIT 1;")
-                                                  .arg(table.composer().escapedTableName()));
+    const QSqlRecord first = table.execSelect(
+        QStringLiteral("SELECT \"IID\" FROM %1 ORDER BY \"IID\" LIMIT 1;").arg(table.composer().escapedTableName()));
     if (table.isError() || first.isEmpty()) {
         KLOG_CRITICAL(log(), "Select first failed! {}", dbText(table.lastError()));
         Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(table.lastError())));

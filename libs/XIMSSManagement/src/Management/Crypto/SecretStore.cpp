@@ -15,8 +15,7 @@ namespace {
 
 const SecretSchema& keyPasswordSchema()
 {
-    static const SecretSchema schema = { "org.maerlune.SmimeKeyPassword",
-        SECRET_SCHEMA_NONE,
+    static const SecretSchema schema = { "org.maerlune.SmimeKeyPassword", SECRET_SCHEMA_NONE,
         {
             { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
             { "certificate", SECRET_SCHEMA_ATTRIBUTE_INTEGER },
