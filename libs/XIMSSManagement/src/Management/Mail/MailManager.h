@@ -97,7 +97,8 @@ public:
     /// The message count of the folder's open reader; 0 without one; for an empty name, the
     /// sum over all open readers.
     int mailboxCount(const QString& folder) const;
-    /// A message command as the services hand it over ("send" or "update").
+    /// A message command as the services hand it over ("send" or "update"). This form only
+    /// keeps them; the command factory creates and runs the real send and update commands.
     struct QueuedCommand
     {
         QString command;
