@@ -4,6 +4,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSNetworkManager.h"
+#include "Crypto/CertificateDbProvider.h"
 #include "Crypto/CertificateModel.h"
 #include "Crypto/CryptoManager.h"
 #include "Crypto/SecretStore.h"
@@ -222,6 +223,25 @@ private Q_SLOTS:
             QCOMPARE(error.header(), header);
             QCOMPARE(error.text(), text.contains(QLatin1String("%1")) ? text.arg(path) : text);
         }
+    }
+
+    void theTableRefusesAKeyWithoutPassword()
+    {
+        // Whoever writes the table: a key without a password would be stored in the clear.
+        PrivateCertificateDbProvider table(Account, m_crypto->getDbEngine());
+        QVERIFY(table.prepare());
+        auto own = QSharedPointer<PrivateCertificate>::create();
+        own->setCert(m_files.certificate(QStringLiteral("alice")));
+        own->setKey(m_files.key(QStringLiteral("alice")));
+        QVERIFY(!table.insert(own));
+        QVERIFY(table.isError());
+        QCOMPARE(ownRows(), 0);
+        own->setPrivateKeyPassword(QStringLiteral("set"));
+        QVERIFY(table.insert(own));
+        own->setPrivateKeyPassword(QString());
+        QVERIFY(!table.update(own));
+        QCOMPARE(SecretStore::keyPassword(Account, own->iid()), QStringLiteral("set"));
+        QVERIFY(ownColumn(QStringLiteral("PrivateKey")).toString().contains(QStringLiteral("ENCRYPTED")));
     }
 
     void aPasswordLeftInTheTableMovesToTheSecretStore()
