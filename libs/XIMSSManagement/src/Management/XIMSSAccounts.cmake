@@ -1,10 +1,13 @@
 # Accounts, agents and server preferences: the account agent with its plug-ins, status
 # reading and settings, the account registry with the database factory, the server
-# preference store, the offline-capable command, and the server strings.
+# preference store, the offline-capable command, and the server strings. The agent creates
+# the S/MIME plug-in of every account itself, so the certificates, their tables and model
+# and the crypto manager (Crypto/) live here too; the key passwords go to the desktop's
+# secret store through libsecret.
 #
 # Stand-ins (smallest forms of the module plug-ins that later subsystems replace):
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
-# Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
+# Calendar/CalendarsManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
 # Storage/HttpFileDownloader.
 maerlune_core_library(XIMSSAccounts
@@ -31,11 +34,20 @@ maerlune_core_library(XIMSSAccounts
         Storage/StorageManager.h
         Calendar/CalendarsManager.h
         Calendar/EventProxyModelBase.h
-        Crypto/CryptoManager.h
+        Crypto/Certificate.h Crypto/Certificate.cpp
+        Crypto/SecretStore.h Crypto/SecretStore.cpp
+        Crypto/CertificateDbProvider.h Crypto/CertificateDbProvider.cpp
+        Crypto/CryptoTransactions.h Crypto/CryptoTransactions.cpp
+        Crypto/CryptoManager.h Crypto/CryptoManager.cpp
+        Crypto/CertificateModel.h Crypto/CertificateModel.cpp
         Calls/CallManager.h
         Chat/DialogsManager.h
         ChatV2/ChatManager.h
         Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
-    PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion
+    PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion ${LIBSECRET_LINK_LIBRARIES}
     RESOURCES Resources/Database/Accounts.qrc)
+# libsecret's flags (-pthread among them) stay with the one file that includes it, so the
+# library keeps its shared precompiled header.
+set_source_files_properties(Crypto/SecretStore.cpp PROPERTIES
+    SKIP_PRECOMPILE_HEADERS ON INCLUDE_DIRECTORIES "${LIBSECRET_INCLUDE_DIRS}")

@@ -1,17 +1,27 @@
 #pragma once
 
+#include "ACL/DomainType.h"
 #include "Agent/IBasePlugin.h"
+#include "ErrorInfo.h"
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
+#include "Mail/MIME.h"
+#include "Mail/MailEncryptionInfo.h"
 #include "Mail/MailSettings.h"
 #include "Mail/Mailbox.h"
 #include "NotificationError.h"
 
+#include <QHash>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVector>
+
+#include <functional>
+
+class MailboxReader;
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -62,6 +72,46 @@ public:
     static QSharedPointer<Kestrune::Mail::EMail> createMail(
         const Kestrune::Mail::Address& from, const QString& subject);
 
+    // Message services ---------------------------------------------------------------------
+
+    /// A new message from the account of @p agent (the current account for null) with that
+    /// subject and priority; null when the account has no contacts manager.
+    static QSharedPointer<Kestrune::Mail::EMail> createMail(
+        const QString& subject, Kestrune::Mail::EMail::Priority priority, Kestrune::Environment::XIMSSAgent* agent);
+    /// Keeps @p email in the cache of the open folder @p folder as a local-only message
+    /// (state 1) with a new Message-ID; false when the folder is not open or the database fails.
+    bool tryStoreMailLocal(QSharedPointer<Kestrune::Mail::EMail> email, const QString& folder);
+    /// The message's parts rebuilt from its stored details; empty when there are none.
+    Kestrune::Mail::MimeCollection createMimeCollection(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// Removes one attachment from a stored message and queues the update on the server.
+    void removeAttachment(QSharedPointer<Kestrune::Mail::EMail> email, const Kestrune::Mail::MIME& part);
+    /// Mails a generated notice about the shared thing at @p fullPath to each recipient.
+    void sendACLMail(Kestrune::Environment::DomainType type, const QString& fullPath, const QStringList& recipients);
+    /// The folder's messages in the local mail archive plus those of its open reader.
+    int totalEmails(const QString& folder) const;
+    NotificationError createDefaultNotifycationDbError(const DBErrorInfo& info) const;
+
+    // Stand-ins of the folder framework and the command factory ----------------------------
+
+    /// Opens a reader for @p folder (replacing an open one of that name).
+    QSharedPointer<MailboxReader> openReader(const QSharedPointer<Kestrune::Mail::Mailbox>& folder);
+    void closeReader(const QString& folder);
+    QSharedPointer<MailboxReader> reader(const QString& folder) const;
+    /// The message count of the folder's open reader; 0 without one; for an empty name, the
+    /// sum over all open readers.
+    int mailboxCount(const QString& folder) const;
+    /// A message command as the services hand it over ("send" or "update"): the factory
+    /// creates and runs the real command, and the manager keeps a record of each.
+    struct QueuedCommand
+    {
+        QString command;
+        QSharedPointer<Kestrune::Mail::EMail> email;
+        MailEncryptionInfo encryption;
+        /// Run when the command succeeded.
+        std::function<void()> succeeded;
+    };
+    QVector<QueuedCommand> queuedCommands() const;
+
     Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
     QSqlDatabase getDbEngine() const { return m_database; }
     void setDbEngine(const QSqlDatabase& database) { m_database = database; }
@@ -107,6 +157,7 @@ public Q_SLOTS:
     void updateInboxCount();
 
 Q_SIGNALS:
+    void error(const NotificationError& error);
     void folderStateChanged(const QString& folderName);
     void emailAdded(QSharedPointer<Kestrune::Mail::EMail> email);
     void emailListAdded(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
@@ -119,7 +170,6 @@ Q_SIGNALS:
     void mailboxRemoved(const QString& fullName);
     void mailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
     void mailboxUpdated(const QString& fullName);
-    void error(const NotificationError& error);
 
 private:
     /// The removal rules: false when the command is to be dropped (the message was
@@ -129,7 +179,11 @@ private:
     void emitDbError(const QSqlError& error);
 
     mutable QRecursiveMutex m_mutex;
+    void executeCommand(QueuedCommand command);
+
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    QHash<QString, QSharedPointer<MailboxReader>> m_readers;
+    QVector<QueuedCommand> m_queuedCommands;
     QSqlDatabase m_database;
     QSharedPointer<Kestrune::Mail::MailSettings> m_settings;
     QVector<QSharedPointer<Kestrune::Mail::Mailbox>> m_mailboxes;

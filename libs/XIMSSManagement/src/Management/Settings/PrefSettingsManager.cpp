@@ -331,7 +331,9 @@ void PrefSettingsManager::updatedParameter(QSharedPointer<PrefSettings> ps)
         ok = m_provider->update(ps);
     } else {
         m_settings.insert(ps->name(), ps);
-        ok = m_provider->insert(ps);
+        // The table may hold the row already when the preferences have not been read
+        // from it yet: then the row is updated rather than the value lost.
+        ok = m_provider->insert(ps) || m_provider->update(ps);
     }
     if (!ok) {
         Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(m_provider->lastError())));

@@ -61,3 +61,13 @@ QSharedPointer<Kestrune::Mail::EMail> EmailLocalStorageSystem::selectLocalEmail(
         [&cloneName](const QString& connection) { return connection == cloneName; });
     return email;
 }
+
+int EmailLocalStorageSystem::selectTotalEmails(const QString& folder)
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        return 0;
+    }
+    const qint64 count = MailDbProvider(db).selectCount(qMakePair(QStringLiteral("Mailbox"), QVariant(folder)));
+    return count < 0 ? 0 : int(count);
+}

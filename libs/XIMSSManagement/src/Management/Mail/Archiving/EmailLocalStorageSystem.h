@@ -31,6 +31,8 @@ public:
     void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
     /// The archived message with that local id, with its details; null when there is none.
     QSharedPointer<Kestrune::Mail::EMail> selectLocalEmail(int iid);
+    /// The number of archived messages of @p folder; 0 when the archive cannot be read.
+    int selectTotalEmails(const QString& folder);
 
 Q_SIGNALS:
     void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
