@@ -1,5 +1,6 @@
 #include "CommandLineOptions.h"
 #include "CoreForm.h"
+#include "CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
 #include "Mail/MailManager.h"
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
         QSharedPointer<QSettings>::create(QSettings::NativeFormat, QSettings::UserScope,
             QCoreApplication::organizationName(), QCoreApplication::applicationName()));
     setUpLogging();
+    CrashHandler::setCallback(CrashReport::callback());
+    CrashReport::followCurrentAccount();
     // The module plug-ins every account agent holds, registered before any agent starts.
     MailManager::registerPlugin();
     if (!qobject_cast<QApplication*>(app.get())) {

@@ -12,8 +12,9 @@
 #include "Contacts/ContactsManager.h"
 #include "Contacts/ContactsWidget.h"
 #include "Contacts/Peer.h"
-#include "CustomPlugins/CustomPluginSystem.h"
+#include "CustomPluginSystem.h"
 #include "HomeWidget/HomeWidget.h"
+#include "ICustomPlugin.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailWidget.h"
 #include "Notification/NotificationManager.h"
@@ -218,7 +219,7 @@ void CoreForm::buildPageStack()
              m_home, m_mail, m_talk, m_chatV2, m_callHistory, m_contacts, m_calendar, m_storage, m_tasks })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
-        if (QWidget* widget = plugin->mainWidget())
+        if (QWidget* widget = plugin->widget())
             stack->addWidget(widget);
     }
     stack->addWidget(m_settings);
@@ -268,7 +269,7 @@ void CoreForm::wireSidebar()
         QToolButton* button = bar->buttonPlugin(plugin);
         if (!button)
             continue;
-        QWidget* widget = plugin->mainWidget();
+        QWidget* widget = plugin->widget();
         connect(button, &QAbstractButton::clicked, this, [this, widget] {
             if (widget && ui->stackedWidget->indexOf(widget) >= 0)
                 ui->stackedWidget->setCurrentWidget(widget);

@@ -3,7 +3,8 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calls/FileTransferHistoryWidget.h"
-#include "CustomPlugins/CustomPluginSystem.h"
+#include "CustomPluginSystem.h"
+#include "ICustomPlugin.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/HolidaysStyle.h"
 #include "UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
@@ -245,9 +246,9 @@ void MainSidebar::initialize()
         m_pluginButtons.insert(plugin, button);
         button->setIconSize(QSize(28, 28));
         button->setMinimumSize(0, DefaultMinimumButtonSize);
-        button->setIcon(plugin->sidebarIcon());
-        button->setText(plugin->sidebarText());
-        button->setToolTip(plugin->sidebarToolTip());
+        button->setIcon(plugin->icon());
+        button->setText(plugin->name());
+        button->setToolTip(plugin->description());
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setCheckable(true);
         button->setChecked(false);

@@ -1,6 +1,7 @@
 // The change log: the cut to the running version and newer ones, the locale
 // fall-back chain against a loopback HTTP server, and the 2 s watchdog.
 
+#include "LoopbackHttpServer.h"
 #include "Updater/Changelog.h"
 
 #include <QtCore/QFile>
@@ -10,56 +11,6 @@
 #include <QtTest/QtTest>
 
 namespace {
-
-/// Serves fixed bodies by path; a path not in the map gets 404; "hang" paths
-/// are accepted but never answered.
-class LoopbackHttpServer : public QObject
-{
-public:
-    QMap<QString, QByteArray> files;
-    QStringList hang;
-    QStringList requested;
-
-    LoopbackHttpServer()
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-private:
-    void answer(QTcpSocket* socket)
-    {
-        m_buffers[socket] += socket->readAll();
-        if (!m_buffers[socket].contains("\r\n\r\n"))
-            return;
-        const QList<QByteArray> requestLine = m_buffers[socket].split('\n').value(0).split(' ');
-        m_buffers.remove(socket);
-        const QString path = QString::fromLatin1(requestLine.value(1));
-        requested << path;
-        if (hang.contains(path))
-            return;
-        QByteArray reply;
-        if (files.contains(path)) {
-            const QByteArray body = files.value(path);
-            reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
-                + "\r\nConnection: close\r\n\r\n" + body;
-        } else {
-            reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        }
-        socket->write(reply);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QMap<QTcpSocket*, QByteArray> m_buffers;
-};
 
 const QByteArray kLog = "Maerlune 4.7.16\r\n- newest\r\nMaerlune 4.7.15\r\n- newer\r\nMaerlune 4.7.14\r\n- this "
                         "one\r\nMaerlune 4.7.13\r\n- older\r\n";

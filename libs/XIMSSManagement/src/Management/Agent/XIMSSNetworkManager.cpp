@@ -100,12 +100,17 @@ XIMSSNetworkManager::XIMSSNetworkManager(
 
     m_masks = {
         { QRegularExpression(QStringLiteral("<BINVAL>.*?<\\/BINVAL>")), QStringLiteral("<BINVAL>...</BINVAL>") },
-        { QRegularExpression(QStringLiteral("<MIME(.*?)>(.*?)<\\/MIME>"),
-                             QRegularExpression::DotMatchesEverythingOption),
-          QStringLiteral("<MIME\\1>...</MIME>") },
-        { QRegularExpression(QStringLiteral("<fileData(.*?)>(.*?)<\\/fileData>"),
-                             QRegularExpression::DotMatchesEverythingOption),
-          QStringLiteral("<fileData\\1>...</fileData>") },
+        // Message parts and instant-message texts are the user's mail and chats: a verbose log
+        // keeps their element, never their content, also when a cut text leaves them open.
+        { QRegularExpression(QStringLiteral("<MIME((?:\\s[^>]*)?)(?<!/)>(.*?)(?:<\\/MIME>|$)"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("<MIME\\1>...</MIME>") },
+        { QRegularExpression(QStringLiteral("<body((?:\\s[^>]*)?)(?<!/)>(.*?)(?:<\\/body>|$)"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("<body\\1>...</body>") },
+        { QRegularExpression(
+              QStringLiteral("<fileData(.*?)>(.*?)<\\/fileData>"), QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("<fileData\\1>...</fileData>") },
         { QRegularExpression(QStringLiteral("<base64>.*?<\\/base64>")), QStringLiteral("<base64>...</base64>") },
     };
 
@@ -159,9 +164,9 @@ QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body,
         if (data.size() <= MaxLoggedBody) {
             KLOG_INFO(m_logger, "Sending: {}", maskedForLog(latin1(data)));
         } else {
-            // The cut may fall inside a secret: the masking takes an unterminated value whole.
-            KLOG_INFO(m_logger, "Sending big data: {} ...",
-                      LogMasking::maskSecrets(latin1(data.left(BigDataPrefix))));
+            // The cut may fall inside a secret or a message part: the masking takes an
+            // unterminated value or part whole.
+            KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
         }
     }
     return m_http->post(request, data);

@@ -1,0 +1,164 @@
+// Spell checking over the merged Russian and English dictionary: misspelt words of both
+// languages, suggestions in order, the user's words kept across restarts, and the spelling
+// block of a context menu.
+
+#include "SpellcheckHunspellBackend.h"
+#include "SpellcheckManager.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QMenu>
+
+namespace {
+
+QStringList menuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+class SpellcheckTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::unique_ptr<SpellcheckManager> m_manager;
+
+    QString folder() const { return m_home.filePath(QStringLiteral("Library/Spelling/")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        m_manager = std::make_unique<SpellcheckManager>(std::make_unique<SpellcheckHunspellBackend>(folder()));
+    }
+
+    void firstStartCopiesTheDictionary()
+    {
+        QVERIFY(QFile::exists(folder() + "rueng.aff"));
+        QVERIFY(QFile::exists(folder() + "rueng.dic"));
+        QCOMPARE(qgetenv("DICTIONARY"), QByteArray("rueng"));
+        QCOMPARE(QDir(QString::fromLocal8Bit(qgetenv("DICPATH"))), QDir(folder()));
+        QFile aff(folder() + "rueng.aff");
+        QVERIFY(aff.open(QIODevice::ReadOnly));
+        const QByteArray text = aff.readAll();
+        QVERIFY(text.startsWith("SET UTF-8\n"));
+        QVERIFY(text.contains("\nFLAG num\n"));
+    }
+
+    void spelling_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("misspelt");
+        QTest::newRow("ru correct") << "привет" << false;
+        QTest::newRow("ru inflected (affix rule)") << "домами" << false;
+        QTest::newRow("ru misspelt") << "превет" << true;
+        QTest::newRow("ru misspelt inflection") << "домамии" << true;
+        QTest::newRow("en correct") << "receive" << false;
+        QTest::newRow("en inflected (affix rule)") << "walked" << false;
+        QTest::newRow("en misspelt") << "recieve" << true;
+        QTest::newRow("en ordinal (compound rule)") << "21st" << false;
+        QTest::newRow("en bad ordinal") << "21th" << true;
+        // A Russian ending on an English stem and the other way round: the flag ranges are apart.
+        QTest::newRow("ru ending on en word") << "walkами" << true;
+        QTest::newRow("en ending on ru word") << "приветed" << true;
+    }
+    void spelling()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, misspelt);
+        QCOMPARE(m_manager->hasSuggestions(word), misspelt);
+    }
+
+    void suggestionsInOrder_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("ru") << "спосибо"
+                            << "спасибо";
+        QTest::newRow("en") << "recieve"
+                            << "receive";
+        QTest::newRow("en, transposed") << "teh"
+                                        << "the";
+    }
+    void suggestionsInOrder()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, first);
+        QStringList suggestions = m_manager->makeSuggestions(word);
+        QVERIFY2(!suggestions.isEmpty(), qPrintable(word));
+        QCOMPARE(suggestions.first(), first);
+        QCOMPARE(suggestions.removeDuplicates(), 0);
+    }
+
+    void anAddedWordIsKeptAcrossRestarts()
+    {
+        const QString word = QStringLiteral("Маэрлюнище");
+        QVERIFY(m_manager->hasSuggestions(word));
+        m_manager->addToDictionary(word);
+        QVERIFY(!m_manager->hasSuggestions(word));
+
+        // A read-only working copy is made writable again, never replaced.
+        QVERIFY(QFile::setPermissions(folder() + "rueng.dic", QFileDevice::ReadUser));
+        m_manager = std::make_unique<SpellcheckManager>(std::make_unique<SpellcheckHunspellBackend>(folder()));
+        QVERIFY(!m_manager->hasSuggestions(word));
+        QVERIFY(QFile::permissions(folder() + "rueng.dic") & QFileDevice::WriteUser);
+
+        m_manager->addToDictionary(QStringLiteral("Kestrunic"));
+        m_manager = std::make_unique<SpellcheckManager>(std::make_unique<SpellcheckHunspellBackend>(folder()));
+        QVERIFY(!m_manager->hasSuggestions(word));
+        QVERIFY(!m_manager->hasSuggestions(QStringLiteral("Kestrunic")));
+    }
+
+    void aCorrectWordAddsNothingToTheMenu()
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Copy"));
+        QList<QAction*> added;
+        m_manager->addSuggesstionToMenu(menu, QStringLiteral("receive"), added);
+        QCOMPARE(menuTexts(menu), QStringList { "Copy" });
+        QVERIFY(added.isEmpty());
+    }
+
+    void theSpellingBlockGoesOnTop()
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Copy"));
+        menu.addAction(QStringLiteral("Paste"));
+        QList<QAction*> added;
+        m_manager->addSuggesstionToMenu(menu, QStringLiteral("recieve"), added);
+        const QStringList suggestions = m_manager->makeSuggestions(QStringLiteral("recieve"));
+        QStringList expected = { "Spelling suggestions", "--" };
+        expected << suggestions << "--"
+                 << "Add to dictionary"
+                 << "--"
+                 << "Copy"
+                 << "Paste";
+        QCOMPARE(menuTexts(menu), expected);
+        QCOMPARE(added.size(), suggestions.size());
+        QCOMPARE(added.first()->text(), QStringLiteral("receive"));
+    }
+
+    void withoutSuggestionsOnlyTheAddAction()
+    {
+        const QString word = QStringLiteral("qxqzqxqzqxqz");
+        QVERIFY(m_manager->makeSuggestions(word).isEmpty());
+        QMenu menu;
+        QList<QAction*> added;
+        m_manager->addSuggesstionToMenu(menu, word, added);
+        QCOMPARE(menuTexts(menu), (QStringList { "Add to dictionary", "--" }));
+        menu.actions().first()->trigger();
+        QVERIFY(!m_manager->hasSuggestions(word));
+    }
+};
+
+QTEST_MAIN(SpellcheckTest)
+#include "tst_spellcheck.moc"
