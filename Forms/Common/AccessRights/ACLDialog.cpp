@@ -119,6 +119,9 @@ void Ui_ACLDialog::setupUi(QDialog* dialog)
     contents->addLayout(layoutRightsWidgets);
     contents->addStretch(1);
     saAcl->setWidget(saContents);
+    // The rows sit on the dialog's own background in every theme.
+    saAcl->setStyleSheet(QStringLiteral("QScrollArea#saAcl, QWidget#saContents { background: transparent; }"));
+    saAcl->viewport()->setAutoFillBackground(false);
     root->addWidget(saAcl, 1);
 
     frameControls = new QFrame(dialog);

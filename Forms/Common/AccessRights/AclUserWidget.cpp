@@ -5,6 +5,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Peer.h"
+#include "Utils/ThemeManager.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -28,6 +29,11 @@ AclUserWidget::AclUserWidget(QSharedPointer<Peer> peer, const Kestrune::Environm
     m_address->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // Names and addresses come from other people: never rich text.
     m_name->setTextFormat(Qt::PlainText);
+    QFont nameFont = m_name->font();
+    nameFont.setBold(true);
+    m_name->setFont(nameFont);
+    m_address->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ThemeManager::instance()->colorString(ColorName::TxtMain50)));
     m_address->setTextFormat(Qt::PlainText);
     m_layout->addWidget(m_avatar, 0, 0, 2, 1, Qt::AlignCenter);
     m_layout->addWidget(m_name, 0, 1);

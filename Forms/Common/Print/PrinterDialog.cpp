@@ -1,7 +1,9 @@
 #include "Print/PrinterDialog.h"
 
 #include "FileDialogs.h"
+#include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/WidgetGeometryMatcher.h"
+#include "Utils/ThemeManager.h"
 
 #include <LibUi/Loader.h>
 
@@ -65,7 +67,7 @@ void Ui_PrinterDialog::setupUi(QDialog* dialog)
     frame->setObjectName(QStringLiteral("frame"));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
-    frame->setMinimumWidth(300);
+    frame->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     gridLayout_2 = new QGridLayout(frame);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
 
@@ -121,6 +123,8 @@ void Ui_PrinterDialog::setupUi(QDialog* dialog)
     labelPagesError->setObjectName(QStringLiteral("labelPagesError"));
     labelPagesError->setWordWrap(true);
     labelPagesError->setTextFormat(Qt::PlainText);
+    labelPagesError->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ThemeManager::instance()->colorString(ColorName::Error)));
     labelPagesError->hide();
     gridLayout_2->addWidget(labelPagesError, 10, 0, 1, 4);
 
@@ -132,7 +136,7 @@ void Ui_PrinterDialog::setupUi(QDialog* dialog)
     gridLayout_2->addWidget(rowLabel("Preview zoom", frame), 8, 0);
     gridLayout_2->addWidget(horizontalSliderZoom, 8, 2, 1, 2);
 
-    toolButtonPageSettings = new QToolButton(frame);
+    toolButtonPageSettings = new MainButton(frame);
     toolButtonPageSettings->setObjectName(QStringLiteral("toolButtonPageSettings"));
     toolButtonPageSettings->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolButtonPageSettings->setText(trPrinter("More settings"));
@@ -140,10 +144,10 @@ void Ui_PrinterDialog::setupUi(QDialog* dialog)
 
     gridLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 14, 0);
 
-    toolButtonCancel = new QToolButton(frame);
+    toolButtonCancel = new MainButton(frame);
     toolButtonCancel->setObjectName(QStringLiteral("toolButtonCancel"));
     toolButtonCancel->setText(trPrinter("Cancel"));
-    toolButtonPrint = new QToolButton(frame);
+    toolButtonPrint = new PrimaryButton(frame);
     toolButtonPrint->setObjectName(QStringLiteral("toolButtonPrint"));
     toolButtonPrint->setText(trPrinter("Print"));
     toolButtonPrint->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -153,6 +157,16 @@ void Ui_PrinterDialog::setupUi(QDialog* dialog)
     gridLayout_2->setColumnStretch(3, 1);
 
     gridLayout->addWidget(frame, 1, 1);
+
+    // The panel's inputs take the theme's colours (light and dark alike).
+    ThemeManager* theme = ThemeManager::instance();
+    frame->setStyleSheet(QStringLiteral("QComboBox, QSpinBox, QLineEdit { background-color: %1; color: %2;"
+                                        " border: 1px solid %3; border-radius: 4px; padding: 3px 6px; }"
+                                        " QComboBox:disabled, QSpinBox:disabled { color: %4; }"
+                                        " QComboBox QAbstractItemView { background-color: %1; color: %2; }"
+                                        " QFrame#frame { border: none; }")
+                             .arg(theme->colorString(ColorName::BgLight), theme->colorString(ColorName::TxtMain),
+                                 theme->colorString(ColorName::FgLine), theme->colorString(ColorName::TxtMain30)));
 }
 
 QString PrinterDialog::printToFileName()
