@@ -463,9 +463,15 @@ void EditWebView::keyPressEvent(QKeyEvent* event)
             break;
         }
     }
-    const bool pasteKey = (event->key() == Qt::Key_V && event->modifiers().testFlag(Qt::ControlModifier))
-        || (event->key() == Qt::Key_Insert && event->modifiers().testFlag(Qt::ShiftModifier));
-    if (pasteKey && !(event->modifiers().testFlag(Qt::ShiftModifier) && event->key() == Qt::Key_V)) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->key() == Qt::Key_V && modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::ShiftModifier)) {
+        // Reaches the view only when the window's shortcut did not take it.
+        pastePlainText();
+        return;
+    }
+    const bool pasteKey = (event->key() == Qt::Key_V && modifiers.testFlag(Qt::ControlModifier))
+        || (event->key() == Qt::Key_Insert && modifiers.testFlag(Qt::ShiftModifier));
+    if (pasteKey) {
         if (m_formattingEnabled) {
             pasteData();
         } else {

@@ -80,17 +80,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QCOMPARE(EditWebView::toJavaScriptString(value).front(), QChar('"'));
-        Editor editor;
-        const QVariant read = editor.js("(function(){ return " + EditWebView::toJavaScriptString(value) + "; })()");
-        QCOMPARE(read.toString(), value);
+        {
+            Editor editor;
+            const QVariant read = editor.js("(function(){ return " + EditWebView::toJavaScriptString(value) + "; })()");
+            QCOMPARE(read.toString(), value);
 
-        editor.view.execCommand("insertText", value);
-        QVERIFY(editor.js("document.body.textContent").toString().contains(value.section('\n', 0, 0)));
-        QCOMPARE(editor.view.propertyValue(), QString());
+            editor.view.execCommand("insertText", value);
+            QVERIFY(editor.js("document.body.textContent").toString().contains(value.section('\n', 0, 0)));
+            QCOMPARE(editor.view.propertyValue(), QString());
+        }
 
+        // Ctrl+Shift+V pastes the clipboard's text alone.
+        Editor pasted;
+        QApplication::setActiveWindow(&pasted.view);
         QGuiApplication::clipboard()->setText("  " + value + "\n ");
-        QTest::keyClick(&editor.view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(editor.view.propertyValue(), QString());
+        QTest::keyClick(&pasted.view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(pasted.js("document.body.textContent").toString().contains(value.section('\n', 0, 0)));
+        QCOMPARE(pasted.view.propertyValue(), QString());
     }
 
     void plainPasteInsertsTheTrimmedText()
