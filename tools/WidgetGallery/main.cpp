@@ -1,14 +1,17 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
-// shared views) or "<theme>-people.png" (the people widgets) into FOLDER and quits.
+// shared views), "<theme>-people.png" (the people widgets), "<theme>-rights.png" (the
+// access-rights dialog) or "<theme>-print.png" (the print preview) into FOLDER and quits.
 
 #include "GalleryControlsPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
+#include "GalleryPrintPage.h"
+#include "GalleryRightsPage.h"
 #include "GalleryScreenshots.h"
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
@@ -57,8 +60,8 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls, views or people"),
-        QStringLiteral("page"), QStringLiteral("kit"));
+    const QCommandLineOption pageOption(QStringLiteral("page"),
+        QStringLiteral("kit, controls, views, people, rights or print"), QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
     parser.addOption(pageOption);
@@ -84,6 +87,14 @@ int main(int argc, char** argv)
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;
         return ShowGalleryPage(people, QSize(1000, 420), folder, theme, page);
+    }
+    if (page == QLatin1String("rights")) {
+        GalleryRightsPage rights;
+        return ShowGalleryPage(rights, QSize(1220, 700), folder, theme, page);
+    }
+    if (page == QLatin1String("print")) {
+        GalleryPrintPage print;
+        return ShowGalleryPage(print, QSize(1000, 1240), folder, theme, page);
     }
 
     GalleryWindow window;

@@ -6,6 +6,8 @@
 
 #include <XimssTestServer/ScriptedReply.h>
 
+#include <QScopeGuard>
+
 using namespace FolderTest;
 using Kestrune::Environment::ObjectState;
 using XimssTest::ScriptedReply;
@@ -88,6 +90,8 @@ private Q_SLOTS:
         storeFolders(m_db->db, { QStringLiteral("A"), QStringLiteral("A/B"), QStringLiteral("C") }, true);
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QCOMPARE(manager->mailboxes().size(), 3);
         QStringList events;
         connect(manager.get(), qOverload<QSharedPointer<Mailbox>>(&FolderManager::mailboxRemoved), this,
@@ -122,6 +126,8 @@ private Q_SLOTS:
         m_session->server.server.scriptReply(QStringLiteral("mailboxList"), ScriptedReply::error(5, "busy").always());
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QSignalSpy errors(manager.get(), &FolderManager::error);
         QSignalSpy removed(manager.get(), qOverload<const QString&>(&FolderManager::mailboxRemoved));
 
@@ -144,6 +150,8 @@ private Q_SLOTS:
                 R"({ "name": "Secret", "encrypted": true }, { "name": "Diary", "class": "IPF.Appointment" })"));
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QVERIFY(connectAndRead(*agent, *manager));
 
         QCOMPARE(
@@ -163,6 +171,8 @@ private Q_SLOTS:
             QStringLiteral("Nested"), QStringLiteral("Nested/Child") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QVERIFY(connectAndRead(*agent, *manager));
         QTRY_COMPARE(m_session->requests(QStringLiteral("folderOpen")).size(), 6);
         QMap<QString, QString> views;
@@ -182,6 +192,8 @@ private Q_SLOTS:
         storeFolders(m_db->db, { QStringLiteral("INBOX"), QStringLiteral("Work") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         TestReader* inbox = manager->reader(QStringLiteral("INBOX"));
         QVERIFY(inbox);
         const auto before = m_db->column(QStringLiteral("SELECT * FROM Mailboxes ORDER BY IID"));
@@ -206,6 +218,8 @@ private Q_SLOTS:
                 QStringLiteral("Workshop") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QStringList names;
         for (FolderReaderInterface* reader : manager->thisAndNestedMailboxReaders(QStringLiteral("Work"))) {
             names << reader->folder()->fullName();
@@ -225,6 +239,8 @@ private Q_SLOTS:
         startServer({ QStringLiteral("INBOX"), QStringLiteral("Ünïcødé") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         for (const QString& name : names) {
             manager->createMailbox(name);
         }
@@ -264,6 +280,8 @@ private Q_SLOTS:
             { QStringLiteral("INBOX"), QStringLiteral("Work"), QStringLiteral("Work/2024"), QStringLiteral("Old") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
 
         manager->renameMailbox(manager->getMailbox(QStringLiteral("Work")), QStringLiteral("Archive/Work"));
         manager->removeMailbox(manager->getMailbox(QStringLiteral("Old")));
@@ -297,6 +315,8 @@ private Q_SLOTS:
             { QStringLiteral("INBOX"), QStringLiteral("Team"), QStringLiteral("Team/A"), QStringLiteral("Team/B") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QVERIFY(connectAndRead(*agent, *manager));
 
         // A creation gets its row and reader only once the server made the folder.
@@ -356,6 +376,8 @@ private Q_SLOTS:
         storeFolders(m_db->db, { QStringLiteral("INBOX") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QSignalSpy errors(manager.get(), &FolderManager::error);
         manager->createMailbox(QStringLiteral("INBOX"));
         QCOMPARE(errors.count(), 1);
@@ -370,6 +392,8 @@ private Q_SLOTS:
         startServer({ QStringLiteral("INBOX") });
         auto agent = m_session->makeAgent();
         auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
         QVERIFY(connectAndRead(*agent, *manager));
 
         // The subscription list led to a listing of the subscribed folder before the reading ended.

@@ -63,8 +63,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        qDeleteAll(findChildren<TestReader*>());
+        // The agent's worker ends before the readers go, as when the agent owns them.
         m_agent.reset();
+        qDeleteAll(findChildren<TestReader*>());
         m_session.reset();
     }
 

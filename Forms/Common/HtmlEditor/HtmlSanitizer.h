@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtCore/QString>
+
+/// The body of @p html made safe to insert into the editor: no scripts, frames,
+/// plug-ins, forms' actions, style sheets, links to style sheets or meta elements;
+/// no event-handler attributes ("on…"); no "javascript:" or other script addresses;
+/// and nothing that would load from outside: sources and backgrounds other than
+/// "data:" and "cid:" addresses are dropped, and style declarations that load an
+/// address other than "data:". Links (a href) stay. Parsed with scripts, plug-ins
+/// and network access off. GUI thread only.
+QString sanitizePastedHtml(const QString& html);
