@@ -6,7 +6,7 @@
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
 # Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader.
+# Storage/HttpFileDownloader, Calendar/CalendarEvent, Storage/StorageBase.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/ObjectState.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -28,8 +28,8 @@ maerlune_core_library(XIMSSAccounts
         Storage/HttpFileDownloader.h Storage/HttpFileDownloader.cpp
         Calls/ExternalVcsManager.h
         Contacts/ContactsManager.h
-        Storage/StorageManager.h
-        Calendar/CalendarsManager.h
+        Storage/StorageManager.h Storage/StorageBase.h
+        Calendar/CalendarsManager.h Calendar/CalendarEvent.h
         Calendar/EventProxyModelBase.h
         Crypto/CryptoManager.h
         Calls/CallManager.h
