@@ -67,6 +67,8 @@ void NotificationBase::buildForm()
     m_titleLbl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_titleLbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_titleLbl->setLineLimiter(1);
+    // Subjects, names and chat text come from other people: never read as markup.
+    m_titleLbl->setTextFormat(Qt::PlainText);
     verticalLayout->addWidget(m_titleLbl);
     m_textLbl = new ElidedLabel(this);
     m_textLbl->setObjectName(QStringLiteral("textLbl"));
@@ -74,6 +76,7 @@ void NotificationBase::buildForm()
     m_textLbl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_textLbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_textLbl->setLineLimiter(2);
+    m_textLbl->setTextFormat(Qt::PlainText);
     m_textLbl->setWordWrap(true);
     verticalLayout->addWidget(m_textLbl);
     verticalLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
