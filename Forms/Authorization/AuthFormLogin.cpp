@@ -1,5 +1,7 @@
 #include "Authorization/AuthFormLogin.h"
 
+#include "Authorization/AuthorizationLook.h"
+
 #include "Agent/AgentManager.h"
 #include "Agent/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -103,6 +105,7 @@ AuthFormLogin::AuthFormLogin(QWidget* parent)
     for (QLineEdit* edit : { m_lineEditPassword, m_cbHost->lineEdit(), m_cbUserName->lineEdit() }) {
         connect(edit, &QLineEdit::textChanged, this, &AuthFormLogin::updateGui);
         LibUi::WrapAsPopupMenu(*edit);
+        UsePlaceholderColour(edit);
     }
     connect(m_lblRecoverPassword, &QLabelClickable::clicked, this, &AuthFormLogin::onRecoverPassword);
     updateGui();

@@ -1,5 +1,7 @@
 #include "Authorization/AuthFormRecoverPassword.h"
 
+#include "Authorization/AuthorizationLook.h"
+
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Logging/LoggerRegistry.h"
 #include "UtilityClasses/AppButton.h"
@@ -68,6 +70,7 @@ AuthFormRecoverPassword::AuthFormRecoverPassword(QWidget* parent)
         connect(edit, &QLineEdit::textChanged, this, &AuthFormRecoverPassword::updateGui);
         connect(edit, &QLineEdit::returnPressed, this, &AuthFormRecoverPassword::onSendPasswordClicked);
         LibUi::WrapAsPopupMenu(*edit);
+        UsePlaceholderColour(edit);
     }
     connect(m_btnSend, &QAbstractButton::clicked, this, &AuthFormRecoverPassword::onSendPasswordClicked);
     connect(m_lblAuthorization, &QLabelClickable::clicked, this, &AuthFormRecoverPassword::onAuthorizationClicked);

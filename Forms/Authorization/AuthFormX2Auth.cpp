@@ -1,5 +1,6 @@
 #include "Authorization/AuthFormX2Auth.h"
 
+#include "Authorization/AuthorizationLook.h"
 #include "Authorization/X2AuthMethodsForm.h"
 
 #include "Agent/XIMSSX2AuthManager.h"
@@ -176,6 +177,7 @@ AuthFormX2AuthConfirm::AuthFormX2AuthConfirm(QWidget* parent)
     connect(m_btnCancel, &QAbstractButton::clicked, this, &AuthFormX2AuthConfirm::onCancelClicked);
     connect(m_lineEditSecret, &QLineEdit::textChanged, this, &AuthFormX2AuthConfirm::updateGui);
     LibUi::WrapAsPopupMenu(*m_lineEditSecret);
+    UsePlaceholderColour(m_lineEditSecret);
     updateGui();
 }
 

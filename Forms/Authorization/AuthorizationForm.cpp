@@ -19,6 +19,12 @@
 
 using Kestrune::Environment::XIMSSAgent;
 
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void initAuthorizationResources()
+{
+    Q_INIT_RESOURCE(Authorization);
+}
+
 namespace {
 
 const char TitleStyle[] = "QLabel {     color: %1;    font-family: Open Sans;    font-weight: 500;    font-size: 20px;}";
@@ -65,6 +71,7 @@ AuthorizationForm::~AuthorizationForm()
 
 void AuthorizationForm::buildForm()
 {
+    initAuthorizationResources();
     setObjectName(QStringLiteral("AuthorizationForm"));
     resize(418, 589);
     setMinimumWidth(418);

@@ -5,7 +5,7 @@
 
 /// What the sign-in dialog shows. The pages report these through their state signal; only
 /// the dialog turns them into its current page and header texts.
-enum AuthorizationState {
+enum class AuthorizationState {
     Login = 0x1,           ///< the sign-in page
     X2AuthStart = 0x2,     ///< the two-factor start page
     X2AuthConfirm = 0x4,   ///< the two-factor code page

@@ -78,6 +78,7 @@ void NotificationBase::buildForm()
     m_textLbl->setLineLimiter(2);
     m_textLbl->setTextFormat(Qt::PlainText);
     m_textLbl->setWordWrap(true);
+    m_textLbl->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     verticalLayout->addWidget(m_textLbl);
     verticalLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     horizontalLayout->addLayout(verticalLayout);

@@ -1,14 +1,16 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|signin] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
-// shared views) or "<theme>-people.png" (the people widgets) into FOLDER and quits.
+// shared views), "<theme>-people.png" (the people widgets) or "<theme>-signin.png" (the sign-in
+// pages and the notification window) into FOLDER and quits.
 
 #include "GalleryControlsPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
+#include "GallerySignInPage.h"
 #include "GalleryScreenshots.h"
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
@@ -57,7 +59,7 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls, views or people"),
+    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls, views, people or signin"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -80,6 +82,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("views")) {
         GalleryViewsPage views;
         return ShowGalleryPage(views, QSize(1000, 1100), folder, theme, page);
+    }
+    if (page == QLatin1String("signin")) {
+        GallerySignInPage signIn;
+        return ShowGalleryPage(signIn, QSize(1860, 1000), folder, theme, page);
     }
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;
