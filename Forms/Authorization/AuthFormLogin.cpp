@@ -211,7 +211,8 @@ void AuthFormLogin::onLoginClicked()
     const QString userName = m_cbUserName->currentText();
     const QString password = m_lineEditPassword->text();
     if (AgentManager::instance()->containsAgent(QStringLiteral("%1@%2").arg(userName, host))) {
-        updateState(AuthorizationState::Login | AuthorizationState::Error, tr("User '%1' already exists.").arg(userName));
+        updateState(
+            AuthorizationState::Login | AuthorizationState::Error, tr("User '%1' already exists.").arg(userName));
         return;
     }
     enableGui(false);
@@ -270,7 +271,7 @@ void AuthFormLogin::onConnectionError(QNetworkReply::NetworkError errorCode, con
     if (errorCode == QNetworkReply::TimeoutError) {
         message = tr("Unable connect to server, connection timed out.");
     } else if (errorCode == QNetworkReply::AuthenticationRequiredError
-               && error == ConnectionManager::authenticationErrorText()) {
+        && error == ConnectionManager::authenticationErrorText()) {
         message = tr("Incorrect username or password.");
     }
     if (m_behaviour == Login) {

@@ -18,7 +18,8 @@
 
 namespace {
 
-template <typename Button> Button* makeButton(QWidget* parent, const char* name, const QString& text)
+template <typename Button>
+Button* makeButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new Button(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -107,8 +108,8 @@ void AuthFormX2AuthStart::onCancelClicked()
     m_btnCancel->setEnabled(false);
 }
 
-QString AuthFormX2AuthStart::confirmComment(const QString& selectedType, const QStringList& selectedAddresses,
-    const QString& startedType, int addressIndex)
+QString AuthFormX2AuthStart::confirmComment(
+    const QString& selectedType, const QStringList& selectedAddresses, const QString& startedType, int addressIndex)
 {
     // The server's words go into a rich-text subtitle: escaped, never interpreted.
     if (addressIndex < 0 || addressIndex >= selectedAddresses.size()) {

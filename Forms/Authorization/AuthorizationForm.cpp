@@ -27,7 +27,8 @@ static void initAuthorizationResources()
 
 namespace {
 
-const char TitleStyle[] = "QLabel {     color: %1;    font-family: Open Sans;    font-weight: 500;    font-size: 20px;}";
+const char TitleStyle[]
+    = "QLabel {     color: %1;    font-family: Open Sans;    font-weight: 500;    font-size: 20px;}";
 const char SubtitleStyle[] = "QLabel {     color: %1;     font-family: Open Sans;     font-size: 14px; }";
 
 } // namespace

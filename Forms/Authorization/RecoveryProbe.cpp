@@ -94,8 +94,8 @@ RecoveryProbe::AttemptResult RecoveryProbe::sendRequest(QSharedPointer<XIMSSConn
     bool ended = false;
     bool responded = false;
     QNetworkReply::NetworkError replyError = QNetworkReply::NoError;
-    QObject::connect(&transport, &XIMSSNetworkManager::messageReceived, &loop,
-        [&](QSharedPointer<InMessageBase> message) {
+    QObject::connect(
+        &transport, &XIMSSNetworkManager::messageReceived, &loop, [&](QSharedPointer<InMessageBase> message) {
             if (message && !ended) {
                 if (message->name() == QLatin1String("response")) {
                     ended = true;
@@ -111,8 +111,8 @@ RecoveryProbe::AttemptResult RecoveryProbe::sendRequest(QSharedPointer<XIMSSConn
                 request.breakTransaction(int(code), text);
             }
         });
-    QNetworkReply* reply
-        = transport.put(XIMSS::Urls::preSessionUrl(info), request.outMessageText().toUtf8(), QStringLiteral("text/xml"));
+    QNetworkReply* reply = transport.put(
+        XIMSS::Urls::preSessionUrl(info), request.outMessageText().toUtf8(), QStringLiteral("text/xml"));
     if (!reply) {
         return outcome;
     }

@@ -514,8 +514,8 @@ void NotificationManager::showErrorNotice(XIMSSAgent* agent, const QString& titl
 
 // Module events
 
-void NotificationManager::onChatV2Message(XIMSSAgent* agent, const QString& title, const QString& text,
-    const QPixmap& image, std::function<void()> callback)
+void NotificationManager::onChatV2Message(
+    XIMSSAgent* agent, const QString& title, const QString& text, const QPixmap& image, std::function<void()> callback)
 {
     if (!checkFlags(Message)) {
         return;
@@ -717,8 +717,7 @@ QString NotificationManager::reminderText(const Kestrune::Calendars::CalendarEve
     if (start < now) {
         return tr("The event is already started \n%1, at %2").arg(date, time);
     }
-    return tr("Starts in %1\n%2, at %3")
-        .arg(Kestrune::Calendars::Alarm::toLocaleString(now.secsTo(start)), date, time);
+    return tr("Starts in %1\n%2, at %3").arg(Kestrune::Calendars::Alarm::toLocaleString(now.secsTo(start)), date, time);
 }
 
 void NotificationManager::onUpcommingEvents(const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events)

@@ -19,8 +19,8 @@ using Kestrune::Mail::EMail;
 
 QPixmap notificationGlyphPicture(quint16 codePoint)
 {
-    return AppUtils::Image::imageFromIcon(LibFontAwesome::Glyph(codePoint), LibFontAwesome::Style::Solid,
-        ThemeManager::instance()->color(ColorName(9)));
+    return AppUtils::Image::imageFromIcon(
+        LibFontAwesome::Glyph(codePoint), LibFontAwesome::Style::Solid, ThemeManager::instance()->color(ColorName(9)));
 }
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "GalleryPage.h"
 
-#include "Authorization/AuthorizationForm.h"
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthFormRecoverPassword.h"
+#include "Authorization/AuthorizationForm.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSConnectionInfo.h"
@@ -47,7 +47,9 @@ GallerySignInPage::GallerySignInPage(QWidget* parent)
     grid->setSpacing(12);
 
     auto* login = embedded(new AuthorizationForm(this));
-    login->loginPage()->findChild<QComboBox*>(QStringLiteral("cbHost"))->setEditText(QStringLiteral("mail.example.com"));
+    login->loginPage()
+        ->findChild<QComboBox*>(QStringLiteral("cbHost"))
+        ->setEditText(QStringLiteral("mail.example.com"));
     login->loginPage()->findChild<QComboBox*>(QStringLiteral("cbUserName"))->setEditText(QStringLiteral("anna"));
     login->loginPage()->findChild<QLineEdit*>(QStringLiteral("lineEditUnderlined"))->setText(QStringLiteral("secret"));
     login->setState(AuthorizationState::Login | AuthorizationState::Error, QString(),
@@ -72,7 +74,8 @@ GallerySignInPage::GallerySignInPage(QWidget* parent)
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("Two-factor: method"), start), 0, 1);
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("Two-factor: code"), confirm), 0, 2);
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("Password recovery"), recover), 0, 3);
-    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Notification window"), makeNotificationPicture()), 1, 0, 1, 2);
+    grid->addWidget(
+        MakeGalleryCard(this, QStringLiteral("Notification window"), makeNotificationPicture()), 1, 0, 1, 2);
     grid->setRowStretch(2, 1);
 }
 
@@ -85,8 +88,8 @@ QWidget* GallerySignInPage::makeNotificationPicture()
     manager.showNotice(m_agent.get(), QStringLiteral("Quota"), QStringLiteral("Your mailbox is 90% full."));
     manager.showErrorNotice(m_agent.get(), QStringLiteral("An error has occured!"),
         QStringLiteral("The message could not be moved to \"Archive\": the folder no longer exists on the server."));
-    manager.showPermanentlyNotice(m_agent.get(), QStringLiteral("Team meeting <weekly>"),
-        QStringLiteral("Starts in 10 min\n02.03, at 11:30"));
+    manager.showPermanentlyNotice(
+        m_agent.get(), QStringLiteral("Team meeting <weekly>"), QStringLiteral("Starts in 10 min\n02.03, at 11:30"));
     auto* shared = new NotificationSharedEntryLinkWidget(QStringLiteral("Quarterly report.pdf"), nullptr);
     manager.addNotificationWidget(m_agent.get(), shared);
     shared->displayPermanently();

@@ -10,8 +10,8 @@
 #include "GalleryControlsPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
-#include "GallerySignInPage.h"
 #include "GalleryScreenshots.h"
+#include "GallerySignInPage.h"
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
 #include "Utils/ThemeManager.h"
@@ -59,8 +59,8 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls, views, people or signin"),
-        QStringLiteral("page"), QStringLiteral("kit"));
+    const QCommandLineOption pageOption(QStringLiteral("page"),
+        QStringLiteral("kit, controls, views, people or signin"), QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
     parser.addOption(pageOption);

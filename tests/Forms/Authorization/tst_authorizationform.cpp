@@ -195,7 +195,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(form.result(), int(QDialog::Accepted), 20000);
         QCOMPARE(added.count(), 1);
         QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), QStringLiteral("alice@example.test"));
-        QCOMPARE(GuiApplicationSettings::instance()->value(QStringLiteral("AuthorizationForm/Hosts")).toStringList().value(0),
+        QCOMPARE(GuiApplicationSettings::instance()
+                     ->value(QStringLiteral("AuthorizationForm/Hosts"))
+                     .toStringList()
+                     .value(0),
             serverHost());
         QCOMPARE(GuiApplicationSettings::instance()
                      ->value(QStringLiteral("AuthorizationForm/UserNames"))
@@ -242,12 +245,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << "socket timeout"
                                   << "Unable connect to server, connection timed out.";
-        QTest::newRow("refused credentials") << int(QNetworkReply::AuthenticationRequiredError)
-                                             << "incorrect password or account name" << "Incorrect username or password.";
-        QTest::newRow("other authentication text") << int(QNetworkReply::AuthenticationRequiredError)
-                                                   << "account disabled" << "account disabled";
-        QTest::newRow("other code, markup kept as text") << int(QNetworkReply::ConnectionRefusedError)
-                                                         << "<b>refused</b>" << "<b>refused</b>";
+        QTest::newRow("refused credentials")
+            << int(QNetworkReply::AuthenticationRequiredError) << "incorrect password or account name"
+            << "Incorrect username or password.";
+        QTest::newRow("other authentication text")
+            << int(QNetworkReply::AuthenticationRequiredError) << "account disabled"
+            << "account disabled";
+        QTest::newRow("other code, markup kept as text")
+            << int(QNetworkReply::ConnectionRefusedError) << "<b>refused</b>"
+            << "<b>refused</b>";
     }
 
     void connectionErrorTexts()
@@ -330,8 +336,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("addressIndex");
         QTest::newRow("unknown methods only")
-            << "<x2auth><subKey key=\"fax\"><subKey key=\"address\">1</subKey></subKey></x2auth>"
-            << QStringList() << -1;
+            << "<x2auth><subKey key=\"fax\"><subKey key=\"address\">1</subKey></subKey></x2auth>" << QStringList()
+            << -1;
         QTest::newRow("table order, not the server's")
             << "<x2auth><subKey key=\"totp\"/><subKey key=\"sms\"><subKey key=\"address\">+1</subKey>"
                "</subKey></x2auth>"
@@ -386,8 +392,8 @@ private Q_SLOTS:
         QFETCH(QStringList, addresses);
         QFETCH(int, index);
         QFETCH(QString, comment);
-        QCOMPARE(AuthFormX2AuthStart::confirmComment(selected, addresses, index < 0 ? selected : "push", index),
-            comment);
+        QCOMPARE(
+            AuthFormX2AuthStart::confirmComment(selected, addresses, index < 0 ? selected : "push", index), comment);
     }
 
     void twoFactorByCode()
@@ -491,8 +497,8 @@ private Q_SLOTS:
         QTest::newRow("fixed port, TLS answered with a failure: never plain")
             << "mail.test:9100" << QList<int> { 1 } << QStringList { "9100s" } << int(AgentManager::UnknownError);
         QTest::newRow("default list, TLS first")
-            << "mail.test" << QList<int> { 0, 0, 0, 0, 0, 2 } << QStringList { "443s", "9100s", "8100s", "80s", "8100", "80" }
-            << int(AgentManager::NoError);
+            << "mail.test" << QList<int> { 0, 0, 0, 0, 0, 2 }
+            << QStringList { "443s", "9100s", "8100s", "80s", "8100", "80" } << int(AgentManager::NoError);
         QTest::newRow("default list, one TLS port answered")
             << "mail.test:" << QList<int> { 0, 1, 0, 0 } << QStringList { "443s", "9100s", "8100s", "80s" }
             << int(AgentManager::UnknownError);
@@ -532,9 +538,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("inputsHidden");
-        QTest::newRow("success") << "alice" << "Password recovery success!" << true;
-        QTest::newRow("no backup address") << "carol" << "Backup E-mail has not been set" << true;
-        QTest::newRow("unknown account") << "mallory" << "No account was found on the server" << false;
+        QTest::newRow("success") << "alice"
+                                 << "Password recovery success!" << true;
+        QTest::newRow("no backup address") << "carol"
+                                           << "Backup E-mail has not been set" << true;
+        QTest::newRow("unknown account") << "mallory"
+                                         << "No account was found on the server" << false;
     }
 
     void recoveryAgainstTheServer()

@@ -190,7 +190,8 @@ private Q_SLOTS:
     {
         MailManager mails(m_ann);
         NotificationUnreadEmailWidget card(&mails);
-        card.append(mail(1, QStringLiteral("Lunch?"), QStringLiteral("INBOX"), Address(QStringLiteral("joe@x.test"), QStringLiteral(" "))));
+        card.append(mail(1, QStringLiteral("Lunch?"), QStringLiteral("INBOX"),
+            Address(QStringLiteral("joe@x.test"), QStringLiteral(" "))));
         card.append(QSharedPointer<EMail>());
         QCOMPARE(card.emails().size(), 1);
         card.updateTitleAndText();
@@ -325,7 +326,6 @@ private Q_SLOTS:
         QCOMPARE(manager.cardsOf(m_ann).size(), 1);
         QCOMPARE(manager.cardsOf(m_ben).size(), 1);
         QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("An error has occured!"));
-
     }
 
     void systemErrors_data()
@@ -350,7 +350,8 @@ private Q_SLOTS:
         QFETCH(bool, permanent);
         NotificationManager manager;
         manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
-        connect(m_ann, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
+        connect(
+            m_ann, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
         Q_EMIT m_ann->error(requestError(QStringLiteral("Sync"), code, text, Transaction::Priority(priority)));
         disconnect(m_ann, &XIMSSAgent::error, &manager, nullptr);
         QCOMPARE(manager.cardsOf(m_ann).size(), cards);
@@ -363,7 +364,8 @@ private Q_SLOTS:
     {
         NotificationManager manager;
         manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
-        connect(m_ann, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
+        connect(
+            m_ann, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
         Q_EMIT m_ann->error(requestError(QStringLiteral("Sync"), 5, QStringLiteral("first"), Transaction::Normal));
         Q_EMIT m_ann->error(requestError(QStringLiteral("Sync"), 5, QStringLiteral("second"), Transaction::Normal));
         disconnect(m_ann, &XIMSSAgent::error, &manager, nullptr);
@@ -376,7 +378,8 @@ private Q_SLOTS:
         NotificationManager manager;
         manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
         // A plain header and text from an account, and the registry's own database error.
-        connect(m_ben, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
+        connect(
+            m_ben, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
         connect(AgentManager::instance(), &AgentManager::error, &manager,
             qOverload<const NotificationError&>(&NotificationManager::onError));
         Q_EMIT m_ben->error(NotificationError(QStringLiteral("Mail"), QStringLiteral("cannot store")));
@@ -458,7 +461,8 @@ private Q_SLOTS:
         manager.setSettingsFlags(flags(0, 1, 0, 0, 0));
         bool called = false;
         manager.onChatV2Message(m_ben, QStringLiteral("Joe"), QStringLiteral("<b>hi</b>"), QPixmap(), {});
-        manager.onChatV2Message(m_ben, QStringLiteral("Joe"), QStringLiteral("again"), QPixmap(), [&called]() { called = true; });
+        manager.onChatV2Message(
+            m_ben, QStringLiteral("Joe"), QStringLiteral("again"), QPixmap(), [&called]() { called = true; });
         const auto cards = manager.cardsOf(m_ben);
         QCOMPARE(cards.size(), 2);
         QVERIFY(!cards.at(0)->acceptClicks());
@@ -525,9 +529,9 @@ private Q_SLOTS:
             return QSharedPointer<CalendarEvent>::create(
                 title, now.addSecs(startMinutes * 60), now.addSecs(startMinutes * 60 + 1800), Alarm(trigger));
         };
-        Q_EMIT calendars.showNotificationUpcommingEvents({ event(QStringLiteral("no alarm"), 10, -1),
-            event(QStringLiteral("soon"), 10, 600), event(QStringLiteral("over"), -120, 600),
-            event(QStringLiteral("later"), 30, 600) });
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { event(QStringLiteral("no alarm"), 10, -1), event(QStringLiteral("soon"), 10, 600),
+                event(QStringLiteral("over"), -120, 600), event(QStringLiteral("later"), 30, 600) });
         const auto cards = manager.cardsOf(m_ann);
         QCOMPARE(cards.size(), 2);
         QCOMPARE(cards.at(0)->title(), QStringLiteral("soon"));
