@@ -22,6 +22,10 @@ public:
     virtual void activateMail() = 0;
     virtual void activateTalk() = 0;
     virtual void activateChatV2() = 0;
+    /// Whether the talk page is the active, visible window and shows the dialog with @p peer.
+    virtual bool isTalkDialogShown(const QString& peer) const = 0;
+    /// Selects the existing dialog with @p peer on the talk page.
+    virtual void activateDialog(const QString& peer) = 0;
     /// Shows @p email of @p agent's account in a reader window of its own.
     virtual void openEmail(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::EMail> email) = 0;
 

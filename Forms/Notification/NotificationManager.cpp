@@ -8,6 +8,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSAlert.h"
 #include "Calendar/CalendarsManager.h"
+#include "Chat/DialogsManager.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
@@ -513,6 +514,55 @@ void NotificationManager::showErrorNotice(XIMSSAgent* agent, const QString& titl
 }
 
 // Module events
+
+void NotificationManager::onDialogMessage(QSharedPointer<Kestrune::Messenger::Dialog> dialog,
+    const QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>& notes)
+{
+    NotificationHost* host = NotificationHost::instance();
+    if (!host) {
+        warnPointer("TalkWidget");
+        return;
+    }
+    if (dialog && host->isTalkDialogShown(dialog->getPeerName())) {
+        return; // the user is reading that conversation
+    }
+    auto* dialogs = qobject_cast<DialogsManager*>(sender());
+    if (!dialogs || !dialogs->agent()) {
+        warnPointer("DialogsManager");
+        return;
+    }
+    XIMSSAgent* agent = dialogs->agent();
+    layoutFor(agent);
+    NotificationChatMessageWidget* card = m_chatMessageCards.value(dialogs);
+    for (const auto& note : notes) {
+        // The batch ends at the user's own note, or when messages are not to be shown.
+        if (!note || note->getFromMe() || !checkFlags(Message)) {
+            break;
+        }
+        if (!card) {
+            card = new NotificationChatMessageWidget(dialogs, nullptr);
+            connect(card, &NotificationBase::finished, this, [this, agent, card, dialogs]() {
+                onEventTimeout(agent, card);
+                if (m_chatMessageCards.value(dialogs) == card) {
+                    m_chatMessageCards.remove(dialogs);
+                }
+            });
+            m_chatMessageCards.insert(dialogs, card);
+            m_eventCards.append(card);
+            addNotificationWidget(agent, card);
+        }
+        card->append(note);
+        card->updateTitleAndText();
+    }
+    if (!card) {
+        return;
+    }
+    // A card made for a batch is shown at once, also when the batch was cut short.
+    card->adjustSize();
+    card->resetTimer();
+    card->displayWithDefaultTimer();
+    autoPos();
+}
 
 void NotificationManager::onChatV2Message(
     XIMSSAgent* agent, const QString& title, const QString& text, const QPixmap& image, std::function<void()> callback)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Calendar/CalendarEvent.h"
+#include "Chat/DialogHistoryNote.h"
 #include "EnvironmentInfo/GenericInfo.h"
 #include "ErrorInfo.h"
 #include "NotificationError.h"
@@ -20,8 +21,10 @@
 
 #include <functional>
 
+class DialogsManager;
 class MailManager;
 class NotificationBase;
+class NotificationChatMessageWidget;
 class NotificationUnreadEmailWidget;
 class QFrame;
 class QSoundEffect;
@@ -45,8 +48,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(NotifyFlags)
 /// The client's pop-up notification window: one frameless, always-on-top tool window in a
 /// corner of the primary screen that stacks the cards of every account, one frame per
 /// account. Per event type its flags decide whether a card is shown, a sound played and the
-/// windows ask for attention. Repeated errors are merged; unseen inbox mail collects in one
-/// card per account; cards leave the window when they end. GUI thread only.
+/// windows ask for attention. Repeated errors are merged; unseen inbox mail and messenger
+/// messages collect in one card per account each; cards leave the window when they end. GUI thread only.
 class NotificationManager : public QWidget
 {
     Q_OBJECT
@@ -106,6 +109,8 @@ public Q_SLOTS:
     void onError(const GenericErrorInfo& info);
     void alert(const XIMSSAlert& alert);
 
+    void onDialogMessage(QSharedPointer<Kestrune::Messenger::Dialog> dialog,
+        const QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>& notes);
     void onChatV2Message(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& text,
         const QPixmap& image, std::function<void()> callback);
     void onEmail(QSharedPointer<Kestrune::Mail::EMail> email);
@@ -140,6 +145,7 @@ private:
     QList<NotificationBase*> m_noticeCards;
     QList<NotificationBase*> m_eventCards;
     QHash<Kestrune::Environment::XIMSSAgent*, QFrame*> m_frames;
+    QMap<DialogsManager*, NotificationChatMessageWidget*> m_chatMessageCards;
     QMap<MailManager*, NotificationUnreadEmailWidget*> m_unreadEmailCards;
     QList<NotifyFlags> m_flags;
     QMap<NotifyType, QSoundEffect*> m_sounds;

@@ -4,6 +4,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Chat/DialogHistoryNote.h"
+#include "Chat/DialogsManager.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
@@ -32,6 +34,74 @@ void makeClickable(NotificationBase* card)
 }
 
 } // namespace
+
+NotificationChatMessageWidget::NotificationChatMessageWidget(DialogsManager* dialogsManager, QWidget* parent)
+    : NotificationBase(parent)
+    , m_dialogsManager(dialogsManager)
+{
+    makeClickable(this);
+    connect(this, &NotificationBase::clicked, this, &NotificationChatMessageWidget::onNotificationClicked);
+}
+
+void NotificationChatMessageWidget::append(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note)
+{
+    if (note) {
+        m_notes.append(note);
+    }
+}
+
+bool NotificationChatMessageWidget::uniqueUser() const
+{
+    if (m_notes.isEmpty()) {
+        return false;
+    }
+    const QString peer = m_notes.first()->getPeer();
+    for (const auto& note : m_notes) {
+        if (note->getPeer() != peer) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NotificationChatMessageWidget::updateTitleAndText()
+{
+    if (m_notes.isEmpty()) {
+        setTitle(tr("You have new chat message!"));
+        return;
+    }
+    if (uniqueUser()) {
+        setPixmap(AvatarGeneration::GenerateAvatar(m_notes.first()->getPeer(), QString(), true));
+        setTitle(m_notes.first()->getSender());
+        setText(m_notes.last()->getText());
+        return;
+    }
+    setPixmap(notificationGlyphPicture(0xF075));
+    setTitle(tr("%1 new messages").arg(m_notes.size()));
+    QStringList senders;
+    for (const auto& note : qAsConst(m_notes)) {
+        if (!senders.contains(note->getSender())) {
+            senders.append(note->getSender());
+        }
+    }
+    setText(senders.join(QStringLiteral(", ")));
+}
+
+void NotificationChatMessageWidget::onNotificationClicked()
+{
+    Kestrune::Environment::XIMSSAgent* agent = m_dialogsManager ? m_dialogsManager->agent() : nullptr;
+    if (agent) {
+        AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+    }
+    if (NotificationHost* host = NotificationHost::instance()) {
+        host->activateTalk();
+        if (uniqueUser()) {
+            host->activateDialog(m_notes.first()->getPeer());
+        }
+    }
+    m_notes.clear();
+    finishNotification();
+}
 
 NotificationUnreadEmailWidget::NotificationUnreadEmailWidget(MailManager* mailManager, QWidget* parent)
     : NotificationBase(parent)

@@ -5,11 +5,37 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
 
+class DialogsManager;
 class MailManager;
+
+namespace Kestrune::Messenger {
+class DialogHistoryNote;
+}
 
 namespace Kestrune::Mail {
 class EMail;
 }
+
+/// New messages of the first-generation messenger of one account, collected while the card
+/// is up. A click opens the talk page, and the dialog when all notes come from one peer.
+class NotificationChatMessageWidget : public NotificationBase
+{
+    Q_OBJECT
+
+public:
+    NotificationChatMessageWidget(DialogsManager* dialogsManager, QWidget* parent = nullptr);
+
+    void append(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note);
+    void updateTitleAndText();
+    bool uniqueUser() const;
+
+private Q_SLOTS:
+    void onNotificationClicked();
+
+private:
+    DialogsManager* m_dialogsManager;
+    QList<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>> m_notes;
+};
 
 /// The unseen inbox mail of one account, collected while the card is up. A click opens the
 /// single mail in a reader window, or the mail page for several.

@@ -7,6 +7,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSAlert.h"
 #include "Calendar/CalendarsManager.h"
+#include "Chat/DialogsManager.h"
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
@@ -25,6 +26,8 @@ using Kestrune::Calendars::CalendarEvent;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Address;
 using Kestrune::Mail::EMail;
+using Kestrune::Messenger::Dialog;
+using Kestrune::Messenger::DialogHistoryNote;
 
 namespace {
 
@@ -33,6 +36,9 @@ class FakeHost : public NotificationHost
 {
 public:
     QStringList calls;
+    QString shownDialog;
+    bool isTalkDialogShown(const QString& peer) const override { return peer == shownDialog; }
+    void activateDialog(const QString& peer) override { calls << QStringLiteral("dialog ") + peer; }
     void activateCoreWindow() override { calls << "core"; }
     void activateMail() override { calls << "mail"; }
     void activateTalk() override { calls << "talk"; }
@@ -50,6 +56,11 @@ QSharedPointer<EMail> mail(int id, const QString& subject, const QString& mailbo
     email->setIID(id);
     email->setSubject(subject);
     return email;
+}
+
+QSharedPointer<DialogHistoryNote> note(const QString& peer, const QString& sender, const QString& text, bool fromMe = false)
+{
+    return QSharedPointer<DialogHistoryNote>::create(peer, sender, text, fromMe);
 }
 
 QList<NotifyFlags> flags(int mail, int message, int friendFlags, int error, int utility)
@@ -110,6 +121,7 @@ private Q_SLOTS:
     void init()
     {
         m_host.calls.clear();
+        m_host.shownDialog.clear();
         AgentManager::instance()->setCurrentAgentPeer(m_ann->peer());
     }
 
@@ -241,6 +253,71 @@ private Q_SLOTS:
         QCOMPARE(m_host.calls, QStringList { QStringLiteral("mail") });
         QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), m_ben->peer());
         QVERIFY(card.emails().isEmpty());
+    }
+
+    void chatMessageCardTitles_data()
+    {
+        QTest::addColumn<QList<QStringList>>("notes"); // peer, sender, text
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QList<QStringList>() << "You have new chat message!" << "earlier";
+        QTest::newRow("two dialogs") << QList<QStringList> { { "a@x", "A", "1" }, { "b@x", "B", "2" } }
+                                     << "2 new messages" << "A, B";
+        QTest::newRow("senders named once") << QList<QStringList> { { "a@x", "A", "1" }, { "b@x", "B", "2" }, { "a@x", "A", "3" } }
+                                            << "3 new messages" << "A, B";
+        QTest::newRow("one peer, several senders") << QList<QStringList> { { "room@x", "A", "1" }, { "room@x", "B", "last" } }
+                                                   << "A" << "last";
+    }
+
+    void chatMessageCardTitles()
+    {
+        QFETCH(QList<QStringList>, notes);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        DialogsManager dialogs(m_ann);
+        NotificationChatMessageWidget card(&dialogs);
+        card.setText(QStringLiteral("earlier"));
+        for (const QStringList& each : notes) {
+            card.append(note(each.at(0), each.at(1), each.at(2)));
+        }
+        card.updateTitleAndText();
+        QCOMPARE(card.title(), title);
+        QCOMPARE(card.text(), text);
+    }
+
+    void messengerMessagesCollectInOneCard()
+    {
+        NotificationManager manager;
+        DialogsManager dialogs(m_ben);
+        connect(&dialogs, &DialogsManager::dialogNewMessage, &manager, &NotificationManager::onDialogMessage);
+        auto dialog = QSharedPointer<Dialog>::create(QStringLiteral("a@x"));
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
+        QVERIFY(manager.cardsOf(m_ben).isEmpty()); // no flags
+
+        manager.setSettingsFlags(flags(0, 1, 0, 0, 0));
+        m_host.shownDialog = QStringLiteral("a@x");
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
+        QVERIFY(manager.cardsOf(m_ben).isEmpty()); // the user is reading it
+        m_host.shownDialog.clear();
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "Me", "mine", true), note("a@x", "A", "hi") });
+        QVERIFY(manager.cardsOf(m_ben).isEmpty()); // the batch ends at the user's own note
+
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
+        Q_EMIT dialogs.dialogNewMessage(QSharedPointer<Dialog>::create(QStringLiteral("b@x")), { note("b@x", "B", "yo") });
+        const auto cards = manager.cardsOf(m_ben);
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first()->title(), QStringLiteral("2 new messages"));
+        QVERIFY(cards.first()->isVisible());
+
+        // Several peers: the talk page, no dialog; the next message gets a new card.
+        QTest::mouseClick(cards.first(), Qt::LeftButton);
+        QCOMPARE(m_host.calls, QStringList { QStringLiteral("talk") });
+        QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), m_ben->peer());
+        QVERIFY(manager.cardsOf(m_ben).isEmpty());
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "again") });
+        QCOMPARE(manager.cardsOf(m_ben).size(), 1);
+        QTest::mouseClick(manager.cardsOf(m_ben).first(), Qt::LeftButton);
+        QCOMPARE(m_host.calls.last(), QStringLiteral("dialog a@x"));
     }
 
     void fixedKinds()

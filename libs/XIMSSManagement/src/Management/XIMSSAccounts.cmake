@@ -6,7 +6,8 @@
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
 # Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader, Calendar/CalendarEvent, Storage/StorageBase.
+# Storage/HttpFileDownloader, Calendar/CalendarEvent, Storage/StorageBase,
+# Chat/DialogHistoryNote.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/ObjectState.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -33,7 +34,7 @@ maerlune_core_library(XIMSSAccounts
         Calendar/EventProxyModelBase.h
         Crypto/CryptoManager.h
         Calls/CallManager.h
-        Chat/DialogsManager.h
+        Chat/DialogsManager.h Chat/DialogHistoryNote.h
         ChatV2/ChatManager.h
         Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
