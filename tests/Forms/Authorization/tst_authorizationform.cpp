@@ -450,6 +450,19 @@ private Q_SLOTS:
         QVERIFY(AgentManager::instance()->containsAgent(QStringLiteral("bob@example.test")));
     }
 
+    void aNewRequestForASecondFactorClosesTheTwoFactorDialog()
+    {
+        XIMSSAgent agent;
+        const XIMSS::X2Auth methods = offer("<x2auth><subKey key=\"totp\"/></x2auth>");
+        AuthorizationForm form(&agent, methods);
+        form.show();
+        QCOMPARE(currentPage(form), static_cast<QWidget*>(form.x2StartPage()));
+        QCOMPARE(subtitle(form), QStringLiteral("Select additional authentication method"));
+        Q_EMIT agent.needX2Auth(methods);
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(form.isHidden());
+    }
+
     void fiveWrongCodesLeaveOnlyCancel()
     {
         QPointer<XIMSSAgent> pending;
