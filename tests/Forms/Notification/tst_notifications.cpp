@@ -58,7 +58,8 @@ QSharedPointer<EMail> mail(int id, const QString& subject, const QString& mailbo
     return email;
 }
 
-QSharedPointer<DialogHistoryNote> note(const QString& peer, const QString& sender, const QString& text, bool fromMe = false)
+QSharedPointer<DialogHistoryNote> note(
+    const QString& peer, const QString& sender, const QString& text, bool fromMe = false)
 {
     return QSharedPointer<DialogHistoryNote>::create(peer, sender, text, fromMe);
 }
@@ -260,13 +261,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<QStringList>>("notes"); // peer, sender, text
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << QList<QStringList>() << "You have new chat message!" << "earlier";
+        QTest::newRow("none") << QList<QStringList>() << "You have new chat message!"
+                              << "earlier";
         QTest::newRow("two dialogs") << QList<QStringList> { { "a@x", "A", "1" }, { "b@x", "B", "2" } }
-                                     << "2 new messages" << "A, B";
-        QTest::newRow("senders named once") << QList<QStringList> { { "a@x", "A", "1" }, { "b@x", "B", "2" }, { "a@x", "A", "3" } }
-                                            << "3 new messages" << "A, B";
-        QTest::newRow("one peer, several senders") << QList<QStringList> { { "room@x", "A", "1" }, { "room@x", "B", "last" } }
-                                                   << "A" << "last";
+                                     << "2 new messages"
+                                     << "A, B";
+        QTest::newRow("senders named once")
+            << QList<QStringList> { { "a@x", "A", "1" }, { "b@x", "B", "2" }, { "a@x", "A", "3" } } << "3 new messages"
+            << "A, B";
+        QTest::newRow("one peer, several senders")
+            << QList<QStringList> { { "room@x", "A", "1" }, { "room@x", "B", "last" } } << "A"
+            << "last";
     }
 
     void chatMessageCardTitles()
@@ -303,7 +308,8 @@ private Q_SLOTS:
         QVERIFY(manager.cardsOf(m_ben).isEmpty()); // the batch ends at the user's own note
 
         Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
-        Q_EMIT dialogs.dialogNewMessage(QSharedPointer<Dialog>::create(QStringLiteral("b@x")), { note("b@x", "B", "yo") });
+        Q_EMIT dialogs.dialogNewMessage(
+            QSharedPointer<Dialog>::create(QStringLiteral("b@x")), { note("b@x", "B", "yo") });
         const auto cards = manager.cardsOf(m_ben);
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first()->title(), QStringLiteral("2 new messages"));
