@@ -121,6 +121,7 @@ CoreForm::CoreForm(QWidget* parent)
     QApplication::setStyle(new ApplicationCustomStyle(ThemeManager::instance()));
 
     m_notificationManager = new NotificationManager(nullptr);
+    NotificationHost::setInstance(this);
 
     m_home = new HomeWidget(this);
     m_settings = new SettingsWidget(this);
@@ -161,7 +162,8 @@ CoreForm::CoreForm(QWidget* parent)
     connect(agents, &AgentManager::currentAgentChanged, m_profile, &ProfileWidget::onAgentChanged);
     connect(m_chatV2, &ChatV2Widget::notification, m_notificationManager, &NotificationManager::onChatV2Message);
     qRegisterMetaType<NotificationError>("NotificationError");
-    connect(agents, &AgentManager::error, m_notificationManager, &NotificationManager::onError, Qt::QueuedConnection);
+    connect(agents, &AgentManager::error, m_notificationManager,
+        qOverload<const NotificationError&>(&NotificationManager::onError), Qt::QueuedConnection);
 
     m_savedState.append(this);
 
@@ -176,6 +178,9 @@ CoreForm::CoreForm(QWidget* parent)
 
 CoreForm::~CoreForm()
 {
+    if (NotificationHost::instance() == this) {
+        NotificationHost::setInstance(nullptr);
+    }
     GuiApplicationSettings::instance()->saveSettings(m_savedState, false);
     for (QWidget* page : qAsConst(_pages)) {
         if (auto* undockable = qobject_cast<UndockWidget*>(page))
@@ -596,9 +601,12 @@ void CoreForm::onAgentAdded(XIMSSAgent* agent)
     qRegisterMetaType<QSharedPointer<Kestrune::Mail::EMail>>("QSharedPointer<Kestrune::Mail::EMail>");
     qRegisterMetaType<QVector<QSharedPointer<Kestrune::Mail::EMail>>>(
         "QVector<QSharedPointer<Kestrune::Mail::EMail> >");
-    connect(agent, &XIMSSAgent::genericInfo, m_notificationManager, &NotificationManager::onInfo, Qt::QueuedConnection);
-    connect(agent, &XIMSSAgent::error, m_notificationManager, &NotificationManager::onError, Qt::QueuedConnection);
-    connect(agent, &XIMSSAgent::alert, m_notificationManager, &NotificationManager::alert, Qt::QueuedConnection);
+    connect(agent, &XIMSSAgent::genericInfo, m_notificationManager,
+        qOverload<const GenericInfo&>(&NotificationManager::onInfo), Qt::QueuedConnection);
+    connect(agent, &XIMSSAgent::error, m_notificationManager,
+        qOverload<const NotificationError&>(&NotificationManager::onError), Qt::QueuedConnection);
+    connect(agent, &XIMSSAgent::alert, m_notificationManager, qOverload<const XIMSSAlert&>(&NotificationManager::alert),
+        Qt::QueuedConnection);
     if (auto* mail = agent->getPlugin<MailManager>()) {
         connect(
             mail, &MailManager::emailAdded, m_notificationManager, &NotificationManager::onEmail, Qt::QueuedConnection);
@@ -736,4 +744,21 @@ void CoreForm::startGroupChat(const QList<Peer>& peers)
     } else if (agent->hasModule(AgentModules::Module::Chats)) {
         activateTalk();
     }
+}
+
+void CoreForm::activateDialog(const QString& /*peer*/)
+{
+    // The talk page has no dialogs yet: the card brings the page forward.
+    activateTalk();
+}
+
+bool CoreForm::isTalkDialogShown(const QString& /*peer*/) const
+{
+    return false;
+}
+
+void CoreForm::openEmail(Kestrune::Environment::XIMSSAgent* /*agent*/, QSharedPointer<Kestrune::Mail::EMail> /*email*/)
+{
+    // Until the mail reader has its window, the mail page comes forward.
+    activateMail();
 }

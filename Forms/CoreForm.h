@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notification/NotificationHost.h"
+
 #include "MainSidebar.h"
 
 #include <QtCore/QList>
@@ -50,13 +52,18 @@ struct Ui_CoreForm
 /// modules. The window follows the current account (title, profile button,
 /// connection indicator, badges) and routes every account's events to the
 /// notification window. Closing it minimises it; the tray's "Exit" ends the program.
-class CoreForm : public QMainWindow
+class CoreForm : public QMainWindow, public NotificationHost
 {
     Q_OBJECT
 
 public:
     /// The single main window, constructed on the first call.
     static CoreForm* instance();
+
+    // What the notification cards ask of the window.
+    void activateDialog(const QString& peer) override;
+    bool isTalkDialogShown(const QString& peer) const override;
+    void openEmail(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::EMail> email) override;
 
     /// A main window; the program uses instance(), tests build their own.
     explicit CoreForm(QWidget* parent = nullptr);
@@ -82,9 +89,9 @@ public:
     QList<QWidget*> pages() const { return _pages; }
     QVector<UndockWidget*> undockedWidgets() const { return _undockedWidgets; }
 
-    void activateMail();
-    void activateTalk();
-    void activateChatV2();
+    void activateMail() override;
+    void activateTalk() override;
+    void activateChatV2() override;
     void activateCalendars();
     void activateCallHistory();
     void activateSettings();
@@ -106,7 +113,7 @@ Q_SIGNALS:
     void aboutToQuit();
 
 public Q_SLOTS:
-    void activateCoreWindow();
+    void activateCoreWindow() override;
     void startChat(const QString& email);
     void startGroupChat(const QList<Peer>& peers);
     void onExit();

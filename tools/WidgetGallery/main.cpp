@@ -1,11 +1,12 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print|signin] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
 // shared views), "<theme>-people.png" (the people widgets), "<theme>-rights.png" (the
-// access-rights dialog) or "<theme>-print.png" (the print preview) into FOLDER and quits.
+// access-rights dialog), "<theme>-print.png" (the print preview) or "<theme>-signin.png"
+// (the sign-in pages and the notification window) into FOLDER and quits.
 
 #include "GalleryControlsPage.h"
 #include "GalleryPage.h"
@@ -13,6 +14,7 @@
 #include "GalleryPrintPage.h"
 #include "GalleryRightsPage.h"
 #include "GalleryScreenshots.h"
+#include "GallerySignInPage.h"
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
 #include "Utils/ThemeManager.h"
@@ -61,7 +63,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people, rights or print"), QStringLiteral("page"), QStringLiteral("kit"));
+        QStringLiteral("kit, controls, views, people, rights, print or signin"), QStringLiteral("page"),
+        QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
     parser.addOption(pageOption);
@@ -83,6 +86,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("views")) {
         GalleryViewsPage views;
         return ShowGalleryPage(views, QSize(1000, 1100), folder, theme, page);
+    }
+    if (page == QLatin1String("signin")) {
+        GallerySignInPage signIn;
+        return ShowGalleryPage(signIn, QSize(1860, 1000), folder, theme, page);
     }
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;

@@ -417,7 +417,7 @@ private Q_SLOTS:
         QVERIFY(!root.hasAttribute(QStringLiteral("respSeq")));
         QCOMPARE(describe(root),
             QStringList(
-                { "features#1", "response#1", "response#2", "response#3:404", "response#4:404", "response#5:501" }));
+                { "features#1", "response#1", "response#2", "response#3:404", "response#4:513", "response#5:501" }));
         const XmlElement& features = root.children().first();
         QCOMPARE(features.attribute(QStringLiteral("domain")), QStringLiteral("example.test"));
         QStringList sasl;

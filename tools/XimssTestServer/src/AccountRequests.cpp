@@ -67,10 +67,11 @@ void x2AuthComplete(RequestContext& context)
 void recoverPassword(RequestContext& context)
 {
     const Account* account = context.state().findAccount(context.request().attribute(QStringLiteral("userName")));
+    // The texts and the code are the server's own: the client tells the cases apart by them.
     if (!account) {
-        context.fail(ServerErrors::NotFound, QStringLiteral("unknown account"));
+        context.fail(ServerErrors::UnknownUser, QStringLiteral("unknown user account"));
     } else if (account->recoveryEmail.isEmpty()) {
-        context.fail(ServerErrors::NotFound, QStringLiteral("no password recovery e-mail set"));
+        context.fail(ServerErrors::NotFound, QStringLiteral("no password recovery E-mail address has been specified"));
     }
 }
 

@@ -9,7 +9,8 @@
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
 # Calendar/CalendarsManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader.
+# Storage/HttpFileDownloader, Calendar/CalendarEvent, Storage/StorageBase,
+# Chat/DialogHistoryNote.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -31,8 +32,8 @@ maerlune_core_library(XIMSSAccounts
         Storage/HttpFileDownloader.h Storage/HttpFileDownloader.cpp
         Calls/ExternalVcsManager.h
         Contacts/ContactsManager.h
-        Storage/StorageManager.h
-        Calendar/CalendarsManager.h
+        Storage/StorageManager.h Storage/StorageBase.h
+        Calendar/CalendarsManager.h Calendar/CalendarEvent.h
         Calendar/EventProxyModelBase.h
         Crypto/Certificate.h Crypto/Certificate.cpp
         Crypto/SecretStore.h Crypto/SecretStore.cpp
@@ -41,7 +42,7 @@ maerlune_core_library(XIMSSAccounts
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Crypto/CertificateModel.h Crypto/CertificateModel.cpp
         Calls/CallManager.h
-        Chat/DialogsManager.h
+        Chat/DialogsManager.h Chat/DialogHistoryNote.h
         ChatV2/ChatManager.h
         Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore

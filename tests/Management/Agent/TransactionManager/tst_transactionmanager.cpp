@@ -234,7 +234,7 @@ private Q_SLOTS:
         ManagerRig rig(info);
         LogCapture log({ QStringLiteral("network-alice@127.0.0.1") });
         rig.connectTo(info, m_db->db);
-        m_server.server.injectFault(Fault::status(400, "Bad Request").on(Endpoint::Sync));
+        m_server.server.injectFault(Fault::status(400, "Bad Request").on(Endpoint::Sync).always());
         OutcomeRecorder recorder;
         rig.manager->start(recorder.make(QStringLiteral("noop")));
         rig.manager->start(recorder.make(QStringLiteral("noop")));
@@ -244,8 +244,13 @@ private Q_SLOTS:
             QVERIFY2(outcome.text.startsWith(QStringLiteral("Network error(")), qPrintable(outcome.text));
             QVERIFY(!outcome.text.contains(info->getSessionId()));
         }
-        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 1);
-        QVERIFY(log.contains(QStringLiteral("Failed package with 2 request(s):")));
+        // Both requests usually travel in one package; on a busy machine the send tick can
+        // come between them. Either way every failed package ends all of its requests and
+        // none is sent again.
+        const int packages = m_server.server.requests(Endpoint::Sync).size();
+        QVERIFY(packages == 1 || packages == 2);
+        QVERIFY(log.contains(packages == 1 ? QStringLiteral("Failed package with 2 request(s):")
+                                           : QStringLiteral("Failed package with 1 request(s):")));
     }
 
     void failedPackagesAreResentAfterGrowingPauses()

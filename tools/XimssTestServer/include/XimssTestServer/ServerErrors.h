@@ -11,6 +11,7 @@ constexpr int NotFound = 404; ///< unknown account, method or datum
 constexpr int WrongState = 409; ///< e.g. a two-factor code without a started method, a view opened twice
 constexpr int ServerFailure = 500; ///< the request was carried out only in part
 constexpr int UnknownRequest = 501; ///< no handler for the request's tag
+constexpr int UnknownUser = 513; ///< "recoverPassword" for an account the server does not know
 } // namespace ServerErrors
 
 /// The HTTP answer to any request on a session the server does not know (never

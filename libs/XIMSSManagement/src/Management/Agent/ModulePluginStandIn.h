@@ -34,8 +34,7 @@ public:
     void processDisconnected() override { }
     AgentModules::Module module() const override { return m_module; }
     QSqlDatabase moduleDatabase() const override { return m_database; }
-
-protected:
+    /// The account the plug-in was created for.
     Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
 
 private:

@@ -4,6 +4,10 @@
 // owns its module database; the module's own subsystem replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
+#include "Calendar/CalendarEvent.h"
+
+#include <QSharedPointer>
+#include <QVector>
 
 class CalendarsManager : public ModulePluginStandIn
 {
@@ -15,4 +19,8 @@ public:
     {
     }
     QSqlDatabase getDbEngine() const { return moduleDatabase(); }
+
+Q_SIGNALS:
+    /// Events whose reminder is due, in the order they are to be announced.
+    void showNotificationUpcommingEvents(const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events);
 };

@@ -4,6 +4,10 @@
 // owns its module database; the module's own subsystem replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
+#include "Chat/DialogHistoryNote.h"
+
+#include <QSharedPointer>
+#include <QVector>
 
 class DialogsManager : public ModulePluginStandIn
 {
@@ -15,4 +19,11 @@ public:
     {
     }
     QSqlDatabase dbEngine() const { return moduleDatabase(); }
+
+Q_SIGNALS:
+    /// New notes of a dialog, oldest first.
+    void dialogNewMessage(QSharedPointer<Kestrune::Messenger::Dialog> dialog,
+        const QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>& notes);
+    /// An invitation of @p toPeer into the group chat @p chatPeer.
+    void chatInvite(const QString& chatPeer, const QString& toPeer);
 };

@@ -4,6 +4,9 @@
 // owns its module database; the module's own subsystem replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
+#include "Storage/StorageBase.h"
+
+#include <QSharedPointer>
 
 class StorageManager : public ModulePluginStandIn
 {
@@ -15,4 +18,10 @@ public:
     {
     }
     QSqlDatabase getDbEngine() const { return moduleDatabase(); }
+
+Q_SIGNALS:
+    /// The public link of the entry was revoked.
+    void revokeLink(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// A public link of the entry was created.
+    void sharedLink(QSharedPointer<Kestrune::Storage::StorageBase> entry);
 };

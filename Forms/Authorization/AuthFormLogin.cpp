@@ -1,0 +1,340 @@
+#include "Authorization/AuthFormLogin.h"
+
+#include "Authorization/AuthorizationLook.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/ConnectionManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/QLabelClickable.h"
+#include "UtilityClasses/SavingComboBox.h"
+#include "Utils/StringUtils.h"
+#include "Utils/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/ContextMenuWrappers.h>
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpacerItem>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QVBoxLayout>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+constexpr int MaxPort = 65535;
+constexpr int MaxHistoryItems = 5;
+
+/// The host shown as an example in the empty host field.
+QString exampleHost()
+{
+    return QStringLiteral("mail.example.com");
+}
+
+} // namespace
+
+AuthFormLogin::AuthFormLogin(QWidget* parent)
+    : QWidget(parent)
+    , m_theme(ThemeManager::instance())
+{
+    setObjectName(QStringLiteral("AuthFormLogin"));
+    resize(460, 206);
+
+    auto* verticalLayout = new QVBoxLayout(this);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(24);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* inputs = new QVBoxLayout();
+    inputs->setObjectName(QStringLiteral("verticalLayout_3"));
+    inputs->setSpacing(8);
+    m_cbHost = new SavingComboBox(this);
+    m_cbHost->setObjectName(QStringLiteral("cbHost"));
+    m_cbHost->setMinimumContentsLength(0);
+    m_cbUserName = new SavingComboBox(this);
+    m_cbUserName->setObjectName(QStringLiteral("cbUserName"));
+    for (SavingComboBox* box : { m_cbHost, m_cbUserName }) {
+        box->setEditable(true);
+        box->setMaxVisibleItems(MaxHistoryItems);
+        box->setMaxCount(MaxHistoryItems);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        inputs->addWidget(box);
+    }
+    m_lineEditPassword = new QLineEdit(this);
+    m_lineEditPassword->setEchoMode(QLineEdit::Password);
+    m_lineEditPassword->setInputMethodHints(
+        Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    inputs->addWidget(m_lineEditPassword);
+    verticalLayout->addLayout(inputs);
+    verticalLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    auto* actions = new QVBoxLayout();
+    actions->setObjectName(QStringLiteral("verticalLayout_2"));
+    actions->setSpacing(24);
+    m_btnLogIn = new PrimaryButton(this);
+    m_btnLogIn->setObjectName(QStringLiteral("btnLogIn"));
+    m_btnLogIn->setFixedHeight(32);
+    m_btnLogIn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_btnLogIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_btnLogIn->setText(tr("Log In"));
+    actions->addWidget(m_btnLogIn);
+    m_lblRecoverPassword = new QLabelClickable(this);
+    m_lblRecoverPassword->setObjectName(QStringLiteral("lblRecoverPassword"));
+    m_lblRecoverPassword->setFixedHeight(16);
+    m_lblRecoverPassword->setCursor(Qt::PointingHandCursor);
+    m_lblRecoverPassword->setAlignment(Qt::AlignCenter);
+    m_lblRecoverPassword->setTextFormat(Qt::PlainText);
+    m_lblRecoverPassword->setText(tr("Recover Password"));
+    actions->addWidget(m_lblRecoverPassword);
+    verticalLayout->addLayout(actions);
+
+    m_cbHost->setPlaceholderText(exampleHost());
+    m_cbHost->setSettingsKey(QStringLiteral("AuthorizationForm/Hosts"));
+    m_cbUserName->setSettingsKey(QStringLiteral("AuthorizationForm/UserNames"));
+    m_cbUserName->setPlaceholderText(tr("User name"));
+    m_lineEditPassword->setPlaceholderText(tr("Password"));
+    m_lineEditPassword->setObjectName(QStringLiteral("lineEditUnderlined"));
+    m_lineEditPassword->style()->unpolish(m_lineEditPassword);
+    m_lineEditPassword->style()->polish(m_lineEditPassword);
+
+    for (QLineEdit* edit : { m_lineEditPassword, m_cbHost->lineEdit(), m_cbUserName->lineEdit() }) {
+        connect(edit, &QLineEdit::textChanged, this, &AuthFormLogin::updateGui);
+        LibUi::WrapAsPopupMenu(*edit);
+        UsePlaceholderColour(edit);
+    }
+    connect(m_lblRecoverPassword, &QLabelClickable::clicked, this, &AuthFormLogin::onRecoverPassword);
+    updateGui();
+
+    m_showPasswordAction = m_lineEditPassword->addAction(visiblePasswordIcon(), QLineEdit::TrailingPosition);
+    m_showPasswordAction->setObjectName(QStringLiteral("showPasswordAction"));
+    connect(m_showPasswordAction, &QAction::triggered, this, &AuthFormLogin::onShowPassword);
+    connect(m_lineEditPassword, &QLineEdit::textChanged, this, &AuthFormLogin::onPasswordTextChanged);
+    m_showPasswordAction->setVisible(false);
+}
+
+AuthFormLogin::~AuthFormLogin() = default;
+
+void AuthFormLogin::init(Behaviour behaviour, XIMSSAgent* agent)
+{
+    m_behaviour = behaviour;
+    m_agent = agent;
+    if (m_initialized) {
+        // The wiring below is made once: a second init must not double the handlers.
+        return;
+    }
+    m_initialized = true;
+    for (QLineEdit* edit : { m_lineEditPassword, m_cbHost->lineEdit(), m_cbUserName->lineEdit() }) {
+        connect(edit, &QLineEdit::returnPressed, m_btnLogIn, &QAbstractButton::click);
+    }
+    switch (behaviour) {
+    case ChangePassword:
+        if (agent) {
+            m_cbHost->setEditText(agent->getConnectionInfo()->getServer());
+            m_cbUserName->setEditText(agent->getConnectionInfo()->getLogin());
+        }
+        m_cbHost->setEnabled(false);
+        m_cbUserName->setEnabled(false);
+        connect(m_btnLogIn, &QAbstractButton::clicked, this, &AuthFormLogin::onChangePassword);
+        break;
+    case Login:
+        connect(m_btnLogIn, &QAbstractButton::clicked, this, &AuthFormLogin::onLoginClicked);
+        connect(AgentManager::instance(), &AgentManager::addedAccountExeption, this, &AuthFormLogin::onException);
+        break;
+    }
+    updateGui();
+}
+
+QString AuthFormLogin::host() const
+{
+    return m_cbHost->currentText();
+}
+
+QString AuthFormLogin::login() const
+{
+    return m_cbUserName->currentText();
+}
+
+XIMSSAgent* AuthFormLogin::agent() const
+{
+    return m_agent;
+}
+
+bool AuthFormLogin::validateInput() const
+{
+    return !m_cbHost->currentText().isEmpty();
+}
+
+void AuthFormLogin::updateGui()
+{
+    m_btnLogIn->setEnabled(validateInput());
+}
+
+void AuthFormLogin::enableGui(bool enable)
+{
+    m_lineEditPassword->setEnabled(enable);
+    m_btnLogIn->setEnabled(enable && validateInput());
+    m_lblRecoverPassword->setEnabled(enable);
+    if (m_behaviour == Login) {
+        m_cbHost->setEnabled(enable);
+        m_cbUserName->setEnabled(enable);
+    }
+}
+
+void AuthFormLogin::updateState(AuthorizationStates states, const QString& comment)
+{
+    Q_EMIT state(states, QString(), comment);
+}
+
+void AuthFormLogin::onLoginClicked()
+{
+    if (!validateInput()) {
+        return;
+    }
+    QString host = m_cbHost->currentText();
+    QString parsedHost;
+    int port = 0;
+    if (StringUtils::tryParseHostAndPort(host, parsedHost, port)) {
+        if (port <= 0 || port > MaxPort) {
+            updateState(AuthorizationState::Login | AuthorizationState::Error,
+                tr("Port is not valid! Port must be greater than zero and less or equal to '%1'.").arg(MaxPort));
+            return;
+        }
+        host = parsedHost;
+    } else {
+        port = 0;
+    }
+    const QString userName = m_cbUserName->currentText();
+    const QString password = m_lineEditPassword->text();
+    if (AgentManager::instance()->containsAgent(QStringLiteral("%1@%2").arg(userName, host))) {
+        updateState(
+            AuthorizationState::Login | AuthorizationState::Error, tr("User '%1' already exists.").arg(userName));
+        return;
+    }
+    enableGui(false);
+
+    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+    info->setAuthData(host, userName, password, port);
+    info->setIsMobile(false);
+    info->setDisabledModules(AgentModules::Modules(AgentModules::Module::Chats));
+
+    XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
+    m_agent = agent;
+    m_pendingAgent = agent;
+    connect(agent, &XIMSSAgent::authorized, this, &AuthFormLogin::onConnected);
+    connect(agent, &XIMSSAgent::connectionError, this, &AuthFormLogin::onConnectionError);
+    // A failed attempt is discarded once its error has been shown; the next press makes a new agent.
+    connect(agent, &XIMSSAgent::connectionError, agent, &QObject::deleteLater);
+    connect(agent, &XIMSSAgent::needX2Auth, this, &AuthFormLogin::X2AuthRequired);
+    agent->prepareStateFirstAuth();
+}
+
+void AuthFormLogin::onChangePassword()
+{
+    if (!m_agent) {
+        return;
+    }
+    enableGui(false);
+    // Unique: every retry presses the button again, and one outcome must be handled once.
+    connect(m_agent, &XIMSSAgent::authorized, this, &AuthFormLogin::onConnected, Qt::UniqueConnection);
+    connect(m_agent, &XIMSSAgent::connectionError, this, &AuthFormLogin::onConnectionError, Qt::UniqueConnection);
+    m_agent->setupPassword(m_lineEditPassword->text());
+}
+
+void AuthFormLogin::onRecoverPassword()
+{
+    Q_EMIT state(AuthorizationState::RecoverPassword, tr("Password Recovery"), QString());
+}
+
+void AuthFormLogin::onConnected()
+{
+    if (sender() && sender() != m_agent.data()) {
+        // A late success of an earlier attempt.
+        return;
+    }
+    m_pendingAgent.clear();
+    m_cbHost->saveItems();
+    m_cbUserName->saveItems();
+    Q_EMIT connected();
+}
+
+void AuthFormLogin::onConnectionError(QNetworkReply::NetworkError errorCode, const QString& error)
+{
+    if (sender() && sender() != m_agent.data()) {
+        return;
+    }
+    QString message = error;
+    if (errorCode == QNetworkReply::TimeoutError) {
+        message = tr("Unable connect to server, connection timed out.");
+    } else if (errorCode == QNetworkReply::AuthenticationRequiredError
+        && error == ConnectionManager::authenticationErrorText()) {
+        message = tr("Incorrect username or password.");
+    }
+    if (m_behaviour == Login) {
+        m_pendingAgent.clear();
+    }
+    updateState(AuthorizationState::Login | AuthorizationState::Error, message);
+    enableGui(true);
+}
+
+void AuthFormLogin::onException(const QString& exception)
+{
+    if (m_behaviour == Login) {
+        m_pendingAgent.clear();
+    }
+    updateState(AuthorizationState::Login | AuthorizationState::Error, exception);
+    enableGui(true);
+}
+
+void AuthFormLogin::abandonPendingSignIn()
+{
+    XIMSSAgent* agent = m_pendingAgent.data();
+    m_pendingAgent.clear();
+    if (m_behaviour != Login || !agent || agent->state() == XIMSSAgent::Authorized) {
+        return;
+    }
+    // Nobody may take the account from this agent any more, not even a success already queued.
+    disconnect(agent, &XIMSSAgent::authorized, nullptr, nullptr);
+    disconnect(agent, nullptr, this, nullptr);
+    if (m_agent == agent) {
+        m_agent.clear();
+    }
+    agent->deleteLater();
+}
+
+void AuthFormLogin::onShowPassword()
+{
+    m_passwordShown = !m_passwordShown;
+    m_showPasswordAction->setIcon(m_passwordShown ? hiddenPasswordIcon() : visiblePasswordIcon());
+    m_lineEditPassword->setEchoMode(m_passwordShown ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void AuthFormLogin::onPasswordTextChanged(const QString& text)
+{
+    m_showPasswordAction->setVisible(!text.isEmpty());
+}
+
+QIcon AuthFormLogin::visiblePasswordIcon() const
+{
+    return LibFontAwesome::ConstructIcon(
+        LibFontAwesome::Style::Solid, LibFontAwesome::Glyph(0xF06E), m_theme->color(ColorName::TxtAlt));
+}
+
+QIcon AuthFormLogin::hiddenPasswordIcon() const
+{
+    return LibFontAwesome::ConstructIcon(
+        LibFontAwesome::Style::Solid, LibFontAwesome::Glyph(0xF070), m_theme->color(ColorName::TxtAlt));
+}
+
+void AuthFormLogin::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

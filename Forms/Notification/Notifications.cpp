@@ -1,0 +1,234 @@
+#include "Notification/Notifications.h"
+
+#include "Notification/NotificationHost.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Chat/DialogHistoryNote.h"
+#include "Chat/DialogsManager.h"
+#include "LibAssertion/Assert.h"
+#include "Mail/Address.h"
+#include "Mail/EMail.h"
+#include "Mail/MailManager.h"
+#include "Utils/AvatarGeneration.h"
+#include "Utils/ColorName.h"
+#include "Utils/ImageUtils.h"
+#include "Utils/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+
+using Kestrune::Mail::EMail;
+
+QPixmap notificationGlyphPicture(quint16 codePoint)
+{
+    return AppUtils::Image::imageFromIcon(
+        LibFontAwesome::Glyph(codePoint), LibFontAwesome::Style::Solid, ThemeManager::instance()->color(ColorName(9)));
+}
+
+namespace {
+
+void makeClickable(NotificationBase* card)
+{
+    card->setAcceptClicks(true);
+    card->setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
+
+NotificationChatMessageWidget::NotificationChatMessageWidget(DialogsManager* dialogsManager, QWidget* parent)
+    : NotificationBase(parent)
+    , m_dialogsManager(dialogsManager)
+{
+    makeClickable(this);
+    connect(this, &NotificationBase::clicked, this, &NotificationChatMessageWidget::onNotificationClicked);
+}
+
+void NotificationChatMessageWidget::append(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note)
+{
+    if (note) {
+        m_notes.append(note);
+    }
+}
+
+bool NotificationChatMessageWidget::uniqueUser() const
+{
+    if (m_notes.isEmpty()) {
+        return false;
+    }
+    const QString peer = m_notes.first()->getPeer();
+    for (const auto& note : m_notes) {
+        if (note->getPeer() != peer) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NotificationChatMessageWidget::updateTitleAndText()
+{
+    if (m_notes.isEmpty()) {
+        setTitle(tr("You have new chat message!"));
+        return;
+    }
+    if (uniqueUser()) {
+        setPixmap(AvatarGeneration::GenerateAvatar(m_notes.first()->getPeer(), QString(), true));
+        setTitle(m_notes.first()->getSender());
+        setText(m_notes.last()->getText());
+        return;
+    }
+    setPixmap(notificationGlyphPicture(0xF075));
+    setTitle(tr("%1 new messages").arg(m_notes.size()));
+    QStringList senders;
+    for (const auto& note : qAsConst(m_notes)) {
+        if (!senders.contains(note->getSender())) {
+            senders.append(note->getSender());
+        }
+    }
+    setText(senders.join(QStringLiteral(", ")));
+}
+
+void NotificationChatMessageWidget::onNotificationClicked()
+{
+    Kestrune::Environment::XIMSSAgent* agent = m_dialogsManager ? m_dialogsManager->agent() : nullptr;
+    if (agent) {
+        AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+    }
+    if (NotificationHost* host = NotificationHost::instance()) {
+        host->activateTalk();
+        if (uniqueUser()) {
+            host->activateDialog(m_notes.first()->getPeer());
+        }
+    }
+    m_notes.clear();
+    finishNotification();
+}
+
+NotificationUnreadEmailWidget::NotificationUnreadEmailWidget(MailManager* mailManager, QWidget* parent)
+    : NotificationBase(parent)
+    , m_mailManager(mailManager)
+{
+    makeClickable(this);
+    connect(this, &NotificationBase::clicked, this, &NotificationUnreadEmailWidget::onNotificationClicked);
+    if (mailManager) {
+        connect(mailManager, &MailManager::emailUpdated, this, &NotificationUnreadEmailWidget::onEmailUpdated);
+        connect(mailManager, &MailManager::emailRemoved, this, &NotificationUnreadEmailWidget::onEmailRemoved);
+    }
+}
+
+void NotificationUnreadEmailWidget::append(const QSharedPointer<EMail>& email)
+{
+    if (email) {
+        m_emails.append(email);
+    }
+}
+
+void NotificationUnreadEmailWidget::updateTitleAndText()
+{
+    if (m_emails.isEmpty()) {
+        return;
+    }
+    if (m_emails.size() == 1) {
+        const Kestrune::Mail::Address from = m_emails.first()->getFrom();
+        setTitle(from.isRealNameSet() ? from.getRealName() : from.getPeer());
+        setText(m_emails.first()->getSubject());
+        setPixmap(AvatarGeneration::GenerateAvatar(from.getPeer(), from.getRealName(), true));
+        return;
+    }
+    setTitle(tr("%1 unread E-mails").arg(m_emails.size()));
+    setText(tr("You have %1 unread E-mails").arg(m_emails.size()));
+    setPixmap(notificationGlyphPicture(0xF0E0));
+}
+
+void NotificationUnreadEmailWidget::onNotificationClicked()
+{
+    Kestrune::Environment::XIMSSAgent* agent = m_mailManager ? m_mailManager->agent() : nullptr;
+    NotificationHost* host = NotificationHost::instance();
+    if (m_emails.size() == 1) {
+        LibAssertion::Assert(agent != nullptr, "ximssAgent", LIBASSERTION_LOCATION);
+        if (agent && host) {
+            host->openEmail(agent, m_emails.first());
+        }
+    } else {
+        if (agent) {
+            AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+        }
+        if (host) {
+            host->activateMail();
+        }
+    }
+    m_emails.clear();
+    finishNotification();
+}
+
+void NotificationUnreadEmailWidget::onEmailUpdated(QSharedPointer<EMail> email)
+{
+    if (!email) {
+        return;
+    }
+    for (const QSharedPointer<EMail>& stored : qAsConst(m_emails)) {
+        if (stored->getIID() == email->getIID()) {
+            if (!email->getDetails().isEmpty()) {
+                *stored = *email;
+            } else {
+                stored->copyHeaders(*email);
+            }
+            return;
+        }
+    }
+}
+
+void NotificationUnreadEmailWidget::onEmailRemoved(QSharedPointer<EMail> email)
+{
+    if (!email) {
+        return;
+    }
+    for (int i = 0; i < m_emails.size(); ++i) {
+        if (m_emails.at(i)->getIID() == email->getIID()) {
+            m_emails.removeAt(i);
+            if (m_emails.isEmpty()) {
+                close();
+                Q_EMIT finished();
+            } else {
+                updateTitleAndText();
+            }
+            return;
+        }
+    }
+}
+
+NotificationNoticeWidget::NotificationNoticeWidget(const QString& title, const QString& text, QWidget* parent)
+    : NotificationBase(title, text, parent)
+{
+    setPixmap(notificationGlyphPicture(0xF129));
+    makeClickable(this);
+    connect(this, &NotificationBase::clicked, this, &NotificationNoticeWidget::onNotificationClicked);
+}
+
+void NotificationNoticeWidget::onNotificationClicked()
+{
+    finishNotification();
+}
+
+NotificationErrorWidget::NotificationErrorWidget(const QString& title, const QString& text, QWidget* parent)
+    : NotificationBase(title, text, parent)
+{
+    setPixmap(notificationGlyphPicture(0xF06A));
+}
+
+NotificationRevokeLinkWidget::NotificationRevokeLinkWidget(const QString& title, QWidget* parent)
+    : NotificationBase(title, tr("Public link has been revoked."), parent)
+{
+    setPixmap(notificationGlyphPicture(0xF127));
+}
+
+NotificationSharedEntryLinkWidget::NotificationSharedEntryLinkWidget(const QString& title, QWidget* parent)
+    : NotificationBase(title, tr("Public link has been generated and copied to the clipboard."), parent)
+{
+    setPixmap(notificationGlyphPicture(0xF0C1));
+}
+
+NotificationEntryLinkCopyWidget::NotificationEntryLinkCopyWidget(const QString& title, QWidget* parent)
+    : NotificationBase(title, tr("Public link has been copied to the clipboard."), parent)
+{
+    setPixmap(notificationGlyphPicture(0xF0C1));
+}

@@ -1,0 +1,627 @@
+#include "Notification/NotificationBase.h"
+#include "Notification/NotificationHost.h"
+#include "Notification/NotificationManager.h"
+#include "Notification/Notifications.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSAlert.h"
+#include "Calendar/CalendarsManager.h"
+#include "Chat/DialogsManager.h"
+#include "Mail/Address.h"
+#include "Mail/EMail.h"
+#include "Mail/MailManager.h"
+#include "Storage/StorageManager.h"
+#include "Transactions/Transaction.h"
+#include "Transactions/TransactionErrorInfo.h"
+
+#include <QtGui/QScreen>
+#include <QtTest>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+using Kestrune::Calendars::Alarm;
+using Kestrune::Calendars::CalendarEvent;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Address;
+using Kestrune::Mail::EMail;
+using Kestrune::Messenger::Dialog;
+using Kestrune::Messenger::DialogHistoryNote;
+
+namespace {
+
+/// Records what the cards ask of the main window.
+class FakeHost : public NotificationHost
+{
+public:
+    QStringList calls;
+    QString shownDialog;
+    bool isTalkDialogShown(const QString& peer) const override { return peer == shownDialog; }
+    void activateDialog(const QString& peer) override { calls << QStringLiteral("dialog ") + peer; }
+    void activateCoreWindow() override { calls << "core"; }
+    void activateMail() override { calls << "mail"; }
+    void activateTalk() override { calls << "talk"; }
+    void activateChatV2() override { calls << "chat"; }
+    void openEmail(XIMSSAgent* agent, QSharedPointer<EMail> email) override
+    {
+        calls << QStringLiteral("open %1 %2").arg(agent->peer(), email->getSubject());
+    }
+};
+
+QSharedPointer<EMail> mail(int id, const QString& subject, const QString& mailbox = QStringLiteral("INBOX"),
+    const Address& from = Address(QStringLiteral("ann@example.test"), QStringLiteral("Ann")))
+{
+    auto email = QSharedPointer<EMail>::create(mailbox, from);
+    email->setIID(id);
+    email->setSubject(subject);
+    return email;
+}
+
+QSharedPointer<DialogHistoryNote> note(
+    const QString& peer, const QString& sender, const QString& text, bool fromMe = false)
+{
+    return QSharedPointer<DialogHistoryNote>::create(peer, sender, text, fromMe);
+}
+
+QList<NotifyFlags> flags(int mail, int message, int friendFlags, int error, int utility)
+{
+    return { NotifyFlags(mail), NotifyFlags(message), NotifyFlags(friendFlags), NotifyFlags(error),
+        NotifyFlags(utility) };
+}
+
+/// A transaction error as the request engine reports it.
+NotificationError requestError(const QString& header, int code, const QString& text, Transaction::Priority priority)
+{
+    Transaction transaction(priority, nullptr);
+    transaction.setResponseCode(code);
+    transaction.setResponseText(text);
+    return NotificationError(header, text, TransactionErrorInfo(&transaction));
+}
+
+} // namespace
+
+/// The notification window and its cards on the offscreen platform, with accounts that
+/// are registered in a real account registry (no server: their sign-in is reported to it).
+class TestNotifications : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    XIMSSAgent* m_ann = nullptr;
+    XIMSSAgent* m_ben = nullptr;
+    FakeHost m_host;
+
+    XIMSSAgent* registerAccount(const QString& login)
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("example.test"), login, QStringLiteral("pw"), 1);
+        info->setUserName(login + QStringLiteral("@example.test"));
+        XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
+        QSignalSpy added(AgentManager::instance(), &AgentManager::agentAdded);
+        Q_EMIT agent->authorized();
+        return added.count() == 1 ? agent : nullptr;
+    }
+
+    static QLabel* label(NotificationBase* card, const char* name)
+    {
+        return card->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("data")), false));
+        m_ann = registerAccount(QStringLiteral("ann"));
+        m_ben = registerAccount(QStringLiteral("ben"));
+        QVERIFY(m_ann && m_ben);
+        NotificationHost::setInstance(&m_host);
+    }
+
+    void init()
+    {
+        m_host.calls.clear();
+        m_host.shownDialog.clear();
+        AgentManager::instance()->setCurrentAgentPeer(m_ann->peer());
+    }
+
+    // The card
+
+    void cardEndsAfterItsDurationAndPausesWhileHovered()
+    {
+        NotificationBase card(QStringLiteral("Title"), QStringLiteral("Text"));
+        QSignalSpy finished(&card, &NotificationBase::finished);
+        card.displayWithDefaultTimer();
+        QVERIFY(card.timer().isActive());
+        QCOMPARE(card.timer().interval(), 10000);
+
+        card.displayNotification(1);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&card, &enter);
+        QVERIFY(!card.timer().isActive());
+        card.resetTimer(); // paused: nothing restarts
+        QVERIFY(!card.timer().isActive());
+        QTest::qWait(1300);
+        QCOMPARE(finished.count(), 0);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&card, &leave);
+        QCOMPARE(card.timer().interval(), 1000);
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(card.isHidden());
+        QTest::qWait(1200);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void permanentCardStaysUntilFinished()
+    {
+        NotificationBase card;
+        QSignalSpy finished(&card, &NotificationBase::finished);
+        card.displayPermanently();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&card, &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&card, &leave);
+        card.resetTimer();
+        QVERIFY(!card.timer().isActive());
+        card.finishNotification();
+        QCOMPARE(finished.count(), 1);
+        // Leaving again after the end cannot restart it.
+        QApplication::sendEvent(&card, &leave);
+        QVERIFY(!card.timer().isActive());
+    }
+
+    void clicksAndPicture()
+    {
+        NotificationBase card(QStringLiteral("<b>Title</b>"), QStringLiteral("<img src=x>"));
+        card.show();
+        QSignalSpy clicked(&card, &NotificationBase::clicked);
+        QTest::mouseClick(&card, Qt::LeftButton);
+        card.setAcceptClicks(true);
+        QTest::mouseClick(&card, Qt::RightButton);
+        QCOMPARE(clicked.count(), 0);
+        QTest::mouseClick(&card, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+
+        // Text from outside is shown as it is.
+        QCOMPARE(label(&card, "titleLbl")->textFormat(), Qt::PlainText);
+        QCOMPARE(label(&card, "textLbl")->textFormat(), Qt::PlainText);
+        QCOMPARE(card.title(), QStringLiteral("<b>Title</b>"));
+
+        QPixmap picture(64, 64);
+        picture.fill(Qt::red);
+        card.setPixmap(picture);
+        QVERIFY(label(&card, "imgLbl")->isVisible());
+        card.setPixmap(QPixmap());
+        QVERIFY(!label(&card, "imgLbl")->isVisible());
+        QCOMPARE(card.size(), QSize(340, 66));
+    }
+
+    // The kinds
+
+    void unreadMailCard()
+    {
+        MailManager mails(m_ann);
+        NotificationUnreadEmailWidget card(&mails);
+        card.append(mail(1, QStringLiteral("Lunch?"), QStringLiteral("INBOX"),
+            Address(QStringLiteral("joe@x.test"), QStringLiteral(" "))));
+        card.append(QSharedPointer<EMail>());
+        QCOMPARE(card.emails().size(), 1);
+        card.updateTitleAndText();
+        QCOMPARE(card.title(), QStringLiteral("joe@x.test"));
+        QCOMPARE(card.text(), QStringLiteral("Lunch?"));
+
+        card.append(mail(2, QStringLiteral("b")));
+        card.append(mail(3, QStringLiteral("c")));
+        card.updateTitleAndText();
+        QCOMPARE(card.title(), QStringLiteral("3 unread E-mails"));
+        QCOMPARE(card.text(), QStringLiteral("You have 3 unread E-mails"));
+
+        // An update without details copies only the headers; title and text wait.
+        auto changed = mail(1, QStringLiteral("Lunch at noon"));
+        Q_EMIT mails.emailUpdated(changed);
+        QCOMPARE(card.emails().first()->getSubject(), QStringLiteral("Lunch at noon"));
+        QCOMPARE(card.title(), QStringLiteral("3 unread E-mails"));
+
+        QSignalSpy finished(&card, &NotificationBase::finished);
+        Q_EMIT mails.emailRemoved(mail(2, QString()));
+        QCOMPARE(card.title(), QStringLiteral("2 unread E-mails"));
+        Q_EMIT mails.emailRemoved(mail(99, QString()));
+        QCOMPARE(card.emails().size(), 2);
+        Q_EMIT mails.emailRemoved(mail(1, QString()));
+        Q_EMIT mails.emailRemoved(mail(3, QString()));
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void unreadMailClick()
+    {
+        MailManager mails(m_ben);
+        {
+            NotificationUnreadEmailWidget card(&mails);
+            card.append(mail(1, QStringLiteral("One")));
+            card.updateTitleAndText();
+            QSignalSpy finished(&card, &NotificationBase::finished);
+            Q_EMIT card.clicked();
+            QCOMPARE(m_host.calls, QStringList { QStringLiteral("open ben@example.test One") });
+            QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), m_ann->peer());
+            QCOMPARE(finished.count(), 1);
+        }
+        m_host.calls.clear();
+        NotificationUnreadEmailWidget card(&mails);
+        card.append(mail(1, QStringLiteral("One")));
+        card.append(mail(2, QStringLiteral("Two")));
+        Q_EMIT card.clicked();
+        QCOMPARE(m_host.calls, QStringList { QStringLiteral("mail") });
+        QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), m_ben->peer());
+        QVERIFY(card.emails().isEmpty());
+    }
+
+    void chatMessageCardTitles_data()
+    {
+        QTest::addColumn<QList<QStringList>>("notes"); // peer, sender, text
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QList<QStringList>() << "You have new chat message!"
+                              << "earlier";
+        QTest::newRow("two dialogs") << QList<QStringList> { { "a@x", "A", "1" }, { "b@x", "B", "2" } }
+                                     << "2 new messages"
+                                     << "A, B";
+        QTest::newRow("senders named once")
+            << QList<QStringList> { { "a@x", "A", "1" }, { "b@x", "B", "2" }, { "a@x", "A", "3" } } << "3 new messages"
+            << "A, B";
+        QTest::newRow("one peer, several senders")
+            << QList<QStringList> { { "room@x", "A", "1" }, { "room@x", "B", "last" } } << "A"
+            << "last";
+    }
+
+    void chatMessageCardTitles()
+    {
+        QFETCH(QList<QStringList>, notes);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        DialogsManager dialogs(m_ann);
+        NotificationChatMessageWidget card(&dialogs);
+        card.setText(QStringLiteral("earlier"));
+        for (const QStringList& each : notes) {
+            card.append(note(each.at(0), each.at(1), each.at(2)));
+        }
+        card.updateTitleAndText();
+        QCOMPARE(card.title(), title);
+        QCOMPARE(card.text(), text);
+    }
+
+    void messengerMessagesCollectInOneCard()
+    {
+        NotificationManager manager;
+        DialogsManager dialogs(m_ben);
+        connect(&dialogs, &DialogsManager::dialogNewMessage, &manager, &NotificationManager::onDialogMessage);
+        auto dialog = QSharedPointer<Dialog>::create(QStringLiteral("a@x"));
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
+        QVERIFY(manager.cardsOf(m_ben).isEmpty()); // no flags
+
+        manager.setSettingsFlags(flags(0, 1, 0, 0, 0));
+        m_host.shownDialog = QStringLiteral("a@x");
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
+        QVERIFY(manager.cardsOf(m_ben).isEmpty()); // the user is reading it
+        m_host.shownDialog.clear();
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "Me", "mine", true), note("a@x", "A", "hi") });
+        QVERIFY(manager.cardsOf(m_ben).isEmpty()); // the batch ends at the user's own note
+
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
+        Q_EMIT dialogs.dialogNewMessage(
+            QSharedPointer<Dialog>::create(QStringLiteral("b@x")), { note("b@x", "B", "yo") });
+        const auto cards = manager.cardsOf(m_ben);
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first()->title(), QStringLiteral("2 new messages"));
+        QVERIFY(cards.first()->isVisible());
+
+        // Several peers: the talk page, no dialog; the next message gets a new card.
+        QTest::mouseClick(cards.first(), Qt::LeftButton);
+        QCOMPARE(m_host.calls, QStringList { QStringLiteral("talk") });
+        QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), m_ben->peer());
+        QVERIFY(manager.cardsOf(m_ben).isEmpty());
+        Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "again") });
+        QCOMPARE(manager.cardsOf(m_ben).size(), 1);
+        QTest::mouseClick(manager.cardsOf(m_ben).first(), Qt::LeftButton);
+        QCOMPARE(m_host.calls.last(), QStringLiteral("dialog a@x"));
+    }
+
+    void fixedKinds()
+    {
+        NotificationRevokeLinkWidget revoked(QStringLiteral("a.txt"));
+        QCOMPARE(revoked.text(), QStringLiteral("Public link has been revoked."));
+        NotificationSharedEntryLinkWidget shared(QStringLiteral("a.txt"));
+        QCOMPARE(shared.text(), QStringLiteral("Public link has been generated and copied to the clipboard."));
+        NotificationEntryLinkCopyWidget copied(QStringLiteral("a.txt"));
+        QCOMPARE(copied.text(), QStringLiteral("Public link has been copied to the clipboard."));
+        NotificationErrorWidget error(QStringLiteral("E"), QStringLiteral("e"));
+        QVERIFY(!error.acceptClicks());
+        NotificationNoticeWidget notice(QStringLiteral("N"), QStringLiteral("n"));
+        QSignalSpy finished(&notice, &NotificationBase::finished);
+        QVERIFY(notice.acceptClicks());
+        notice.show();
+        QTest::mouseClick(&notice, Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    // The window
+
+    void flagsDecideCardsSoundsAndAttention()
+    {
+        NotificationManager manager;
+        manager.onInfo(QStringLiteral("H"), QStringLiteral("T"), m_ann);
+        QVERIFY(manager.cardsOf(m_ann).isEmpty());
+        manager.showNotice(m_ann, QStringLiteral("H"), QStringLiteral("T"));
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+
+        manager.setSettingsFlags(QList<QVariant> { 6, 7, 0, 7, 3 });
+        QCOMPARE(manager.settingsFlags(Utility), NotifyFlags(Banner | Sound));
+        QVERIFY(!manager.checkFlags(Mail)); // sound and blink without a banner do nothing
+        QCOMPARE(manager.soundsStarted(Mail), 0);
+        QCOMPARE(manager.attentionRequests(), 0);
+        QVERIFY(manager.checkFlags(Error));
+        QCOMPARE(manager.attentionRequests(), 1);
+        QVERIFY(manager.checkFlags(Message));
+        QCOMPARE(manager.attentionRequests(), 2);
+        QVERIFY(manager.soundsStarted(Message) <= 1);
+        QVERIFY(!manager.checkFlags(Friend));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("top right") << int(NotificationManager::TopRight) << QPoint(1572, 8);
+        QTest::newRow("top left") << int(NotificationManager::TopLeft) << QPoint(8, 8);
+        QTest::newRow("bottom right") << int(NotificationManager::BottomRight) << QPoint(1572, 932);
+        QTest::newRow("bottom left") << int(NotificationManager::BottomLeft) << QPoint(8, 932);
+        QTest::newRow("unknown") << 9 << QPoint(8, 932);
+    }
+
+    void placement()
+    {
+        QFETCH(int, corner);
+        QFETCH(QPoint, point);
+        QCOMPARE(NotificationManager::positionIn(
+                     QRect(0, 0, 1920, 1040), QSize(340, 100), NotificationManager::Position(corner)),
+            point);
+    }
+
+    void windowStaysInItsCorner()
+    {
+        NotificationManager manager;
+        manager.setPosition(NotificationManager::BottomRight);
+        manager.showNotice(m_ann, QStringLiteral("one"), QString());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTRY_COMPARE(manager.geometry().bottomRight(), screen.bottomRight() - QPoint(8, 8));
+        manager.showNotice(m_ann, QStringLiteral("two"), QString());
+        QTRY_COMPARE(manager.geometry().bottomRight(), screen.bottomRight() - QPoint(8, 8));
+        QVERIFY(manager.height() > 2 * 66);
+    }
+
+    void repeatedErrorsMerge()
+    {
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
+        manager.onError(QStringLiteral("disk full"), NotificationManager::Timed, m_ann);
+        manager.onError(QStringLiteral("disk full"), NotificationManager::Timed, m_ann);
+        manager.onError(QStringLiteral("disk full"), NotificationManager::Timed, m_ben);
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        QCOMPARE(manager.cardsOf(m_ben).size(), 1);
+        QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("An error has occured!"));
+    }
+
+    void systemErrors_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<bool>("permanent");
+        QTest::newRow("network failure 404") << 404 << "gone" << int(Transaction::High) << 0 << false;
+        QTest::newRow("request without text") << 5 << "" << int(Transaction::Normal) << 0 << false;
+        QTest::newRow("normal request") << 5 << "refused" << int(Transaction::Normal) << 1 << false;
+        QTest::newRow("high priority stays") << 5 << "refused" << int(Transaction::High) << 1 << true;
+    }
+
+    void systemErrors()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(int, priority);
+        QFETCH(int, cards);
+        QFETCH(bool, permanent);
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
+        connect(
+            m_ann, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
+        Q_EMIT m_ann->error(requestError(QStringLiteral("Sync"), code, text, Transaction::Priority(priority)));
+        disconnect(m_ann, &XIMSSAgent::error, &manager, nullptr);
+        QCOMPARE(manager.cardsOf(m_ann).size(), cards);
+        if (cards) {
+            QCOMPARE(!manager.cardsOf(m_ann).first()->duration().has_value(), permanent);
+        }
+    }
+
+    void errorsWithTheSameHeaderAppend()
+    {
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
+        connect(
+            m_ann, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
+        Q_EMIT m_ann->error(requestError(QStringLiteral("Sync"), 5, QStringLiteral("first"), Transaction::Normal));
+        Q_EMIT m_ann->error(requestError(QStringLiteral("Sync"), 5, QStringLiteral("second"), Transaction::Normal));
+        disconnect(m_ann, &XIMSSAgent::error, &manager, nullptr);
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        QCOMPARE(manager.cardsOf(m_ann).first()->text(), QStringLiteral("first; second"));
+    }
+
+    void errorsThatBelongToNoRequestGetACard()
+    {
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 0, 0, 7, 0));
+        // A plain header and text from an account, and the registry's own database error.
+        connect(
+            m_ben, &XIMSSAgent::error, &manager, qOverload<const NotificationError&>(&NotificationManager::onError));
+        connect(AgentManager::instance(), &AgentManager::error, &manager,
+            qOverload<const NotificationError&>(&NotificationManager::onError));
+        Q_EMIT m_ben->error(NotificationError(QStringLiteral("Mail"), QStringLiteral("cannot store")));
+        Q_EMIT AgentManager::instance()->error(AgentManager::instance()->createNotificationError(DBErrorInfo()));
+        disconnect(m_ben, &XIMSSAgent::error, &manager, nullptr);
+        disconnect(AgentManager::instance(), &AgentManager::error, &manager, nullptr);
+        QCOMPARE(manager.cardsOf(m_ben).size(), 1);
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1); // the current account
+        QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("Failed DB operation for account"));
+    }
+
+    void frameCloseButtonEndsItsCards()
+    {
+        NotificationManager manager;
+        for (int i = 0; i < 3; ++i) {
+            manager.showNotice(m_ann, QStringLiteral("n%1").arg(i), QString());
+        }
+        QVERIFY(manager.isVisible());
+        QFrame* frame = manager.frameOf(m_ann);
+        QCOMPARE(manager.cardsOf(m_ann).size(), 3);
+        auto* close = frame->findChild<QAbstractButton*>(QStringLiteral("account"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(manager.cardsOf(m_ann).isEmpty());
+        QVERIFY(frame->isHidden());
+        QVERIFY(!manager.isVisible());
+        // The next card of the account shows its frame and the window again.
+        manager.showNotice(m_ann, QStringLiteral("again"), QString());
+        QVERIFY(!frame->isHidden());
+        QVERIFY(manager.isVisible());
+        auto* address = frame->findChild<QLabel*>(QStringLiteral("account"));
+        QCOMPARE(address->text(), m_ann->peer());
+        QCOMPARE(address->textFormat(), Qt::PlainText);
+    }
+
+    void alertsAndInformation()
+    {
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 0, 0, 0, 1));
+        connect(m_ann, &XIMSSAgent::genericInfo, &manager, qOverload<const GenericInfo&>(&NotificationManager::onInfo));
+        Q_EMIT m_ann->genericInfo(GenericInfo(QStringLiteral("Quota"), QStringLiteral("90% used")));
+        Q_EMIT m_ann->genericInfo(GenericInfo());
+        disconnect(m_ann, &XIMSSAgent::genericInfo, &manager, nullptr);
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        manager.alert(XIMSSAlert(), m_ann);
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+    }
+
+    // Module events
+
+    void unreadMailCollectsInOneCard()
+    {
+        NotificationManager manager;
+        MailManager mails(m_ann);
+        connect(&mails, &MailManager::emailAdded, &manager, &NotificationManager::onEmail);
+        connect(&mails, &MailManager::emailListAdded, &manager, &NotificationManager::onEmailList);
+        Q_EMIT mails.emailAdded(mail(1, QStringLiteral("one")));
+        QVERIFY(manager.cardsOf(m_ann).isEmpty()); // no flags: nothing
+
+        manager.setSettingsFlags(flags(7, 0, 0, 0, 0));
+        Q_EMIT mails.emailAdded(mail(1, QStringLiteral("one")));
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        QCOMPARE(manager.attentionRequests(), 1);
+        QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("Ann"));
+        auto seen = mail(5, QStringLiteral("seen"));
+        seen->setFlagsString(QStringLiteral("Seen"));
+        Q_EMIT mails.emailAdded(seen);
+        Q_EMIT mails.emailAdded(mail(6, QStringLiteral("sent"), QStringLiteral("Sent")));
+        QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("Ann"));
+
+        Q_EMIT mails.emailListAdded({ mail(2, QStringLiteral("two")), mail(3, QStringLiteral("three")) });
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("3 unread E-mails"));
+        QVERIFY(manager.cardsOf(m_ann).first()->timer().isActive());
+    }
+
+    void chatMessagesGetOneCardEach()
+    {
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 1, 0, 0, 0));
+        bool called = false;
+        manager.onChatV2Message(m_ben, QStringLiteral("Joe"), QStringLiteral("<b>hi</b>"), QPixmap(), {});
+        manager.onChatV2Message(
+            m_ben, QStringLiteral("Joe"), QStringLiteral("again"), QPixmap(), [&called]() { called = true; });
+        const auto cards = manager.cardsOf(m_ben);
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(!cards.at(0)->acceptClicks());
+        QCOMPARE(cards.at(0)->text(), QStringLiteral("<b>hi</b>"));
+        QVERIFY(cards.at(1)->acceptClicks());
+        QTest::mouseClick(cards.at(1), Qt::LeftButton);
+        QVERIFY(called);
+        QCOMPARE(m_host.calls, QStringList { QStringLiteral("chat") });
+        QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), m_ben->peer());
+        QCOMPARE(manager.cardsOf(m_ben).size(), 1);
+    }
+
+    void storageLinks()
+    {
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 0, 0, 0, 1));
+        StorageManager storage(m_ann);
+        connect(&storage, &StorageManager::revokeLink, &manager, &NotificationManager::onRevokeLink);
+        connect(&storage, &StorageManager::sharedLink, &manager, &NotificationManager::onSharedLink);
+        Q_EMIT storage.revokeLink(QSharedPointer<Kestrune::Storage::StorageBase>::create(QStringLiteral("docs/")));
+        QVERIFY(manager.cardsOf(m_ann).isEmpty()); // an empty entry name
+        Q_EMIT storage.sharedLink(QSharedPointer<Kestrune::Storage::StorageBase>::create(QStringLiteral("docs/a.pdf")));
+        QCOMPARE(manager.cardsOf(m_ann).size(), 1);
+        QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("a.pdf"));
+        manager.onCopyLinkToClipboard(QSharedPointer<Kestrune::Storage::StorageBase>::create(QStringLiteral("b.pdf")));
+        QCOMPARE(manager.cardsOf(m_ann).size(), 2);
+    }
+
+    void reminderTexts_data()
+    {
+        const QDateTime now(QDate(2026, 3, 2), QTime(10, 0));
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<qint64>("trigger");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("started") << now << now.addSecs(-300) << now.addSecs(3600) << qint64(600)
+                                 << "The event is already started \n02.03, at 09:55";
+        QTest::newRow("in 90 minutes") << now << now.addSecs(5400) << now.addSecs(9000) << qint64(600)
+                                       << "Starts in 1 hour(s)\n02.03, at 11:30";
+        QTest::newRow("no alarm") << now << now.addSecs(600) << now.addSecs(1200) << qint64(-1) << QString();
+        QTest::newRow("already over") << now << now.addSecs(-7200) << now.addSecs(-3600) << qint64(0) << QString();
+    }
+
+    void reminderTexts()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(qint64, trigger);
+        QFETCH(QString, text);
+        QCOMPARE(NotificationManager::reminderText(CalendarEvent(QStringLiteral("S"), start, end, Alarm(trigger)), now),
+            text);
+    }
+
+    void aReminderThatCannotBeShownSkipsOnlyItself()
+    {
+        NotificationManager manager;
+        CalendarsManager calendars(m_ann);
+        connect(&calendars, &CalendarsManager::showNotificationUpcommingEvents, &manager,
+            &NotificationManager::onUpcommingEvents);
+        const QDateTime now = QDateTime::currentDateTime();
+        auto event = [&](const QString& title, int startMinutes, qint64 trigger) {
+            return QSharedPointer<CalendarEvent>::create(
+                title, now.addSecs(startMinutes * 60), now.addSecs(startMinutes * 60 + 1800), Alarm(trigger));
+        };
+        Q_EMIT calendars.showNotificationUpcommingEvents(
+            { event(QStringLiteral("no alarm"), 10, -1), event(QStringLiteral("soon"), 10, 600),
+                event(QStringLiteral("over"), -120, 600), event(QStringLiteral("later"), 30, 600) });
+        const auto cards = manager.cardsOf(m_ann);
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards.at(0)->title(), QStringLiteral("soon"));
+        QCOMPARE(cards.at(1)->title(), QStringLiteral("later"));
+        QVERIFY(!cards.at(0)->duration().has_value()); // reminders stay until closed
+    }
+};
+
+QTEST_MAIN(TestNotifications)
+#include "tst_notifications.moc"
