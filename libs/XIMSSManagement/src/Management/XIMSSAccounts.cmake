@@ -6,7 +6,8 @@
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
 # Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader.
+# Storage/HttpFileDownloader, Storage/UploadManager, Storage/EmailAttachment,
+# Storage/StorageFileDirItem.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/ObjectState.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -26,6 +27,8 @@ maerlune_core_library(XIMSSAccounts
         Settings/PrefSettingsManager.h Settings/PrefSettingsManager.cpp
         ChatV2/MessengerInfo.h ChatV2/MessengerInfo.cpp
         Storage/HttpFileDownloader.h Storage/HttpFileDownloader.cpp
+        Storage/UploadManager.h Storage/UploadManager.cpp Storage/EmailAttachment.h
+        Storage/StorageFileDirItem.h
         Calls/ExternalVcsManager.h
         Contacts/ContactsManager.h
         Storage/StorageManager.h
