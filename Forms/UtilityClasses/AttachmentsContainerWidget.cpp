@@ -70,6 +70,7 @@ void Ui_AttachmentsContainerWidget::setupUi(QFrame* container)
     verticalLayout = new QVBoxLayout(frameAttachmentsInfo);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setContentsMargins(12, 8, 12, 8);
+    verticalLayout->setSpacing(2);
 
     horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));

@@ -51,13 +51,14 @@ void Ui_TallAttachmentWidget::setupUi(QWidget* tile)
     gridLayout = new QGridLayout();
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setSpacing(4);
-    gridLayout->setContentsMargins(6, 8, 6, 7);
+    // Two title lines, the size row and the bar fit the 72 pixels of the tile.
+    gridLayout->setContentsMargins(6, 6, 6, 5);
 
     lblFilename = new ElidedLabel(tile);
     lblFilename->setObjectName(QStringLiteral("lblFilename"));
     lblFilename->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    lblFilename->setMinimumHeight(40);
-    lblFilename->setMaximumHeight(40);
+    lblFilename->setMinimumHeight(34);
+    lblFilename->setMaximumHeight(34);
     gridLayout->addWidget(lblFilename, 0, 0, 1, 3);
 
     lblIcon = new QFontIconLabel(tile);

@@ -1,11 +1,12 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|attachments] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
 // shared views) or "<theme>-people.png" (the people widgets) into FOLDER and quits.
 
+#include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
@@ -57,8 +58,8 @@ int main(int argc, char** argv)
         QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("kit, controls, views or people"),
-        QStringLiteral("page"), QStringLiteral("kit"));
+    const QCommandLineOption pageOption(QStringLiteral("page"),
+        QStringLiteral("kit, controls, views, people or attachments"), QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
     parser.addOption(pageOption);
@@ -80,6 +81,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("views")) {
         GalleryViewsPage views;
         return ShowGalleryPage(views, QSize(1000, 1100), folder, theme, page);
+    }
+    if (page == QLatin1String("attachments")) {
+        GalleryAttachmentsPage attachments;
+        return ShowGalleryPage(attachments, QSize(900, 520), folder, theme, page);
     }
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;
