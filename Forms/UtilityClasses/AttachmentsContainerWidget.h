@@ -12,6 +12,7 @@
 #include <memory>
 
 class EmailAttachment;
+class TransactionErrorInfo;
 class FrameBorderStyle;
 class HttpFileDownloader;
 class QFontIconButton;
@@ -167,6 +168,22 @@ public:
     void startFileUploadFromStorage(StorageFileDirItem* item);
     void setForwardedEmails(const QList<QSharedPointer<Kestrune::Mail::EMail>>& mails);
     TallAttachmentWidget* createWidget(const UploadAttachment& upload);
+
+    // The parts of the item being sent or saved (new values; the strip is not changed).
+    QVector<Kestrune::Mail::MIME> createUploadMimeAttachments() const;
+    QVector<Kestrune::Mail::MIME> createStorageMimeAttachments() const;
+    QVector<Kestrune::Mail::MIME> createEmailAttachments() const;
+    QVector<Kestrune::Mail::MIME> createCopyMimeAttachments() const;
+    QList<QPair<QString, Kestrune::Mail::MIME>> copyMimesWithMailbox() const;
+    QVector<Kestrune::Mail::MIME> currentAttachments() const;
+    /// The parts of the finished uploads for a mail to send; above @p sizeLimitMiB the
+    /// non-inline uploads are stored in the file storage, shared, and sent as links. Any
+    /// store or share failure is recorded in @p error (when given) and makes the result
+    /// unusable for sending. Waits for the server while the event loop keeps running.
+    QList<Kestrune::Mail::MIME> createNewAttachmentMime(int sizeLimitMiB, TransactionErrorInfo* error);
+    /// The storage name for a file moved into the file storage: base name, "-", six random
+    /// letters, and "." with the complete suffix when there is one.
+    static QString storageFileName(const QString& sourceFilePath);
 
     // Drag and drop.
     bool canAcceptMimeData(const QMimeData& data) const;

@@ -50,6 +50,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     TallAttachmentWidget.h TallAttachmentWidget.cpp
     AttachmentsContainerWidget.h AttachmentsContainerWidget.cpp
     AttachmentsContainerWidgetUpload.cpp AttachmentsContainerWidgetDownload.cpp
+    AttachmentsContainerWidgetSend.cpp
     # Layouts
     # Stand-ins of the controls group's widgets, to be removed when the real ones land
 )

@@ -7,7 +7,7 @@
 # Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
 # Storage/HttpFileDownloader, Storage/UploadManager, Storage/EmailAttachment,
-# Storage/StorageFileDirItem.
+# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/ObjectState.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -31,7 +31,8 @@ maerlune_core_library(XIMSSAccounts
         Storage/StorageFileDirItem.h
         Calls/ExternalVcsManager.h
         Contacts/ContactsManager.h
-        Storage/StorageManager.h
+        Storage/StorageManager.h Storage/StorageManager.cpp
+        Storage/StorageBase.h Storage/StorageCommands.h Storage/StorageCommands.cpp
         Calendar/CalendarsManager.h
         Calendar/EventProxyModelBase.h
         Crypto/CryptoManager.h

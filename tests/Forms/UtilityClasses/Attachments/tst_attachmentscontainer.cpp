@@ -20,15 +20,19 @@
 #include "Mail/Mailbox.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Storage/EmailAttachment.h"
+#include "Storage/StorageCommands.h"
 #include "Storage/StorageFileDirItem.h"
+#include "Storage/StorageManager.h"
 #include "Storage/UploadManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/TextUtils.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrlQuery>
 #include <QtGui/QClipboard>
 #include <QtGui/QDragEnterEvent>
 #include <QtNetwork/QNetworkAccessManager>
@@ -796,6 +800,164 @@ private Q_SLOTS:
         s.widget.setBorderPosition(AttachmentsContainerWidget::Top);
         QCOMPARE(s.widget.borderStyle()->side(), FrameBorderStyle::Side(FrameBorderStyle::Top));
         QCOMPARE(s.widget.rowBorderStyle()->side(), FrameBorderStyle::Side(FrameBorderStyle::Right));
+    }
+
+    void thePartsForSendingOfEveryKind()
+    {
+        Strip s(m_agent.get());
+        const QDir dir(folder("send"));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "notes.txt", "notes")));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "pasted.png", "png"), {}, true));
+        QTRY_COMPARE(s.changed.count(), 2);
+        MIME calendar(MimeType::Text, MimeSubtype::Calendar, "BEGIN:VCALENDAR", QStringLiteral("utf-8"));
+        calendar.setDisposition(QStringLiteral("attachment"));
+        s.widget.addCopyMimeAttachments(
+            MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11), calendar }, 9, "Archive");
+        StorageFileDirItem item(QStringLiteral("~/plan.odt"), 20);
+        s.widget.startFileUploadFromStorage(&item);
+        s.widget.setForwardedEmails({ EMail::makeFromXML(
+            QStringLiteral("<EMail><From>bob@example.test</From><Subject>Lunch</Subject></EMail>"), "INBOX", 3) });
+
+        const auto copies = s.widget.copyMimesWithMailbox();
+        QCOMPARE(copies.size(), 3); // the calendar part is taken twice: as a file and as an invitation
+        int copied = 0;
+        for (const auto& pair : copies) {
+            QCOMPARE(pair.first, QStringLiteral("Archive"));
+            if (pair.second.subtype() == MimeSubtype::Calendar)
+                QCOMPARE(pair.second.value(), QByteArray("BEGIN:VCALENDAR"));
+            else
+                copied += pair.second.isCopyMime() || !pair.second.folderName().isEmpty() ? 1 : 0;
+        }
+        QVERIFY(copied >= 1);
+        const auto uploads = s.widget.createUploadMimeAttachments();
+        QCOMPARE(uploads.size(), 2);
+        QCOMPARE(s.widget.createStorageMimeAttachments().size(), 1);
+        QCOMPARE(s.widget.createStorageMimeAttachments().first().serverFilePath(), QStringLiteral("~/plan.odt"));
+        QCOMPARE(s.widget.createEmailAttachments().size(), 1);
+        const auto all = s.widget.currentAttachments();
+        QCOMPARE(all.size(), 3 + 1 + 2 + 1);
+        QCOMPARE(all.at(3).serverFilePath(), QStringLiteral("~/plan.odt"));
+    }
+
+    void largeUploadsBecomeStorageLinks_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("links");
+        QTest::newRow("no limit") << -1 << false;
+        QTest::newRow("above the total") << 1 << false;
+        QTest::newRow("zero") << 0 << true;
+    }
+
+    void largeUploadsBecomeStorageLinks()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, links);
+        XIMSSAgent agent(m_info);
+        auto* storage = new StorageManager(&agent);
+        agent.attachPlugin(storage);
+        Strip s(&agent, false);
+        const QDir dir(folder("large"));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "report.final.pdf", QByteArray(10, 'r'))));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "pasted.png", "png"), {}, true));
+        QTRY_COMPARE(s.changed.count(), 2);
+
+        TransactionErrorInfo error;
+        const QList<MIME> parts = s.widget.createNewAttachmentMime(limit, &error);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(parts.size(), 2);
+        int inlineParts = 0;
+        QString link;
+        for (const MIME& part : parts) {
+            inlineParts += part.isInline() ? 1 : 0;
+            if (part.subtype() == MimeSubtype::AttachmentLink)
+                link = QString::fromUtf8(part.value());
+        }
+        QCOMPARE(inlineParts, 1);
+        QCOMPARE(!link.isEmpty(), links);
+        if (!links) {
+            QCOMPARE(parts, s.widget.createUploadMimeAttachments().toList());
+            QVERIFY(storage->findChildren<StorageCommandBase*>().isEmpty());
+            return;
+        }
+        const QUrl url(link);
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^/~alice/private/settings/imFiles/report-[a-zA-Z]{6}\\.final\\.pdf$"))
+                .match(url.path())
+                .hasMatch());
+        const QString password = QUrlQuery(url).queryItemValue(QStringLiteral("password"));
+        QCOMPARE(password.size(), 10);
+    }
+
+    void aFailedStoreOrShareIsAFailure_data()
+    {
+        QTest::addColumn<bool>("storeFails");
+        QTest::newRow("store") << true;
+        QTest::newRow("share") << false;
+    }
+
+    void aFailedStoreOrShareIsAFailure()
+    {
+        QFETCH(bool, storeFails);
+        XIMSSAgent agent(m_info);
+        agent.attachPlugin(new StorageManager(&agent));
+        Strip s(&agent, false);
+        QVERIFY(s.widget.startFileUpload(writeFile(QDir(folder("failshare")), "big.bin", QByteArray(10, 'b'))));
+        QTRY_COMPARE(s.changed.count(), 1);
+        const TransactionErrorInfo refusal(5, QStringLiteral("Quota exceeded"), QStringLiteral("fileStore"));
+        if (storeFails)
+            FileStoreCommand::setSimulatedFailure(refusal);
+        else
+            StorageCommandShare::setSimulatedFailure(refusal);
+        TransactionErrorInfo error;
+        const QList<MIME> parts = s.widget.createNewAttachmentMime(0, &error);
+        FileStoreCommand::setSimulatedFailure({});
+        StorageCommandShare::setSimulatedFailure({});
+        QCOMPARE(error.responseCode(), 5);
+        QCOMPARE(error.responseText(), QStringLiteral("Quota exceeded"));
+        QVERIFY(parts.isEmpty());
+        QCOMPARE(s.widget.countAttachments(), 1); // the strip is unchanged
+    }
+
+    void theStripMayGoAwayWhileItsPartsAreStored()
+    {
+        XIMSSAgent agent(m_info);
+        agent.attachPlugin(new StorageManager(&agent));
+        QPointer<AttachmentsContainerWidget> strip = new AttachmentsContainerWidget;
+        strip->init(&agent);
+        QSignalSpy changed(strip.data(), &AttachmentsContainerWidget::attachmentsChanged);
+        const QDir dir(folder("goaway"));
+        QVERIFY(strip->startFileUpload(writeFile(dir, "a.bin", QByteArray(10, 'a'))));
+        QVERIFY(strip->startFileUpload(writeFile(dir, "b.bin", QByteArray(10, 'b'))));
+        QTRY_COMPARE(changed.count(), 2);
+        const QString first = strip->uploadAttachments().first().uploadId;
+        // While the commands run, a tile goes and then the whole strip (the composer closed).
+        QTimer::singleShot(0, strip, [strip, first]() {
+            strip->removeAttachment(first);
+            strip->deleteLater();
+        });
+        TransactionErrorInfo error;
+        const QList<MIME> parts = strip->createNewAttachmentMime(0, &error);
+        QVERIFY(!strip);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(parts.size(), 2); // what was asked for when sending started
+    }
+
+    void storageNamesKeepTheSuffixAndNeverEndInADot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("two suffixes") << "/a/report.final.pdf"
+                                      << "^report-[a-zA-Z]{6}\\.final\\.pdf$";
+        QTest::newRow("no suffix") << "/a/README"
+                                   << "^README-[a-zA-Z]{6}$";
+    }
+
+    void storageNamesKeepTheSuffixAndNeverEndInADot()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, pattern);
+        const QString name = AttachmentsContainerWidget::storageFileName(path);
+        QVERIFY2(QRegularExpression(pattern).match(name).hasMatch(), qPrintable(name));
     }
 
     void withoutAnAgentNothingIsUploaded()

@@ -1,0 +1,60 @@
+#pragma once
+
+// Stand-in of the storage entries, reduced to what the attachment strip stores and shares:
+// folder, name, size and the access password of a shared entry. The file-storage subsystem
+// replaces it.
+
+#include <QDateTime>
+#include <QSharedPointer>
+#include <QString>
+
+namespace Kestrune::Storage {
+
+class StorageBase
+{
+public:
+    StorageBase(const QString& folder, const QString& name)
+        : m_folder(folder)
+        , m_name(name)
+    {
+    }
+    virtual ~StorageBase() = default;
+
+    QString name() const { return m_name; }
+    QString folder() const { return m_folder; }
+    /// The entry's path in the storage: the folder, "/" and the name.
+    QString fullName() const { return m_folder.isEmpty() ? m_name : m_folder + QLatin1Char('/') + m_name; }
+    QString accessPwd() const { return m_accessPwd; }
+    void setAccessPwd(const QString& password) { m_accessPwd = password; }
+
+private:
+    QString m_folder;
+    QString m_name;
+    QString m_accessPwd;
+};
+
+class StorageFile : public StorageBase
+{
+public:
+    StorageFile(const QString& folder, const QString& name, QSharedPointer<StorageBase> parent, qint64 size,
+        const QDateTime& modified, const QDateTime& localModified)
+        : StorageBase(folder, name)
+        , m_parent(parent)
+        , m_size(size)
+        , m_modified(modified)
+        , m_localModified(localModified)
+    {
+    }
+
+    qint64 size() const { return m_size; }
+    QDateTime timeModified() const { return m_modified; }
+    QDateTime localTimeModified() const { return m_localModified; }
+
+private:
+    QSharedPointer<StorageBase> m_parent;
+    qint64 m_size = 0;
+    QDateTime m_modified;
+    QDateTime m_localModified;
+};
+
+} // namespace Kestrune::Storage
