@@ -4,4 +4,5 @@ list(APPEND UTILITY_CLASSES_SOURCES
     BaseAttachmentWidget.h BaseAttachmentWidget.cpp
     ParticipantButton.h ParticipantButton.cpp
     WarningOutsideAddressDomainWidget.h WarningOutsideAddressDomainWidget.cpp
+    PeerListSelectorWidget.h PeerListSelectorWidget.cpp
 )

@@ -30,7 +30,7 @@ maerlune_core_library(XIMSSAccounts
         Storage/UploadManager.h Storage/UploadManager.cpp Storage/EmailAttachment.h
         Storage/StorageFileDirItem.h
         Calls/ExternalVcsManager.h
-        Contacts/ContactsManager.h
+        Contacts/ContactsManager.h Contacts/AddressGroupPeer.h
         Storage/StorageManager.h Storage/StorageManager.cpp
         Storage/StorageBase.h Storage/StorageCommands.h Storage/StorageCommands.cpp
         Calendar/CalendarsManager.h
