@@ -5,4 +5,5 @@ list(APPEND UTILITY_CLASSES_SOURCES
     ParticipantButton.h ParticipantButton.cpp
     WarningOutsideAddressDomainWidget.h WarningOutsideAddressDomainWidget.cpp
     PeerListSelectorWidget.h PeerListSelectorWidget.cpp
+    PeerTreeSelectorWidget.h PeerTreeSelectorWidget.cpp
 )

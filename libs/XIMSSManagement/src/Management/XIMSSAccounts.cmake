@@ -7,7 +7,8 @@
 # Calendar/CalendarsManager, Crypto/CryptoManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
 # Storage/HttpFileDownloader, Storage/UploadManager, Storage/EmailAttachment,
-# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands.
+# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands,
+# Contacts/AddressGroupPeer, Contacts/ContactsPeerModelCompleter.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/ObjectState.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -31,6 +32,7 @@ maerlune_core_library(XIMSSAccounts
         Storage/StorageFileDirItem.h
         Calls/ExternalVcsManager.h
         Contacts/ContactsManager.h Contacts/AddressGroupPeer.h
+        Contacts/ContactsPeerModelCompleter.h Contacts/ContactsPeerModelCompleter.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp
         Storage/StorageBase.h Storage/StorageCommands.h Storage/StorageCommands.cpp
         Calendar/CalendarsManager.h

@@ -5,6 +5,7 @@
 // groups with their members) that its owner fills; the module's own subsystem replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
+#include "Contacts/ContactsPeerModelCompleter.h"
 #include "Contacts/Peer.h"
 
 #include <QList>
@@ -40,6 +41,17 @@ public:
             if (record.second == type && record.first && record.first->getPeer() == peer)
                 return record.first;
         return {};
+    }
+
+    /// A new list model (owned by the caller) over the account's contacts, at most 30 rows.
+    ContactsPeerModelCompleter* createPeerModelCompleter(bool flag)
+    {
+        Q_UNUSED(flag)
+        QList<QSharedPointer<Peer>> book;
+        for (const auto& record : qAsConst(m_records))
+            if (record.second != AddressBookGroup)
+                book << record.first;
+        return new ContactsPeerModelCompleter(book, 30);
     }
 
     /// Stand-in book: adds a record of a kind.
