@@ -1,6 +1,6 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|attachments] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|attachments|pickers] [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
@@ -10,6 +10,7 @@
 #include "GalleryControlsPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
+#include "GalleryPickersPage.h"
 #include "GalleryScreenshots.h"
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people or attachments"), QStringLiteral("page"), QStringLiteral("kit"));
+        QStringLiteral("kit, controls, views, people, attachments or pickers"), QStringLiteral("page"),
+        QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
     parser.addOption(pageOption);
@@ -85,6 +87,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("attachments")) {
         GalleryAttachmentsPage attachments;
         return ShowGalleryPage(attachments, QSize(900, 520), folder, theme, page);
+    }
+    if (page == QLatin1String("pickers")) {
+        GalleryPickersPage pickers;
+        return ShowGalleryPage(pickers, QSize(900, 420), folder, theme, page);
     }
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;
