@@ -6,4 +6,5 @@ list(APPEND UTILITY_CLASSES_SOURCES
     WarningOutsideAddressDomainWidget.h WarningOutsideAddressDomainWidget.cpp
     PeerListSelectorWidget.h PeerListSelectorWidget.cpp
     PeerTreeSelectorWidget.h PeerTreeSelectorWidget.cpp
+    SubscribeWidget.h SubscribeWidget.cpp
 )

@@ -35,6 +35,7 @@ maerlune_core_library(XIMSSAccounts
         Contacts/ContactsPeerModelCompleter.h Contacts/ContactsPeerModelCompleter.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp
         Storage/StorageBase.h Storage/StorageCommands.h Storage/StorageCommands.cpp
+        Storage/ISubscriptionManager.h
         Calendar/CalendarsManager.h
         Calendar/EventProxyModelBase.h
         Crypto/CryptoManager.h
