@@ -4,11 +4,13 @@
 
 #include "UtilityClasses/PeerListSelectorWidget.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Contacts/AddressGroupPeer.h"
 #include "Contacts/ContactsManager.h"
+#include "Storage/StorageManager.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtGui/QStandardItemModel>
@@ -30,6 +32,12 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
             QSharedPointer<Peer>::create("carl@elsewhere.org", "Carl Ode"), ContactsManager::AddressBook);
         contacts->addRecord(QSharedPointer<Peer>::create("dee@example.com", "Dee Park"), ContactsManager::AddressBook);
         made->attachPlugin(contacts);
+        auto* storage = new StorageManager(made);
+        storage->setSharedFolders(QStringLiteral("ann"),
+            { QStringLiteral("~ann/Photos"), QStringLiteral("~ann/Photos/2024"),
+                QStringLiteral("~ann/Projects/Plans") });
+        storage->addSubscription({ QStringLiteral("~ann/Photos/2024") });
+        made->attachPlugin(storage);
         return made;
     }();
     return agent;
@@ -50,7 +58,8 @@ GalleryPickersPage::GalleryPickersPage(QWidget* parent)
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("Address field"), makeAddressField()), 0, 0);
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("Contact picker"), makeContactPicker()), 0, 1, 2, 1);
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("Tree combo box"), makeTreeCombo()), 1, 0);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Folder subscription"), makeSubscription()), 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 }
@@ -90,4 +99,15 @@ QWidget* GalleryPickersPage::makeTreeCombo()
     combo->setModel(model);
     combo->selectIndex(chosen->index());
     return combo;
+}
+
+QWidget* GalleryPickersPage::makeSubscription()
+{
+    // The pop-up's content, shown in place, with the shared folders of "ann".
+    SubscribeWidget* panel = SubscribeWidgetFactory::create(galleryAgent()->getPlugin<StorageManager>(), nullptr);
+    panel->setWindowFlags(Qt::Widget);
+    panel->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel->setFixedSize(361, 331);
+    panel->fetchFoldersFor(QStringLiteral("ann"));
+    return panel;
 }

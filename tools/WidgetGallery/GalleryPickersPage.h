@@ -16,4 +16,5 @@ private:
     QWidget* makeAddressField();
     QWidget* makeContactPicker();
     QWidget* makeTreeCombo();
+    QWidget* makeSubscription();
 };

@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     }
     if (page == QLatin1String("pickers")) {
         GalleryPickersPage pickers;
-        return ShowGalleryPage(pickers, QSize(900, 420), folder, theme, page);
+        return ShowGalleryPage(pickers, QSize(900, 820), folder, theme, page);
     }
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;
