@@ -4,4 +4,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     BaseAttachmentWidget.h BaseAttachmentWidget.cpp
     ParticipantButton.h ParticipantButton.cpp
     WarningOutsideAddressDomainWidget.h WarningOutsideAddressDomainWidget.cpp
+    PeerListSelectorWidget.h PeerListSelectorWidget.cpp
+    PeerTreeSelectorWidget.h PeerTreeSelectorWidget.cpp
+    SubscribeWidget.h SubscribeWidget.cpp
 )

@@ -1,6 +1,7 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print|signin] [--screenshot FOLDER]
+//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print|signin|attachments|pickers]
+//   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
@@ -8,9 +9,11 @@
 // access-rights dialog), "<theme>-print.png" (the print preview) or "<theme>-signin.png"
 // (the sign-in pages and the notification window) into FOLDER and quits.
 
+#include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
+#include "GalleryPickersPage.h"
 #include "GalleryPrintPage.h"
 #include "GalleryRightsPage.h"
 #include "GalleryScreenshots.h"
@@ -63,8 +66,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people, rights, print or signin"), QStringLiteral("page"),
-        QStringLiteral("kit"));
+        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments or pickers"),
+        QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
     parser.addOption(pageOption);
@@ -90,6 +93,14 @@ int main(int argc, char** argv)
     if (page == QLatin1String("signin")) {
         GallerySignInPage signIn;
         return ShowGalleryPage(signIn, QSize(1860, 1000), folder, theme, page);
+    }
+    if (page == QLatin1String("attachments")) {
+        GalleryAttachmentsPage attachments;
+        return ShowGalleryPage(attachments, QSize(900, 520), folder, theme, page);
+    }
+    if (page == QLatin1String("pickers")) {
+        GalleryPickersPage pickers;
+        return ShowGalleryPage(pickers, QSize(900, 820), folder, theme, page);
     }
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;

@@ -12,3 +12,12 @@ maerlune_add_test(tst_fontcontrols SOURCES FontControls/tst_fontcontrols.cpp LIB
 maerlune_add_test(tst_calendarwidgetext SOURCES CalendarWidget/tst_calendarwidgetext.cpp LIBS Maerlune::UtilityClasses)
 maerlune_add_test(tst_extendedviews SOURCES ExtendedViews/tst_extendedviews.cpp LIBS Maerlune::UtilityClasses)
 maerlune_add_test(tst_widgetitemdelegate SOURCES WidgetItemDelegate/tst_widgetitemdelegate.cpp LIBS Maerlune::UtilityClasses)
+maerlune_add_test(tst_attachmentscontainer
+    SOURCES Attachments/tst_attachmentscontainer.cpp Attachments/AttachmentsTestSupport.h ControlsTestSupport.h
+    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail Maerlune::XimssTestServer
+         Maerlune::ApplicationShell Maerlune::XIMSSLocalSettings
+    DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/Attachments/data)
+maerlune_add_test(tst_tallattachmentwidget
+    SOURCES Attachments/tst_tallattachmentwidget.cpp Attachments/AttachmentsTestSupport.h ControlsTestSupport.h
+    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail)
+maerlune_add_test(tst_promise SOURCES Promise/tst_promise.cpp LIBS Maerlune::LibCore)

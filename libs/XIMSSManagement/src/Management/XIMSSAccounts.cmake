@@ -9,8 +9,9 @@
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
 # Calendar/CalendarsManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader, Calendar/CalendarEvent, Storage/StorageBase,
-# Chat/DialogHistoryNote.
+# Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote, Storage/UploadManager,
+# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands,
+# Contacts/AddressGroupPeer, Contacts/ContactsPeerModelCompleter.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -30,9 +31,14 @@ maerlune_core_library(XIMSSAccounts
         Settings/PrefSettingsManager.h Settings/PrefSettingsManager.cpp
         ChatV2/MessengerInfo.h ChatV2/MessengerInfo.cpp
         Storage/HttpFileDownloader.h Storage/HttpFileDownloader.cpp
+        Storage/UploadManager.h Storage/UploadManager.cpp
+        Storage/StorageFileDirItem.h
         Calls/ExternalVcsManager.h
-        Contacts/ContactsManager.h
-        Storage/StorageManager.h Storage/StorageBase.h
+        Contacts/ContactsManager.h Contacts/AddressGroupPeer.h
+        Contacts/ContactsPeerModelCompleter.h Contacts/ContactsPeerModelCompleter.cpp
+        Storage/StorageManager.h Storage/StorageManager.cpp
+        Storage/StorageBase.h Storage/StorageCommands.h Storage/StorageCommands.cpp
+        Folders/ISubscriptionManager.h
         Calendar/CalendarsManager.h Calendar/CalendarEvent.h
         Calendar/EventProxyModelBase.h
         Crypto/Certificate.h Crypto/Certificate.cpp

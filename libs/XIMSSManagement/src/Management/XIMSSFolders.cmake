@@ -8,7 +8,7 @@
 maerlune_core_library(XIMSSFolders
     SOURCES
         Mail/MailboxDbProvider.h Mail/MailboxDbProvider.cpp
-        Folders/ISubscriptionManager.h Folders/IFolderManager.h Folders/IAccessNoticeSender.h
+        Folders/IFolderManager.h Folders/IAccessNoticeSender.h
         Folders/FolderRequests.h Folders/FolderRequests.cpp
         Folders/FolderReaderInterface.h Folders/FolderReaderInterface.cpp
         Folders/FolderReader.h Folders/FolderReader.cpp

@@ -34,6 +34,7 @@ bool HttpFileDownloader::start()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, [this]() { m_file.write(m_reply->readAll()); });
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpFileDownloader::updateProgress);
     connect(m_reply, &QNetworkReply::finished, this, &HttpFileDownloader::onFinished);
     return true;
 }

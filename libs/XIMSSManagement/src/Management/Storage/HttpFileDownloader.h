@@ -22,12 +22,15 @@ public:
     ~HttpFileDownloader() override;
 
     void setDownloadUrl(const QUrl& url) { m_url = url; }
+    QUrl downloadUrl() const { return m_url; }
+    QString targetFilePath() const { return m_file.fileName(); }
     void setTargetFilePath(const QString& path, qint64 expectedSize);
     bool start();
     void stop();
 
 Q_SIGNALS:
     void complete();
+    void updateProgress(qint64 received, qint64 total);
     void stopped();
     void exceptionReceived(const QString& text);
 

@@ -1,7 +1,11 @@
 #pragma once
 
-// Stand-in of a file-storage entry, reduced to its names; the file storage core replaces it.
+// Stand-in of the storage entries, reduced to what the attachment strip stores and shares:
+// folder, name, size and the access password of a shared entry. The file-storage subsystem
+// replaces it.
 
+#include <QDateTime>
+#include <QSharedPointer>
 #include <QString>
 
 namespace Kestrune::Storage {
@@ -9,18 +13,54 @@ namespace Kestrune::Storage {
 class StorageBase
 {
 public:
+    /// An entry by its full path: the folder is what comes before the last "/".
     explicit StorageBase(const QString& fullName = QString())
-        : m_fullName(fullName)
+        : m_folder(fullName.section(QLatin1Char('/'), 0, -2))
+        , m_name(fullName.section(QLatin1Char('/'), -1))
+    {
+    }
+    StorageBase(const QString& folder, const QString& name)
+        : m_folder(folder)
+        , m_name(name)
     {
     }
     virtual ~StorageBase() = default;
-    /// The entry's full storage path.
-    QString fullName() const { return m_fullName; }
-    /// The entry's file or folder name: the last part of the path.
-    QString name() const { return m_fullName.section(QLatin1Char('/'), -1); }
+
+    QString name() const { return m_name; }
+    QString folder() const { return m_folder; }
+    /// The entry's path in the storage: the folder, "/" and the name.
+    QString fullName() const { return m_folder.isEmpty() ? m_name : m_folder + QLatin1Char('/') + m_name; }
+    QString accessPwd() const { return m_accessPwd; }
+    void setAccessPwd(const QString& password) { m_accessPwd = password; }
 
 private:
-    QString m_fullName;
+    QString m_folder;
+    QString m_name;
+    QString m_accessPwd;
+};
+
+class StorageFile : public StorageBase
+{
+public:
+    StorageFile(const QString& folder, const QString& name, QSharedPointer<StorageBase> parent, qint64 size,
+        const QDateTime& modified, const QDateTime& localModified)
+        : StorageBase(folder, name)
+        , m_parent(parent)
+        , m_size(size)
+        , m_modified(modified)
+        , m_localModified(localModified)
+    {
+    }
+
+    qint64 size() const { return m_size; }
+    QDateTime timeModified() const { return m_modified; }
+    QDateTime localTimeModified() const { return m_localModified; }
+
+private:
+    QSharedPointer<StorageBase> m_parent;
+    qint64 m_size = 0;
+    QDateTime m_modified;
+    QDateTime m_localModified;
 };
 
 } // namespace Kestrune::Storage

@@ -24,6 +24,13 @@ public:
     /// Id -1, the part's id, its disposition name (an attached message without one is
     /// "fwd E-Mail.eml"), its estimated size and its body.
     explicit EmailAttachment(const Kestrune::Mail::MIME& part);
+    /// An attachment held in memory: @p size -1 takes the data's size.
+    EmailAttachment(const QString& name, const QByteArray& data, qint64 size = -1)
+        : m_name(name)
+        , m_size(size < 0 ? data.size() : size)
+        , m_data(data)
+    {
+    }
 
     int id() const { return m_id; }
     QString partId() const { return m_partId; }
@@ -31,6 +38,7 @@ public:
     qint64 size() const { return m_size; }
     QByteArray data() const { return m_data; }
     void setData(const QByteArray& data) { m_data = data; }
+    bool isNull() const { return m_data.isNull(); }
 
     /// A path inside @p folder that nothing uses yet for this attachment's name: the name
     /// itself or its first free numbered alternative ("a (1).pdf").

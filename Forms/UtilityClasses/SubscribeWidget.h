@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QtCore/QMap>
+#include <QtSql/QSqlDatabase>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+class ContactsPeerModelCompleter;
+class LoadingWidget;
+class NotificationError;
+class PrimaryButton;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class SearchWidgetBase;
+class StorageManager;
+namespace Kestrune::Environment {
+class ISubscriptionManager;
+}
+
+/// The form of SubscribeWidget.
+class Ui_SubscribeWidget
+{
+public:
+    void setupUi(QWidget* widget);
+
+    QVBoxLayout* verticalLayout_3 = nullptr;
+    QLabel* lblTitle = nullptr;
+    QFrame* frameInput = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    SearchWidgetBase* searchWidget = nullptr;
+    QStackedWidget* stackedWidget = nullptr;
+    QFrame* framePlaceholder = nullptr;
+    QVBoxLayout* verticalLayout_2 = nullptr;
+    LoadingWidget* loadAnimation = nullptr;
+    QLabel* lblPlaceholder = nullptr;
+    QTreeView* treeViewContacts = nullptr;
+    QFrame* frameFolders = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QTreeWidget* treeWidgetFolders = nullptr;
+    PrimaryButton* btnSubscribe = nullptr;
+};
+
+/// The pop-up panel for subscribing to folders another user shares with the account: name
+/// the user (typed or picked among the contacts), tick the shared folders, "Subscribe".
+/// All server work is the subscription manager's.
+class SubscribeWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SubscribeWidget(
+        Kestrune::Environment::ISubscriptionManager* manager, const QSqlDatabase& database, QWidget* parent = nullptr);
+    ~SubscribeWidget() override;
+
+    void fetchFoldersFor(const QString& user);
+    void clear();
+    QString defaultPlaceholder() const;
+    const Ui_SubscribeWidget& form() const { return *ui; }
+    /// The folder items by their path below the user's root.
+    QMap<QString, QTreeWidgetItem*> folderItems() const { return m_items; }
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private Q_SLOTS:
+    void onUserClicked(const QModelIndex& index);
+    void onTextChanged(const QString& text);
+    void onSubscribeClicked();
+    void onFoldersReceived(const QString& filter, const QStringList& folders);
+    void onError(const NotificationError& error);
+
+private:
+    void init();
+    friend struct SubscribeWidgetFactory;
+
+    std::unique_ptr<Ui_SubscribeWidget> ui;
+    Kestrune::Environment::ISubscriptionManager* m_manager;
+    QSqlDatabase m_database;
+    ContactsPeerModelCompleter* m_contactsModel = nullptr;
+    QMap<QString, QTreeWidgetItem*> m_items;
+};
+
+/// Makes subscription panels for the managers that offer subscriptions and binds the
+/// manager's answer to the panel.
+struct SubscribeWidgetFactory
+{
+    /// Null (and a critical log entry) without a manager.
+    static SubscribeWidget* create(StorageManager* manager, QWidget* parent);
+    /// The same, then asks for the folders of the user whose root holds @p fullName ("~user/...").
+    static SubscribeWidget* create(StorageManager* manager, const QString& fullName, QWidget* parent);
+};

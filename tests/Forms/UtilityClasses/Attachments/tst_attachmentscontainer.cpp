@@ -1,0 +1,973 @@
+// The attachment strip against the loopback XIMSS server: uploads (through the upload
+// stand-in), reading a received mail's parts into tiles, downloads over real HTTP, the tile
+// menus, drops, and the safety rules for names and links that come with mail.
+
+#include "../ControlsTestSupport.h"
+#include "AttachmentsTestSupport.h"
+
+#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/FrameBorderStyle.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/TallAttachmentWidget.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/XIMSSUrls.h"
+#include "Mail/Archiving/EmailAttachment.h"
+#include "Mail/EMail.h"
+#include "Mail/MailClipboard.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailManager.h"
+#include "Mail/Mailbox.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Storage/StorageCommands.h"
+#include "Storage/StorageFileDirItem.h"
+#include "Storage/StorageManager.h"
+#include "Storage/UploadManager.h"
+#include "Utils/FileSystemUtils.h"
+#include "Utils/TextUtils.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QClipboard>
+#include <QtGui/QDragEnterEvent>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtSql/QSqlDatabase>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+
+using namespace AttachmentsTest;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::MIME;
+using Kestrune::Mail::MimeCollection;
+
+namespace {
+
+MIME filePart(MimeType type, const QString& partId, const QString& name, qint64 size,
+    const QString& disposition = QStringLiteral("attachment"))
+{
+    MIME part(type, MimeSubtype::Data, QByteArray(), QString());
+    part.setPartID(partId);
+    part.setDispositionName(name);
+    part.setDisposition(disposition);
+    part.setEstimatedSize(size);
+    return part;
+}
+
+MIME linkPart(const QString& url)
+{
+    return MIME(MimeType::Text, MimeSubtype::AttachmentLink, url.toUtf8(), QStringLiteral("utf-8"));
+}
+
+QString writeFile(const QDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(data);
+    return path;
+}
+
+QStringList titles(const AttachmentsContainerWidget& container)
+{
+    QStringList list;
+    for (TallAttachmentWidget* tile : container.tiles())
+        list << tile->title();
+    return list;
+}
+
+} // namespace
+
+class AttachmentsContainerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    XimssTest::XimssTestServer m_server;
+    QSharedPointer<XIMSSConnectionInfo> m_info;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    QTemporaryDir m_dir;
+
+    /// A container bound to the account and to the server's message (UID 1 in INBOX).
+    struct Strip
+    {
+        explicit Strip(XIMSSAgent* agent, bool withMail = true)
+        {
+            if (withMail)
+                widget.init(agent, EMail::makeFromXML(QStringLiteral("<EMail/>"), QStringLiteral("INBOX"), 1));
+            else
+                widget.init(agent);
+            widget.resize(700, 89);
+            widget.show();
+        }
+        AttachmentsContainerWidget widget;
+        QSignalSpy changed { &widget, &AttachmentsContainerWidget::attachmentsChanged };
+        QSignalSpy removed { &widget, &AttachmentsContainerWidget::attachmentRemoved };
+        QSignalSpy notices { &widget, &AttachmentsContainerWidget::noticeRequested };
+        QString count() const { return widget.form().lblAttachmentCount->text(); }
+        QString total() const { return widget.form().lblTotalSize->text(); }
+        TallAttachmentWidget* tile(const QString& title) const
+        {
+            for (TallAttachmentWidget* tile : widget.tiles())
+                if (tile->title() == title)
+                    return tile;
+            return nullptr;
+        }
+    };
+
+    QString folder(const QString& name)
+    {
+        QDir(m_dir.path()).mkpath(name);
+        return m_dir.filePath(name);
+    }
+
+    void setDownloadFolder(const QString& path)
+    {
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("StorageDefaultDownloadPath"), path);
+    }
+
+    /// Opens the folder view the download URLs of INBOX name, as the mail list would.
+    bool openInboxView()
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(XIMSS::Urls::sessionUrl(m_info));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml"));
+        const QString body = QStringLiteral("<XIMSS><folderOpen id=\"1\" folder=\"%1\" mailbox=\"INBOX\"/></XIMSS>")
+                                 .arg(Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")));
+        QNetworkReply* reply = network.post(request, body.toUtf8());
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!finished.wait(10000))
+            return false;
+        const QByteArray answer = reply->readAll();
+        reply->deleteLater();
+        return answer.contains("folderReport") || answer.contains("response id=\"1\"/>");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ControlsTest::setUpApplication(true);
+        QVERIFY(m_dir.isValid());
+        GuiApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>(new QSettings(m_dir.filePath("gui.ini"), QSettings::IniFormat)));
+        QString error;
+        QVERIFY2(
+            m_server.loadFixture(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/mailserver.json"), &error), qPrintable(error));
+        QVERIFY(m_server.listen());
+        m_info = QSharedPointer<XIMSSConnectionInfo>::create();
+        m_info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
+        m_info->setSSL(false);
+        m_info->setSessionId(m_server.openSession(QStringLiteral("alice")));
+        m_agent = std::make_unique<XIMSSAgent>(m_info);
+        QVERIFY(openInboxView());
+    }
+
+    void cleanup()
+    {
+        UploadManager::setSimulatedFailure(QString());
+        m_server.clearRequests();
+    }
+
+    void aNewStripShowsNothingAndTheSizePlaceholderOnlyAfterALanguageChange()
+    {
+        Strip s(m_agent.get());
+        QCOMPARE(s.count(), QStringLiteral("0"));
+        QCOMPARE(s.total(), AppUtils::Text::bytesToHuman(0));
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(&s.widget, &change);
+        QCOMPARE(s.total(), QStringLiteral("< size >"));
+        s.widget.updateGui();
+        QCOMPARE(s.total(), AppUtils::Text::bytesToHuman(0));
+        QVERIFY(!s.widget.hasAttachments());
+    }
+
+    void finishedUploadsCountAndInlineOnesAreHidden()
+    {
+        Strip s(m_agent.get(), false);
+        const QDir dir(folder("uploads"));
+        const QString plain = writeFile(dir, "notes.txt", QByteArray(1000, 'a'));
+        const QString picture = writeFile(dir, "pasted.png", QByteArray(2000, 'b'));
+        QVERIFY(s.widget.startFileUpload(plain));
+        QVERIFY(s.widget.startFileUpload(picture, {}, true));
+        QCOMPARE(s.changed.count(), 0); // starting is not a change
+        QTRY_COMPARE(s.changed.count(), 2);
+
+        QCOMPARE(s.widget.countAttachments(), 1);
+        QCOMPARE(s.widget.uploadAttachmentsSize(), 1000);
+        QVERIFY(s.widget.hasInlineAttachments());
+        QCOMPARE(s.count(), QStringLiteral("1"));
+        QCOMPARE(s.total(), AppUtils::Text::bytesToHuman(1000));
+        QVERIFY(s.tile("pasted.png")->isHidden());
+        QVERIFY(!s.tile("notes.txt")->isHidden());
+        QCOMPARE(s.tile("notes.txt")->status(), TallAttachmentWidget::Ready);
+        QCOMPARE(menuTexts(s.tile("notes.txt")), (QStringList { "Open", "Download", "Download as...", "-", "Delete" }));
+
+        const auto records = s.widget.uploadAttachments();
+        QCOMPARE(records.size(), 2);
+        for (const auto& record : records) {
+            QCOMPARE(s.widget.filePathForUploadId(record.uploadId), record.sourceFilePath);
+            QVERIFY(record.viewUrl.contains(m_info->getSessionId()));
+            QCOMPARE(record.toMime().isInline(), record.isInline);
+        }
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("missing") << "none.pdf" << false << "Failed to upload the file \"none.pdf\"" << true;
+        QTest::newRow("zero bytes") << "e.txt" << true << "Zero-byte file \"e.txt\" can not be attached " << false;
+        QTest::newRow("folder") << "photos" << false << "Failed to upload the file \"photos\"" << true;
+    }
+
+    void refusedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, create);
+        QFETCH(QString, text);
+        QFETCH(bool, error);
+        Strip s(m_agent.get(), false);
+        const QDir dir(folder("refused"));
+        QString path = dir.filePath(name);
+        if (create)
+            QVERIFY(!writeFile(dir, name, QByteArray()).isEmpty());
+        if (name == QLatin1String("photos"))
+            QVERIFY(dir.mkpath(name));
+        QVERIFY(!s.widget.startFileUpload(path));
+        QCOMPARE(s.notices.count(), 1);
+        QCOMPARE(s.notices.first().at(0).toString(), QStringLiteral("Attachments"));
+        QCOMPARE(s.notices.first().at(1).toString(), text);
+        QCOMPARE(s.notices.first().at(2).toBool(), error);
+        QVERIFY(s.widget.tiles().isEmpty());
+    }
+
+    void theSamePathIsRefusedWhileUploadingAndAfterwards()
+    {
+        Strip s(m_agent.get(), false);
+        const QString path = writeFile(QDir(folder("twice")), "twice.txt", "data");
+        QVERIFY(s.widget.startFileUpload(path));
+        QVERIFY(!s.widget.startFileUpload(path));
+        QCOMPARE(s.widget.tiles().size(), 1);
+        QTRY_COMPARE(s.changed.count(), 1);
+        QVERIFY(!s.widget.startFileUpload(path));
+        QCOMPARE(s.widget.tiles().size(), 1);
+        QCOMPARE(s.notices.count(), 0);
+    }
+
+    void aFailedUploadOffersDeleteAndRepeat()
+    {
+        Strip s(m_agent.get(), false);
+        const QDir dir(folder("failing"));
+        UploadManager::setSimulatedFailure(QStringLiteral("Connection lost"));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "a.txt", "aaa")));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "b.txt", "bbb")));
+        QTRY_COMPARE(s.widget.errorCount(), 2);
+        UploadManager::setSimulatedFailure(QString());
+
+        TallAttachmentWidget* a = s.tile("a.txt");
+        TallAttachmentWidget* b = s.tile("b.txt");
+        QCOMPARE(a->status(), TallAttachmentWidget::Error);
+        QCOMPARE(menuTexts(a), (QStringList { "Delete", "Repeat" }));
+        QCOMPARE(s.widget.errorList(), QStringList { "Connection lost" });
+        QCOMPARE(a->form().btnAction->toolTip(), QStringLiteral("Connection lost"));
+        QVERIFY(s.widget.hasErrors());
+        QCOMPARE(s.widget.countAttachments(), 0);
+
+        // The tile's own repeat button, clicked.
+        s.changed.clear();
+        QTest::mouseClick(a->form().btnAction, Qt::LeftButton);
+        QCOMPARE(s.widget.errorCount(), 1);
+        QCOMPARE(s.changed.count(), 1);
+        QTRY_COMPARE(a->status(), TallAttachmentWidget::Ready);
+        QCOMPARE(s.widget.countAttachments(), 1);
+
+        // "Delete" on the other one.
+        menuAction(b, QStringLiteral("Delete"))->trigger();
+        QCOMPARE(s.widget.errorCount(), 0);
+        QVERIFY(!s.widget.hasErrors());
+        QCOMPARE(titles(s.widget), QStringList { "a.txt" });
+    }
+
+    void removeAllErrorsRemovesOnlyTheFailedTiles()
+    {
+        Strip s(m_agent.get(), false);
+        const QDir dir(folder("errors"));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "good.txt", "good")));
+        QTRY_COMPARE(s.changed.count(), 1);
+        UploadManager::setSimulatedFailure(QStringLiteral("Quota exceeded"));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "bad1.txt", "bad")));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "bad2.txt", "bad")));
+        QTRY_COMPARE(s.widget.errorCount(), 2);
+        s.widget.removeAllErrors();
+        QCOMPARE(s.widget.errorCount(), 0);
+        QVERIFY(!s.widget.hasErrors());
+        QCOMPARE(titles(s.widget), QStringList { "good.txt" });
+        QVERIFY(s.widget.pendingUploads().isEmpty());
+    }
+
+    void drags_data()
+    {
+        QTest::addColumn<QStringList>("files"); // "name=content", "name/" for a folder, "name!" missing
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<bool>("drop"); // taken (by the drop event, or when handed over directly)
+        QTest::addColumn<int>("uploads");
+        QTest::newRow("one file") << QStringList { "one.txt=1" } << true << true << 1;
+        QTest::newRow("folder") << QStringList { "dir/" } << false << false << 0;
+        QTest::newRow("empty file") << QStringList { "empty.txt=" } << false << true << 0;
+        QTest::newRow("missing and existing") << QStringList { "gone.txt!", "here.txt=1" } << false << true << 1;
+        QTest::newRow("nothing") << QStringList {} << true << false << 0;
+    }
+
+    void drags()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, enter);
+        QFETCH(bool, drop);
+        QFETCH(int, uploads);
+        Strip s(m_agent.get(), false);
+        const QDir dir(folder(QStringLiteral("drag-") + QTest::currentDataTag()));
+        QList<QUrl> urls;
+        for (const QString& entry : files) {
+            if (entry.endsWith('/')) {
+                dir.mkpath(entry);
+                urls << QUrl::fromLocalFile(dir.filePath(entry.chopped(1)));
+            } else if (entry.endsWith('!')) {
+                urls << QUrl::fromLocalFile(dir.filePath(entry.chopped(1)));
+            } else {
+                const QStringList pair = entry.split('=');
+                urls << QUrl::fromLocalFile(writeFile(dir, pair.at(0), pair.at(1).toUtf8()));
+            }
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enterEvent(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&s.widget, &enterEvent);
+        QCOMPARE(enterEvent.isAccepted(), enter);
+        if (enter) {
+            QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&s.widget, &dropEvent);
+            QCOMPARE(dropEvent.isAccepted(), drop);
+        } else {
+            // A refused drag never drops here; the composers hand drops on themselves over directly.
+            QCOMPARE(s.widget.tryAcceptMimeData(data), drop);
+        }
+        QCOMPARE(s.widget.pendingUploads().size(), uploads);
+    }
+
+    void draggedMailsNeedDropsAllowedAndUids_data()
+    {
+        QTest::addColumn<QList<int>>("uids");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("server mails") << QList<int> { 7, 8 } << true << true;
+        QTest::newRow("one without uid") << QList<int> { 7, -1 } << true << false;
+        QTest::newRow("drops switched off") << QList<int> { 7 } << false << false;
+    }
+
+    void draggedMailsNeedDropsAllowedAndUids()
+    {
+        QFETCH(QList<int>, uids);
+        QFETCH(bool, allowed);
+        QFETCH(bool, accepted);
+        XIMSSAgent agent(m_info);
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mails"));
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("mails-%1.db").arg(QTest::currentDataTag())));
+        QVERIFY(db.open());
+        {
+            MailDbProvider table(db);
+            QVERIFY(table.prepare());
+            MailManager manager(&agent);
+            manager.setDbEngine(db);
+            QByteArray payload;
+            int n = 0;
+            for (int uid : uids) {
+                auto mail = QSharedPointer<EMail>::create(
+                    QStringLiteral("INBOX"), Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QString()));
+                mail->setSubject(QStringLiteral("Mail %1").arg(++n));
+                mail->setUID(uid);
+                mail->setObjectState(Kestrune::Environment::osSynced);
+                QVERIFY(table.insert(mail));
+                payload += Kestrune::Mail::EncodeEmail(*mail, Kestrune::Mail::EmailFormat::Shallow);
+            }
+            Strip s(&agent, false);
+            s.widget.setCanAcceptEmailDrops(allowed);
+            QMimeData data;
+            data.setData(QStringLiteral("application/maerlune-email-shallow"), payload);
+            QDragEnterEvent enterEvent(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&s.widget, &enterEvent);
+            QCOMPARE(enterEvent.isAccepted(), accepted);
+            if (accepted) {
+                QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&s.widget, &dropEvent);
+                QVERIFY(dropEvent.isAccepted());
+                QCOMPARE(titles(s.widget), (QStringList { "Mail 1", "Mail 2" }));
+                QCOMPARE(s.widget.forwardedEmails().size(), 2);
+            }
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("mails"));
+    }
+
+    void aDroppedPartBecomesACopiedPart()
+    {
+        Strip s(m_agent.get(), false);
+        QMimeData data;
+        data.setData(QStringLiteral("application/maerlune-mime-full"),
+            Kestrune::Mail::EncodeMime(QStringLiteral("Archive"), 42,
+                filePart(MimeType::Application, QStringLiteral("2"), QStringLiteral("table.xlsx"), 300),
+                Kestrune::Mail::MimeFormat::Full));
+        QVERIFY(s.widget.canAcceptMimeData(data));
+        QVERIFY(s.widget.tryAcceptMimeData(data));
+        const auto copies = s.widget.copyMimeAttachments();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().mailbox(), QStringLiteral("Archive"));
+        QCOMPARE(copies.first().uid(), 42);
+        QCOMPARE(copies.first().partId(), QStringLiteral("2"));
+        QCOMPARE(s.count(), QStringLiteral("1"));
+        QCOMPARE(s.total(), AppUtils::Text::bytesToHuman(300));
+        QCOMPARE(s.changed.count(), 1);
+    }
+
+    void copiedPartsOfAnInvitationAndALink()
+    {
+        Strip s(m_agent.get());
+        MIME calendar(MimeType::Text, MimeSubtype::Calendar, "BEGIN:VCALENDAR", QStringLiteral("utf-8"));
+        calendar.setEstimatedSize(120);
+        MIME link = linkPart(QStringLiteral("https://files.example.test/big.iso"));
+        link.setDisposition(QStringLiteral("attachment"));
+        s.widget.setCopyMimeAttachments(MimeCollection { calendar, link });
+        // The link has a disposition too; it still gets only one tile.
+        QCOMPARE(titles(s.widget), (QStringList { "big.iso", "meeting.ics" }));
+    }
+
+    void aReceivedMailShowsItsAttachmentParts()
+    {
+        Strip s(m_agent.get());
+        MIME html(MimeType::Text, MimeSubtype::Html, "<p><img src=\"cid:img1\"></p>", QStringLiteral("utf-8"));
+        MIME shown = filePart(
+            MimeType::Image, QStringLiteral("3"), QStringLiteral("shown.png"), 700, QStringLiteral("inline"));
+        shown.setContentId(QStringLiteral("<img1>"));
+        MIME photo = filePart(MimeType::Image, QStringLiteral("4"), QStringLiteral("photo.png"), 1000);
+        photo.setContentId(QStringLiteral("<img2>"));
+        MIME referencedButAttached = filePart(MimeType::Image, QStringLiteral("5"), QStringLiteral("x.png"), 9);
+        referencedButAttached.setContentId(QStringLiteral("img1"));
+        MIME smime = filePart(MimeType::Application, QStringLiteral("1"), QStringLiteral("smime.p7m"), 50);
+        smime.setSubtype(MimeSubtype::Pkcs7Mime);
+        MIME secondSmime = smime;
+        secondSmime.setPartID(QStringLiteral("6"));
+        secondSmime.setDispositionName(QStringLiteral("other.p7m"));
+        MIME report = filePart(MimeType::Application, QStringLiteral("2"), QStringLiteral("report.pdf"), 5000);
+        MIME forwarded(MimeType::Message, MimeSubtype::Rfc822,
+            "<EMail><From>jane.doe@example.test</From><Subject>Quarterly numbers</Subject></EMail>", QString());
+        forwarded.setPartID(QStringLiteral("7"));
+        forwarded.setEstimatedSize(400);
+        MIME notAMail(MimeType::Message, MimeSubtype::Rfc822, "<Other/>", QString());
+        MIME link = linkPart(QStringLiteral("https://files.example.test/big.iso"));
+
+        s.widget.setMimeAttachments(MimeCollection {
+            smime, html, shown, photo, referencedButAttached, secondSmime, report, forwarded, notAMail, link });
+
+        // By kind; within a kind in the order the part queries give (the last part first).
+        QCOMPARE(
+            titles(s.widget), (QStringList { "report.pdf", "other.p7m", "photo.png", "big.iso", "Quarterly numbers" }));
+        QCOMPARE(s.count(), QStringLiteral("5"));
+        QCOMPARE(s.total(), AppUtils::Text::bytesToHuman(50 + 5000 + 1000 + 400));
+        TallAttachmentWidget* linkTile = s.tile("big.iso");
+        QCOMPARE(linkTile->form().lblSize->text(), QStringLiteral("Size unknown"));
+        QCOMPARE(menuTexts(linkTile), (QStringList { "Open", "Copy link", "Download", "Download as..." }));
+        QVERIFY(s.tile("Quarterly numbers")->types() & TallAttachmentWidget::Email);
+        QCOMPARE(s.changed.count(), 0);
+
+        // An editable reader gives parts a "Delete" entry, and deleting reports the part.
+        Strip editable(m_agent.get());
+        editable.widget.setAttachmentsEditable(true);
+        editable.widget.setMimeAttachments(MimeCollection { report });
+        TallAttachmentWidget* tile = editable.tile("report.pdf");
+        QCOMPARE(menuTexts(tile).last(), QStringLiteral("Delete"));
+        menuAction(tile, QStringLiteral("Delete"))->trigger();
+        QCOMPARE(editable.removed.count(), 1);
+        QCOMPARE(editable.removed.first().first().value<MIME>().partID(), QStringLiteral("2"));
+        QCOMPARE(editable.count(), QStringLiteral("0"));
+    }
+
+    void anAttachedMailIsOfferedAsAnEmlFile_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("long subject") << "jane.doe@example.test"
+                                      << "Numbers of the quarter   and more"
+                                      << "jane.doe Numbers of the quarter.eml";
+        QTest::newRow("no at sign") << "postmaster"
+                                    << "Hi"
+                                    << " Hi.eml";
+    }
+
+    void anAttachedMailIsOfferedAsAnEmlFile()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, subject);
+        QFETCH(QString, name);
+        Strip s(m_agent.get());
+        MIME part(MimeType::Message, MimeSubtype::Rfc822,
+            QStringLiteral("<EMail><From>%1</From><Subject>%2</Subject></EMail>").arg(from, subject).toUtf8(),
+            QString());
+        part.setPartID(QStringLiteral("3"));
+        QString fileName;
+        QUrl url;
+        QVERIFY(s.widget.tryGetFileNameAndUrl(part, fileName, url));
+        QCOMPARE(fileName, name);
+        QVERIFY(url.toString().contains(QStringLiteral("/Session/%1/MIME/").arg(m_info->getSessionId())));
+    }
+
+    void downloadingTwiceFindsFreeNames()
+    {
+        Strip s(m_agent.get());
+        const QDir target(folder("downloads"));
+        QVERIFY(!writeFile(target, "report.pdf", "already here").isEmpty());
+        setDownloadFolder(target.path());
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
+        TallAttachmentWidget* tile = s.tile("report.pdf");
+
+        QAction* download = menuAction(tile, QStringLiteral("Download"));
+        download->trigger();
+        download->trigger(); // the same URL while the first runs: dropped
+        QVERIFY(s.widget.isLoading());
+        QTRY_VERIFY(!s.widget.isLoading());
+        download->trigger();
+        QTRY_VERIFY(!s.widget.isLoading());
+
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(target.filePath("report.pdf")), QByteArray("already here"));
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(target.filePath("report (1).pdf")), QByteArray("PDF-content"));
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(target.filePath("report (2).pdf")), QByteArray("PDF-content"));
+        QVERIFY(!QFile::exists(target.filePath("report (3).pdf")));
+        QCOMPARE(tile->status(), TallAttachmentWidget::Ready);
+    }
+
+    void aFailedDownloadShowsTheErrorBox()
+    {
+        Strip s(m_agent.get());
+        setDownloadFolder(folder("failed"));
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "9", "lost.pdf", 11) });
+        BoxWatcher boxes;
+        menuAction(s.tile("lost.pdf"), QStringLiteral("Download"))->trigger();
+        QTRY_COMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().first, QStringLiteral("Download error"));
+        QCOMPARE(s.tile("lost.pdf")->status(), TallAttachmentWidget::Error);
+        QCOMPARE(s.widget.errorCount(), 0);
+    }
+
+    void anEmptyDownloadFolderSettingIsReported()
+    {
+        Strip s(m_agent.get());
+        setDownloadFolder(QString());
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
+        BoxWatcher boxes;
+        menuAction(s.tile("report.pdf"), QStringLiteral("Download"))->trigger();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first(),
+            qMakePair(QStringLiteral("Filesystem error"),
+                QStringLiteral("Download directory is empty. Set download directory in settings.")));
+        QVERIFY(!s.widget.isLoading());
+    }
+
+    void downloadAllSavesEveryVisiblePart()
+    {
+        Strip s(m_agent.get());
+        const QString target = folder("all");
+        s.widget.setMimeAttachments(MimeCollection {
+            filePart(MimeType::Application, "2", "report.pdf", 11), filePart(MimeType::Image, "3", "photo.png", 11) });
+        QTimer chooser;
+        chooser.setInterval(10);
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooser.stop();
+            dialog->setDirectory(target);
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        chooser.start();
+        QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
+        QTRY_VERIFY(!s.widget.isLoading());
+        QTRY_COMPARE(AppUtils::FileSystem::rawFileContent(target + "/report.pdf"), QByteArray("PDF-content"));
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(target + "/photo.png"), QByteArray("PNG-content"));
+    }
+
+    void copyLinkPutsTheLinkOnTheClipboard()
+    {
+        Strip s(m_agent.get());
+        s.widget.setMimeAttachments(
+            MimeCollection { linkPart(QStringLiteral(" https://files.example.test/big.iso\n")) });
+        menuAction(s.tile("big.iso"), QStringLiteral("Copy link"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://files.example.test/big.iso"));
+    }
+
+    void onlyWebLinksAreFollowed_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("ftp") << "ftp://files.example.test/a.bin";
+        QTest::newRow("javascript") << "javascript:alert(1)";
+        QTest::newRow("no host") << "http:///a.bin";
+    }
+
+    void onlyWebLinksAreFollowed()
+    {
+        QFETCH(QString, link);
+        Strip s(m_agent.get());
+        const QDir target(folder(QStringLiteral("links-") + QTest::currentDataTag()));
+        setDownloadFolder(target.path());
+        s.widget.setMimeAttachments(MimeCollection { linkPart(link) });
+        QCOMPARE(s.widget.tiles().size(), 1);
+        BoxWatcher boxes;
+        menuAction(s.widget.tiles().first(), QStringLiteral("Download"))->trigger();
+        QVERIFY(!s.widget.isLoading());
+        QTest::qWait(50);
+        QVERIFY(target.entryList(QDir::Files).isEmpty());
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void aLinkToAnotherHostGetsNoSessionCredentials()
+    {
+        Strip s(m_agent.get());
+        setDownloadFolder(folder("otherhost"));
+        // "localhost" is not the account's server name "127.0.0.1".
+        const QString link = QStringLiteral("http://localhost:%1/files/big.iso").arg(m_server.port());
+        s.widget.setMimeAttachments(MimeCollection { linkPart(link) });
+        BoxWatcher boxes;
+        menuAction(s.tile("big.iso"), QStringLiteral("Download"))->trigger();
+        QTRY_COMPARE(boxes.boxes.size(), 1); // the server has no such file
+        bool seen = false;
+        for (const auto& entry : m_server.requests()) {
+            if (entry.request.path != QLatin1String("/files/big.iso"))
+                continue;
+            seen = true;
+            QVERIFY(entry.header("Cookie").isEmpty());
+            QVERIFY(entry.header("Authorization").isEmpty());
+            QVERIFY(!QString::fromUtf8(entry.request.target).contains(m_info->getSessionId()));
+        }
+        QVERIFY(seen);
+    }
+
+    void openDownloadsIntoThePrivateTemporaryFolder()
+    {
+        // No desktop to open files with: keep the opener from finding one.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", m_dir.path().toUtf8());
+        Strip s(m_agent.get());
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
+        QSignalSpy opened(&s.widget, &AttachmentsContainerWidget::fileOpened);
+        BoxWatcher boxes;
+        QTest::mouseDClick(s.tile("report.pdf"), Qt::LeftButton);
+        QTRY_COMPARE(opened.count(), 1);
+        qputenv("PATH", path);
+        const QString file = opened.first().first().toString();
+        QCOMPARE(QFileInfo(file).absolutePath(),
+            QFileInfo(AppUtils::FileSystem::getTemporaryDirectory()).absoluteFilePath());
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(file), QByteArray("PDF-content"));
+        QFile::remove(file);
+    }
+
+    void attachmentsFromMailAreWrittenOnlyIntoThePrivateFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "letter.txt"
+                               << "letter.txt";
+        QTest::newRow("path") << "../../evil.txt"
+                              << ".._.._evil.txt";
+        QTest::newRow("dot") << "."
+                             << "_";
+        QTest::newRow("dot dot") << ".."
+                                 << "__";
+        QTest::newRow("empty") << ""
+                               << "email-attachment";
+    }
+
+    void attachmentsFromMailAreWrittenOnlyIntoThePrivateFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QDir privateDir(AppUtils::FileSystem::getTemporaryDirectory());
+        // A file of that name already there is neither used nor overwritten.
+        const QString existing = writeFile(privateDir, expected, "keep me");
+        Strip s(m_agent.get(), false);
+        QVERIFY(s.widget.startFileUpload(QSharedPointer<EmailAttachment>::create(name, QByteArray("aGVsbG8="))));
+        const QStringList pending = s.widget.pendingUploads();
+        QCOMPARE(pending.size(), 1);
+        const QFileInfo written(pending.first());
+        QCOMPARE(written.absolutePath(), QFileInfo(privateDir.path()).absoluteFilePath());
+        QVERIFY(written.fileName() != expected);
+        QVERIFY(written.fileName().startsWith(QFileInfo(expected).completeBaseName()));
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(written.filePath()), QByteArray("hello"));
+        QTRY_COMPARE(s.changed.count(), 1);
+        QVERIFY(!written.exists()); // removed once uploaded
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(existing), QByteArray("keep me"));
+        QFile::remove(existing);
+    }
+
+    void removingTilesReportsWhatWasRemoved()
+    {
+        Strip s(m_agent.get());
+        AttachmentsContainerWidget::UploadAttachment upload;
+        upload.uploadId = QStringLiteral("u-1");
+        upload.fileName = QStringLiteral("sent.txt");
+        upload.size = 10;
+        s.widget.createWidget(upload);
+        s.widget.removeAttachment(QStringLiteral("unknown"));
+        QCOMPARE(s.changed.count(), 0);
+        QCOMPARE(s.removed.count(), 0);
+
+        // Without read parts only the change is reported.
+        s.widget.removeAttachment(QStringLiteral("u-1"));
+        QCOMPARE(s.removed.count(), 0);
+        QCOMPARE(s.changed.count(), 1);
+
+        // With read parts, removing an upload reports an empty part first.
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
+        s.widget.createWidget(upload);
+        s.widget.removeAttachment(QStringLiteral("u-1"));
+        QCOMPARE(s.removed.count(), 1);
+        QVERIFY(s.removed.first().first().value<MIME>().isNull());
+        QCOMPARE(titles(s.widget), QStringList { "report.pdf" });
+    }
+
+    void clearForgetsForwardedMailsAndStorageFiles()
+    {
+        Strip s(m_agent.get());
+        auto mail
+            = EMail::makeFromXML(QStringLiteral("<EMail><From>bob@example.test</From><Subject>Lunch</Subject></EMail>"),
+                QStringLiteral("INBOX"), 3);
+        s.widget.setForwardedEmails({ mail });
+        StorageFileDirItem item(QStringLiteral("~/docs/plan.odt"), 2048);
+        s.widget.startFileUploadFromStorage(&item);
+        QCOMPARE(titles(s.widget), (QStringList { "Lunch", "plan.odt" }));
+        QCOMPARE(s.widget.storageAttachments().first().serverPath, QStringLiteral("~/docs/plan.odt"));
+        QCOMPARE(s.count(), QStringLiteral("2"));
+        QCOMPARE(s.changed.count(), 0);
+
+        QSignalSpy open(&s.widget, &AttachmentsContainerWidget::emailOpenRequested);
+        menuAction(s.tile("Lunch"), QStringLiteral("Open"))->trigger();
+        QCOMPARE(open.count(), 1);
+
+        s.widget.clear();
+        QCOMPARE(s.widget.countAttachments(), 0);
+        QCOMPARE(s.count(), QStringLiteral("0"));
+        QVERIFY(s.widget.tiles().isEmpty());
+    }
+
+    void onlyPartsAreDraggedOutAndThroughTheStripsOwnAccount()
+    {
+        Strip s(m_agent.get());
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11),
+            linkPart(QStringLiteral("https://files.example.test/big.iso")) });
+        StorageFileDirItem item(QStringLiteral("~/plan.odt"), 20);
+        s.widget.startFileUploadFromStorage(&item);
+        QVERIFY(!s.widget.createDragData(s.tile("plan.odt")));
+        QVERIFY(!s.widget.createDragData(s.tile("big.iso")));
+
+        std::unique_ptr<QMimeData> data(s.widget.createDragData(s.tile("report.pdf")));
+        QVERIFY(data);
+        QCOMPARE(data->urls().size(), 1);
+        QCOMPARE(data->urls().first().port(), int(m_server.port()));
+        QVERIFY(data->urls().first().path().contains(m_info->getSessionId()));
+        const auto decoded = Kestrune::Mail::DecodeMime(
+            data->data(QStringLiteral("application/maerlune-mime-full")), Kestrune::Mail::MimeFormat::Full);
+        QCOMPARE(std::get<0>(decoded), QStringLiteral("INBOX"));
+        QCOMPARE(std::get<1>(decoded), 1);
+        QCOMPARE(std::get<2>(decoded).partID(), QStringLiteral("2"));
+    }
+
+    void theBorderMovesToTheTop()
+    {
+        Strip s(m_agent.get());
+        QCOMPARE(s.widget.borderStyle()->side(), FrameBorderStyle::Side(FrameBorderStyle::Bottom));
+        s.widget.setBorderPosition(AttachmentsContainerWidget::Top);
+        QCOMPARE(s.widget.borderStyle()->side(), FrameBorderStyle::Side(FrameBorderStyle::Top));
+        QCOMPARE(s.widget.rowBorderStyle()->side(), FrameBorderStyle::Side(FrameBorderStyle::Right));
+    }
+
+    void thePartsForSendingOfEveryKind()
+    {
+        Strip s(m_agent.get());
+        const QDir dir(folder("send"));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "notes.txt", "notes")));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "pasted.png", "png"), {}, true));
+        QTRY_COMPARE(s.changed.count(), 2);
+        MIME calendar(MimeType::Text, MimeSubtype::Calendar, "BEGIN:VCALENDAR", QStringLiteral("utf-8"));
+        calendar.setDisposition(QStringLiteral("attachment"));
+        s.widget.addCopyMimeAttachments(
+            MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11), calendar }, 9, "Archive");
+        StorageFileDirItem item(QStringLiteral("~/plan.odt"), 20);
+        s.widget.startFileUploadFromStorage(&item);
+        s.widget.setForwardedEmails({ EMail::makeFromXML(
+            QStringLiteral("<EMail><From>bob@example.test</From><Subject>Lunch</Subject></EMail>"), "INBOX", 3) });
+
+        const auto copies = s.widget.copyMimesWithMailbox();
+        QCOMPARE(copies.size(), 3); // the calendar part is taken twice: as a file and as an invitation
+        int copied = 0;
+        for (const auto& pair : copies) {
+            QCOMPARE(pair.first, QStringLiteral("Archive"));
+            if (pair.second.subtype() == MimeSubtype::Calendar)
+                QCOMPARE(pair.second.value(), QByteArray("BEGIN:VCALENDAR"));
+            else
+                copied += pair.second.isCopyMime() || !pair.second.folderName().isEmpty() ? 1 : 0;
+        }
+        QVERIFY(copied >= 1);
+        const auto uploads = s.widget.createUploadMimeAttachments();
+        QCOMPARE(uploads.size(), 2);
+        QCOMPARE(s.widget.createStorageMimeAttachments().size(), 1);
+        QCOMPARE(s.widget.createStorageMimeAttachments().first().serverFilePath(), QStringLiteral("~/plan.odt"));
+        QCOMPARE(s.widget.createEmailAttachments().size(), 1);
+        const auto all = s.widget.currentAttachments();
+        QCOMPARE(all.size(), 3 + 1 + 2 + 1);
+        QCOMPARE(all.at(3).serverFilePath(), QStringLiteral("~/plan.odt"));
+    }
+
+    void largeUploadsBecomeStorageLinks_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("links");
+        QTest::newRow("no limit") << -1 << false;
+        QTest::newRow("above the total") << 1 << false;
+        QTest::newRow("zero") << 0 << true;
+    }
+
+    void largeUploadsBecomeStorageLinks()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, links);
+        XIMSSAgent agent(m_info);
+        auto* storage = new StorageManager(&agent);
+        agent.attachPlugin(storage);
+        Strip s(&agent, false);
+        const QDir dir(folder("large"));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "report.final.pdf", QByteArray(10, 'r'))));
+        QVERIFY(s.widget.startFileUpload(writeFile(dir, "pasted.png", "png"), {}, true));
+        QTRY_COMPARE(s.changed.count(), 2);
+
+        TransactionErrorInfo error;
+        const QList<MIME> parts = s.widget.createNewAttachmentMime(limit, &error);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(parts.size(), 2);
+        int inlineParts = 0;
+        QString link;
+        for (const MIME& part : parts) {
+            inlineParts += part.isInline() ? 1 : 0;
+            if (part.subtype() == MimeSubtype::AttachmentLink)
+                link = QString::fromUtf8(part.value());
+        }
+        QCOMPARE(inlineParts, 1);
+        QCOMPARE(!link.isEmpty(), links);
+        if (!links) {
+            QCOMPARE(parts, s.widget.createUploadMimeAttachments().toList());
+            QVERIFY(storage->findChildren<StorageCommandBase*>().isEmpty());
+            return;
+        }
+        const QUrl url(link);
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^/~alice/private/settings/imFiles/report-[a-zA-Z]{6}\\.final\\.pdf$"))
+                .match(url.path())
+                .hasMatch());
+        const QString password = QUrlQuery(url).queryItemValue(QStringLiteral("password"));
+        QCOMPARE(password.size(), 10);
+    }
+
+    void aFailedStoreOrShareIsAFailure_data()
+    {
+        QTest::addColumn<bool>("storeFails");
+        QTest::newRow("store") << true;
+        QTest::newRow("share") << false;
+    }
+
+    void aFailedStoreOrShareIsAFailure()
+    {
+        QFETCH(bool, storeFails);
+        XIMSSAgent agent(m_info);
+        agent.attachPlugin(new StorageManager(&agent));
+        Strip s(&agent, false);
+        QVERIFY(s.widget.startFileUpload(writeFile(QDir(folder("failshare")), "big.bin", QByteArray(10, 'b'))));
+        QTRY_COMPARE(s.changed.count(), 1);
+        const TransactionErrorInfo refusal(5, QStringLiteral("Quota exceeded"), QStringLiteral("fileStore"));
+        if (storeFails)
+            FileStoreCommand::setSimulatedFailure(refusal);
+        else
+            StorageCommandShare::setSimulatedFailure(refusal);
+        TransactionErrorInfo error;
+        const QList<MIME> parts = s.widget.createNewAttachmentMime(0, &error);
+        FileStoreCommand::setSimulatedFailure({});
+        StorageCommandShare::setSimulatedFailure({});
+        QCOMPARE(error.responseCode(), 5);
+        QCOMPARE(error.responseText(), QStringLiteral("Quota exceeded"));
+        QVERIFY(parts.isEmpty());
+        QCOMPARE(s.widget.countAttachments(), 1); // the strip is unchanged
+    }
+
+    void theStripMayGoAwayWhileItsPartsAreStored()
+    {
+        XIMSSAgent agent(m_info);
+        agent.attachPlugin(new StorageManager(&agent));
+        QPointer<AttachmentsContainerWidget> strip = new AttachmentsContainerWidget;
+        strip->init(&agent);
+        QSignalSpy changed(strip.data(), &AttachmentsContainerWidget::attachmentsChanged);
+        const QDir dir(folder("goaway"));
+        QVERIFY(strip->startFileUpload(writeFile(dir, "a.bin", QByteArray(10, 'a'))));
+        QVERIFY(strip->startFileUpload(writeFile(dir, "b.bin", QByteArray(10, 'b'))));
+        QTRY_COMPARE(changed.count(), 2);
+        const QString first = strip->uploadAttachments().first().uploadId;
+        // While the commands run, a tile goes and then the whole strip (the composer closed).
+        QTimer::singleShot(0, strip, [strip, first]() {
+            strip->removeAttachment(first);
+            strip->deleteLater();
+        });
+        TransactionErrorInfo error;
+        const QList<MIME> parts = strip->createNewAttachmentMime(0, &error);
+        QVERIFY(!strip);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(parts.size(), 2); // what was asked for when sending started
+    }
+
+    void storageNamesKeepTheSuffixAndNeverEndInADot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("two suffixes") << "/a/report.final.pdf"
+                                      << "^report-[a-zA-Z]{6}\\.final\\.pdf$";
+        QTest::newRow("no suffix") << "/a/README"
+                                   << "^README-[a-zA-Z]{6}$";
+    }
+
+    void storageNamesKeepTheSuffixAndNeverEndInADot()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, pattern);
+        const QString name = AttachmentsContainerWidget::storageFileName(path);
+        QVERIFY2(QRegularExpression(pattern).match(name).hasMatch(), qPrintable(name));
+    }
+
+    void withoutAnAgentNothingIsUploaded()
+    {
+        AttachmentsContainerWidget widget;
+        const QString path = writeFile(QDir(folder("noagent")), "x.txt", "x");
+        QVERIFY(!widget.startFileUpload(path));
+        QVERIFY(widget.tiles().isEmpty());
+    }
+};
+
+QTEST_MAIN(AttachmentsContainerTest)
+#include "tst_attachmentscontainer.moc"

@@ -1,0 +1,256 @@
+// The address field with real key and drop events: chips from typing, pasting and
+// dropping, the chip look by what the account knows of an address, groups, Backspace.
+
+#include "ControlsTestSupport.h"
+
+#include "UtilityClasses/FlowLayout.h"
+#include "UtilityClasses/ParticipantButton.h"
+#include "UtilityClasses/PeerListSelectorWidget.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Contacts/AddressGroupPeer.h"
+#include "Contacts/ContactsManager.h"
+
+#include <LibUi/PopupMenu.h>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Address;
+
+class PeerListSelectorTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<XIMSSAgent> m_agent;
+
+    struct Field
+    {
+        explicit Field(XIMSSAgent* agent)
+        {
+            widget.setAgent(agent);
+            widget.resize(400, 80);
+            widget.show();
+        }
+        PeerListSelectorWidget widget;
+        QLineEdit* edit = widget.form().lineEdit;
+        QSignalSpy added { &widget, &PeerListSelectorWidget::addressAdded };
+        QSignalSpy removed { &widget, &PeerListSelectorWidget::addressRemoved };
+        QSignalSpy outside { &widget, &PeerListSelectorWidget::outsideDomainAddressAdded };
+        QStringList shown() const
+        {
+            QStringList list;
+            for (AddressButtonBase* chip : widget.chips())
+                list << chip->address().toString();
+            return list;
+        }
+        QStringList kinds() const
+        {
+            QStringList list;
+            for (AddressButtonBase* chip : widget.chips())
+                list << QString::fromLatin1(chip->metaObject()->className());
+            return list;
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ControlsTest::setUpApplication(true);
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        m_agent = std::make_unique<XIMSSAgent>(info);
+        auto* contacts = new ContactsManager(m_agent.get());
+        contacts->addRecord(QSharedPointer<Peer>::create("dan@example.test", "Dan Domain"), ContactsManager::Domain);
+        auto team = QSharedPointer<AddressGroupPeer>::create("team", "Team");
+        team->setMembers({ QSharedPointer<Peer>::create("ann@example.test", "Ann"),
+            QSharedPointer<Peer>::create("bo@partner.org", "Bo") });
+        contacts->addRecord(team, ContactsManager::AddressBookGroup);
+        contacts->addRecord(
+            QSharedPointer<AddressGroupPeer>::create("nobody", "Nobody"), ContactsManager::AddressBookGroup);
+        m_agent->attachPlugin(contacts);
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("chips");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("comma") << "ann@example.test," << QStringList { "ann@example.test" } << "";
+        QTest::newRow("no separator yet") << "ann@example.test" << QStringList {} << "ann@example.test";
+        // A separator inside a quoted name does not end the entry; one right after the closing quote does.
+        QTest::newRow("comma inside quotes") << "\"Lee, Ann\"," << QStringList { "*" } << "";
+        QTest::newRow("three pasted") << "a@example.test; b@example.test / c@example.test,"
+                                      << QStringList { "a@example.test", "b@example.test", "c@example.test" } << "";
+    }
+
+    void typing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, chips);
+        QFETCH(QString, left);
+        Field f(m_agent.get());
+        if (typed.contains(QLatin1Char(';')))
+            f.edit->insert(typed); // pasted at once
+        else
+            QTest::keyClicks(f.edit, typed);
+        if (chips == QStringList { "*" })
+            QCOMPARE(f.widget.chips().size(), 1);
+        else
+            QCOMPARE(f.shown(), chips);
+        QCOMPARE(f.edit->text(), left);
+    }
+
+    void returnAndFocusLossFinishAnEntry()
+    {
+        Field f(m_agent.get());
+        QTest::keyClicks(f.edit, QStringLiteral("ann@example.test"));
+        QTest::keyClick(f.edit, Qt::Key_Return);
+        QCOMPARE(f.shown(), QStringList { "ann@example.test" });
+        QTest::keyClicks(f.edit, QStringLiteral("\"Bo\" <bo@example.test>"));
+        QCOMPARE(f.widget.chips().size(), 1); // the quoted name does not end the entry
+        f.edit->clearFocus();
+        Q_EMIT f.edit->editingFinished();
+        QCOMPARE(f.widget.chips().size(), 2);
+    }
+
+    void duplicatesAreOnlyExactRepeats()
+    {
+        Field f(m_agent.get());
+        QTest::keyClicks(f.edit, QStringLiteral("Ann <ann@example.test>, ann@example.test, ann@example.test,"));
+        QCOMPARE(f.widget.chips().size(), 2);
+        QCOMPARE(f.added.count(), 2);
+        QVERIFY(f.edit->text().isEmpty());
+    }
+
+    void theChipShowsWhatTheAccountKnows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("domain contact") << "dan@example.test"
+                                        << "ParticipantButtonBlue" << false;
+        QTest::newRow("own domain") << "eve@example.test"
+                                    << "ParticipantButtonDefault" << false;
+        QTest::newRow("outside") << "zed@elsewhere.org"
+                                 << "ParticipantButtonWarningOutsideAddressDomain" << true;
+        QTest::newRow("not an address") << "not an address"
+                                        << "ParticipantButtonRed" << false;
+    }
+
+    void theChipShowsWhatTheAccountKnows()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        QFETCH(bool, outside);
+        Field f(m_agent.get());
+        QTest::keyClicks(f.edit, text + QLatin1Char(','));
+        QCOMPARE(f.kinds(), QStringList { kind });
+        QCOMPARE(f.outside.count(), outside ? 1 : 0);
+    }
+
+    void groupsBecomeTheirMembers()
+    {
+        Field f(m_agent.get());
+        QTest::keyClicks(f.edit, QStringLiteral("team,"));
+        QCOMPARE(f.shown(), (QStringList { "Ann <ann@example.test>", "Bo <bo@partner.org>" }));
+        QCOMPARE(f.outside.count(), 1);
+        QTest::keyClicks(f.edit, QStringLiteral("nobody,"));
+        QCOMPARE(f.widget.chips().size(), 2);
+        QVERIFY(f.edit->text().isEmpty());
+    }
+
+    void backspaceMarksThenDeletesTheLastChip()
+    {
+        Field f(m_agent.get());
+        f.widget.setAddresses(QStringList { "a@example.test", "b@example.test" });
+        QTest::keyClick(f.edit, Qt::Key_Backspace);
+        QVERIFY(f.widget.chips().last()->isChecked());
+        QTest::keyClick(f.edit, Qt::Key_X); // any other key clears the mark
+        QVERIFY(!f.widget.chips().last()->isChecked());
+        QTest::keyClick(f.edit, Qt::Key_Backspace); // edits the text
+        QCOMPARE(f.widget.chips().size(), 2);
+        QTest::keyClick(f.edit, Qt::Key_Backspace);
+        QTest::keyClick(f.edit, Qt::Key_Backspace);
+        QCOMPARE(f.shown(), QStringList { "a@example.test" });
+        QCOMPARE(f.removed.count(), 1);
+        QCOMPARE(f.removed.first().first().value<Address>().getPeer(), QStringLiteral("b@example.test"));
+
+        QTest::keyClick(f.edit, Qt::Key_Backspace);
+        QTest::keyClick(f.edit, Qt::Key_Backspace);
+        QVERIFY(f.widget.chips().isEmpty());
+        QVERIFY(f.widget.form().scrollArea->isHidden());
+        QTest::keyClick(f.edit, Qt::Key_Backspace); // nothing left: nothing happens
+    }
+
+    void settingAddresses()
+    {
+        Field f(m_agent.get());
+        f.widget.setAddresses(QStringList { "a@example.test" });
+        f.widget.setAddresses(QStringList {});
+        QCOMPARE(f.widget.chips().size(), 1);
+        f.widget.setAddresses(QVector<Address> {});
+        QVERIFY(!f.widget.hasAddresses());
+        QVERIFY(f.widget.form().scrollArea->isHidden());
+    }
+
+    void theChipMenuCopiesAndDeletes()
+    {
+        Field f(m_agent.get());
+        f.widget.setAddresses(QStringList { "Ann <ann@example.test>" });
+        AddressButtonBase* chip = f.widget.chips().first();
+        QTest::mousePress(chip, Qt::LeftButton);
+        QTest::mouseRelease(chip, Qt::LeftButton);
+        std::unique_ptr<LibUi::PopupMenu> menu(f.widget.createMenu(chip->address()));
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        // Without the server's permission the trusted list cannot change: no trust entries.
+        QCOMPARE(texts,
+            (QStringList {
+                "ann@example.test", "-", "Copy E-mail address", "Copy name and E-mail address", "-", "Delete" }));
+        menu->actions().at(3)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Ann <ann@example.test>"));
+        menu->actions().at(2)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ann@example.test"));
+        menu->actions().last()->trigger();
+        QVERIFY(!f.widget.hasAddresses());
+    }
+
+    void aChipDroppedOnAnotherFieldMovesThere()
+    {
+        Field to(m_agent.get());
+        Field cc(m_agent.get());
+        to.widget.setAddresses(QStringList { "a@example.test", "b@example.test" });
+        cc.widget.setAddresses(QStringList { "c@example.test", "d@example.test" });
+        QTest::qWait(20); // let the chip rows lay out
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-participant-button"), QByteArray("b@example.test"));
+        AddressButtonBase* target = cc.widget.chips().at(1);
+        const QPoint at = target->mapTo(&cc.widget, target->rect().center());
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&cc.widget, &enter);
+        QVERIFY(enter.isAccepted());
+        // The drop comes from the To field.
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QObject::connect(&cc.widget, &PeerListSelectorWidget::addressAdded, [&](const Address&) {
+            to.widget.metaObject()->invokeMethod(
+                &to.widget, "removeAddress", Q_ARG(Kestrune::Mail::Address, Address::create("b@example.test")));
+        });
+        QApplication::sendEvent(&cc.widget, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(cc.shown(), (QStringList { "c@example.test", "b@example.test", "d@example.test" }));
+        QCOMPARE(to.shown(), QStringList { "a@example.test" });
+        QCOMPARE(to.removed.count(), 1);
+    }
+};
+
+QTEST_MAIN(PeerListSelectorTest)
+#include "tst_peerlistselector.moc"

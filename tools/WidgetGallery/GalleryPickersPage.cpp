@@ -1,0 +1,113 @@
+#include "GalleryPickersPage.h"
+
+#include "GalleryPage.h"
+
+#include "UtilityClasses/PeerListSelectorWidget.h"
+#include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "UtilityClasses/SubscribeWidget.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Contacts/AddressGroupPeer.h"
+#include "Contacts/ContactsManager.h"
+#include "Storage/StorageManager.h"
+
+#include <LibUi/ColorPalette.h>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+/// One account for the page: "me@example.com" with a small contact book.
+Kestrune::Environment::XIMSSAgent* galleryAgent()
+{
+    static Kestrune::Environment::XIMSSAgent* agent = [] {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(QStringLiteral("me@example.com"));
+        auto* made = new Kestrune::Environment::XIMSSAgent(info);
+        auto* contacts = new ContactsManager(made);
+        contacts->addRecord(QSharedPointer<Peer>::create("ann@example.com", "Ann Lee"), ContactsManager::Domain);
+        contacts->addRecord(QSharedPointer<Peer>::create("bo@example.com", "Bo Berg"), ContactsManager::AddressBook);
+        contacts->addRecord(
+            QSharedPointer<Peer>::create("carl@elsewhere.org", "Carl Ode"), ContactsManager::AddressBook);
+        contacts->addRecord(QSharedPointer<Peer>::create("dee@example.com", "Dee Park"), ContactsManager::AddressBook);
+        made->attachPlugin(contacts);
+        auto* storage = new StorageManager(made);
+        storage->setSharedFolders(QStringLiteral("ann"),
+            { QStringLiteral("~ann/Photos"), QStringLiteral("~ann/Photos/2024"),
+                QStringLiteral("~ann/Projects/Plans") });
+        storage->addSubscription({ QStringLiteral("~ann/Photos/2024") });
+        made->attachPlugin(storage);
+        return made;
+    }();
+    return agent;
+}
+} // namespace
+
+GalleryPickersPage::GalleryPickersPage(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("People pickers"));
+    setObjectName(QStringLiteral("GalleryPickersPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#GalleryPickersPage { background-color: %1; }").arg(LibUi::GetPalette().bgLight.name()));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 16, 20, 20);
+    grid->setSpacing(12);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Address field"), makeAddressField()), 0, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Contact picker"), makeContactPicker()), 0, 1, 2, 1);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Tree combo box"), makeTreeCombo()), 1, 0);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Folder subscription"), makeSubscription()), 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+GalleryPickersPage::~GalleryPickersPage() = default;
+
+QWidget* GalleryPickersPage::makeAddressField()
+{
+    auto* field = new PeerListSelectorWidget;
+    field->setAgent(galleryAgent());
+    field->setAddresses(QStringList { "Ann Lee <ann@example.com>", "bo@example.com", "Carl Ode <carl@elsewhere.org>",
+        "not an address", "dee@example.com" });
+    return field;
+}
+
+QWidget* GalleryPickersPage::makeContactPicker()
+{
+    // The pop-up's content, shown in place.
+    auto* picker = new PeerTreeSelectorWidget(galleryAgent(), nullptr);
+    picker->setWindowFlags(Qt::Widget);
+    picker->setAttribute(Qt::WA_DeleteOnClose, false);
+    picker->setMinimumSize(280, 220);
+    return picker;
+}
+
+QWidget* GalleryPickersPage::makeTreeCombo()
+{
+    auto* model = new QStandardItemModel(this);
+    auto* mail = new QStandardItem(QStringLiteral("Mail"));
+    auto* projects = new QStandardItem(QStringLiteral("Projects"));
+    auto* chosen = new QStandardItem(QStringLiteral("Maerlune"));
+    projects->appendRow(chosen);
+    mail->appendRow(projects);
+    model->appendRow(mail);
+    model->appendRow(new QStandardItem(QStringLiteral("Calendar")));
+    auto* combo = new TreeComboBox;
+    combo->setModel(model);
+    combo->selectIndex(chosen->index());
+    return combo;
+}
+
+QWidget* GalleryPickersPage::makeSubscription()
+{
+    // The pop-up's content, shown in place, with the shared folders of "ann".
+    SubscribeWidget* panel = SubscribeWidgetFactory::create(galleryAgent()->getPlugin<StorageManager>(), nullptr);
+    panel->setWindowFlags(Qt::Widget);
+    panel->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel->setFixedSize(361, 331);
+    panel->fetchFoldersFor(QStringLiteral("ann"));
+    return panel;
+}
