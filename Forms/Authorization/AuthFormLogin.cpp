@@ -45,24 +45,16 @@ AuthFormLogin::AuthFormLogin(QWidget* parent)
     setObjectName(QStringLiteral("AuthFormLogin"));
     resize(460, 206);
 
-    auto* verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(24);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto* inputs = new QVBoxLayout();
-    inputs->setObjectName(QStringLiteral("verticalLayout_3"));
-    inputs->setSpacing(8);
+    QVBoxLayout* inputs = nullptr;
+    QVBoxLayout* column = MakeFormColumns(this, inputs);
     m_cbHost = new SavingComboBox(this);
     m_cbHost->setObjectName(QStringLiteral("cbHost"));
     m_cbHost->setMinimumContentsLength(0);
     m_cbUserName = new SavingComboBox(this);
     m_cbUserName->setObjectName(QStringLiteral("cbUserName"));
     for (SavingComboBox* box : { m_cbHost, m_cbUserName }) {
-        box->setEditable(true);
-        box->setMaxVisibleItems(MaxHistoryItems);
+        SetUpHistoryBox(box);
         box->setMaxCount(MaxHistoryItems);
-        box->setInsertPolicy(QComboBox::NoInsert);
         inputs->addWidget(box);
     }
     m_lineEditPassword = new QLineEdit(this);
@@ -70,28 +62,10 @@ AuthFormLogin::AuthFormLogin(QWidget* parent)
     m_lineEditPassword->setInputMethodHints(
         Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     inputs->addWidget(m_lineEditPassword);
-    verticalLayout->addLayout(inputs);
-    verticalLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-
-    auto* actions = new QVBoxLayout();
-    actions->setObjectName(QStringLiteral("verticalLayout_2"));
-    actions->setSpacing(24);
-    m_btnLogIn = new PrimaryButton(this);
-    m_btnLogIn->setObjectName(QStringLiteral("btnLogIn"));
-    m_btnLogIn->setFixedHeight(32);
-    m_btnLogIn->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_btnLogIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_btnLogIn->setText(tr("Log In"));
-    actions->addWidget(m_btnLogIn);
-    m_lblRecoverPassword = new QLabelClickable(this);
-    m_lblRecoverPassword->setObjectName(QStringLiteral("lblRecoverPassword"));
-    m_lblRecoverPassword->setFixedHeight(16);
-    m_lblRecoverPassword->setCursor(Qt::PointingHandCursor);
-    m_lblRecoverPassword->setAlignment(Qt::AlignCenter);
-    m_lblRecoverPassword->setTextFormat(Qt::PlainText);
-    m_lblRecoverPassword->setText(tr("Recover Password"));
-    actions->addWidget(m_lblRecoverPassword);
-    verticalLayout->addLayout(actions);
+    const FormActions actions = AddFormActions(this, column, QStringLiteral("btnLogIn"), tr("Log In"),
+        QStringLiteral("lblRecoverPassword"), tr("Recover Password"));
+    m_btnLogIn = actions.button;
+    m_lblRecoverPassword = actions.link;
 
     m_cbHost->setPlaceholderText(exampleHost());
     m_cbHost->setSettingsKey(QStringLiteral("AuthorizationForm/Hosts"));

@@ -21,46 +21,20 @@ AuthFormRecoverPassword::AuthFormRecoverPassword(QWidget* parent)
 {
     setObjectName(QStringLiteral("AuthFormRecoverPassword"));
     resize(400, 442);
-    auto* verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(24);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto* inputs = new QVBoxLayout();
-    inputs->setObjectName(QStringLiteral("verticalLayout_3"));
-    inputs->setSpacing(8);
+    QVBoxLayout* inputs = nullptr;
+    QVBoxLayout* column = MakeFormColumns(this, inputs);
     m_cbDomain = new SavingComboBox(this);
     m_cbDomain->setObjectName(QStringLiteral("cbDomain"));
     m_cbLogin = new SavingComboBox(this);
     m_cbLogin->setObjectName(QStringLiteral("cbLogin"));
     for (SavingComboBox* box : { m_cbDomain, m_cbLogin }) {
-        box->setEditable(true);
-        box->setMaxVisibleItems(5);
-        box->setInsertPolicy(QComboBox::NoInsert);
+        SetUpHistoryBox(box);
         inputs->addWidget(box);
     }
-    verticalLayout->addLayout(inputs);
-    verticalLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-
-    auto* actions = new QVBoxLayout();
-    actions->setObjectName(QStringLiteral("verticalLayout_2"));
-    actions->setSpacing(24);
-    m_btnSend = new PrimaryButton(this);
-    m_btnSend->setObjectName(QStringLiteral("btnSend"));
-    m_btnSend->setFixedHeight(32);
-    m_btnSend->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_btnSend->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_btnSend->setText(tr("Recover"));
-    actions->addWidget(m_btnSend);
-    m_lblAuthorization = new QLabelClickable(this);
-    m_lblAuthorization->setObjectName(QStringLiteral("lblAuthorization"));
-    m_lblAuthorization->setFixedHeight(16);
-    m_lblAuthorization->setCursor(Qt::PointingHandCursor);
-    m_lblAuthorization->setAlignment(Qt::AlignCenter);
-    m_lblAuthorization->setTextFormat(Qt::PlainText);
-    m_lblAuthorization->setText(tr("Authorization"));
-    actions->addWidget(m_lblAuthorization);
-    verticalLayout->addLayout(actions);
+    const FormActions actions = AddFormActions(this, column, QStringLiteral("btnSend"), tr("Recover"),
+        QStringLiteral("lblAuthorization"), tr("Authorization"));
+    m_btnSend = actions.button;
+    m_lblAuthorization = actions.link;
 
     m_cbDomain->setSettingsKey(QStringLiteral("AuthorizationForm/Hosts"));
     m_cbDomain->setPlaceholderText(QStringLiteral("mail.example.com"));

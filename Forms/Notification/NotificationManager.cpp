@@ -670,85 +670,72 @@ void NotificationManager::onEmailList(QVector<QSharedPointer<Kestrune::Mail::EMa
     refreshUnreadCard(mailManager);
 }
 
-void NotificationManager::addLinkCard(XIMSSAgent* agent, NotificationBase* card)
+void NotificationManager::addLinkCard(const QSharedPointer<Kestrune::Storage::StorageBase>& entry,
+    const std::function<XIMSSAgent*()>& agentOf, const char* nameArgument,
+    const std::function<NotificationBase*(const QString&)>& makeCard)
 {
+    LibAssertion::Assert(!entry.isNull(), "storageBase", LIBASSERTION_LOCATION);
+    if (!entry) {
+        return;
+    }
+    const QString name = entry->name();
+    if (!checkFlags(Utility)) {
+        return;
+    }
+    XIMSSAgent* agent = agentOf();
+    if (!agent) {
+        return;
+    }
+    if (name.isEmpty()) {
+        warnArgument(nameArgument, "' is empty!");
+        return;
+    }
+    NotificationBase* card = makeCard(name);
     addEvent(agent, card);
     card->displayWithDefaultTimer();
     fitWindow();
 }
 
-void NotificationManager::onRevokeLink(QSharedPointer<Kestrune::Storage::StorageBase> entry)
+XIMSSAgent* NotificationManager::senderStorageAgent() const
 {
-    LibAssertion::Assert(!entry.isNull(), "storageBase", LIBASSERTION_LOCATION);
-    if (!entry) {
-        return;
-    }
-    const QString name = entry->name();
-    if (!checkFlags(Utility)) {
-        return;
-    }
     auto* storage = qobject_cast<StorageManager*>(sender());
     if (!storage) {
         warnPointer("StorageManager");
-        return;
+        return nullptr;
     }
     if (!storage->agent()) {
         warnPointer("XIMSSAgent");
-        return;
+        return nullptr;
     }
-    if (name.isEmpty()) {
-        warnArgument("entryName", "' is empty!");
-        return;
-    }
-    addLinkCard(storage->agent(), new NotificationRevokeLinkWidget(name, nullptr));
+    return storage->agent();
+}
+
+void NotificationManager::onRevokeLink(QSharedPointer<Kestrune::Storage::StorageBase> entry)
+{
+    addLinkCard(
+        entry, [this]() { return senderStorageAgent(); }, "entryName",
+        [](const QString& name) { return new NotificationRevokeLinkWidget(name, nullptr); });
 }
 
 void NotificationManager::onSharedLink(QSharedPointer<Kestrune::Storage::StorageBase> entry)
 {
-    LibAssertion::Assert(!entry.isNull(), "storageBase", LIBASSERTION_LOCATION);
-    if (!entry) {
-        return;
-    }
-    const QString name = entry->name();
-    if (!checkFlags(Utility)) {
-        return;
-    }
-    auto* storage = qobject_cast<StorageManager*>(sender());
-    if (!storage) {
-        warnPointer("StorageManager");
-        return;
-    }
-    if (!storage->agent()) {
-        warnPointer("XIMSSAgent");
-        return;
-    }
-    if (name.isEmpty()) {
-        warnArgument("filename", "' is empty!");
-        return;
-    }
-    addLinkCard(storage->agent(), new NotificationSharedEntryLinkWidget(name, nullptr));
+    addLinkCard(
+        entry, [this]() { return senderStorageAgent(); }, "filename",
+        [](const QString& name) { return new NotificationSharedEntryLinkWidget(name, nullptr); });
 }
 
 void NotificationManager::onCopyLinkToClipboard(QSharedPointer<Kestrune::Storage::StorageBase> entry)
 {
-    LibAssertion::Assert(!entry.isNull(), "storageBase", LIBASSERTION_LOCATION);
-    if (!entry) {
-        return;
-    }
-    const QString name = entry->name();
-    if (!checkFlags(Utility)) {
-        return;
-    }
-    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
-    if (!agent) {
-        warnPointer("XIMSSAgent");
-        return;
-    }
-    if (name.isEmpty()) {
-        warnArgument("filename", "' is empty!");
-        return;
-    }
-    addLinkCard(agent, new NotificationEntryLinkCopyWidget(name, nullptr));
+    addLinkCard(
+        entry,
+        []() {
+            XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+            if (!agent) {
+                warnPointer("XIMSSAgent");
+            }
+            return agent;
+        },
+        "filename", [](const QString& name) { return new NotificationEntryLinkCopyWidget(name, nullptr); });
 }
 
 QString NotificationManager::reminderText(const Kestrune::Calendars::CalendarEvent& event, const QDateTime& now)

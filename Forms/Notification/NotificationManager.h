@@ -134,7 +134,13 @@ private:
     void refreshUnreadCard(MailManager* mailManager);
     void addNotice(Kestrune::Environment::XIMSSAgent* agent, NotificationBase* card, bool permanent);
     void addEvent(Kestrune::Environment::XIMSSAgent* agent, NotificationBase* card);
-    void addLinkCard(Kestrune::Environment::XIMSSAgent* agent, NotificationBase* card);
+    /// Shows the card @p makeCard builds for @p entry's name when utility cards are on,
+    /// under the agent @p agentOf gives; warns (naming @p nameArgument) when the name is empty.
+    void addLinkCard(const QSharedPointer<Kestrune::Storage::StorageBase>& entry,
+        const std::function<Kestrune::Environment::XIMSSAgent*()>& agentOf, const char* nameArgument,
+        const std::function<NotificationBase*(const QString&)>& makeCard);
+    /// The agent of the storage manager that sent the signal; null, with a warning, without one.
+    Kestrune::Environment::XIMSSAgent* senderStorageAgent() const;
     void showErrorCard(Kestrune::Environment::XIMSSAgent* agent, const QString& key, const QString& title,
         const QString& text, bool permanent);
     Kestrune::Environment::XIMSSAgent* senderAgent() const;

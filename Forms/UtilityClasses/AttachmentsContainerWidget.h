@@ -264,6 +264,14 @@ private:
     QUrl emlUrl(const Kestrune::Mail::MIME& part, const QString& mailbox, int uid) const;
     void openDownloadedFile(const QString& path);
     bool writeAndOpen(const QString& target, QByteArray data, bool open);
+    /// Takes the download that sent the signal off the pending lists and deletes it later;
+    /// returns its tile, null (with a warning) when the sender is no download or has no tile.
+    /// @p open and @p target, when given, receive whether to open the file and where it goes.
+    TallAttachmentWidget* takeFinishedDownload(bool* open = nullptr, QString* target = nullptr);
+    /// A part's value as text, up to its first NUL byte.
+    static QString valueAsText(const Kestrune::Mail::MIME& part);
+    /// @p data decoded from Base64 when it is Base64, else as it is.
+    static QByteArray decodedData(const QByteArray& data);
 
     std::unique_ptr<Ui_AttachmentsContainerWidget> ui;
     FrameBorderStyle* m_borderStyle = nullptr;

@@ -40,20 +40,21 @@ using Kestrune::Mail::EMail;
 using Kestrune::Mail::MIME;
 using Kestrune::Mail::MimeCollection;
 
-namespace {
-QString valueAsText(const MIME& part)
+QString AttachmentsContainerWidget::valueAsText(const MIME& part)
 {
     const QByteArray value = part.value();
     const int end = value.indexOf('\0');
     return QString::fromUtf8(end < 0 ? value : value.left(end));
 }
 
-QByteArray decodedData(const QByteArray& data)
+QByteArray AttachmentsContainerWidget::decodedData(const QByteArray& data)
 {
     if (StringUtils::testBase64(data.constData(), std::size_t(data.size())))
         return QByteArray::fromBase64(data);
     return data;
 }
+
+namespace {
 
 bool isLink(const MIME& part)
 {
@@ -420,24 +421,38 @@ void AttachmentsContainerWidget::startDownloaderHelper(
         m_openAfterDownload.insert(downloader);
 }
 
-void AttachmentsContainerWidget::onDownloadCompleted()
+TallAttachmentWidget* AttachmentsContainerWidget::takeFinishedDownload(bool* open, QString* target)
 {
     auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
     LibAssertion::Assert(downloader != nullptr, "downloader", LIBASSERTION_LOCATION);
     if (!downloader) {
         qWarning().noquote() << QStringLiteral("QObject::sender() object is not of type '%1'!")
                                     .arg(QStringLiteral("HttpFileDownloader"));
-        return;
+        return nullptr;
     }
     TallAttachmentWidget* tile = m_pendingDownloads.take(downloader);
-    const bool open = m_openAfterDownload.remove(downloader);
-    const QString target = m_downloadTargets.take(downloader);
+    const bool openAfter = m_openAfterDownload.remove(downloader);
+    const QString targetPath = m_downloadTargets.take(downloader);
     downloader->deleteLater();
     if (!tile) {
         qWarning().noquote() << QStringLiteral("No matching '%1' object for '%2' key!")
                                     .arg(QStringLiteral("TallAttachmentWidget"), QStringLiteral("HttpFileDownloader"));
-        return;
+        return nullptr;
     }
+    if (open)
+        *open = openAfter;
+    if (target)
+        *target = targetPath;
+    return tile;
+}
+
+void AttachmentsContainerWidget::onDownloadCompleted()
+{
+    bool open = false;
+    QString target;
+    TallAttachmentWidget* tile = takeFinishedDownload(&open, &target);
+    if (!tile)
+        return;
     tile->setStatus(TallAttachmentWidget::Ready);
     updateGui();
     if (open)
@@ -446,22 +461,9 @@ void AttachmentsContainerWidget::onDownloadCompleted()
 
 void AttachmentsContainerWidget::onDownloadException(const QString& errorText)
 {
-    auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
-    LibAssertion::Assert(downloader != nullptr, "downloader", LIBASSERTION_LOCATION);
-    if (!downloader) {
-        qWarning().noquote() << QStringLiteral("QObject::sender() object is not of type '%1'!")
-                                    .arg(QStringLiteral("HttpFileDownloader"));
+    TallAttachmentWidget* tile = takeFinishedDownload();
+    if (!tile)
         return;
-    }
-    TallAttachmentWidget* tile = m_pendingDownloads.take(downloader);
-    m_openAfterDownload.remove(downloader);
-    m_downloadTargets.remove(downloader);
-    downloader->deleteLater();
-    if (!tile) {
-        qWarning().noquote() << QStringLiteral("No matching '%1' object for '%2' key!")
-                                    .arg(QStringLiteral("TallAttachmentWidget"), QStringLiteral("HttpFileDownloader"));
-        return;
-    }
     tile->setStatus(TallAttachmentWidget::Error);
     updateGui();
     StyledMessageBox::critical(nullptr, tr("Download error"), errorText);

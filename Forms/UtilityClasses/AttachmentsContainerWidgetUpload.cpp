@@ -34,20 +34,6 @@ using Kestrune::Mail::MimeCollection;
 namespace {
 const QString MimeFullFormat = QStringLiteral("application/maerlune-mime-full");
 const QString EmailShallowFormat = QStringLiteral("application/maerlune-email-shallow");
-
-QString valueAsText(const MIME& part)
-{
-    const QByteArray value = part.value();
-    const int end = value.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? value : value.left(end));
-}
-
-QByteArray decodedData(const QByteArray& data)
-{
-    if (StringUtils::testBase64(data.constData(), std::size_t(data.size())))
-        return QByteArray::fromBase64(data);
-    return data;
-}
 } // namespace
 
 UploadManager* AttachmentsContainerWidget::startFileUpload(

@@ -44,7 +44,6 @@ maerlune_core_library(XIMSSAccounts
         Crypto/Certificate.h Crypto/Certificate.cpp
         Crypto/SecretStore.h Crypto/SecretStore.cpp
         Crypto/CertificateDbProvider.h Crypto/CertificateDbProvider.cpp
-        Crypto/CryptoTransactions.h Crypto/CryptoTransactions.cpp
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Crypto/CertificateModel.h Crypto/CertificateModel.cpp
         Calls/CallManager.h

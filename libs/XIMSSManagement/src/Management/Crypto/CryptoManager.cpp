@@ -4,9 +4,9 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Crypto/CertificateDbProvider.h"
-#include "Crypto/CryptoTransactions.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Transactions/SmimeRequests.h"
 #include "UpdateDbProvider.h"
 #include "Utils/DatabaseUtils.h"
 
@@ -128,8 +128,9 @@ void CryptoManager::unlockSmime(const QString& password)
 {
     QMutexLocker locker(&m_lock);
     if (m_agent) {
-        m_agent->startTransaction(new tran_CryptoSmimeUnlock(
-            password, this, [this](Transaction* transaction) { onTransactionFinished(transaction); }));
+        m_agent->startTransaction(new Kestrune::Mail::tran_SMIMEUnlock(
+            password, this, [this](Transaction* transaction) { onTransactionFinished(transaction); },
+            Transaction::Normal));
     }
 }
 
@@ -137,8 +138,8 @@ void CryptoManager::lockSmime()
 {
     QMutexLocker locker(&m_lock);
     if (m_agent) {
-        m_agent->startTransaction(
-            new tran_CryptoSmimeLock(this, [this](Transaction* transaction) { onTransactionFinished(transaction); }));
+        m_agent->startTransaction(new Kestrune::Mail::tran_SMIMELock(
+            this, [this](Transaction* transaction) { onTransactionFinished(transaction); }));
     }
 }
 
@@ -146,7 +147,7 @@ void CryptoManager::createCertificate(const QString& password)
 {
     QMutexLocker locker(&m_lock);
     if (m_agent) {
-        m_agent->startTransaction(new tran_SMIMESet(
+        m_agent->startTransaction(new Kestrune::Mail::tran_SMIMESet(
             password, this, [this](Transaction* transaction) { onTransactionFinished(transaction); }));
     }
 }
@@ -159,7 +160,7 @@ void CryptoManager::onTransactionFinished(Transaction* transaction)
         return;
     }
     const TransactionErrorInfo failure(transaction);
-    if (dynamic_cast<tran_CryptoSmimeUnlock*>(transaction)) {
+    if (dynamic_cast<Kestrune::Mail::tran_SMIMEUnlock*>(transaction)) {
         if (transaction->isSuccess()) {
             Q_EMIT smimeUnlocked();
             return;
@@ -167,14 +168,14 @@ void CryptoManager::onTransactionFinished(Transaction* transaction)
         KLOG_CRITICAL(log(), "{}", failure.toQString());
         Q_EMIT error(NotificationError(tr("Failed to decrypt certificate"), failure));
         Q_EMIT smimeUnlockFailed();
-    } else if (dynamic_cast<tran_CryptoSmimeLock*>(transaction)) {
+    } else if (dynamic_cast<Kestrune::Mail::tran_SMIMELock*>(transaction)) {
         if (transaction->isSuccess()) {
             Q_EMIT smimeLocked();
             return;
         }
         KLOG_CRITICAL(log(), "{}", failure.toQString());
         Q_EMIT error(NotificationError(tr("Failed to encrypt certificate"), failure));
-    } else if (auto* create = dynamic_cast<tran_SMIMESet*>(transaction)) {
+    } else if (auto* create = dynamic_cast<Kestrune::Mail::tran_SMIMESet*>(transaction)) {
         if (transaction->isSuccess()) {
             KLOG_INFO(
                 Kestrune::LoggerRegistry::instance()->namedOrDefault(QStringLiteral("network-%1").arg(accountName())),

@@ -96,11 +96,11 @@ void EmailCommandSave::onInternalTransactionFinish(Transaction* transaction)
 
 void EmailCommandMoveTo::serverCommand()
 {
-    if (email()->getMailboxName() == m_destFolder) {
+    if (email()->getMailboxName() == destFolder()) {
         Q_EMIT succeeded();
         return;
     }
-    start(new tran_MessageMove(std::vector<int> { email()->uid() }, viewName(), m_destFolder, this,
+    start(new tran_MessageMove(std::vector<int> { email()->uid() }, viewName(), destFolder(), this,
         [this](Transaction* t) { onInternalTransactionFinish(t); }));
 }
 
@@ -115,7 +115,7 @@ void EmailCommandMoveTo::onInternalTransactionFinish(Transaction* transaction)
 
 void EmailCommandCopyTo::serverCommand()
 {
-    start(new tran_MessageCopy(QVector<int> { email()->uid() }, viewName(), m_destFolder, email()->isEncrypted(), this,
+    start(new tran_MessageCopy(QVector<int> { email()->uid() }, viewName(), destFolder(), email()->isEncrypted(), this,
         [this](Transaction* t) { onInternalTransactionFinish(t); }));
 }
 

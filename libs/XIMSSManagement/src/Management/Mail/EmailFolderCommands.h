@@ -56,43 +56,45 @@ protected:
     void serverCommand() override;
 };
 
-/// "moveTo": moves the message to the destination folder; a move into its own folder
-/// succeeds without a request.
-class EmailCommandMoveTo : public EmailCommand
+/// A command on the message and a destination folder, which is its parameter.
+class EmailCommandToFolder : public EmailCommand
 {
 public:
     using EmailCommand::EmailCommand;
 
     void setDestFolder(const QString& folder) { m_destFolder = folder; }
     QString destFolder() const { return m_destFolder; }
-    QString command() const override { return QStringLiteral("moveTo"); }
     QString params() const override { return m_destFolder; }
-    void onInternalTransactionFinish(Transaction* transaction);
-
-protected:
-    void serverCommand() override;
 
 private:
     QString m_destFolder;
 };
 
-/// "copyTo": copies the message to the destination folder (encrypted messages stay so).
-class EmailCommandCopyTo : public EmailCommand
+/// "moveTo": moves the message to the destination folder; a move into its own folder
+/// succeeds without a request.
+class EmailCommandMoveTo : public EmailCommandToFolder
 {
 public:
-    using EmailCommand::EmailCommand;
+    using EmailCommandToFolder::EmailCommandToFolder;
 
-    void setDestFolder(const QString& folder) { m_destFolder = folder; }
-    QString destFolder() const { return m_destFolder; }
-    QString command() const override { return QStringLiteral("copyTo"); }
-    QString params() const override { return m_destFolder; }
+    QString command() const override { return QStringLiteral("moveTo"); }
     void onInternalTransactionFinish(Transaction* transaction);
 
 protected:
     void serverCommand() override;
+};
 
-private:
-    QString m_destFolder;
+/// "copyTo": copies the message to the destination folder (encrypted messages stay so).
+class EmailCommandCopyTo : public EmailCommandToFolder
+{
+public:
+    using EmailCommandToFolder::EmailCommandToFolder;
+
+    QString command() const override { return QStringLiteral("copyTo"); }
+    void onInternalTransactionFinish(Transaction* transaction);
+
+protected:
+    void serverCommand() override;
 };
 
 /// "remove": removes the message on the server in the chosen mode.
