@@ -1,17 +1,26 @@
+#include "Agent/DatabaseDir.h"
 #include "CommandLineOptions.h"
-#include "CoreForm.h"
 #include "CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
 #include "Mail/MailManager.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Shell/Application.h"
+#include "SpellcheckManager.h"
+#include "Startup/Startup.h"
+#include "UtilityClasses/StyledMessageBox.h"
+#include "Utils/FileSystemUtils.h"
 #include "Utils/Version.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QSharedPointer>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QThread>
 
 #include <memory>
 
@@ -31,46 +40,95 @@ bool onlyAsksForInformation(int argc, char** argv)
 
 void setUpLogging()
 {
-    const QString dataDir = QDir::homePath() + QStringLiteral("/.Maerlune/");
-    QDir().mkpath(dataDir);
     auto* registry = Kestrune::LoggerRegistry::instance();
     registry->setLevel(Kestrune::LoggerLevel::info);
-    registry->setPath(dataDir);
+    registry->setPath(DATABASE_DIR);
     registry->registerLogger(std::string("environment"));
     registry->registerLogger(std::string("database"));
     QDebugMessageHandler::installMessageHandler();
+}
+
+void setIdentity()
+{
+    QCoreApplication::setApplicationVersion(Kestrune::applicationVersion());
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrune LTD"));
+    QCoreApplication::setApplicationName(QStringLiteral("Maerlune"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("maerlune"));
+}
+
+void setNetworkDefaults()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
+    QSslConfiguration::setDefaultConfiguration(tls);
+    qInfo().noquote() << "OpenSSL Version (Build):  " + QSslSocket::sslLibraryBuildVersionString();
+    qInfo().noquote() << "OpenSSL Version (Runtime):" + QSslSocket::sslLibraryVersionString();
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Kestrune LTD"));
-    QCoreApplication::setApplicationName(QStringLiteral("Maerlune"));
-    QCoreApplication::setApplicationVersion(Kestrune::applicationVersion());
-
-    // --version and --help need no display.
-    std::unique_ptr<QCoreApplication> app;
-    if (onlyAsksForInformation(argc, argv)) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QApplication>(argc, argv);
+    // The data folder is made before the settings and the logs need it; the user hears
+    // of a failure once a message box can be shown.
+    const bool dataFolderReady = AppUtils::FileSystem::tryCreateDirIfNotExists(DATABASE_DIR);
+    GuiApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrune LTD"), QStringLiteral("Maerlune")));
+    if (GuiApplicationSettings::instance()->value(QStringLiteral("HighDpiScaling"), true).toBool()) {
+        QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     }
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
-    // Help, version and bad options end the process here.
-    CommandLineOptions::instance()->setProcess(*app);
+    // The identity names the single-instance lock, so it is set before the application object.
+    setIdentity();
 
-    GuiApplicationSettings::instance()->installApplicationSettings(
-        QSharedPointer<QSettings>::create(QSettings::NativeFormat, QSettings::UserScope,
-            QCoreApplication::organizationName(), QCoreApplication::applicationName()));
-    setUpLogging();
-    CrashHandler::setCallback(CrashReport::callback());
-    CrashReport::followCurrentAccount();
-    // The module plug-ins every account agent holds, registered before any agent starts.
-    MailManager::registerPlugin();
-    if (!qobject_cast<QApplication*>(app.get())) {
+    // --version and --help need no display and no single-instance lock.
+    if (onlyAsksForInformation(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        CommandLineOptions::instance()->setProcess(app);
         return 0;
     }
-    CoreForm::instance();
-    return app->exec();
+
+    QStringList restartArguments;
+    int exitCode = 0;
+    {
+        Application app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        setUpLogging();
+        CrashHandler::setCallback(CrashReport::callback());
+        QThread::currentThread()->setObjectName(QStringLiteral("MainThread"));
+        if (!QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")))
+            qCritical() << "Create plugins directory failed!";
+
+        // Help, version and bad options end the process here, before any hand-over.
+        CommandLineOptions::instance()->setProcess(app);
+        SpellcheckManager::instance();
+
+        Startup startup(app);
+        startup.listenForSecondStarts();
+        if (startup.forwardIfSecondary())
+            return 0;
+
+        if (!dataFolderReady) {
+            StyledMessageBox::critical(nullptr, QStringLiteral("Filesystem error!"),
+                QStringLiteral("Couldn't creaty directory %1.").arg(DATABASE_DIR));
+        }
+        setNetworkDefaults();
+        CrashReport::followCurrentAccount();
+        // The module plug-ins every account agent holds, registered before any agent starts.
+        MailManager::registerPlugin();
+
+        if (startup.openWindows(DATABASE_DIR) != 0)
+            return 1;
+        exitCode = QApplication::exec();
+        if (startup.restartRequested())
+            restartArguments = QCoreApplication::arguments();
+    }
+    // The old application object has let go of the single-instance lock by now, so the
+    // fresh process becomes the running instance.
+    if (!restartArguments.isEmpty())
+        Startup::startAgain(restartArguments);
+    return exitCode;
 }

@@ -1,0 +1,173 @@
+#include "Startup/Startup.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Authorization/AuthorizationForm.h"
+#include "CommandLineOptions.h"
+#include "CoreForm.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Shell/Application.h"
+#include "Updater/ApplicationUpdater.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include <utility>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QString accountKey = QStringLiteral("Account");
+
+void installAccountHooks(XIMSSAgent* agent)
+{
+    QObject::connect(
+        agent, &XIMSSAgent::connected, agent, [] { ApplicationUpdater::instance()->checkUpdateDaily(true); },
+        Qt::DirectConnection);
+    QObject::connect(
+        agent, &XIMSSAgent::reconnected, agent, [] { ApplicationUpdater::instance()->checkUpdateDaily(true); },
+        Qt::DirectConnection);
+    QObject::connect(
+        agent, &XIMSSAgent::needX2Auth, agent,
+        [agent](const XIMSS::X2Auth& x2auth) {
+            auto* form = new AuthorizationForm(agent, x2auth, CoreForm::instance());
+            QObject::connect(form, &QDialog::accepted, form, &QObject::deleteLater);
+            QObject::connect(form, &QDialog::rejected, form, &QObject::deleteLater);
+            form->setModal(true);
+            form->show();
+        },
+        Qt::DirectConnection);
+}
+
+} // namespace
+
+Startup::Startup(Application& application, QObject* parent)
+    : QObject(parent)
+    , m_application(application)
+{
+}
+
+Startup::~Startup() = default;
+
+QByteArray Startup::forwardingMessage(const QStringList& arguments)
+{
+    return QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
+}
+
+bool Startup::parseForwardingMessage(const QByteArray& message, QStringList* arguments)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(message, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return false;
+    QStringList list;
+    for (const QJsonValue& value : document.array()) {
+        if (!value.isString())
+            return false;
+        list << value.toString();
+    }
+    if (list.isEmpty())
+        return false;
+    *arguments = list;
+    return true;
+}
+
+void Startup::listenForSecondStarts()
+{
+    connect(&m_application, &Application::receivedMessage, this, &Startup::onMessageReceived, Qt::QueuedConnection);
+}
+
+bool Startup::forwardIfSecondary()
+{
+    if (!m_application.isSecondary())
+        return false;
+    if (!m_application.sendMessage(forwardingMessage(QCoreApplication::arguments()), 100))
+        qWarning() << "Handing the arguments to the running instance failed.";
+    return true;
+}
+
+void Startup::onMessageReceived(quint32 instanceId, const QByteArray& message)
+{
+    Q_UNUSED(instanceId)
+    if (message.isEmpty()) {
+        qWarning() << "Empty message received!";
+        return;
+    }
+    QStringList arguments;
+    if (!parseForwardingMessage(message, &arguments)) {
+        qWarning() << "A forwarded command line that is not a list of arguments was ignored.";
+        return;
+    }
+    // A start that comes while the sign-in dialog is open waits for the main window.
+    if (!m_windowShown) {
+        m_pending.append(arguments);
+        return;
+    }
+    runForwarded(arguments);
+}
+
+void Startup::runForwarded(const QStringList& arguments)
+{
+    CoreForm::instance()->activateCoreWindow();
+    // A list the parser refuses (or that asks for help) is logged there and runs nothing.
+    const bool parsed = CommandLineOptions::instance()->setArguments(arguments);
+    if (parsed)
+        CommandLineOptions::instance()->execCommandLineOptions(m_target);
+    Q_EMIT argumentsForwarded(arguments, parsed);
+}
+
+int Startup::openWindows(const QString& databaseFolder)
+{
+    AgentManager* manager = AgentManager::instance();
+    connect(manager, &AgentManager::agentAdded, this, &installAccountHooks, Qt::DirectConnection);
+    manager->init(databaseFolder, true);
+
+    // Restore the account that was current last time, then start remembering changes.
+    const QString remembered
+        = GuiApplicationSettings::instance()->value(accountKey, manager->getCurrentAgentPeer()).toString();
+    if (!remembered.isEmpty() && manager->containsAgent(remembered))
+        manager->setCurrentAgentPeer(remembered);
+    connect(manager, &AgentManager::currentAgentChanged, this, &Startup::rememberAccount, Qt::DirectConnection);
+
+    if (manager->getAgentPeers().isEmpty()) {
+        auto* form = new AuthorizationForm();
+        connect(form, &QDialog::accepted, form, &QObject::deleteLater);
+        connect(form, &QDialog::rejected, form, &QObject::deleteLater);
+        if (form->exec() != QDialog::Accepted)
+            return 1;
+    }
+
+    connect(manager, &AgentManager::loggedOut, this, &Startup::onLoggedOut, Qt::DirectConnection);
+    CoreForm::instance()->show();
+    m_windowShown = true;
+    const QList<QStringList> pending = std::exchange(m_pending, {});
+    for (const QStringList& arguments : pending)
+        runForwarded(arguments);
+    return 0;
+}
+
+void Startup::rememberAccount(const QString& peer)
+{
+    if (peer.isEmpty())
+        return;
+    GuiApplicationSettings::instance()->setValue(accountKey, peer);
+    GuiApplicationSettings::instance()->sync();
+}
+
+void Startup::onLoggedOut()
+{
+    // The fresh process starts once this one has let go of the single-instance lock.
+    m_restartRequested = true;
+    QCoreApplication::quit();
+}
+
+bool Startup::startAgain(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return false;
+    return QProcess::startDetached(arguments.first(), arguments.mid(1));
+}
