@@ -98,8 +98,8 @@ NotificationManager::NotificationManager(QWidget* parent)
     setPosition(BottomLeft);
 
     initNotificationResources();
-    m_sounds.insert(Mail, makeSound(QStringLiteral(":/Resources/Sounds/mail_income.wav")));
-    m_sounds.insert(Message, makeSound(QStringLiteral(":/Resources/Sounds/message_income.wav")));
+    // The sounds are loaded on their first use: a sound effect destroyed while its sample
+    // is still loading can block in the multimedia library's sample cache.
 }
 
 NotificationManager::~NotificationManager()
@@ -197,6 +197,13 @@ bool NotificationManager::checkFlags(NotifyType type)
         QApplication::alert(nullptr, AttentionMs);
     }
     if (flags.testFlag(Sound)) {
+        if (!m_sounds.contains(type)) {
+            if (type == Mail) {
+                m_sounds.insert(Mail, makeSound(QStringLiteral(":/Resources/Sounds/mail_income.wav")));
+            } else if (type == Message) {
+                m_sounds.insert(Message, makeSound(QStringLiteral(":/Resources/Sounds/message_income.wav")));
+            }
+        }
         QSoundEffect* effect = m_sounds.value(type);
         if (effect && !effect->isPlaying()) {
             ++m_soundsStarted[type];
