@@ -106,21 +106,25 @@ QString regexEscaped(const QString& text)
     return escaped;
 }
 
+/// The mail view over the account's table and the local archive, or null when it cannot
+/// be prepared; both selectors read through it.
+DbProvider<EMail>* createMailViewProvider(const QSqlDatabase& db)
+{
+    auto* provider = new MailViewDbProvider(ELS::Helpers::databasePath(), db);
+    if (!provider->prepare()) {
+        delete provider;
+        return nullptr;
+    }
+    return provider;
+}
+
 class MailCountSelector : public CountSelector<EMail>
 {
 public:
     using CountSelector<EMail>::CountSelector;
 
 protected:
-    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override
-    {
-        auto* provider = new MailViewDbProvider(ELS::Helpers::databasePath(), db);
-        if (!provider->prepare()) {
-            delete provider;
-            return nullptr;
-        }
-        return provider;
-    }
+    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override { return createMailViewProvider(db); }
 };
 
 class MailFetchMoreSelector : public FetchMoreSelector<EMail>
@@ -129,15 +133,7 @@ public:
     using FetchMoreSelector<EMail>::FetchMoreSelector;
 
 protected:
-    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override
-    {
-        auto* provider = new MailViewDbProvider(ELS::Helpers::databasePath(), db);
-        if (!provider->prepare()) {
-            delete provider;
-            return nullptr;
-        }
-        return provider;
-    }
+    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override { return createMailViewProvider(db); }
 };
 
 } // namespace
