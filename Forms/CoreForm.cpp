@@ -16,7 +16,7 @@
 #include "HomeWidget/HomeWidget.h"
 #include "ICustomPlugin.h"
 #include "Mail/MailManager.h"
-#include "Mail/MailWidget.h"
+#include "MailWidget/MailWidget.h"
 #include "Notification/NotificationManager.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"

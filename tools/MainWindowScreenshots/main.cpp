@@ -11,7 +11,7 @@
 #include "ChatV2/ChatV2Widget.h"
 #include "CoreForm.h"
 #include "Mail/MailManager.h"
-#include "Mail/MailWidget.h"
+#include "MailWidget/MailWidget.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Utils/ThemeManager.h"

@@ -9,7 +9,7 @@
 #include "Contacts/ContactsWidget.h"
 #include "CoreForm.h"
 #include "HomeWidget/HomeWidget.h"
-#include "Mail/MailWidget.h"
+#include "MailWidget/MailWidget.h"
 #include "ModulePageStandIn.h"
 #include "Settings/SettingsWidget.h"
 #include "Storage/StorageWidget.h"

@@ -8,6 +8,6 @@ maerlune_add_test(tst_elidedlabel SOURCES tst_elidedlabel.cpp ControlsTestSuppor
 maerlune_add_test(tst_messageboxes SOURCES tst_messageboxes.cpp ControlsTestSupport.h LIBS ${_controls_libs})
 maerlune_add_test(tst_smimeunlockwidget SOURCES tst_smimeunlockwidget.cpp ControlsTestSupport.h
     LIBS ${_controls_libs} Maerlune::XimssTestServer)
-maerlune_add_test(tst_undockwidget SOURCES tst_undockwidget.cpp ControlsTestSupport.h LIBS ${_controls_libs} Maerlune::MainWindow)
+maerlune_add_test(tst_undockwidget SOURCES tst_undockwidget.cpp ControlsTestSupport.h LIBS ${_controls_libs} Maerlune::ModulePages)
 maerlune_add_test(tst_eventreplywidget SOURCES tst_eventreplywidget.cpp ControlsTestSupport.h LIBS ${_controls_libs})
 maerlune_add_test(tst_debuginfowidget SOURCES tst_debuginfowidget.cpp ControlsTestSupport.h LIBS ${_controls_libs})

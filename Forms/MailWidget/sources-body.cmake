@@ -1,0 +1,3 @@
+# Sources of the mail module: body group.
+list(APPEND MAIL_MODULE_SOURCES
+)

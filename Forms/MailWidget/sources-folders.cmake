@@ -1,0 +1,3 @@
+# Sources of the mail module: folders group.
+list(APPEND MAIL_MODULE_SOURCES
+)

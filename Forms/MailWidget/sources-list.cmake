@@ -1,0 +1,3 @@
+# Sources of the mail module: list group.
+list(APPEND MAIL_MODULE_SOURCES
+)

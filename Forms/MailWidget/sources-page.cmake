@@ -1,0 +1,3 @@
+# Sources of the mail module: page group.
+list(APPEND MAIL_MODULE_SOURCES
+)

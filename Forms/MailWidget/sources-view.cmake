@@ -1,0 +1,3 @@
+# Sources of the mail module: view group.
+list(APPEND MAIL_MODULE_SOURCES
+)

@@ -1,0 +1,1 @@
+# Tests of the mail module: view group.
