@@ -303,30 +303,22 @@ void SubscribeWidget::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-SubscribeWidget* SubscribeWidgetFactory::create(StorageManager* manager, QWidget* parent)
+SubscribeWidget* SubscribeWidgetFactory::makePanel(
+    Kestrune::Environment::ISubscriptionManager* manager, Kestrune::Environment::XIMSSAgent* agent, QWidget* parent)
 {
     if (!manager) {
         LibAssertion::warnInputArgument("manager", "' equal nullptr!", QtCriticalMsg);
         return nullptr;
     }
-    ContactsManager* contacts = manager->agent() ? manager->agent()->getPlugin<ContactsManager>() : nullptr;
-    auto* panel = new SubscribeWidget(manager, contacts ? contacts->getDbEngine() : QSqlDatabase(), parent);
-    QObject::connect(
-        manager, &StorageManager::sharedReceived, panel, &SubscribeWidget::onFoldersReceived, Qt::UniqueConnection);
-    return panel;
+    ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    return new SubscribeWidget(manager, contacts ? contacts->getDbEngine() : QSqlDatabase(), parent);
 }
 
-SubscribeWidget* SubscribeWidgetFactory::create(StorageManager* manager, const QString& fullName, QWidget* parent)
+bool SubscribeWidgetFactory::checkFullName(const QString& fullName)
 {
-    if (!manager) {
-        LibAssertion::warnInputArgument("manager", "' equal nullptr!", QtCriticalMsg);
-        return nullptr;
-    }
     if (fullName.isEmpty()) {
         LibAssertion::warnInputArgument("item", "' equal nullptr!", QtCriticalMsg);
-        return nullptr;
+        return false;
     }
-    SubscribeWidget* panel = create(manager, parent);
-    panel->fetchFoldersFor(fullName.mid(1));
-    return panel;
+    return true;
 }

@@ -21,6 +21,7 @@ class SearchWidgetBase;
 class StorageManager;
 namespace Kestrune::Environment {
 class ISubscriptionManager;
+class XIMSSAgent;
 }
 
 /// The form of SubscribeWidget.
@@ -90,12 +91,40 @@ private:
     QMap<QString, QTreeWidgetItem*> m_items;
 };
 
-/// Makes subscription panels for the managers that offer subscriptions and binds the
-/// manager's answer to the panel.
+/// Makes subscription panels for the managers that offer subscriptions (the folder
+/// managers of mail, calendars and address books, and the storage manager) and binds
+/// the manager's answer to the panel. A manager is an ISubscriptionManager and a QObject
+/// with an agent() and a sharedReceived(peer, folders) signal.
 struct SubscribeWidgetFactory
 {
     /// Null (and a critical log entry) without a manager.
-    static SubscribeWidget* create(StorageManager* manager, QWidget* parent);
+    template <class Manager>
+    static SubscribeWidget* create(Manager* manager, QWidget* parent)
+    {
+        SubscribeWidget* panel = makePanel(manager, manager ? manager->agent() : nullptr, parent);
+        if (panel)
+            QObject::connect(
+                manager, &Manager::sharedReceived, panel, &SubscribeWidget::onFoldersReceived, Qt::UniqueConnection);
+        return panel;
+    }
+
     /// The same, then asks for the folders of the user whose root holds @p fullName ("~user/...").
-    static SubscribeWidget* create(StorageManager* manager, const QString& fullName, QWidget* parent);
+    template <class Manager>
+    static SubscribeWidget* create(Manager* manager, const QString& fullName, QWidget* parent)
+    {
+        if (manager && !checkFullName(fullName))
+            return nullptr;
+        SubscribeWidget* panel = create(manager, parent);
+        if (panel)
+            panel->fetchFoldersFor(fullName.mid(1));
+        return panel;
+    }
+
+private:
+    /// The panel over @p manager with the contacts of @p agent; null and a critical log
+    /// entry without a manager.
+    static SubscribeWidget* makePanel(Kestrune::Environment::ISubscriptionManager* manager,
+        Kestrune::Environment::XIMSSAgent* agent, QWidget* parent);
+    /// False (and a critical log entry) for an empty name.
+    static bool checkFullName(const QString& fullName);
 };

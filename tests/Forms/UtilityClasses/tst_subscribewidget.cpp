@@ -156,7 +156,7 @@ private Q_SLOTS:
     void noManagerNoPanel()
     {
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("manager")));
-        QVERIFY(!SubscribeWidgetFactory::create(nullptr, nullptr));
+        QVERIFY(!SubscribeWidgetFactory::create(static_cast<StorageManager*>(nullptr), nullptr));
     }
 };
 
