@@ -1,6 +1,7 @@
 #include "Settings/GuiApplicationSettings.h"
 
 #include "Settings/ApplicationSettings.h"
+#include "Utils/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/AbstractButton.h>
@@ -68,20 +69,14 @@ const QString kCheckedAction = QStringLiteral("checked_action");
 
 GuiApplicationSettings::GuiApplicationSettings()
 {
-    // ApplicationSettings has no accessor for its object; the shell installs one
-    // object into both stores through installApplicationSettings. Until then the
-    // program's own settings file serves.
-    BaseApplicationSettings::installApplicationSettings(
-        QSharedPointer<QSettings>::create(QStringLiteral("Kestrune LTD"), QStringLiteral("Maerlune")));
-}
-
-void GuiApplicationSettings::setValue(const QString& key, const QVariant& newValue)
-{
-    if (value(key) == newValue) {
-        return;
-    }
-    BaseApplicationSettings::setValue(key, newValue);
-    Q_EMIT parameterChanged(key);
+    // Both stores share one settings object. Until the shell installs the program's,
+    // the core store's serves, or else the program's own settings file.
+    QSharedPointer<QSettings> shared = ApplicationSettings::instance()->settings();
+    if (!shared)
+        shared = QSharedPointer<QSettings>::create(QStringLiteral("Kestrune LTD"), QStringLiteral("Maerlune"));
+    BaseApplicationSettings::installApplicationSettings(shared);
+    setStyleSheetSource(
+        [] { return ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")); });
 }
 
 GuiApplicationSettings* GuiApplicationSettings::instance()

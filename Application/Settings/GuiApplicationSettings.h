@@ -29,7 +29,7 @@ class ToolbarButton;
 /// and checked states. A page loads its widgets once under its own group name and
 /// saves them again when it goes; only objects that were loaded are saved.
 /// Shares its settings object with ApplicationSettings.
-class GuiApplicationSettings : public QObject, public BaseApplicationSettings
+class GuiApplicationSettings : public BaseApplicationSettings
 {
     Q_OBJECT
 
@@ -40,9 +40,6 @@ public:
     /// Takes @p settings (which must have no Qt parent) and installs it into
     /// ApplicationSettings too, so both stores share one object.
     void installApplicationSettings(QSharedPointer<QSettings> settings) override;
-
-    /// Stores the value only when it differs from the stored one, then emits parameterChanged().
-    void setValue(const QString& key, const QVariant& newValue);
 
     void loadSettings(QObject* object, const QString& groupName, bool skipGeometry = false);
     void loadSettings(const QList<QObject*>& objects, const QString& groupName, bool skipGeometry = false);
@@ -56,9 +53,6 @@ public:
 
     /// Enters @p object under @p group unless it is registered already.
     void registerObject(QObject* object, const QString& group);
-
-Q_SIGNALS:
-    void parameterChanged(const QString& key);
 
 private:
     GuiApplicationSettings();

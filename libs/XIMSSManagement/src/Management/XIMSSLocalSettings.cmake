@@ -3,4 +3,6 @@
 maerlune_core_library(XIMSSLocalSettings
     SOURCES
         Settings/BaseApplicationSettings.h Settings/BaseApplicationSettings.cpp
-        Settings/ApplicationSettings.h Settings/ApplicationSettings.cpp)
+        Settings/ApplicationSettings.h Settings/ApplicationSettings.cpp
+    PRIVATE
+        LibAssertion)

@@ -1,8 +1,38 @@
 #include "Settings/BaseApplicationSettings.h"
 
+#include <LibAssertion/Assert.h>
+
 #include <QDebug>
 #include <QMutexLocker>
-#include <QTimeZone>
+
+namespace {
+
+std::function<QString()>& styleSheetSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QMutex& styleSheetSourceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+BaseApplicationSettings::BaseApplicationSettings(QObject* parent)
+    : QObject(parent)
+{
+}
+
+BaseApplicationSettings::~BaseApplicationSettings() = default;
+
+void BaseApplicationSettings::setStyleSheetSource(std::function<QString()> source)
+{
+    QMutexLocker locker(&styleSheetSourceMutex());
+    styleSheetSource() = std::move(source);
+}
 
 void BaseApplicationSettings::installApplicationSettings(QSharedPointer<QSettings> settings)
 {
@@ -18,10 +48,59 @@ QVariant BaseApplicationSettings::value(const QString& key, const QVariant& defa
 
 void BaseApplicationSettings::setValue(const QString& key, const QVariant& value)
 {
-    QMutexLocker locker(&m_mutex);
-    if (m_settings) {
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_settings || this->value(key) == value)
+            return;
         m_settings->setValue(key, value);
     }
+    Q_EMIT parameterChanged(key);
+}
+
+bool BaseApplicationSettings::hasSettings() const
+{
+    LIB_ASSERT(m_settings, "_settings");
+    return !m_settings.isNull();
+}
+
+void BaseApplicationSettings::beginGroup(const QString& prefix)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_settings)
+        m_settings->beginGroup(prefix);
+}
+
+void BaseApplicationSettings::endGroup()
+{
+    QMutexLocker locker(&m_mutex);
+    if (hasSettings())
+        m_settings->endGroup();
+}
+
+void BaseApplicationSettings::clear()
+{
+    QMutexLocker locker(&m_mutex);
+    if (hasSettings())
+        m_settings->clear();
+}
+
+QStringList BaseApplicationSettings::childKeys() const
+{
+    QMutexLocker locker(&m_mutex);
+    return hasSettings() ? m_settings->childKeys() : QStringList();
+}
+
+bool BaseApplicationSettings::contains(const QString& key) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_settings && m_settings->contains(key);
+}
+
+void BaseApplicationSettings::remove(const QString& key)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_settings)
+        m_settings->remove(key);
 }
 
 void BaseApplicationSettings::sync()
@@ -31,20 +110,43 @@ void BaseApplicationSettings::sync()
         m_settings->sync();
 }
 
+QString BaseApplicationSettings::getCurrentQss() const
+{
+    QMutexLocker locker(&m_mutex);
+    std::function<QString()> source;
+    {
+        QMutexLocker sourceLocker(&styleSheetSourceMutex());
+        source = styleSheetSource();
+    }
+    return source ? source() : QString();
+}
+
 QByteArray BaseApplicationSettings::getTimeZone() const
 {
     return value(QStringLiteral("TimeZone"), QTimeZone::systemTimeZoneId()).toByteArray();
+}
+
+int BaseApplicationSettings::getOffsetFromLocal(const QDateTime& moment) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_configuredZone.isValid())
+        m_configuredZone = QTimeZone(getTimeZone());
+    if (!m_systemZone.isValid())
+        m_systemZone = QTimeZone::systemTimeZone();
+    // An unknown configured zone counts as the system zone rather than as UTC.
+    const QTimeZone& configured = m_configuredZone.isValid() ? m_configuredZone : m_systemZone;
+    return configured.offsetFromUtc(moment) - m_systemZone.offsetFromUtc(moment);
 }
 
 bool BaseApplicationSettings::checkKeys(const QStringList& keys) const
 {
     QMutexLocker locker(&m_mutex);
     if (!m_settings)
-        return false;
+        return keys.isEmpty();
     for (const QString& key : keys) {
         if (!m_settings->contains(key)) {
             qDebug().noquote() << "BaseApplicationSettings::checkKeys: group" << m_settings->group() << "keys"
-                               << keys.join(QLatin1Char(',')) << "missing" << key;
+                               << m_settings->allKeys().join(QLatin1Char(',')) << "doesn't contain" << key;
             return false;
         }
     }
