@@ -28,6 +28,7 @@ maerlune_core_library(XIMSSTypes
         Mail/Address.h Mail/Address.cpp
         Calendar/Attendee.h
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
+        Mail/Rules/MailRuleInfo.h Mail/Rules/MailRuleInfo.cpp
         Contacts/Peer.h Contacts/Peer.cpp Contacts/AddressPeer.h
         Calls/CallHistoryEntry.h Calls/CallHistoryEntry.cpp
         Calls/SDPObject.h Calls/SDPObject.cpp
