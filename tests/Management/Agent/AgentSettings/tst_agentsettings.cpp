@@ -105,6 +105,57 @@ private Q_SLOTS:
         QVERIFY(trusted.hasMatch(QStringLiteral("x@stranger.test")));
     }
 
+    void presenceTexts()
+    {
+        QCOMPARE(AgentSettings::fromQString(QStringLiteral("online")), XIMSS::PeerStatus::Online);
+        QCOMPARE(AgentSettings::fromQString(QStringLiteral("Online")), XIMSS::PeerStatus::Null);
+        QCOMPARE(AgentSettings::toQString(static_cast<XIMSS::PeerStatus>(10)), QString());
+        QCOMPARE(AgentSettings::toQString(static_cast<XIMSS::PeerStatus>(5)), QStringLiteral("in-meeting"));
+        // The three keys always appear, in order; an empty text is an empty element.
+        QCOMPARE(AgentSettings::presenceXml(XIMSS::PeerStatus::Away, QString()),
+            QStringLiteral("<presence><subKey key=\"presence\">away</subKey><subKey key=\"status\"/>"
+                           "<subKey key=\"statusHistory\"/></presence>"));
+    }
+
+    void presenceFollowsThePreference()
+    {
+        auto info = alice();
+        XIMSSAgent agent(m_db->db, info);
+        agent.initializeAccountData(info);
+        agent.initializeAllPlugins();
+        auto* prefs = agent.getPlugin<PrefSettingsManager>();
+        AgentSettings* settings = agent.settings().data();
+        QSignalSpy status(settings, &AgentSettings::statusChanged);
+        QSignalSpy message(settings, &AgentSettings::statusMessageChanged);
+
+        prefs->setValue(QStringLiteral("presence"),
+            AgentSettings::presenceXml(XIMSS::PeerStatus::Busy, QStringLiteral("On a call")), false);
+        QTRY_COMPARE(settings->status(), XIMSS::PeerStatus::Busy);
+        QCOMPARE(settings->statusMessage(), QStringLiteral("On a call"));
+        QVERIFY(status.count() >= 1 && message.count() >= 1);
+
+        // A status outside the table ends the reading before the text.
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Unknown peer status")));
+        prefs->setValue(QStringLiteral("presence"),
+            QStringLiteral("<presence><subKey key=\"presence\">sleeping</subKey>"
+                           "<subKey key=\"status\">new</subKey></presence>"),
+            false);
+        QTest::qWait(50);
+        QCOMPARE(settings->status(), XIMSS::PeerStatus::Busy);
+        QCOMPARE(settings->statusMessage(), QStringLiteral("On a call"));
+
+        // Not XML at all leaves both as they were (a warning goes to the program's log).
+        prefs->setValue(QStringLiteral("presence"), QStringLiteral("<presence"), false);
+        QTest::qWait(50);
+        QCOMPARE(settings->status(), XIMSS::PeerStatus::Busy);
+
+        // Offline keeps the text and is stored locally.
+        settings->setOfflineStatus();
+        QTRY_COMPARE(settings->status(), XIMSS::PeerStatus::Offline);
+        QCOMPARE(prefs->value(QStringLiteral("presence")),
+            AgentSettings::presenceXml(XIMSS::PeerStatus::Offline, QStringLiteral("On a call")));
+    }
+
     void stringsFileValues_data()
     {
         QTest::addColumn<QString>("xml");
