@@ -78,10 +78,12 @@ QSharedPointer<EMail> deliveryReport()
 QSharedPointer<EMail> invitation()
 {
     auto email = QSharedPointer<EMail>::create();
-    email->fillFromXml(QStringLiteral(
-        "<EMail><From>bob@example.test</From><To>alice@example.test</To><MIME type=\"application\" "
-        "subtype=\"maerlune+xml\" Disposition-filename=\"attachment.dat\"><syncRequest>"
-        "<request>calendarSubscribe</request><params>~bob/Team calendar</params></syncRequest></MIME></EMail>"));
+    email->fillFromXml(
+        QStringLiteral("<EMail><From>bob@example.test</From><To>alice@example.test</To><MIME type=\"multipart\" "
+                       "subtype=\"mixed\"><MIME type=\"text\" subtype=\"plain\">Join</MIME><MIME "
+                       "type=\"application\" subtype=\"maerlune+xml\" Disposition-filename=\"attachment.dat\">"
+                       "<syncRequest><request>calendarSubscribe</request><params>~bob/Team calendar</params>"
+                       "</syncRequest></MIME></MIME></EMail>"));
     return email;
 }
 
@@ -128,6 +130,6 @@ GalleryMailBodyPage::GalleryMailBodyPage(QWidget* parent)
     auto* link = new InsertLinkWidget;
     link->setDisplayText(QStringLiteral("the full report"));
     layout->addWidget(MakeGalleryCard(this, QStringLiteral("Insert link"), link), 2, 1);
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 3);
 }
