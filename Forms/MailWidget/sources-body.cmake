@@ -1,3 +1,23 @@
 # Sources of the mail module: body group.
 list(APPEND MAIL_MODULE_SOURCES
+    WebViewLinkHandler.h WebViewLinkHandler.cpp
+    # stand-in of the composer window, until the composer exists
+    MailWriter/MailWriterWidget.h MailWriter/MailWriterWidget.cpp
+    # stand-in of the shared contact card
+    StandIns/ContactPreviewWidget.h StandIns/ContactPreviewWidget.cpp
+    # stand-in of the shell's notice-block base
+    MailViewForm/EmailNotify/BaseEmailNotifyBlock.h MailViewForm/EmailNotify/BaseEmailNotifyBlock.cpp
+    MailViewForm/EmailNotify/DeliveryNotify.h MailViewForm/EmailNotify/DeliveryNotify.cpp
+    MailViewForm/EmailNotify/ReadRequestNotifyBlock.h MailViewForm/EmailNotify/ReadRequestNotifyBlock.cpp
+    MailViewForm/EmailNotify/ShareNotifyBlock.h MailViewForm/EmailNotify/ShareNotifyBlock.cpp
+)
+list(APPEND MAIL_MODULE_SOURCES
+    MailPrinterDialog.h MailPrinterDialog.cpp
+)
+qt5_add_resources(MAIL_MODULE_SOURCES MailBody.qrc)
+list(APPEND MAIL_MODULE_SOURCES
+    MailRedirectSelectorDialog.h MailRedirectSelectorDialog.cpp
+    ComposerHelper.h ComposerHelper.cpp
+    MailChanges.h MailChanges.cpp
+    InsertLinkWidget.h InsertLinkWidget.cpp
 )

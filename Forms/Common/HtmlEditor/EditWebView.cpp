@@ -77,6 +77,9 @@ EditWebView::EditWebView(QWidget* parent)
     // The editing page runs only the editor's own scripts and loads nothing from
     // outside: a body quoted from a mail may name remote pictures.
     page()->setNetworkAccessManager(new LocalOnlyNetworkAccessManager(page()));
+    // Unlike the reading view, the editing page runs the editor's own scripts; the
+    // bodies it receives are sanitised before they reach it.
+    page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     page()->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
     page()->settings()->setAttribute(QWebSettings::JavaEnabled, false);
     page()->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StandIns/WebView.h"
+#include "WebView/WebView.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegExp>

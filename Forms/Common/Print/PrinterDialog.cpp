@@ -92,7 +92,9 @@ void Ui_PrinterDialog::setupUi(QDialog* dialog)
 
     comboBoxColors = new QComboBox(frame);
     comboBoxColors->setObjectName(QStringLiteral("comboBoxColors"));
-    gridLayout_2->addWidget(rowLabel("Colors", frame), 3, 0);
+    QLabel* colorsLabel = rowLabel("Colors", frame);
+    colorsLabel->setObjectName(QStringLiteral("label_3"));
+    gridLayout_2->addWidget(colorsLabel, 3, 0);
     gridLayout_2->addWidget(comboBoxColors, 3, 2, 1, 2);
 
     comboBoxDuplex = new QComboBox(frame);
