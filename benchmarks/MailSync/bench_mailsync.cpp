@@ -26,6 +26,7 @@
 #include "Mail/MailboxReader.h"
 #include "SqliteCipherDriver.h"
 #include "Transactions/FolderMessages.h"
+#include "Utils/DatabaseUtils.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QCoreApplication>
@@ -263,6 +264,10 @@ bool insertFloor(const QString& path, const Rows& rows)
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
         return false;
     }
+    // The connection settings the client's databases run with.
+    QFile settings(AppUtils::Database::settingsScriptPath());
+    const QByteArray pragmas = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     bool ok = sqlite3_prepare_v2(db, rows.insertSql.constData(), -1, &insert, nullptr) == SQLITE_OK;
     const size_t count = rows.columns ? rows.values.size() / size_t(rows.columns) : 0;
@@ -287,7 +292,9 @@ QSqlDatabase freshMailDb(const QString& path, const QString& connection)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), connection);
     db.setDatabaseName(path);
-    db.open();
+    if (db.open()) {
+        AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+    }
     return db;
 }
 
@@ -310,6 +317,7 @@ SyncResult realSync(quint16 port, const QSqlDatabase& accounts, const QString& m
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
         info->setUserName(QStringLiteral("load@example.test"));
+        info->setSSL(false);
         auto agent = std::make_unique<XIMSSAgent>(accounts, info);
         agent->initializeAccountData(info);
         MailManager* manager = agent->getPlugin<MailManager>();
