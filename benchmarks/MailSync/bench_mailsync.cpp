@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -393,7 +394,6 @@ int main(int argc, char* argv[])
         const long long reports = parseFloor(replies);
         const double parse = ms(timer);
 
-        Rows rows;
         const QString floorPath = home.filePath(QStringLiteral("floor-%1.db").arg(round));
         {
             // The schema comes from the client's own table definition; only the inserts are timed.
@@ -402,10 +402,15 @@ int main(int argc, char* argv[])
             floor.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("floor"));
-        readRows(mailPath, rows);
-        timer.restart();
-        const bool inserted = insertFloor(floorPath, rows);
-        const double insert = ms(timer);
+        double insert = 0;
+        bool inserted = false;
+        {
+            Rows rows;
+            readRows(mailPath, rows);
+            timer.restart();
+            inserted = insertFloor(floorPath, rows);
+            insert = ms(timer);
+        }
         if (!inserted || reports < count) {
             std::fprintf(stderr, "round %d: a floor failed (%lld reports)\n", round, reports);
             ok = false;
@@ -420,6 +425,9 @@ int main(int argc, char* argv[])
         worstPeak = std::max(worstPeak, sync.peakKiB);
         QFile::remove(mailPath);
         QFile::remove(floorPath);
+        // The floors' rows are freed; hand the memory back so that the next round's peak is
+        // the sync's own.
+        malloc_trim(0);
     }
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
