@@ -159,8 +159,8 @@ int main(int argc, char* argv[])
     clearRefs.close();
 
     Kestrune::Environment::XIMSSAgent agent(QSharedPointer<XIMSSConnectionInfo>::create());
-    MailManager manager(&agent);
-    manager.setDbEngine(db);
+    agent.attachPlugin(new MailManager(&agent));
+    agent.getPlugin<MailManager>()->setDbEngine(db);
 
     // Opening: the model counts as it is made; the view then reads row 0.
     QElapsedTimer opening;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixture of the mail command tests: the loopback server with alice's mailboxes, an
-// agent signed in as alice with her mail manager, and a real mail database with the
-// "Mails" table and its journal.
+// agent signed in as alice with her mail manager (which has read, opened and browsed her
+// folders), and a real mail database with the "Mails" table and its journal.
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
 
@@ -93,17 +93,18 @@ public:
                 [this]() { return manager->getSettings()->getTrashboxName() == QLatin1String("Trash"); }, 10000)) {
             return false;
         }
-        QVector<QSharedPointer<Mailbox>> folders;
-        for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
-            if (!open(name)) {
-                return false;
-            }
-            auto folder = QSharedPointer<Mailbox>::create(name);
-            folder->setState(Mailbox::Loaded);
-            folders << folder;
-        }
-        manager->setMailboxes(folders);
-        return true;
+        // The manager reads the folder list and opens and browses each folder itself.
+        return QTest::qWaitFor(
+            [this]() {
+                for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
+                    const auto folder = manager->getMailbox(name);
+                    if (!folder || folder->getState() != Mailbox::Loaded) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            10000);
     }
 
     void stop()

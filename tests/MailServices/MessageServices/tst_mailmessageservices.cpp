@@ -58,6 +58,26 @@ private:
         return query.exec() && query.next() ? query.value(0).toInt() : -1;
     }
 
+    /// Makes @p name known to the manager as the folder list would; returns its reader.
+    MailboxReader* addFolder(const QString& name)
+    {
+        Q_EMIT m_mail->mailboxAdded(QSharedPointer<Mailbox>::create(name));
+        return m_mail->reader(name);
+    }
+
+    /// "IID Command Param" of every journal row, in row order.
+    QStringList journal() const
+    {
+        QStringList rows;
+        QSqlQuery query(m_mail->getDbEngine());
+        query.exec(QStringLiteral("SELECT IID, Command, Param FROM Mails_OfflineChanges ORDER BY ID;"));
+        while (query.next()) {
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+        }
+        return rows;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -87,7 +107,9 @@ private Q_SLOTS:
     void cleanup()
     {
         QSqlQuery(m_mail->getDbEngine()).exec(QStringLiteral("DROP TRIGGER IF EXISTS full_after_one"));
-        QSqlQuery(m_mail->getDbEngine()).exec(QStringLiteral("DROP TABLE IF EXISTS \"Mails\""));
+        for (const char* table : { "Mails", "Mails_OfflineChanges", "Mailboxes", "Mailboxes_OfflineChanges" }) {
+            QSqlQuery(m_mail->getDbEngine()).exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
+        }
         m_mail = nullptr;
         m_agent.reset();
     }
@@ -99,14 +121,15 @@ private Q_SLOTS:
         email->setMailboxName(QStringLiteral("Elsewhere"));
         email->setObjectState(Kestrune::Environment::osSynced);
 
-        // Without an open reader nothing changes.
+        // Without the folder's reader nothing changes.
         QVERIFY(!m_mail->tryStoreMailLocal(email, QStringLiteral("Drafts")));
         QCOMPARE(email->getMessageId(), QStringLiteral("<old@example.test>"));
         QCOMPARE(email->getMailboxName(), QStringLiteral("Elsewhere"));
         QCOMPARE(email->getObjectState(), Kestrune::Environment::osSynced);
         QCOMPARE(mailRows(QStringLiteral("Drafts")), 0);
 
-        const auto drafts = m_mail->openReader(QSharedPointer<Mailbox>::create(QStringLiteral("Drafts")));
+        MailboxReader* drafts = addFolder(QStringLiteral("Drafts"));
+        QVERIFY(drafts);
         email->appendMime(plainText(QStringLiteral("body")));
         email->rebuildDetails();
         QVERIFY(m_mail->tryStoreMailLocal(email, QStringLiteral("Drafts")));
@@ -117,21 +140,23 @@ private Q_SLOTS:
         QCOMPARE(email->getObjectState(), Kestrune::Environment::osNew);
         QVERIFY(email->getIID() > 0);
         QCOMPARE(mailRows(QStringLiteral("Drafts")), 1);
-        QCOMPARE(drafts->emails(), QVector<QSharedPointer<EMail>> { email });
+        QVERIFY(drafts->hasOfflineEmails());
+        QCOMPARE(drafts->filesCount(), 1);
 
         // A database failure is reported with the module's database notification.
         QSignalSpy errors(m_mail, &MailManager::error);
         QVERIFY(QSqlQuery(m_mail->getDbEngine()).exec(QStringLiteral("DROP TABLE \"Mails\"")));
         QVERIFY(!m_mail->tryStoreMailLocal(newMail(), QStringLiteral("Drafts")));
         QCOMPARE(errors.count(), 1);
-        QCOMPARE(errors.at(0).at(0).value<NotificationError>().header(), QStringLiteral("Failed db operation in mail"));
-        QCOMPARE(drafts->emails().size(), 1);
+        QCOMPARE(
+            errors.at(0).at(0).value<NotificationError>().header(), QStringLiteral("Failed db operation in mailbox"));
+        QCOMPARE(drafts->filesCount(), 1);
     }
 
     void mimeCollectionFromStoredDetails()
     {
         // Details stored with the message are read back from the table when the message has none.
-        m_mail->openReader(QSharedPointer<Mailbox>::create(QStringLiteral("Drafts")));
+        QVERIFY(addFolder(QStringLiteral("Drafts")));
         auto stored = newMail();
         stored->appendMime(plainText(QStringLiteral("first")));
         stored->appendMime(attachment(QStringLiteral("2"), QStringLiteral("a.pdf")));
@@ -182,16 +207,18 @@ private Q_SLOTS:
         mixed.appendChild(attachment(QStringLiteral("2"), QStringLiteral("a.pdf")));
         mixed.appendChild(attachment(QStringLiteral("3"), QStringLiteral("b.pdf")));
         email->appendMime(mixed);
+        QVERIFY(MailDbProvider(m_mail->getDbEngine()).insert(email));
+        const QString update = QStringLiteral("%1 update ").arg(email->getIID());
 
         // A part that is not in the message: nothing is queued.
         m_mail->removeAttachment(email, attachment(QStringLiteral("9"), QStringLiteral("z.pdf")));
-        QCOMPARE(m_mail->queuedCommands().size(), 0);
+        QCOMPARE(journal(), QStringList());
         QCOMPARE(email->getMIME().first().children().size(), 3);
 
         // Removing one: the other becomes a reference to the stored part, the tree stays.
         m_mail->removeAttachment(email, attachment(QStringLiteral("2"), QStringLiteral("a.pdf")));
-        QCOMPARE(m_mail->queuedCommands().size(), 1);
-        QCOMPARE(m_mail->queuedCommands().first().command, QStringLiteral("update"));
+        // Signed out, the update waits in the journal for the folder's next opening.
+        QCOMPARE(journal(), QStringList { update });
         const auto tree = email->getMIME();
         QCOMPARE(tree.size(), 1);
         QCOMPARE(tree.first().children().size(), 2);
@@ -201,6 +228,9 @@ private Q_SLOTS:
 
         // The last stored attachment of a fresh message: its mixed part's children remain.
         auto single = newMail();
+        single->setUID(43);
+        single->setMailboxName(QStringLiteral("INBOX"));
+        QVERIFY(MailDbProvider(m_mail->getDbEngine()).insert(single));
         MIME onlyMixed = MIME::asData(MimeType::Multipart, MimeSubtype::Mixed, QByteArray(), QString());
         onlyMixed.appendChild(plainText(QStringLiteral("text")));
         onlyMixed.appendChild(attachment(QStringLiteral("2"), QStringLiteral("a.pdf")));
@@ -208,27 +238,31 @@ private Q_SLOTS:
         m_mail->removeAttachment(single, attachment(QStringLiteral("2"), QStringLiteral("a.pdf")));
         QCOMPARE(single->getMIME().size(), 1);
         QCOMPARE(single->getMIME().first().subtype(), MimeSubtype::Plain);
-        QCOMPARE(m_mail->queuedCommands().size(), 2);
+        QCOMPARE(journal(), (QStringList { update, QStringLiteral("%1 update ").arg(single->getIID()) }));
     }
 
     void accessNoticesGoThroughTheSentFolder()
     {
-        const auto sent = m_mail->openReader(QSharedPointer<Mailbox>::create(Sent));
+        MailboxReader* sent = addFolder(Sent);
+        QVERIFY(sent);
 
-        // A recipient that gives no mail is passed over; the others are kept and sent.
+        // A recipient that gives no mail is passed over; the others are kept in Sent and
+        // queued as plain (not signed, not encrypted) sends. Their going out, and the local
+        // copy leaving Sent then, is shown against the server in tst_mailmanager.
         m_mail->sendACLMail(DomainType::Calendar, QStringLiteral("Team"),
             { QStringLiteral("bob"), QString(), QStringLiteral("carol@elsewhere.test") });
-        auto commands = m_mail->queuedCommands();
-        QCOMPARE(commands.size(), 2);
-        QCOMPARE(commands.at(0).command, QStringLiteral("send"));
-        QVERIFY(!commands.at(0).encryption.isSigned() && !commands.at(0).encryption.isEncrypted());
-        QCOMPARE(commands.at(0).email->getTo().toStringList().join(QString()), QStringLiteral("bob@mail.example.test"));
-        QCOMPARE(commands.at(1).email->getTo().toStringList().join(QString()), QStringLiteral("carol@elsewhere.test"));
-        QCOMPARE(mailRows(Sent), 2);
-        QCOMPARE(sent->emails().size(), 2);
-        // Once sent, the local copy leaves the Sent folder.
-        commands.at(0).succeeded();
-        QCOMPARE(sent->emails(), QVector<QSharedPointer<EMail>> { commands.at(1).email });
+        const auto rows = MailDbProvider(m_mail->getDbEngine()).selectByMailbox(Sent);
+        QCOMPARE(rows.size(), 2);
+        QStringList to;
+        QStringList expectedJournal;
+        for (const auto& row : rows) {
+            to << row->getTo().toStringList().join(QString());
+            expectedJournal << QStringLiteral("%1 send <encrypt/>").arg(row->getIID());
+        }
+        to.sort();
+        QCOMPARE(to, (QStringList { "bob@mail.example.test", "carol@elsewhere.test" }));
+        QCOMPARE(journal(), expectedJournal);
+        QCOMPARE(sent->filesCount(), 2);
 
         // When a copy cannot be kept, the remaining recipients get nothing.
         QSqlQuery trigger(m_mail->getDbEngine());
@@ -237,16 +271,15 @@ private Q_SLOTS:
                            "(SELECT count(*) FROM \"Mails\") >= 3 BEGIN SELECT RAISE(ABORT, 'full'); END")));
         m_mail->sendACLMail(DomainType::Mail, QStringLiteral("Projects"),
             { QStringLiteral("dave"), QStringLiteral("erin"), QStringLiteral("frank") });
-        QCOMPARE(m_mail->queuedCommands().size(), 3);
-        QCOMPARE(m_mail->queuedCommands().last().email->getTo().toStringList().join(QString()),
-            QStringLiteral("dave@mail.example.test"));
+        QCOMPARE(journal().size(), 3);
+        QCOMPARE(MailDbProvider(m_mail->getDbEngine()).selectByMailbox(Sent).size(), 3);
 
         // Without a kind or a path nothing happens.
         QTest::ignoreMessage(QtWarningMsg, "Input argument ' type ' is not valid!");
         m_mail->sendACLMail(DomainType::NoType, QStringLiteral("x"), { QStringLiteral("bob") });
         QTest::ignoreMessage(QtWarningMsg, "Input argument ' fullPath ' is empty!");
         m_mail->sendACLMail(DomainType::Mail, QString(), { QStringLiteral("bob") });
-        QCOMPARE(m_mail->queuedCommands().size(), 3);
+        QCOMPARE(journal().size(), 3);
     }
 
     void newMailsAndTotals()
@@ -260,11 +293,16 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Input argument ' \"from\" ' is null!");
         QVERIFY(MailManager::createMail(Kestrune::Mail::Address(), QStringLiteral("x")).isNull());
 
-        // Totals: the archive's messages of the folder plus its open reader's.
+        // Totals: the archive's messages of the folder plus its reader's.
         QCOMPARE(m_mail->totalEmails(QStringLiteral("INBOX")), 0);
-        const auto inbox = m_mail->openReader(QSharedPointer<Mailbox>::create(QStringLiteral("INBOX")));
-        inbox->setServerCount(5);
-        m_mail->openReader(QSharedPointer<Mailbox>::create(Sent))->setServerCount(2);
+        for (const auto& [folder, count] : { qMakePair(QStringLiteral("INBOX"), 5), qMakePair(Sent, 2) }) {
+            for (int i = 0; i < count; ++i) {
+                auto row = newMail();
+                row->setMailboxName(folder);
+                QVERIFY(MailDbProvider(m_mail->getDbEngine()).insert(row));
+            }
+            QVERIFY(addFolder(folder));
+        }
         EMail archived;
         archived.setMailboxName(QStringLiteral("INBOX"));
         QVERIFY(MailDbProvider(EmailLocalStorageSystem::instance()->database())

@@ -381,15 +381,16 @@ private Q_SLOTS:
         QFETCH(QList<int>, uids);
         QFETCH(bool, allowed);
         QFETCH(bool, accepted);
-        XIMSSAgent agent(m_info);
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mails"));
         db.setDatabaseName(m_dir.filePath(QStringLiteral("mails-%1.db").arg(QTest::currentDataTag())));
         QVERIFY(db.open());
         {
+            XIMSSAgent agent(m_info);
             MailDbProvider table(db);
             QVERIFY(table.prepare());
-            MailManager manager(&agent);
-            manager.setDbEngine(db);
+            // The widget finds the account's mail manager among the agent's plug-ins.
+            agent.attachPlugin(new MailManager(&agent));
+            agent.getPlugin<MailManager>()->setDbEngine(db);
             QByteArray payload;
             int n = 0;
             for (int uid : uids) {

@@ -53,7 +53,7 @@ class tst_MailTableModel : public QObject
 private:
     FreshDatabase m_db;
     std::unique_ptr<Kestrune::Environment::XIMSSAgent> m_agent;
-    std::unique_ptr<MailManager> m_manager;
+    MailManager* m_manager = nullptr; ///< the agent's plug-in
 
     /// Stores @p count messages (numbers 1..count) and returns them.
     MailDbProvider::Mails fill(int count)
@@ -113,7 +113,8 @@ private Q_SLOTS:
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setUserName(QStringLiteral("me@x.org"));
         m_agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(info);
-        m_manager = std::make_unique<MailManager>(m_agent.get());
+        m_agent->attachPlugin(new MailManager(m_agent.get()));
+        m_manager = m_agent->getPlugin<MailManager>();
         m_manager->setDbEngine(m_db.db);
         EmailLocalStorageSystem::instance()->database();
     }
@@ -122,7 +123,7 @@ private Q_SLOTS:
     {
         qDeleteAll(findChildren<MailTableModel*>(QString(), Qt::FindDirectChildrenOnly));
         QCoreApplication::processEvents();
-        m_manager.reset();
+        m_manager = nullptr;
         m_agent.reset();
         QSqlDatabase::removeDatabase(QStringLiteral("local_mail"));
         m_db.close();
@@ -336,7 +337,7 @@ private Q_SLOTS:
     void inboxCounter()
     {
         MailTableModel* model = selectedModel();
-        QSignalSpy requested(m_manager.get(), &MailManager::inboxCountRequested);
+        QSignalSpy requested(m_manager, &MailManager::inboxCountRequested);
         Q_EMIT m_manager->emailAdded(message(1, QStringLiteral("Inbox")));
         QCOMPARE(requested.count(), 0);
         Q_EMIT m_manager->emailUpdated(message(1, QStringLiteral("INBOX")));

@@ -139,7 +139,7 @@ bool MailOfflineChangesDbProvider::deleteBy(int iid) const
 MailOfflineChangesDbProvider::Changes MailOfflineChangesDbProvider::selectBy(const QString& mailbox) const
 {
     return execMultiSelect(QStringLiteral("SELECT ch.ID, ch.IID, ch.Command, ch.Param, ch.ErrorInfo FROM %1 ch LEFT "
-                                          "JOIN Mails ev ON ch.IID = ev.IID WHERE ev.Mailbox = ?;")
+                                          "JOIN Mails ev ON ch.IID = ev.IID WHERE ev.Mailbox = ? ORDER BY ch.ID;")
                                .arg(tableName()),
         { mailbox });
 }

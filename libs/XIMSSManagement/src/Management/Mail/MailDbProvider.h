@@ -47,7 +47,7 @@ public:
     /// Removes the queued changes of the folder's messages.
     bool deleteBy(const QString& mailbox) const;
     bool deleteBy(int iid) const;
-    /// The folder's queued changes, with their error information.
+    /// The folder's queued changes, with their error information, in the order they were made.
     Changes selectBy(const QString& mailbox) const;
     /// The message's queued changes, without error information.
     Changes selectBy(int iid) const;

@@ -4,72 +4,200 @@
 #include "Agent/ModuleDatabase.h"
 #include "Agent/ModulesHandler.h"
 #include "Agent/XIMSSAgent.h"
-#include "Mail/EmailFolderCommands.h"
-#include "Settings/PrefSettingsManager.h"
-
-#include "ErrorInfo.h"
-#include "LibAssertion/ArgumentWarning.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/BaseMailboxItem.h"
+#include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailDbProvider.h"
+#include "Mail/MailboxReader.h"
+#include "Settings/PrefSettingsManager.h"
+#include "Transactions/AccountStatusMessages.h"
 #include "Transactions/MailboxMessages.h"
+#include "UpdateDbProvider.h"
+#include "Utils/DatabaseUtils.h"
 
-#include <QDebug>
-#include <QHash>
-#include <QMutex>
+#include "LibAssertion/ArgumentWarning.h"
+
+#include <QCoreApplication>
 #include <QMutexLocker>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::Mailbox;
 
 namespace {
 
-QMutex& registryLock()
+Kestrune::Logger defaultLog()
 {
-    static QMutex lock;
-    return lock;
-}
-
-QHash<Kestrune::Environment::XIMSSAgent*, MailManager*>& registry()
-{
-    static QHash<Kestrune::Environment::XIMSSAgent*, MailManager*> managers;
-    return managers;
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
 
 } // namespace
 
-MailManager::MailManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
-    : QObject(parent)
-    , m_agent(agent)
-    , m_database(agent ? OpenModuleDatabase(agent, QStringLiteral("mail")) : QSqlDatabase())
-    , m_settings(QSharedPointer<Kestrune::Mail::MailSettings>::create(agent))
+MailManager::MailManager(XIMSSAgent* agent, QObject* parent)
+    : FolderManager(agent, parent)
 {
-    if (auto* store = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr) {
-        store->subscribe(m_settings);
+    openDatabase();
+    auto* prefs = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr;
+    if (prefs) {
+        connect(prefs, &PrefSettingsManager::readCustomSettingsCompleted, this, [this, prefs]() {
+            if (!prefs->contains(QStringLiteral("MarkAsReadTimeout"))) {
+                prefs->setValueToDefault(QStringLiteral("MarkAsReadTimeout"), true);
+            }
+            // The special folders' names may come after the folder list: the folders that
+            // were skipped for want of a name are created now (after the settings took the
+            // values, which reach them queued).
+            QMetaObject::invokeMethod(
+                this,
+                [this]() {
+                    if (m_foldersRead && !isReadingFolders()) {
+                        createDefaultFolders();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     }
-    QMutexLocker locker(&registryLock());
-    registry().insert(agent, this);
+    m_settings = QSharedPointer<Kestrune::Mail::MailSettings>::create(agent);
+    if (prefs) {
+        prefs->subscribe(m_settings);
+    }
+    auto* archive = EmailLocalStorageSystem::instance();
+    connect(archive, &EmailLocalStorageSystem::emailsAdded, this, &MailManager::emailListAdded);
+    connect(archive, &EmailLocalStorageSystem::emailUpdated, this, &MailManager::emailUpdated);
+    connect(archive, &EmailLocalStorageSystem::emailRemoved, this, &MailManager::emailRemoved);
+
+    connect(this, qOverload<QSharedPointer<Mailbox>>(&FolderManager::mailboxRemoved), this,
+        &MailManager::removeLocalMailbox);
+    connect(this, qOverload<const QString&>(&FolderManager::mailboxRemoved), this,
+        qOverload<const QString&>(&MailManager::mailboxRemoved));
+    connect(this, &FolderManager::mailboxRenamed, this, &MailManager::renameLocalMailbox);
+    connect(this, &FolderManager::finishedReadingMailboxes, this, [this]() {
+        m_foldersRead = true;
+        createDefaultFolders();
+    });
 }
 
 MailManager::~MailManager()
 {
-    if (auto* store = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr) {
-        store->unsubscribe(m_settings);
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        prefs->unsubscribe(m_settings);
     }
-    QMutexLocker locker(&registryLock());
-    if (registry().value(m_agent) == this) {
-        registry().remove(m_agent);
+    // The readers go before the tables they write to.
+    for (MailboxReader* open : findChildren<MailboxReader*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete open;
     }
+    m_settings.reset();
+    m_journal.reset();
+    m_mails.reset();
+    m_synchronizer.reset();
+    if (!m_ownsDatabase) {
+        // Not ours to close: the folder framework closes the connection it holds.
+        FolderManager::setDbEngine(QSqlDatabase());
+    }
+}
+
+void MailManager::openDatabase()
+{
+    QSqlDatabase database = OpenModuleDatabase(agent(), dbName());
+    if (!database.isValid()) {
+        // No database folder yet (or no user name): the module works without a local cache.
+        return;
+    }
+    if (!database.isOpen()) {
+        const DBErrorInfo info(database.lastError());
+        KLOG_CRITICAL(defaultLog(), "Couldn't open database. {}", info.toQString());
+        Q_EMIT error(createDefaultNotifycationDbError(info));
+        QCoreApplication::exit(1);
+        return;
+    }
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), database);
+    setDbEngine(database);
+    m_ownsDatabase = true;
+}
+
+void MailManager::setDbEngine(const QSqlDatabase& database)
+{
+    QMutexLocker locker(&m_mutex);
+    m_ownsDatabase = false;
+    m_database = database;
+    FolderManager::setDbEngine(database);
+    m_mails = std::make_unique<MailDbProvider>(database);
+    m_journal = std::make_unique<MailOfflineChangesDbProvider>(database);
+    createMailDb();
+    m_synchronizer = std::make_unique<MailCommandSynchronizer>(database, this);
+}
+
+void MailManager::createMailDb()
+{
+    m_tablesReady = false;
+    UpdateDbProvider update(m_database);
+    if (!update.checkUpdate(dbName())) {
+        KLOG_WARNING(defaultLog(), "Update failed! {}", DBErrorInfo(m_database.lastError()).toQString());
+        Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(m_database.lastError())));
+    }
+    if (!m_mails->prepare()) {
+        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(m_mails->lastError()).toQString());
+        Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(m_mails->lastError())));
+        return;
+    }
+    if (!m_journal->prepare()) {
+        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(m_journal->lastError()).toQString());
+        Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(m_journal->lastError())));
+        return;
+    }
+    FolderManager::createDb();
+    m_tablesReady = true;
+}
+
+QSqlDatabase MailManager::getDbEngine() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_database;
+}
+
+QSharedPointer<Kestrune::Mail::MailSettings> MailManager::getSettings() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_settings;
+}
+
+void MailManager::setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings)
+{
+    QMutexLocker locker(&m_mutex);
+    m_settings = settings;
 }
 
 void MailManager::registerPlugin()
 {
     static const bool registered = [] {
-        Kestrune::Environment::XIMSSAgent::registerPluginFactory(
-            [](Kestrune::Environment::XIMSSAgent* agent) -> IBasePlugin* { return new MailManager(agent, nullptr); });
+        XIMSSAgent::registerPluginFactory([](XIMSSAgent* agent) -> IBasePlugin* { return new MailManager(agent); });
         return true;
     }();
     Q_UNUSED(registered)
 }
 
+MailManager* MailManager::of(XIMSSAgent* agent)
+{
+    return agent ? agent->getPlugin<MailManager>() : nullptr;
+}
+
 MailManager* MailManager::current()
 {
     return of(AgentManager::instance()->getCurrentAgent());
+}
+
+QSharedPointer<EMail> MailManager::createMail(const Kestrune::Mail::Address& from, const QString& subject)
+{
+    if (from.isNull()) {
+        LibAssertion::warnInputArgument(QStringLiteral("from"), "' is null!");
+        return nullptr;
+    }
+    auto email = QSharedPointer<EMail>::create(from);
+    email->setSubject(subject);
+    return email;
 }
 
 void MailManager::modulesRead(const ModulesHandler& handler)
@@ -78,60 +206,302 @@ void MailManager::modulesRead(const ModulesHandler& handler)
     setMaxPostponeDelay(handler.maxPostponeDelay());
 }
 
-MailManager* MailManager::of(Kestrune::Environment::XIMSSAgent* agent)
-{
-    QMutexLocker locker(&registryLock());
-    return registry().value(agent);
-}
+// Plug-in life ---------------------------------------------------------------------------
 
-QSharedPointer<Kestrune::Mail::EMail> MailManager::createMail(
-    const Kestrune::Mail::Address& from, const QString& subject)
+void MailManager::initialize()
 {
-    if (from.isNull()) {
-        LibAssertion::warnInputArgument(QStringLiteral("from"), "' is null!");
-        return nullptr;
+    QMutexLocker locker(&m_mutex);
+    if (!m_tablesReady) {
+        return;
     }
-    auto email = QSharedPointer<Kestrune::Mail::EMail>::create(from);
-    email->setSubject(subject);
-    return email;
+    FolderManager::initialize();
 }
 
-bool MailManager::isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const
+void MailManager::processConnected()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_tablesReady) {
+        return;
+    }
+    FolderManager::processConnected();
+}
+
+void MailManager::processRestored()
+{
+    processConnected();
+}
+
+void MailManager::processDisconnected()
+{
+    m_foldersRead = false;
+    FolderManager::processDisconnected();
+}
+
+bool MailManager::processInMessage(QSharedPointer<InMessageBase> message)
+{
+    return FolderManager::processInMessage(message);
+}
+
+QDateTime MailManager::downloadEndDate() const
+{
+    const auto settings = getSettings();
+    const QDateTime end = settings ? settings->downloadIntervalDate() : QDateTime();
+    return end.isValid() ? end : QDateTime::currentDateTime().addMonths(-1);
+}
+
+FolderReaderInterface* MailManager::createReader(QSharedPointer<Mailbox> folder)
+{
+    QMutexLocker locker(&m_mutex);
+    auto* created = new MailboxReader(agent(), m_database, folder, downloadEndDate(), this);
+    connect(created, &FolderReader::error, this, &FolderManager::error);
+    connect(created, &MailboxReader::fileAdded, this, &MailManager::emailAdded);
+    connect(created, &MailboxReader::fileListAdded, this, &MailManager::emailListAdded);
+    connect(created, &MailboxReader::fileUpdated, this, &MailManager::emailUpdated);
+    connect(created, &MailboxReader::fileUpdatedDetails, this, &MailManager::emailUpdatedDetails);
+    connect(created, &MailboxReader::fileRemoved, this, &MailManager::emailRemoved);
+    connect(created, &FolderReader::folderOpened, this, [this, created]() { syncMailboxCommands(created->folder()); });
+    // A finished browse replays the folder's queued message commands first, and only then
+    // reports the folder as read (slots run in connection order).
+    connect(created, &FolderReader::browseFinished, this, [this, created]() {
+        if (m_synchronizer) {
+            m_synchronizer->syncEmailCommands(created->folder());
+        }
+    });
+    connect(created, &FolderReaderInterface::folderStateChanged, this, &MailManager::folderStateChanged);
+    connect(created, &FolderReader::updatedAllToLoadingServer, this, &MailManager::updatedAllToLoadingServer);
+    connect(created, &FolderReader::browseFinished, this,
+        [this, created]() { Q_EMIT finishedReadingMailbox(created->folder()->fullName()); });
+    return created;
+}
+
+MailboxReader* MailManager::reader(const QString& folder) const
+{
+    for (FolderReaderInterface* found : thisAndNestedMailboxReaders(folder)) {
+        if (found->folder() && found->folder()->fullName() == folder) {
+            return qobject_cast<MailboxReader*>(found);
+        }
+    }
+    return nullptr;
+}
+
+// Special folders --------------------------------------------------------------------------
+
+bool MailManager::isInboxFolder(const QSharedPointer<Mailbox>& folder) const
 {
     return folder && folder->fullName() == QLatin1String("INBOX");
 }
 
-bool MailManager::isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const
+bool MailManager::isSharedFolder(const QSharedPointer<Mailbox>& folder) const
 {
-    return folder && m_settings && folder->fullName() == m_settings->getSentboxName();
+    return folder && folder->isShared();
 }
 
-bool MailManager::isJunkFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const
+bool MailManager::isSentFolder(const QSharedPointer<Mailbox>& folder) const
 {
-    return folder && m_settings && folder->fullName() == m_settings->getJunkboxName();
+    const auto settings = getSettings();
+    return folder && settings && folder->fullName() == settings->getSentboxName();
 }
 
-bool MailManager::isTrashFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const
+bool MailManager::isJunkFolder(const QSharedPointer<Mailbox>& folder) const
 {
-    return folder && m_settings && folder->fullName() == m_settings->getTrashboxName();
+    const auto settings = getSettings();
+    return folder && settings && folder->fullName() == settings->getJunkboxName();
+}
+
+bool MailManager::isTrashFolder(const QSharedPointer<Mailbox>& folder) const
+{
+    const auto settings = getSettings();
+    return folder && settings && folder->fullName() == settings->getTrashboxName();
 }
 
 bool MailManager::isDraftFolder(const QString& name) const
 {
-    return m_settings && name == m_settings->getDraftsboxName();
+    const auto settings = getSettings();
+    return settings && name == settings->getDraftsboxName();
 }
 
-void MailManager::fetchHeadersFor(const QSharedPointer<Kestrune::Mail::EMail>& email)
+void MailManager::createDefaultFolders()
 {
-    if (email) {
-        ++m_headerRequests;
+    QMutexLocker locker(&m_mutex);
+    if (!m_settings || !agent()) {
+        return;
+    }
+    const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
+        m_settings->getJunkboxName(), m_settings->getTrashboxName() };
+    for (const QString& name : names) {
+        if (name.isEmpty() || hasMailbox(name)) {
+            continue;
+        }
+        agent()->startTransaction(new tran_MailboxCreate(
+            QString(""), name, this, [this](Transaction* transaction) { onCreateTransactionFinished(transaction); }));
     }
 }
 
-void MailManager::fetchDetailsFor(const QSharedPointer<Kestrune::Mail::EMail>& email)
+void MailManager::onCreateTransactionFinished(Transaction* transaction)
 {
-    if (email) {
-        ++m_detailRequests;
+    auto* create = dynamic_cast<tran_MailboxCreate*>(transaction);
+    if (!create) {
+        LIB_ASSERT(false, "mailboxCreate");
+        return;
+    }
+    const QString name = create->mailboxName();
+    if (transaction->isSuccess()) {
+        readMailboxList(name);
+        return;
+    }
+    const TransactionErrorInfo info(transaction);
+    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    Q_EMIT error(NotificationError(tr("Failed to create default mailbox"), name, info));
+}
+
+// Quota and emptying ------------------------------------------------------------------------
+
+void MailManager::freeSpaceRequest()
+{
+    if (!agent() || agent()->state() != XIMSSAgent::Authorized) {
+        return;
+    }
+    Q_EMIT freeSpaceRequestStarted();
+    agent()->startTransaction(
+        new tran_ReadStatus(this, [this](Transaction* transaction) { onReadCurrentStatusFinished(transaction); }));
+}
+
+void MailManager::freeSpaceRequest(QSharedPointer<EMail> email)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!email) {
+        return;
+    }
+    const QString folder = email->getMailboxName();
+    if (folder.startsWith(QLatin1Char('~')) || folder.startsWith(BaseMailboxItem::localMailboxName())) {
+        return;
+    }
+    freeSpaceRequest();
+}
+
+void MailManager::freeSpaceRequest(QVector<QSharedPointer<EMail>> emails)
+{
+    if (!emails.isEmpty()) {
+        freeSpaceRequest(emails.first());
+    }
+}
+
+void MailManager::onReadCurrentStatusFinished(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!transaction) {
+        KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
+        return;
+    }
+    if (transaction->isSuccess()) {
+        if (const auto* status = dynamic_cast<tran_ReadStatus*>(transaction)) {
+            Q_EMIT requestedFreeSpace(status->messageStore());
+        }
+        return;
+    }
+    const TransactionErrorInfo info(transaction);
+    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    Q_EMIT error(NotificationError(tr("Failed to get mailbox storage info"), QString(), info));
+}
+
+void MailManager::clean(const QString& folder)
+{
+    QMutexLocker locker(&m_mutex);
+    MailboxReader* open = reader(folder);
+    if (!open || !agent() || agent()->state() != XIMSSAgent::Authorized) {
+        return;
+    }
+    agent()->startTransaction(new tran_EmptyMailbox(
+        open->folder()->fullName(), this, [this](Transaction* transaction) { onCleanMailboxFinished(transaction); }));
+}
+
+void MailManager::onCleanMailboxFinished(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!transaction || transaction->isSuccess()) {
+        return;
+    }
+    const TransactionErrorInfo info(transaction);
+    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    Q_EMIT error(NotificationError(tr("Failed to clean mailbox"), QString(), info));
+}
+
+// Local folder changes ----------------------------------------------------------------------
+
+void MailManager::removeLocalMailbox(QSharedPointer<Mailbox> mailbox)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!mailbox || !m_tablesReady) {
+        return;
+    }
+    // The journal rows first: they are found through the messages.
+    m_database.transaction();
+    QSqlError failure;
+    if (!m_journal->deleteBy(mailbox->fullName())) {
+        failure = m_journal->lastError();
+    } else if (!m_mails->execManipulationQuery(
+                   QStringLiteral("DELETE FROM %1 WHERE \"Mailbox\" = ?;").arg(m_mails->tableName()),
+                   { mailbox->fullName() })) {
+        failure = m_mails->lastError();
+    } else if (m_database.commit()) {
+        return;
+    } else {
+        failure = m_database.lastError();
+    }
+    m_database.rollback();
+    emitDbError(failure);
+}
+
+void MailManager::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QString& oldName)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!mailbox || !m_tablesReady) {
+        return;
+    }
+    const QString newName = mailbox->fullName();
+    if (!m_mails->updateMailbox(oldName, newName)) {
+        emitDbError(m_mails->lastError());
+        return;
+    }
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        const QList<QPair<QString, QString>> special { { QStringLiteral("DraftsBox"), m_settings->getDraftsboxName() },
+            { QStringLiteral("SentBox"), m_settings->getSentboxName() },
+            { QStringLiteral("TrashBox"), m_settings->getTrashboxName() },
+            { QStringLiteral("JunkBox"), m_settings->getJunkboxName() } };
+        for (const auto& [key, name] : special) {
+            if (name == oldName) {
+                prefs->setValue(key, newName, true);
+            }
+        }
+    }
+    Q_EMIT renamedLocalMailbox(oldName, newName);
+}
+
+// Messages ----------------------------------------------------------------------------------
+
+void MailManager::fetchHeadersFor(const QSharedPointer<EMail>& email)
+{
+    QMutexLocker locker(&m_mutex);
+    if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
+        open->fetchHeadersFor(email);
+    }
+}
+
+void MailManager::fetchDetailsFor(const QSharedPointer<EMail>& email)
+{
+    QMutexLocker locker(&m_mutex);
+    if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
+        open->fetchDetailsFor(email);
+    }
+}
+
+void MailManager::fetchDetailsUntil()
+{
+    QMutexLocker locker(&m_mutex);
+    const QDateTime end = downloadEndDate();
+    for (MailboxReader* open : findChildren<MailboxReader*>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->setEndDt(end);
+        open->downloadDetails();
     }
 }
 
@@ -140,33 +510,34 @@ void MailManager::updateInboxCount()
     Q_EMIT inboxCountRequested();
 }
 
-QSharedPointer<Kestrune::Mail::Mailbox> MailManager::getMailbox(const QString& name) const
+// The command factory -----------------------------------------------------------------------
+
+bool MailManager::removeLocally(const QSharedPointer<EMail>& email)
 {
-    for (const auto& mailbox : m_mailboxes) {
-        if (mailbox && mailbox->fullName() == name) {
-            return mailbox;
-        }
+    MailboxReader* open = reader(email->getMailboxName());
+    if (!open) {
+        KLOG_CRITICAL(defaultLog(), "Can`t find folder {}", email->getMailboxName());
+        LIB_ASSERT(false, "mailReader");
+        return false;
     }
-    return nullptr;
+    return open->localRemove(email);
 }
 
 bool MailManager::applyRemovalRules(EmailCommandRemove* command)
 {
-    using Kestrune::Environment::ObjectState;
-    const QSharedPointer<Kestrune::Mail::EMail> email = command->email();
+    const QSharedPointer<EMail> email = command->email();
     if (!email) {
         return false;
     }
     const ObjectState state = email->getObjectState();
     if (state == ObjectState::osNew) {
-        localRemove(email);
+        removeLocally(email);
         return false;
     }
     if (state == ObjectState::osError) {
         MailOfflineChangesDbProvider journal(m_database);
         const auto rows = journal.select(qMakePair(QStringLiteral("IID"), QVariant(email->getIID())));
         if (journal.isError()) {
-            qCritical() << DBErrorInfo(journal.lastError()).toQString();
             emitDbError(journal.lastError());
             return false;
         }
@@ -174,7 +545,7 @@ bool MailManager::applyRemovalRules(EmailCommandRemove* command)
             QStringLiteral("saveDraft"), QStringLiteral("update") };
         for (const auto& row : rows) {
             if (creations.contains(row->command())) {
-                localRemove(email);
+                removeLocally(email);
                 return false;
             }
         }
@@ -188,68 +559,12 @@ bool MailManager::applyRemovalRules(EmailCommandRemove* command)
 void MailManager::connectCommand(EmailCommand* command)
 {
     connect(command, &EmailCommand::emailUpdated, this, &MailManager::emailUpdated);
-    connect(command, &AbstractCommand::error, this, &MailManager::error);
-}
-
-bool MailManager::localRemove(const QSharedPointer<Kestrune::Mail::EMail>& email)
-{
-    QMutexLocker locker(&m_mutex);
-    if (!email) {
-        return false;
-    }
-    if (!getMailbox(email->getMailboxName())) {
-        qCritical().noquote() << "Can`t find folder " + email->getMailboxName();
-        LIB_ASSERT(false, "mailReader");
-        return false;
-    }
-    if (!m_database.transaction()) {
-        emitDbError(m_database.lastError());
-        return false;
-    }
-    MailDbProvider mails(m_database);
-    MailOfflineChangesDbProvider journal(m_database);
-    if (!mails.remove(email)) {
-        m_database.rollback();
-        emitDbError(mails.lastError());
-        return false;
-    }
-    if (!journal.deleteBy(email->getIID())) {
-        m_database.rollback();
-        emitDbError(journal.lastError());
-        return false;
-    }
-    if (!m_database.commit()) {
-        emitDbError(m_database.lastError());
-        return false;
-    }
-    Q_EMIT emailRemoved(email);
-    return true;
+    connect(command, &AbstractCommand::error, this, &FolderManager::error);
 }
 
 void MailManager::emitDbError(const QSqlError& sqlError)
 {
     const DBErrorInfo info(sqlError);
-    qCritical().noquote() << info.toQString();
-    Q_EMIT error(
-        NotificationError(tr("Failed db operation in %1").arg(QStringLiteral("mailbox")), sqlError.text(), info));
-}
-
-void MailManager::createDefaultFolders()
-{
-    QMutexLocker locker(&m_mutex);
-    if (!m_settings || !m_agent) {
-        return;
-    }
-    const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
-        m_settings->getJunkboxName(), m_settings->getTrashboxName() };
-    for (const QString& name : names) {
-        if (name.isEmpty() || getMailbox(name)) {
-            continue;
-        }
-        m_agent->startTransaction(new tran_MailboxCreate(QString(), name, this, [name](Transaction* transaction) {
-            if (!transaction->isSuccess()) {
-                qCritical().noquote() << "Failed to create default mailbox" << name << transaction->responseText();
-            }
-        }));
-    }
+    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    Q_EMIT error(createDefaultNotifycationDbError(info));
 }

@@ -3,6 +3,8 @@
 #include "ACL/DomainType.h"
 #include "Agent/IBasePlugin.h"
 #include "ErrorInfo.h"
+#include "Folders/FolderManager.h"
+#include "Folders/IAccessNoticeSender.h"
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
@@ -10,18 +12,21 @@
 #include "Mail/MailSettings.h"
 #include "Mail/Mailbox.h"
 #include "NotificationError.h"
+#include "Transactions/MessageStore.h"
 
-#include <QHash>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
+#include <memory>
 
 class MailboxReader;
+class MailCommandSynchronizer;
+class MailDbProvider;
+class MailOfflineChangesDbProvider;
+class Transaction;
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -30,13 +35,19 @@ class XIMSSAgent;
 class EmailCommand;
 class EmailCommandRemove;
 
-/// The account's mail plug-in.
+/// The account's mail module: a server-folder manager of the mail folders (one
+/// MailboxReader per folder, the "Mailboxes" table and its journal) that also owns the
+/// account's mail database ("Mails" and its journal "Mails_OfflineChanges"), the mail
+/// settings, the four special folders (Drafts, Sent, Junk, Trash: recognised, created on
+/// the server when missing, followed through renames), the quota request, emptying a
+/// folder, the message services, the factory of message commands and the replay of the
+/// commands queued while offline (after each folder's browse, before the folder is
+/// reported as read).
 ///
-/// This form is what the agent and the mail model need of it: its slot among the agent's
-/// plug-ins (registered with registerPlugin()), the mail database, the mail settings, the
-/// folder list and the signals that keep the message lists and the folder tree current.
-/// The mail service replaces it. of() finds the manager of an agent.
-class MailManager : public QObject, public IBasePlugin
+/// The agent creates one per account (registerPlugin()) and holds it as a plug-in; the user
+/// interface finds it with agent->getPlugin<MailManager>(). A manager made for an agent
+/// without a database folder or user name works without a local cache.
+class MailManager : public FolderManager, public IBasePlugin, public IAccessNoticeSender
 {
     Q_OBJECT
 
@@ -46,82 +57,68 @@ public:
 
     /// Makes every account agent created from now on hold a mail manager. Idempotent.
     static void registerPlugin();
-    /// The mail manager created for @p agent; null when there is none.
+    /// The mail manager among the plug-ins of @p agent; null when there is none.
     static MailManager* of(Kestrune::Environment::XIMSSAgent* agent);
     /// The mail manager of the current account; null when there is none.
     static MailManager* current();
 
-    bool processInMessage(QSharedPointer<InMessageBase> message) override
-    {
-        Q_UNUSED(message)
-        return false;
-    }
-    void processConnected() override { }
-    void processRestored() override { }
-    void processDisconnected() override { }
+    // FolderManager
+    QString dbName() const override { return QStringLiteral("mail"); }
+    QString dbTableName() const override { return QStringLiteral("Mailboxes"); }
+    QString folderClass() const override { return QString(""); }
+    Kestrune::Environment::DomainType domainType() const override { return Kestrune::Environment::DomainType::Mail; }
+
+    // IBasePlugin
+    bool processInMessage(QSharedPointer<InMessageBase> message) override;
+    void processConnected() override;
+    void processRestored() override;
+    void processDisconnected() override;
+    void initialize() override;
     AgentModules::Module module() const override { return AgentModules::Module::Mail; }
-    QSqlDatabase moduleDatabase() const override { return m_database; }
+    QSqlDatabase moduleDatabase() const override { return getDbEngine(); }
     void modulesRead(const ModulesHandler& handler) override;
+
+    Kestrune::Environment::XIMSSAgent* agent() const { return FolderManager::agent(); }
+    /// A copy of the "mail" connection.
+    QSqlDatabase getDbEngine() const;
+    /// Uses @p database for the mail tables and the folder table (and prepares them). A
+    /// connection given here stays open when the manager goes; the one the manager opened
+    /// itself is closed.
+    void setDbEngine(const QSqlDatabase& database);
+    QSharedPointer<Kestrune::Mail::MailSettings> getSettings() const;
+    void setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings);
 
     void setRulesAllowed(const QString& rulesAllowed) { m_rulesAllowed = rulesAllowed; }
     QString rulesAllowed() const { return m_rulesAllowed; }
     void setMaxPostponeDelay(qint64 seconds) { m_maxPostponeDelay = seconds; }
     qint64 maxPostponeDelay() const { return m_maxPostponeDelay; }
+    bool hasMaxPostponeDelay() const { return m_maxPostponeDelay > 0; }
 
-    /// A new message with that sender and subject; null (and a warning) for a null sender.
-    static QSharedPointer<Kestrune::Mail::EMail> createMail(
-        const Kestrune::Mail::Address& from, const QString& subject);
+    /// The reader of the folder of that full name; null when the folder is not known.
+    MailboxReader* reader(const QString& folder) const;
+    /// The replay of queued message commands.
+    MailCommandSynchronizer* synchronizer() const { return m_synchronizer.get(); }
 
-    // Message services ---------------------------------------------------------------------
+    bool isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isSharedFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isJunkFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isTrashFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
+    bool isDraftFolder(const QString& name) const;
 
-    /// A new message from the account of @p agent (the current account for null) with that
-    /// subject and priority; null when the account has no contacts manager.
-    static QSharedPointer<Kestrune::Mail::EMail> createMail(
-        const QString& subject, Kestrune::Mail::EMail::Priority priority, Kestrune::Environment::XIMSSAgent* agent);
-    /// Keeps @p email in the cache of the open folder @p folder as a local-only message
-    /// (state 1) with a new Message-ID; false when the folder is not open or the database fails.
-    bool tryStoreMailLocal(QSharedPointer<Kestrune::Mail::EMail> email, const QString& folder);
-    /// The message's parts rebuilt from its stored details; empty when there are none.
-    Kestrune::Mail::MimeCollection createMimeCollection(QSharedPointer<Kestrune::Mail::EMail> email);
-    /// Removes one attachment from a stored message and queues the update on the server.
-    void removeAttachment(QSharedPointer<Kestrune::Mail::EMail> email, const Kestrune::Mail::MIME& part);
-    /// Mails a generated notice about the shared thing at @p fullPath to each recipient.
-    void sendACLMail(Kestrune::Environment::DomainType type, const QString& fullPath, const QStringList& recipients);
-    /// The folder's messages in the local mail archive plus those of its open reader.
-    int totalEmails(const QString& folder) const;
-    NotificationError createDefaultNotifycationDbError(const DBErrorInfo& info) const;
+    /// Hands the message to its folder's reader, which checks it against the server or
+    /// downloads its body.
+    void fetchHeadersFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    void fetchDetailsFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    /// Restarts the body download of every folder back to the configured interval.
+    void fetchDetailsUntil();
+    /// Empties the folder on the server (only while connected and the folder is known).
+    void clean(const QString& folder);
 
-    // Stand-ins of the folder framework and the command factory ----------------------------
-
-    /// Opens a reader for @p folder (replacing an open one of that name).
-    QSharedPointer<MailboxReader> openReader(const QSharedPointer<Kestrune::Mail::Mailbox>& folder);
-    void closeReader(const QString& folder);
-    QSharedPointer<MailboxReader> reader(const QString& folder) const;
-    /// The message count of the folder's open reader; 0 without one; for an empty name, the
-    /// sum over all open readers.
-    int mailboxCount(const QString& folder) const;
-    /// A message command as the services hand it over ("send" or "update"): the factory
-    /// creates and runs the real command, and the manager keeps a record of each.
-    struct QueuedCommand
-    {
-        QString command;
-        QSharedPointer<Kestrune::Mail::EMail> email;
-        MailEncryptionInfo encryption;
-        /// Run when the command succeeded.
-        std::function<void()> succeeded;
-    };
-    QVector<QueuedCommand> queuedCommands() const;
-
-    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
-    QSqlDatabase getDbEngine() const { return m_database; }
-    void setDbEngine(const QSqlDatabase& database) { m_database = database; }
-    QSharedPointer<Kestrune::Mail::MailSettings> getSettings() const { return m_settings; }
-    void setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings) { m_settings = settings; }
-
-    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> mailboxes() const { return m_mailboxes; }
-    void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
-    /// The folder of that full name, or null.
-    QSharedPointer<Kestrune::Mail::Mailbox> getMailbox(const QString& name) const;
+    /// Asks the server to create the Drafts, Sent, Junk and Trash folders that the settings
+    /// name and the folder list lacks. A name the preferences have not given yet (empty) is
+    /// skipped: it would ask for a folder without a name.
+    void createDefaultFolders();
 
     /// A new message command of class T for @p email, parented to this manager, its
     /// emailUpdated() and error() forwarded by the manager's signals. For a removal the
@@ -132,65 +129,86 @@ public:
     template <typename T>
     T* createEmailCommandT(QSharedPointer<Kestrune::Mail::EMail> email);
 
-    /// Asks the server to create the Drafts, Sent, Junk and Trash folders that the settings
-    /// name and the folder list lacks. A name the preferences have not given yet (empty) is
-    /// skipped: it would ask for a folder without a name.
-    void createDefaultFolders();
+    // Message services ---------------------------------------------------------------------
 
-    /// Deletes the message's row and its journal rows together; false (and error()) on a
-    /// database failure. Stands in for the folder reader's local removal.
-    bool localRemove(const QSharedPointer<Kestrune::Mail::EMail>& email);
-
-    bool isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
-    bool isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
-    bool isJunkFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
-    bool isTrashFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
-    bool isDraftFolder(const QString& name) const;
-
-    /// Asks for a message's headers or details; this form only counts the requests.
-    void fetchHeadersFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
-    void fetchDetailsFor(const QSharedPointer<Kestrune::Mail::EMail>& email);
-    int headerRequests() const { return m_headerRequests; }
-    int detailRequests() const { return m_detailRequests; }
+    /// A new message with that sender and subject; null (and a warning) for a null sender.
+    static QSharedPointer<Kestrune::Mail::EMail> createMail(
+        const Kestrune::Mail::Address& from, const QString& subject);
+    /// A new message from the account of @p agent (the current account for null) with that
+    /// subject and priority; null when the account has no contacts manager.
+    static QSharedPointer<Kestrune::Mail::EMail> createMail(
+        const QString& subject, Kestrune::Mail::EMail::Priority priority, Kestrune::Environment::XIMSSAgent* agent);
+    /// Keeps @p email in the cache of the known folder @p folder as a local-only message
+    /// (state 1) with a new Message-ID; false when the folder is unknown or the database fails.
+    bool tryStoreMailLocal(QSharedPointer<Kestrune::Mail::EMail> email, const QString& folder);
+    /// The message's parts rebuilt from its stored details; empty when there are none.
+    Kestrune::Mail::MimeCollection createMimeCollection(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// Removes one attachment from a stored message and queues the update on the server.
+    void removeAttachment(QSharedPointer<Kestrune::Mail::EMail> email, const Kestrune::Mail::MIME& part);
+    /// Mails a generated notice about the shared thing at @p fullPath to each recipient.
+    void sendACLMail(
+        Kestrune::Environment::DomainType type, const QString& fullPath, const QStringList& recipients) override;
+    /// The folder's messages in the local mail archive plus those of its reader.
+    int totalEmails(const QString& folder) const;
 
 public Q_SLOTS:
+    /// Asks the server for the quota (only while connected).
+    void freeSpaceRequest();
+    void freeSpaceRequest(QSharedPointer<Kestrune::Mail::EMail> email);
+    void freeSpaceRequest(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
     void updateInboxCount();
 
 Q_SIGNALS:
-    void error(const NotificationError& error);
     void folderStateChanged(const QString& folderName);
     void emailAdded(QSharedPointer<Kestrune::Mail::EMail> email);
     void emailListAdded(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
     void emailUpdated(QSharedPointer<Kestrune::Mail::EMail> email);
     void emailRemoved(QSharedPointer<Kestrune::Mail::EMail> email);
-    void updatedAllToLoadingServer(const QString& mailbox);
+    void emailUpdatedDetails(QSharedPointer<Kestrune::Mail::EMail> email);
     void inboxCountRequested();
-    // Signals of the folder manager.
-    void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    void freeSpaceRequestStarted();
+    void requestedFreeSpace(const MessageStore& value);
+    void updatedAllToLoadingServer(const QString& mailbox);
+    void renamedLocalMailbox(const QString& oldName, const QString& newName);
+    /// A folder went (by its full name); forwarded from the folder framework's signal of
+    /// the same name, so that it has one form here.
     void mailboxRemoved(const QString& fullName);
-    void mailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
-    void mailboxUpdated(const QString& fullName);
+
+protected:
+    FolderReaderInterface* createReader(QSharedPointer<Kestrune::Mail::Mailbox> folder) override;
+
+private Q_SLOTS:
+    void removeLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    void renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
 
 private:
+    void openDatabase();
+    void createMailDb();
+    void onCreateTransactionFinished(Transaction* transaction);
+    void onReadCurrentStatusFinished(Transaction* transaction);
+    void onCleanMailboxFinished(Transaction* transaction);
+    QDateTime downloadEndDate() const;
     /// The removal rules: false when the command is to be dropped (the message was
     /// removed locally, or the journal could not be read).
     bool applyRemovalRules(EmailCommandRemove* command);
+    /// Removes the message through its folder's reader; false without one.
+    bool removeLocally(const QSharedPointer<Kestrune::Mail::EMail>& email);
     void connectCommand(EmailCommand* command);
     void emitDbError(const QSqlError& error);
 
     mutable QRecursiveMutex m_mutex;
-    void executeCommand(QueuedCommand command);
-
-    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
-    QHash<QString, QSharedPointer<MailboxReader>> m_readers;
-    QVector<QueuedCommand> m_queuedCommands;
+    std::unique_ptr<MailCommandSynchronizer> m_synchronizer;
+    std::unique_ptr<MailDbProvider> m_mails;
+    std::unique_ptr<MailOfflineChangesDbProvider> m_journal;
     QSqlDatabase m_database;
     QSharedPointer<Kestrune::Mail::MailSettings> m_settings;
-    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> m_mailboxes;
     QString m_rulesAllowed;
     qint64 m_maxPostponeDelay = -1;
-    int m_headerRequests = 0;
-    int m_detailRequests = 0;
+    bool m_tablesReady = false;
+    /// A reading of the folder list has finished since the last connection.
+    bool m_foldersRead = false;
+    /// True when the manager opened the connection itself (and so closes it at the end).
+    bool m_ownsDatabase = false;
 };
 
 #include "Mail/EmailCommand.h"
@@ -206,10 +224,7 @@ T* MailManager::createEmailCommandT(QSharedPointer<Kestrune::Mail::EMail> email)
 {
     static_assert(std::is_base_of_v<EmailCommand, T>, "createEmailCommandT makes message commands only");
     QMutexLocker locker(&m_mutex);
-    auto* command = new T(m_agent, m_database, email, this);
-    if constexpr (std::is_same_v<T, EmailCommandSave>) {
-        qInfo() << "save";
-    }
+    auto* command = new T(agent(), m_database, email, this);
     if constexpr (std::is_same_v<T, EmailCommandRemove>) {
         if (!applyRemovalRules(command)) {
             delete command;

@@ -1,57 +1,150 @@
 #pragma once
 
-// Stand-in of the reader of one open mail folder: what the mail manager's message services
-// use of it (the messages kept locally until the server has them, and the folder's message
-// count). The mailbox reader of the mail service replaces it.
-
+#include "Folders/FolderReader.h"
 #include "Mail/EMail.h"
 #include "Mail/Mailbox.h"
+#include "Transactions/FolderViewRequests.h"
+#include "Transactions/MessageDelivery.h"
 
-#include <QMutex>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSet>
 #include <QSharedPointer>
+#include <QSqlDatabase>
 #include <QVector>
 
-class MailboxReader
+#include <functional>
+
+/// A "folderBrowse" of one item's UID that carries the item it was sent for.
+template <typename T>
+class tran_FolderBrowseByItem : public tran_FolderBrowse
 {
 public:
-    explicit MailboxReader(const QSharedPointer<Kestrune::Mail::Mailbox>& folder)
-        : m_folder(folder)
+    tran_FolderBrowseByItem(Priority priority, QSharedPointer<Kestrune::Mail::Mailbox> folder, QSharedPointer<T> item,
+        ReportCallback onReport, QObject* receiver, FinishCallback finish)
+        : tran_FolderBrowse(priority, folder, item ? item->uid() : 0, item ? item->uid() : 0, ByUID,
+            std::move(onReport), receiver, std::move(finish))
+        , m_item(std::move(item))
+    {
+    }
+    ~tran_FolderBrowseByItem() override { m_item.reset(); }
+
+    QSharedPointer<T> item() const { return m_item; }
+
+private:
+    QSharedPointer<T> m_item;
+};
+
+/// A "folderRead" of one item (Normal), with the total size limit derived from the item's
+/// size, that carries the item it was sent for. Each "folderMessage" of the reply goes to
+/// the message callback while the receiver exists.
+template <typename T>
+class tran_FolderRead : public Transaction
+{
+public:
+    using MessageCallback = std::function<void(QSharedPointer<InMsg_FolderMessage>)>;
+
+    tran_FolderRead(const QString& view, QSharedPointer<T> item, int sizeLimit, MessageCallback onMessage,
+        QObject* receiver, FinishCallback finish)
+        : Transaction(Normal, receiver, std::move(finish), new OutMsg_FolderRead(view, item->uid(), sizeLimit))
+        , m_item(std::move(item))
+        , m_onMessage(std::move(onMessage))
     {
     }
 
-    QSharedPointer<Kestrune::Mail::Mailbox> folder() const { return m_folder; }
-    /// Lists a message that is stored locally only.
-    void addOfflineEmail(const QSharedPointer<Kestrune::Mail::EMail>& email)
+    QSharedPointer<T> item() const { return m_item; }
+
+protected:
+    void processInMessageCore(QSharedPointer<InMessageBase> message) override
     {
-        QMutexLocker locker(&m_mutex);
-        m_emails.append(email);
-    }
-    /// Takes a locally listed message away; false when it is not listed.
-    bool localRemove(const QSharedPointer<Kestrune::Mail::EMail>& email)
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_emails.removeOne(email);
-    }
-    QVector<QSharedPointer<Kestrune::Mail::EMail>> emails() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_emails;
-    }
-    /// The folder's message count as the reader knows it.
-    int filesCount() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_serverCount + m_emails.size();
-    }
-    void setServerCount(int count)
-    {
-        QMutexLocker locker(&m_mutex);
-        m_serverCount = count;
+        MessageDelivery::deliver<InMsg_FolderMessage>(*this, message, m_onMessage);
     }
 
 private:
-    QSharedPointer<Kestrune::Mail::Mailbox> m_folder;
-    mutable QMutex m_mutex;
-    QVector<QSharedPointer<Kestrune::Mail::EMail>> m_emails;
-    int m_serverCount = 0;
+    QSharedPointer<T> m_item;
+    MessageCallback m_onMessage;
+};
+
+/// The reader of one server mail folder: it turns the folder reports that the folder
+/// framework hands it into rows of the account's "Mails" table, keeps the folder's counters
+/// and its "Mailboxes" row in step, merges messages made on this client with their server
+/// copies (by Message-ID), checks single messages against the server and fetches bodies.
+///
+/// Threads: the reports and the request completions arrive on the account's worker; every
+/// step that touches the database is handed to the reader's own thread (the mail manager's)
+/// in arrival order, so the connection is used by one thread only. The reader's signals
+/// come from its own thread. One recursive mutex guards the members.
+class MailboxReader : public FolderReader
+{
+    Q_OBJECT
+
+public:
+    MailboxReader(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database,
+        QSharedPointer<Kestrune::Mail::Mailbox> folder, const QDateTime& endDt, QObject* parent);
+    ~MailboxReader() override;
+
+    void initFromDb() override;
+    QString folderClass() const override { return QString(""); }
+    QString printableFolderClass() const override { return QStringLiteral("Mail"); }
+
+    /// Checks one message (in state 6) against the server: a report refreshes it, no report
+    /// removes it locally.
+    void fetchHeadersFor(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// Requests one message's body, once at a time per UID, never for a message with a body.
+    void fetchDetailsFor(QSharedPointer<Kestrune::Mail::EMail> email);
+    void setEndDt(const QDateTime& endDt);
+    /// Deletes the message's row and its queued commands together and corrects the counters.
+    bool localRemove(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// Registers a message made on this client (its row is stored already, state 1); it
+    /// waits for its server copy with the same Message-ID.
+    void addOfflineEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    bool hasOfflineEmails() const;
+    /// True when the message (by local id) was made on this client and its server copy has
+    /// been seen since: what it was queued for has reached the server.
+    bool isConfirmedByServer(int iid) const;
+
+public Q_SLOTS:
+    /// Requests the bodies of the folder's messages without one dated on or after the end date.
+    void downloadDetails();
+
+Q_SIGNALS:
+    void fileAdded(QSharedPointer<Kestrune::Mail::EMail> email);
+    void fileListAdded(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    void fileUpdated(QSharedPointer<Kestrune::Mail::EMail> email);
+    void fileRemoved(QSharedPointer<Kestrune::Mail::EMail> email);
+    void fileUpdatedDetails(QSharedPointer<Kestrune::Mail::EMail> email);
+
+protected:
+    bool updateFolderDB() override;
+    void readDetails(QSharedPointer<InMsg_FolderReport> report) override;
+    void removeItem(QSharedPointer<InMsg_FolderReport> report) override;
+    bool updateAllToLoadingServer() override;
+
+private Q_SLOTS:
+    void savePackage(bool fetchDetails = false);
+
+private:
+    /// Runs @p step now on the reader's thread, or hands it there (in order) from another.
+    void onOwnThread(std::function<void()> step);
+    bool writeFolderRow();
+    bool addOrUpdateEmail(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails);
+    bool updateOldEmail(
+        QSharedPointer<Kestrune::Mail::EMail> stored, QSharedPointer<Kestrune::Mail::EMail> fresh, bool keepBody);
+    void processMailFolderReport(QSharedPointer<InMsg_FolderReport> report);
+    void onMailFolderBrowse(Transaction* transaction);
+    void onDetailsRead(Transaction* transaction);
+    void updateEmailDetails(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<InMsg_FolderMessage> message);
+    void emitDbError(const QSqlError& error);
+    bool isFolderOpen() const;
+    bool isConnected() const;
+
+    QSqlDatabase m_database;
+    QList<int> m_detailsInFlight;
+    QList<int> m_headersInFlight;
+    QVector<QSharedPointer<Kestrune::Mail::EMail>> m_package;
+    QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> m_offlineEmails;
+    QSet<int> m_confirmed;
+    QDateTime m_endDt;
+    bool m_initialized = false;
 };

@@ -38,6 +38,9 @@ Q_SIGNALS:
     void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
     void mailboxRemoved(const QString& fullName);
     void mailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
+    void emailsAdded(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    void emailUpdated(QSharedPointer<Kestrune::Mail::EMail> email);
+    void emailRemoved(QSharedPointer<Kestrune::Mail::EMail> email);
 
 private:
     EmailLocalStorageSystem() = default;

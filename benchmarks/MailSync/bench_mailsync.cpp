@@ -1,0 +1,444 @@
+// Sync of one large folder into the mail database through the real client path: a signed-in
+// account agent with its mail manager, whose mailbox reader opens the folder on the loopback
+// test server, browses it in windows and stores each window in one SQL transaction. Beside it,
+// in the same run and in interleaved rounds, the two floors of that work:
+//
+//   parse floor:  the same browse replies (as the server sends them for the reader's windows)
+//                 parsed with plain pugixml, each report's fields read out;
+//   insert floor: the same rows (read back from the synced table) inserted into an empty table
+//                 of the same schema with the SQLite C API, one transaction per window.
+//
+// It prints, per round and as the best of the rounds, the wall time, messages per second, the
+// peak memory of the client process during the sync (the server runs in a child process, so
+// its generated folder is not counted), and the ratio
+//
+//     best sync wall time / (best parse floor + best insert floor)
+//
+// whose goal is 3 or less, with the peak under 300 MB. Run it from an optimised build:
+//
+//     bench_mailsync [messages] [rounds]
+
+#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailboxReader.h"
+#include "SqliteCipherDriver.h"
+#include "Transactions/FolderMessages.h"
+#include "Utils/DatabaseUtils.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <pugixml.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+const QString Folder = QStringLiteral("Big");
+constexpr int Window = 50;
+
+QByteArray fixture()
+{
+    return R"({ "server": { "domain": "example.test" },
+        "accounts": [ { "login": "load", "password": "load-password", "realName": "Load Test",
+            "mailboxes": [ { "name": "INBOX" }, { "name": "Drafts" }, { "name": "Sent" }, { "name": "Trash" },
+                           { "name": "Junk" }, { "name": "Big" } ] } ] })";
+}
+
+long statusKiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+/// Starts the peak (VmHWM) afresh from the present resident size; false when the kernel
+/// does not allow it.
+bool resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+double ms(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+/// The server in a child process: it generates the folder, listens and reports its port.
+pid_t startServer(int count, quint16* port)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        int argc = 1;
+        char name[] = "bench_mailsync_server";
+        char* argv[] = { name, nullptr };
+        QCoreApplication app(argc, argv);
+        XimssTest::XimssTestServer server;
+        server.setRequestLogLimit(0);
+        server.loadFixtureJson(fixture());
+        server.generateMessages(QStringLiteral("load"), Folder, count, 1);
+        const quint16 listening = server.listen() ? server.port() : 0;
+        if (write(fds[1], &listening, sizeof listening) != sizeof listening) {
+            _exit(1);
+        }
+        close(fds[1]);
+        _exit(app.exec());
+    }
+    close(fds[1]);
+    const bool ok = read(fds[0], port, sizeof *port) == sizeof *port && *port != 0;
+    close(fds[0]);
+    return ok ? child : -1;
+}
+
+QByteArray post(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& body)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+    QNetworkReply* reply = manager.post(request, "<XIMSS>" + body + "</XIMSS>");
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray answer = reply->readAll();
+    reply->deleteLater();
+    return answer;
+}
+
+/// The browse replies of the reader's windows, fetched on a session of their own: the view is
+/// opened with the reader's fields, then browsed by position from the top in windows of 51.
+QVector<QByteArray> captureReplies(quint16 port, int count)
+{
+    const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    QNetworkAccessManager manager;
+    QNetworkRequest loginRequest(base.resolved(QUrl(QStringLiteral("/XIMSSLogin/"))));
+    loginRequest.setRawHeader("Authorization", "Basic " + QByteArray("load:load-password").toBase64());
+    QNetworkReply* loginReply = manager.get(loginRequest);
+    QEventLoop wait;
+    QObject::connect(loginReply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    const QByteArray login = loginReply->readAll();
+    loginReply->deleteLater();
+    const int at = login.indexOf("urlID=\"");
+    const QByteArray session = at < 0 ? QByteArray() : login.mid(at + 7, login.indexOf('"', at + 7) - at - 7);
+    const QUrl sync = base.resolved(QUrl(QStringLiteral("/Session/%1/sync").arg(QString::fromLatin1(session))));
+    QByteArray fields;
+    for (const QString& field : KnownViewFields::DefaultViewFields()) {
+        fields += "<field>" + field.toUtf8() + "</field>";
+    }
+    const QByteArray view = Mailbox::fetchViewName(Folder).toUtf8();
+    post(manager, sync,
+        "<folderOpen id=\"2\" mailbox=\"Big\" folder=\"" + view + "\" mailboxClass=\"\" sortField=\"INTERNALDATE\" "
+            + "sortOrder=\"asc\" hideDeleted=\"no\">" + fields + "</folderOpen>");
+    QVector<QByteArray> replies;
+    for (int index = count - 1; index >= 0;) {
+        const int from = std::max(index - Window, 0);
+        replies << post(manager, sync,
+            "<folderBrowse id=\"3\" folder=\"" + view + "\"><index from=\"" + QByteArray::number(from) + "\" till=\""
+                + QByteArray::number(index) + "\"/></folderBrowse>");
+        index = from - 1;
+    }
+    return replies;
+}
+
+struct Report
+{
+    int uid = 0;
+    const char* subject = nullptr;
+    const char* from = nullptr;
+    const char* to = nullptr;
+    const char* date = nullptr;
+    const char* flags = nullptr;
+    const char* messageId = nullptr;
+    const char* contentType = nullptr;
+    long long size = 0;
+};
+
+/// Parses every reply with pugixml and reads each report's fields; returns the report count.
+long long parseFloor(const QVector<QByteArray>& replies)
+{
+    long long reports = 0;
+    std::vector<Report> window;
+    for (const QByteArray& reply : replies) {
+        pugi::xml_document document;
+        if (!document.load_buffer(reply.constData(), size_t(reply.size()))) {
+            continue;
+        }
+        window.clear();
+        for (pugi::xml_node node : document.child("XIMSS").children("folderReport")) {
+            Report report;
+            report.uid = node.attribute("UID").as_int();
+            report.subject = node.child_value("Subject");
+            report.from = node.child_value("E-From");
+            report.to = node.child_value("E-To");
+            report.date = node.child_value("INTERNALDATE");
+            report.flags = node.child_value("FLAGS");
+            report.messageId = node.child_value("Message-ID");
+            report.contentType = node.child_value("Content-Type");
+            report.size = node.child("SIZE").text().as_llong();
+            window.push_back(report);
+        }
+        reports += qint64(window.size());
+    }
+    return reports;
+}
+
+/// The rows of a table as SQLite values, with the column list, read back through the C API.
+struct Rows
+{
+    QByteArray insertSql;
+    int columns = 0;
+    std::vector<sqlite3_value*> values;
+    ~Rows()
+    {
+        for (sqlite3_value* value : values) {
+            sqlite3_value_free(value);
+        }
+    }
+};
+
+bool readRows(const QString& path, Rows& rows)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM Mails ORDER BY IID", -1, &select, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    rows.columns = sqlite3_column_count(select);
+    QByteArray names;
+    QByteArray marks;
+    for (int i = 0; i < rows.columns; ++i) {
+        names += QByteArray(i ? "," : "") + '"' + sqlite3_column_name(select, i) + '"';
+        marks += i ? ",?" : "?";
+    }
+    rows.insertSql = "INSERT INTO Mails (" + names + ") VALUES (" + marks + ")";
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int i = 0; i < rows.columns; ++i) {
+            rows.values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return true;
+}
+
+/// Inserts the rows into @p path (an empty table of the same schema), one transaction per window.
+bool insertFloor(const QString& path, const Rows& rows)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
+        return false;
+    }
+    // The connection settings the client's databases run with.
+    QFile settings(AppUtils::Database::settingsScriptPath());
+    const QByteArray pragmas = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    bool ok = sqlite3_prepare_v2(db, rows.insertSql.constData(), -1, &insert, nullptr) == SQLITE_OK;
+    const size_t count = rows.columns ? rows.values.size() / size_t(rows.columns) : 0;
+    for (size_t row = 0; ok && row < count; row += Window + 1) {
+        ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (size_t r = row; ok && r < std::min(count, row + Window + 1); ++r) {
+            for (int c = 0; c < rows.columns; ++c) {
+                sqlite3_bind_value(insert, c + 1, rows.values[r * size_t(rows.columns) + size_t(c)]);
+            }
+            ok = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return ok;
+}
+
+/// A fresh mail database with the client's schema, empty.
+QSqlDatabase freshMailDb(const QString& path, const QString& connection)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), connection);
+    db.setDatabaseName(path);
+    if (db.open()) {
+        AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+    }
+    return db;
+}
+
+struct SyncResult
+{
+    double wallMs = -1;
+    long peakKiB = -1;
+    long startKiB = -1;
+    int rows = 0;
+};
+
+/// One real sync: a signed-in agent, its mail manager on a fresh database, until the folder
+/// is loaded with every message stored.
+SyncResult realSync(quint16 port, const QSqlDatabase& accounts, const QString& mailPath, int count, int round)
+{
+    SyncResult result;
+    const QString connection = QStringLiteral("bench-mail-%1").arg(round);
+    {
+        QSqlDatabase mail = freshMailDb(mailPath, connection);
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
+        info->setUserName(QStringLiteral("load@example.test"));
+        info->setSSL(false);
+        auto agent = std::make_unique<XIMSSAgent>(accounts, info);
+        agent->initializeAccountData(info);
+        MailManager* manager = agent->getPlugin<MailManager>();
+        manager->setDbEngine(mail);
+        resetPeak();
+        result.startKiB = statusKiB("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        agent->prepareState();
+        const bool done = QTest::qWaitFor(
+            [&]() {
+                const auto folder = manager->getMailbox(Folder);
+                return folder && folder->getState() == Mailbox::Loaded && manager->mailboxCount(Folder) >= count;
+            },
+            30 * 60 * 1000);
+        result.wallMs = done ? ms(timer) : -1;
+        result.peakKiB = statusKiB("VmHWM:");
+        result.rows = manager->mailboxCount(Folder);
+        agent.reset();
+        mail.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    quint16 port = 0;
+    const pid_t server = startServer(count, &port);
+    if (server < 0) {
+        std::fprintf(stderr, "the test server did not start\n");
+        return 1;
+    }
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    SqliteCipherDriver::registerDriver();
+    MailManager::registerPlugin();
+    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
+    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
+    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
+        std::fprintf(stderr, "cannot open the accounts database\n");
+        return 1;
+    }
+
+    const QVector<QByteArray> replies = captureReplies(port, count);
+    qint64 replyBytes = 0;
+    for (const QByteArray& reply : replies) {
+        replyBytes += reply.size();
+    }
+    std::printf("folder of %d messages, %d browse replies of %.1f MB in all, %d round(s)\n", count, int(replies.size()),
+        replyBytes / 1e6, rounds);
+
+    double bestSync = 1e300;
+    double bestParse = 1e300;
+    double bestInsert = 1e300;
+    long worstPeak = 0;
+    bool ok = true;
+    for (int round = 1; round <= rounds && ok; ++round) {
+        const QString mailPath = home.filePath(QStringLiteral("mail-%1.db").arg(round));
+        const SyncResult sync = realSync(port, accounts, mailPath, count, round);
+        if (sync.wallMs < 0 || sync.rows < count) {
+            std::fprintf(stderr, "round %d: the sync did not finish (%d rows)\n", round, sync.rows);
+            ok = false;
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const long long reports = parseFloor(replies);
+        const double parse = ms(timer);
+
+        const QString floorPath = home.filePath(QStringLiteral("floor-%1.db").arg(round));
+        {
+            // The schema comes from the client's own table definition; only the inserts are timed.
+            QSqlDatabase floor = freshMailDb(floorPath, QStringLiteral("floor"));
+            MailDbProvider(floor).prepare();
+            floor.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+        double insert = 0;
+        bool inserted = false;
+        {
+            Rows rows;
+            readRows(mailPath, rows);
+            timer.restart();
+            inserted = insertFloor(floorPath, rows);
+            insert = ms(timer);
+        }
+        if (!inserted || reports < count) {
+            std::fprintf(stderr, "round %d: a floor failed (%lld reports)\n", round, reports);
+            ok = false;
+            break;
+        }
+        std::printf("round %d: sync %8.0f ms (%6.0f msg/s, peak %4ld MB, %ld MB at its start) | "
+                    "parse floor %6.0f ms | insert floor %6.0f ms\n",
+            round, sync.wallMs, count / (sync.wallMs / 1000), sync.peakKiB / 1024, sync.startKiB / 1024, parse, insert);
+        bestSync = std::min(bestSync, sync.wallMs);
+        bestParse = std::min(bestParse, parse);
+        bestInsert = std::min(bestInsert, insert);
+        worstPeak = std::max(worstPeak, sync.peakKiB);
+        QFile::remove(mailPath);
+        QFile::remove(floorPath);
+        // The floors' rows are freed; hand the memory back so that the next round's peak is
+        // the sync's own.
+        malloc_trim(0);
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    if (!ok) {
+        return 1;
+    }
+    const double floors = bestParse + bestInsert;
+    std::printf("best: sync %.0f ms = %.0f messages/s; floors %.0f ms (parse %.0f + insert %.0f)\n", bestSync,
+        count / (bestSync / 1000), floors, bestParse, bestInsert);
+    std::printf("ratio reported: best sync wall time / (best parse floor + best insert floor) = %.2f (goal <= 3)\n",
+        bestSync / floors);
+    std::printf("peak memory of the client during a sync: %ld MB (goal < 300)\n", worstPeak / 1024);
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "Mail/MailCommandSynchronizer.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Crypto/CryptoManager.h"
+#include "ErrorInfo.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Mail/EmailCommandMark.h"
+#include "Mail/EmailCommandRedirect.h"
+#include "Mail/EmailCommandSend.h"
+#include "Mail/EmailFolderCommands.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailEncryptionInfo.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailboxReader.h"
+
+#include <QMetaObject>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+Kestrune::Logger defaultLog()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
+
+MailCommandSynchronizer::MailCommandSynchronizer(QSqlDatabase database, MailManager* manager, QObject* parent)
+    : QObject(parent)
+    , m_database(std::move(database))
+    , m_manager(manager)
+{
+}
+
+MailCommandSynchronizer::~MailCommandSynchronizer() = default;
+
+bool MailCommandSynchronizer::isReplaying(const QString& folder) const
+{
+    return !m_pending.value(folder).isEmpty() || !m_running.value(folder).isNull();
+}
+
+void MailCommandSynchronizer::syncEmailCommands(QSharedPointer<Mailbox> folder)
+{
+    if (!folder) {
+        return;
+    }
+    const QString name = folder->fullName();
+    MailOfflineChangesDbProvider journal(m_database);
+    const auto rows = journal.selectBy(name);
+    if (journal.isError()) {
+        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(journal.lastError()).toQString());
+        return;
+    }
+    // A replay of the folder that is still running takes the rows it does not hold yet.
+    QList<QSharedPointer<OfflineChange>>& pending = m_pending[name];
+    for (const auto& row : rows) {
+        const bool queued = std::any_of(
+            pending.cbegin(), pending.cend(), [&row](const auto& other) { return other->id() == row->id(); });
+        if (!queued) {
+            pending.append(row);
+        }
+    }
+    if (m_running.value(name).isNull()) {
+        runNext(name);
+    }
+}
+
+bool MailCommandSynchronizer::isCarried(int changeId) const
+{
+    const auto commands = m_manager->findChildren<EmailCommand*>(QString(), Qt::FindDirectChildrenOnly);
+    for (EmailCommand* command : commands) {
+        if (command->offlineChange() && command->offlineChange()->id() == changeId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MailCommandSynchronizer::dropConfirmed(QSharedPointer<EMail> email, QSharedPointer<OfflineChange> change)
+{
+    MailOfflineChangesDbProvider journal(m_database);
+    if (!journal.remove(change)) {
+        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(journal.lastError()).toQString());
+        return false;
+    }
+    KLOG_INFO(defaultLog(), "Queued '{}' of Email (iid: {}) is already on the server; not sent again.",
+        change->command(), email->getIID());
+    return true;
+}
+
+void MailCommandSynchronizer::runNext(const QString& folder)
+{
+    MailDbProvider mails(m_database);
+    QList<QSharedPointer<OfflineChange>>& pending = m_pending[folder];
+    while (!pending.isEmpty()) {
+        const QSharedPointer<OfflineChange> change = pending.takeFirst();
+        const TransactionErrorInfo stored = change->errorInfo();
+        if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
+            continue;
+        }
+        if (isCarried(change->id())) {
+            continue;
+        }
+        const QSharedPointer<EMail> email = mails.select(QList<QVariant> { change->iid() });
+        if (mails.isError()) {
+            KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
+            continue;
+        }
+        if (!email) {
+            continue;
+        }
+        const QString details = mails.loadDetails(email);
+        if (mails.isError()) {
+            KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
+            continue;
+        }
+        email->setDetails(details);
+        const QString command = change->command();
+        if (command == QLatin1String("send") || command == QLatin1String("save")) {
+            MailboxReader* reader = m_manager->reader(email->getMailboxName());
+            if (reader && reader->isConfirmedByServer(email->getIID())) {
+                dropConfirmed(email, change);
+                continue;
+            }
+        }
+        EmailCommand* built = createEmailCommandForChange(email, change);
+        if (!built) {
+            continue;
+        }
+        m_running.insert(folder, built);
+        // finished() may come from the worker; the next row starts on this thread.
+        connect(built, &AbstractCommand::finished, this, [this, folder]() {
+            m_running.remove(folder);
+            runNext(folder);
+        });
+        built->exec();
+        return;
+    }
+    m_pending.remove(folder);
+}
+
+EmailCommand* MailCommandSynchronizer::createEmailCommandForChange(
+    QSharedPointer<EMail> email, QSharedPointer<OfflineChange> change)
+{
+    if (!email || !change) {
+        return nullptr;
+    }
+    const QString name = change->command();
+    const QString param = change->param();
+    EmailCommand* command = nullptr;
+    if (name == QLatin1String("send")) {
+        auto* send = m_manager->createEmailCommandT<EmailCommandSend>(email);
+        send->setSaveFolder(email->getMailboxName());
+        MailEncryptionInfo info;
+        info.deserialize(param);
+        QString password;
+        if (info.isSigned() || info.isEncrypted()) {
+            // The key password never goes into the journal: it comes from the own
+            // certificate, as when the user sends.
+            auto* crypto = m_manager->agent() ? m_manager->agent()->getPlugin<CryptoManager>() : nullptr;
+            const auto own = crypto ? crypto->ownCertificate() : nullptr;
+            if (own) {
+                password = own->privateKeyPassword();
+            }
+        }
+        send->setInfo(MailEncryptionInfo(info.isSigned(), info.isEncrypted(), password));
+        command = send;
+    } else if (name == QLatin1String("save")) {
+        command = m_manager->createEmailCommandT<EmailCommandSave>(email);
+    } else if (name == QLatin1String("saveDraft")) {
+        auto* draft = m_manager->createEmailCommandT<EmailCommandSaveDraft>(email);
+        draft->setDraftUid(email->uid());
+        command = draft;
+    } else if (name == QLatin1String("update")) {
+        command = m_manager->createEmailCommandT<EmailCommandUpdate>(email);
+    } else if (name == QLatin1String("remove")) {
+        command = m_manager->createEmailCommandT<EmailCommandRemove>(email);
+    } else if (name == QLatin1String("moveTo")) {
+        auto* move = m_manager->createEmailCommandT<EmailCommandMoveTo>(email);
+        move->setDestFolder(param);
+        command = move;
+    } else if (name == QLatin1String("copyTo")) {
+        auto* copy = m_manager->createEmailCommandT<EmailCommandCopyTo>(email);
+        copy->setDestFolder(param);
+        command = copy;
+    } else if (name == QLatin1String("mark")) {
+        // The journal text keeps removals as "-word", so a replay removes what was removed.
+        auto* mark = m_manager->createEmailCommandT<EmailCommandMark>(email);
+        mark->setParams(param);
+        command = mark;
+    } else if (name == QLatin1String("redirect")) {
+        auto* redirect = m_manager->createEmailCommandT<EmailCommandRedirect>(email);
+        if (!redirect->fromJson(param)) {
+            redirect->deleteLater();
+            return nullptr;
+        }
+        command = redirect;
+    } else if (name == QLatin1String("confirmRead")) {
+        command = m_manager->createEmailCommandT<EmailCommandConfirmRead>(email);
+    }
+    if (command) {
+        command->setOfflineChange(change);
+    }
+    return command;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Mail/EMail.h"
+#include "Mail/Mailbox.h"
+#include "OfflineChange.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+
+class EmailCommand;
+class MailManager;
+
+/// Replays the message commands left in "Mails_OfflineChanges", folder by folder, each time
+/// the folder has been opened and browsed on the server again.
+///
+/// A folder's rows run in the order the user made them (the journal's key), one command at
+/// a time: the next starts when the previous has finished, so the server sees them in that
+/// order whatever their request priorities. A row whose stored error is a lasting one (not
+/// a broken network, 404 or 499) is left alone: its message stays in the error state with
+/// its error record until the user acts. A row that a live command already carries is not
+/// started again. A send or save whose server copy (same Message-ID) has shown up in the
+/// browse had already reached the server before the client stopped: its row is dropped
+/// instead of sending the message a second time.
+class MailCommandSynchronizer : public QObject
+{
+    Q_OBJECT
+
+public:
+    MailCommandSynchronizer(QSqlDatabase database, MailManager* manager, QObject* parent = nullptr);
+    ~MailCommandSynchronizer() override;
+
+    /// Replays the queued commands of the folder's messages.
+    void syncEmailCommands(QSharedPointer<Kestrune::Mail::Mailbox> folder);
+    /// The command rebuilt from one row and bound to it, or null.
+    EmailCommand* createEmailCommandForChange(
+        QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<OfflineChange> change);
+    /// True while a folder's replay has rows left to run.
+    bool isReplaying(const QString& folder) const;
+
+private:
+    void runNext(const QString& folder);
+    /// Whether a live command of the manager carries the row.
+    bool isCarried(int changeId) const;
+    /// Drops the row of a creation the server already has; false on a database failure.
+    bool dropConfirmed(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<OfflineChange> change);
+
+    QSqlDatabase m_database;
+    MailManager* m_manager;
+    QHash<QString, QList<QSharedPointer<OfflineChange>>> m_pending;
+    QHash<QString, QPointer<EmailCommand>> m_running;
+};

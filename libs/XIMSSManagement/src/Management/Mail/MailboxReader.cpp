@@ -1,0 +1,531 @@
+#include "Mail/MailboxReader.h"
+
+#include "Agent/ObjectState.h"
+#include "Agent/XIMSSAgent.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailboxDbProvider.h"
+#include "Settings/PrefSettingsManager.h"
+#include "Transactions/TransactionErrorInfo.h"
+
+#include <LibAssertion/Assert.h>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QThread>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+Kestrune::Logger defaultLog()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+bool isJournalledCreation(const QString& command)
+{
+    return command == QLatin1String("send") || command == QLatin1String("save")
+        || command == QLatin1String("saveDraft");
+}
+
+} // namespace
+
+MailboxReader::MailboxReader(XIMSSAgent* agent, const QSqlDatabase& database, QSharedPointer<Mailbox> folder,
+    const QDateTime& endDt, QObject* parent)
+    : FolderReader(agent, std::move(folder), parent)
+    , m_database(database)
+    , m_endDt(endDt)
+{
+    // Emitted on the worker, these reach the reader's thread queued and in order; emitted
+    // on the reader's thread, directly.
+    connect(this, &FolderReader::browsePackageFinished, this, [this]() { savePackage(false); });
+    connect(this, &FolderReader::syncFinished, this, [this]() { savePackage(true); });
+    connect(this, &FolderReader::folderOpened, this, &MailboxReader::downloadDetails);
+}
+
+MailboxReader::~MailboxReader() = default;
+
+void MailboxReader::onOwnThread(std::function<void()> step)
+{
+    if (QThread::currentThread() == thread()) {
+        step();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
+void MailboxReader::emitDbError(const QSqlError& sqlError)
+{
+    const DBErrorInfo info(sqlError);
+    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    Q_EMIT error(createNotificationError(info));
+}
+
+bool MailboxReader::isFolderOpen() const
+{
+    return folder() && folder()->isOpened();
+}
+
+bool MailboxReader::isConnected() const
+{
+    return agent() && agent()->state() == XIMSSAgent::Authorized;
+}
+
+void MailboxReader::initFromDb()
+{
+    QMutexLocker locker(&mutex());
+    if (m_initialized) {
+        return;
+    }
+    m_initialized = true;
+    MailDbProvider mails(m_database);
+    const qint64 count = mails.selectCount(qMakePair(QStringLiteral("Mailbox"), QVariant(folder()->fullName())));
+    if (mails.isError() || count < 0) {
+        emitDbError(mails.lastError());
+        return;
+    }
+    setFilesCount(static_cast<int>(count));
+    MailOfflineChangesDbProvider journal(m_database);
+    const auto changes = journal.selectBy(folder()->fullName());
+    if (journal.isError()) {
+        emitDbError(journal.lastError());
+        return;
+    }
+    for (const auto& change : changes) {
+        if (!isJournalledCreation(change->command())) {
+            continue;
+        }
+        const auto email = mails.select(QList<QVariant> { change->iid() });
+        if (mails.isError()) {
+            emitDbError(mails.lastError());
+            continue;
+        }
+        // The journal query joins the message row; one gone in between is skipped.
+        if (email) {
+            m_offlineEmails.insert(email->getMessageId(), email);
+        }
+    }
+}
+
+bool MailboxReader::updateFolderDB()
+{
+    if (QThread::currentThread() != thread()) {
+        onOwnThread([this]() { writeFolderRow(); });
+        return true;
+    }
+    return writeFolderRow();
+}
+
+bool MailboxReader::writeFolderRow()
+{
+    QMutexLocker locker(&mutex());
+    MailboxDbProvider table(QStringLiteral("Mailboxes"), m_database);
+    if (!table.update(folder())) {
+        emitDbError(table.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool MailboxReader::updateAllToLoadingServer()
+{
+    const auto mark = [this]() {
+        QMutexLocker locker(&mutex());
+        MailDbProvider mails(m_database);
+        if (!mails.updateObjectStateForSync(folder()->fullName(), ObjectState::osNeedSyncServer)) {
+            emitDbError(mails.lastError());
+            return false;
+        }
+        return true;
+    };
+    if (QThread::currentThread() == thread()) {
+        return mark();
+    }
+    // The announcement follows the change on the reader's thread.
+    onOwnThread([this, mark]() {
+        if (mark()) {
+            Q_EMIT updatedAllToLoadingServer(folder()->fullName());
+        }
+    });
+    return false;
+}
+
+void MailboxReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&mutex());
+    auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
+    const QTimeZone zone = prefs ? prefs->serverTimeZone() : QTimeZone::utc();
+    auto email = QSharedPointer<EMail>::create(report->rawXml(), zone);
+    if (email->getContentType().contains(QLatin1String("text/x-vcard"))) {
+        KLOG_DEBUG(logger(), "Received Email is VCard!");
+        return;
+    }
+    email->setObjectState(ObjectState::osSynced);
+    email->setMailboxName(folder()->fullName());
+    m_package.append(email);
+}
+
+void MailboxReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
+{
+    const int uid = report->uid();
+    onOwnThread([this, uid]() {
+        QMutexLocker locker(&mutex());
+        MailDbProvider mails(m_database);
+        const auto email = mails.selectByUid(folder()->fullName(), uid);
+        if (mails.isError()) {
+            emitDbError(mails.lastError());
+            return;
+        }
+        if (!email) {
+            return;
+        }
+        m_headersInFlight.removeAll(uid);
+        m_detailsInFlight.removeAll(uid);
+        localRemove(email);
+    });
+}
+
+void MailboxReader::fetchHeadersFor(QSharedPointer<EMail> email)
+{
+    QMutexLocker locker(&mutex());
+    if (!email || !isFolderOpen() || !isConnected() || email->getObjectState() != ObjectState::osNeedSyncServer
+        || m_headersInFlight.contains(email->uid())) {
+        return;
+    }
+    email->setObjectState(ObjectState::osWaitServer);
+    m_headersInFlight.append(email->uid());
+    agent()->startTransaction(new tran_FolderBrowseByItem<EMail>(
+        Transaction::Low, folder(), email,
+        [this](QSharedPointer<InMsg_FolderReport> report) { processMailFolderReport(report); }, this,
+        [this](Transaction* transaction) { onMailFolderBrowse(transaction); }));
+}
+
+void MailboxReader::processMailFolderReport(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&mutex());
+    m_headersInFlight.removeOne(report->uid());
+    processFolderReport(report);
+}
+
+void MailboxReader::onMailFolderBrowse(Transaction* transaction)
+{
+    auto* browse = dynamic_cast<tran_FolderBrowseByItem<EMail>*>(transaction);
+    LIB_ASSERT(browse, "tran_FolderBrowseByItem<EMail>");
+    if (!browse || !browse->item()) {
+        LIB_ASSERT(false, "email");
+        return;
+    }
+    const QSharedPointer<EMail> email = browse->item();
+    const bool success = transaction->isSuccess();
+    if (!success) {
+        onTransactionError(transaction);
+    }
+    onOwnThread([this, email, success]() {
+        QMutexLocker locker(&mutex());
+        if (success) {
+            // No report came for the UID: the server no longer has the message.
+            if (m_headersInFlight.contains(email->uid())) {
+                m_headersInFlight.removeAll(email->uid());
+                localRemove(email);
+            }
+            Q_EMIT browsePackageFinished();
+            return;
+        }
+        email->setObjectState(ObjectState::osNeedSyncServer);
+        MailDbProvider mails(m_database);
+        if (!mails.updateObjectState(email->getIID(), ObjectState::osNeedSyncServer)) {
+            emitDbError(mails.lastError());
+        }
+        Q_EMIT fileUpdated(email);
+        m_headersInFlight.removeAll(email->uid());
+    });
+}
+
+void MailboxReader::fetchDetailsFor(QSharedPointer<EMail> email)
+{
+    QMutexLocker locker(&mutex());
+    if (!email || !isFolderOpen()) {
+        return;
+    }
+    const int uid = email->uid();
+    if (m_detailsInFlight.contains(uid)) {
+        KLOG_DEBUG(logger(), "Already waiting details for Email (folder: {} uid: {})", folder()->fullName(), uid);
+        return;
+    }
+    if (!email->getPlainText().isEmpty()) {
+        KLOG_DEBUG(logger(), "Email (folder: {} uid: {}) already has details downloaded.", folder()->fullName(), uid);
+        return;
+    }
+    if (!isConnected()) {
+        return;
+    }
+    m_detailsInFlight.append(uid);
+    agent()->startTransaction(new tran_FolderRead<EMail>(
+        folder()->getFetchViewName(), email, static_cast<int>(email->size()),
+        [this, email](QSharedPointer<InMsg_FolderMessage> message) { updateEmailDetails(email, message); }, this,
+        [this](Transaction* transaction) { onDetailsRead(transaction); }));
+}
+
+void MailboxReader::updateEmailDetails(QSharedPointer<EMail> email, QSharedPointer<InMsg_FolderMessage> message)
+{
+    if (email && message) {
+        email->update(message);
+    }
+}
+
+void MailboxReader::onDetailsRead(Transaction* transaction)
+{
+    auto* read = dynamic_cast<tran_FolderRead<EMail>*>(transaction);
+    LIB_ASSERT(read, "tran_FolderRead<EMail>");
+    if (!read || !read->item()) {
+        LIB_ASSERT(false, "email");
+        return;
+    }
+    const QSharedPointer<EMail> email = read->item();
+    const bool success = transaction->isSuccess();
+    const TransactionErrorInfo info(transaction);
+    onOwnThread([this, email, success, info]() {
+        QMutexLocker locker(&mutex());
+        m_detailsInFlight.removeAll(email->uid());
+        email->setMailboxName(folder()->fullName());
+        KLOG_DEBUG(
+            logger(), "Details has been loaded for Email (folder: {}, uid: {})", folder()->fullName(), email->uid());
+        if (!success) {
+            Q_EMIT error(NotificationError(tr("Failed to load email"), email->getSubject(), info));
+            return;
+        }
+        MailDbProvider mails(m_database);
+        if (!mails.updateDetails(email)) {
+            emitDbError(mails.lastError());
+        }
+        Q_EMIT fileUpdated(email);
+        Q_EMIT fileUpdatedDetails(email);
+    });
+}
+
+void MailboxReader::downloadDetails()
+{
+    QMutexLocker locker(&mutex());
+    if (!isFolderOpen() || !isConnected()) {
+        return;
+    }
+    MailDbProvider mails(m_database);
+    const auto emails = mails.selectFromMailboxAndFilterByDateAndDetails(folder(), m_endDt);
+    if (mails.isError()) {
+        emitDbError(mails.lastError());
+        return;
+    }
+    for (const auto& email : emails) {
+        fetchDetailsFor(email);
+    }
+}
+
+void MailboxReader::setEndDt(const QDateTime& endDt)
+{
+    QMutexLocker locker(&mutex());
+    m_endDt = endDt;
+}
+
+void MailboxReader::savePackage(bool fetchDetails)
+{
+    QMutexLocker locker(&mutex());
+    const auto package = m_package;
+    m_package.clear();
+    if (package.isEmpty() || !addOrUpdateEmail(package)) {
+        return;
+    }
+    for (const auto& email : package) {
+        if (!email->getPlainText().isEmpty()) {
+            continue;
+        }
+        if (fetchDetails || !m_endDt.isValid() || m_endDt < email->dateTime()) {
+            fetchDetailsFor(email);
+        }
+    }
+}
+
+bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& emails)
+{
+    QMutexLocker locker(&mutex());
+    MailDbProvider mails(m_database);
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return false;
+    }
+    QVector<QSharedPointer<EMail>> added;
+    int count = filesCount();
+    for (const auto& fresh : emails) {
+        const QString messageId = fresh->getMessageId();
+        const auto local = messageId.isEmpty() ? QSharedPointer<EMail>() : m_offlineEmails.take(messageId);
+        if (local) {
+            if (!updateOldEmail(local, fresh, false)) {
+                m_database.rollback();
+                return false;
+            }
+            m_confirmed.insert(local->getIID());
+            Q_EMIT fileUpdated(local);
+            continue;
+        }
+        const auto stored = mails.selectByUid(folder()->fullName(), fresh->uid());
+        if (mails.isError()) {
+            KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
+            m_database.rollback();
+            return false;
+        }
+        if (stored) {
+            if (!updateOldEmail(stored, fresh, true)) {
+                m_database.rollback();
+                return false;
+            }
+            Q_EMIT fileUpdated(stored);
+            KLOG_DEBUG(logger(), "Email (iid: {}) has been updated!", stored->getIID());
+            continue;
+        }
+        fresh->setObjectState(ObjectState::osSynced);
+        auto row = fresh;
+        if (!mails.insertOrReplace(QStringLiteral("INSERT"), &row, &row + 1)) {
+            const QSqlError failure = mails.lastError();
+            m_database.rollback();
+            emitDbError(failure);
+            return false;
+        }
+        ++count;
+        if (!fresh->isSeen()) {
+            folder()->increaseUnseen();
+            if (!writeFolderRow()) {
+                m_database.rollback();
+                return false;
+            }
+        }
+        added.append(fresh);
+    }
+    if (!m_database.commit()) {
+        emitDbError(m_database.lastError());
+        m_database.rollback();
+        return false;
+    }
+    setFilesCount(count);
+    if (!added.isEmpty()) {
+        Q_EMIT fileListAdded(added);
+    }
+    return true;
+}
+
+bool MailboxReader::updateOldEmail(QSharedPointer<EMail> stored, QSharedPointer<EMail> fresh, bool keepBody)
+{
+    if (fresh->isSeen() && !stored->isSeen()) {
+        folder()->decreaseUnseen();
+        if (!writeFolderRow()) {
+            return false;
+        }
+    } else if (!fresh->isSeen() && stored->isSeen()) {
+        folder()->increaseUnseen();
+        if (!writeFolderRow()) {
+            return false;
+        }
+    }
+    const int iid = stored->getIID();
+    const bool notification = stored->hasDeliveryNotification();
+    // A message with a change still queued (or refused) keeps that state: the server copy
+    // does not hold the change yet, and the state is what sends the user to it.
+    const ObjectState before = stored->getObjectState();
+    const ObjectState state
+        = before == ObjectState::osChanged || before == ObjectState::osError ? before : ObjectState::osSynced;
+    if (!fresh->getDetails().isEmpty()) {
+        *stored = *fresh;
+    } else {
+        stored->copyHeaders(*fresh);
+        if (keepBody) {
+            fresh->setPlainText(stored->getPlainText());
+            fresh->setFiles(stored->getFiles());
+        }
+    }
+    for (const auto& email : { stored, fresh }) {
+        email->setIID(iid);
+        email->setObjectState(state);
+        email->setDeliveryNotification(notification);
+    }
+    MailDbProvider mails(m_database);
+    if (!mails.update(stored)) {
+        emitDbError(mails.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool MailboxReader::localRemove(QSharedPointer<EMail> email)
+{
+    QMutexLocker locker(&mutex());
+    if (!email) {
+        return false;
+    }
+    email->setMailboxName(folder()->fullName());
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return false;
+    }
+    MailDbProvider mails(m_database);
+    MailOfflineChangesDbProvider journal(m_database);
+    const auto fail = [this](const QSqlError& failure) {
+        m_database.rollback();
+        emitDbError(failure);
+        return false;
+    };
+    if (!mails.remove(email)) {
+        return fail(mails.lastError());
+    }
+    if (!journal.deleteBy(email->getIID())) {
+        return fail(journal.lastError());
+    }
+    if (email->uid() <= folder()->getUidNext()) {
+        folder()->setLoadingIndex(folder()->getLoadingIndex() + 1);
+    }
+    if (!email->isSeen()) {
+        folder()->decreaseUnseen();
+        MailboxDbProvider table(QStringLiteral("Mailboxes"), m_database);
+        if (!table.update(folder())) {
+            return fail(table.lastError());
+        }
+    }
+    if (!m_database.commit()) {
+        return fail(m_database.lastError());
+    }
+    setFilesCount(qMax(0, filesCount() - 1));
+    m_offlineEmails.remove(email->getMessageId());
+    Q_EMIT fileRemoved(email);
+    return true;
+}
+
+void MailboxReader::addOfflineEmail(QSharedPointer<EMail> email)
+{
+    QMutexLocker locker(&mutex());
+    if (!email) {
+        LIB_ASSERT(false, "email");
+        return;
+    }
+    if (!email->isSeen()) {
+        folder()->increaseUnseen();
+        if (!writeFolderRow()) {
+            return;
+        }
+    }
+    setFilesCount(filesCount() + 1);
+    m_offlineEmails.insert(email->getMessageId(), email);
+    Q_EMIT fileAdded(email);
+}
+
+bool MailboxReader::hasOfflineEmails() const
+{
+    QMutexLocker locker(&mutex());
+    return !m_offlineEmails.isEmpty();
+}
+
+bool MailboxReader::isConfirmedByServer(int iid) const
+{
+    QMutexLocker locker(&mutex());
+    return m_confirmed.contains(iid);
+}

@@ -1,0 +1,579 @@
+// The mail manager over the folder framework, its mailbox readers and the replay of the
+// commands queued while offline, against the loopback server with a real SQLite mail
+// database that outlives each run of the client (so a restart can be shown).
+
+#include "../Support/MailCommandsTestSupport.h"
+
+#include "Mail/EmailCommandMark.h"
+#include "Mail/EmailCommandSend.h"
+#include "Mail/MailCommandSynchronizer.h"
+#include "Mail/MailboxReader.h"
+#include "OfflineChangesDbProvider.h"
+
+using namespace MailTest;
+using Kestrune::Mail::MessageTag;
+
+namespace {
+
+const QStringList SpecialFolders { "INBOX", "Drafts", "Sent", "Trash", "Junk" };
+
+QByteArray rawMessage(const QString& subject, const QString& messageId, const QByteArray& contentType = "text/plain")
+{
+    return QStringLiteral("From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nSubject: %1\r\n"
+                          "Message-ID: %2\r\nDate: Mon, 01 Jun 2026 10:00:00 +0000\r\nContent-Type: %3\r\n\r\n"
+                          "Hello.\r\n")
+        .arg(subject, messageId, QString::fromLatin1(contentType))
+        .toUtf8();
+}
+
+/// A message of alice to bob with a text body, not stored yet.
+QSharedPointer<EMail> outgoing(const QString& subject)
+{
+    auto email
+        = QSharedPointer<EMail>::create(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QString()));
+    email->setSubject(subject);
+    email->setTo(QStringLiteral("bob@example.test"));
+    email->appendMime(Kestrune::Mail::MIME::asData(
+        MimeType::Text, MimeSubtype::Plain, QByteArrayLiteral("See you."), QStringLiteral("utf-8")));
+    email->rebuildDetails();
+    return email;
+}
+
+} // namespace
+
+/// One run of the client: an agent for alice with her mail manager on the kept database.
+class Run
+{
+public:
+    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts, const QSqlDatabase& mail)
+    {
+        auto info = server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        manager = agent->getPlugin<MailManager>();
+        manager->setDbEngine(mail);
+        // The folders known from the last run get their readers, as at start-up.
+        manager->initialize();
+    }
+
+    /// Signs in and waits until every folder of @p folders is read.
+    bool signIn(const QStringList& folders = SpecialFolders)
+    {
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+            && QTest::qWaitFor(
+                [this, folders]() {
+                    for (const QString& name : folders) {
+                        const auto folder = manager->getMailbox(name);
+                        if (!folder || folder->getState() != Mailbox::Loaded) {
+                            return false;
+                        }
+                    }
+                    return true;
+                },
+                10000)
+            && QTest::qWaitFor(
+                [this]() { return manager->getSettings()->getTrashboxName() == QLatin1String("Trash"); }, 10000);
+    }
+
+    std::unique_ptr<XIMSSAgent> agent;
+    MailManager* manager = nullptr;
+};
+
+class TestMailManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSqlDatabase m_mail;
+    int m_serial = 0;
+
+    std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts, m_mail); }
+
+    int deliver(const QString& folder, const QString& subject, const QStringList& flags = {})
+    {
+        return m_server.server.deliverMessage(QStringLiteral("alice"),
+            rawMessage(subject, QStringLiteral("<m%1@example.test>").arg(++m_serial)), flags, folder);
+    }
+
+    QStringList rows(const QString& sql) const
+    {
+        QStringList values;
+        QSqlQuery query(m_mail);
+        query.exec(sql);
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i) {
+                row << query.value(i).toString();
+            }
+            values << row.join(QLatin1Char('|'));
+        }
+        return values;
+    }
+    QStringList journal() const
+    {
+        return rows(QStringLiteral("SELECT IID, Command, Param FROM Mails_OfflineChanges ORDER BY ID"));
+    }
+    QSharedPointer<EMail> stored(const QString& folder, const QString& subject) const
+    {
+        for (const auto& email : MailDbProvider(m_mail).selectByMailbox(folder)) {
+            if (email->getSubject() == subject) {
+                return email;
+            }
+        }
+        return nullptr;
+    }
+    XimssTest::Mailbox serverMailbox(const QString& name) const
+    {
+        return m_server.server.mailbox(QStringLiteral("alice"), name).value_or(XimssTest::Mailbox());
+    }
+    const XimssTest::StoredMessage* serverMessage(const XimssTest::Mailbox& mailbox, const QString& subject) const
+    {
+        for (const auto& message : mailbox.messages) {
+            if (message.raw.contains(("Subject: " + subject + "\r\n").toUtf8())) {
+                return &message;
+            }
+        }
+        return nullptr;
+    }
+    QStringList requests(const QString& tag) const
+    {
+        QStringList found;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    found << summary(element);
+                }
+            }
+        }
+        return found;
+    }
+    /// The tags of the mail commands the server received, in order.
+    QStringList commandOrder() const
+    {
+        static const QStringList tags { "messageMark", "messageMove", "messageSubmit", "messageCopy", "messageRemove" };
+        QStringList found;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (tags.contains(element.name())) {
+                    found << element.name();
+                }
+            }
+        }
+        return found;
+    }
+    int submittedWithMessageId(const QString& messageId) const
+    {
+        int count = 0;
+        for (const auto& sent : m_server.server.sentMessages()) {
+            count += sent.raw.contains(messageId.toUtf8()) ? 1 : 0;
+        }
+        return count;
+    }
+
+    /// A run that signs in, reads the folders and ends, leaving their rows in the database.
+    bool firstRun()
+    {
+        int onServer = 0;
+        for (const QString& name : SpecialFolders) {
+            onServer += serverMailbox(name).messages.size();
+        }
+        auto first = run();
+        return first->signIn() && QTest::qWaitFor([&]() {
+            return rows(QStringLiteral("SELECT count(*) FROM Mails")) == QStringList { QString::number(onServer) };
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MailManager::registerPlugin();
+        QVERIFY(AgentTest::startWithAccountsDb(m_server, m_accounts));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            for (const auto& pref : { qMakePair(QStringLiteral("SentBox"), QStringLiteral("Sent")),
+                     qMakePair(QStringLiteral("DraftsBox"), QStringLiteral("Drafts")),
+                     qMakePair(QStringLiteral("TrashBox"), QStringLiteral("Trash")),
+                     qMakePair(QStringLiteral("JunkBox"), QStringLiteral("Junk")) }) {
+                state.defaultPrefs.insert(pref.first, XimssTest::XmlElement(pref.first).setText(pref.second));
+            }
+        });
+    }
+    void init()
+    {
+        m_server.reset();
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            for (const QString& name : SpecialFolders) {
+                XimssTest::Mailbox mailbox;
+                mailbox.name = name;
+                alice->mail.mailboxes.insert(name, mailbox);
+            }
+            state.sentMessages.clear();
+        });
+        // Each test function starts with an empty mail database file of its own.
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_mail = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mail-manager-test"));
+        m_mail.setDatabaseName(m_dir->filePath(QStringLiteral("mail.db")));
+        QVERIFY(m_mail.open());
+    }
+    void cleanup()
+    {
+        m_mail.close();
+        m_mail = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("mail-manager-test"));
+        m_dir.reset();
+    }
+
+    // The reader -----------------------------------------------------------------------------
+
+    void aFolderIsFetchedIntoTheMailTable()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("One"));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Two"), { QStringLiteral("Seen") });
+        m_server.server.deliverMessage(QStringLiteral("alice"),
+            rawMessage(QStringLiteral("Card"), QStringLiteral("<card@example.test>"), "text/x-vcard"), {},
+            QStringLiteral("INBOX"));
+        deliver(QStringLiteral("Junk"), QStringLiteral("Spam"));
+
+        auto client = run();
+        QSignalSpy added(client->manager, &MailManager::emailListAdded);
+        QVERIFY(client->signIn());
+        // Every message but the vCard, each once, in step with the server, in its folder.
+        QTRY_COMPARE(rows(QStringLiteral("SELECT Mailbox, UID, Subject, ObjectState FROM Mails ORDER BY Mailbox, UID")),
+            (QStringList { "INBOX|1|One|5", "INBOX|2|Two|5", "Junk|1|Spam|5" }));
+        QVERIFY(added.count() >= 2);
+        QCOMPARE(client->manager->mailboxCount(QStringLiteral("INBOX")), 2);
+        QCOMPARE(client->manager->getMailbox(QStringLiteral("INBOX"))->getUnseen(), 1);
+
+        // A message that arrives while the folder is open joins it through the server's report.
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Three"));
+        QTRY_VERIFY(stored(QStringLiteral("INBOX"), QStringLiteral("Three")));
+        QCOMPARE(client->manager->mailboxCount(QStringLiteral("INBOX")), 3);
+
+        // A second run counts the stored messages at once and adds no row twice.
+        client.reset();
+        auto second = run();
+        QCOMPARE(second->manager->mailboxCount(QStringLiteral("INBOX")), 3);
+        QVERIFY(second->signIn());
+        QTest::qWait(300);
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "3" });
+    }
+
+    void aMessageMadeHereMergesWithItsServerCopy()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        auto email = outgoing(QStringLiteral("Local"));
+        email->setDeliveryNotification(true);
+        QVERIFY(client->manager->tryStoreMailLocal(email, QStringLiteral("Sent")));
+        const int iid = email->getIID();
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM Mails WHERE IID = %1").arg(iid)), QStringList { "1" });
+
+        QSignalSpy added(client->manager, &MailManager::emailListAdded);
+        QSignalSpy updated(client->manager, &MailManager::emailUpdated);
+        const int uid = m_server.server.deliverMessage(QStringLiteral("alice"),
+            rawMessage(QStringLiteral("Local"), email->getMessageId()), { QStringLiteral("Seen") },
+            QStringLiteral("Sent"));
+        // The local row becomes the server copy: same key, the server's UID, in step, the
+        // delivery notification kept; no second row, nothing announced as new.
+        QTRY_COMPARE(rows(QStringLiteral("SELECT IID, UID, ObjectState FROM Mails WHERE Mailbox = 'Sent'")),
+            QStringList { QStringLiteral("%1|%2|5").arg(iid).arg(uid) });
+        QVERIFY(email->hasDeliveryNotification());
+        QCOMPARE(email->getObjectState(), ObjectState::osSynced);
+        QVERIFY(std::any_of(updated.cbegin(), updated.cend(),
+            [&email](const QList<QVariant>& args) { return args.at(0).value<QSharedPointer<EMail>>() == email; }));
+        QCOMPARE(added.count(), 0);
+        QVERIFY(!client->manager->reader(QStringLiteral("Sent"))->hasOfflineEmails());
+    }
+
+    void theHeaderCheckDropsMessagesTheServerNoLongerHas()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Kept"));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Gone"));
+        QVERIFY(firstRun());
+        // Taken away on the server while the client was not looking.
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            auto& messages
+                = state.findAccount(QStringLiteral("alice"))->mail.mailboxes[QStringLiteral("INBOX")].messages;
+            messages.removeLast();
+        });
+
+        auto client = run();
+        QVERIFY(client->signIn());
+        // Opening the folder put its stored messages back to "to be refreshed"; the one the
+        // server no longer lists stays so.
+        QTRY_COMPARE(rows(QStringLiteral("SELECT ObjectState FROM Mails WHERE Subject = 'Gone'")), QStringList { "6" });
+        const auto kept = stored(QStringLiteral("INBOX"), QStringLiteral("Kept"));
+        const auto gone = stored(QStringLiteral("INBOX"), QStringLiteral("Gone"));
+        QVERIFY(kept && gone);
+        kept->setObjectState(ObjectState::osNeedSyncServer);
+        m_server.server.clearRequests();
+        QSignalSpy removed(client->manager, &MailManager::emailRemoved);
+        client->manager->fetchHeadersFor(kept);
+        client->manager->fetchHeadersFor(gone);
+        client->manager->fetchHeadersFor(gone); // already asked: nothing more is sent
+        QTRY_COMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).value<QSharedPointer<EMail>>(), gone);
+        QTRY_COMPARE(rows(QStringLiteral("SELECT Subject, ObjectState FROM Mails WHERE Mailbox = 'INBOX'")),
+            QStringList { "Kept|5" });
+        const QString view = Mailbox::fetchViewName(QStringLiteral("INBOX"));
+        QCOMPARE(requests(QStringLiteral("folderBrowse")),
+            (QStringList { QStringLiteral("folderBrowse folder=%1 [UID:]").arg(view),
+                QStringLiteral("folderBrowse folder=%1 [UID:]").arg(view) }));
+        // A message not in state 6 is not checked.
+        client->manager->fetchHeadersFor(kept);
+        QTest::qWait(200);
+        QCOMPARE(requests(QStringLiteral("folderBrowse")).size(), 2);
+    }
+
+    void bodiesAreReadOnceWithTheSizeLimit()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Body"));
+        auto client = run();
+        QVERIFY(client->signIn());
+        QTRY_VERIFY(stored(QStringLiteral("INBOX"), QStringLiteral("Body")));
+        const auto email = stored(QStringLiteral("INBOX"), QStringLiteral("Body"));
+        client->manager->fetchDetailsFor(email);
+        client->manager->fetchDetailsFor(email); // already asked for: not sent again
+        QTRY_COMPARE(
+            rows(
+                QStringLiteral("SELECT PlainText <> '', Details <> '' FROM Mails WHERE IID = %1").arg(email->getIID())),
+            QStringList { "1|1" });
+        // However often it was asked for (views, the download after opening), one request
+        // went out, with the size limit taken from the message's size.
+        const QString expected = QStringLiteral("folderRead folder=%1 UID=%2 totalSizeLimit=%3")
+                                     .arg(Mailbox::fetchViewName(QStringLiteral("INBOX")))
+                                     .arg(email->uid())
+                                     .arg(OutMsg_FolderRead::totalSizeLimit(email->size()));
+        QCOMPARE(requests(QStringLiteral("folderRead")), QStringList { expected });
+        QVERIFY(email->size() > 0);
+        // A message with its body is not asked for again.
+        const auto withBody = stored(QStringLiteral("INBOX"), QStringLiteral("Body"));
+        withBody->setPlainText(QStringLiteral("Hello."));
+        client->manager->fetchDetailsFor(withBody);
+        QTest::qWait(200);
+        QCOMPARE(requests(QStringLiteral("folderRead")).size(), 1);
+    }
+
+    // The manager ----------------------------------------------------------------------------
+
+    void aMissingSpecialFolderIsCreatedOnce()
+    {
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.remove(QStringLiteral("Sent"));
+        });
+        auto client = run();
+        QVERIFY(client->signIn({ "INBOX", "Drafts", "Trash", "Junk" }));
+        // Only the missing one is asked for; after it, the folder list brings it in.
+        QTRY_VERIFY(client->manager->getMailbox(QStringLiteral("Sent")));
+        QCOMPARE(requests(QStringLiteral("mailboxCreate")), QStringList { "mailboxCreate mailbox=Sent mailboxClass=" });
+        QVERIFY(client->manager->isSentFolder(client->manager->getMailbox(QStringLiteral("Sent"))));
+        QVERIFY(!client->manager->isInboxFolder(QSharedPointer<Mailbox>::create(QStringLiteral("Inbox"))));
+    }
+
+    void anAccessNoticeLeavesSentOnceItHasGone()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        client->manager->sendACLMail(Kestrune::Environment::DomainType::Calendar, QStringLiteral("Team"),
+            { QStringLiteral("bob@example.test") });
+        QTRY_COMPARE(m_server.server.sentMessages().size(), 1);
+        QVERIFY(m_server.server.sentMessages().first().recipients.contains(QStringLiteral("bob@example.test")));
+        // The local copy and its journal row go once the server has the message.
+        QTRY_COMPARE(journal(), QStringList());
+        QTRY_COMPARE(rows(QStringLiteral("SELECT count(*) FROM Mails WHERE Mailbox = 'Sent' AND ObjectState = 1")),
+            QStringList { "0" });
+    }
+
+    // Offline replay -------------------------------------------------------------------------
+
+    void offlineWorkIsReplayedInOrderAfterReconnect()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Read me"), { QStringLiteral("$label1") });
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Move me"));
+        QVERIFY(firstRun());
+
+        // Offline: a second run that does not sign in.
+        QString sentId;
+        {
+            auto offline = run();
+            const auto read = stored(QStringLiteral("INBOX"), QStringLiteral("Read me"));
+            auto* seen = offline->manager->createEmailCommandT<EmailCommandMark>(read);
+            seen->addFlag(Kestrune::Mail::EMailFlag::Seen);
+            QVERIFY(Fixture::run(seen));
+            auto* untag = offline->manager->createEmailCommandT<EmailCommandMark>(read);
+            untag->removeCustomFlag(MessageTag(QStringLiteral("$label1"), QColor(Qt::red), QStringLiteral("Red")));
+            QVERIFY(Fixture::run(untag));
+            auto* move = offline->manager->createEmailCommandT<EmailCommandMoveTo>(
+                stored(QStringLiteral("INBOX"), QStringLiteral("Move me")));
+            move->setDestFolder(QStringLiteral("Junk"));
+            QVERIFY(Fixture::run(move));
+            auto email = outgoing(QStringLiteral("Written offline"));
+            QVERIFY(offline->manager->tryStoreMailLocal(email, QStringLiteral("Sent")));
+            sentId = email->getMessageId();
+            auto* send = offline->manager->createEmailCommandT<EmailCommandSend>(email);
+            send->setSaveFolder(QStringLiteral("Sent"));
+            QVERIFY(Fixture::run(send));
+            // Seen and the tag removal merged into one row that keeps the removal a removal.
+            QCOMPARE(journal(),
+                (QStringList { QStringLiteral("%1|mark|Seen,-$label1").arg(read->getIID()),
+                    QStringLiteral("%1|moveTo|Junk")
+                        .arg(stored(QStringLiteral("INBOX"), QStringLiteral("Move me"))->getIID()),
+                    QStringLiteral("%1|send|<encrypt/>").arg(email->getIID()) }));
+        }
+        QCOMPARE(commandOrder(), QStringList());
+
+        auto online = run();
+        QVERIFY(online->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        const auto inbox = serverMailbox(QStringLiteral("INBOX"));
+        const auto* read = serverMessage(inbox, QStringLiteral("Read me"));
+        QVERIFY(read);
+        QVERIFY(read->hasFlag(QStringLiteral("Seen")));
+        QVERIFY(!read->hasFlag(QStringLiteral("$label1")));
+        QVERIFY(!serverMessage(inbox, QStringLiteral("Move me")));
+        QVERIFY(serverMessage(serverMailbox(QStringLiteral("Junk")), QStringLiteral("Move me")));
+        QCOMPARE(submittedWithMessageId(sentId), 1);
+        // One folder's commands reach the server in the order the user made them.
+        const QStringList order = commandOrder();
+        QVERIFY2(order.indexOf(QStringLiteral("messageMark")) < order.indexOf(QStringLiteral("messageMove")),
+            qPrintable(order.join(QLatin1Char(' '))));
+        QTRY_COMPARE(
+            rows(QStringLiteral("SELECT ObjectState FROM Mails WHERE Subject = 'Read me'")), QStringList { "5" });
+    }
+
+    void aStoredErrorDecidesWhetherARowIsReplayed_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("replayed");
+        QTest::newRow("never failed") << -1 << true;
+        QTest::newRow("network broke (404)") << 404 << true;
+        QTest::newRow("network broke (499)") << 499 << true;
+        QTest::newRow("refused (500)") << 500 << false;
+    }
+    void aStoredErrorDecidesWhetherARowIsReplayed()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, replayed);
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Flag me"));
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            auto* flag = offline->manager->createEmailCommandT<EmailCommandMark>(
+                stored(QStringLiteral("INBOX"), QStringLiteral("Flag me")));
+            flag->addFlag(Kestrune::Mail::EMailFlag::Flagged);
+            QVERIFY(Fixture::run(flag));
+            if (code != -1) {
+                MailOfflineChangesDbProvider table(m_mail);
+                auto row = table.select().first();
+                row->setErrorInfo(TransactionErrorInfo(code, QStringLiteral("earlier"), QStringLiteral("messageMark")));
+                QVERIFY(table.update(row));
+            }
+        }
+        auto online = run();
+        QVERIFY(online->signIn());
+        if (replayed) {
+            QTRY_COMPARE(journal(), QStringList());
+            QVERIFY(
+                serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Flag me"))->hasFlag("Flagged"));
+        } else {
+            QTest::qWait(500);
+            QCOMPARE(journal().size(), 1);
+            QCOMPARE(requests(QStringLiteral("messageMark")), QStringList());
+        }
+    }
+
+    void aRefusedCommandEndsInTheErrorStateAndIsNotRetried()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Locked"));
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            auto* flag = offline->manager->createEmailCommandT<EmailCommandMark>(
+                stored(QStringLiteral("INBOX"), QStringLiteral("Locked")));
+            flag->addFlag(Kestrune::Mail::EMailFlag::Flagged);
+            QVERIFY(Fixture::run(flag));
+        }
+        m_server.server.scriptReply(
+            QStringLiteral("messageMark"), XimssTest::ScriptedReply::error(5, "mailbox is locked"));
+        const int iid = stored(QStringLiteral("INBOX"), QStringLiteral("Locked"))->getIID();
+        {
+            auto online = run();
+            QVERIFY(online->signIn());
+            QTRY_COMPARE(
+                rows(QStringLiteral("SELECT ObjectState FROM Mails WHERE IID = %1").arg(iid)), QStringList { "8" });
+            QCOMPARE(requests(QStringLiteral("messageMark")).size(), 1);
+        }
+        // The error record stays with the row...
+        const auto errors = MailOfflineChangesDbProvider(m_mail).selectTransactionErrorInfo(iid);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().responseText().toLower(), QStringLiteral("mailbox is locked"));
+        // ... and the next connection does not send it again.
+        auto again = run();
+        QVERIFY(again->signIn());
+        QTest::qWait(500);
+        QCOMPARE(requests(QStringLiteral("messageMark")).size(), 1);
+        QCOMPARE(journal().size(), 1);
+    }
+
+    void aRestartInTheMiddleOfReplayLosesNothingAndSendsNothingTwice()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Read me"));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Move me"));
+        QVERIFY(firstRun());
+        QString sentId;
+        {
+            auto offline = run();
+            auto email = outgoing(QStringLiteral("Only once"));
+            QVERIFY(offline->manager->tryStoreMailLocal(email, QStringLiteral("Sent")));
+            sentId = email->getMessageId();
+            auto* send = offline->manager->createEmailCommandT<EmailCommandSend>(email);
+            send->setSaveFolder(QStringLiteral("Sent"));
+            QVERIFY(Fixture::run(send));
+            auto* seen = offline->manager->createEmailCommandT<EmailCommandMark>(
+                stored(QStringLiteral("INBOX"), QStringLiteral("Read me")));
+            seen->addFlag(Kestrune::Mail::EMailFlag::Seen);
+            QVERIFY(Fixture::run(seen));
+            auto* move = offline->manager->createEmailCommandT<EmailCommandMoveTo>(
+                stored(QStringLiteral("INBOX"), QStringLiteral("Move me")));
+            move->setDestFolder(QStringLiteral("Junk"));
+            QVERIFY(Fixture::run(move));
+            QCOMPARE(journal().size(), 3);
+        }
+        // The server carries out the submission and the mark, but their answers come too
+        // late: the client stops while they are on their way.
+        m_server.server.injectFault(XimssTest::Fault::delay(4000).forTag(QStringLiteral("messageSubmit")));
+        m_server.server.injectFault(XimssTest::Fault::delay(4000).forTag(QStringLiteral("messageMark")));
+        {
+            auto interrupted = run();
+            interrupted->agent->prepareState();
+            QTRY_VERIFY_WITH_TIMEOUT(!requests(QStringLiteral("messageSubmit")).isEmpty()
+                    && !requests(QStringLiteral("messageMark")).isEmpty(),
+                10000);
+        }
+        QCOMPARE(submittedWithMessageId(sentId), 1);
+        QVERIFY(!journal().isEmpty());
+        m_server.server.clearScriptsAndFaults();
+
+        auto restarted = run();
+        QVERIFY(restarted->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        // Everything the user did offline happened, and the message went out once.
+        QCOMPARE(submittedWithMessageId(sentId), 1);
+        QCOMPARE(requests(QStringLiteral("messageSubmit")).size(), 1);
+        const auto inbox = serverMailbox(QStringLiteral("INBOX"));
+        QVERIFY(serverMessage(inbox, QStringLiteral("Read me"))->hasFlag(QStringLiteral("Seen")));
+        QVERIFY(serverMessage(serverMailbox(QStringLiteral("Junk")), QStringLiteral("Move me")));
+        QVERIFY(!serverMessage(inbox, QStringLiteral("Move me")));
+        // The message is the server copy in Sent now, once.
+        QTRY_COMPARE(rows(QStringLiteral("SELECT count(*), min(ObjectState) FROM Mails WHERE Subject = 'Only once'")),
+            QStringList { "1|5" });
+    }
+};
+
+QTEST_MAIN(TestMailManager)
+#include "tst_mailmanager.moc"
