@@ -24,6 +24,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -104,6 +105,7 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     {
         Application app(argc, argv);
+        StartupTiming::mark("object");
         QApplication::setQuitOnLastWindowClosed(false);
         setUpLogging();
         CrashHandler::setCallback(CrashReport::callback());
@@ -113,7 +115,6 @@ int main(int argc, char* argv[])
 
         // Help, version and bad options end the process here, before any hand-over.
         CommandLineOptions::instance()->setProcess(app);
-        SpellcheckManager::instance();
 
         Startup startup(app);
         startup.listenForSecondStarts();
@@ -128,9 +129,12 @@ int main(int argc, char* argv[])
         // Look and language.
         StartupSteps::loadFonts();
         StartupSteps::applyTheme();
+        StartupTiming::mark("look");
         StartupSteps::setApplicationIcon();
         qmlRegistration();
+        StartupTiming::mark("qml");
         StartupSteps::setLanguage();
+        StartupTiming::mark("language");
         StartupSteps::setDevicePixelRatio();
         const std::unique_ptr<QSplashScreen> splash = StartupSteps::showSplash();
         StartupTiming::mark("splash");
@@ -143,6 +147,9 @@ int main(int argc, char* argv[])
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return 1;
         StartupTiming::mark("shown");
+        // The dictionaries take a good part of a second to load: they load once the main
+        // window is up (a composer opened before that loads them on its first use).
+        QTimer::singleShot(0, &app, [] { SpellcheckManager::instance(); });
         StartupSteps::connectShutdown();
         exitCode = QApplication::exec();
         if (startup.restartRequested())

@@ -2,10 +2,12 @@
 // shows one window. The account is stored and its data local (a warm-up run signs in and
 // makes the databases), and the loopback test server answers. Each round starts the floor
 // and Maerlune one after the other (the order alternating), and times from just before the
-// start to each phase the program reports: "main" (main() entered), "application" (the
-// application object and single-instance decision), "splash" (look, language and splash
-// screen), "shown" (accounts loaded, main window shown), "painted" (first paint of the
-// main window) and "responding" (the event loop's next turn after it). Medians and the
+// start to each phase the program reports: "main" (main() entered), "object" (the
+// application object made), "application" (logging, command line and the single-instance
+// decision), "look" (fonts, theme and palettes), "qml" (icons and QML types), "language",
+// "splash" (the splash screen shown), "shown" (accounts loaded, main window shown and
+// the splash screen finished on it), "painted" (first paint of the main window) and
+// "responding" (the event loop's next turn after it). Medians and the
 // spread over the rounds are printed in milliseconds. Goal: "painted" under 1000 ms.
 //
 // Usage: bench_coldstart [rounds]   (default 7; without a display it runs offscreen)
@@ -36,7 +38,8 @@ const QByteArray Fixture = R"({ "server": { "domain": "example.test" },
                     "mailboxes": [ { "name": "INBOX" }, { "name": "Sent" }, { "name": "Drafts" },
                                    { "name": "Trash" } ] } ] })";
 
-const QStringList Phases { "main", "application", "splash", "shown", "painted", "responding" };
+const QStringList Phases { "main", "object", "application", "look", "qml", "language", "splash", "shown", "painted",
+    "responding" };
 
 qint64 monotonicNs()
 {
@@ -75,7 +78,12 @@ QMap<QString, double> run(const QString& program, const QProcessEnvironment& env
     QByteArray pending;
     QElapsedTimer limit;
     limit.start();
-    while (!phases.contains(QStringLiteral("responding")) && limit.elapsed() < 60000) {
+    // The floor has no "shown" after its paint; Maerlune's splash screen waits for the window
+    // to be painted before start-up goes on to "shown".
+    const auto done = [&phases] {
+        return phases.contains(QStringLiteral("responding")) && phases.value(QStringLiteral("shown"), -1) >= 0;
+    };
+    while (!done() && limit.elapsed() < 60000) {
         if (!process.waitForReadyRead(100) && process.state() != QProcess::Running)
             break;
         pending += process.readAllStandardError();
@@ -116,7 +124,7 @@ void report(const char* name, const QMap<QString, QVector<double>>& samples)
             continue;
         }
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        std::printf(" %5.0f (%3.0f)", median(values), *high - *low);
+        std::printf(" %5.0f (%4.0f)", median(values), *high - *low);
     }
     std::printf("\n");
 }

@@ -95,7 +95,7 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
         readPhases().contains(QStringLiteral("responding")) && phases.contains(QStringLiteral("shown")), 60000);
     // The splash screen waits for the window to be exposed, so the first paint may come
     // before or after openWindows() returns; the rest keeps its order.
-    QCOMPARE(phases.mid(0, 3), (QStringList { "main", "application", "splash" }));
+    QCOMPARE(phases.mid(0, 7), (QStringList { "main", "object", "application", "look", "qml", "language", "splash" }));
     QVERIFY(phases.indexOf(QStringLiteral("painted")) < phases.indexOf(QStringLiteral("responding")));
     QCOMPARE(program.state(), QProcess::Running);
 
