@@ -6,9 +6,11 @@
 #include "Mail/MailManager.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
+#include "Shell/QmlRegistration.h"
 #include "SpellcheckManager.h"
 #include "Startup/Startup.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Startup/StartupSteps.h"
+#include "Startup/StartupTiming.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Version.h"
 
@@ -18,9 +20,11 @@
 #include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QSharedPointer>
+#include <QSplashScreen>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -70,14 +74,20 @@ void setNetworkDefaults()
 
 int main(int argc, char* argv[])
 {
-    // The data folder is made before the settings and the logs need it; the user hears
-    // of a failure once a message box can be shown.
-    const bool dataFolderReady = AppUtils::FileSystem::tryCreateDirIfNotExists(DATABASE_DIR);
-    GuiApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
-        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrune LTD"), QStringLiteral("Maerlune")));
-    if (GuiApplicationSettings::instance()->value(QStringLiteral("HighDpiScaling"), true).toBool()) {
-        QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    StartupTiming::mark("main");
+    // The preparation before the application object: without the UTF-8 codec it is skipped.
+    bool dataFolderReady = true;
+    if (StartupSteps::setLocaleCodec()) {
+        // The data folder is made before the settings and the logs need it; the user hears
+        // of a failure once a message box can be shown.
+        dataFolderReady = AppUtils::FileSystem::tryCreateDirIfNotExists(DATABASE_DIR);
+        GuiApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrune LTD"), QStringLiteral("Maerlune")));
+        if (GuiApplicationSettings::instance()->value(QStringLiteral("HighDpiScaling"), true).toBool()) {
+            QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+            QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+        }
+        StartupSteps::registerCoreResources();
     }
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
@@ -95,6 +105,7 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     {
         Application app(argc, argv);
+        StartupTiming::mark("object");
         QApplication::setQuitOnLastWindowClosed(false);
         setUpLogging();
         CrashHandler::setCallback(CrashReport::callback());
@@ -104,24 +115,42 @@ int main(int argc, char* argv[])
 
         // Help, version and bad options end the process here, before any hand-over.
         CommandLineOptions::instance()->setProcess(app);
-        SpellcheckManager::instance();
 
         Startup startup(app);
         startup.listenForSecondStarts();
         if (startup.forwardIfSecondary())
             return 0;
+        StartupTiming::mark("application");
 
-        if (!dataFolderReady) {
-            StyledMessageBox::critical(nullptr, QStringLiteral("Filesystem error!"),
-                QStringLiteral("Couldn't creaty directory %1.").arg(DATABASE_DIR));
-        }
+        if (!dataFolderReady)
+            StartupSteps::reportDataFolderFailure(DATABASE_DIR);
         setNetworkDefaults();
+
+        // Look and language.
+        StartupSteps::loadFonts();
+        StartupSteps::applyTheme();
+        StartupTiming::mark("look");
+        StartupSteps::setApplicationIcon();
+        qmlRegistration();
+        StartupTiming::mark("qml");
+        StartupSteps::setLanguage();
+        StartupTiming::mark("language");
+        StartupSteps::setDevicePixelRatio();
+        const std::unique_ptr<QSplashScreen> splash = StartupSteps::showSplash();
+        StartupTiming::mark("splash");
+
+        StartupSteps::openLocalStores();
         CrashReport::followCurrentAccount();
         // The module plug-ins every account agent holds, registered before any agent starts.
         MailManager::registerPlugin();
 
-        if (startup.openWindows(DATABASE_DIR) != 0)
+        if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return 1;
+        StartupTiming::mark("shown");
+        // The dictionaries take a good part of a second to load: they load once the main
+        // window is up (a composer opened before that loads them on its first use).
+        QTimer::singleShot(0, &app, [] { SpellcheckManager::instance(); });
+        StartupSteps::connectShutdown();
         exitCode = QApplication::exec();
         if (startup.restartRequested())
             restartArguments = QCoreApplication::arguments();

@@ -37,6 +37,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -47,6 +48,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
+
+#include <utility>
 
 using Kestrune::Environment::XIMSSAgent;
 using Type = MainSidebar::WidgetType;
@@ -100,7 +103,8 @@ void Ui_CoreForm::setupUi(QMainWindow* window)
 
 CoreForm* CoreForm::instance()
 {
-    static CoreForm* window = nullptr;
+    // Guarded: the window is deleted when the program ends.
+    static QPointer<CoreForm> window;
     static QMutex mutex;
     if (!window) {
         QMutexLocker locker(&mutex);
@@ -374,6 +378,49 @@ void CoreForm::activateTalk()
     activateCoreWindow();
 }
 
+namespace {
+
+/// Runs a page's action by name, so that a page that cannot do it yet is only logged.
+template <typename Argument>
+void callPage(QObject* page, const char* method, const char* argumentType, const Argument& argument)
+{
+    const QByteArray written = QByteArray(method) + '(' + argumentType + ')';
+    const QByteArray signature = QMetaObject::normalizedSignature(written.constData());
+    if (page && page->metaObject()->indexOfMethod(signature.constData()) >= 0
+        && QMetaObject::invokeMethod(page, method, Qt::DirectConnection, QArgument<Argument>(argumentType, argument)))
+        return;
+    qWarning().noquote() << QStringLiteral("The page %1 cannot run %2 yet.")
+                                .arg(page ? page->objectName() : QStringLiteral("(none)"),
+                                    QString::fromLatin1(signature));
+}
+
+} // namespace
+
+void CoreForm::handleXmpp(const QString& uri)
+{
+    callPage(m_talk, "handleXmpp", "QString", uri);
+}
+
+void CoreForm::systemOpenURL(const QUrl& url)
+{
+    callPage(m_mail, "systemOpenURL", "QUrl", url);
+}
+
+void CoreForm::startCallAudioWithConfirm(const QString& number)
+{
+    callPage(m_calls, "startCallAudioWithConfirm", "QString", number);
+}
+
+void CoreForm::openEmlFile(const QString& path)
+{
+    callPage(m_mail, "openEmlFile", "QString", path);
+}
+
+void CoreForm::createMailWithAttachment(const QStringList& paths)
+{
+    callPage(m_mail, "createMailWithAttachment", "QStringList", paths);
+}
+
 void CoreForm::activateChatV2()
 {
     clickButton(ui->sidebar, Type::ChatsV2);
@@ -549,11 +596,18 @@ void CoreForm::toggleModule(MainSidebar::WidgetType type, bool visible)
     }
 }
 
-void CoreForm::onExit()
+void CoreForm::prepareQuit()
 {
+    if (std::exchange(m_quitPrepared, true))
+        return;
     const auto children = ui->stackedWidget->findChildren<ModuleWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (ModuleWidget* page : children)
         page->aboutToQuit();
+}
+
+void CoreForm::onExit()
+{
+    prepareQuit();
     close();
     Q_EMIT aboutToQuit();
     m_talk->DetachAll();

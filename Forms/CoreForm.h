@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandLineOptions.h"
 #include "Notification/NotificationHost.h"
 
 #include "MainSidebar.h"
@@ -52,7 +53,7 @@ struct Ui_CoreForm
 /// modules. The window follows the current account (title, profile button,
 /// connection indicator, badges) and routes every account's events to the
 /// notification window. Closing it minimises it; the tray's "Exit" ends the program.
-class CoreForm : public QMainWindow, public NotificationHost
+class CoreForm : public QMainWindow, public NotificationHost, public CommandLineActionTarget
 {
     Q_OBJECT
 
@@ -91,6 +92,17 @@ public:
 
     void activateMail() override;
     void activateTalk() override;
+
+    // What the command line asks of the pages (a start's own and a forwarded one).
+    void handleXmpp(const QString& uri) override;
+    void systemOpenURL(const QUrl& url) override;
+    void startCallAudioWithConfirm(const QString& number) override;
+    void openEmlFile(const QString& path) override;
+    void createMailWithAttachment(const QStringList& paths) override;
+
+    /// Lets every docked page finish before the program ends; runs once, however the
+    /// program ends (Exit, a log-out, a signal, the session).
+    void prepareQuit();
     void activateChatV2() override;
     void activateCalendars();
     void activateCallHistory();
@@ -170,4 +182,5 @@ private:
     QList<QWidget*> _pages;
     QVector<UndockWidget*> _undockedWidgets;
     QMenu* _trayMenu = nullptr;
+    bool m_quitPrepared = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EmbeddedModules/EmbeddedModuleRegistry.h"
+#include "EmbeddedModuleMainWidget.h"
 
 #include <QtCore/QPointer>
 

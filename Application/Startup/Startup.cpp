@@ -1,19 +1,25 @@
 #include "Startup/Startup.h"
+#include "Startup/StartupTiming.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
 #include "Authorization/AuthorizationForm.h"
 #include "CommandLineOptions.h"
 #include "CoreForm.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
 #include "Updater/ApplicationUpdater.h"
+#include "UtilityClasses/StyledMessageBox.h"
 
 #include <QDebug>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageBox>
 #include <QProcess>
+#include <QSplashScreen>
 
 #include <utility>
 
@@ -23,7 +29,16 @@ namespace {
 
 const QString accountKey = QStringLiteral("Account");
 
-void installAccountHooks(XIMSSAgent* agent)
+void runModally(AuthorizationForm* form)
+{
+    QObject::connect(form, &QDialog::accepted, form, &QObject::deleteLater);
+    QObject::connect(form, &QDialog::rejected, form, &QObject::deleteLater);
+    form->exec();
+}
+
+} // namespace
+
+void Startup::installAccountHooks(XIMSSAgent* agent)
 {
     QObject::connect(
         agent, &XIMSSAgent::connected, agent, [] { ApplicationUpdater::instance()->checkUpdateDaily(true); },
@@ -41,9 +56,23 @@ void installAccountHooks(XIMSSAgent* agent)
             form->show();
         },
         Qt::DirectConnection);
+    QObject::connect(
+        agent, &XIMSSAgent::connectionError, agent,
+        [agent](QNetworkReply::NetworkError code, const QString& text) {
+            if (code != QNetworkReply::AuthenticationRequiredError
+                || text != ConnectionManager::authenticationErrorText())
+                return;
+            // Asked at most once per account: nothing listens to its errors from here on.
+            QObject::disconnect(agent, &XIMSSAgent::connectionError, nullptr, nullptr);
+            const QString user = agent->getConnectionInfo() ? agent->getConnectionInfo()->getUserName() : QString();
+            const int answer = StyledMessageBox::question(nullptr, QStringLiteral("Change password"),
+                QStringLiteral("User %1 has changed password, would you like to enter a new password?").arg(user),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+            if (answer == QMessageBox::Yes)
+                runModally(new AuthorizationForm(agent, nullptr));
+        },
+        Qt::DirectConnection);
 }
-
-} // namespace
 
 Startup::Startup(Application& application, QObject* parent)
     : QObject(parent)
@@ -120,10 +149,10 @@ void Startup::runForwarded(const QStringList& arguments)
     Q_EMIT argumentsForwarded(arguments, parsed);
 }
 
-int Startup::openWindows(const QString& databaseFolder)
+int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
 {
     AgentManager* manager = AgentManager::instance();
-    connect(manager, &AgentManager::agentAdded, this, &installAccountHooks, Qt::DirectConnection);
+    connect(manager, &AgentManager::agentAdded, this, &Startup::installAccountHooks, Qt::DirectConnection);
     manager->init(databaseFolder, true);
 
     // Restore the account that was current last time, then start remembering changes.
@@ -134,16 +163,27 @@ int Startup::openWindows(const QString& databaseFolder)
     connect(manager, &AgentManager::currentAgentChanged, this, &Startup::rememberAccount, Qt::DirectConnection);
 
     if (manager->getAgentPeers().isEmpty()) {
+        if (splash)
+            splash->close();
         auto* form = new AuthorizationForm();
         connect(form, &QDialog::accepted, form, &QObject::deleteLater);
         connect(form, &QDialog::rejected, form, &QObject::deleteLater);
         if (form->exec() != QDialog::Accepted)
             return 1;
+        if (splash)
+            splash->show();
     }
 
     connect(manager, &AgentManager::loggedOut, this, &Startup::onLoggedOut, Qt::DirectConnection);
-    CoreForm::instance()->show();
+    CoreForm* window = CoreForm::instance();
+    if (!m_target)
+        m_target = window;
+    StartupTiming::markFirstPaint(window);
+    window->show();
+    if (splash)
+        splash->finish(window);
     m_windowShown = true;
+    CommandLineOptions::instance()->execCommandLineOptions(m_target);
     const QList<QStringList> pending = std::exchange(m_pending, {});
     for (const QStringList& arguments : pending)
         runForwarded(arguments);

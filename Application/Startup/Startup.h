@@ -9,6 +9,10 @@
 
 class Application;
 class CommandLineActionTarget;
+class QSplashScreen;
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
 
 /// The part of start-up that runs once the application object exists: the
 /// single-instance decision with the hand-over of a second start's arguments, the
@@ -35,12 +39,17 @@ public:
     bool forwardIfSecondary();
 
     /// Opens the accounts stored in @p databaseFolder; with none, runs the sign-in dialog
-    /// modally; then shows the main window. Returns 0 when the event loop may run, 1 when
-    /// the sign-in was cancelled.
-    int openWindows(const QString& databaseFolder);
+    /// modally (with @p splash hidden meanwhile); then shows the main window, lets @p splash
+    /// finish on it and runs what the command line asks. Returns 0 when the event loop may
+    /// run, 1 when the sign-in was cancelled.
+    int openWindows(const QString& databaseFolder, QSplashScreen* splash = nullptr);
 
-    /// Where forwarded command lines are carried out (the main window's pages).
+    /// Where command lines are carried out; the main window unless set.
     void setActionTarget(CommandLineActionTarget* target) { m_target = target; }
+
+    /// The hooks each account gets: the daily update check on (re)connecting, the two-factor
+    /// form, and the question for a new password when the server refuses the stored one.
+    static void installAccountHooks(Kestrune::Environment::XIMSSAgent* agent);
 
     /// Whether a log-out asked for a fresh process.
     bool restartRequested() const { return m_restartRequested; }

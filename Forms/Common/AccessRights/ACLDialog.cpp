@@ -1,6 +1,6 @@
 #include "AccessRights/ACLDialog.h"
 
-#include "AccessRights/AclPresets.h"
+#include "ACL/ACLPresets.h"
 #include "AccessRights/AclUserWidget.h"
 #include "AccessRights/CustomAclMenu.h"
 #include "Agent/AgentManager.h"

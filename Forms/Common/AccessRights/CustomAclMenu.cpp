@@ -1,6 +1,6 @@
 #include "AccessRights/CustomAclMenu.h"
 
-#include "AccessRights/AclPresets.h"
+#include "ACL/ACLPresets.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ContextMenuIcon.h>

@@ -1,16 +1,34 @@
 // Start-up once the application object exists: the sign-in dialog without a stored
-// account, the main window with one, the remembered account, and the hand-over of a
-// second start's arguments to the running instance (this test program starts itself
-// again as that second start).
+// account, the main window with one, the remembered account, the hand-over of a
+// second start's arguments to the running instance and their actions on the main window
+// (this test program starts itself again as that second start), the restart after a
+// log-out, the question for a new password, the data-folder error box, and the look
+// and fonts steps.
 
 #include "Agent/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
+#include "Agent/AgentModules.h"
+#include "Agent/ConnectionManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Authorization/AuthorizationForm.h"
 #include "CoreForm.h"
+#include "HomeWidget/HomeWidget.h"
+#include "MailWidget/MailWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
 #include "Startup/Startup.h"
+#include "Startup/StartupSteps.h"
+#include "Talk/TalkWidget.h"
+#include "Utils/ColorName.h"
+#include "Utils/ThemeManager.h"
+
+#include <LibUi/ColorPalette.h>
+#include <QtCore/QMetaMethod>
+#include <QtGui/QFontDatabase>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStackedWidget>
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -23,6 +41,31 @@
 namespace {
 
 const char* secondStartVariable = "MAERLUNE_STARTUP_TEST_SECOND_START";
+const char* restartVariable = "MAERLUNE_STARTUP_TEST_RESTART";
+
+/// Answers the next modal message box with @p button and records its title and text.
+struct BoxAnswer
+{
+    QString title;
+    QString text;
+    int seen = 0;
+};
+
+void answerNextBox(QObject* context, BoxAnswer* answer, QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, context, [answer, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ++answer->seen;
+        answer->title = box->windowTitle();
+        answer->text = box->text();
+        if (QAbstractButton* chosen = box->button(button))
+            chosen->click();
+        else
+            box->reject();
+    });
+}
 
 bool seedAccounts(const QString& folder, const QStringList& userNames)
 {
@@ -36,6 +79,9 @@ bool seedAccounts(const QString& folder, const QStringList& userNames)
         info->setAuthData(QStringLiteral("127.0.0.1"), user, QStringLiteral("secret"), 1);
         info->setUserName(user);
         info->setServer(QStringLiteral("example.test"));
+        using Module = AgentModules::Module;
+        info->setAvailableModules(AgentModules::Modules(Module::Mail) | Module::Chats | Module::Calls | Module::Contacts
+            | Module::Calendars | Module::Files | Module::Tasks | Module::Home | Module::ChatsV2);
         if (!accounts.insert(info))
             return false;
     }
@@ -66,6 +112,13 @@ private Q_SLOTS:
     void secondStartHandsOverItsArguments_data();
     void secondStartHandsOverItsArguments();
     void secondProgramEndsAndFirstGoesOn();
+    void forwardedLinksActOnTheMainWindow_data();
+    void forwardedLinksActOnTheMainWindow();
+    void passwordQuestionIsAskedOncePerAccount();
+    void logOutRestartsAsTheRunningInstance();
+    void dataFolderFailureIsShownInABox();
+    void themeReachesBothPalettes();
+    void fontFilesThatFailAreLoggedAndSkipped();
 
 private:
     Application& m_application;
@@ -262,8 +315,215 @@ void tst_Startup::secondProgramEndsAndFirstGoesOn()
     QVERIFY(first.waitForFinished(10000));
 }
 
+void tst_Startup::forwardedLinksActOnTheMainWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("mailto brings the mail page")
+        << QStringList { "--link", "mailto:a@example.test" } << QStringLiteral("mail");
+    QTest::newRow("xmpp brings the talks page")
+        << QStringList { "--link", "xmpp:b@example.test" } << QStringLiteral("talk");
+    QTest::newRow("a mail file brings the mail page")
+        << QStringList { "--eml", "/tmp/none.eml" } << QStringLiteral("mail");
+}
+
+void tst_Startup::forwardedLinksActOnTheMainWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, page);
+
+    Startup startup(m_application);
+    startup.listenForSecondStarts();
+    QCOMPARE(startup.openWindows(m_folder.filePath(QStringLiteral("seeded"))), 0);
+    CoreForm* window = CoreForm::instance();
+    // Start from the home page, so that a page change is the forwarded option's doing.
+    window->stackedWidget()->setCurrentWidget(window->getHomeWidget());
+    QSignalSpy forwarded(&startup, &Startup::argumentsForwarded);
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(secondStartVariable, QStringLiteral("1"));
+    second.setProcessEnvironment(environment);
+    second.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(forwarded.wait(10000));
+    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(forwarded.at(0).at(1).toBool());
+
+    QWidget* expected = page == QLatin1String("mail") ? static_cast<QWidget*>(window->getMailWidget())
+                                                      : static_cast<QWidget*>(window->getTalkWidget());
+    QCOMPARE(window->stackedWidget()->currentWidget(), expected);
+}
+
+void tst_Startup::passwordQuestionIsAskedOncePerAccount()
+{
+    // The accounts of the seeded folder, each with the start-up hooks.
+    QVERIFY(AgentManager::instance()->init(m_folder.filePath(QStringLiteral("seeded")), true));
+    const auto agents = AgentManager::instance()->getAgents();
+    QVERIFY(agents.size() >= 2);
+    Kestrune::Environment::XIMSSAgent* first = agents.first();
+    Kestrune::Environment::XIMSSAgent* second = agents.at(1);
+    Startup::installAccountHooks(first);
+    Startup::installAccountHooks(second);
+    const QString refused = ConnectionManager::authenticationErrorText();
+
+    // Other errors, and the same code with another text, ask nothing.
+    BoxAnswer answer;
+    answerNextBox(this, &answer, QMessageBox::No);
+    Q_EMIT first->connectionError(QNetworkReply::AuthenticationRequiredError, QStringLiteral("Something else"));
+    Q_EMIT first->connectionError(QNetworkReply::ConnectionRefusedError, refused);
+    QTest::qWait(50);
+    QCOMPARE(answer.seen, 0);
+
+    // The refused password asks, once: afterwards nothing listens to that account's errors.
+    answerNextBox(this, &answer, QMessageBox::No);
+    Q_EMIT first->connectionError(QNetworkReply::AuthenticationRequiredError, refused);
+    QCOMPARE(answer.seen, 1);
+    QCOMPARE(answer.title, QStringLiteral("Change password"));
+    QCOMPARE(answer.text,
+        QStringLiteral("User %1 has changed password, would you like to enter a new password?")
+            .arg(first->getConnectionInfo()->getUserName()));
+    QVERIFY(!QObject::disconnect(first, &Kestrune::Environment::XIMSSAgent::connectionError, nullptr, nullptr));
+    answerNextBox(this, &answer, QMessageBox::No);
+    Q_EMIT first->connectionError(QNetworkReply::AuthenticationRequiredError, refused);
+    QTest::qWait(50);
+    QCOMPARE(answer.seen, 1);
+
+    // "Yes" opens the sign-in for that account.
+    bool signInSeen = false;
+    answerNextBox(this, &answer, QMessageBox::Yes);
+    QTimer::singleShot(100, this, [&] {
+        if (auto* form = qobject_cast<AuthorizationForm*>(QApplication::activeModalWidget())) {
+            signInSeen = true;
+            form->reject();
+        }
+    });
+    Q_EMIT second->connectionError(QNetworkReply::AuthenticationRequiredError, refused);
+    QCOMPARE(answer.seen, 2);
+    QVERIFY(signInSeen);
+}
+
+void tst_Startup::logOutRestartsAsTheRunningInstance()
+{
+    // A program of its own name (this runner holds the lock of its own): the first run logs
+    // out, and the process it starts again must find itself the running instance.
+    QTemporaryDir marks;
+    QVERIFY(marks.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(restartVariable, marks.path());
+    environment.remove(secondStartVariable);
+    const QStringList arguments { "--link", "mailto:a@example.test?subject=two words" };
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+
+    QFile restarted(marks.filePath(QStringLiteral("restarted")));
+    QTRY_VERIFY_WITH_TIMEOUT(restarted.exists() && restarted.size() > 0, 30000);
+    QVERIFY(restarted.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(restarted.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("primary"));
+    QCOMPARE(lines.mid(1, arguments.size()), arguments);
+}
+
+void tst_Startup::dataFolderFailureIsShownInABox()
+{
+    BoxAnswer answer;
+    answerNextBox(this, &answer, QMessageBox::Ok);
+    StartupSteps::reportDataFolderFailure(QStringLiteral("/nowhere/.Maerlune/"));
+    QCOMPARE(answer.seen, 1);
+    QCOMPARE(answer.title, QStringLiteral("Filesystem error!"));
+    QCOMPARE(answer.text, QStringLiteral("Couldn't creaty directory /nowhere/.Maerlune/."));
+}
+
+void tst_Startup::themeReachesBothPalettes()
+{
+    ThemeManager::registerResources();
+    const auto schemes = ThemeManager::instance()->themes();
+    QVERIFY(schemes.size() >= 2);
+    for (int index : { 1, 0 }) {
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("SettingsWidget/Style"), index);
+        StartupSteps::applyTheme();
+        const ThemeManager* themes = ThemeManager::instance();
+        QCOMPARE(QApplication::palette().color(QPalette::Window), themes->color(ColorName::BgLight));
+        QCOMPARE(QApplication::palette().color(QPalette::Text), themes->color(ColorName::TxtAlt));
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight), themes->color(ColorName::Accent));
+        QCOMPARE(LibUi::GetPalette().accent, themes->color(ColorName::Accent));
+        QCOMPARE(LibUi::GetPalette().error50, themes->color(ColorName::Error50));
+        QVERIFY(!qApp->styleSheet().isEmpty());
+    }
+}
+
+void tst_Startup::fontFilesThatFailAreLoggedAndSkipped()
+{
+    QTemporaryDir fonts;
+    QVERIFY(fonts.isValid());
+    QFile junk(fonts.filePath(QStringLiteral("junk.ttf")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a font");
+    junk.close();
+    const QString system = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const bool haveRealFont = QFile::copy(system, fonts.filePath(QStringLiteral("real.ttf")));
+
+    QTest::ignoreMessage(QtInfoMsg, "Initializing fonts...");
+    QTest::ignoreMessage(QtCriticalMsg, "\tFail {filename: junk.ttf}");
+    QCOMPARE(StartupSteps::loadFonts(fonts.path()), 1);
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Open Sans"));
+    QCOMPARE(QApplication::font().pixelSize(), 12);
+    if (haveRealFont)
+        QVERIFY(QFontDatabase().families().contains(QStringLiteral("DejaVu Sans")));
+}
+
+/// The child of logOutRestartsAsTheRunningInstance: the first run opens its window, logs
+/// out and starts itself again once its application object is gone, as main() does; the
+/// run started again records whether it is the running instance and its arguments.
+int restartChild(int argc, char** argv, const QString& marks)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrune LTD"));
+    QCoreApplication::setApplicationName(QStringLiteral("MaerluneRestartTest"));
+    const QString firstMark = marks + QStringLiteral("/first");
+    if (QFile::exists(firstMark)) {
+        Application application(argc, argv);
+        QFile record(marks + QStringLiteral("/restarted"));
+        if (!record.open(QIODevice::WriteOnly))
+            return 3;
+        QStringList lines { application.isSecondary() ? QStringLiteral("secondary") : QStringLiteral("primary") };
+        lines += QCoreApplication::arguments().mid(1);
+        record.write(lines.join(QLatin1Char('\n')).toUtf8());
+        return 0;
+    }
+    QFile(firstMark).open(QIODevice::WriteOnly);
+
+    QStringList restartArguments;
+    {
+        Application application(argc, argv);
+        if (application.isSecondary())
+            return 2;
+        GuiApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(marks + QStringLiteral("/settings.ini"), QSettings::IniFormat));
+        const QString folder = marks + QStringLiteral("/data");
+        if (!seedAccounts(folder, { "someone@example.test" }))
+            return 4;
+        Startup startup(application);
+        if (startup.openWindows(folder) != 0)
+            return 5;
+        StartupSteps::connectShutdown();
+        QTimer::singleShot(0, &application, [] { Q_EMIT AgentManager::instance()->loggedOut(); });
+        QApplication::exec();
+        if (!startup.restartRequested())
+            return 6;
+        restartArguments = QCoreApplication::arguments();
+    }
+    return Startup::startAgain(restartArguments) ? 0 : 7;
+}
+
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(restartVariable))
+        return restartChild(argc, argv, qEnvironmentVariable(restartVariable));
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrune LTD"));
     QCoreApplication::setApplicationName(QStringLiteral("MaerluneStartupTest"));
     Application application(argc, argv);

@@ -1,5 +1,6 @@
 // The pane beside a module page that shows another module: the toggle button, its
-// menu of modules, the remembered width in a splitter, and providers added later.
+// menu of modules, the remembered width in a splitter, providers added later, and the
+// pane's own choice of module.
 
 #include "MainWindowTestSupport.h"
 
@@ -25,7 +26,8 @@ public:
     {
     }
     ~Provider() override { delete m_widget; }
-    QString localizedName() const override { return m_name; }
+    QString name() override { return m_name; }
+    QString localizedName() override { return m_name; }
     EmbeddedModule module() const override { return m_module; }
     LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF073); }
     QWidget* widget() override { return m_widget; }
@@ -59,6 +61,22 @@ public:
     EmbeddedModuleMainWidget* pane;
 };
 
+void clearRegistry()
+{
+    EmbeddedModuleRegistry* registry = EmbeddedModuleRegistry::Instance();
+    while (registry->hasProviders())
+        registry->remove(registry->providers().first());
+}
+
+QString shownText(const EmbeddedModuleMainWidget& pane)
+{
+    for (auto* label : pane.findChildren<QLabel*>()) {
+        if (label->isVisible())
+            return label->text();
+    }
+    return QString();
+}
+
 QList<QAction*> entriesOf(const Page& page)
 {
     return page.button->hasMenu() ? page.button->menu()->actions() : QList<QAction*>();
@@ -75,12 +93,14 @@ private Q_SLOTS:
 
     void init()
     {
-        EmbeddedModuleRegistry::Instance()->clear();
+        clearRegistry();
         EmbeddedModuleRegistry::Instance()->add(
             QSharedPointer<Provider>::create(EmbeddedModule::Calendar, QStringLiteral("Calendar")));
         EmbeddedModuleRegistry::Instance()->add(
             QSharedPointer<Provider>::create(EmbeddedModule::Tasks, QStringLiteral("Tasks")));
     }
+
+    void cleanup() { clearRegistry(); }
 
     void aPageWithOneOtherModuleGetsAPlainToggle()
     {
@@ -94,7 +114,9 @@ private Q_SLOTS:
 
         QTest::mouseClick(calendar.button, Qt::LeftButton);
         QCOMPARE(calendar.splitter->sizes().at(1), 320);
-        QCOMPARE(calendar.pane->currentModule(), std::optional<EmbeddedModule>(EmbeddedModule::Tasks));
+        // The calendar page never shows the calendar: the first other provider is shown.
+        QVERIFY(calendar.pane->hasCurrentModule());
+        QCOMPARE(shownText(*calendar.pane), QStringLiteral("Tasks"));
         QTest::mouseClick(calendar.button, Qt::LeftButton);
         QCOMPARE(calendar.splitter->sizes().at(1), 0);
     }
@@ -128,9 +150,58 @@ private Q_SLOTS:
         QCOMPARE(mail.pane->currentModule(), std::optional<EmbeddedModule>(EmbeddedModule::Tasks));
     }
 
+    void thePaneSwitchesModulesAndKeepsTheirWidgets()
+    {
+        EmbeddedModuleMainWidget pane;
+        pane.setExcludedModule(EmbeddedModule::Mail);
+        QVERIFY(!pane.currentModule());
+        QVERIFY(!pane.hasCurrentModule());
+        pane.resize(320, 400);
+        pane.show();
+        // Shown without a module: the first provider, without choosing it as current.
+        QCOMPARE(shownText(pane), QStringLiteral("Calendar"));
+        QVERIFY(!pane.currentModule());
+
+        pane.setCurrentModule(EmbeddedModule::Tasks);
+        QCOMPARE(pane.currentModule(), std::optional<EmbeddedModule>(EmbeddedModule::Tasks));
+        QCOMPARE(shownText(pane), QStringLiteral("Tasks"));
+        // The calendar widget is hidden but still the pane's.
+        const auto providers = EmbeddedModuleRegistry::Instance()->providers();
+        QWidget* calendarWidget = providers.at(0)->widget();
+        QVERIFY(calendarWidget->isHidden());
+        QCOMPARE(calendarWidget->parentWidget()->window(), &pane);
+
+        // A module nobody provides changes nothing; nor does a null widget.
+        pane.setCurrentModule(EmbeddedModule::Mail);
+        pane.setCurrentModule(static_cast<QWidget*>(nullptr));
+        QCOMPARE(pane.currentModule(), std::optional<EmbeddedModule>(EmbeddedModule::Tasks));
+        QCOMPARE(shownText(pane), QStringLiteral("Tasks"));
+
+        // Back to the calendar: the same widget again.
+        pane.setCurrentModule(EmbeddedModule::Calendar);
+        QCOMPARE(providers.at(0)->widget(), calendarWidget);
+        QVERIFY(calendarWidget->isVisible());
+        QVERIFY(providers.at(1)->widget()->isHidden());
+    }
+
+    void anEmptyRegistryLeavesThePaneEmpty()
+    {
+        clearRegistry();
+        EmbeddedModuleMainWidget pane;
+        pane.show();
+        QVERIFY(!pane.hasCurrentModule());
+        EmbeddedModuleRegistry::Instance()->add(
+            QSharedPointer<Provider>::create(EmbeddedModule::Calendar, QStringLiteral("Calendar")));
+        // Only the calendar, and the calendar is this pane's own module: nothing to show.
+        EmbeddedModuleMainWidget calendarPane;
+        calendarPane.setExcludedModule(EmbeddedModule::Calendar);
+        calendarPane.show();
+        QVERIFY(!calendarPane.hasCurrentModule());
+    }
+
     void aProviderAddedLaterJoinsTheMenu()
     {
-        EmbeddedModuleRegistry::Instance()->clear();
+        clearRegistry();
         EmbeddedModuleRegistry::Instance()->add(
             QSharedPointer<Provider>::create(EmbeddedModule::Calendar, QStringLiteral("Calendar")));
         Page mail(EmbeddedModule::Mail);

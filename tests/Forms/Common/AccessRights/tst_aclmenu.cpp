@@ -1,4 +1,4 @@
-#include "AccessRights/AclPresets.h"
+#include "ACL/ACLPresets.h"
 #include "AccessRights/CustomAclMenu.h"
 
 #include <LibUi/PopupMenu.h>

@@ -1,4 +1,4 @@
-#include "AccessRights/AclPresets.h"
+#include "ACL/ACLPresets.h"
 
 #include <QtCore/QCoreApplication>
 

@@ -1,0 +1,154 @@
+#include "Startup/StartupSteps.h"
+
+#include "Agent/AgentManager.h"
+#include "Calls/FileTransferHistoryWidget.h"
+#include "CoreForm.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Shell/HolidaysStyle.h"
+#include "UtilityClasses/StyledMessageBox.h"
+#include "Utils/ColorName.h"
+#include "Utils/ImageUtils.h"
+#include "Utils/LanguageManager.h"
+#include "Utils/SimpleFileIterator.h"
+#include "Utils/ThemeManager.h"
+#include "Utils/ThemePalette.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/PlatformIntegration.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QTextCodec>
+
+namespace StartupSteps {
+
+bool setLocaleCodec()
+{
+    const QByteArray name("UTF-8");
+    QTextCodec* codec = QTextCodec::codecForName(name);
+    LIB_ASSERT(codec, QStringLiteral("Set codec '%1' for locale failed!").arg(QString::fromLatin1(name)).toStdString());
+    if (!codec)
+        return false;
+    QTextCodec::setCodecForLocale(codec);
+    return true;
+}
+
+void registerCoreResources()
+{
+    ThemeManager::registerResources();
+}
+
+void reportDataFolderFailure(const QString& folder, QWidget* parent)
+{
+    StyledMessageBox::critical(
+        parent, QStringLiteral("Filesystem error!"), QStringLiteral("Couldn't creaty directory %1.").arg(folder));
+}
+
+int loadFonts(const QString& folder)
+{
+    LibFontAwesome::InitializeResources();
+
+    qInfo() << "Initializing fonts...";
+    int failures = 0;
+    SimpleFileIterator walker(folder, [&failures](const QFileInfo& file) {
+        if (QFontDatabase::addApplicationFont(file.filePath()) < 0) {
+            ++failures;
+            qCritical().noquote() << QStringLiteral("\tFail {filename: %1}").arg(file.fileName());
+        }
+    });
+    walker.exec();
+
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    return failures;
+}
+
+void applyTheme()
+{
+    ThemeManager* themes = ThemeManager::instance();
+    themes->setCurrentTheme(
+        GuiApplicationSettings::instance()->value(QStringLiteral("SettingsWidget/Style"), 0).toInt());
+    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, themes->color(ColorName::BgLight));
+    palette.setColor(QPalette::WindowText, themes->color(ColorName::TxtAlt));
+    palette.setColor(QPalette::ButtonText, themes->color(ColorName::TxtAlt));
+    palette.setColor(QPalette::Text, themes->color(ColorName::TxtAlt));
+    palette.setColor(QPalette::Highlight, themes->color(ColorName::Accent));
+    palette.setColor(QPalette::HighlightedText, themes->color(ColorName::FgSelected));
+    QApplication::setPalette(palette);
+
+    ThemePalette::applyCurrentThemeToKit();
+}
+
+void setApplicationIcon()
+{
+    QPixmap icon(QStringLiteral(":/Resources/Images/Logos/maerlune.png"));
+    icon.setDevicePixelRatio(qApp->devicePixelRatio());
+    LibUi::PlatformIntegration::Instance()->setApplicationIcon(icon);
+    LibUi::PlatformIntegration::Instance()->setTrayIcon(icon);
+}
+
+void setLanguage()
+{
+    const QString systemLanguage = QLocale::languageToString(QLocale::system().language());
+    LanguageManager::instance().setCurrentLanguage(
+        GuiApplicationSettings::instance()->value(QStringLiteral("Language"), systemLanguage).toString());
+}
+
+void setDevicePixelRatio()
+{
+    AppUtils::Image::setDevicePixelRatio(qApp->devicePixelRatio());
+}
+
+std::unique_ptr<QSplashScreen> showSplash()
+{
+    QPixmap picture(QStringLiteral(":/Resources/Images/Splash.png"));
+    if (HolidaysStyle::instance()->isActivated())
+        picture = HolidaysStyle::instance()->splash();
+    auto splash = std::make_unique<QSplashScreen>(
+        AppUtils::Image::splashScreenPixmap(picture), Qt::WindowFlags(Qt::BypassWindowManagerHint));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = splash->frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        splash->move(frame.topLeft());
+    }
+    splash->show();
+    QCoreApplication::processEvents();
+    return splash;
+}
+
+void openLocalStores()
+{
+    // The local mail store; the archive, the local address book and the call-session store
+    // open here too once their modules are part of the program.
+    EmailLocalStorageSystem::instance();
+}
+
+void connectShutdown()
+{
+    QObject* application = QCoreApplication::instance();
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, application, [] {
+        QApplication::closeAllWindows();
+        CoreForm* window = CoreForm::instance();
+        // A quit that did not come through the window's own Exit (a log-out, SIGTERM, the
+        // session ending) still lets every page finish its work.
+        window->prepareQuit();
+        FileTransferHistoryWidget::instance()->deleteLater();
+        window->deleteLater();
+        AgentManager::instance()->deleteLater();
+    });
+}
+
+} // namespace StartupSteps

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSplashScreen;
+class QWidget;
+
+/// The steps of start-up that set up the process around the windows, each callable on its
+/// own so that tests can run it. main() runs them in the order they are declared here.
+namespace StartupSteps {
+
+/// Makes UTF-8 the codec for the locale. Reports a broken invariant and returns false
+/// when the codec is missing (the caller then skips the rest of the preparation).
+bool setLocaleCodec();
+
+/// Registers the resource bundles of the core library (theme styles and images).
+void registerCoreResources();
+
+/// Tells the user that the data folder @p folder could not be made. Needs the
+/// application object; start-up goes on when the box is closed.
+void reportDataFolderFailure(const QString& folder, QWidget* parent = nullptr);
+
+/// The icon fonts, then every font file under @p folder (the application fonts), then the
+/// application font "Open Sans" at 12 px. Returns how many files could not be registered.
+int loadFonts(const QString& folder = QStringLiteral(":/Resources/Fonts"));
+
+/// The colour theme chosen in the settings, the application style sheet, the application
+/// palette and the UI kit's palette.
+void applyTheme();
+
+/// The application and tray icon.
+void setApplicationIcon();
+
+/// The interface language chosen in the settings, by default the system's.
+void setLanguage();
+
+/// Hands the screen's device pixel ratio to the image helpers.
+void setDevicePixelRatio();
+
+/// Shows the splash screen (the seasonal one when a seasonal style is active) and lets it
+/// paint once.
+std::unique_ptr<QSplashScreen> showSplash();
+
+/// Opens the process-wide local stores.
+void openLocalStores();
+
+/// On the application's aboutToQuit: closes every window, lets the main window's pages
+/// finish, then deletes the file-transfer history window, the main window and the
+/// accounts, in that order.
+void connectShutdown();
+
+} // namespace StartupSteps

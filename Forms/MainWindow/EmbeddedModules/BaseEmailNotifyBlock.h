@@ -1,0 +1,71 @@
+#pragma once
+
+#include "EnvironmentInfo/GenericInfo.h"
+#include "ErrorInfo.h"
+
+#include <LibFontAwesome/Glyph.h>
+
+#include <QtGui/QColor>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class ElidedLabel;
+class QFontIconLabel;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace LibUi {
+class AbstractButton;
+}
+
+/// The generated form of a notify block: an icon, a title and a line of text beside it,
+/// and a row of buttons below the texts.
+struct Ui_BaseEmailNotifyBlock
+{
+    QGridLayout* gridLayout = nullptr;
+    QFontIconLabel* labelIcon = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    ElidedLabel* labelTitle = nullptr;
+    ElidedLabel* labelText = nullptr;
+    QHBoxLayout* layoutButtons = nullptr;
+
+    void setupUi(QWidget* block);
+};
+
+/// The base of the blocks the mail reader shows above a message that another module
+/// recognises (an invitation, a task request). A block hides and deletes itself when it
+/// emits notifyFinished.
+class BaseEmailNotifyBlock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BaseEmailNotifyBlock(QWidget* parent = nullptr);
+    ~BaseEmailNotifyBlock() override;
+
+    /// Each label is shown exactly when its text is not empty. Both are plain text.
+    void setText(const QString& title, const QString& text);
+    /// Without a glyph the icon stays as it was.
+    void setIcon(std::optional<LibFontAwesome::Glyph> glyph, const QColor& colour);
+    /// The same in the theme's accent colour.
+    void setIcon(std::optional<LibFontAwesome::Glyph> glyph);
+    /// Appends @p button to the row; the buttons stay left-aligned in the order added.
+    void addButton(LibUi::AbstractButton* button);
+
+    QSize sizeHint() const override;
+
+    const Ui_BaseEmailNotifyBlock& form() const { return *ui; }
+
+Q_SIGNALS:
+    void notifyFinished();
+    void genericInfo(const GenericInfo& info);
+    void genericError(const GenericErrorInfo& error);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Ui_BaseEmailNotifyBlock* ui;
+};

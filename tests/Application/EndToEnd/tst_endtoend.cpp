@@ -1,0 +1,127 @@
+// The real program against the loopback test server: a private home with a stored account
+// that signs in over loopback HTTP, the main window shown and painted, and an orderly end
+// on SIGTERM with status 0. Runs on the platform the tests run on (offscreen) or under Xvfb.
+
+#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSConnectionInfo.h"
+
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QByteArray Fixture = R"({ "server": { "domain": "example.test" },
+    "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+                    "mailboxes": [ { "name": "INBOX" }, { "name": "Sent" }, { "name": "Drafts" },
+                                   { "name": "Trash" } ] } ] })";
+
+/// Stores one account for @p port in the accounts database of @p folder, as a finished
+/// sign-in leaves it, and lets go of the database again.
+bool storeAccount(const QString& folder, quint16 port)
+{
+    AgentManager* manager = AgentManager::instance();
+    if (!manager->init(folder, false))
+        return false;
+    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
+    info->setSSL(false);
+    info->setUserName(QStringLiteral("alice@example.test"));
+    info->setServer(QStringLiteral("127.0.0.1"));
+    const bool stored = AgentConnectionDbProvider(manager->dbEngine()).insert(info);
+    delete manager;
+    return stored;
+}
+
+} // namespace
+
+class tst_EndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void storedAccountSignsInAndTheProgramEndsInOrder();
+};
+
+void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
+{
+    XimssTest::XimssTestServer server;
+    QString error;
+    QVERIFY2(server.loadFixtureJson(Fixture, &error), qPrintable(error));
+    QVERIFY(server.listen());
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString dataFolder = home.filePath(QStringLiteral(".Maerlune"));
+    QVERIFY(QDir().mkpath(dataFolder));
+    QVERIFY(storeAccount(dataFolder, server.port()));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("MAERLUNE_STARTUP_TIMING"), QStringLiteral("1"));
+    if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromUtf8(MAERLUNE_PROGRAM), QStringList());
+    QVERIFY(program.waitForStarted());
+
+    // The phases the program reports on its standard error, in order.
+    QStringList phases;
+    QByteArray pending;
+    const auto readPhases = [&] {
+        pending += program.readAllStandardError();
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.startsWith("maerlune-startup "))
+                phases << QString::fromLatin1(line.split(' ').value(1));
+        }
+        return phases;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readPhases().contains(QStringLiteral("responding")) && phases.contains(QStringLiteral("shown")), 60000);
+    // The splash screen waits for the window to be exposed, so the first paint may come
+    // before or after openWindows() returns; the rest keeps its order.
+    QCOMPARE(phases.mid(0, 7), (QStringList { "main", "object", "application", "look", "qml", "language", "splash" }));
+    QVERIFY(phases.indexOf(QStringLiteral("painted")) < phases.indexOf(QStringLiteral("responding")));
+    QCOMPARE(program.state(), QProcess::Running);
+
+    // The stored account signs in on its own: the server has a session for it.
+    QTRY_VERIFY_WITH_TIMEOUT(!server.sessionIds(QStringLiteral("alice")).isEmpty(), 30000);
+    QVERIFY(QFile::exists(dataFolder + QStringLiteral("/default.log")));
+
+    // SIGTERM is an orderly quit: the windows close, the pages and accounts finish, status 0.
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    // The lock is free again: a fresh start is the running instance and comes up as well.
+    QProcess again;
+    again.setProcessEnvironment(environment);
+    again.start(QString::fromUtf8(MAERLUNE_PROGRAM), QStringList());
+    QVERIFY(again.waitForStarted());
+    QByteArray againOutput;
+    QTRY_VERIFY2_WITH_TIMEOUT((againOutput += again.readAllStandardError()).contains("maerlune-startup shown"),
+        againOutput.right(3000).constData(), 60000);
+    ::kill(static_cast<pid_t>(again.processId()), SIGTERM);
+    QVERIFY(again.waitForFinished(30000));
+    QCOMPARE(again.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_EndToEnd)
+
+#include "tst_endtoend.moc"
