@@ -12,6 +12,10 @@ class QDateTime;
 /// style and decoration of a message's texts, and its date text.
 namespace MailRowLook {
 
+/// The forwarded mark: the long right arrow. (The older right arrow U+F356 is not in the
+/// free edition of the icon font we embed and would show as a missing glyph.)
+constexpr unsigned ForwardedGlyph = 0xF30B;
+
 /// "QLabel { color: %1; font-family: Open Sans; font-weight: %2; font-size: 14px; font-style: %3; text-decoration: %4
 /// }"
 extern const char* const TextTemplate;

@@ -161,7 +161,7 @@ MailsCompactItemDelegateForm::MailsCompactItemDelegateForm(QWidget* parent)
     const QColor quiet = _theme->color(ColorName::TxtAltTretiary);
     prepare(_favorite, 0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected, FlagSmallerSize);
     prepare(_reply, 0xF3E5, quiet, ColorName::FgSelected50, FlagDefaultSize);
-    prepare(_forward, 0xF356, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    prepare(_forward, MailRowLook::ForwardedGlyph, quiet, ColorName::FgSelected50, FlagDefaultSize);
     prepare(_calendar, 0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected, FlagSmallerSize);
     prepare(_important, 0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected, FlagDefaultSize);
     prepare(_attachment, 0xF0C6, quiet, ColorName::FgSelected, FlagSmallerSize);
@@ -223,6 +223,8 @@ void MailsCompactItemDelegateForm::setEmail(
                  static_cast<QWidget*>(ui->lblFlagAttachment) }) {
             widget->hide();
         }
+        // The form is shared by all rows: a loading row must not show the tags of the row before.
+        ui->labelSubjectFlags->hide();
         return;
     }
 

@@ -44,6 +44,15 @@ QLabel* indicatorLabel(QWidget* parent, const char* name, bool fixedWidth)
     return label;
 }
 
+/// Lays out @p widget and then its descendants, as the pending layout requests would.
+void activateLayouts(QWidget* widget)
+{
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        activateLayouts(child);
+}
+
 } // namespace
 
 class Ui_MailsListItemDelegateForm
@@ -189,7 +198,7 @@ MailsListItemDelegateForm::MailsListItemDelegateForm(QWidget* parent)
     };
     prepare(_favorite, 0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected);
     prepare(_replied, 0xF3E5, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected50);
-    prepare(_forwarded, 0xF356, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected50);
+    prepare(_forwarded, MailRowLook::ForwardedGlyph, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected50);
     prepare(_calendar, 0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected);
     prepare(_important, 0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected);
     prepare(_sheduled, 0xF017, _theme->color(ColorName::Accent), ColorName::FgSelected);
@@ -241,10 +250,12 @@ bool MailsListItemDelegateForm::placeChip(
         index = 0;
     line->insertWidget(index, chip);
     const int viewWidth = option.widget ? option.widget->width() : width();
+    // The form is never shown: new children are shown (or hidden) explicitly.
     if (widthTest && total > viewWidth - 1) {
         chip->hide();
         return true;
     }
+    chip->show();
     return false;
 }
 
@@ -288,6 +299,7 @@ void MailsListItemDelegateForm::setEmail(
         strip->setFixedHeight(18);
         strip->setPixmap(painter.pixmap(tags));
         line->addWidget(strip);
+        strip->show();
     }
     line->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
@@ -387,4 +399,6 @@ void MailsListItemDelegateForm::setEmail(
         more->setFixedHeight(20);
         placeChip(more, option, hasTags, false);
     }
+    // The row is rendered at once, without an event loop: lay the new chips out now.
+    activateLayouts(this);
 }

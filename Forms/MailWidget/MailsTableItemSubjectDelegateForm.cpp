@@ -84,7 +84,7 @@ QPixmap MailsTableItemSubjectDelegateForm::replyPixmap(bool selected) const
 
 QPixmap MailsTableItemSubjectDelegateForm::forwardedPixmap(bool selected) const
 {
-    return solidIcon(0xF356, ColorName::TxtAltTretiary, selected, DefaultSize);
+    return solidIcon(MailRowLook::ForwardedGlyph, ColorName::TxtAltTretiary, selected, DefaultSize);
 }
 
 QPixmap MailsTableItemSubjectDelegateForm::sheduledPixmap(bool selected) const

@@ -23,6 +23,7 @@
 #include <LibUi/ColorPalette.h>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -127,6 +128,10 @@ GalleryMailListPage::GalleryMailListPage(QWidget* parent)
         _model->appendRow(row);
     }
 
+    // The mail page gives its views the theme's background; so does the gallery.
+    setStyleSheet(styleSheet()
+        + QStringLiteral("QListView, QTableView { background-color: %1; color: %2; }")
+              .arg(LibUi::GetPalette().bgLight.name(), LibUi::GetPalette().txtMain.name()));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(20, 16, 20, 20);
     grid->setSpacing(12);

@@ -10,6 +10,7 @@
 #include "UtilityClasses/FileAttachmentLabel.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -362,6 +363,40 @@ private Q_SLOTS:
         for (FileAttachmentLabel* chip : form.findChildren<FileAttachmentLabel*>()) {
             if (!chip->isHidden())
                 QVERIFY(chip->mapTo(&form, QPoint(chip->width(), 0)).x() <= 321);
+        }
+    }
+
+    void chipsAreDrawnWhenTheRowIsPainted()
+    {
+        // Given the shared form painting a row without files and then one with files and
+        // a tag, the new chips are laid out in the attachment line and drawn.
+        auto plain = message(QStringLiteral("Plain"));
+        auto withFiles = message(QStringLiteral("Files"));
+        withFiles->setFiles(files(2));
+        withFiles->setFlagsString(QStringLiteral("Seen,$label2"));
+        QStandardItemModel model(2, 1);
+        model.setData(model.index(0, 0), QVariant::fromValue(plain), Qt::UserRole + 1);
+        model.setData(model.index(1, 0), QVariant::fromValue(withFiles), Qt::UserRole + 1);
+        QListView view;
+        view.resize(460, 400);
+        MailsListItemDelegate delegate;
+        QImage image(460, 120, QImage::Format_ARGB32);
+        for (int row = 0; row < 2; ++row) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOptionViewItem option = optionFor(&view, false, 460);
+            delegate.paint(&painter, option, model.index(row, 0));
+        }
+        QWidget* form = delegate.delegateWidget(model.index(1, 0));
+        const auto chips = form->findChildren<FileAttachmentLabel*>();
+        QCOMPARE(chips.size(), 2);
+        for (FileAttachmentLabel* chip : chips) {
+            const QRect area(chip->mapTo(form, QPoint(0, 0)), chip->size());
+            QVERIFY2(chip->isVisibleTo(form), qPrintable(chip->fileName()));
+            QVERIFY2(QRect(0, 0, 460, 120).contains(area),
+                qPrintable(
+                    QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+            QVERIFY2(inkWidth(image.copy(area)) > area.width() / 2, qPrintable(chip->fileName()));
         }
     }
 
