@@ -1,6 +1,7 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print|signin|attachments|pickers|maillist]
+//   WidgetGallery [--theme light|dark]
+//   [--page kit|controls|views|people|rights|print|signin|attachments|pickers|maillist]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -11,9 +12,9 @@
 
 #include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
+#include "GalleryMailListPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
-#include "GalleryMailListPage.h"
 #include "GalleryPickersPage.h"
 #include "GalleryPrintPage.h"
 #include "GalleryRightsPage.h"
