@@ -1,7 +1,7 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page
-//   kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody]
+//   WidgetGallery [--theme light|dark]
+//   [--page kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -13,6 +13,7 @@
 #include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryMailBodyPage.h"
+#include "GalleryMailListPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
 #include "GalleryPickersPage.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments or pickers"),
+        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, mailfolders or mailview"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -103,6 +104,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("pickers")) {
         GalleryPickersPage pickers;
         return ShowGalleryPage(pickers, QSize(900, 820), folder, theme, page);
+    }
+    if (page == QLatin1String("maillist")) {
+        GalleryMailListPage mailList;
+        return ShowGalleryPage(mailList, QSize(1100, 1300), folder, theme, page);
     }
     if (page == QLatin1String("people")) {
         GalleryPeoplePage people;

@@ -1,0 +1,404 @@
+#include "MailWidget/MailsListItemDelegateForm.h"
+
+#include "MailWidget/MailRowLook.h"
+
+#include "Mail/EMail.h"
+#include "Mail/MIME.h"
+#include "Mail/MessageTag.h"
+#include "UtilityClasses/ElidedLabel.h"
+#include "UtilityClasses/FileAttachmentLabel.h"
+#include "UtilityClasses/QFontIconLabel.h"
+#include "Utils/ImageUtils.h"
+#include "Utils/MessageTagPixmap.h"
+#include "Utils/ThemeManager.h"
+
+#include <EmailTextFactories.h>
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QStylePainter>
+
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::MessageTag;
+using LibFontAwesome::Glyph;
+
+namespace {
+
+const char* const AnnotationTemplate
+    = "QLabel { color: %1; font-family: Open Sans; font-size: 13px; font-style: %3; text-decoration: %4 }";
+
+QLabel* indicatorLabel(QWidget* parent, const char* name, bool fixedWidth)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    if (fixedWidth) {
+        label->setFixedWidth(14);
+        label->setMaximumHeight(14);
+    } else {
+        label->setMaximumSize(14, 14);
+    }
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+/// Lays out @p widget and then its descendants, as the pending layout requests would.
+void activateLayouts(QWidget* widget)
+{
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        activateLayouts(child);
+}
+
+} // namespace
+
+class Ui_MailsListItemDelegateForm
+{
+public:
+    QGridLayout* gridLayout_2;
+    QFrame* frame;
+    QVBoxLayout* verticalLayout;
+    QFontIconLabel* lblUnread;
+    QLabel* lblFlagFavorite;
+    QLabel* lblFlagImportant;
+    QLabel* lblFlagCalendar;
+    QFrame* frameUser;
+    QVBoxLayout* verticalLayout_2;
+    QFrame* frameTitle;
+    QHBoxLayout* horizontalLayout_6;
+    ElidedLabel* lblSender;
+    QLabel* labelState;
+    QLabel* lblFlagForwarded;
+    QLabel* lblFlagReplied;
+    QLabel* lblFlagSheduled;
+    QLabel* lblDateTime;
+    QFrame* frameSubtitle;
+    QHBoxLayout* horizontalLayout_7;
+    ElidedLabel* lblSubject;
+    ElidedLabel* lblAnno;
+    QFrame* frameAttachmentTags;
+    QHBoxLayout* horizontalLayout;
+
+    void setupUi(QWidget* form)
+    {
+        form->setObjectName(QStringLiteral("MailsListItemDelegateForm"));
+        form->resize(321, 120);
+        form->setMinimumSize(300, 112);
+        form->setMaximumHeight(120);
+        gridLayout_2 = new QGridLayout(form);
+        gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+        gridLayout_2->setHorizontalSpacing(8);
+        gridLayout_2->setVerticalSpacing(0);
+        gridLayout_2->setContentsMargins(8, 4, 8, 4);
+
+        frame = new QFrame(form);
+        frame->setObjectName(QStringLiteral("frame"));
+        frame->setMinimumWidth(14);
+        verticalLayout = new QVBoxLayout(frame);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        verticalLayout->setSpacing(4);
+        verticalLayout->setContentsMargins(0, 2, 0, 0);
+        verticalLayout->addSpacerItem(new QSpacerItem(14, 2, QSizePolicy::Fixed, QSizePolicy::Fixed));
+        lblUnread = new QFontIconLabel(frame);
+        lblUnread->setObjectName(QStringLiteral("lblUnread"));
+        lblUnread->setFixedSize(14, 14);
+        lblUnread->setAlignment(Qt::AlignCenter);
+        verticalLayout->addWidget(lblUnread);
+        lblFlagFavorite = indicatorLabel(frame, "lblFlagFavorite", true);
+        verticalLayout->addWidget(lblFlagFavorite);
+        lblFlagImportant = indicatorLabel(frame, "lblFlagImportant", true);
+        verticalLayout->addWidget(lblFlagImportant);
+        lblFlagCalendar = indicatorLabel(frame, "lblFlagCalendar", true);
+        verticalLayout->addWidget(lblFlagCalendar);
+        verticalLayout->addStretch();
+        gridLayout_2->addWidget(frame, 0, 0, 2, 1);
+
+        frameUser = new QFrame(form);
+        frameUser->setObjectName(QStringLiteral("frameUser"));
+        verticalLayout_2 = new QVBoxLayout(frameUser);
+        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        verticalLayout_2->setSpacing(2);
+        verticalLayout_2->setContentsMargins(0, 0, 0, 0);
+
+        frameTitle = new QFrame(frameUser);
+        frameTitle->setObjectName(QStringLiteral("frameTitle"));
+        horizontalLayout_6 = new QHBoxLayout(frameTitle);
+        horizontalLayout_6->setObjectName(QStringLiteral("horizontalLayout_6"));
+        horizontalLayout_6->setSpacing(2);
+        horizontalLayout_6->setContentsMargins(0, 0, 0, 0);
+        lblSender = new ElidedLabel(frameTitle);
+        lblSender->setObjectName(QStringLiteral("lblSender"));
+        lblSender->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        horizontalLayout_6->addWidget(lblSender);
+        labelState = new QLabel(frameTitle);
+        labelState->setObjectName(QStringLiteral("labelState"));
+        labelState->setMaximumSize(14, 14);
+        labelState->setMinimumHeight(14);
+        horizontalLayout_6->addWidget(labelState);
+        lblFlagForwarded = indicatorLabel(frameTitle, "lblFlagForwarded", false);
+        horizontalLayout_6->addWidget(lblFlagForwarded);
+        lblFlagReplied = indicatorLabel(frameTitle, "lblFlagReplied", false);
+        horizontalLayout_6->addWidget(lblFlagReplied);
+        lblFlagSheduled = indicatorLabel(frameTitle, "lblFlagSheduled", false);
+        horizontalLayout_6->addWidget(lblFlagSheduled);
+        lblDateTime = new QLabel(frameTitle);
+        lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
+        lblDateTime->setTextFormat(Qt::PlainText);
+        lblDateTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        horizontalLayout_6->addWidget(lblDateTime);
+        verticalLayout_2->addWidget(frameTitle);
+
+        frameSubtitle = new QFrame(frameUser);
+        frameSubtitle->setObjectName(QStringLiteral("frameSubtitle"));
+        horizontalLayout_7 = new QHBoxLayout(frameSubtitle);
+        horizontalLayout_7->setObjectName(QStringLiteral("horizontalLayout_7"));
+        horizontalLayout_7->setSpacing(4);
+        horizontalLayout_7->setContentsMargins(0, 0, 0, 0);
+        lblSubject = new ElidedLabel(frameSubtitle);
+        lblSubject->setObjectName(QStringLiteral("lblSubject"));
+        lblSubject->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        lblSubject->setMinimumHeight(16);
+        horizontalLayout_7->addWidget(lblSubject);
+        verticalLayout_2->addWidget(frameSubtitle);
+
+        lblAnno = new ElidedLabel(frameUser);
+        lblAnno->setObjectName(QStringLiteral("lblAnno"));
+        lblAnno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        lblAnno->setMinimumHeight(32);
+        lblAnno->setWordWrap(true);
+        lblAnno->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        verticalLayout_2->addWidget(lblAnno);
+
+        frameAttachmentTags = new QFrame(frameUser);
+        frameAttachmentTags->setObjectName(QStringLiteral("frameAttachmentTags"));
+        horizontalLayout = new QHBoxLayout(frameAttachmentTags);
+        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        horizontalLayout->setSpacing(4);
+        horizontalLayout->setContentsMargins(0, 0, 0, 0);
+        verticalLayout_2->addWidget(frameAttachmentTags);
+
+        gridLayout_2->addWidget(frameUser, 0, 1);
+    }
+};
+
+const QSize MailsListItemDelegateForm::FlagDefaultSize(11, 11);
+
+MailsListItemDelegateForm::MailsListItemDelegateForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui_MailsListItemDelegateForm)
+    , _theme(ThemeManager::instance())
+{
+    ui->setupUi(this);
+    const auto prepare = [this](QPixmap* pixmaps, uint code, const QColor& normal, ColorName selected) {
+        pixmaps[0] = LibFontAwesome::RasterizeSolid(Glyph(code), normal, FlagDefaultSize);
+        pixmaps[1] = LibFontAwesome::RasterizeSolid(Glyph(code), _theme->color(selected), FlagDefaultSize);
+    };
+    prepare(_favorite, 0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected);
+    prepare(_replied, 0xF3E5, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected50);
+    prepare(_forwarded, MailRowLook::ForwardedGlyph, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected50);
+    prepare(_calendar, 0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected);
+    prepare(_important, 0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected);
+    prepare(_sheduled, 0xF017, _theme->color(ColorName::Accent), ColorName::FgSelected);
+
+    ui->lblSender->setLineLimiter(1);
+    ui->lblSubject->setLineLimiter(1);
+    ui->lblAnno->setAdaptiveHeight(false);
+    ui->lblAnno->setLineLimiter(2);
+    ui->lblAnno->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QLabel* label : { ui->lblFlagFavorite, ui->lblFlagImportant, ui->lblFlagCalendar, ui->lblFlagForwarded,
+             ui->lblFlagReplied, ui->lblFlagSheduled }) {
+        label->clear();
+    }
+    ui->labelState->setPixmap(
+        LibFontAwesome::RasterizeRegular(Glyph(0xF2F1), _theme->color(ColorName::TxtAltTretiary), FlagDefaultSize));
+    ui->labelState->hide();
+}
+
+MailsListItemDelegateForm::~MailsListItemDelegateForm()
+{
+    delete ui;
+}
+
+QRect MailsListItemDelegateForm::favoriteRect() const
+{
+    return ui->lblFlagFavorite->geometry();
+}
+
+void MailsListItemDelegateForm::paintEvent(QPaintEvent* /*event*/)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+bool MailsListItemDelegateForm::placeChip(
+    QWidget* chip, const QStyleOptionViewItem& option, bool hasTags, bool widthTest)
+{
+    QBoxLayout* line = ui->horizontalLayout;
+    int total = 0;
+    for (int i = 0; i < line->count(); ++i) {
+        if (QWidget* widget = line->itemAt(i)->widget())
+            total += widget->sizeHint().width() + line->spacing();
+    }
+    total += chip->width() + line->spacing() + 32;
+    int index = line->count() - 2 + (hasTags ? 0 : 1);
+    if (index < 0)
+        index = 0;
+    line->insertWidget(index, chip);
+    const int viewWidth = option.widget ? option.widget->width() : width();
+    // The form is never shown: new children are shown (or hidden) explicitly.
+    if (widthTest && total > viewWidth - 1) {
+        chip->hide();
+        return true;
+    }
+    chip->show();
+    return false;
+}
+
+void MailsListItemDelegateForm::setEmail(
+    const QStyleOptionViewItem& option, QSharedPointer<EMail> mail, bool showSender)
+{
+    QBoxLayout* line = ui->horizontalLayout;
+    while (line->count() > 0) {
+        QLayoutItem* item = line->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const int sel = selected ? 1 : 0;
+    setStyleSheet(QStringLiteral("%1 { background-color: %2; border-bottom: 1px solid %3 }")
+                      .arg(QStringLiteral("MailsListItemDelegateForm"),
+                          selected ? _theme->colorString(ColorName::Accent, false) : QStringLiteral("transparent"),
+                          _theme->colorString(ColorName::FgLine, false)));
+    layout()->activate();
+
+    if (mail.isNull()) {
+        const QPixmap loading = AppUtils::Image::drawWaitLoadingPixmap(ui->frameUser->width(), selected);
+        for (QLabel* label : { static_cast<QLabel*>(ui->lblAnno), static_cast<QLabel*>(ui->lblSubject),
+                 static_cast<QLabel*>(ui->lblSender), ui->lblDateTime }) {
+            label->setPixmap(loading);
+        }
+        for (QWidget* widget : { static_cast<QWidget*>(ui->lblUnread), static_cast<QWidget*>(ui->labelState),
+                 static_cast<QWidget*>(ui->lblFlagImportant), static_cast<QWidget*>(ui->lblFlagCalendar),
+                 static_cast<QWidget*>(ui->lblFlagForwarded), static_cast<QWidget*>(ui->lblFlagReplied),
+                 static_cast<QWidget*>(ui->lblFlagFavorite), static_cast<QWidget*>(ui->lblFlagSheduled) }) {
+            widget->hide();
+        }
+        return;
+    }
+
+    const QVector<MessageTag> tags = MessageTag::messageTagsFrom(mail);
+    if (!tags.isEmpty()) {
+        AppUtils::Image::MessageTagPixmap painter;
+        painter.setBackground(_theme->color(selected ? ColorName::Accent : ColorName::BgLight));
+        auto* strip = new QLabel(this);
+        strip->setFixedHeight(18);
+        strip->setPixmap(painter.pixmap(tags));
+        line->addWidget(strip);
+        strip->show();
+    }
+    line->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    QString name;
+    if (showSender) {
+        name = mail->getFrom().realNameOrPeer();
+        if (name.isEmpty())
+            name = tr("No Sender specified");
+    } else {
+        name = mail->getTo().toRealNameOrPeer();
+        if (name.isEmpty())
+            name = tr("No Recipient specifed");
+    }
+    const bool namePlaceholder
+        = showSender ? mail->getFrom().realNameOrPeer().isEmpty() : mail->getTo().toRealNameOrPeer().isEmpty();
+    ui->lblSender->setText(name);
+    ui->lblSender->setStyleSheet(MailRowLook::textStyleSheet(mail, selected, namePlaceholder));
+
+    const QString subject = mail->getSubject();
+    ui->lblSubject->setText(subject.isEmpty() ? tr("No Subject specified") : subject);
+    ui->lblSubject->setStyleSheet(MailRowLook::textStyleSheet(mail, selected, subject.isEmpty()));
+
+    ui->lblUnread->setVisible(!mail->isSeen());
+    if (!mail->isSeen()) {
+        ui->lblUnread->setIcon(Glyph(0xF111), _theme->color(selected ? ColorName::FgSelected : ColorName::Accent),
+            LibFontAwesome::Style::Solid);
+    }
+
+    ui->lblDateTime->setText(MailRowLook::dateText(mail->dateTime()));
+    ui->lblDateTime->setStyleSheet(
+        QString::fromLatin1(MailRowLook::TextTemplate)
+            .arg(_theme->colorString(selected ? ColorName::FgSelected75 : ColorName::TxtAltSecondary, false),
+                QLatin1String(MailRowLook::FontRegular), QLatin1String(MailRowLook::FontStyleNormal),
+                QStringLiteral("normal")));
+
+    const QString annotation = mail->getAnnotation();
+    if (annotation.isEmpty()) {
+        ui->lblAnno->setPixmap(AppUtils::Image::drawWaitLoadingPixmap(ui->frameUser->width(), selected));
+    } else if (mail->isCalendarMessage()) {
+        const auto parts = mail->getMIME().get(MimeType::Text, MimeSubtype::Calendar);
+        ui->lblAnno->setText(parts.size() == 1 ? EmailPreviewFactory::Create(parts.first().value()) : annotation);
+    } else {
+        ui->lblAnno->setText(annotation);
+    }
+    ui->lblAnno->setStyleSheet(
+        QString::fromLatin1(AnnotationTemplate)
+            .arg(_theme->colorString(selected ? ColorName::FgSelected75 : ColorName::TxtAltSecondary, false),
+                QLatin1String(annotation.isEmpty() ? MailRowLook::FontStyleItalic : MailRowLook::FontStyleNormal),
+                MailRowLook::decoration(mail)));
+
+    const QColor stateColor = option.palette.color(
+        option.palette.currentColorGroup(), selected ? QPalette::HighlightedText : QPalette::Text);
+    switch (int(mail->getObjectState())) {
+    case 0:
+    case 8:
+        ui->labelState->setPixmap(LibFontAwesome::RasterizeRegular(Glyph(0xF071), stateColor, FlagDefaultSize));
+        ui->labelState->show();
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+        ui->labelState->setPixmap(LibFontAwesome::RasterizeRegular(Glyph(0xF2F1), stateColor, FlagDefaultSize));
+        ui->labelState->show();
+        break;
+    default:
+        ui->labelState->hide();
+        break;
+    }
+
+    const auto indicator = [sel](QLabel* label, bool on, const QPixmap* pixmaps) {
+        label->setVisible(on);
+        if (on)
+            label->setPixmap(pixmaps[sel]);
+    };
+    indicator(ui->lblFlagFavorite, mail->isFlagged(), _favorite);
+    indicator(ui->lblFlagReplied, mail->isAnswered(), _replied);
+    indicator(ui->lblFlagForwarded, mail->isRedirected(), _forwarded);
+    indicator(ui->lblFlagImportant, mail->getPriority() != 0, _important);
+    indicator(ui->lblFlagSheduled, mail->hasDelay(), _sheduled);
+    indicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar);
+
+    const bool hasTags = !tags.isEmpty();
+    int hidden = 0;
+    const EMail::Files files = mail->getFiles();
+    for (const auto& file : files) {
+        if (placeChip(new FileAttachmentLabel(file.first, selected, this), option, hasTags, true))
+            ++hidden;
+    }
+    if (files.isEmpty() && mail->hasAttachments()) {
+        if (placeChip(new FileAttachmentLabel(selected, this), option, hasTags, true))
+            ++hidden;
+    }
+    if (hidden > 0) {
+        auto* more = new FileAttachmentLabel(hidden, selected, this);
+        more->setFixedHeight(20);
+        placeChip(more, option, hasTags, false);
+    }
+    // The row is rendered at once, without an event loop: lay the new chips out now.
+    activateLayouts(this);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtWidgets/QLabel>
+
+/// An attachment chip of a message list row: a file icon and the file name, a
+/// "+<count>" chip for the chips that did not fit, or a chip with a placeholder
+/// bar for an attachment whose name is not known yet. The name is plain text.
+///
+/// Stand-in of the shared widget: it draws the chip with a generic file icon
+/// instead of one chosen by the file's extension.
+class FileAttachmentLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    FileAttachmentLabel(const QString& fileName, bool selected, QWidget* parent = nullptr);
+    FileAttachmentLabel(int count, bool selected, QWidget* parent = nullptr);
+    FileAttachmentLabel(bool selected, QWidget* parent = nullptr);
+
+    QString fileName() const { return m_fileName; }
+    bool isSelected() const { return m_selected; }
+
+private:
+    void paintChip(const QString& text, bool withIcon, bool placeholder);
+
+    QString m_fileName;
+    bool m_selected = false;
+};
