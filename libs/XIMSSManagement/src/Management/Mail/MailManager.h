@@ -3,6 +3,7 @@
 #include "ACL/DomainType.h"
 #include "Agent/IBasePlugin.h"
 #include "ErrorInfo.h"
+#include "Folders/IFolderManager.h"
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
@@ -36,7 +37,7 @@ class EmailCommandRemove;
 /// plug-ins (registered with registerPlugin()), the mail database, the mail settings, the
 /// folder list and the signals that keep the message lists and the folder tree current.
 /// The mail service replaces it. of() finds the manager of an agent.
-class MailManager : public QObject, public IBasePlugin
+class MailManager : public QObject, public IBasePlugin, public IFolderManager
 {
     Q_OBJECT
 
@@ -140,6 +141,23 @@ public:
     /// Deletes the message's row and its journal rows together; false (and error()) on a
     /// database failure. Stands in for the folder reader's local removal.
     bool localRemove(const QSharedPointer<Kestrune::Mail::EMail>& email);
+
+    // Folder operations of the mail page (stand-ins of the folder manager's) ----------------
+    bool hasMailbox(const QString& name) const;
+    /// Asks the server for the folder; an existing name is reported as an error instead.
+    void createMailbox(const QString& name) override;
+    /// Asks the server to rename the folder with its subfolders; the record follows on success.
+    void renameMailbox(QSharedPointer<Kestrune::Mail::Mailbox> folder, const QString& newName) override;
+    /// Asks the server to remove the folder with its subfolders.
+    void removeMailbox(QSharedPointer<Kestrune::Mail::Mailbox> folder);
+    /// Marks every message of the folder seen; nothing when it has no unseen message.
+    void markSeenMailbox(QSharedPointer<Kestrune::Mail::Mailbox> folder);
+    void removeSubscription(const QVector<QString>& names);
+    void removeSubscription(const QString& name);
+    /// Asks the server to empty the folder when it is known and the account is signed in.
+    void clean(const QString& fullName);
+    /// The known folder names below the shared root @p prefix ("~account").
+    QVector<QString> subscriptionsFor(const QString& prefix) const;
 
     bool isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
     bool isSentFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
