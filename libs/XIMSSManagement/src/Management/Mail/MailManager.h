@@ -154,6 +154,10 @@ public:
     void markSeenMailbox(QSharedPointer<Kestrune::Mail::Mailbox> folder);
     void removeSubscription(const QVector<QString>& names);
     void removeSubscription(const QString& name);
+    /// Sends the folder's new access list (and, when @p recursive, its subfolders'); the
+    /// record takes it when the server accepts it.
+    void updateMailboxACL(QSharedPointer<Kestrune::Mail::Mailbox> folder, const Kestrune::Environment::ACLData& acl,
+        const Kestrune::Environment::ACLData& difference, bool recursive);
     /// Asks the server to empty the folder when it is known and the account is signed in.
     void clean(const QString& fullName);
     /// The known folder names below the shared root @p prefix ("~account").

@@ -6,6 +6,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Folders/FolderRequests.h"
+#include "Transactions/AclRequests.h"
 #include "Transactions/MailboxMessages.h"
 
 #include <QDebug>
@@ -192,4 +193,41 @@ void MailManager::clean(const QString& fullName)
             Q_EMIT error(NotificationError(tr("Failed to clean mailbox"), reason));
         });
     }));
+}
+
+void MailManager::updateMailboxACL(QSharedPointer<Mailbox> folder, const Kestrune::Environment::ACLData& acl,
+    const Kestrune::Environment::ACLData& difference, bool recursive)
+{
+    if (!folder || !m_agent) {
+        return;
+    }
+    QVector<QSharedPointer<Mailbox>> targets;
+    if (recursive) {
+        for (const auto& other : mailboxes()) {
+            if (other->fullName().startsWith(folder->fullName() + QLatin1Char('/'))) {
+                targets << other;
+            }
+        }
+    }
+    targets << folder;
+    const QStringList receivers = Kestrune::Environment::ACLData::receivers(difference);
+    for (const auto& target : targets) {
+        const bool notify = target == folder && !receivers.isEmpty();
+        m_agent->startTransaction(new tran_MailboxACLUpdate(
+            target->fullName(), acl, this, [this, target, acl, notify, receivers](Transaction* transaction) {
+                const bool ok = transaction->isSuccess();
+                const QString reason = transaction->responseText();
+                onManagerThread(this, [this, target, acl, ok, reason, notify, receivers]() {
+                    if (!ok) {
+                        Q_EMIT error(NotificationError(tr("Failed to share %1").arg(target->fullName()), reason));
+                        return;
+                    }
+                    target->setACL(acl);
+                    Q_EMIT mailboxUpdated(target->fullName());
+                    if (notify) {
+                        sendACLMail(Kestrune::Environment::DomainType::Mail, target->fullName(), receivers);
+                    }
+                });
+            }));
+    }
 }

@@ -224,7 +224,8 @@ bool EmailLocalStorageSystem::storeEmails(
         copy->setIID(0);
         copy->setMailboxName(fullName);
         copy->setObjectState(Kestrune::Environment::ObjectState::osIgnoreSync);
-        if (!provider.insert(copy) || copy->getIID() <= 0) {
+        if (!provider.insert(copy) || copy->getIID() <= 0
+            || (!copy->getDetails().isEmpty() && !provider.updateDetails(copy))) {
             ok = false;
             break;
         }
