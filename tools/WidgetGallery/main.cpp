@@ -1,6 +1,7 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print|signin|attachments|pickers]
+//   WidgetGallery [--theme light|dark] [--page
+//   kit|controls|views|people|rights|print|signin|attachments|pickers|mailfolders]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -11,6 +12,7 @@
 
 #include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
+#include "GalleryMailFoldersPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
 #include "GalleryPickersPage.h"
@@ -109,6 +111,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("rights")) {
         GalleryRightsPage rights;
         return ShowGalleryPage(rights, QSize(1220, 700), folder, theme, page);
+    }
+    if (page == QLatin1String("mailfolders")) {
+        GalleryMailFoldersPage folders;
+        return ShowGalleryPage(folders, QSize(1000, 900), folder, theme, page);
     }
     if (page == QLatin1String("print")) {
         GalleryPrintPage print;

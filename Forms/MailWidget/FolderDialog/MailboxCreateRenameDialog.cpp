@@ -100,6 +100,7 @@ void MailboxCreateRenameDialog::buildForm()
     m_nameLabel->setObjectName(QStringLiteral("inputName"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("boxedInput"));
+    m_name->setMinimumHeight(32);
     LibUi::WrapAsPopupMenu(*m_name);
     layout->addWidget(m_nameLabel);
     layout->addWidget(m_name);
@@ -112,6 +113,7 @@ void MailboxCreateRenameDialog::buildForm()
     m_parentLabel->setObjectName(QStringLiteral("inputName"));
     m_picker = new TreeComboBox(this);
     m_picker->setObjectName(QStringLiteral("inputValue"));
+    m_picker->setMinimumHeight(32);
     layout->addSpacing(8);
     layout->addWidget(m_parentLabel);
     layout->addWidget(m_picker);

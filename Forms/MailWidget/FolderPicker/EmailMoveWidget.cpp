@@ -130,6 +130,8 @@ void EmailMoveWidget::buildForm()
 
     m_frameSearch = new QFrame(this);
     m_frameSearch->setObjectName(QStringLiteral("frameSearch"));
+    m_frameSearch->setStyleSheet(QStringLiteral("QFrame#frameSearch { border: 1px solid %1; border-radius: 6px; }")
+                                     .arg(ThemeManager::instance()->colorString(ColorName::FgLine)));
     auto* searchLayout = new QHBoxLayout(m_frameSearch);
     searchLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
     searchLayout->setSpacing(8);
@@ -178,6 +180,8 @@ void EmailMoveWidget::buildForm()
     m_tree->setDeselectable(true);
     m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_tree->setFrameShape(QFrame::NoFrame);
+    // The rows paint on the dialog's own background, in either theme.
+    m_tree->setStyleSheet(QStringLiteral("QTreeView#treeView { background-color: transparent; border: none; }"));
     m_tree->header()->hide();
     m_tree->setItemDelegate(m_delegate);
     m_tree->setModel(m_proxyModel);

@@ -26,7 +26,9 @@ Glyph MailboxItemDelegate::glyphFor(const QModelIndex& index)
 {
     const QVariant value = index.data(MailboxItemModel::PriorityRole);
     if (!value.canConvert<MailboxPriority>()) {
-        return Glyph::Inbox;
+        // A level of a folder path without a folder of its own is drawn as a folder.
+        const auto* node = index.data(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>();
+        return node && !node->mailbox() && !node->isRoot() ? Glyph::Folder : Glyph::Inbox;
     }
     switch (value.value<MailboxPriority>()) {
     case MailboxPriority::Inbox:

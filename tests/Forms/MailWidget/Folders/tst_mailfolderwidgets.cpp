@@ -84,7 +84,9 @@ private Q_SLOTS:
         Kestrune::Environment::ACLData list;
         list.addData(QStringLiteral("bob@example.test"), Kestrune::Environment::ACLRecord(ACLType::Lookup));
         acl->setACL(list);
-        useFolders(f, { acl, shared(QStringLiteral("~bob/Shared"), ACLType::Lookup | ACLType::Insert) });
+        useFolders(f,
+            { acl, shared(QStringLiteral("~bob/Shared"), ACLType::Lookup | ACLType::Insert),
+                folder(QStringLiteral("Plans/2027")) });
     }
 
     // Folder rows ------------------------------------------------------------------------
@@ -103,6 +105,7 @@ private Q_SLOTS:
         QTest::newRow("shared") << "~bob/Shared" << Glyph::Folder << 0;
         QTest::newRow("local") << Local + "/Old" << Glyph::Folder << 0;
         QTest::newRow("server root has no rank") << "MRLN-SERVER-MAILBOX" << Glyph::Inbox << 0;
+        QTest::newRow("a path level without folder") << "Plans" << Glyph::Folder << 0;
     }
     void rowsShowTheirGlyphAndCounter()
     {
