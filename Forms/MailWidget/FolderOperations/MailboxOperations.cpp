@@ -21,6 +21,7 @@
 #include "Utils/TextUtils.h"
 #include "Utils/ThemeManager.h"
 
+#include <LibFontAwesome/Glyph.h>
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/Menu.h>
 #include <LibUi/PopupMenu.h>

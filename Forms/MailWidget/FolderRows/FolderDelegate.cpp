@@ -4,6 +4,7 @@
 #include "Utils/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <LibFontAwesome/Glyph.h>
 #include <LibUi/PainterHighQualityEnabler.h>
 
 #include <QApplication>

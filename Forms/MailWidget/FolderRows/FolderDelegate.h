@@ -3,10 +3,12 @@
 // Stand-in: the shared folder-row painting of the contacts module's folder trees, in the
 // smallest form that the mail folder rows build on. The contacts module replaces it.
 
-#include <LibFontAwesome/Glyph.h>
-
 #include <QColor>
 #include <QStyledItemDelegate>
+
+namespace LibFontAwesome {
+enum class Glyph : quint16;
+}
 
 /// Paints the parts of one folder row: background, main glyph (with the shared badge), text.
 class FolderPaintingPrimitives

@@ -6,6 +6,8 @@
 #include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/ThemeManager.h"
 
+#include <LibFontAwesome/Glyph.h>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
