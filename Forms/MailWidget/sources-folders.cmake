@@ -1,3 +1,11 @@
 # Sources of the mail module: folders group.
 list(APPEND MAIL_MODULE_SOURCES
+    # Stand-in until the contacts module brings the real one: its folder-row painting
+    # (FolderPaintingPrimitives, AbstractFolderDelegate, FolderDelegate).
+    FolderRows/FolderDelegate.h FolderRows/FolderDelegate.cpp
+    # Folder rows, the folder picker, the create/rename dialog and the folder operations.
+    FolderRows/MailboxItemDelegate.h FolderRows/MailboxItemDelegate.cpp
+    FolderPicker/EmailMoveWidget.h FolderPicker/EmailMoveWidget.cpp
+    FolderDialog/MailboxCreateRenameDialog.h FolderDialog/MailboxCreateRenameDialog.cpp
+    FolderOperations/MailboxOperations.h FolderOperations/MailboxOperations.cpp
 )

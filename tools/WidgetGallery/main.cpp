@@ -13,6 +13,7 @@
 #include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryMailBodyPage.h"
+#include "GalleryMailFoldersPage.h"
 #include "GalleryMailListPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
@@ -120,6 +121,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("mailbody")) {
         GalleryMailBodyPage mailBody;
         return ShowGalleryPage(mailBody, QSize(1500, 1250), folder, theme, page);
+    }
+    if (page == QLatin1String("mailfolders")) {
+        GalleryMailFoldersPage folders;
+        return ShowGalleryPage(folders, QSize(1000, 900), folder, theme, page);
     }
     if (page == QLatin1String("print")) {
         GalleryPrintPage print;

@@ -24,9 +24,13 @@ maerlune_core_library(XIMSSMail
         Mail/MailDbProvider.h Mail/MailDbProvider.cpp
         Mail/MailViewDbProvider.h Mail/MailViewDbProvider.cpp
         Mail/Archiving/EmailLocalStorageSystem.h Mail/Archiving/EmailLocalStorageSystem.cpp
+        Mail/Archiving/EmailExporter.h Mail/Archiving/EmailExporter.cpp
         Mail/MailClipboard.h Mail/MailClipboard.cpp
         Mail/RecallMail.h Mail/RecallMail.cpp
         Mail/MailTableModel.h Mail/MailTableModel.cpp
+        Mail/MailboxItem.h Mail/MailboxItem.cpp
+        Mail/MailboxItemModel.h Mail/MailboxItemModel.cpp
+        Mail/MailboxItemProxyModel.h Mail/MailboxItemProxyModel.cpp
         # Message commands with their requests, the message downloader, and the stand-ins
         # of the file storage they use (Storage/FileListTransaction, Storage/FileDownloadManager,
         # Storage/HttpFileDownloaderBuffered) and of the archive's attachment record.

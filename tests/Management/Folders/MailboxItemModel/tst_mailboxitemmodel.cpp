@@ -146,6 +146,8 @@ private Q_SLOTS:
         f.model.renameMailbox(x, QStringLiteral("A/x"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(flatten(f.model), QStringLiteral("A(y(1) z) B(b)"));
+        QVERIFY(f.model.hasMailboxItem(QStringLiteral("A/y/1")));
+        QVERIFY(!f.model.hasMailboxItem(QStringLiteral("A/x/1")));
 
         // Another parent: the subtree moves to the end of B's children and is re-keyed.
         x->setFullName(QStringLiteral("B/y"));

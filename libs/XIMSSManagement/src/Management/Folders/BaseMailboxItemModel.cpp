@@ -146,6 +146,8 @@ void BaseMailboxItemModel::renameMailbox(QSharedPointer<Kestrune::Mail::Mailbox>
     const auto parentPath = [](const QString& name) { return name.left(qMax(0, name.lastIndexOf(QLatin1Char('/')))); };
     if (parentPath(oldName) == parentPath(newName)) {
         m_nodes.insert(newName, node);
+        // The folders below follow their parent's new name.
+        reindexChildren(node);
         const QModelIndex index = indexOf(node);
         Q_EMIT dataChanged(index, index);
         return;

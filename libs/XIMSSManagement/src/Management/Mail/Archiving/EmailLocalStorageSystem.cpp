@@ -1,5 +1,6 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 
+#include "Mail/BaseMailboxItem.h"
 #include "Mail/MailDbProvider.h"
 #include "SqliteCipherDriver.h"
 #include "Utils/DatabaseUtils.h"
@@ -7,6 +8,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace ELS::Helpers {
 
@@ -70,4 +75,173 @@ int EmailLocalStorageSystem::selectTotalEmails(const QString& folder)
     }
     const qint64 count = MailDbProvider(db).selectCount(qMakePair(QStringLiteral("Mailbox"), QVariant(folder)));
     return count < 0 ? 0 : int(count);
+}
+
+namespace {
+
+using Kestrune::Mail::Mailbox;
+
+bool isLocalName(const QString& name)
+{
+    return name == BaseMailboxItem::localMailboxName()
+        || name.startsWith(BaseMailboxItem::localMailboxName() + QLatin1Char('/'));
+}
+
+/// Exact prefix match of a folder and the folders below it (no LIKE wildcards).
+const char* const FolderAndBelow = "(\"Mailbox\" = ? OR substr(\"Mailbox\", 1, length(?) + 1) = ? || '/')";
+
+} // namespace
+
+bool EmailLocalStorageSystem::hasLocalMailbox(const QString& fullName) const
+{
+    for (const auto& mailbox : m_mailboxes) {
+        if (mailbox->fullName() == fullName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EmailLocalStorageSystem::createLocalMailbox(const QString& fullName)
+{
+    if (fullName.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("!mailbox.isEmpty()");
+        return;
+    }
+    if (!isLocalName(fullName) || fullName == BaseMailboxItem::localMailboxName()) {
+        qWarning().noquote() << QStringLiteral("Incorrect Mailbox name!");
+        return;
+    }
+    const int slash = fullName.lastIndexOf(QLatin1Char('/'));
+    const QString parent = fullName.left(slash);
+    if (parent != BaseMailboxItem::localMailboxName() && !hasLocalMailbox(parent)) {
+        createLocalMailbox(parent);
+    }
+    if (hasLocalMailbox(fullName)) {
+        return;
+    }
+    auto mailbox = QSharedPointer<Mailbox>::create(fullName);
+    mailbox->setObjectState(Kestrune::Environment::ObjectState::osIgnoreSync);
+    mailbox->setState(Mailbox::Loaded);
+    m_mailboxes.append(mailbox);
+    Q_EMIT mailboxAdded(mailbox);
+}
+
+bool EmailLocalStorageSystem::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QString& newFullName)
+{
+    if (!mailbox || !isLocalName(mailbox->fullName()) || !isLocalName(newFullName)
+        || newFullName == BaseMailboxItem::localMailboxName()) {
+        qWarning().noquote() << QStringLiteral("Incorrect Mailbox name!");
+        return false;
+    }
+    const QString oldName = mailbox->fullName();
+    if (oldName == newFullName || newFullName.startsWith(oldName + QLatin1Char('/'))) {
+        return false;
+    }
+    QSqlDatabase db = database();
+    if (!db.isOpen() || !db.transaction()) {
+        return false;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE Mails SET \"Mailbox\" = ? || substr(\"Mailbox\", length(?) + 1) WHERE %1;")
+                      .arg(QLatin1String(FolderAndBelow)));
+    for (const QVariant& value :
+        { QVariant(newFullName), QVariant(oldName), QVariant(oldName), QVariant(oldName), QVariant(oldName) }) {
+        query.addBindValue(value);
+    }
+    if (!query.exec() || !db.commit()) {
+        qCritical().noquote() << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    for (const auto& folder : m_mailboxes) {
+        const QString name = folder->fullName();
+        if (folder != mailbox && name.startsWith(oldName + QLatin1Char('/'))) {
+            folder->setFullName(newFullName + name.mid(oldName.size()));
+        }
+    }
+    mailbox->setFullName(newFullName);
+    Q_EMIT mailboxRenamed(mailbox, oldName);
+    return true;
+}
+
+bool EmailLocalStorageSystem::removeLocalMailbox(BaseMailboxItem* item)
+{
+    if (!item) {
+        qCritical().noquote() << QStringLiteral("item");
+        return false;
+    }
+    const QString name = item->fullName();
+    if (!isLocalName(name) || name == BaseMailboxItem::localMailboxName()) {
+        return false;
+    }
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM Mails WHERE %1;").arg(QLatin1String(FolderAndBelow)));
+    for (int i = 0; i < 3; ++i) {
+        query.addBindValue(name);
+    }
+    if (!db.isOpen() || !query.exec()) {
+        qCritical().noquote() << query.lastError().text();
+        return false;
+    }
+    m_mailboxes.erase(std::remove_if(m_mailboxes.begin(), m_mailboxes.end(),
+                          [&name](const QSharedPointer<Mailbox>& folder) {
+                              return folder->fullName() == name
+                                  || folder->fullName().startsWith(name + QLatin1Char('/'));
+                          }),
+        m_mailboxes.end());
+    Q_EMIT mailboxRemoved(name);
+    return true;
+}
+
+QVector<QSharedPointer<Kestrune::Mail::EMail>> EmailLocalStorageSystem::selectEmails(const QString& fullName)
+{
+    const QSqlDatabase db = database();
+    QVector<QSharedPointer<Kestrune::Mail::EMail>> emails;
+    if (!db.isOpen()) {
+        return emails;
+    }
+    MailDbProvider provider(db);
+    for (const auto& email : provider.select(qMakePair(QStringLiteral("Mailbox"), QVariant(fullName)))) {
+        email->setDetails(provider.loadDetails(email));
+        emails.append(email);
+    }
+    return emails;
+}
+
+bool EmailLocalStorageSystem::storeEmails(
+    const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen() || !isLocalName(fullName) || !db.transaction()) {
+        return false;
+    }
+    MailDbProvider provider(db);
+    bool ok = true;
+    for (const auto& source : emails) {
+        auto copy = QSharedPointer<Kestrune::Mail::EMail>::create(*source);
+        copy->setIID(0);
+        copy->setMailboxName(fullName);
+        copy->setObjectState(Kestrune::Environment::ObjectState::osIgnoreSync);
+        if (!provider.insert(copy) || copy->getIID() <= 0
+            || (!copy->getDetails().isEmpty() && !provider.updateDetails(copy))) {
+            ok = false;
+            break;
+        }
+        // Read back: the copy counts as written only when its row holds what was sent.
+        const auto stored = provider.select(QList<QVariant> { copy->getIID() });
+        if (!stored || stored->getMessageId() != source->getMessageId()
+            || provider.loadDetails(stored) != source->getDetails()) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok || !db.commit()) {
+        qCritical().noquote() << QStringLiteral("Storing messages in the local archive failed:")
+                              << provider.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
 }

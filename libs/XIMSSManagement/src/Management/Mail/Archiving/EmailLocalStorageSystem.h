@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mail/EMail.h"
+class BaseMailboxItem;
 #include "Mail/Mailbox.h"
 
 #include <QObject>
@@ -33,6 +34,23 @@ public:
     QSharedPointer<Kestrune::Mail::EMail> selectLocalEmail(int iid);
     /// The number of archived messages of @p folder; 0 when the archive cannot be read.
     int selectTotalEmails(const QString& folder);
+
+    // Folders and messages, as far as the mail page's folder operations use them. The
+    // folder list is kept in memory here; the archive subsystem stores it.
+    bool hasLocalMailbox(const QString& fullName) const;
+    /// Creates the folder (and any missing level above it) unless it exists.
+    void createLocalMailbox(const QString& fullName);
+    /// Gives the folder and the folders below it the new name, their messages moving with
+    /// them in one transaction; false, with nothing changed, when either name is outside
+    /// the archive or the database fails.
+    bool renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& newFullName);
+    /// Removes the item's folder with the folders below it and all their messages.
+    bool removeLocalMailbox(BaseMailboxItem* item);
+    /// The archived messages of @p fullName, with their details.
+    QVector<QSharedPointer<Kestrune::Mail::EMail>> selectEmails(const QString& fullName);
+    /// Writes copies of @p emails into the archive folder @p fullName and reads each back;
+    /// false when any of them is not stored completely, in which case none is kept.
+    bool storeEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName);
 
 Q_SIGNALS:
     void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Mail/EMail.h"
+#include "Mail/Mailbox.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// Copies server mail into the local archive: either given messages of one folder, or every
+/// message of a folder tree (parents first), each folder below the target path. Server data
+/// is removed afterwards (unless told otherwise), and only when every message was written to
+/// the archive and read back intact and the account's copy of each folder was complete; any
+/// failure leaves the server untouched, so nothing is lost half-way.
+class EmailExporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    EmailExporter(Kestrune::Environment::XIMSSAgent* agent, const QString& sourceFolder,
+        const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails, QObject* parent = nullptr);
+    EmailExporter(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::Mailbox> root,
+        const QList<QSharedPointer<Kestrune::Mail::Mailbox>>& folders, QObject* parent = nullptr);
+
+    /// The local folder (full name below "MRLN-LOCAL-MAILBOX") that receives the mail.
+    void setPath(const QString& localFullName);
+    void setRemoveDataOnCompletion(bool remove) { m_removeData = remove; }
+    /// Exports; finished() follows, also on failure.
+    void start();
+
+    bool isSuccess() const { return m_success; }
+    QString errorText() const { return m_error; }
+    /// The messages written to the archive.
+    int exportedCount() const { return m_exported; }
+    /// The local folder that a server folder went to.
+    QString localNameOf(const QString& serverFolder) const;
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void fail(const QString& text);
+    void finish();
+    void removeServerData();
+
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
+    QString m_sourceFolder;
+    QList<QSharedPointer<Kestrune::Mail::EMail>> m_emails;
+    QSharedPointer<Kestrune::Mail::Mailbox> m_root;
+    QList<QSharedPointer<Kestrune::Mail::Mailbox>> m_folders;
+    QString m_path;
+    bool m_removeData = true;
+    bool m_success = false;
+    bool m_started = false;
+    QString m_error;
+    int m_exported = 0;
+};
