@@ -150,6 +150,30 @@ QSharedPointer<Kestrune::Mail::Mailbox> MailManager::getMailbox(const QString& n
     return nullptr;
 }
 
+void MailManager::createMailbox(const QString& name)
+{
+    if (name.isEmpty() || !m_agent) {
+        return;
+    }
+    m_agent->startTransaction(new tran_MailboxCreate(QString(), name, this, [this, name](Transaction* transaction) {
+        if (!transaction->isSuccess()) {
+            qCritical().noquote() << "Failed to create mailbox" << name << transaction->responseText();
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, name]() {
+            if (getMailbox(name)) {
+                return;
+            }
+            auto folder = QSharedPointer<Kestrune::Mail::Mailbox>::create(name);
+            {
+                QMutexLocker locker(&m_mutex);
+                m_mailboxes << folder;
+            }
+            Q_EMIT mailboxAdded(folder);
+        });
+    }));
+}
+
 bool MailManager::applyRemovalRules(EmailCommandRemove* command)
 {
     using Kestrune::Environment::ObjectState;

@@ -122,6 +122,11 @@ public:
     void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
     /// The folder of that full name, or null.
     QSharedPointer<Kestrune::Mail::Mailbox> getMailbox(const QString& name) const;
+    /// Whether the folder list has a folder of that full name.
+    bool hasMailbox(const QString& name) const { return !getMailbox(name).isNull(); }
+    /// Asks the server to create the folder; once it has, the folder joins the list and
+    /// mailboxAdded() is emitted on the manager's thread.
+    void createMailbox(const QString& name);
 
     /// A new message command of class T for @p email, parented to this manager, its
     /// emailUpdated() and error() forwarded by the manager's signals. For a removal the

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Mail/EMail.h"
+#include "Mail/EMailFlag.h"
 #include "Mail/Mailbox.h"
+#include "Mail/MessageTag.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -33,6 +35,23 @@ public:
     QSharedPointer<Kestrune::Mail::EMail> selectLocalEmail(int iid);
     /// The number of archived messages of @p folder; 0 when the archive cannot be read.
     int selectTotalEmails(const QString& folder);
+
+    // The message changes of the mail page, in their smallest form: each writes the
+    // message's row of the archive and changes the message in memory.
+
+    /// Whether the message lives in the archive (object state 7).
+    static bool isLocalEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// Deletes the message's row; false when the archive cannot be written.
+    bool removeLocalEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    bool addFlags(QSharedPointer<Kestrune::Mail::EMail> email, Kestrune::Mail::EMailFlags flags);
+    bool removeFlags(QSharedPointer<Kestrune::Mail::EMail> email, Kestrune::Mail::EMailFlags flags);
+    bool addCustomFlags(QSharedPointer<Kestrune::Mail::EMail> email, const QVector<Kestrune::Mail::MessageTag>& tags);
+    bool removeCustomFlags(
+        QSharedPointer<Kestrune::Mail::EMail> email, const QVector<Kestrune::Mail::MessageTag>& tags);
+    /// Moves archived messages into the archive folder @p fullName.
+    bool moveEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName);
+    /// Copies archived messages into the archive folder @p fullName as new rows.
+    bool copyEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName);
 
 Q_SIGNALS:
     void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
