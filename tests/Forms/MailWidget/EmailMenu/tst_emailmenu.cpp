@@ -15,6 +15,7 @@
 #include "MailWidget/StandIns/EmailExporter.h"
 #include "MailWidget/StandIns/TaskComposeSdk.h"
 
+#include "Agent/XIMSSStrings.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailSettings.h"
 #include "Mail/Rules/MailRule.h"
@@ -702,6 +703,31 @@ private Q_SLOTS:
         QCOMPARE(f.requests(QStringLiteral("messageRedirect")).first(),
             QStringLiteral("messageRedirect folder=%1 uid=%2 markRedirected=yes [To:carol@example.test]")
                 .arg(Mailbox::fetchViewName(QStringLiteral("INBOX")), QString::number(email->uid())));
+    }
+
+    void spamReportsRedirectThenMoveToJunk()
+    {
+        // Given a server that names a spam address but no not-spam address,
+        const QString strings = XIMSSStrings::stringsFilePath(f.agent->getConnectionInfo());
+        QVERIFY(AppUtils::FileSystem::createFileWithData(
+            strings, "<strings><string name=\"SpamFalseNegativeReportEmail\">spam@example.test</string></strings>"));
+        auto junk = f.stored(QStringLiteral("Junk"));
+        auto inbox = f.stored();
+        menu->setEmails({ junk, inbox });
+        QVERIFY(menu->action(EmailMenu::MarkAsSpam)->isVisible());
+        QVERIFY(menu->action(EmailMenu::MarkAsSpam)->isEnabled());
+        QVERIFY(!menu->action(EmailMenu::MarkAsNotSpam)->isVisible());
+        // when the selection is reported as spam and as not spam,
+        trigger(EmailMenu::MarkAsNotSpam);
+        trigger(EmailMenu::MarkAsSpam);
+        // then only the message outside Junk is redirected, unmarked, and then moved to Junk.
+        QTRY_COMPARE(f.requests(QStringLiteral("messageMove")).size(), 1);
+        QFile::remove(strings);
+        QCOMPARE(f.requests(QStringLiteral("messageRedirect")),
+            QStringList { QStringLiteral("messageRedirect folder=%1 uid=%2 markRedirected=no [To:spam@example.test]")
+                              .arg(Mailbox::fetchViewName(QStringLiteral("INBOX")), QString::number(inbox->uid())) });
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Junk")).messages.size(), 2);
+        QCOMPARE(f.serverMailbox(QStringLiteral("INBOX")).messages.size(), 0);
     }
 
     void tagChipsToggleTheTagOfTheFirstMessage()
