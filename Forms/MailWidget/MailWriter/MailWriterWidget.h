@@ -1,9 +1,15 @@
 #pragma once
 
-// Stand-in of the composer window, reduced to the entry that the mail reader's link
-// handling fills: recipients, subject, body and attachments. The composer replaces it.
+// Stand-in of the composer window until the composer lands: it keeps what it was asked to
+// compose (the mode and its source messages, recipients, subject, body and attachments), so
+// that the menus and entry points that open it can be built and checked.
 
+#include "Mail/Address.h"
+#include "Mail/EMail.h"
+
+#include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
@@ -12,6 +18,8 @@ class MailWriterWidget : public QWidget
     Q_OBJECT
 
 public:
+    enum class Mode { None, New, Draft, Reply, ReplyAll, Forward, ForwardInline };
+
     /// A new composer window, top level when @p parent is null; not yet shown.
     static MailWriterWidget* createMailWriterWidget(QWidget* parent);
     /// The windows created so far that still exist (the composer controller's list).
@@ -23,7 +31,18 @@ public:
     void appendBcc(const QStringList& addresses);
     void setSubject(const QString& subject) { m_subject = subject; }
     /// Starts a new message with @p body as its HTML.
-    void setNew(const QString& body) { m_body = body; }
+    void setNew(const QString& body)
+    {
+        m_mode = Mode::New;
+        m_body = body;
+    }
+    void setDraft(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::Draft, { email }); }
+    void setReply(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::Reply, { email }); }
+    void setReplyAll(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::ReplyAll, { email }); }
+    void setForward(const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails) { setSources(Mode::Forward, emails); }
+    void setForwardInline(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::ForwardInline, { email }); }
+    void setRecallMessageId(const QString& messageId) { m_recallMessageId = messageId; }
+    void setAddressTo(const Kestrune::Mail::AddressCollection& addresses) { m_addressTo = addresses; }
     void addAttachments(const QStringList& paths) { m_attachments += paths; }
 
     QStringList to() const { return m_to; }
@@ -32,10 +51,24 @@ public:
     QString subject() const { return m_subject; }
     QString body() const { return m_body; }
     QStringList attachments() const { return m_attachments; }
+    Mode mode() const { return m_mode; }
+    QList<QSharedPointer<Kestrune::Mail::EMail>> sources() const { return m_sources; }
+    QString recallMessageId() const { return m_recallMessageId; }
+    Kestrune::Mail::AddressCollection addressTo() const { return m_addressTo; }
+    QStringList appendedTo() const { return m_to; }
 
 private:
     explicit MailWriterWidget(QWidget* parent);
+    void setSources(Mode mode, const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails)
+    {
+        m_mode = mode;
+        m_sources = emails;
+    }
 
+    Mode m_mode = Mode::None;
+    QList<QSharedPointer<Kestrune::Mail::EMail>> m_sources;
+    QString m_recallMessageId;
+    Kestrune::Mail::AddressCollection m_addressTo;
     QStringList m_to;
     QStringList m_cc;
     QStringList m_bcc;

@@ -568,3 +568,12 @@ void MailManager::emitDbError(const QSqlError& sqlError)
     KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
     Q_EMIT error(createDefaultNotifycationDbError(info));
 }
+
+void MailManager::setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& folders)
+{
+    for (const auto& folder : folders) {
+        if (folder && !hasMailbox(folder->fullName())) {
+            onMailboxAdded(folder);
+        }
+    }
+}

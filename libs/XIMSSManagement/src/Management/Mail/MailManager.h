@@ -113,6 +113,10 @@ public:
     /// Restarts the body download of every folder back to the configured interval.
     void fetchDetailsUntil();
     /// Empties the folder on the server (only while connected and the folder is known).
+    /// Takes @p folders as the account's folder list without asking the server, as the list
+    /// of an account that is not signed in: each folder not known yet gets its reader and is
+    /// reported through mailboxAdded(). For fixtures without a server.
+    void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& folders);
     void clean(const QString& folder);
 
     /// Asks the server to create the Drafts, Sent, Junk and Trash folders that the settings

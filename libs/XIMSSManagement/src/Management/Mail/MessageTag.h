@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
@@ -71,3 +72,5 @@ private:
 uint qHash(const MessageTag& tag, uint seed = 0);
 
 } // namespace Kestrune::Mail
+
+Q_DECLARE_METATYPE(Kestrune::Mail::MessageTag)

@@ -245,3 +245,109 @@ bool EmailLocalStorageSystem::storeEmails(
     }
     return true;
 }
+
+bool EmailLocalStorageSystem::isLocalEmail(QSharedPointer<Kestrune::Mail::EMail> email)
+{
+    return email && email->getObjectState() == Kestrune::Environment::osIgnoreSync;
+}
+
+namespace {
+
+bool writeRow(QSqlDatabase db, const QSharedPointer<Kestrune::Mail::EMail>& email)
+{
+    MailDbProvider provider(db);
+    if (!provider.update(email)) {
+        qCritical().noquote() << provider.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EmailLocalStorageSystem::removeLocalEmail(QSharedPointer<Kestrune::Mail::EMail> email)
+{
+    if (!email) {
+        return false;
+    }
+    MailDbProvider provider(database());
+    if (!provider.remove(email)) {
+        qCritical().noquote() << provider.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool EmailLocalStorageSystem::addFlags(QSharedPointer<Kestrune::Mail::EMail> email, Kestrune::Mail::EMailFlags flags)
+{
+    if (!email) {
+        return false;
+    }
+    email->addFlags(flags);
+    return writeRow(database(), email);
+}
+
+bool EmailLocalStorageSystem::removeFlags(QSharedPointer<Kestrune::Mail::EMail> email, Kestrune::Mail::EMailFlags flags)
+{
+    if (!email) {
+        return false;
+    }
+    email->removeFlags(flags);
+    return writeRow(database(), email);
+}
+
+bool EmailLocalStorageSystem::addCustomFlags(
+    QSharedPointer<Kestrune::Mail::EMail> email, const QVector<Kestrune::Mail::MessageTag>& tags)
+{
+    if (!email) {
+        return false;
+    }
+    email->addCustomFlags(tags);
+    return writeRow(database(), email);
+}
+
+bool EmailLocalStorageSystem::removeCustomFlags(
+    QSharedPointer<Kestrune::Mail::EMail> email, const QVector<Kestrune::Mail::MessageTag>& tags)
+{
+    if (!email) {
+        return false;
+    }
+    email->removeCustomFlags(tags);
+    return writeRow(database(), email);
+}
+
+bool EmailLocalStorageSystem::moveEmails(
+    const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName)
+{
+    bool ok = true;
+    for (const auto& email : emails) {
+        if (email) {
+            const QString old = email->getMailboxName();
+            email->setMailboxName(fullName);
+            if (!writeRow(database(), email)) {
+                email->setMailboxName(old);
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+bool EmailLocalStorageSystem::copyEmails(
+    const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName)
+{
+    MailDbProvider provider(database());
+    bool ok = true;
+    for (const auto& email : emails) {
+        if (email) {
+            auto copy = QSharedPointer<Kestrune::Mail::EMail>::create(*email);
+            copy->setIID(-1);
+            copy->setMailboxName(fullName);
+            if (!provider.insert(copy)) {
+                qCritical().noquote() << provider.lastError().text();
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}

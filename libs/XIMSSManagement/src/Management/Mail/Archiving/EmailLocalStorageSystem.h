@@ -2,7 +2,9 @@
 
 #include "Mail/EMail.h"
 class BaseMailboxItem;
+#include "Mail/EMailFlag.h"
 #include "Mail/Mailbox.h"
+#include "Mail/MessageTag.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -51,6 +53,22 @@ public:
     /// Writes copies of @p emails into the archive folder @p fullName and reads each back;
     /// false when any of them is not stored completely, in which case none is kept.
     bool storeEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName);
+    // The message changes of the mail page, in their smallest form: each writes the
+    // message's row of the archive and changes the message in memory.
+
+    /// Whether the message lives in the archive (object state 7).
+    static bool isLocalEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// Deletes the message's row; false when the archive cannot be written.
+    bool removeLocalEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    bool addFlags(QSharedPointer<Kestrune::Mail::EMail> email, Kestrune::Mail::EMailFlags flags);
+    bool removeFlags(QSharedPointer<Kestrune::Mail::EMail> email, Kestrune::Mail::EMailFlags flags);
+    bool addCustomFlags(QSharedPointer<Kestrune::Mail::EMail> email, const QVector<Kestrune::Mail::MessageTag>& tags);
+    bool removeCustomFlags(
+        QSharedPointer<Kestrune::Mail::EMail> email, const QVector<Kestrune::Mail::MessageTag>& tags);
+    /// Moves archived messages into the archive folder @p fullName.
+    bool moveEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName);
+    /// Copies archived messages into the archive folder @p fullName as new rows.
+    bool copyEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails, const QString& fullName);
 
 Q_SIGNALS:
     void mailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);

@@ -1,0 +1,167 @@
+// Replies, forwards and conversions of the e-mail action menu.
+
+#include "MailWidget/DecomposeEmail.h"
+#include "MailWidget/EmailMenu.h"
+#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "MailWidget/StandIns/EventComposerDialog.h"
+#include "MailWidget/StandIns/TaskComposeSdk.h"
+
+#include "UtilityClasses/StyledMessageBox.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailSettings.h"
+#include "Mail/Rules/MailRule.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QtCore/QDebug>
+#include <QtGui/QTextDocument>
+
+using Kestrune::Mail::Address;
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::MIME;
+
+std::tuple<QString, int, QString, QString, QVector<Address>, QVector<MIME>> DecomposeEmail(const EMail& email)
+{
+    QString body;
+    const auto html = email.getMIME().get(MimeType::Text, MimeSubtype::Html);
+    if (!html.isEmpty()) {
+        QByteArray bytes = html.first().value();
+        const int zero = bytes.indexOf('\0');
+        if (zero >= 0) {
+            bytes.truncate(zero);
+        }
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(bytes));
+        body = document.toPlainText().trimmed();
+    }
+    QVector<Address> participants { email.getFrom() };
+    participants << email.getTo() << email.getCc() << email.getBcc();
+    QVector<MIME> attachments;
+    for (const auto& file : email.getFiles()) {
+        attachments << file.second;
+    }
+    return { email.getMailboxName(), email.uid(), email.getSubject(), body, participants, attachments };
+}
+
+void EmailMenu::onEmailReply()
+{
+    if (_emails.isEmpty()) {
+        return;
+    }
+    const auto email = _emails.first();
+    if (!email) {
+        qWarning() << "Current e-mail is null!";
+        return;
+    }
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    const auto replyTo = email->replyTo();
+    writer->setAddressTo(replyTo.isEmpty() ? Kestrune::Mail::AddressCollection { email->getFrom() } : replyTo);
+    writer->setReply(email);
+    writer->showNormal();
+}
+
+void EmailMenu::onEmailReplyAll()
+{
+    if (_emails.isEmpty()) {
+        return;
+    }
+    const auto email = _emails.first();
+    if (!email) {
+        qWarning() << "Current e-mail is null!";
+        return;
+    }
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    writer->setReplyAll(email);
+    writer->showNormal();
+}
+
+void EmailMenu::onEmailForward()
+{
+    if (_emails.isEmpty()) {
+        return;
+    }
+    if (_emails.size() > 1) {
+        const int answer = StyledMessageBox::question(parentWidget(), tr("Forwarding E-mails"),
+            tr("You have selected %n E-mails\nAre you sure you want to forward them?", nullptr, _emails.size()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return;
+        }
+    }
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    writer->setForward(QList<QSharedPointer<EMail>>(_emails.cbegin(), _emails.cend()));
+    writer->showNormal();
+}
+
+void EmailMenu::onEmailForwardInline()
+{
+    if (_emails.size() != 1) {
+        qInfo().noquote()
+            << QStringLiteral("Scope variable '': invalid size! Expected '1', received '%1'.").arg(_emails.size());
+        return;
+    }
+    const auto email = _emails.first();
+    if (!email) {
+        qWarning() << "Current e-mail is null!";
+        return;
+    }
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    writer->setForwardInline(email);
+    writer->showNormal();
+}
+
+void EmailMenu::onEmailForwardTopBtn()
+{
+    MailManager* manager = _agent ? MailManager::of(_agent) : nullptr;
+    const auto settings = manager ? manager->getSettings() : nullptr;
+    if (settings && settings->forwardInline()) {
+        onEmailForwardInline();
+    } else {
+        onEmailForward();
+    }
+}
+
+void EmailMenu::onCreateEvent()
+{
+    if (_emails.isEmpty()) {
+        return;
+    }
+    LIB_ASSERT(_agent, "_agent");
+    if (!_agent) {
+        return;
+    }
+    EventComposerDialog* dialog = EventComposerDialog::createEvent(_agent, nullptr);
+    dialog->setEmail(_emails.first());
+    dialog->show();
+}
+
+void EmailMenu::onCreateTask()
+{
+    if (_emails.isEmpty() || !_emails.first()) {
+        return;
+    }
+    const auto [folder, uid, subject, body, participants, attachments] = DecomposeEmail(*_emails.first());
+    TaskComposeSdk::Payload payload;
+    payload.subject = subject;
+    payload.description = body;
+    payload.participants = participants;
+    payload.folderName = folder;
+    payload.uid = uid;
+    payload.attachments = attachments;
+    TaskComposeSdk::Compose(payload);
+}
+
+void EmailMenu::onCreateMailRule()
+{
+    if (_emails.isEmpty() || !_emails.first()) {
+        return;
+    }
+    const auto email = _emails.first();
+    // The rule always carries the actions "Store in" and "Stop Processing", so it is never
+    // empty: the rule editor opens even for a message without subject or sender.
+    auto rule = QSharedPointer<MailRule>::create();
+    rule->setComment(email->getSubject());
+    Q_EMIT mailRuleRequested(rule);
+}

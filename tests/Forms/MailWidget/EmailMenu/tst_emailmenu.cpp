@@ -1,0 +1,756 @@
+// The e-mail action menu against the test server's mail store: which actions a selection
+// shows, and what the actions send to the server and write to the local tables.
+
+#include "EmailMenuActionsTestSupport.h"
+
+#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+
+#include "MailWidget/DecomposeEmail.h"
+#include "MailWidget/EmailMenu.h"
+#include "MailWidget/FolderPicker/EmailMoveWidget.h"
+#include "MailWidget/EmailSaveFileName.h"
+#include "MailWidget/MailRedirectSelectorDialog.h"
+#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "MailWidget/MessageTagWidgetAction.h"
+#include "Mail/Archiving/EmailExporter.h"
+#include "MailWidget/MailLabelWidget.h"
+
+#include <QtWidgets/QMenu>
+#include "MailWidget/StandIns/TaskComposeSdk.h"
+
+#include "Agent/XIMSSStrings.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/MailSettings.h"
+#include "Mail/Rules/MailRule.h"
+#include "Settings/PrefSettingsManager.h"
+#include "Utils/FileSystemUtils.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest>
+#include <QtWidgets/QFileDialog>
+
+using namespace EmailMenuTest;
+using Kestrune::Environment::ACLType;
+using Kestrune::Environment::ACLTypes;
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::Mailbox;
+using Kestrune::Mail::MailSettings;
+
+namespace {
+
+const QString SharedFolder = QStringLiteral("~bob/Shared");
+const QString LocalFolder = QStringLiteral("MRLN-LOCAL-MAILBOX/Archive");
+
+/// A message of @p folder with @p flags, not stored anywhere; local ones in state 7.
+QSharedPointer<EMail> message(const QString& folder, const QString& flags = QString(), bool local = false)
+{
+    auto email = QSharedPointer<EMail>::create();
+    email->setMailboxName(folder);
+    email->setSubject(QStringLiteral("Report"));
+    email->setFlagsString(flags);
+    email->setFrom(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+    email->setObjectState(local ? Kestrune::Environment::osIgnoreSync : Kestrune::Environment::osSynced);
+    return email;
+}
+
+/// "folder[:flags][@local]" items separated by ";".
+EmailMenu::Emails selection(const QString& text)
+{
+    EmailMenu::Emails emails;
+    for (QString item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const bool local = item.endsWith(QLatin1String("@local"));
+        item.remove(QStringLiteral("@local"));
+        const QString folder = item.section(QLatin1Char(':'), 0, 0);
+        emails << message(folder, item.section(QLatin1Char(':'), 1), local);
+    }
+    return emails;
+}
+
+QList<MailWriterWidget*> composers()
+{
+    QList<MailWriterWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* writer = qobject_cast<MailWriterWidget*>(widget)) {
+            found << writer;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class TestEmailMenu : public QObject
+{
+    Q_OBJECT
+
+private:
+    MailTest::Fixture f;
+    QWidget host;
+    EmailMenu* menu = nullptr;
+
+    PrefSettingsManager* prefs() const { return f.agent->getPlugin<PrefSettingsManager>(); }
+
+    bool setDeleteMethod(MailSettings::DeleteMethod method)
+    {
+        prefs()->setValue(QStringLiteral("DeleteMode"), MailSettings::DeleteMethodToString(method), false);
+        return QTest::qWaitFor([&]() { return f.manager->getSettings()->deleteMethod() == method; }, 5000);
+    }
+
+    /// A message in alice's local archive.
+    QSharedPointer<EMail> archived()
+    {
+        auto email = message(LocalFolder, QString(), true);
+        MailDbProvider provider(EmailLocalStorageSystem::instance()->database());
+        if (!provider.insert(email)) {
+            return nullptr;
+        }
+        return email;
+    }
+
+    int archivedCount() const { return EmailLocalStorageSystem::instance()->selectTotalEmails(LocalFolder); }
+
+    void trigger(EmailMenu::EmailAction type)
+    {
+        QAction* action = menu->action(type);
+        QVERIFY(action);
+        action->trigger();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(f.start());
+        auto shared = QSharedPointer<Mailbox>::create(SharedFolder);
+        shared->setSharedRights(ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Insert | ACLType::Write);
+        auto folders = f.manager->mailboxes();
+        folders << shared;
+        f.manager->setMailboxes(folders);
+        menu = EmailMenu::Create(&host);
+        menu->updateMenuByAgentChanged(f.agent.get());
+    }
+    void init()
+    {
+        f.reset();
+        QVERIFY(setDeleteMethod(MailSettings::MoveToTrash));
+        f.agent->getConnectionInfo()->setServerVersion(QStringLiteral("6.3"));
+        QSqlQuery(EmailLocalStorageSystem::instance()->database()).exec(QStringLiteral("DELETE FROM Mails;"));
+        qDeleteAll(composers());
+    }
+    void cleanupTestCase()
+    {
+        delete menu;
+        f.stop();
+    }
+
+    void catalogueCarriesEveryActionOnce()
+    {
+        const QMetaEnum names = QMetaEnum::fromType<EmailMenu::EmailAction>();
+        for (int i = 0; i < names.keyCount(); ++i) {
+            const auto type = EmailMenu::EmailAction(names.value(i));
+            QAction* action = menu->action(type);
+            QVERIFY2(action, names.key(i));
+            QCOMPARE(action->property("EmailActionType").toInt(), int(type));
+        }
+        QCOMPARE(menu->action(EmailMenu::MoveToServer)->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+        QCOMPARE(menu->action(EmailMenu::Delete)->shortcuts(),
+            (QList<QKeySequence> { QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace) }));
+    }
+
+    void selectionDecidesTheActions_data()
+    {
+        QTest::addColumn<QString>("emails");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("expected");
+        const int trash = MailSettings::MoveToTrash;
+        QTest::newRow("empty selection disables everything")
+            << QString() << trash << "6.3"
+            << "on:  | off: Reply ReplyAll Forward ForwardInline Redirect Tags Move email Copy email Save Print "
+               "OpenInternetMessage Delete(Move to trash) CreateEvent CreateTask CreateMailRule SearchBySubject";
+        QTest::newRow("one unread server message")
+            << "INBOX" << trash << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkSeen MarkFavorite Tags Move email Copy email "
+               "Save Print OpenInternetMessage Delete(Move to trash) CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject | off: ";
+        QTest::newRow("a message in the Trash is deleted, not moved")
+            << "Trash:Seen,Flagged" << trash << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkUnseen UnmarkFavorite Tags Move email Copy "
+               "email Save Print OpenInternetMessage Delete(Delete) CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject | off: ";
+        QTest::newRow("Junk without a spam address offers no report")
+            << "Junk" << trash << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkSeen MarkFavorite Tags Move email Copy email "
+               "Save Print OpenInternetMessage Delete(Move to trash) CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject | off: ";
+        QTest::newRow("deleting by mark follows the Deleted flag")
+            << "INBOX:Deleted" << int(MailSettings::Mark) << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkSeen MarkFavorite Tags Move email Copy email "
+               "Save Print OpenInternetMessage UnmarkToDelete CreateEvent CreateTask CreateMailRule SearchBySubject "
+               "| off: ";
+        QTest::newRow("deleting immediately is titled Delete")
+            << "INBOX:Seen" << int(MailSettings::Immediately) << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkUnseen MarkFavorite Tags Move email Copy "
+               "email Save Print OpenInternetMessage Delete(Delete) CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject | off: ";
+        QTest::newRow("shared folder without the seen and delete rights")
+            << SharedFolder << trash << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkFavorite Tags Copy email Save Print "
+               "OpenInternetMessage CreateEvent CreateTask CreateMailRule SearchBySubject | off: MarkSeen Move email "
+               "Delete(Move to trash)";
+        QTest::newRow("one shared message takes the delete right from the whole selection")
+            << "INBOX;" + SharedFolder << trash << "6.3"
+            << "on: Forward Redirect MarkFavorite Copy email | off: Reply ReplyAll ForwardInline MarkSeen Move "
+               "email Save Print OpenInternetMessage Delete(Move to trash) CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject";
+        QTest::newRow("a folder the manager does not know changes no right")
+            << "Nowhere" << trash << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkSeen MarkFavorite Tags Move email Copy email "
+               "Save Print OpenInternetMessage Delete(Move to trash) CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject | off: ";
+        QTest::newRow("recallable sent message on an old server")
+            << "Sent:Seen,RECALL" << trash << "6.3"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkUnseen MarkFavorite Tags Move email Copy "
+               "email Save Print OpenInternetMessage Delete(Move to trash) CreateEvent CreateTask CreateMailRule "
+               "Recall SearchBySubject | off: ";
+        QTest::newRow("server version for recall with several messages")
+            << "Sent:Seen,RECALL;Sent:Seen,RECALL" << trash << "6.4"
+            << "on: Forward Redirect MarkUnseen MarkFavorite Move email Copy email Delete(Move to trash) | off: "
+               "Reply ReplyAll ForwardInline Save Print OpenInternetMessage CreateEvent CreateTask CreateMailRule "
+               "Recall SearchBySubject";
+        QTest::newRow("one message outside Sent cannot be recalled on a new server")
+            << "INBOX:Seen,RECALL" << trash << "6.10"
+            << "on: Reply ReplyAll Forward ForwardInline Redirect MarkUnseen MarkFavorite Tags Move email Copy "
+               "email Save Print OpenInternetMessage Delete(Move to trash) CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject | off: ";
+        QTest::newRow("an unreadable version counts as old")
+            << "INBOX;INBOX" << trash << "unknown"
+            << "on: Forward Redirect MarkSeen MarkFavorite Move email Copy email Delete(Move to trash) | off: Reply "
+               "ReplyAll ForwardInline Save Print OpenInternetMessage CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject";
+        QTest::newRow("one local message")
+            << LocalFolder + "@local" << trash << "6.3"
+            << "on: Reply ReplyAll ForwardInline MarkFavorite Tags Move email Copy email Print Delete(Move to trash) "
+               "CreateEvent CreateMailRule | off: Forward Redirect MarkSeen Save OpenInternetMessage CreateTask "
+               "SearchBySubject";
+        QTest::newRow("local and server messages")
+            << "INBOX;" + LocalFolder + "@local" << trash << "6.3"
+            << "on: MarkFavorite Move email Copy email Delete(Move to trash) | off: Reply ReplyAll Forward "
+               "ForwardInline Redirect MarkSeen Save Print OpenInternetMessage CreateEvent CreateTask CreateMailRule "
+               "SearchBySubject";
+    }
+    void selectionDecidesTheActions()
+    {
+        QFETCH(QString, emails);
+        QFETCH(int, method);
+        QFETCH(QString, version);
+        QFETCH(QString, expected);
+        QVERIFY(setDeleteMethod(MailSettings::DeleteMethod(method)));
+        f.agent->getConnectionInfo()->setServerVersion(version);
+        menu->setEmails(selection(emails));
+        QCOMPARE(menuState(*menu), expected);
+    }
+
+    void deleteModePreferenceRetitlesAtOnce()
+    {
+        menu->setEmails(selection(QStringLiteral("INBOX")));
+        QCOMPARE(menu->action(EmailMenu::Delete)->text(), QStringLiteral("Move to trash"));
+        QVERIFY(setDeleteMethod(MailSettings::Immediately));
+        QTRY_COMPARE(menu->action(EmailMenu::Delete)->text(), QStringLiteral("Delete"));
+    }
+
+    void flagsRespectTheFolderRights()
+    {
+        // Given an unread message in INBOX and one in a shared folder without the Seen right,
+        auto inbox = f.stored();
+        auto shared = message(SharedFolder);
+        menu->setEmails({ shared, inbox });
+        // when both are marked read,
+        trigger(EmailMenu::MarkSeen);
+        // then only the INBOX message is marked on the server.
+        QTRY_COMPARE(f.requests(QStringLiteral("messageMark")).size(), 1);
+        const QString mark = f.requests(QStringLiteral("messageMark")).first();
+        QVERIFY2(mark.contains(QStringLiteral("[UID:%1]").arg(inbox->uid())), qPrintable(mark));
+        QTRY_VERIFY(
+            f.serverMailbox(QStringLiteral("INBOX")).find(inbox->uid())->flags.contains(QStringLiteral("Seen")));
+    }
+
+    void localFlagsStayLocal()
+    {
+        auto local = archived();
+        QVERIFY(local);
+        menu->setEmails({ local });
+        trigger(EmailMenu::MarkFavorite);
+        const auto stored = EmailLocalStorageSystem::instance()->selectLocalEmail(local->getIID());
+        QVERIFY(stored && stored->isFlagged());
+        QTest::qWait(100);
+        QCOMPARE(f.requests(QStringLiteral("messageMark")), QStringList());
+    }
+
+    void deleteFollowsTheDeleteMethod_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("server");
+        QTest::addColumn<int>("local");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("localLeft");
+        QTest::newRow("two server messages to the Trash ask nothing")
+            << int(MailSettings::MoveToTrash) << 2 << 0 << QString() << QString() << "messageRemove" << 2 << 0;
+        QTest::newRow("two server messages at once ask with the count")
+            << int(MailSettings::Immediately) << 2 << 0 << "Delete"
+            << "You have selected 2 E-mails\nAre you sure you want to delete them from server?"
+            << "messageRemove" << 2 << 0;
+        QTest::newRow("one server message at once, cancelled")
+            << int(MailSettings::Immediately) << 1 << 0 << "Cancel"
+            << "Are you sure you want to delete this E-mail from server?"
+            << "messageRemove" << 0 << 0;
+        QTest::newRow("marking with a local message asks the mixed text without the server part")
+            << int(MailSettings::Mark) << 2 << 1 << "Delete"
+            << "You chose 3 mails for deleting.\n\nThere are 1 local mails among them.\nLocal mails will be deleted "
+               "permanently."
+            << "messageMark" << 2 << 0;
+        QTest::newRow("mixed at once names the server messages too")
+            << int(MailSettings::Immediately) << 1 << 2 << "Delete"
+            << "You chose 3 mails for deleting.\n\nThere are 2 local mails among them.\nLocal mails will be deleted "
+               "permanently.\n\nThere are 1 server E-mails\nAre you sure you want to delete them from server?"
+            << "messageRemove" << 1 << 0;
+        QTest::newRow("one local message") << int(MailSettings::MoveToTrash) << 0 << 1 << "Delete"
+                                           << "You chose local mail for deleting.\nThis operation cannot be undone."
+                                           << "messageRemove" << 0 << 0;
+        QTest::newRow("cancelled local messages stay")
+            << int(MailSettings::MoveToTrash) << 0 << 2 << "Cancel"
+            << "You chose 2 local mails for deleting.\nThis operation cannot be undone."
+            << "messageRemove" << 0 << 2;
+    }
+    void deleteFollowsTheDeleteMethod()
+    {
+        QFETCH(int, method);
+        QFETCH(int, server);
+        QFETCH(int, local);
+        QFETCH(QString, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, request);
+        QFETCH(int, requests);
+        QFETCH(int, localLeft);
+        QVERIFY(setDeleteMethod(MailSettings::DeleteMethod(method)));
+        EmailMenu::Emails emails;
+        for (int i = 0; i < local; ++i) {
+            emails << archived();
+        }
+        for (int i = 0; i < server; ++i) {
+            emails << f.stored();
+        }
+        menu->setEmails(emails);
+        auto seen = std::make_shared<SeenBox>();
+        if (!question.isEmpty()) {
+            answerBox(seen, answer);
+        }
+        trigger(EmailMenu::Delete);
+        QCOMPARE(seen->shown, !question.isEmpty());
+        if (seen->shown) {
+            QCOMPARE(seen->title, QStringLiteral("Confirm Deletion"));
+            QCOMPARE(seen->text, question);
+            QCOMPARE(seen->buttons, (QStringList { QStringLiteral("Delete"), QStringLiteral("Cancel") }));
+            QCOMPARE(seen->escapeButton, QStringLiteral("Cancel"));
+        }
+        QTRY_COMPARE(f.requests(request).size(), requests);
+        QTest::qWait(100);
+        QCOMPARE(f.requests(request).size(), requests);
+        QCOMPARE(archivedCount(), localLeft);
+        if (request == QLatin1String("messageMark")) {
+            for (const QString& mark : f.requests(request)) {
+                QVERIFY2(mark.contains(QStringLiteral("Deleted")), qPrintable(mark));
+            }
+        }
+    }
+
+    void markingADeletedMessageClearsTheFlag()
+    {
+        QVERIFY(setDeleteMethod(MailSettings::Mark));
+        auto email = f.stored(QStringLiteral("INBOX"), { QStringLiteral("Deleted") });
+        menu->setEmails({ email });
+        trigger(EmailMenu::Delete);
+        QTRY_VERIFY(
+            !f.serverMailbox(QStringLiteral("INBOX")).find(email->uid())->flags.contains(QStringLiteral("Deleted")));
+    }
+
+    void missingTrashDeletesNothing()
+    {
+        prefs()->setValue(QStringLiteral("TrashBox"), QStringLiteral("Bin"), false);
+        QTRY_COMPARE(f.manager->getSettings()->getTrashboxName(), QStringLiteral("Bin"));
+        auto email = f.stored();
+        menu->setEmails({ email });
+        auto seen = std::make_shared<SeenBox>();
+        answerBox(seen, QStringLiteral("OK"));
+        trigger(EmailMenu::Delete);
+        prefs()->setValue(QStringLiteral("TrashBox"), QStringLiteral("Trash"), false);
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->title, QStringLiteral("Removed E-mail Mailbox is not set"));
+        QVERIFY(seen->text.contains(QStringLiteral("Mailbox 'Bin' most likely has been renamed or removed.")));
+        QTest::qWait(100);
+        QCOMPARE(f.requests(QStringLiteral("messageRemove")), QStringList());
+        QTRY_COMPARE(f.manager->getSettings()->getTrashboxName(), QStringLiteral("Trash"));
+    }
+
+    void moveAndCopyBetweenServerFolders()
+    {
+        auto moved = f.stored();
+        auto copied = f.stored();
+        auto stays = f.stored(QStringLiteral("Junk"));
+        menu->moveOrCopyEmails({ moved, stays }, QStringLiteral("Junk"), true);
+        menu->moveOrCopyEmails({ copied }, QStringLiteral("Junk"), false);
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Junk")).messages.size(), 3);
+        QCOMPARE(f.requests(QStringLiteral("messageMove")).size(), 1);
+        QCOMPARE(f.requests(QStringLiteral("messageCopy")).size(), 1);
+        QCOMPARE(f.serverMailbox(QStringLiteral("INBOX")).messages.size(), 1);
+    }
+
+    void movingOutOfASharedFolderNeedsTheDeleteRight()
+    {
+        auto shared = message(SharedFolder);
+        shared->setUID(7);
+        menu->moveOrCopyEmails({ shared }, QStringLiteral("Junk"), true);
+        QTest::qWait(200);
+        QCOMPARE(f.requests(QStringLiteral("messageMove")), QStringList());
+    }
+
+    void movingToANewServerFolderCreatesItFirst()
+    {
+        auto email = f.stored();
+        menu->setEmails({ email });
+        answerDialog<EmailMoveWidget>(QStringLiteral("Projects"));
+        trigger(EmailMenu::MoveToServer);
+        QTRY_COMPARE(f.requests(QStringLiteral("messageMove")).size(), 1);
+        QCOMPARE(f.requests(QStringLiteral("mailboxCreate")).size(), 1);
+        QVERIFY(f.requests(QStringLiteral("messageMove")).first().contains(QStringLiteral("Projects")));
+        QVERIFY(f.manager->hasMailbox(QStringLiteral("Projects")));
+    }
+
+    void movingToALocalFolderExportsServerMessages()
+    {
+        auto server = f.stored();
+        auto local = archived();
+        const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/Kept");
+        menu->moveOrCopyEmails({ server, local }, target, true);
+        // The archived message moves at once; the server's is exported into the archive.
+        QTRY_COMPARE(EmailLocalStorageSystem::instance()->selectTotalEmails(target), 2);
+        QCOMPARE(f.requests(QStringLiteral("messageMove")), QStringList());
+    }
+
+    void emlFileNames_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("colons are left out") << "Re: plan: v2"
+                                             << "Re plan v2.eml";
+        QTest::newRow("path separators") << "../../etc/passwd"
+                                         << "etcpasswd.eml";
+        QTest::newRow("backslashes") << "a\\b"
+                                     << "ab.eml";
+        QTest::newRow("reserved characters") << "a*b?c\"d<e>f|g"
+                                             << "abcdefg.eml";
+        QTest::newRow("control characters") << QStringLiteral("a\tb\nc") + QChar(0) + "d"
+                                            << "abcd.eml";
+        QTest::newRow("leading dots and spaces") << " ..hidden"
+                                                 << "hidden.eml";
+        QTest::newRow("trailing dots and spaces") << "name. . "
+                                                  << "name.eml";
+        QTest::newRow("empty subject") << ""
+                                       << "message.eml";
+        QTest::newRow("nothing usable") << " .:/ "
+                                        << "message.eml";
+        QTest::newRow("unicode is kept") << QStringLiteral("Grüße 😀") << QStringLiteral("Grüße 😀.eml");
+    }
+    void emlFileNames()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, expected);
+        QCOMPARE(EmailSaveFileName::fromSubject(subject), expected);
+    }
+
+    void longSubjectsFitAFileName()
+    {
+        const char32_t smile = 0x1F600;
+        QString subject = QStringLiteral("a");
+        for (int i = 0; i < 300; ++i) {
+            subject += QString::fromUcs4(&smile, 1);
+        }
+        const QString name = EmailSaveFileName::fromSubject(subject);
+        QVERIFY(name.endsWith(QLatin1String(".eml")));
+        QVERIFY(name.toUtf8().size() <= 255);
+        // No surrogate pair is cut in half.
+        QCOMPARE(QString::fromUtf8(name.toUtf8()), name);
+    }
+
+    void emlSuffixIgnoresCase_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower case") << "/x/a.eml"
+                                    << "/x/a.eml";
+        QTest::newRow("upper case") << "/x/a.EML"
+                                    << "/x/a.EML";
+        QTest::newRow("other suffix") << "/x/a.txt"
+                                      << "/x/a.txt.eml";
+        QTest::newRow("no suffix") << "/x/a"
+                                   << "/x/a.eml";
+    }
+    void emlSuffixIgnoresCase()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(EmailSaveFileName::withEmlSuffix(path), expected);
+    }
+
+    void savingSeveralMessagesNeverOverwrites()
+    {
+        QTemporaryDir target;
+        QVERIFY(target.isValid());
+        QVERIFY(AppUtils::FileSystem::createFileWithData(target.filePath(QStringLiteral("Report.eml")), "mine"));
+        menu->setEmails({ f.stored(), f.stored() });
+        const QString folder = target.path();
+        whenModal<QFileDialog>([folder](QFileDialog* dialog) {
+            dialog->setDirectory(folder);
+            dialog->selectFile(folder);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        trigger(EmailMenu::Save);
+        const QString first = target.filePath(QStringLiteral("Report (1).eml"));
+        const QString second = target.filePath(QStringLiteral("Report (2).eml"));
+        QTRY_VERIFY(AppUtils::FileSystem::rawFileContent(first).contains("Subject: Report"));
+        QTRY_VERIFY(AppUtils::FileSystem::rawFileContent(second).contains("Subject: Report"));
+        QCOMPARE(
+            AppUtils::FileSystem::rawFileContent(target.filePath(QStringLiteral("Report.eml"))), QByteArray("mine"));
+    }
+
+    void savingOneMessageAppendsTheSuffixWithoutOverwriting()
+    {
+        QTemporaryDir target;
+        QVERIFY(target.isValid());
+        QVERIFY(AppUtils::FileSystem::createFileWithData(target.filePath(QStringLiteral("x.txt.eml")), "mine"));
+        menu->setEmails({ f.stored() });
+        const QString chosen = target.filePath(QStringLiteral("x.txt"));
+        whenModal<QFileDialog>([chosen](QFileDialog* dialog) {
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        trigger(EmailMenu::Save);
+        QTRY_COMPARE(QDir(target.path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(
+            AppUtils::FileSystem::rawFileContent(target.filePath(QStringLiteral("x.txt.eml"))), QByteArray("mine"));
+        QVERIFY(!QFile::exists(chosen));
+        const QStringList files = QDir(target.path()).entryList(QDir::Files);
+        QString other;
+        for (const QString& file : files) {
+            if (file != QLatin1String("x.txt.eml")) {
+                other = file;
+            }
+        }
+        QVERIFY2(EmailSaveFileName::hasEmlSuffix(other), qPrintable(other));
+        QTRY_VERIFY(AppUtils::FileSystem::rawFileContent(target.filePath(other)).contains("Subject: Report"));
+    }
+
+    void recallAsksWithoutADestructiveDefault()
+    {
+        auto sent = f.stored(QStringLiteral("Sent"), { QStringLiteral("Seen"), QStringLiteral("RECALL") });
+        menu->setEmails({ sent });
+        auto seen = std::make_shared<SeenBox>();
+        answerBox(seen, QStringLiteral("Cancel"));
+        trigger(EmailMenu::Recall);
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->title, QStringLiteral("Recall email?"));
+        QCOMPARE(seen->buttons, (QStringList { QStringLiteral("Edit"), QStringLiteral("Recall"), "Cancel" }));
+        QCOMPARE(seen->defaultButton, QStringLiteral("Cancel"));
+        QCOMPARE(seen->escapeButton, QStringLiteral("Cancel"));
+        QTest::qWait(100);
+        QCOMPARE(f.requests(QStringLiteral("messageSubmit")), QStringList());
+        QVERIFY(composers().isEmpty());
+    }
+
+    void recallEditOpensAReplacement()
+    {
+        auto sent = f.stored(QStringLiteral("Sent"), { QStringLiteral("Seen"), QStringLiteral("RECALL") });
+        menu->setEmails({ sent });
+        auto seen = std::make_shared<SeenBox>();
+        answerBox(seen, QStringLiteral("Edit"));
+        trigger(EmailMenu::Recall);
+        QCOMPARE(composers().size(), 1);
+        MailWriterWidget* writer = composers().first();
+        QCOMPARE(writer->subject(), QStringLiteral("Recall: Report"));
+        QCOMPARE(writer->recallMessageId(), sent->getMessageId());
+        QCOMPARE(writer->addressTo(), sent->getTo());
+        QCOMPARE(writer->mode(), MailWriterWidget::Mode::New);
+    }
+
+    void replyAddressesTheReplyToOrTheSender_data()
+    {
+        QTest::addColumn<QString>("replyTo");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("without Reply-To") << QString() << "Bob <bob@example.test>";
+        QTest::newRow("with Reply-To") << "list@example.test,carol@example.test"
+                                       << "list@example.test,carol@example.test";
+    }
+    void replyAddressesTheReplyToOrTheSender()
+    {
+        QFETCH(QString, replyTo);
+        QFETCH(QString, expected);
+        auto email = message(QStringLiteral("INBOX"));
+        if (!replyTo.isEmpty()) {
+            email->setReplyTo(replyTo);
+        }
+        menu->setEmails({ email });
+        trigger(EmailMenu::Reply);
+        QCOMPARE(composers().size(), 1);
+        QCOMPARE(composers().first()->mode(), MailWriterWidget::Mode::Reply);
+        QCOMPARE(composers().first()->addressTo().toString(), expected);
+    }
+
+    void forwardingSeveralAsksFirst()
+    {
+        menu->setEmails(selection(QStringLiteral("INBOX;INBOX;INBOX")));
+        auto seen = std::make_shared<SeenBox>();
+        answerBox(seen, QStringLiteral("&No"));
+        trigger(EmailMenu::Forward);
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->title, QStringLiteral("Forwarding E-mails"));
+        QVERIFY(seen->text.contains(QLatin1String("You have selected 3 E-mails")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(composers().isEmpty());
+
+        menu->setEmails(selection(QStringLiteral("INBOX")));
+        trigger(EmailMenu::Forward);
+        QCOMPARE(composers().size(), 1);
+        QCOMPARE(composers().first()->mode(), MailWriterWidget::Mode::Forward);
+    }
+
+    void forwardInlineTakesExactlyOneMessage()
+    {
+        menu->setEmails(selection(QStringLiteral("INBOX;INBOX")));
+        menu->onEmailForwardInline();
+        QVERIFY(composers().isEmpty());
+        menu->setEmails(selection(QStringLiteral("INBOX")));
+        menu->onEmailForwardInline();
+        QCOMPARE(composers().size(), 1);
+        QCOMPARE(composers().first()->subject(), QStringLiteral("Fwd: Report"));
+    }
+
+    void taskTakesTheMessageApart()
+    {
+        auto email = message(QStringLiteral("INBOX"));
+        email->setTo(QStringLiteral("alice@example.test,carol@example.test"));
+        email->setUID(42);
+        email->appendMime(Kestrune::Mail::MIME::asData(
+            MimeType::Text, MimeSubtype::Plain, QByteArrayLiteral("Plain only."), QStringLiteral("utf-8")));
+        TaskComposeSdk::Payload received;
+        TaskComposeSdk::Register([&received](const TaskComposeSdk::Payload& payload) { received = payload; });
+        menu->setEmails({ email });
+        trigger(EmailMenu::CreateTask);
+        TaskComposeSdk::Register({});
+        QCOMPARE(received.subject, QStringLiteral("Report"));
+        QCOMPARE(received.description, QString());
+        QCOMPARE(received.uid, 42);
+        QCOMPARE(received.folderName, QStringLiteral("INBOX"));
+        QStringList participants;
+        for (const auto& address : received.participants) {
+            participants << address.getPeer();
+        }
+        QCOMPARE(participants, (QStringList { "bob@example.test", "alice@example.test", "carol@example.test" }));
+
+        static const char html[] = "<p>Hello <b>team</b></p>\0tail";
+        email->appendMime(Kestrune::Mail::MIME::asData(
+            MimeType::Text, MimeSubtype::Html, QByteArray(html, sizeof(html) - 1), QStringLiteral("utf-8")));
+        QCOMPARE(std::get<3>(DecomposeEmail(*email)), QStringLiteral("Hello team"));
+    }
+
+    void ruleAndSearchComeFromTheFirstMessage()
+    {
+        auto email = message(QStringLiteral("INBOX"));
+        email->setSubject(QString());
+        QSignalSpy rules(menu, &EmailMenu::mailRuleRequested);
+        QSignalSpy searches(menu, &EmailMenu::subjectToSearch);
+        menu->setEmails({ email });
+        trigger(EmailMenu::CreateMailRule);
+        trigger(EmailMenu::SearchBySubject);
+        QCOMPARE(rules.count(), 1);
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(searches.first().first().toString(), QString());
+        menu->setEmails({});
+        menu->onSearchBySubject();
+        QCOMPARE(searches.count(), 1);
+    }
+
+    void redirectSendsToTheChosenRecipients()
+    {
+        auto email = f.stored();
+        menu->setEmails({ email });
+        answerDialog<MailRedirectSelectorDialog>(QString(""));
+        trigger(EmailMenu::Redirect);
+        QTest::qWait(100);
+        QCOMPARE(f.requests(QStringLiteral("messageRedirect")), QStringList());
+
+        answerDialog<MailRedirectSelectorDialog>(QStringLiteral("carol@example.test"));
+        trigger(EmailMenu::Redirect);
+        QTRY_COMPARE(f.requests(QStringLiteral("messageRedirect")).size(), 1);
+        QCOMPARE(f.requests(QStringLiteral("messageRedirect")).first(),
+            QStringLiteral("messageRedirect folder=%1 uid=%2 markRedirected=yes [To:carol@example.test]")
+                .arg(Mailbox::fetchViewName(QStringLiteral("INBOX")), QString::number(email->uid())));
+    }
+
+    void spamReportsRedirectThenMoveToJunk()
+    {
+        // Given a server that names a spam address but no not-spam address,
+        const QString strings = XIMSSStrings::stringsFilePath(f.agent->getConnectionInfo());
+        QVERIFY(AppUtils::FileSystem::createFileWithData(
+            strings, "<strings><string name=\"SpamFalseNegativeReportEmail\">spam@example.test</string></strings>"));
+        auto junk = f.stored(QStringLiteral("Junk"));
+        auto inbox = f.stored();
+        menu->setEmails({ junk, inbox });
+        QVERIFY(menu->action(EmailMenu::MarkAsSpam)->isVisible());
+        QVERIFY(menu->action(EmailMenu::MarkAsSpam)->isEnabled());
+        QVERIFY(!menu->action(EmailMenu::MarkAsNotSpam)->isVisible());
+        // when the selection is reported as spam and as not spam,
+        trigger(EmailMenu::MarkAsNotSpam);
+        trigger(EmailMenu::MarkAsSpam);
+        // then only the message outside Junk is redirected, unmarked, and then moved to Junk.
+        QTRY_COMPARE(f.requests(QStringLiteral("messageMove")).size(), 1);
+        QFile::remove(strings);
+        QCOMPARE(f.requests(QStringLiteral("messageRedirect")),
+            QStringList { QStringLiteral("messageRedirect folder=%1 uid=%2 markRedirected=no [To:spam@example.test]")
+                              .arg(Mailbox::fetchViewName(QStringLiteral("INBOX")), QString::number(inbox->uid())) });
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Junk")).messages.size(), 2);
+        QCOMPARE(f.serverMailbox(QStringLiteral("INBOX")).messages.size(), 0);
+    }
+
+    void tagChipsToggleTheTagOfTheFirstMessage()
+    {
+        const auto chips = menu->messageTagsQWidgetActions();
+        const auto tags = f.manager->getSettings()->allMessageTags();
+        QCOMPARE(chips.size(), tags.size());
+        if (chips.isEmpty()) {
+            QSKIP("the account has no tags");
+        }
+        auto email = f.stored();
+        menu->setEmails({ email });
+        QMenu holder;
+        holder.addAction(chips.first());
+        holder.show();
+        const auto hasTag = [&holder] {
+            auto* label = holder.findChild<MailLabelWidget*>();
+            return label && label->isChecked();
+        };
+        QVERIFY(!hasTag());
+        Q_EMIT chips.first()->clicked();
+        QTRY_COMPARE(f.requests(QStringLiteral("messageMark")).size(), 1);
+        QVERIFY(f.requests(QStringLiteral("messageMark")).first().contains(tags.first().name()));
+        QTRY_VERIFY(email->hasCustomFlag(tags.first()));
+        menu->setEmails({ email });
+        QVERIFY(hasTag());
+    }
+};
+
+QTEST_MAIN(TestEmailMenu)
+#include "tst_emailmenu.moc"
