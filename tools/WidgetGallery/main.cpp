@@ -1,6 +1,7 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
-//   WidgetGallery [--theme light|dark] [--page kit|controls|views|people|rights|print|signin|attachments|pickers]
+//   WidgetGallery [--theme light|dark] [--page
+//   kit|controls|views|people|rights|print|signin|attachments|pickers|mailview]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -11,6 +12,7 @@
 
 #include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
+#include "GalleryMailViewPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
 #include "GalleryPickersPage.h"
@@ -82,6 +84,10 @@ int main(int argc, char** argv)
 
     const QString page = parser.value(pageOption);
     const QString folder = parser.value(screenshotOption);
+    if (page == QLatin1String("mailview")) {
+        GalleryMailViewPage mailView;
+        return ShowGalleryPage(mailView, QSize(1000, 1100), folder, theme, page);
+    }
     if (page == QLatin1String("controls")) {
         GalleryControlsPage controls;
         return ShowGalleryPage(controls, QSize(1180, 980), folder, theme, page);
