@@ -570,6 +570,10 @@ void MailViewForm::setIcons()
 void MailViewForm::showEvent(QShowEvent* event)
 {
     setIcons();
+    // The view paints its own background (see paintEvent), so that its texts,
+    // drawn in the theme's text colours, stand on the theme's background.
+    setStyleSheet(QStringLiteral("MailViewForm { background-color: %1; }")
+                      .arg(ThemeManager::instance()->colorString(ColorName::BgLight)));
     QWidget::showEvent(event);
 }
 

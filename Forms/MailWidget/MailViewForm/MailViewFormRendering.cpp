@@ -139,7 +139,7 @@ QString MailViewForm::bodyHead()
 {
     return QStringLiteral(
         "<head><style>"
-        "div { font-family: 'Open Sans'; font-style: normal; font-weight: normal; font-size: 14px; }"
+        "div { font-family: 'Open Sans', sans-serif; font-style: normal; font-weight: normal; font-size: 14px; }"
         "p.mimeInfoHeader { font-family: monospace; text-align: center; }"
         "p.mimeInfoFooter { font-family: monospace; text-align: right; }"
         "blockquote[type=\"cite\"] { border-left: 2px solid #82939B; margin-left: 0px; padding-left: 8px; "

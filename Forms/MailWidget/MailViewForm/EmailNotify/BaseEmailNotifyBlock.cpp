@@ -16,7 +16,7 @@ BaseEmailNotifyBlock::BaseEmailNotifyBlock(QWidget* parent)
     const ThemeManager* theme = ThemeManager::instance();
     setStyleSheet(QStringLiteral("BaseEmailNotifyBlock { background: %1; border-radius: 6px; }"
                                  "QLabel { color: %2; }")
-                      .arg(theme->colorString(ColorName::BgLight), theme->colorString(ColorName::TxtMain)));
+                      .arg(theme->colorString(ColorName::BgMedium), theme->colorString(ColorName::TxtMain)));
     m_title->setTextFormat(Qt::PlainText);
     m_text->setTextFormat(Qt::PlainText);
     QFont bold = m_title->font();
