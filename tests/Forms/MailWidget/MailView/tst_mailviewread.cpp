@@ -12,6 +12,7 @@
 #include "Settings/GuiApplicationSettings.h"
 #include "StandIns/WebView.h"
 #include "Transactions/FolderMessages.h"
+#include "Transactions/FolderReadTransaction.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
@@ -179,6 +180,46 @@ private Q_SLOTS:
 
         QTest::qWait(1800);
         QCOMPARE(f.requests(QStringLiteral("messageMark")), QStringList());
+    }
+
+    // The read transaction hands each folder message with the message it carries,
+    // and completes without a function too.
+    void folderReadCarriesTheMessage()
+    {
+        auto email = delivered(exampleMail(QStringLiteral("plain.eml")));
+        QVERIFY(email);
+        for (const bool withFunction : { true, false }) {
+            QObject receiver;
+            bool done = false;
+            bool success = false;
+            QSharedPointer<EMail> carried;
+            QVector<QSharedPointer<EMail>> handed;
+            auto* read = new tran_FolderRead<EMail>(
+                Transaction::Normal, &receiver,
+                [&](Transaction* finished) {
+                    done = true;
+                    success = finished->isSuccess();
+                    carried = static_cast<tran_FolderRead<EMail>*>(finished)->item;
+                },
+                new OutMsg_FolderRead(
+                    Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), email->uid(), email->size()));
+            if (withFunction) {
+                read->function = [&handed](QSharedPointer<EMail> item, QSharedPointer<InMsg_FolderMessage> message) {
+                    QVERIFY(message);
+                    handed << item;
+                };
+            }
+            read->uid = email->uid();
+            read->item = email;
+            f.agent->startTransaction(read);
+            QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+            QVERIFY(success);
+            QCOMPARE(carried, email);
+            QCOMPARE(handed.size(), withFunction ? 1 : 0);
+            if (withFunction) {
+                QCOMPARE(handed.first(), email);
+            }
+        }
     }
 
     // Notice blocks stand below the header, the newest on top.
