@@ -5,8 +5,7 @@ list(APPEND MAIL_MODULE_SOURCES
     MailWriter/MailWriterWidget.h MailWriter/MailWriterWidget.cpp
     # stand-in of the shared contact card
     StandIns/ContactPreviewWidget.h StandIns/ContactPreviewWidget.cpp
-    # stand-in of the shell's notice-block base
-    MailViewForm/EmailNotify/BaseEmailNotifyBlock.h MailViewForm/EmailNotify/BaseEmailNotifyBlock.cpp
+    # the mail reader's notice blocks
     MailViewForm/EmailNotify/DeliveryNotify.h MailViewForm/EmailNotify/DeliveryNotify.cpp
     MailViewForm/EmailNotify/ReadRequestNotifyBlock.h MailViewForm/EmailNotify/ReadRequestNotifyBlock.cpp
     MailViewForm/EmailNotify/ShareNotifyBlock.h MailViewForm/EmailNotify/ShareNotifyBlock.cpp

@@ -1,3 +1,13 @@
 # Sources of the mail module: view group.
 list(APPEND MAIL_MODULE_SOURCES
+    MailViewForm/Ui_MailViewForm.h MailViewForm/Ui_MailViewForm.cpp
+    MailViewForm/MailViewForm.h MailViewForm/MailViewForm.cpp
+    MailViewForm/MailViewFormRendering.cpp
+    MailViewForm/EmailParticipant.h MailViewForm/EmailParticipant.cpp
+    MailViewForm/LimitedFlowLayout.h MailViewForm/LimitedFlowLayout.cpp
+    MailViewForm/LimitedParticipantFrame.h MailViewForm/LimitedParticipantFrame.cpp
+    MailViewForm/FullParticipantFrame.h MailViewForm/FullParticipantFrame.cpp
+    MailViewForm/Resources/MailViewForm.qrc
+    # Stand-in of the scheduled-delivery banner, until the composer provides it.
+    ScheduledMailWidgets/ScheduledMailViewWidget.h
 )

@@ -15,6 +15,7 @@
 #include "GalleryMailBodyPage.h"
 #include "GalleryMailFoldersPage.h"
 #include "GalleryMailListPage.h"
+#include "GalleryMailViewPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
 #include "GalleryPickersPage.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv)
 
     const QString page = parser.value(pageOption);
     const QString folder = parser.value(screenshotOption);
+    if (page == QLatin1String("mailview")) {
+        GalleryMailViewPage mailView;
+        return ShowGalleryPage(mailView, QSize(1000, 1100), folder, theme, page);
+    }
     if (page == QLatin1String("controls")) {
         GalleryControlsPage controls;
         return ShowGalleryPage(controls, QSize(1180, 980), folder, theme, page);

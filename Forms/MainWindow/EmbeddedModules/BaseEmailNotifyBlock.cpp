@@ -75,6 +75,8 @@ BaseEmailNotifyBlock::~BaseEmailNotifyBlock()
 
 void BaseEmailNotifyBlock::setText(const QString& title, const QString& text)
 {
+    m_title = title;
+    m_text = text;
     ui->labelTitle->setText(title);
     ui->labelTitle->setVisible(!title.isEmpty());
     ui->labelText->setText(text);
@@ -85,6 +87,7 @@ void BaseEmailNotifyBlock::setIcon(std::optional<LibFontAwesome::Glyph> glyph, c
 {
     if (!glyph)
         return;
+    m_glyph = glyph;
     ui->labelIcon->setIcon(*glyph, colour, LibFontAwesome::Style::Solid);
 }
 

@@ -56,6 +56,11 @@ public:
 
     QSize sizeHint() const override;
 
+    /// The glyph last set; none until one is.
+    std::optional<LibFontAwesome::Glyph> icon() const { return m_glyph; }
+    QString title() const { return m_title; }
+    QString text() const { return m_text; }
+
     const Ui_BaseEmailNotifyBlock& form() const { return *ui; }
 
 Q_SIGNALS:
@@ -68,4 +73,7 @@ protected:
 
 private:
     Ui_BaseEmailNotifyBlock* ui;
+    std::optional<LibFontAwesome::Glyph> m_glyph;
+    QString m_title;
+    QString m_text;
 };

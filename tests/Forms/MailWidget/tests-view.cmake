@@ -1,1 +1,12 @@
 # Tests of the mail module: view group.
+maerlune_add_test(tst_mailviewrendering
+    SOURCES MailView/tst_mailviewrendering.cpp MailView/MailViewTestSupport.h ../UtilityClasses/ControlsTestSupport.h
+    LIBS Maerlune::MailModule Maerlune::FormsCommon Maerlune::SDK Maerlune::ApplicationShell Maerlune::UtilityClasses
+         Maerlune::XIMSSTheme Maerlune::LibFontAwesome Qt5::Test)
+maerlune_add_test(tst_mailviewread
+    SOURCES MailView/tst_mailviewread.cpp MailView/MailViewTestSupport.h ../UtilityClasses/ControlsTestSupport.h
+            ../../MailCommands/Support/MailCommandsTestSupport.h
+    LIBS Maerlune::MailModule Maerlune::FormsCommon Maerlune::ApplicationShell Maerlune::XimssTestServer
+         Maerlune::XIMSSTheme Maerlune::LibFontAwesome Qt5::Test)
+target_compile_definitions(tst_mailviewread PRIVATE
+    EXAMPLE_MAIL_DIR="${PROJECT_SOURCE_DIR}/tools/XimssTestServer/example-mail")

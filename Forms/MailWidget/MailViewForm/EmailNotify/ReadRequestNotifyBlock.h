@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailWidget/MailViewForm/EmailNotify/BaseEmailNotifyBlock.h"
+#include "BaseEmailNotifyBlock.h"
 
 namespace Kestrune::Mail {
 class EMail;

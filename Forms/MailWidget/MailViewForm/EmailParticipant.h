@@ -1,0 +1,51 @@
+#pragma once
+
+#include "UtilityClasses/QLabelClickable.h"
+
+#include "Mail/Address.h"
+
+/// One clickable address of a message's recipients, coloured differently under the mouse.
+class EmailParticipant : public QLabelClickable
+{
+    Q_OBJECT
+
+public:
+    explicit EmailParticipant(QWidget* parent = nullptr);
+
+    /// Shows @p address (see displayText()); with @p addComma a "," follows it.
+    void setAddress(const Kestrune::Mail::Address& address, bool addComma);
+    Kestrune::Mail::Address address() const { return m_address; }
+    void updateStylesheet();
+
+    /// The text shown for an address: its display name (without surrounding
+    /// apostrophes), or the bare address when there is none or it is "none".
+    static QString displayText(const Kestrune::Mail::Address& address);
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHover(bool hover);
+
+    Kestrune::Mail::Address m_address;
+};
+
+/// The clickable sender line of the message view.
+class EmailSender : public QLabelClickable
+{
+    Q_OBJECT
+
+public:
+    explicit EmailSender(QWidget* parent = nullptr);
+
+    void setAddress(const Kestrune::Mail::Address& address);
+    Kestrune::Mail::Address address() const { return m_address; }
+    void updateStylesheet();
+
+Q_SIGNALS:
+    void addressClicked(const Kestrune::Mail::Address& address);
+
+private:
+    Kestrune::Mail::Address m_address;
+};

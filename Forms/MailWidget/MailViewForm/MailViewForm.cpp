@@ -1,0 +1,595 @@
+#include "MailViewForm/MailViewForm.h"
+
+#include "BaseEmailNotifyBlock.h"
+#include "MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
+#include "MailViewForm/EmailNotify/ShareNotifyBlock.h"
+#include "MailViewForm/EmailParticipant.h"
+#include "MailViewForm/FullParticipantFrame.h"
+#include "MailViewForm/LimitedParticipantFrame.h"
+#include "MailViewForm/Ui_MailViewForm.h"
+#include "MailWidget/WebViewLinkHandler.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/AgentSettings.h"
+#include "Agent/TrustedAddresses.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "LoadingWidget.h"
+#include "Mail/EMail.h"
+#include "Mail/EmailCommandMark.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailManager.h"
+#include "Mail/Mailbox.h"
+#include "Mail/MessageTag.h"
+#include "NotifyBlockFactory.h"
+#include "StandIns/WebView.h"
+#include "Transactions/FolderReadTransaction.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/ErrorMessageWidget.h"
+#include "UtilityClasses/FlowLayout.h"
+#include "UtilityClasses/QFontIconLabel.h"
+#include "UtilityClasses/SmimeUnlockWidget.h"
+#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Utils/AvatarGeneration.h"
+#include "Utils/MessageTagPixmap.h"
+#include "Utils/ThemeManager.h"
+
+#include <LibAssertion/ArgumentWarning.h>
+#include <LibAssertion/Assert.h>
+#include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/PopupMenu.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtWebKit/QWebSettings>
+#include <QtWebKitWidgets/QWebFrame>
+#include <QtWebKitWidgets/QWebPage>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QVBoxLayout>
+
+using Kestrune::Mail::EMail;
+using Kestrune::Mail::EMailFlag;
+
+namespace {
+enum Page { BodyPage = 0, UnlockPage = 1, PlaceholderPage = 2 };
+}
+
+// The view's resources live in a static library; make sure they are registered.
+static void initMailViewResources()
+{
+    static const bool done = []() {
+        Q_INIT_RESOURCE(MailViewForm);
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+MailViewForm::MailViewForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui_MailViewForm)
+{
+    initMailViewResources();
+    ui->setupUi(this);
+    ui->lblSubject->setObjectName(QStringLiteral("title"));
+    // Subjects, dates and counts come from mail: never read them as rich text.
+    ui->lblSubject->setTextFormat(Qt::PlainText);
+    ui->lblDateTime->setTextFormat(Qt::PlainText);
+    ui->lblAttachmentsCount->setTextFormat(Qt::PlainText);
+
+    ui->animation->setSize(40);
+    _tagLayout = new FlowLayout(ui->messageTagsWidget, 0, 2, 0);
+
+    // Mail bodies run no script and no plug-in, whatever the view's defaults are.
+    QWebSettings* settings = ui->emailView->page()->settings();
+    settings->setAttribute(QWebSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    ui->emailView->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    connect(ui->emailView->page(), &QWebPage::linkClicked, this, &MailViewForm::onLinkClicked);
+    connect(ui->emailView, &QWidget::customContextMenuRequested, this, &MailViewForm::onCustomContextMenuRequested);
+
+    setAgent(AgentManager::instance()->getCurrentAgent());
+
+    connect(ui->emailUnlock, &SmimeUnlockWidget::trySmimeUnlock, this, &MailViewForm::onSmimeUnlock);
+    connect(this, &MailViewForm::emailUnlocked, this, &MailViewForm::presentEmail, Qt::QueuedConnection);
+
+    connect(ui->lblSender, &EmailSender::addressClicked, this, &MailViewForm::showCard);
+    connect(ui->frameLimitedParticipant, &LimitedParticipantFrame::addressClicked, this, &MailViewForm::showCard);
+    connect(ui->frameFullParticipant, &FullParticipantFrame::addressClicked, this, &MailViewForm::showCard);
+
+    ui->frameLimitedParticipant->setLineLimit(2);
+    connect(ui->frameLimitedParticipant, &LimitedParticipantFrame::showMoreClicked, this, [this]() {
+        ui->frameLimitedParticipant->hide();
+        ui->frameFullParticipant->show();
+    });
+    connect(ui->frameFullParticipant, &FullParticipantFrame::hideClicked, this, [this]() {
+        ui->frameFullParticipant->hide();
+        ui->frameLimitedParticipant->show();
+    });
+    ui->frameFullParticipant->hide();
+
+    ui->errorWidget->hide();
+    ui->warningWidget->hide();
+    connect(ui->warningWidget, &WarningOutsideAddressDomainWidget::closed, ui->warningWidget, &QWidget::hide);
+    ui->attachmentsFrame->hide();
+
+    LibUi::WrapAsPopupMenu2(*ui->lblSubject);
+}
+
+MailViewForm::~MailViewForm()
+{
+    clearEmailContext();
+    stopReadTimer();
+    delete ui;
+}
+
+void MailViewForm::setAgent(Kestrune::Environment::XIMSSAgent* agent)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(_connections)) {
+        disconnect(connection);
+    }
+    _connections.clear();
+
+    if (agent) {
+        ui->attachmentsWidget->init(agent);
+    }
+    ui->emailUnlock->setAgent(agent);
+    _agent = agent;
+    if (!agent) {
+        return;
+    }
+    stopReadTimer();
+    MailManager* mailManager = MailManager::of(agent);
+    if (mailManager) {
+        _connections << connect(mailManager, &MailManager::emailUpdated, this, &MailViewForm::onEmailUpdated);
+    }
+    _connections << connect(
+        ui->attachmentsWidget, &AttachmentsContainerWidget::attachmentRemoved, this, &MailViewForm::onRemovedMime);
+}
+
+void MailViewForm::presentEmail(QSharedPointer<EMail> email)
+{
+    if (!email) {
+        LibAssertion::warnInputArgument("email", "' is null!");
+        return;
+    }
+    const int state = email->getObjectState();
+    ui->attachmentsWidget->setAttachmentsEditable(
+        state != Kestrune::Environment::osNone && state != Kestrune::Environment::osIgnoreSync);
+
+    // A new message ends a pending mark-as-read of the one shown before; the
+    // same message presented again (its details arrived) keeps it.
+    const bool sameMessage = _email && _email->getIID() == email->getIID();
+    if (!sameMessage) {
+        stopReadTimer();
+    }
+    const QPointer<QTimer> keptTimer = _readTimer;
+    _readTimer = nullptr;
+    clearEmailContext();
+    _readTimer = keptTimer;
+    _email = email;
+
+    showForeignDomainBannerIfNeeded();
+
+    ui->errorWidget->hide();
+    if (state == Kestrune::Environment::osError && _agent) {
+        if (MailManager* mailManager = MailManager::of(_agent)) {
+            const QVector<TransactionErrorInfo> errors
+                = MailOfflineChangesDbProvider(mailManager->getDbEngine()).selectTransactionErrorInfo(email->getIID());
+            if (!errors.isEmpty()) {
+                ui->errorWidget->setErrorText(errors);
+                ui->errorWidget->show();
+            }
+        }
+    }
+
+    setWindowTitle(email->getSubject());
+    ui->lblSubject->setText(email->getSubject());
+    ui->lblDateTime->setText(email->dateTime().toString(QStringLiteral("HH:mm, dd MMM yyyy")));
+    ui->lblSender->setAddress(email->getFrom());
+
+    ui->frameLimitedParticipant->show();
+    ui->frameLimitedParticipant->setParticipants(email);
+    ui->frameFullParticipant->setParticipants(email);
+    ui->frameFullParticipant->hide();
+
+    updateFromAvatar();
+    setFlags();
+    setNotifyWidget();
+    setSecurity();
+
+    if (email->getDetails().isEmpty()) {
+        ui->stackedWidget->setCurrentIndex(PlaceholderPage);
+        if (_agent) {
+            if (MailManager* mailManager = MailManager::of(_agent)) {
+                mailManager->fetchDetailsFor(email);
+            }
+        }
+        return;
+    }
+    if (email->isEncrypted() && !email->isDecrypted()) {
+        if (_agent && _agent->isSmimeUnlocked()) {
+            onSmimeUnlock();
+        } else {
+            ui->emailUnlock->resetForm();
+            ui->stackedWidget->setCurrentIndex(UnlockPage);
+        }
+        return;
+    }
+
+    ui->stackedWidget->setCurrentIndex(BodyPage);
+    ui->emailView->setHtml(QString(), QUrl());
+    const Kestrune::Mail::MimeCollection mimes = email->getMIME();
+    if (mimes.isEmpty()) {
+        qCritical() << "Failed to parse Email due to MIME collection being invalid or empty!";
+        return;
+    }
+    _bodyHtml = bodyHead() + mimeTreeToText(mimes, MimeType::None, MimeSubtype::None);
+    ui->emailView->setHtml(_bodyHtml, QUrl());
+    if (email->requestType() == 0) {
+        if (_agent) {
+            ui->attachmentsWidget->init(_agent, email);
+        }
+        ui->attachmentsWidget->setMimeAttachments(mimes);
+        ui->attachmentsFrame->setVisible(ui->attachmentsWidget->hasAttachments());
+    }
+}
+
+void MailViewForm::clearEmailContext()
+{
+    // Nothing is marked read that is no longer shown.
+    stopReadTimer();
+    _email.reset();
+    ui->frameLimitedParticipant->clear();
+    ui->frameFullParticipant->clear();
+    ui->frameLimitedParticipant->hide();
+    ui->frameFullParticipant->hide();
+    ui->emailView->setHtml(QString(), QUrl());
+    _bodyHtml.clear();
+    ui->lblSubject->clear();
+    ui->lblDateTime->clear();
+    removeNotifyWidget();
+    _calendarTextShown = false;
+    ui->attachmentsFrame->hide();
+    ui->attachmentsWidget->setMimeAttachments({});
+}
+
+QString MailViewForm::mainFrameHtml() const
+{
+    return ui->emailView->page()->mainFrame()->toHtml();
+}
+
+void MailViewForm::onEmailUpdated(QSharedPointer<EMail> email)
+{
+    if (!email) {
+        qWarning() << "Invalid email passed for display";
+        return;
+    }
+    if (!_email || _email->getIID() != email->getIID()) {
+        return;
+    }
+    if (ui->stackedWidget->currentIndex() == BodyPage) {
+        _email->setFlags(email->getFlags());
+        setFlags();
+        return;
+    }
+    presentEmail(email);
+}
+
+void MailViewForm::setFlags()
+{
+    if (!_email) {
+        return;
+    }
+    ui->lblFlagForwarded->setVisible(_email->isRedirected());
+    ui->lblFlagReplied->setVisible(_email->isAnswered());
+    ui->lblFlagFavorite->setVisible(_email->isFlagged());
+    ui->lblFlagImportant->setVisible(_email->getPriority() == 1);
+    const int files = _email->getFiles().size();
+    ui->lblFlagAttachment->setVisible(files > 0);
+    ui->lblAttachmentsCount->setVisible(files > 0);
+    ui->lblAttachmentsCount->setText(QString::number(files));
+    setMessageTags();
+}
+
+void MailViewForm::setMessageTags()
+{
+    _tagLayout->clear();
+    using Kestrune::Mail::MessageTag;
+    const QVector<MessageTag> tags = _email ? MessageTag::messageTagsFrom(_email) : QVector<MessageTag>();
+    ui->messageTagsWidget->setVisible(!tags.isEmpty());
+    AppUtils::Image::MessageTagPixmap painter;
+    painter.setBackground(ThemeManager::instance()->color(ColorName::BgLight));
+    for (const MessageTag& tag : tags) {
+        auto* chip = new QLabel(ui->messageTagsWidget);
+        chip->setFixedHeight(16);
+        chip->setPixmap(painter.pixmap(tag));
+        _tagLayout->addWidget(chip);
+    }
+}
+
+void MailViewForm::setSecurity()
+{
+    const Kestrune::Mail::MimeCollection mimes = _email ? _email->getMIME() : Kestrune::Mail::MimeCollection();
+    const bool isSigned = mimes.has(MimeSubtype::Signed);
+    const bool isEncrypted = mimes.has(MimeSubtype::Pkcs7Mime);
+    ui->lblIconSigned->setVisible(isSigned);
+    ui->lblSignInfo->setVisible(isSigned);
+    ui->lblIconEncrypted->setVisible(isEncrypted);
+    ui->lblEncInfo->setVisible(isEncrypted);
+}
+
+void MailViewForm::updateFromAvatar()
+{
+    if (!_email) {
+        return;
+    }
+    const Kestrune::Mail::Address from = _email->getFrom();
+    const QPixmap avatar = AvatarGeneration::GenerateAvatar(from.getPeer(), from.getRealName(), true);
+    ui->lblAvatar->setPixmap(avatar.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void MailViewForm::showForeignDomainBannerIfNeeded()
+{
+    LIB_ASSERT(_email, "_email");
+    // A view without an account (a message opened from a file) has nobody to trust.
+    if (!_email || !_agent) {
+        ui->warningWidget->hide();
+        return;
+    }
+    const QSharedPointer<AgentSettings> settings = _agent->settings();
+    LIB_ASSERT(settings, "settings");
+    if (!settings) {
+        ui->warningWidget->hide();
+        return;
+    }
+    QVector<Kestrune::Mail::Address> addresses;
+    addresses << _email->getTo() << _email->getCc() << _email->getBcc() << _email->getFrom();
+    bool untrusted = false;
+    for (const Kestrune::Mail::Address& address : qAsConst(addresses)) {
+        if (!settings->trustedAddresses().hasMatch(address.getPeer())) {
+            untrusted = true;
+            break;
+        }
+    }
+    ui->warningWidget->setVisible(untrusted);
+}
+
+void MailViewForm::setNotifyWidget()
+{
+    removeNotifyWidget();
+    if (!_email) {
+        return;
+    }
+    if (_email->hasReadNotification() && !_email->isMDNSent()) {
+        const QString user
+            = _agent && _agent->getConnectionInfo() ? _agent->getConnectionInfo()->getUserName() : QString();
+        if (_email->getFrom().getPeer().compare(user, Qt::CaseInsensitive) != 0) {
+            insertNotifyWidget(new ReadRequestNotifyBlock(_agent, _email, this));
+        }
+    }
+    if (_email->requestType() != 0) {
+        insertNotifyWidget(new ShareNotifyBlock(_agent, _email, this));
+    }
+    const Kestrune::Mail::MimeCollection calendars = _email->getMIME().get(MimeType::Text, MimeSubtype::Calendar);
+    if (!calendars.isEmpty()) {
+        NotifyBlockFactory::EmailData data;
+        data.from = _email->getFrom();
+        data.mailbox = _email->getMailboxName();
+        data.uid = _email->uid();
+        for (const auto& file : _email->getFiles()) {
+            data.files.append(file.second);
+        }
+        if (BaseEmailNotifyBlock* block = NotifyBlockFactory::Create(_agent, data, calendars.first().value())) {
+            insertNotifyWidget(block);
+            connect(block, &BaseEmailNotifyBlock::notifyFinished, this, &MailViewForm::onNotifyFinished);
+        }
+    }
+}
+
+void MailViewForm::insertNotifyWidget(BaseEmailNotifyBlock* block)
+{
+    auto* hLayout = qobject_cast<QVBoxLayout*>(layout());
+    LIB_ASSERT(hLayout, "Base layout has wrong type");
+    if (!hLayout || !block) {
+        return;
+    }
+    hLayout->insertWidget(hLayout->indexOf(ui->frameHeader) + 1, block);
+}
+
+void MailViewForm::removeNotifyWidget()
+{
+    for (BaseEmailNotifyBlock* block : findChildren<BaseEmailNotifyBlock*>(QString(), Qt::FindDirectChildrenOnly)) {
+        layout()->removeWidget(block);
+        delete block;
+    }
+}
+
+void MailViewForm::onNotifyFinished()
+{
+    if (!_email || !_agent) {
+        return;
+    }
+    if (MailManager* mailManager = MailManager::of(_agent)) {
+        if (auto* command = mailManager->createEmailCommandT<EmailCommandRemove>(_email)) {
+            command->exec();
+        }
+    }
+}
+
+bool MailViewForm::isReadTimerActive() const
+{
+    return _readTimer && _readTimer->isActive();
+}
+
+void MailViewForm::startAsReadTimer()
+{
+    if (!_email) {
+        return;
+    }
+    stopReadTimer();
+    if (_email->isSeen() || _email->getObjectState() == Kestrune::Environment::osError) {
+        return;
+    }
+    LIB_ASSERT(_agent, "_agent");
+    MailManager* mailManager = _agent ? MailManager::of(_agent) : nullptr;
+    LIB_ASSERT(mailManager, "mailManager");
+    const QSharedPointer<Kestrune::Mail::MailSettings> mailSettings
+        = mailManager ? mailManager->getSettings() : nullptr;
+    LIB_ASSERT(mailSettings, "mailSettings");
+    if (!mailSettings || !mailSettings->hasMarkAsReadEnabled()) {
+        return;
+    }
+    _readTimer = new QTimer(this);
+    _readTimer->setSingleShot(true);
+    const QSharedPointer<EMail> email = _email;
+    const QPointer<MailManager> manager = mailManager;
+    connect(_readTimer, &QTimer::timeout, this, [this, email, manager]() {
+        stopReadTimer();
+        if (!manager) {
+            return;
+        }
+        if (auto* command = manager->createEmailCommandT<EmailCommandMark>(email)) {
+            command->addFlag(EMailFlag::Seen);
+            command->exec();
+        }
+    });
+    _readTimer->start(mailSettings->markAsReadTimeout() * 1000);
+}
+
+void MailViewForm::stopReadTimer()
+{
+    if (!_readTimer) {
+        return;
+    }
+    if (_readTimer->isActive()) {
+        _readTimer->stop();
+    }
+    _readTimer->deleteLater();
+    _readTimer = nullptr;
+}
+
+void MailViewForm::onSmimeUnlock()
+{
+    ui->stackedWidget->setCurrentIndex(PlaceholderPage);
+    if (!_email || !_agent) {
+        return;
+    }
+    auto* transaction = new tran_FolderRead<EMail>(
+        Transaction::Normal, this, [this](Transaction* finished) { onTransactionUnlockFinished(finished); },
+        new OutMsg_FolderRead(
+            Kestrune::Mail::Mailbox::fetchViewName(_email->getMailboxName()), _email->uid(), _email->size()));
+    transaction->function = [this](QSharedPointer<EMail> email, QSharedPointer<InMsg_FolderMessage> message) {
+        updateEmailDetails(email, message);
+    };
+    transaction->uid = _email->uid();
+    transaction->item = _email;
+    _agent->startTransaction(transaction);
+}
+
+void MailViewForm::updateEmailDetails(QSharedPointer<EMail> email, QSharedPointer<InMsg_FolderMessage> message)
+{
+    if (email && message) {
+        email->update(message);
+    }
+}
+
+void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
+{
+    auto* read = dynamic_cast<tran_FolderRead<EMail>*>(transaction);
+    if (!read) {
+        return;
+    }
+    if (read->isSuccess()) {
+        Q_EMIT emailUnlocked(read->item);
+    } else {
+        qCritical().noquote() << read->responseText();
+    }
+}
+
+void MailViewForm::onLinkClicked(const QUrl& url)
+{
+    WebViewLinkHandler(_agent).handle(url, this);
+}
+
+void MailViewForm::onCustomContextMenuRequested(const QPoint& pos)
+{
+    LibUi::PopupMenu* menu = ui->emailView->createContextMenu();
+    if (!menu) {
+        return;
+    }
+    ui->emailView->updateWebViewActions();
+    QAction* copy = ui->emailView->pageAction(QWebPage::Copy);
+    menu->removeAction(copy);
+    if (!menu->actions().isEmpty()) {
+        menu->addSeparator();
+    }
+    menu->addActionWithoutOwnership(ui->emailView->pageAction(QWebPage::SelectAll));
+    menu->addActionWithoutOwnership(copy);
+    menu->exec(ui->emailView->mapToGlobal(pos));
+    menu->deleteLater();
+}
+
+void MailViewForm::onRemovedMime(const Kestrune::Mail::MIME& mime)
+{
+    if (_email && _agent) {
+        if (MailManager* mailManager = MailManager::of(_agent)) {
+            mailManager->removeAttachment(_email, mime);
+        }
+    }
+}
+
+void MailViewForm::showCard(const Kestrune::Mail::Address& address)
+{
+    if (!qobject_cast<QWidget*>(sender())) {
+        qDebug() << "Invalid source widget";
+        return;
+    }
+    // The contact card comes with the contacts widgets; until then a click on an
+    // address does nothing.
+    Q_UNUSED(address)
+}
+
+void MailViewForm::setIcons()
+{
+    const ThemeManager* theme = ThemeManager::instance();
+    using LibFontAwesome::Style;
+    ui->lblFlagAttachment->setIcon(LibFontAwesome::Glyph(0xF0C6), theme->color(ColorName::TxtAlt), Style::Light);
+    ui->lblFlagFavorite->setIcon(LibFontAwesome::Glyph(0xF005), QColor(QStringLiteral("#FFBB00")), Style::Solid);
+    ui->lblFlagImportant->setIcon(LibFontAwesome::Glyph(0xF06A), QColor(QStringLiteral("#FF0000")), Style::Solid);
+    ui->lblFlagReplied->setIcon(LibFontAwesome::Glyph(0xF3E5), theme->color(ColorName::TxtAltTretiary), Style::Solid);
+    ui->lblFlagForwarded->setIcon(LibFontAwesome::Glyph(0xF356), theme->color(ColorName::TxtAltTretiary), Style::Solid);
+    ui->lblIconSigned->setIcon(LibFontAwesome::Glyph(0xF336), theme->color(ColorName::TxtAlt), Style::Solid);
+    ui->lblIconEncrypted->setIcon(LibFontAwesome::Glyph(0xF023), theme->color(ColorName::TxtAlt), Style::Solid);
+}
+
+void MailViewForm::showEvent(QShowEvent* event)
+{
+    setIcons();
+    // The view paints its own background (see paintEvent), so that its texts,
+    // drawn in the theme's text colours, stand on the theme's background.
+    setStyleSheet(QStringLiteral("MailViewForm { background-color: %1; }")
+                      .arg(ThemeManager::instance()->colorString(ColorName::BgLight)));
+    QWidget::showEvent(event);
+}
+
+void MailViewForm::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void MailViewForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Mail/MIME.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QVector>
+#include <QtWidgets/QWidget>
+
+class BaseEmailNotifyBlock;
+class FlowLayout;
+class InMsg_FolderMessage;
+class QTimer;
+class Transaction;
+class Ui_MailViewForm;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+namespace Kestrune::Mail {
+class Address;
+class EMail;
+} // namespace Kestrune::Mail
+
+/// Shows one e-mail: header with subject, state marks, tags, sender, recipients
+/// and security marks; notice blocks; attachments; banners; and the body, the
+/// S/MIME unlock form or a download placeholder. Marks the message read after
+/// the account's delay once a host starts the read timer.
+///
+/// The body is built from the MIME tree as one HTML document in which every
+/// part from outside is made safe: no scripts, event attributes, frames,
+/// plug-ins, forms, meta refresh, base or script addresses, and nothing that
+/// loads from another host.
+class MailViewForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MailViewForm(QWidget* parent = nullptr);
+    ~MailViewForm() override;
+
+    void setAgent(Kestrune::Environment::XIMSSAgent* agent);
+    Kestrune::Environment::XIMSSAgent* agent() const { return _agent; }
+    void clearEmailContext();
+    void startAsReadTimer();
+    void stopReadTimer();
+    /// Whether a mark-as-read is pending.
+    bool isReadTimerActive() const;
+    QSharedPointer<Kestrune::Mail::EMail> email() const { return _email; }
+    QString mainFrameHtml() const;
+    /// The body document as the view built it for the message shown; empty without one.
+    QString bodyHtml() const { return _bodyHtml; }
+
+    /// The HTML of @p parts and their children; @p parentType and
+    /// @p parentSubtype are those of the part that holds them (None at the top).
+    /// Inserts the delivery and read-confirmation notice blocks it meets.
+    QString mimeTreeToText(const Kestrune::Mail::MimeCollection& parts, MimeType parentType, MimeSubtype parentSubtype);
+    /// The head element that the body document starts with.
+    static QString bodyHead();
+    QString mimeReportToText(const QString& xml) const;
+    QString rfc822HeaderToText(const QString& xml) const;
+    QString dispositionNotificationToText(const QString& xml) const;
+
+    const Ui_MailViewForm* form() const { return ui; }
+
+public Q_SLOTS:
+    void presentEmail(QSharedPointer<Kestrune::Mail::EMail> email);
+    void updateFromAvatar();
+
+Q_SIGNALS:
+    void emailUnlocked(QSharedPointer<Kestrune::Mail::EMail> email);
+
+private Q_SLOTS:
+    void onLinkClicked(const QUrl& url);
+    void onEmailUpdated(QSharedPointer<Kestrune::Mail::EMail> email);
+    void onSmimeUnlock();
+    void updateEmailDetails(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<InMsg_FolderMessage> message);
+    void onCustomContextMenuRequested(const QPoint& pos);
+    void onNotifyFinished();
+    void onRemovedMime(const Kestrune::Mail::MIME& mime);
+    void showCard(const Kestrune::Mail::Address& address);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setFlags();
+    void setMessageTags();
+    void setSecurity();
+    void setNotifyWidget();
+    void insertNotifyWidget(BaseEmailNotifyBlock* block);
+    void removeNotifyWidget();
+    void showForeignDomainBannerIfNeeded();
+    void onTransactionUnlockFinished(Transaction* transaction);
+    void setIcons();
+    QString renderHtmlPart(const QString& html);
+    QString imageBlock(const Kestrune::Mail::MIME& part);
+
+    Ui_MailViewForm* ui;
+    Kestrune::Environment::XIMSSAgent* _agent = nullptr;
+    QSharedPointer<Kestrune::Mail::EMail> _email;
+    QVector<QMetaObject::Connection> _connections;
+    QPointer<QTimer> _readTimer;
+    FlowLayout* _tagLayout = nullptr;
+    bool _calendarTextShown = false;
+    QString _bodyHtml;
+};

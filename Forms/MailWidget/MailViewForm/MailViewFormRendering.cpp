@@ -1,0 +1,325 @@
+// The body document of the message view, built from the message's MIME tree.
+
+#include "MailViewForm/MailViewForm.h"
+
+#include "MailViewForm/EmailNotify/DeliveryNotify.h"
+#include "MailViewForm/EmailNotify/DeliveryNotify.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/XIMSSUrls.h"
+#include "EmailTextFactories.h"
+#include "HtmlEditor/HtmlSanitizer.h"
+#include "HtmlEditor/StyleInliner.h"
+#include "Mail/EMail.h"
+#include "Mail/MailModelHelpers.h"
+#include "Mail/Mailbox.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Utils/FileSystemUtils.h"
+#include "Utils/HtmlUtils.h"
+#include "Utils/MailHelpers.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QImageReader>
+#include <QtXml/QDomDocument>
+#include <algorithm>
+#include <optional>
+
+using Kestrune::Mail::MIME;
+using Kestrune::Mail::MimeCollection;
+
+namespace {
+
+const char* const FieldLine = "<p style=\"margin: 0em; font-family: monospace;\">%1: %2</p>";
+
+QString decodedBody(const QByteArray& value)
+{
+    QByteArray bytes = value;
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0) {
+        bytes.truncate(nul);
+    }
+    return QString::fromUtf8(bytes.trimmed());
+}
+
+/// The first child text node of @p element, escaped.
+QString fieldValue(const QDomElement& element)
+{
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isText()) {
+            return node.toText().data().toHtmlEscaped();
+        }
+    }
+    return QString();
+}
+
+QString fieldLine(const QDomElement& element)
+{
+    return QString::fromLatin1(FieldLine).arg(element.tagName().toHtmlEscaped(), fieldValue(element));
+}
+
+QString fieldList(const QString& lines)
+{
+    return QStringLiteral("<div style=\"padding: 0.4em 0em;\">%1</div>").arg(lines);
+}
+
+QDomElement documentElementOf(const QString& xml)
+{
+    QDomDocument document;
+    if (!document.setContent(xml)) {
+        return QDomElement();
+    }
+    return document.documentElement();
+}
+
+/// Wraps bare links of the text between tags in anchors; tags, their attribute
+/// values and the text of existing anchors are left as they are.
+QString linkifyHtmlText(const QString& html)
+{
+    // A tag runs to the first ">" outside its quoted attribute values.
+    static const QRegularExpression tag(QStringLiteral("<(?:[^>\"']|\"[^\"]*\"|'[^']*')*>"));
+    static const QRegularExpression anchorOpen(QStringLiteral("^<a[\\s>]"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anchorClose(QStringLiteral("^</a\\s*>"), QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    result.reserve(html.size());
+    int position = 0;
+    int anchorDepth = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString text = html.mid(position, match.capturedStart() - position);
+        result += anchorDepth > 0 || text.isEmpty() ? text : AppUtils::HTML::replaceLinksToHtml(text);
+        const QString markup = match.captured();
+        if (anchorOpen.match(markup).hasMatch() && !markup.endsWith(QLatin1String("/>"))) {
+            ++anchorDepth;
+        } else if (anchorClose.match(markup).hasMatch() && anchorDepth > 0) {
+            --anchorDepth;
+        }
+        result += markup;
+        position = match.capturedEnd();
+    }
+    const QString rest = html.mid(position);
+    result += anchorDepth > 0 || rest.isEmpty() ? rest : AppUtils::HTML::replaceLinksToHtml(rest);
+    return result;
+}
+
+/// The image subtype of a picture as its content says ("jpeg", "png", "gif"...),
+/// else as its file name says, else as the message says.
+QString imageSubtypeOf(const MIME& part)
+{
+    if (part.hasValue()) {
+        QByteArray bytes = part.value();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QString format = QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
+        if (format == QLatin1String("jpg")) {
+            format = QStringLiteral("jpeg");
+        } else if (format == QLatin1String("svg")) {
+            format = QStringLiteral("svg+xml");
+        }
+        if (!format.isEmpty()) {
+            return format;
+        }
+    }
+    const QString name = part.dispositionName().isEmpty() ? part.fileName() : part.dispositionName();
+    if (!name.isEmpty()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        if (type.name().startsWith(QLatin1String("image/"))) {
+            return type.name().mid(6);
+        }
+    }
+    const QString subtype = part.subtypeToString().toLower();
+    return subtype.isEmpty() || subtype == QLatin1String("data") ? QStringLiteral("png") : subtype;
+}
+
+} // namespace
+
+QString MailViewForm::bodyHead()
+{
+    return QStringLiteral(
+        "<head><style>"
+        "div { font-family: 'Open Sans', sans-serif; font-style: normal; font-weight: normal; font-size: 14px; }"
+        "p.mimeInfoHeader { font-family: monospace; text-align: center; }"
+        "p.mimeInfoFooter { font-family: monospace; text-align: right; }"
+        "blockquote[type=\"cite\"] { border-left: 2px solid #82939B; margin-left: 0px; padding-left: 8px; "
+        "color: #5F6D74 }"
+        "img { max-width: 100%; height:auto; object-fit: scale-down; }"
+        "</style></head>");
+}
+
+QString MailViewForm::renderHtmlPart(const QString& html)
+{
+    // Styles of the mail's style sheet move into the elements first, because the
+    // sanitiser drops style elements with everything else that could run or load.
+    const QString safe = sanitizePastedHtml(moveStyleTagInsideClasses(html));
+    QString linked = linkifyHtmlText(safe);
+    if (!_email) {
+        return linked;
+    }
+    // Inline pictures ("cid:") point at the message's own parts: their bytes when
+    // the message is kept here, the account's own part address otherwise.
+    QVector<AppUtils::MailHelpers::InlinePart> parts;
+    for (const MIME& part : _email->getMIME().get([](const MIME& mime) { return !mime.contentID().isEmpty(); })) {
+        parts.append({ part.contentID(), part.partID(), imageSubtypeOf(part), part.value() });
+    }
+    AppUtils::MailHelpers::InlineContentSource source;
+    source.isLocal = _email->getObjectState() == Kestrune::Environment::osIgnoreSync || !_agent;
+    const QSharedPointer<Kestrune::Mail::EMail> email = _email;
+    const QSharedPointer<XIMSSConnectionInfo> info = _agent ? _agent->getConnectionInfo() : nullptr;
+    source.serverUrl = [email, info](const AppUtils::MailHelpers::InlinePart& part) {
+        return QString::fromLatin1(
+            XIMSS::Urls::attachmentDownloadUrl(info, *email, email->getMIME().get(part.partId)).toEncoded())
+            .toHtmlEscaped();
+    };
+    // A part of a message kept here carries its bytes; there is nothing else to read.
+    source.storedContent = [](const AppUtils::MailHelpers::InlinePart&) { return std::optional<QByteArray>(); };
+    if (!source.isLocal) {
+        // Parts that came with the message (an opened file) need no server.
+        source.isLocal = std::all_of(parts.cbegin(), parts.cend(),
+            [](const AppUtils::MailHelpers::InlinePart& part) { return !part.value.isEmpty(); });
+    }
+    return AppUtils::MailHelpers::replaceInlineLinks(linked, parts, source);
+}
+
+QString MailViewForm::imageBlock(const MIME& part)
+{
+    const QString templateText
+        = AppUtils::FileSystem::textFileContent(QStringLiteral(":/Resources/HTML/inlined_image.html"));
+    if (templateText.isEmpty() || !_email) {
+        return QString();
+    }
+    QString source;
+    const bool local = _email->getObjectState() == Kestrune::Environment::osIgnoreSync || !_agent;
+    if (part.hasValue()) {
+        source = AppUtils::MailHelpers::inlineImageDataUrl(imageSubtypeOf(part), part.value());
+    } else if (!local) {
+        source = QString::fromLatin1(
+            XIMSS::Urls::attachmentDownloadUrl(_agent->getConnectionInfo(), *_email, part).toEncoded());
+    } else {
+        return QString();
+    }
+    // One multi-argument arg: a "%2" in the file name stays text.
+    return templateText.arg(part.dispositionName().toHtmlEscaped(), source.toHtmlEscaped());
+}
+
+QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType parentType, MimeSubtype parentSubtype)
+{
+    QString result;
+    for (const MIME& part : parts) {
+        const MimeType type = part.type();
+        const MimeSubtype subtype = part.subtype();
+        if (parentType == MimeType::None) {
+            parentType = type;
+        }
+        if (parentSubtype == MimeSubtype::None) {
+            parentSubtype = subtype;
+        }
+
+        bool imageCheck = false;
+        if (subtype == MimeSubtype::Plain) {
+            const bool htmlBeside = parts.has([](const MIME& mime) {
+                return mime.type() != MimeType::Message && mime.subtype() == MimeSubtype::Html;
+            });
+            if (htmlBeside || type == MimeType::Application) {
+                continue;
+            }
+            imageCheck = type == MimeType::Image;
+        } else {
+            if (type == MimeType::Application && subtype != MimeSubtype::Pkcs7Mime) {
+                continue;
+            }
+            if (type == MimeType::Message && subtype == MimeSubtype::Rfc822) {
+                continue;
+            }
+            if (type == MimeType::Text && subtype == MimeSubtype::AttachmentLink) {
+                continue;
+            }
+            imageCheck = type == MimeType::Image;
+        }
+        if (imageCheck && !part.contentID().isEmpty()) {
+            continue;
+        }
+        const bool showImages
+            = GuiApplicationSettings::instance()->value(QStringLiteral("showAttachImg"), false).toBool();
+        if (type == MimeType::Image && !showImages) {
+            continue;
+        }
+
+        // Pictures are shown by their block below, never as their bytes.
+        QString content = part.isAttachment() || type == MimeType::Image ? QString() : decodedBody(part.value());
+        if (subtype == MimeSubtype::Plain) {
+            content = AppUtils::HTML::replaceLinksToHtml(
+                AppUtils::HTML::replaceQuotingToHtml(AppUtils::HTML::replaceSpecialSymbolsToHtml(content)));
+            if (type == MimeType::Text && parentType == MimeType::Multipart && parentSubtype == MimeSubtype::Report) {
+                content = QStringLiteral("<div><p style=\"margin: 0em; font-family: monospace;\">%1</p></div>")
+                              .arg(content);
+            }
+        } else if (subtype == MimeSubtype::Html) {
+            content = renderHtmlPart(content);
+        }
+        if (type == MimeType::Image) {
+            content += imageBlock(part);
+        }
+
+        if (type == MimeType::Message && subtype == MimeSubtype::DeliveryStatus) {
+            insertNotifyWidget(new DeliveryNotify(_email, this));
+            content = mimeReportToText(content);
+        } else if (type == MimeType::Text && subtype == MimeSubtype::Rfc822Headers) {
+            content = rfc822HeaderToText(content);
+        } else if (type == MimeType::Message && subtype == MimeSubtype::DispositionNotification) {
+            insertNotifyWidget(new ReadNotify(_email, this));
+            content = dispositionNotificationToText(content);
+        } else if (type == MimeType::Text && subtype == MimeSubtype::Calendar) {
+            if (!_calendarTextShown) {
+                _calendarTextShown = true;
+                content = _email ? EmailTextFactory::Create(_email->getDetails().toUtf8()) : QString();
+            } else {
+                // The text of the first calendar part stands for all of them.
+                content.clear();
+            }
+        } else if (type == MimeType::Text && subtype != MimeSubtype::Plain && subtype != MimeSubtype::Html) {
+            // Any other text (rtf, xml) is shown as text, never as markup.
+            content = AppUtils::HTML::replaceSpecialSymbolsToHtml(content);
+        } else if (type != MimeType::Text && type != MimeType::Image) {
+            content = AppUtils::HTML::replaceSpecialSymbolsToHtml(content);
+        }
+
+        result += QStringLiteral("<div class=\"%1 %2\">").arg(MIME::typeToString(type), MIME::subtypeToString(subtype));
+        result += content;
+        result += mimeTreeToText(part.children(), type, subtype);
+        result += QLatin1String("</div>");
+    }
+    return result;
+}
+
+QString MailViewForm::mimeReportToText(const QString& xml) const
+{
+    const QDomElement root = documentElementOf(xml);
+    QString lines;
+    const QDomElement first = root.firstChildElement();
+    if (!first.isNull()) {
+        lines += fieldLine(first);
+        const QDomNode next = first.nextSibling();
+        for (QDomElement element = next.firstChildElement(); !element.isNull();
+             element = element.nextSiblingElement()) {
+            lines += fieldLine(element);
+        }
+    }
+    return fieldList(lines);
+}
+
+QString MailViewForm::rfc822HeaderToText(const QString& xml) const
+{
+    const QDomElement root = documentElementOf(xml);
+    QString lines;
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        lines += fieldLine(element);
+    }
+    return fieldList(lines);
+}
+
+QString MailViewForm::dispositionNotificationToText(const QString& xml) const
+{
+    return rfc822HeaderToText(xml);
+}

@@ -1,0 +1,250 @@
+// The message view against the loopback server: the example mail fetched and
+// shown, the download placeholder, and the mark-as-read timer.
+
+#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "MailViewTestSupport.h"
+
+#include "../../UtilityClasses/ControlsTestSupport.h"
+
+#include "Mail/EMailFlag.h"
+#include "BaseEmailNotifyBlock.h"
+#include "MailViewForm/MailViewForm.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "StandIns/WebView.h"
+#include "Transactions/FolderMessages.h"
+#include "Transactions/FolderReadTransaction.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QtTest>
+#include <QtWebKitWidgets/QWebFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QStackedWidget>
+
+using MailTest::Fixture;
+using namespace MailViewTest;
+
+namespace {
+
+QByteArray exampleMail(const QString& name)
+{
+    QFile file(QStringLiteral(EXAMPLE_MAIL_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_MailViewRead : public QObject
+{
+    Q_OBJECT
+
+    Fixture f;
+    QTemporaryDir m_dir;
+
+    /// @p raw delivered to alice's inbox and read back in full, as the view gets it.
+    QSharedPointer<EMail> delivered(const QByteArray& raw, const QStringList& flags = {})
+    {
+        const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, flags, QStringLiteral("INBOX"));
+        auto email = QSharedPointer<EMail>::create();
+        email->setMailboxName(QStringLiteral("INBOX"));
+        email->setUID(uid);
+        email->setFlagsString(flags.join(QLatin1Char(',')));
+        email->setObjectState(Kestrune::Environment::osSynced);
+        bool done = false;
+        QObject receiver;
+        f.agent->startTransaction(new tran_FolderRead_2(
+            Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), uid,
+            [email](QSharedPointer<InMsg_FolderMessage> message) { email->update(message); }, &receiver,
+            [&done](Transaction*) { done = true; }));
+        if (!QTest::qWaitFor([&done]() { return done; }, 10000)) {
+            return nullptr;
+        }
+        email->setFlagsString(flags.join(QLatin1Char(',')));
+        MailDbProvider(f.mail).insert(email);
+        return email;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ControlsTest::setUpApplication();
+        GuiApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
+        QVERIFY(f.start([](XimssTest::ServerState& state) {
+            state.defaultPrefs.insert(QStringLiteral("MarkAsReadTimeout"),
+                XimssTest::XmlElement(QStringLiteral("MarkAsReadTimeout")).setText(QStringLiteral("1s")));
+        }));
+        QTRY_COMPARE_WITH_TIMEOUT(f.manager->getSettings()->markAsReadTimeout(), 1, 10000);
+    }
+
+    void cleanupTestCase() { f.stop(); }
+
+    void init() { f.reset(); }
+
+    // The example HTML mail: its script and its tracker picture are gone.
+    void exampleHtmlMail()
+    {
+        const QByteArray raw = exampleMail(QStringLiteral("html.eml"));
+        QVERIFY(!raw.isEmpty());
+        auto email = delivered(raw);
+        QVERIFY(email);
+        QVERIFY(!email->getDetails().isEmpty());
+
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        auto* web = view.findChild<WebView*>(QStringLiteral("emailView"));
+        RecordingNetworkManager network;
+        web->page()->setNetworkAccessManager(&network);
+        QSignalSpy loaded(web, &QWebView::loadFinished);
+        view.presentEmail(email);
+        QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+        const QString document = view.mainFrameHtml();
+        QVERIFY2(document.contains(QStringLiteral("<h1>Plans</h1>")), qPrintable(document));
+        QVERIFY(!document.contains(QStringLiteral("<script")));
+        QVERIFY(!document.contains(QStringLiteral("tracker.example")));
+        for (const QUrl& url : network.requested()) {
+            QVERIFY2(url.host() != QLatin1String("tracker.example"), qPrintable(url.toString()));
+        }
+        QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Shared plans"));
+    }
+
+    // A message without its body waits on the placeholder until the service reports it.
+    void placeholderUntilDetailsArrive()
+    {
+        auto full = delivered(exampleMail(QStringLiteral("plain.eml")));
+        QVERIFY(full);
+        auto bare = QSharedPointer<EMail>::create();
+        bare->setIID(full->getIID());
+        bare->setUID(full->uid());
+        bare->setMailboxName(QStringLiteral("INBOX"));
+        bare->setSubject(full->getSubject());
+
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        auto* stack = view.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+        const int requests = f.requests(QStringLiteral("folderRead")).size();
+        view.presentEmail(bare);
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailPlaceholder"));
+        QTRY_COMPARE(f.requests(QStringLiteral("folderRead")).size(), requests + 1);
+
+        auto other = QSharedPointer<EMail>::create(*full);
+        other->setIID(full->getIID() + 100);
+        Q_EMIT f.manager->emailUpdated(other);
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailPlaceholder"));
+
+        Q_EMIT f.manager->emailUpdated(full);
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailView"));
+        QCOMPARE(view.email(), full);
+
+        // With the body shown, an update changes the marks and keeps the body.
+        auto flagged = QSharedPointer<EMail>::create(*full);
+        flagged->addFlag(Kestrune::Mail::EMailFlag::Flagged);
+        Q_EMIT f.manager->emailUpdated(flagged);
+        QVERIFY(view.email()->isFlagged());
+        QVERIFY(!view.findChild<QWidget*>(QStringLiteral("lblFlagFavorite"))->isHidden());
+    }
+
+    // Marked read after the account's delay; not when cleared or moved on meanwhile.
+    void markAsRead()
+    {
+        auto email = delivered(exampleMail(QStringLiteral("plain.eml")));
+        QVERIFY(email && email->isUnseen());
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+
+        view.presentEmail(email);
+        view.startAsReadTimer();
+        QVERIFY(view.isReadTimerActive());
+        QTRY_COMPARE_WITH_TIMEOUT(f.requests(QStringLiteral("messageMark")).size(), 1, 5000);
+        QVERIFY(f.requests(QStringLiteral("messageMark")).first().contains(QStringLiteral("flags=Seen")));
+    }
+
+    void clearingCancelsMarkAsRead()
+    {
+        auto first = delivered(exampleMail(QStringLiteral("plain.eml")));
+        auto second = delivered(exampleMail(QStringLiteral("html.eml")), { QStringLiteral("Seen") });
+        QVERIFY(first && second);
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+
+        view.presentEmail(first);
+        view.startAsReadTimer();
+        view.clearEmailContext();
+        QVERIFY(!view.isReadTimerActive());
+
+        view.presentEmail(first);
+        view.startAsReadTimer();
+        view.presentEmail(second); // another message, already read: nothing to mark
+        view.startAsReadTimer();
+        QVERIFY(!view.isReadTimerActive());
+
+        QTest::qWait(1800);
+        QCOMPARE(f.requests(QStringLiteral("messageMark")), QStringList());
+    }
+
+    // The read transaction hands each folder message with the message it carries,
+    // and completes without a function too.
+    void folderReadCarriesTheMessage()
+    {
+        auto email = delivered(exampleMail(QStringLiteral("plain.eml")));
+        QVERIFY(email);
+        for (const bool withFunction : { true, false }) {
+            QObject receiver;
+            bool done = false;
+            bool success = false;
+            QSharedPointer<EMail> carried;
+            QVector<QSharedPointer<EMail>> handed;
+            auto* read = new tran_FolderRead<EMail>(
+                Transaction::Normal, &receiver,
+                [&](Transaction* finished) {
+                    done = true;
+                    success = finished->isSuccess();
+                    carried = static_cast<tran_FolderRead<EMail>*>(finished)->item;
+                },
+                new OutMsg_FolderRead(
+                    Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), email->uid(), email->size()));
+            if (withFunction) {
+                read->function = [&handed](QSharedPointer<EMail> item, QSharedPointer<InMsg_FolderMessage> message) {
+                    QVERIFY(message);
+                    handed << item;
+                };
+            }
+            read->uid = email->uid();
+            read->item = email;
+            f.agent->startTransaction(read);
+            QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+            QVERIFY(success);
+            QCOMPARE(carried, email);
+            QCOMPARE(handed.size(), withFunction ? 1 : 0);
+            if (withFunction) {
+                QCOMPARE(handed.first(), email);
+            }
+        }
+    }
+
+    // Notice blocks stand below the header, the newest on top.
+    void noticeBlocksStackBelowHeader()
+    {
+        auto email = message({ text("Please confirm") });
+        email->setReadNotification(true);
+        email->setRequestType(QStringLiteral("mailboxSubscribe"));
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        view.presentEmail(email);
+        auto* layout = view.layout();
+        const int header = layout->indexOf(view.findChild<QWidget*>(QStringLiteral("frameHeader")));
+        QCOMPARE(layout->itemAt(header + 1)->widget()->objectName(), QStringLiteral("ShareNotifyBlock"));
+        QCOMPARE(layout->itemAt(header + 2)->widget()->objectName(), QStringLiteral("ReadRequestNotifyBlock"));
+
+        // Alice's own message asks her nothing.
+        email->setFrom(QStringLiteral("alice@example.test"), QString());
+        view.presentEmail(email);
+        QVERIFY(!view.findChild<BaseEmailNotifyBlock*>(QStringLiteral("ReadRequestNotifyBlock")));
+
+        view.clearEmailContext();
+        QVERIFY(view.findChildren<BaseEmailNotifyBlock*>().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_MailViewRead)
+#include "tst_mailviewread.moc"
