@@ -52,6 +52,9 @@ inline void useFolders(MailTest::Fixture& f, const QVector<QSharedPointer<Mailbo
     }
     folders << extra;
     f.manager->setMailboxes(folders);
+    // INBOX is on the server's list already: the manager keeps its own folder object, whose
+    // unseen count its reader keeps; give that object the count.
+    f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(2);
     EmailLocalStorageSystem::instance()->setMailboxes(
         { folder(Local + QStringLiteral("/Old")), folder(Local + QStringLiteral("/Old/2020")) });
 }
