@@ -14,6 +14,7 @@
 #include "Agent/TrustedAddresses.h"
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/XIMSSUrls.h"
 #include "LoadingWidget.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
@@ -22,7 +23,6 @@
 #include "Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
 #include "NotifyBlockFactory.h"
-#include "StandIns/WebView.h"
 #include "Transactions/FolderReadTransaction.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
@@ -33,6 +33,7 @@
 #include "Utils/AvatarGeneration.h"
 #include "Utils/MessageTagPixmap.h"
 #include "Utils/ThemeManager.h"
+#include "WebView/WebView.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>
@@ -229,6 +230,12 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
         return;
     }
     _bodyHtml = bodyHead() + mimeTreeToText(mimes, MimeType::None, MimeSubtype::None);
+    // The account's own parts ("<server>/Session/<id>/MIME/...") load with the body;
+    // the session may have changed since the last message.
+    const QSharedPointer<XIMSSConnectionInfo> info = _agent ? _agent->getConnectionInfo() : nullptr;
+    ui->emailView->setMessagePartUrl(info && !info->getSessionId().isEmpty()
+            ? XIMSS::Urls::sessionUrl(info).resolved(QUrl(QStringLiteral("MIME/")))
+            : QUrl());
     ui->emailView->setHtml(_bodyHtml, QUrl());
     if (email->requestType() == 0) {
         if (_agent) {

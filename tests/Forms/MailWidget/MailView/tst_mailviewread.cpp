@@ -6,13 +6,13 @@
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
-#include "Mail/EMailFlag.h"
 #include "BaseEmailNotifyBlock.h"
+#include "Mail/EMailFlag.h"
 #include "MailViewForm/MailViewForm.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "StandIns/WebView.h"
 #include "Transactions/FolderMessages.h"
 #include "Transactions/FolderReadTransaction.h"
+#include "WebView/WebView.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
