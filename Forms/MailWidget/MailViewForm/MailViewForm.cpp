@@ -21,9 +21,9 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/Mailbox.h"
+#include "Mail/MailboxReader.h"
 #include "Mail/MessageTag.h"
 #include "NotifyBlockFactory.h"
-#include "Transactions/FolderReadTransaction.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/FlowLayout.h"
@@ -487,14 +487,13 @@ void MailViewForm::onSmimeUnlock()
         return;
     }
     auto* transaction = new tran_FolderRead<EMail>(
-        Transaction::Normal, this, [this](Transaction* finished) { onTransactionUnlockFinished(finished); },
-        new OutMsg_FolderRead(
-            Kestrune::Mail::Mailbox::fetchViewName(_email->getMailboxName()), _email->uid(), _email->size()));
-    transaction->function = [this](QSharedPointer<EMail> email, QSharedPointer<InMsg_FolderMessage> message) {
-        updateEmailDetails(email, message);
-    };
-    transaction->uid = _email->uid();
-    transaction->item = _email;
+        Kestrune::Mail::Mailbox::fetchViewName(_email->getMailboxName()), _email, static_cast<int>(_email->size()),
+        [email = _email](QSharedPointer<InMsg_FolderMessage> message) {
+            if (email && message) {
+                email->update(message);
+            }
+        },
+        this, [this](Transaction* finished) { onTransactionUnlockFinished(finished); });
     _agent->startTransaction(transaction);
 }
 
@@ -512,7 +511,7 @@ void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
         return;
     }
     if (read->isSuccess()) {
-        Q_EMIT emailUnlocked(read->item);
+        Q_EMIT emailUnlocked(read->item());
     } else {
         qCritical().noquote() << read->responseText();
     }
