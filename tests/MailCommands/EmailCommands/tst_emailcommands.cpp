@@ -215,9 +215,16 @@ private Q_SLOTS:
         QSignalSpy failed(command, &AbstractCommand::failed);
         QVERIFY(f.run(command));
         QCOMPARE(failed.count(), 1);
-        QCOMPARE(managerErrors.count(), 1);
-        const auto notification = managerErrors.first().first().value<NotificationError>();
-        QCOMPARE(notification.header(), QStringLiteral("Failed to moveTo"));
+        // Detail reads of earlier cases' messages may still be answered meanwhile (a message
+        // moved away gives "message not found"); only the move's own report counts here.
+        QList<NotificationError> moveErrors;
+        for (const QList<QVariant>& arguments : qAsConst(managerErrors)) {
+            const auto reported = arguments.first().value<NotificationError>();
+            if (reported.header() == QStringLiteral("Failed to moveTo"))
+                moveErrors.append(reported);
+        }
+        QCOMPARE(moveErrors.size(), 1);
+        const NotificationError notification = moveErrors.first();
         QCOMPARE(notification.text(), QStringLiteral("Report"));
         QCOMPARE(notification.transactionError().responseCode(), 500);
         QCOMPARE(f.state(email->getIID()), int(ObjectState::osError));
