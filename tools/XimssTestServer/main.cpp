@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace XimssTest;
 
@@ -22,6 +25,29 @@ QByteArray readFile(const QString& path, QString* error)
         return QByteArray();
     }
     return file.readAll();
+}
+
+int signalPipe[2] = { -1, -1 };
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+/// SIGTERM and SIGINT end the event loop, so the generated certificates' folder is removed
+/// as on a normal exit instead of being left behind in the temporary folder.
+void quitOnTerminationSignals(QCoreApplication& app)
+{
+    if (::pipe(signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 int fail(const QString& message)
@@ -122,5 +148,6 @@ int main(int argc, char** argv)
         out << "No accounts: give a fixture with --data.\n";
     }
     out.flush();
+    quitOnTerminationSignals(app);
     return app.exec();
 }

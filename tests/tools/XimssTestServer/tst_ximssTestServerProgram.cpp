@@ -4,6 +4,7 @@
 #include "HttpTestClient.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSslCertificate>
@@ -104,6 +105,10 @@ private Q_SLOTS:
         HttpTestClient client(trusting);
         QVERIFY(!logIn(client, base, QStringLiteral("alice"), QStringLiteral("alice-password")).isEmpty());
         stopServer(process);
+        // SIGTERM ends the server cleanly: its throwaway keys do not stay in the temporary folder.
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(QFileInfo(caPath).absolutePath()));
     }
 
     void refusesBadArguments_data()
