@@ -12,9 +12,7 @@
 //
 // Usage: bench_coldstart [rounds]   (default 7; without a display it runs offscreen)
 
-#include "Agent/AgentConnectionDbProvider.h"
-#include "Agent/AgentManager.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "StoredTestAccount.h"
 
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -46,21 +44,6 @@ qint64 monotonicNs()
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<qint64>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-bool storeAccount(const QString& folder, quint16 port)
-{
-    AgentManager* manager = AgentManager::instance();
-    if (!manager->init(folder, false))
-        return false;
-    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
-    info->setSSL(false);
-    info->setUserName(QStringLiteral("alice@example.test"));
-    info->setServer(QStringLiteral("127.0.0.1"));
-    const bool stored = AgentConnectionDbProvider(manager->dbEngine()).insert(info);
-    delete manager;
-    return stored;
 }
 
 /// Starts @p program, reads its phase marks until "responding" (or a time-out), ends it with
@@ -146,7 +129,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir home;
     const QString dataFolder = home.filePath(QStringLiteral(".Maerlune"));
-    if (!QDir().mkpath(dataFolder) || !storeAccount(dataFolder, server.port())) {
+    if (!QDir().mkpath(dataFolder) || !storeTestAccount(dataFolder, server.port())) {
         std::fprintf(stderr, "the account could not be stored\n");
         return 1;
     }

@@ -2,9 +2,7 @@
 // that signs in over loopback HTTP, the main window shown and painted, and an orderly end
 // on SIGTERM with status 0. Runs on the platform the tests run on (offscreen) or under Xvfb.
 
-#include "Agent/AgentConnectionDbProvider.h"
-#include "Agent/AgentManager.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "StoredTestAccount.h"
 
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -21,23 +19,6 @@ const QByteArray Fixture = R"({ "server": { "domain": "example.test" },
     "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
                     "mailboxes": [ { "name": "INBOX" }, { "name": "Sent" }, { "name": "Drafts" },
                                    { "name": "Trash" } ] } ] })";
-
-/// Stores one account for @p port in the accounts database of @p folder, as a finished
-/// sign-in leaves it, and lets go of the database again.
-bool storeAccount(const QString& folder, quint16 port)
-{
-    AgentManager* manager = AgentManager::instance();
-    if (!manager->init(folder, false))
-        return false;
-    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
-    info->setSSL(false);
-    info->setUserName(QStringLiteral("alice@example.test"));
-    info->setServer(QStringLiteral("127.0.0.1"));
-    const bool stored = AgentConnectionDbProvider(manager->dbEngine()).insert(info);
-    delete manager;
-    return stored;
-}
 
 } // namespace
 
@@ -60,7 +41,7 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
     QVERIFY(home.isValid());
     const QString dataFolder = home.filePath(QStringLiteral(".Maerlune"));
     QVERIFY(QDir().mkpath(dataFolder));
-    QVERIFY(storeAccount(dataFolder, server.port()));
+    QVERIFY(storeTestAccount(dataFolder, server.port()));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
