@@ -117,6 +117,11 @@ MailWidget::MailWidget(QWidget* parent)
     ui->setupUi(this);
 
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Mails));
+    // The page does not dictate the main window's size: narrow pages fold the tool bar
+    // (resizeEvent) and the panes keep their minimum widths by clipping.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    ui->toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    ui->gridLayout_5->setSizeConstraint(QLayout::SetNoConstraint);
     ui->widgetEMailsLoadingAnimation->setSize(16);
     ui->widgetEMailsLoadingAnimation->hide();
 
@@ -438,9 +443,15 @@ void MailWidget::onAgentChanged()
     disconnectAgent();
     auto* agent = currentAgent();
     MailManager* manager = MailManager::of(agent);
-    // An account without a usable mail store has no list to show: the page stays unbound.
-    if (!agent || !manager || !manager->getDbEngine().isOpen())
+    if (!agent || !manager)
         return;
+    // An account without a usable mail store has no list to show: the page keeps no
+    // models for it and only follows its inbox count.
+    if (!manager->getDbEngine().isOpen() || !manager->getDbEngine().tables().contains(QStringLiteral("Mails"))) {
+        _connections.push_back(connect(
+            manager, &MailManager::inboxCountRequested, this, [this] { Q_EMIT unreadCountChanged(unreadCount()); }));
+        return;
+    }
 
     // The date range and the tags chosen so far hold for the new account's list too:
     // they reach a model only when they change, so they are carried over here.
