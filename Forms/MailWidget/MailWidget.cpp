@@ -312,7 +312,9 @@ void MailWidget::init_ButtonIcons()
     collapse.useSolidStyleOnChecked = false;
     ui->btnCollapseView->setStyle(collapse);
     ui->btnCollapseView->setCheckable(true);
-    ui->btnCollapseView->setFontAwesomeIcon(glyph(0xF33A), glyph(0xF33B));
+    // The collapse, view and context glyphs of the design (U+F33A/U+F33B, U+E24E, U+E24F)
+    // are not in the free icon font the program ships; these free ones stand for them.
+    ui->btnCollapseView->setFontAwesomeIcon(glyph(0xF100), glyph(0xF101));
     ui->btnCreate->setFontAwesomeIcon(glyph(0xF044));
     ui->btnReply->setFontAwesomeIcon(glyph(0xF3E5));
     ui->btnReplyAll->setFontAwesomeIcon(glyph(0xF122));
@@ -320,8 +322,8 @@ void MailWidget::init_ButtonIcons()
     ui->btnTags->setFontAwesomeIcon(glyph(0xF02B));
     ui->btnMore->setFontAwesomeIcon(glyph(0xF13A));
     ui->btnDelete->setFontAwesomeIcon(glyph(0xF2ED));
-    ui->btnView->setFontAwesomeIcon(glyph(0xE24E));
-    ui->btnContext->setFontAwesomeIcon(glyph(0xE24F));
+    ui->btnView->setFontAwesomeIcon(glyph(0xF0DB));
+    ui->btnContext->setFontAwesomeIcon(glyph(0xF152));
     ui->btnExtra->setIcon(glyph(0xF055));
     ui->lblStorageIcon->setIcon(glyph(0xF0A0));
     ui->btnSortDirection->setIcon(glyph(0xF160));

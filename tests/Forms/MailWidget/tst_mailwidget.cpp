@@ -684,7 +684,7 @@ private Q_SLOTS:
             m_fixture->stored(message);
         m_fixture->setCounts(QStringLiteral("INBOX"), 11, 11);
         m_fixture->manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
-        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Dark") }) {
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             setTheme(theme);
             MailWidget page;
             page.resize(1400, 860);
@@ -693,10 +693,12 @@ private Q_SLOTS:
             QVERIFY(settle(page));
             selectRow(page, 0);
             QTest::qWait(300);
-            QVERIFY(page.grab().save(QDir(folder).filePath(theme.toLower() + QStringLiteral("-mail-page.png"))));
+            QVERIFY(page.grab().save(QDir(folder).filePath((theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
+                                             + QStringLiteral("-mail-page.png"))));
             page.resize(1000, 700);
             QTest::qWait(200);
-            QVERIFY(page.grab().save(QDir(folder).filePath(theme.toLower() + QStringLiteral("-mail-page-narrow.png"))));
+            QVERIFY(page.grab().save(QDir(folder).filePath((theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
+                                             + QStringLiteral("-mail-page-narrow.png"))));
         }
         setTheme(QStringLiteral("Light"));
     }
