@@ -693,12 +693,14 @@ private Q_SLOTS:
             QVERIFY(settle(page));
             selectRow(page, 0);
             QTest::qWait(300);
-            QVERIFY(page.grab().save(QDir(folder).filePath((theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
-                                             + QStringLiteral("-mail-page.png"))));
+            QVERIFY(page.grab().save(QDir(folder).filePath(
+                (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
+                + QStringLiteral("-mail-page.png"))));
             page.resize(1000, 700);
             QTest::qWait(200);
-            QVERIFY(page.grab().save(QDir(folder).filePath((theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
-                                             + QStringLiteral("-mail-page-narrow.png"))));
+            QVERIFY(page.grab().save(QDir(folder).filePath(
+                (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
+                + QStringLiteral("-mail-page-narrow.png"))));
         }
         setTheme(QStringLiteral("Light"));
     }
