@@ -30,6 +30,7 @@
 #include "Mail/MailTableModel.h"
 #include "Mail/MessageTag.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Settings/PrefSettingsManager.h"
 #include "Utils/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
@@ -122,8 +123,13 @@ MailWidget::MailWidget(QWidget* parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     ui->toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ui->gridLayout_5->setSizeConstraint(QLayout::SetNoConstraint);
+    ui->splitter->setHandleWidth(1);
+    ui->splitter_2->setHandleWidth(1);
     ui->widgetEMailsLoadingAnimation->setSize(16);
     ui->widgetEMailsLoadingAnimation->hide();
+
+    applyThemeStyle();
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, &MailWidget::applyThemeStyle);
 
     init_EmailContextMenu();
     init_MailboxView();
@@ -211,6 +217,34 @@ MailWidget::~MailWidget()
 }
 
 // Construction -------------------------------------------------------------------------------
+
+void MailWidget::applyThemeStyle()
+{
+    ThemeManager* theme = ThemeManager::instance();
+    const auto css
+        = [](const QColor& c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
+    // Lines are the secondary text colour laid thinly over the page's surface.
+    const QColor surface = theme->color(ColorName::BgLight);
+    const QColor ink = theme->color(ColorName::TxtAltSecondary);
+    const QColor line((surface.red() * 85 + ink.red() * 15) / 100, (surface.green() * 85 + ink.green() * 15) / 100,
+        (surface.blue() * 85 + ink.blue() * 15) / 100);
+    // The panes take the theme's surfaces so that the theme's text colours stay readable.
+    setStyleSheet(QStringLiteral(
+        "QFrame#toolbar { background: %1; border: none; border-bottom: 1px solid %5; }"
+        "QFrame#line_4, QFrame#line_5, QFrame#line_6, QFrame#line_7"
+        " { background: %5; border: none; max-width: 1px; min-width: 1px; margin: 12px 0px; }"
+        "QFrame#frameMailboxes, QTreeView#treeViewFolders, QFrame#frameFolderToolbar"
+        " { background: %2; color: %3; border: none; }"
+        "QFrame#frameEmailsTable, QFrame#mailFilters, QListView#listViewEmails, QTableView#tableViewEmails"
+        " { background: %1; color: %3; border: none; }"
+        "QTableView#tableViewEmails QHeaderView::section"
+        " { background: %1; color: %4; border: none; border-bottom: 1px solid %5; padding-left: 6px; }"
+        "QStackedWidget#stackedWidget, MailViewForm, HotkeysInfoWidget { background: %1; color: %3; }"
+        "QLabel#labelLoadedMails, QLabel#lblFreeSpace, QToolButton#btnSortField { color: %4; }"
+        "QSplitter#splitter::handle, QSplitter#splitter_2::handle { background: %5; }")
+                      .arg(css(surface), css(theme->color(ColorName::BgMedium)), css(theme->color(ColorName::TxtMain)),
+                          css(ink), css(line)));
+}
 
 void MailWidget::init_MailboxView()
 {
@@ -313,12 +347,13 @@ void MailWidget::init_ButtonIcons()
     ui->btnCollapseView->setStyle(collapse);
     ui->btnCollapseView->setCheckable(true);
     // The collapse, view and context glyphs of the design (U+F33A/U+F33B, U+E24E, U+E24F)
-    // are not in the free icon font the program ships; these free ones stand for them.
+    // and the forward glyph U+F356 are not in the free icon font the program ships (not in
+    // its regular face); these free ones stand for them.
     ui->btnCollapseView->setFontAwesomeIcon(glyph(0xF100), glyph(0xF101));
     ui->btnCreate->setFontAwesomeIcon(glyph(0xF044));
     ui->btnReply->setFontAwesomeIcon(glyph(0xF3E5));
     ui->btnReplyAll->setFontAwesomeIcon(glyph(0xF122));
-    ui->btnForward->setFontAwesomeIcon(glyph(0xF356));
+    ui->btnForward->setFontAwesomeIcon(glyph(0xF14D));
     ui->btnTags->setFontAwesomeIcon(glyph(0xF02B));
     ui->btnMore->setFontAwesomeIcon(glyph(0xF13A));
     ui->btnDelete->setFontAwesomeIcon(glyph(0xF2ED));
@@ -632,6 +667,12 @@ void MailWidget::connectAgent()
             }
         },
         Qt::QueuedConnection));
+    if (auto* prefs = agent->getPlugin<PrefSettingsManager>()) {
+        c.push_back(connect(prefs, &PrefSettingsManager::prefUpdated, this, [this](const QString& name) {
+            if (name == QLatin1String("ForwardMessagesInline"))
+                onEmailSelectionChanged();
+        }));
+    }
     c.push_back(connect(
         manager, &MailManager::inboxCountRequested, this, [this] { Q_EMIT unreadCountChanged(unreadCount()); }));
 }

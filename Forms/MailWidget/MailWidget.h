@@ -119,6 +119,7 @@ private:
     void disableEmailButtons();
     void showSendersOrRecipients(bool senders);
     void clearCurrentEmail();
+    void applyThemeStyle();
     void toggleMoreAction(QAction* action, QWidget* button, QAction* before, bool fold);
 
     Ui_MailWidget* ui = nullptr;

@@ -54,8 +54,11 @@ void MailViewForm::presentEmail(QSharedPointer<Kestrune::Mail::EMail> email)
     m_subject->setText(email->getSubject());
     m_from->setText(email->getFrom().realNameOrPeer());
     // Mail is data: the text goes in escaped, never as markup.
-    m_body->setHtml(QStringLiteral("<html><body style=\"white-space: pre-wrap\">%1</body></html>")
-                        .arg(email->getPlainText().toHtmlEscaped()));
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor background = palette().color(QPalette::Window);
+    m_body->setHtml(QStringLiteral("<html><body style=\"white-space: pre-wrap; font-family: sans-serif; "
+                                   "color: %2; background: %3\">%1</body></html>")
+                        .arg(email->getPlainText().toHtmlEscaped(), text.name(), background.name()));
     if (email->getDetails().isEmpty() && m_detailsAskedFor != email->getIID()) {
         m_detailsAskedFor = email->getIID();
         if (MailManager* manager = MailManager::of(m_agent))
