@@ -2,6 +2,7 @@
 
 #include "Mail/EMail.h"
 #include "Mail/EMailFlag.h"
+#include "Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
 
 #include <LibUi/PopupMenu.h>
@@ -12,10 +13,13 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
 
+#include <functional>
+
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
 class XIMSSConnectionInfo;
+class MailManager;
 class MailRule;
 class MessageTagWidgetAction;
 
@@ -151,6 +155,12 @@ private:
     void createActions();
     QAction* registryAction(QAction* action, EmailAction type);
     void disableSharedEmailActions(const Emails& emails);
+    /// The selected messages whose folder @p allows the action (a folder the manager does
+    /// not know allows it); each folder's rights are read once per run of its messages.
+    /// The first selected message; null for none, with a warning when the entry is null.
+    QSharedPointer<Kestrune::Mail::EMail> firstEmail() const;
+    Emails emailsAllowedBy(
+        MailManager* manager, const std::function<bool(const QSharedPointer<Kestrune::Mail::Mailbox>&)>& allows) const;
     /// Disables every top-level action that is not in @p kept.
     void keepOnly(const QList<QAction*>& kept);
     void changeFlags(Kestrune::Mail::EMailFlags flags, bool add);

@@ -45,14 +45,21 @@ std::tuple<QString, int, QString, QString, QVector<Address>, QVector<MIME>> Deco
     return { email.getMailboxName(), email.uid(), email.getSubject(), body, participants, attachments };
 }
 
-void EmailMenu::onEmailReply()
+QSharedPointer<EMail> EmailMenu::firstEmail() const
 {
     if (_emails.isEmpty()) {
-        return;
+        return nullptr;
     }
-    const auto email = _emails.first();
-    if (!email) {
+    if (!_emails.first()) {
         qWarning() << "Current e-mail is null!";
+    }
+    return _emails.first();
+}
+
+void EmailMenu::onEmailReply()
+{
+    const auto email = firstEmail();
+    if (!email) {
         return;
     }
     MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
@@ -64,12 +71,8 @@ void EmailMenu::onEmailReply()
 
 void EmailMenu::onEmailReplyAll()
 {
-    if (_emails.isEmpty()) {
-        return;
-    }
-    const auto email = _emails.first();
+    const auto email = firstEmail();
     if (!email) {
-        qWarning() << "Current e-mail is null!";
         return;
     }
     MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
@@ -102,9 +105,8 @@ void EmailMenu::onEmailForwardInline()
             << QStringLiteral("Scope variable '': invalid size! Expected '1', received '%1'.").arg(_emails.size());
         return;
     }
-    const auto email = _emails.first();
+    const auto email = firstEmail();
     if (!email) {
-        qWarning() << "Current e-mail is null!";
         return;
     }
     MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);

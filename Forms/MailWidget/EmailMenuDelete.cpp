@@ -80,26 +80,9 @@ void EmailMenu::onEmailDelete()
     }
     const MailSettings::DeleteMethod method = settings->deleteMethod();
 
-    Emails deletable;
-    QSharedPointer<Kestrune::Mail::Mailbox> remembered;
-    bool rememberedAllows = true;
-    for (const auto& email : std::as_const(_emails)) {
-        if (!email) {
-            continue;
-        }
-        bool allowed = true;
-        const QString name = email->getMailboxName();
-        if (remembered && remembered->fullName() == name) {
-            allowed = rememberedAllows;
-        } else if (const auto folder = manager->getMailbox(name)) {
-            remembered = folder;
-            rememberedAllows = folder->sharedRights().testFlag(ACLType::Delete);
-            allowed = rememberedAllows;
-        }
-        if (allowed) {
-            deletable << email;
-        }
-    }
+    const Emails deletable = emailsAllowedBy(manager, [](const QSharedPointer<Kestrune::Mail::Mailbox>& folder) {
+        return folder->sharedRights().testFlag(ACLType::Delete);
+    });
     const int local = int(std::count_if(deletable.cbegin(), deletable.cend(),
         [](const auto& email) { return EmailLocalStorageSystem::isLocalEmail(email); }));
     const int server = deletable.size() - local;

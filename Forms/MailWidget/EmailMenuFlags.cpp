@@ -90,24 +90,10 @@ void EmailMenu::changeFlags(EMailFlags flags, bool add)
     if (!manager) {
         return;
     }
-    QSharedPointer<Kestrune::Mail::Mailbox> remembered;
-    bool rememberedAllows = true;
-    for (const auto& email : std::as_const(_emails)) {
-        if (!email) {
-            continue;
-        }
-        bool allowed = true;
-        const QString name = email->getMailboxName();
-        if (remembered && remembered->fullName() == name) {
-            allowed = rememberedAllows;
-        } else if (const auto folder = manager->getMailbox(name)) {
-            remembered = folder;
-            rememberedAllows = EmailCommandMark::hasEnoughACLRights(folder, flags);
-            allowed = rememberedAllows;
-        }
-        if (!allowed) {
-            continue;
-        }
+    const Emails allowed = emailsAllowedBy(manager, [flags](const QSharedPointer<Kestrune::Mail::Mailbox>& folder) {
+        return EmailCommandMark::hasEnoughACLRights(folder, flags);
+    });
+    for (const auto& email : allowed) {
         if (EmailLocalStorageSystem::isLocalEmail(email)) {
             auto* store = EmailLocalStorageSystem::instance();
             add ? store->addFlags(email, flags) : store->removeFlags(email, flags);
@@ -120,6 +106,32 @@ void EmailMenu::changeFlags(EMailFlags flags, bool add)
         add ? command->addFlags(flags) : command->removeFlags(flags);
         command->exec();
     }
+}
+
+EmailMenu::Emails EmailMenu::emailsAllowedBy(
+    MailManager* manager, const std::function<bool(const QSharedPointer<Kestrune::Mail::Mailbox>&)>& allows) const
+{
+    Emails kept;
+    QSharedPointer<Kestrune::Mail::Mailbox> remembered;
+    bool rememberedAllows = true;
+    for (const auto& email : std::as_const(_emails)) {
+        if (!email) {
+            continue;
+        }
+        bool allowed = true;
+        const QString name = email->getMailboxName();
+        if (remembered && remembered->fullName() == name) {
+            allowed = rememberedAllows;
+        } else if (const auto folder = manager->getMailbox(name)) {
+            remembered = folder;
+            rememberedAllows = allows(folder);
+            allowed = rememberedAllows;
+        }
+        if (allowed) {
+            kept << email;
+        }
+    }
+    return kept;
 }
 
 QList<MessageTagWidgetAction*> EmailMenu::messageTagsQWidgetActions() const

@@ -1,6 +1,6 @@
 #include "AccessRights/ACLDialog.h"
 
-#include "ACL/ACLPresets.h"
+#include "ACL/ACLData.h"
 #include "AccessRights/AclUserWidget.h"
 #include "AccessRights/CustomAclMenu.h"
 #include "Agent/AgentManager.h"
@@ -200,9 +200,9 @@ void ACLDialog::initialize(const QString& objectName)
     m_completer->setAgent(AgentManager::instance()->getCurrentAgent());
     m_ui->lePeer->setCompleter(m_completer);
 
-    Kestrune::Environment::setType(m_data, m_type);
-    Kestrune::Environment::setType(m_result, m_type);
-    Kestrune::Environment::setType(m_source, m_type);
+    m_data.setType(m_type);
+    m_result.setType(m_type);
+    m_source.setType(m_type);
 
     const int count = m_data.size();
     if (count == 0) {
@@ -221,7 +221,7 @@ void ACLDialog::initialize(const QString& objectName)
 
 ACLData ACLDialog::difference() const
 {
-    return Kestrune::Environment::difference(m_source, m_result);
+    return Kestrune::Environment::ACLData::difference(m_source, m_result);
 }
 
 bool ACLDialog::subfoldersChecked() const

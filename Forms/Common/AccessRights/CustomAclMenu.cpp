@@ -1,6 +1,8 @@
 #include "AccessRights/CustomAclMenu.h"
 
-#include "ACL/ACLPresets.h"
+#include "ACL/ACLData.h"
+#include "ACL/ACLRecord.h"
+#include "ACL/ACLType.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ContextMenuIcon.h>
@@ -63,17 +65,17 @@ void CustomAclMenu::initializeBy(const ACLRecord& record)
     if (!m_current && record.type() != DomainType::NoType) {
         m_label->setText(tr("Read"));
         m_preset = true;
-        m_current = defaultReadACL(record);
+        m_current = record.defaultReadACL();
         qDebug() << "Default rights:" << toQString(m_current);
         return;
     }
-    if (m_current == defaultReadACL(record)) {
+    if (m_current == record.defaultReadACL()) {
         m_label->setText(tr("Read"));
         m_preset = true;
-    } else if (m_current == defaultWriteACL(record)) {
+    } else if (m_current == record.defaultWriteACL()) {
         m_label->setText(tr("Write"));
         m_preset = true;
-    } else if (m_current == defaultAdminACL(record)) {
+    } else if (m_current == record.defaultAdminACL()) {
         m_label->setText(tr("Admin"));
         m_preset = true;
     } else {
@@ -100,16 +102,16 @@ LibUi::PopupMenu* CustomAclMenu::createContextMenu(AddDeleteAction action)
     presets->setExclusive(true);
     connect(presets, &QActionGroup::triggered, this, &CustomAclMenu::onPresetTriggered);
 
-    const ACLTypes visible = visibleACL(m_record);
+    const ACLTypes visible = m_record.visibleACL();
     const struct
     {
         ACLType right;
         QString text;
         ACLTypes rights;
     } presetEntries[] = {
-        { ACLType::Read, tr("Read"), defaultReadACL(m_record) },
-        { ACLType::Write, tr("Write"), defaultWriteACL(m_record) },
-        { ACLType::Admin, tr("Admin"), defaultAdminACL(m_record) },
+        { ACLType::Read, tr("Read"), m_record.defaultReadACL() },
+        { ACLType::Write, tr("Write"), m_record.defaultWriteACL() },
+        { ACLType::Admin, tr("Admin"), m_record.defaultAdminACL() },
     };
     for (const auto& entry : presetEntries) {
         if (!visible.testFlag(entry.right)) {
@@ -138,7 +140,7 @@ LibUi::PopupMenu* CustomAclMenu::createContextMenu(AddDeleteAction action)
             preset->setCheckable(false);
         }
     });
-    const ACLTypes custom = customACL(m_record);
+    const ACLTypes custom = m_record.customACL();
     for (ACLType right : AllACLTypes) {
         if (!custom.testFlag(right)) {
             continue;

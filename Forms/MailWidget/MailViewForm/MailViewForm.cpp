@@ -14,16 +14,16 @@
 #include "Agent/TrustedAddresses.h"
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/XIMSSUrls.h"
 #include "LoadingWidget.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/Mailbox.h"
+#include "Mail/MailboxReader.h"
 #include "Mail/MessageTag.h"
 #include "NotifyBlockFactory.h"
-#include "StandIns/WebView.h"
-#include "Transactions/FolderReadTransaction.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/FlowLayout.h"
@@ -33,6 +33,7 @@
 #include "Utils/AvatarGeneration.h"
 #include "Utils/MessageTagPixmap.h"
 #include "Utils/ThemeManager.h"
+#include "WebView/WebView.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>
@@ -229,6 +230,12 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
         return;
     }
     _bodyHtml = bodyHead() + mimeTreeToText(mimes, MimeType::None, MimeSubtype::None);
+    // The account's own parts ("<server>/Session/<id>/MIME/...") load with the body;
+    // the session may have changed since the last message.
+    const QSharedPointer<XIMSSConnectionInfo> info = _agent ? _agent->getConnectionInfo() : nullptr;
+    ui->emailView->setMessagePartUrl(info && !info->getSessionId().isEmpty()
+            ? XIMSS::Urls::sessionUrl(info).resolved(QUrl(QStringLiteral("MIME/")))
+            : QUrl());
     ui->emailView->setHtml(_bodyHtml, QUrl());
     if (email->requestType() == 0) {
         if (_agent) {
@@ -480,14 +487,13 @@ void MailViewForm::onSmimeUnlock()
         return;
     }
     auto* transaction = new tran_FolderRead<EMail>(
-        Transaction::Normal, this, [this](Transaction* finished) { onTransactionUnlockFinished(finished); },
-        new OutMsg_FolderRead(
-            Kestrune::Mail::Mailbox::fetchViewName(_email->getMailboxName()), _email->uid(), _email->size()));
-    transaction->function = [this](QSharedPointer<EMail> email, QSharedPointer<InMsg_FolderMessage> message) {
-        updateEmailDetails(email, message);
-    };
-    transaction->uid = _email->uid();
-    transaction->item = _email;
+        Kestrune::Mail::Mailbox::fetchViewName(_email->getMailboxName()), _email, static_cast<int>(_email->size()),
+        [email = _email](QSharedPointer<InMsg_FolderMessage> message) {
+            if (email && message) {
+                email->update(message);
+            }
+        },
+        this, [this](Transaction* finished) { onTransactionUnlockFinished(finished); });
     _agent->startTransaction(transaction);
 }
 
@@ -505,7 +511,7 @@ void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
         return;
     }
     if (read->isSuccess()) {
-        Q_EMIT emailUnlocked(read->item);
+        Q_EMIT emailUnlocked(read->item());
     } else {
         qCritical().noquote() << read->responseText();
     }

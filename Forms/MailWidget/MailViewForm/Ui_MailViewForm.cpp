@@ -6,12 +6,12 @@
 #include "ScheduledMailWidgets/ScheduledMailViewWidget.h"
 
 #include "LoadingWidget.h"
-#include "StandIns/WebView.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/SmimeUnlockWidget.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "WebView/WebView.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>

@@ -40,7 +40,12 @@ public:
     void setReply(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::Reply, { email }); }
     void setReplyAll(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::ReplyAll, { email }); }
     void setForward(const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails) { setSources(Mode::Forward, emails); }
-    void setForwardInline(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::ForwardInline, { email }); }
+    void setForwardInline(QSharedPointer<Kestrune::Mail::EMail> email)
+    {
+        setSources(Mode::ForwardInline, { email });
+        if (email)
+            m_subject = QStringLiteral("Fwd: %1").arg(email->getSubject());
+    }
     void setRecallMessageId(const QString& messageId) { m_recallMessageId = messageId; }
     void setAddressTo(const Kestrune::Mail::AddressCollection& addresses) { m_addressTo = addresses; }
     void addAttachments(const QStringList& paths) { m_attachments += paths; }

@@ -79,12 +79,22 @@ private Q_SLOTS:
 
     void readsTheBodyThenEveryFilePart()
     {
+        qRegisterMetaType<QSharedPointer<EMail>>();
+        QSignalSpy details(f.manager, &MailManager::emailUpdatedDetails);
         const auto email = serverMessage(withAttachments());
+        // The manager's reader reads new mail of its open inbox in full on its own;
+        // the downloader's read is counted after that one.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(details.cbegin(), details.cend(),
+                                     [&email](const QList<QVariant>& arguments) {
+                                         return arguments.at(0).value<QSharedPointer<EMail>>()->uid() == email->uid();
+                                     }),
+            10000);
+        const int readsBefore = f.requests(QStringLiteral("folderRead")).size();
         const Result result = download(f.agent.get(), email);
         QVERIFY(result.finished);
         QVERIFY(result.success);
         QVERIFY(!result.email->getDetails().isEmpty());
-        QCOMPARE(f.requests(QStringLiteral("folderRead")).size(), 1);
+        QCOMPARE(f.requests(QStringLiteral("folderRead")).size(), readsBefore + 1);
         QCOMPARE(result.attachments.size(), 2);
         // A name from the message never leaves the folder it is saved into.
         const EmailAttachment pdf = result.attachments.at(0);

@@ -32,7 +32,7 @@ maerlune_core_library(XIMSSTransactions
         Transactions/MessageDelivery.h
         Transactions/MailboxMessages.h Transactions/MailboxMessages.cpp
         Transactions/FolderMessages.h Transactions/FolderMessages.cpp
-        Transactions/FolderViewRequests.h Transactions/FolderViewRequests.cpp Transactions/FolderReadTransaction.h
+        Transactions/FolderViewRequests.h Transactions/FolderViewRequests.cpp
         Transactions/FolderSearch.h Transactions/FolderSearch.cpp
         Transactions/MessageRequests.h Transactions/MessageRequests.cpp
         Transactions/MailboxSync.h Transactions/MailboxSync.cpp

@@ -24,7 +24,6 @@ maerlune_core_library(XIMSSTypes
         ACL/DomainType.h
         ACL/ACLRecord.h ACL/ACLRecord.cpp
         ACL/ACLData.h ACL/ACLData.cpp
-        ACL/ACLPresets.h ACL/ACLPresets.cpp
         Mail/Mailbox.h Mail/Mailbox.cpp
         Mail/Address.h Mail/Address.cpp
         Calendar/Attendee.h

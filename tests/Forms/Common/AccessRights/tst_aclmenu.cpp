@@ -1,4 +1,5 @@
-#include "ACL/ACLPresets.h"
+#include "ACL/ACLData.h"
+#include "ACL/ACLRecord.h"
 #include "AccessRights/CustomAclMenu.h"
 
 #include <LibUi/PopupMenu.h>
@@ -212,19 +213,19 @@ private Q_SLOTS:
         source.addData("anna", ACLRecord(DomainType::Mail, L | R));
         source.addData("bob", ACLRecord(DomainType::Mail, L | R));
         ACLData result = source;
-        QVERIFY(difference(source, result).isEmpty());
+        QVERIFY(ACLData::difference(source, result).isEmpty());
 
         result.data().remove("anna");
         result.addData("carl@other.test", ACLRecord(L | R));
         result.data()["bob"].setACL(L | R | W);
-        const ACLData changes = difference(source, result);
+        const ACLData changes = ACLData::difference(source, result);
         QCOMPARE(changes.allPeers(), (QList<QString> { "anna", "bob", "carl@other.test" }));
         QCOMPARE(changes.mode("anna"), ACLRecord::clear);
         QCOMPARE(changes.mode("bob"), ACLRecord::null);
         QCOMPARE(changes.getACL("bob").acl(), L | R | W);
 
-        QCOMPARE(difference(ACLData(), result), result);
-        const ACLData cleared = difference(source, ACLData());
+        QCOMPARE(ACLData::difference(ACLData(), result), result);
+        const ACLData cleared = ACLData::difference(source, ACLData());
         QCOMPARE(cleared.size(), 2);
         QCOMPARE(cleared.mode("bob"), ACLRecord::clear);
     }

@@ -52,6 +52,17 @@ inline void useFolders(MailTest::Fixture& f, const QVector<QSharedPointer<Mailbo
     }
     folders << extra;
     f.manager->setMailboxes(folders);
+    // A folder the manager knows already keeps its object: give it this test's rights and state.
+    for (const auto& wanted : extra) {
+        const auto known = f.manager->getMailbox(wanted->fullName());
+        if (known && known != wanted) {
+            known->setSharedRights(wanted->sharedRights());
+            known->setObjectState(wanted->getObjectState());
+        }
+    }
+    // INBOX is on the server's list already: the manager keeps its own folder object, whose
+    // unseen count its reader keeps; give that object the count.
+    f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(2);
     EmailLocalStorageSystem::instance()->setMailboxes(
         { folder(Local + QStringLiteral("/Old")), folder(Local + QStringLiteral("/Old/2020")) });
 }

@@ -24,8 +24,6 @@
 #include <QtGui/QImage>
 #include <QtTest>
 
-#include <memory>
-
 namespace MailListTest {
 
 using Kestrune::Mail::Address;
@@ -55,6 +53,9 @@ public:
         qRegisterMetaType<QSharedPointer<EMail>>();
         LibFontAwesome::InitializeResources();
         ThemeManager::instance();
+        // As in the application: every account agent holds its mail manager, which the
+        // list's model and tag widgets find among the agent's plug-ins.
+        MailManager::registerPlugin();
         if (!AgentManager::instance()->init(m_dir.filePath(QStringLiteral("data")), false))
             return false;
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
@@ -70,10 +71,8 @@ public:
         if (!MailDbProvider(mailDb.db).prepare())
             return false;
         manager = MailManager::of(agent);
-        if (!manager) {
-            m_ownManager = std::make_unique<MailManager>(agent);
-            manager = m_ownManager.get();
-        }
+        if (!manager)
+            return false;
         manager->setDbEngine(mailDb.db);
         EmailLocalStorageSystem::instance()->database();
         return AgentManager::instance()->getCurrentAgent() == agent;
@@ -108,7 +107,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<MailManager> m_ownManager;
 };
 
 /// The horizontal extent (first to last column) of the pixels that differ from the

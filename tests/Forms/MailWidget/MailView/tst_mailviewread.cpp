@@ -6,13 +6,13 @@
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
-#include "Mail/EMailFlag.h"
 #include "BaseEmailNotifyBlock.h"
+#include "Mail/EMailFlag.h"
+#include "Mail/MailboxReader.h"
 #include "MailViewForm/MailViewForm.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "StandIns/WebView.h"
 #include "Transactions/FolderMessages.h"
-#include "Transactions/FolderReadTransaction.h"
+#include "WebView/WebView.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
@@ -194,23 +194,19 @@ private Q_SLOTS:
             bool success = false;
             QSharedPointer<EMail> carried;
             QVector<QSharedPointer<EMail>> handed;
-            auto* read = new tran_FolderRead<EMail>(
-                Transaction::Normal, &receiver,
-                [&](Transaction* finished) {
-                    done = true;
-                    success = finished->isSuccess();
-                    carried = static_cast<tran_FolderRead<EMail>*>(finished)->item;
-                },
-                new OutMsg_FolderRead(
-                    Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), email->uid(), email->size()));
+            tran_FolderRead<EMail>::MessageCallback onMessage;
             if (withFunction) {
-                read->function = [&handed](QSharedPointer<EMail> item, QSharedPointer<InMsg_FolderMessage> message) {
+                onMessage = [&handed, email](QSharedPointer<InMsg_FolderMessage> message) {
                     QVERIFY(message);
-                    handed << item;
+                    handed << email;
                 };
             }
-            read->uid = email->uid();
-            read->item = email;
+            auto* read = new tran_FolderRead<EMail>(Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")),
+                email, static_cast<int>(email->size()), onMessage, &receiver, [&](Transaction* finished) {
+                    done = true;
+                    success = finished->isSuccess();
+                    carried = static_cast<tran_FolderRead<EMail>*>(finished)->item();
+                });
             f.agent->startTransaction(read);
             QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
             QVERIFY(success);

@@ -14,8 +14,8 @@
 
 #include "EmailTextFactories.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "StandIns/WebView.h"
 #include "UtilityClasses/QLabelClickable.h"
+#include "WebView/WebView.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>

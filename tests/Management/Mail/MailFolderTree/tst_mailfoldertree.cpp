@@ -72,6 +72,9 @@ private:
         }
         folders << extra;
         f.manager->setMailboxes(folders);
+        // INBOX is on the server's list already: the manager keeps its own folder object, whose
+        // unseen count its reader keeps; give that object the count.
+        f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
         EmailLocalStorageSystem::instance()->setMailboxes({ folder(Local + QStringLiteral("/Archive")) });
     }
 

@@ -177,4 +177,95 @@ void ACLData::fromXml(const QString& xml)
     fromXml(DomainType::NoType, xml);
 }
 
+void ACLData::addData(const Map& records)
+{
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        if (!m_data.contains(it.key())) {
+            m_data.insert(it.key(), it.value());
+        }
+    }
+}
+
+void ACLData::removeClearRecords()
+{
+    for (auto it = m_data.begin(); it != m_data.end();) {
+        it = it->isClear() ? m_data.erase(it) : std::next(it);
+    }
+}
+
+void ACLData::setMode(ACLRecord::Mode mode)
+{
+    for (auto& record : m_data) {
+        record.setMode(mode);
+    }
+}
+
+void ACLData::setType(DomainType type)
+{
+    for (auto& record : m_data) {
+        record.setType(type);
+    }
+}
+
+void ACLData::setMode(const QString& pattern, ACLRecord::Mode mode)
+{
+    auto it = m_data.find(pattern);
+    if (it != m_data.end()) {
+        it->setMode(mode);
+    }
+}
+
+void ACLData::setType(const QString& pattern, DomainType type)
+{
+    auto it = m_data.find(pattern);
+    if (it != m_data.end()) {
+        it->setType(type);
+    }
+}
+
+void ACLData::sync(const ACLData& server)
+{
+    QList<QString> missing;
+    for (auto it = m_data.cbegin(); it != m_data.cend(); ++it) {
+        if (!server.contains(it.key())) {
+            missing.append(it.key());
+        }
+    }
+    for (auto it = server.m_data.cbegin(); it != server.m_data.cend(); ++it) {
+        update(it.key(), it.value());
+    }
+    for (const QString& pattern : missing) {
+        setMode(pattern, ACLRecord::clear);
+    }
+}
+
+ACLData ACLData::difference(const ACLData& source, const ACLData& result)
+{
+    ACLData changes;
+    if (source == result) {
+        return changes;
+    }
+    if (source.isEmpty()) {
+        return result;
+    }
+    if (result.isEmpty()) {
+        changes = source;
+        changes.setMode(ACLRecord::clear);
+        return changes;
+    }
+    for (auto it = result.data().cbegin(); it != result.data().cend(); ++it) {
+        if (!source.contains(it.key()) || source.getACL(it.key()) != it.value()) {
+            changes.addData(it.key(), it.value());
+        }
+    }
+    for (auto it = source.data().cbegin(); it != source.data().cend(); ++it) {
+        if (!result.contains(it.key())) {
+            ACLRecord cleared = it.value();
+            cleared.setMode(ACLRecord::clear);
+            changes.addData(it.key(), cleared);
+        }
+    }
+    return changes;
+}
+
 } // namespace Kestrune::Environment

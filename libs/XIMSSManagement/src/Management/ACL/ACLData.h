@@ -33,6 +33,20 @@ public:
 
     /// Inserts @p record, replacing any record of @p pattern.
     void addData(const QString& pattern, const ACLRecord& record);
+    /// Inserts the patterns of @p records that are not present; present ones are kept.
+    void addData(const Map& records);
+    void removeBy(const QString& pattern) { m_data.remove(pattern); }
+    /// Drops every pattern whose record has the mode clear.
+    void removeClearRecords();
+    /// Sets the mode or the type of every record.
+    void setMode(ACLRecord::Mode mode);
+    void setType(DomainType type);
+    /// Sets the mode or the type of one pattern's record; nothing when it is absent.
+    void setMode(const QString& pattern, ACLRecord::Mode mode);
+    void setType(const QString& pattern, DomainType type);
+    /// Merges the server's list @p server in and marks the patterns it lacks as clear
+    /// (their type and rights stay).
+    void sync(const ACLData& server);
     /// Merges @p record into the present one (ACLRecord::update), or inserts it.
     void update(const QString& pattern, const ACLRecord& record);
     /// Merges @p other entry by entry: a clear record for a present pattern
@@ -54,6 +68,12 @@ public:
     /// string for an empty list, else a root "ACLNote" with one "aclElem" per entry
     /// ("pattern", the rights letters as text; no mode, no type).
     QString toXml(bool autoFormatting) const;
+
+    /// The change set from @p source to @p result: empty when both are equal; the whole
+    /// result when the source is empty; the whole source cleared when the result is
+    /// empty; otherwise every grantee of the result that is new or changed, and every
+    /// grantee missing from the result with the mode clear.
+    static ACLData difference(const ACLData& source, const ACLData& result);
 
     /// The patterns, in order, whose records are not of mode clear: the grantees a
     /// change touches, to whom the share notice goes.

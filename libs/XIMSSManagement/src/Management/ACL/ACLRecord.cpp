@@ -4,6 +4,16 @@
 
 namespace Kestrune::Environment {
 
+namespace {
+constexpr ACLTypes MailRights = ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Seen | ACLType::Write
+    | ACLType::Delete | ACLType::Insert | ACLType::Create | ACLType::Admin;
+
+bool isMailKind(DomainType type)
+{
+    return type == DomainType::Mail || type == DomainType::Contacts || type == DomainType::Calendar;
+}
+} // namespace
+
 ACLRecord::ACLRecord(DomainType type, Mode mode, ACLTypes acl)
     : m_type(type)
     , m_mode(mode)
@@ -82,6 +92,81 @@ void ACLRecord::fromQString(const QString& key, Mode& mode)
         }
     }
     mode = static_cast<Mode>(-1);
+}
+
+ACLTypes ACLRecord::customACL() const
+{
+    switch (m_type) {
+    case DomainType::File:
+        return ACLTypes(ACLType::Read) | ACLType::Write | ACLType::Admin;
+    case DomainType::Folder:
+        return ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Write | ACLType::Delete | ACLType::Admin;
+    case DomainType::Mail:
+    case DomainType::Contacts:
+    case DomainType::Calendar:
+        return MailRights;
+    default:
+        return {};
+    }
+}
+
+ACLTypes ACLRecord::visibleACL() const
+{
+    const int type = int(m_type);
+    if (type >= int(DomainType::File) && type <= int(DomainType::Calendar)) {
+        return ACLTypes(ACLType::Read) | ACLType::Write | ACLType::Admin;
+    }
+    return {};
+}
+
+ACLTypes ACLRecord::defaultReadACL() const
+{
+    if (m_type == DomainType::File) {
+        return ACLType::Read;
+    }
+    if (m_type == DomainType::Folder || isMailKind(m_type)) {
+        return ACLTypes(ACLType::Lookup) | ACLType::Read;
+    }
+    return {};
+}
+
+ACLTypes ACLRecord::defaultWriteACL() const
+{
+    if (m_type == DomainType::File) {
+        return ACLTypes(ACLType::Read) | ACLType::Write;
+    }
+    if (m_type == DomainType::Folder) {
+        return ACLTypes(ACLType::Lookup) | ACLType::Read | ACLType::Write | ACLType::Delete;
+    }
+    if (isMailKind(m_type)) {
+        return MailRights & ~ACLTypes(ACLType::Admin);
+    }
+    return {};
+}
+
+ACLTypes ACLRecord::defaultAdminACL() const
+{
+    if (m_type == DomainType::File || m_type == DomainType::Folder) {
+        return defaultWriteACL() | ACLType::Admin;
+    }
+    if (isMailKind(m_type)) {
+        return MailRights;
+    }
+    return {};
+}
+
+ACLTypes ACLRecord::defaultACL(ACLType right) const
+{
+    switch (right) {
+    case ACLType::Read:
+        return defaultReadACL();
+    case ACLType::Write:
+        return defaultWriteACL();
+    case ACLType::Admin:
+        return defaultAdminACL();
+    default:
+        return {};
+    }
 }
 
 } // namespace Kestrune::Environment

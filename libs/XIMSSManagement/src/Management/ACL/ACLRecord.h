@@ -66,6 +66,17 @@ public:
     /// The mode of @p key in @p mode; an unknown key gives -1, which is no mode.
     static void fromQString(const QString& key, Mode& mode);
 
+    /// Read, Write and Admin for the five kinds of shared object; nothing otherwise.
+    ACLTypes visibleACL() const;
+    /// The single rights that can be toggled for the record's kind of object.
+    ACLTypes customACL() const;
+    /// The "Read", "Write" and "Admin" presets of the record's kind; none for no kind.
+    ACLTypes defaultReadACL() const;
+    ACLTypes defaultWriteACL() const;
+    ACLTypes defaultAdminACL() const;
+    /// The preset of Read, Write or Admin; none for any other right.
+    ACLTypes defaultACL(ACLType right) const;
+
 private:
     DomainType m_type = DomainType::NoType;
     Mode m_mode = null;

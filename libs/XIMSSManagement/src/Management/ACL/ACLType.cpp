@@ -1,5 +1,7 @@
 #include "ACL/ACLType.h"
 
+#include <QCoreApplication>
+
 #include <QDebug>
 
 namespace Kestrune::Environment {
@@ -82,6 +84,37 @@ ACLTypes fromQString(const QString& letters)
         types |= type;
     }
     return types;
+}
+
+QString toLocaleString(ACLType right)
+{
+    switch (right) {
+    case ACLType::None:
+        return QCoreApplication::translate("QObject", "None");
+    case ACLType::Lookup:
+        return QCoreApplication::translate("QObject", "Lookup");
+    case ACLType::Seen:
+        return QCoreApplication::translate("QObject", "Seen");
+    case ACLType::Insert:
+        return QCoreApplication::translate("QObject", "Insert");
+    case ACLType::Create:
+        return QCoreApplication::translate("QObject", "Create");
+    case ACLType::Delete:
+        return QCoreApplication::translate("QObject", "Delete");
+    case ACLType::Admin:
+        return QCoreApplication::translate("QObject", "Admin");
+    case ACLType::Read:
+        return QCoreApplication::translate("QObject", "Read");
+    case ACLType::Write:
+        return QCoreApplication::translate("QObject", "Write");
+    case ACLType::Publish:
+        return QCoreApplication::translate("QObject", "Publish");
+    case ACLType::Delegate:
+        return QCoreApplication::translate("QObject", "Delegate");
+    case ACLType::CallControl:
+        return QCoreApplication::translate("QObject", "CallControl");
+    }
+    return QString();
 }
 
 } // namespace Kestrune::Environment

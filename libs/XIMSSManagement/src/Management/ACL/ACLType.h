@@ -52,7 +52,11 @@ QString toQString(ACLTypes types);
 /// The rights whose letters occur in @p letters (any order, repetitions allowed).
 /// A character that is no right letter is logged as a warning and skipped.
 ACLTypes fromQString(const QString& letters);
+/// The right's name translated in the context "QObject"; empty for a combination.
+QString toLocaleString(ACLType right);
 
 } // namespace Kestrune::Environment
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Kestrune::Environment::ACLTypes)
+Q_DECLARE_METATYPE(Kestrune::Environment::ACLTypes)
+Q_DECLARE_METATYPE(Kestrune::Environment::ACLType)

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void recordUpdate_data();
     void recordUpdate();
     void listRequestForm();
+    void listMergeSyncAndPresets();
     void listReading_data();
     void listReading();
     void viewNames_data();
@@ -85,6 +86,47 @@ void TestCatalogueShared::recordUpdate()
     QCOMPARE(int(record.acl()), result);
     QCOMPARE(record.mode(), ACLRecord::add); // the updated record keeps its own mode
     QCOMPARE(record.type(), DomainType::Mail);
+}
+
+void TestCatalogueShared::listMergeSyncAndPresets()
+{
+    ACLData local;
+    local.addData(QStringLiteral("anna"), ACLRecord(DomainType::Mail, ACLTypes(ACLType::Read)));
+    local.addData(QStringLiteral("bob"), ACLRecord(DomainType::Mail, ACLTypes(ACLType::Lookup)));
+
+    // The map form adds only what is missing; the single form replaces.
+    ACLData::Map incoming;
+    incoming.insert(QStringLiteral("anna"), ACLRecord(DomainType::Mail, ACLTypes(ACLType::Admin)));
+    incoming.insert(QStringLiteral("carl"), ACLRecord(DomainType::Mail, ACLTypes(ACLType::Write)));
+    local.addData(incoming);
+    QCOMPARE(local.getACL(QStringLiteral("anna")).acl(), ACLTypes(ACLType::Read));
+    QCOMPARE(local.getACL(QStringLiteral("carl")).acl(), ACLTypes(ACLType::Write));
+
+    // The server lacks bob: he is marked clear, keeping his rights, and dropped afterwards.
+    ACLData server;
+    server.addData(QStringLiteral("anna"), ACLRecord(DomainType::Mail, ACLTypes(ACLType::Seen)));
+    server.addData(QStringLiteral("carl"), ACLRecord(DomainType::Mail, ACLTypes(ACLType::Write)));
+    local.sync(server);
+    QCOMPARE(local.mode(QStringLiteral("bob")), ACLRecord::clear);
+    QCOMPARE(local.getACL(QStringLiteral("bob")).acl(), ACLTypes(ACLType::Lookup));
+    QCOMPARE(local.getACL(QStringLiteral("anna")).acl(), ACLTypes(ACLType::Seen));
+    local.removeClearRecords();
+    QCOMPARE(local.allPeers(), (QList<QString> { QStringLiteral("anna"), QStringLiteral("carl") }));
+
+    local.setMode(QStringLiteral("nobody"), ACLRecord::add);
+    QCOMPARE(local.size(), 2);
+    local.setType(DomainType::File);
+    QCOMPARE(local.getACL(QStringLiteral("carl")).type(), DomainType::File);
+
+    // A record of no kind has no presets; Write maps to the write preset.
+    const ACLRecord none(ACLTypes(ACLType::Read));
+    QCOMPARE(none.visibleACL(), ACLTypes());
+    QCOMPARE(none.customACL(), ACLTypes());
+    QCOMPARE(none.defaultACL(ACLType::Read), ACLTypes());
+    const ACLRecord file(DomainType::File);
+    QCOMPARE(file.defaultACL(ACLType::Write), file.defaultWriteACL());
+    QCOMPARE(file.defaultACL(ACLType::Lookup), ACLTypes());
+    QCOMPARE(toLocaleString(ACLType(int(ACLType::Read) | int(ACLType::Write))), QString());
 }
 
 void TestCatalogueShared::listRequestForm()
