@@ -252,7 +252,7 @@ void MailWidget::init_MailboxView()
     _mailboxSelectionModel.setModel(_mailboxProxyModel);
     ui->treeViewFolders->setModel(_mailboxProxyModel);
     ui->treeViewFolders->setSelectionModel(&_mailboxSelectionModel);
-    ui->treeViewFolders->sortByColumn(0, Qt::AscendingOrder);
+    ui->treeViewFolders->sortByColumn(0, Qt::DescendingOrder);
     ui->treeViewFolders->viewport()->installEventFilter(new QToolTipper(ui->treeViewFolders));
     connect(&_mailboxSelectionModel, &QItemSelectionModel::currentRowChanged, this, &MailWidget::onMailboxChanged);
     ui->treeViewFolders->setDragEnabled(true);
@@ -509,7 +509,7 @@ void MailWidget::onAgentChanged()
     _mailboxSelectionModel.clear();
     ui->treeViewFolders->setModel(_mailboxProxyModel);
     ui->treeViewFolders->setSelectionModel(&_mailboxSelectionModel);
-    ui->treeViewFolders->sortByColumn(0, Qt::AscendingOrder);
+    ui->treeViewFolders->sortByColumn(0, Qt::DescendingOrder);
 
     _emailModel = MailTableModel::createMailTableModel(agent, this);
     if (_emailModel) {

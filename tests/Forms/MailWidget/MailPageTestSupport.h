@@ -14,9 +14,7 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/Mailbox.h"
-#include "Mail/MailboxReader.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Transactions/FolderViewRequests.h"
 #include "Utils/ThemeManager.h"
 #include "Utils/ThemePalette.h"
 
@@ -53,11 +51,12 @@ inline void setTheme(const QString& name)
     ThemePalette::applyCurrentThemeToKit();
 }
 
-inline QByteArray rfc822(const QString& from, const QString& subject, const QString& messageId, const QString& body)
+inline QByteArray rfc822(
+    const QString& from, const QString& subject, const QString& messageId, const QString& body, const QDateTime& date)
 {
     return QStringLiteral("From: %1\r\nTo: Alice Example <alice@example.test>\r\nSubject: %2\r\n"
-                          "Message-ID: %3\r\nDate: Mon, 01 Jun 2026 10:00:00 +0000\r\n\r\n%4\r\n")
-        .arg(from, subject, messageId, body)
+                          "Message-ID: %3\r\nDate: %4\r\n\r\n%5\r\n")
+        .arg(from, subject, messageId, date.toUTC().toString(Qt::RFC2822Date), body)
         .toUtf8();
 }
 
@@ -85,7 +84,8 @@ public:
         GuiApplicationSettings::instance()->installApplicationSettings(settings);
     }
 
-    /// A fresh registry and alice signed in as its current account, with her five folders.
+    /// A fresh registry and alice signed in as its current account, her mail service with
+    /// her five folders read from the server and opened.
     bool start()
     {
         settings->clear();
@@ -119,24 +119,61 @@ public:
         alice = AgentManager::instance()->createNewAgent(info);
         alice->initializeAccountData(info);
         manager = MailManager::of(alice);
-        if (!manager || !attachDatabase(manager, QStringLiteral("alice")))
+        if (!manager || !attachDatabase(manager, QStringLiteral("alice"))) {
+            qWarning() << "alice has no mail database";
             return false;
+        }
         alice->prepareState();
         if (!QTest::qWaitFor([this]() { return AgentManager::instance()->getCurrentAgent() == alice; }, 10000)
             || !QTest::qWaitFor(
-                [this]() { return manager->getSettings()->getTrashboxName() == QLatin1String("Trash"); }, 10000))
+                [this]() { return manager->getSettings()->getTrashboxName() == QLatin1String("Trash"); }, 10000)) {
+            qWarning() << "alice did not sign in";
             return false;
-        QVector<QSharedPointer<Mailbox>> folders;
-        for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
-            if (!open(name))
-                return false;
-            auto folder = QSharedPointer<Mailbox>::create(name);
-            folder->setState(Mailbox::Loaded);
-            folders << folder;
-            manager->openReader(folder);
         }
-        manager->setMailboxes(folders);
-        return true;
+        const bool opened = QTest::qWaitFor(
+            [this]() {
+                for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
+                    const auto folder = manager->getMailbox(name);
+                    if (!folder || !folder->isOpened())
+                        return false;
+                }
+                return true;
+            },
+            10000);
+        if (!opened)
+            qWarning() << "the mail service did not open alice's folders";
+        return opened;
+    }
+
+    /// The number of requests of that tag the server received; with @p uid, of those that
+    /// name that message.
+    int requestCount(const QString& tag, int uid = 0) const
+    {
+        int count = 0;
+        for (const auto& request : server.server.requests())
+            for (const auto& element : request.ximssRequests())
+                count += element.name() == tag
+                        && (uid == 0 || element.attribute(QStringLiteral("UID")) == QString::number(uid)
+                            || element.toXml().contains(QStringLiteral(">%1<").arg(uid).toUtf8()))
+                    ? 1
+                    : 0;
+        return count;
+    }
+
+    /// The subjects of the messages in alice's mailbox on the server, sorted.
+    QStringList serverSubjects(const QString& name) const
+    {
+        QStringList found;
+        const auto mailbox = server.server.mailbox(QStringLiteral("alice"), name);
+        if (!mailbox)
+            return found;
+        for (const auto& message : mailbox->messages) {
+            for (const QByteArray& line : message.raw.split('\n'))
+                if (line.startsWith("Subject: "))
+                    found << QString::fromUtf8(line.mid(9).trimmed());
+        }
+        found.sort();
+        return found;
     }
 
     void stop()
@@ -176,56 +213,52 @@ public:
         return agent;
     }
 
-    /// Opens the server view of @p name under the name the mail commands use.
-    bool open(const QString& name)
+    /// Delivers the message to alice's @p folder on the server, as mail that arrived at its
+    /// date, and waits until her mail service has stored it (headers only, as it stores mail
+    /// older than its download interval). With @p into another account's (offline) service,
+    /// stores the message there directly.
+    QSharedPointer<EMail> stored(
+        const Message& message, const QString& folder = QStringLiteral("INBOX"), MailManager* into = nullptr)
     {
-        bool done = false;
-        bool ok = false;
-        QObject receiver;
-        alice->startTransaction(
-            new tran_FolderOpen(name, Mailbox::fetchViewName(name), QString(), &receiver, [&](Transaction* t) {
-                ok = t->isSuccess();
-                done = true;
-            }));
-        return QTest::qWaitFor([&]() { return done; }, 10000) && ok;
-    }
-
-    /// Delivers the message to alice's @p folder on the server and stores it as the mail
-    /// service does after reading the folder (without details unless @p withDetails).
-    QSharedPointer<EMail> stored(const Message& message, const QString& folder = QStringLiteral("INBOX"),
-        bool withDetails = true, MailManager* into = nullptr)
-    {
-        MailManager* target = into ? into : manager;
         const QString messageId = QStringLiteral("<%1@example.test>").arg(++m_serial);
         const QString from = QStringLiteral("%1 <%2>").arg(message.fromName, message.fromAddress);
-        int uid = m_serial;
-        if (target == manager)
-            uid = server.server.deliverMessage(
-                QStringLiteral("alice"), rfc822(from, message.subject, messageId, message.body), message.flags, folder);
+        const QDateTime date
+            = message.date.isValid() ? message.date : QDateTime(QDate(2026, 6, 1), QTime(10, 0), Qt::UTC);
+        if (!into || into == manager) {
+            const int uid = server.server.deliverMessage(QStringLiteral("alice"),
+                rfc822(from, message.subject, messageId, message.body, date), message.flags, folder, date);
+            QSharedPointer<EMail> email;
+            QTest::qWaitFor(
+                [&]() {
+                    email = MailDbProvider(manager->getDbEngine()).selectByUid(folder, uid);
+                    return !email.isNull();
+                },
+                10000);
+            if (!email)
+                qWarning() << "the mail service did not store" << message.subject;
+            return email;
+        }
         auto email = QSharedPointer<EMail>::create();
         email->setMailboxName(folder);
-        email->setUID(uid);
+        email->setUID(m_serial);
         email->setSubject(message.subject);
         email->setMessageId(messageId);
         email->setFlagsString(message.flags.join(QLatin1Char(',')));
         email->setFrom(message.fromAddress, message.fromName);
         email->setTo(QStringLiteral("alice@example.test"));
-        email->setDateTime(message.date.isValid() ? message.date : QDateTime(QDate(2026, 6, 1), QTime(10, 0), Qt::UTC));
+        email->setDateTime(date);
         email->setPlainText(message.body);
-        if (withDetails)
-            email->appendMime(Kestrune::Mail::MIME::asData(
-                MimeType::Text, MimeSubtype::Plain, message.body.toUtf8(), QStringLiteral("utf-8")));
+        email->appendMime(Kestrune::Mail::MIME::asData(
+            MimeType::Text, MimeSubtype::Plain, message.body.toUtf8(), QStringLiteral("utf-8")));
         email->setObjectState(ObjectState::osSynced);
-        MailDbProvider(target->getDbEngine()).insert(email);
+        MailDbProvider(into->getDbEngine()).insert(email);
         return email;
     }
 
-    /// Tells the folder's reader and the folder how many messages are stored and on the server.
-    void setCounts(const QString& folder, int stored, int onServer)
+    /// Tells the folder how many messages the server holds.
+    void setServerCount(const QString& name, int onServer)
     {
-        if (auto reader = manager->reader(folder))
-            reader->setServerCount(stored);
-        if (auto mailbox = manager->getMailbox(folder))
+        if (auto mailbox = manager->getMailbox(name))
             mailbox->setMessages(onServer);
     }
 

@@ -8,6 +8,7 @@
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
+#include "MessageTagLabel.h"
 #include "MessageTagsFilterWidget.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/QFontIconButton.h"
@@ -144,8 +145,6 @@ private:
         f.stored({ QStringLiteral("Alice Example"), QStringLiteral("alice@example.test"), QStringLiteral("Minutes"),
                      QStringLiteral("Notes of the meeting."), { QStringLiteral("Seen") } },
             QStringLiteral("Sent"));
-        f.setCounts(QStringLiteral("INBOX"), 3, 3);
-        f.setCounts(QStringLiteral("Sent"), 1, 1);
     }
 
     std::unique_ptr<MailWidget> openPage()
@@ -202,29 +201,28 @@ private Q_SLOTS:
     void theStatusLineTellsDownloadedFilteredAndFound_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("onServer");
+        QTest::addColumn<int>("onServer"); // -1: as the server tells
         QTest::addColumn<QString>("filterButton");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("loading");
 
-        QTest::newRow("all stored") << "INBOX" << 3 << 3 << ""
+        QTest::newRow("all stored") << "INBOX" << -1 << ""
                                     << ""
                                     << "Displaying 3 E-mails" << false;
-        QTest::newRow("still downloading") << "INBOX" << 300 << 1000 << ""
+        QTest::newRow("still downloading") << "INBOX" << 1000 << ""
                                            << ""
-                                           << "Downloaded 300 out of 1000 E-mail(s)" << true;
-        QTest::newRow("filtered by unseen") << "INBOX" << 3 << 3 << "toolButtonFilterUnseen"
+                                           << "Downloaded 3 out of 1000 E-mail(s)" << true;
+        QTest::newRow("filtered by unseen") << "INBOX" << -1 << "toolButtonFilterUnseen"
                                             << ""
                                             << "Filtered 1 out of 3 E-mails" << false;
-        QTest::newRow("found by text") << "INBOX" << 3 << 3 << ""
+        QTest::newRow("found by text") << "INBOX" << -1 << ""
                                        << "Lunch"
                                        << "Found 1 out of 3 E-mails" << false;
-        QTest::newRow("filtered and searched") << "INBOX" << 3 << 3 << "toolButtonFilterUnseen"
+        QTest::newRow("filtered and searched") << "INBOX" << -1 << "toolButtonFilterUnseen"
                                                << "report"
                                                << "Displaying 0 of 3 E-mails" << false;
-        QTest::newRow("empty folder") << "Trash" << 0 << 0 << ""
+        QTest::newRow("empty folder") << "Trash" << -1 << ""
                                       << ""
                                       << "" << false;
     }
@@ -232,14 +230,14 @@ private Q_SLOTS:
     void theStatusLineTellsDownloadedFilteredAndFound()
     {
         QFETCH(QString, folder);
-        QFETCH(int, stored);
         QFETCH(int, onServer);
         QFETCH(QString, filterButton);
         QFETCH(QString, search);
         QFETCH(QString, expected);
         QFETCH(bool, loading);
 
-        m_fixture->setCounts(folder, stored, onServer);
+        if (onServer >= 0)
+            m_fixture->setServerCount(folder, onServer);
         auto page = openPage();
         QVERIFY(settle(*page));
         selectFolder(*page, folder);
@@ -255,31 +253,35 @@ private Q_SLOTS:
 
     void aMessageShowsInTheReaderPaneAndARowWithoutDetailsIsFetchedOnce()
     {
+        // Older than the download interval: the mail service keeps its headers only.
         auto withoutDetails = m_fixture->stored(
             { QStringLiteral("Eve <script>"), QStringLiteral("eve@example.test"), QStringLiteral("<b>Offer</b> & more"),
-                QStringLiteral("<img src=x>"), {}, QDateTime(QDate(2026, 6, 4), QTime(8, 0), Qt::UTC) },
-            QStringLiteral("INBOX"), false);
-        m_fixture->setCounts(QStringLiteral("INBOX"), 4, 4);
+                QStringLiteral("<img src=x>"), {}, QDateTime(QDate(2016, 6, 4), QTime(8, 0), Qt::UTC) },
+            QStringLiteral("INBOX"));
         auto page = openPage();
         QVERIFY(settle(*page));
         MailTableModel* model = page->emailModel();
         const int row = rowOf(model, QStringLiteral("<b>Offer</b> & more"));
-        QVERIFY(row >= 0);
-        const int before = m_fixture->manager->detailRequests();
+        QVERIFY2(row >= 0, qPrintable(subjects(model).join(QLatin1Char('|'))));
+        // The mail service may have asked for the body in the background already; either
+        // way the server is asked once for it.
+        const QString folderRead = QStringLiteral("folderRead");
+        const int uid = withoutDetails->uid();
         selectRow(*page, row);
         auto* reader = child<MailViewForm>(*page, "widgetEmailContent");
         QCOMPARE(child<QStackedWidget>(*page, "stackedWidget")->currentWidget(), static_cast<QWidget*>(reader));
         QVERIFY(reader->email());
         QCOMPARE(reader->email()->getIID(), withoutDetails->getIID());
-        QCOMPARE(m_fixture->manager->detailRequests(), before + 1);
+        QTRY_COMPARE(m_fixture->requestCount(folderRead, uid), 1);
         // The row changes (its details arrive, say): the page re-reads the selection but
         // does not ask the server again.
         Q_EMIT m_fixture->manager->emailUpdated(reader->email());
         Q_EMIT model->dataChanged(model->index(row, 0), model->index(row, 7));
-        QTest::qWait(50);
-        QCOMPARE(m_fixture->manager->detailRequests(), before + 1);
+        QTest::qWait(200);
+        QCOMPARE(m_fixture->requestCount(folderRead, uid), 1);
         // Texts of mail are plain text in the reader's labels and escaped in its HTML.
-        auto* subject = reader->findChild<QLabel*>(QStringLiteral("lblSubject"));
+        auto* subject = reader->findChild<QLabel*>(QStringLiteral("title"));
+        QVERIFY(subject);
         QCOMPARE(subject->textFormat(), Qt::PlainText);
         QCOMPARE(subject->text(), QStringLiteral("<b>Offer</b> & more"));
         QVERIFY(!reader->mainFrameHtml().contains(QStringLiteral("<img")));
@@ -335,6 +337,7 @@ private Q_SLOTS:
         QVERIFY(settle(*page));
         QCOMPARE(page->emailSelectionModel()->currentIndex().row(), row);
         auto* reader = child<MailViewForm>(*page, "widgetEmailContent");
+        QVERIFY(reader->email());
         QCOMPARE(reader->email()->getSubject(), QStringLiteral("Lunch on Friday?"));
 
         QTest::keyClick(page.get(), Qt::Key_Escape);
@@ -354,7 +357,10 @@ private Q_SLOTS:
         QVERIFY(bob);
         m_fixture->stored({ QStringLiteral("Zed"), QStringLiteral("zed@example.test"), QStringLiteral("For Bob"),
                               QStringLiteral("Hi Bob."), {} },
-            QStringLiteral("INBOX"), true, MailManager::of(bob));
+            QStringLiteral("INBOX"), MailManager::of(bob));
+        const Kestrune::Mail::MessageTag important(
+            QStringLiteral("$label1"), QColor(0xff0000), QStringLiteral("Important"));
+        m_fixture->manager->getSettings()->setCustomMessageTags({ important });
         auto page = openPage();
         QVERIFY(settle(*page));
         QPointer<MailTableModel> oldList = page->emailModel();
@@ -363,10 +369,21 @@ private Q_SLOTS:
         const QDateTimeRange range(
             QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2026, 12, 31), QTime(0, 0), Qt::UTC));
         Q_EMIT child<MailSearchWidget>(*page, "searchWidget")->rangeChanged(range);
-        const QVector<Kestrune::Mail::MessageTag> tags { Kestrune::Mail::MessageTag(
-            QStringLiteral("$label1"), QColor(0xff0000), QStringLiteral("Important")) };
-        child<MessageTagsFilterWidget>(*page, "messageTagsWidget")->setSelectedTags(tags);
+        // The user unfolds the tag filter and picks alice's tag.
+        auto* tagFilter = child<MessageTagsFilterWidget>(*page, "messageTagsWidget");
+        QTest::mouseClick(tagFilter->findChild<QToolButton*>(QStringLiteral("toolButtonTags")), Qt::LeftButton);
+        MessageTagLabel* chip = nullptr;
+        for (MessageTagLabel* label : tagFilter->findChildren<MessageTagLabel*>())
+            if (label->messageTag().name() == important.name())
+                chip = label;
+        QVERIFY(chip);
+        QVERIFY(chip->isVisible());
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(tagFilter->selection().size(), 1);
         QVERIFY(settle(*page));
+        QCOMPARE(page->emailModel()->messageTags().size(), 1);
+        const int aliceTags = m_fixture->manager->getSettings()->allMessageTags().size();
+        QCOMPARE(page->emailMenu()->messageTagsQWidgetActions().size(), aliceTags);
 
         QSignalSpy unread(page.get(), &ModuleWidget::unreadCountChanged);
         AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("bob@example.test"));
@@ -378,7 +395,11 @@ private Q_SLOTS:
         QTRY_VERIFY(oldTree.isNull());
         auto* tree = child<QTreeView>(*page, "treeViewFolders");
         QCOMPARE(tree->model()->rowCount(), 2);
-        QCOMPARE(page->emailMenu()->agent(), bob);
+        // The action menu and the reader pane follow bob: his tags (not alice's own), his account.
+        const int bobTags = MailManager::of(bob)->getSettings()->allMessageTags().size();
+        QVERIFY(bobTags != aliceTags);
+        QCOMPARE(page->emailMenu()->messageTagsQWidgetActions().size(), bobTags);
+        QCOMPARE(child<MailViewForm>(*page, "widgetEmailContent")->agent(), bob);
 
         // Back to alice, then to bob again: one set of connections, to bob's service only.
         AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("alice@example.test"));
@@ -401,10 +422,9 @@ private Q_SLOTS:
         QCOMPARE(unread.size(), 1);
         QCOMPARE(unread.first().first().toInt(), 4);
 
-        // Without an inbox the count is 0.
-        auto folders = m_fixture->manager->mailboxes();
-        folders.removeFirst();
-        m_fixture->manager->setMailboxes(folders);
+        // An account without an inbox counts 0.
+        QVERIFY(m_fixture->addOfflineAccount(QStringLiteral("carol"), { "Archive" }));
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("carol@example.test"));
         QCOMPARE(page->unreadCount(), 0);
     }
 
@@ -564,7 +584,6 @@ private Q_SLOTS:
             m_fixture->stored({ QStringLiteral("Sender %1").arg(i), QStringLiteral("s%1@example.test").arg(i),
                 QStringLiteral("Bulk %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("."),
                 { QStringLiteral("Seen") }, QDateTime(QDate(2026, 5, 1), QTime(8, i), Qt::UTC) });
-        m_fixture->setCounts(QStringLiteral("INBOX"), 23, 23);
         auto page = openPage();
         QVERIFY(QTest::qWaitForWindowActive(page.get()));
         QVERIFY(settle(*page));
@@ -638,15 +657,10 @@ private Q_SLOTS:
         QCOMPARE(trash.size(), 1);
         QVERIFY(tree->model()->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, trash.first()));
         QVERIFY(tree->model()->dropMimeData(data.get(), Qt::MoveAction, -1, -1, trash.first()));
-        const auto calls = page->emailMenu()->moveOrCopyCalls();
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls.first().target, QStringLiteral("Trash"));
-        QVERIFY(calls.first().move);
-        QStringList moved;
-        for (const auto& email : calls.first().emails)
-            moved << email->getSubject();
-        moved.sort();
-        QCOMPARE(moved, QStringList({ "Build is green", "Lunch on Friday?" }));
+        // The action menu's move reaches the server: both messages leave the inbox for Trash.
+        QTRY_COMPARE(
+            m_fixture->serverSubjects(QStringLiteral("Trash")), QStringList({ "Build is green", "Lunch on Friday?" }));
+        QCOMPARE(m_fixture->serverSubjects(QStringLiteral("INBOX")), QStringList({ "Quarterly report" }));
         // Other data is not taken.
         QMimeData text;
         text.setText(QStringLiteral("x"));
@@ -682,7 +696,6 @@ private Q_SLOTS:
         };
         for (const Message& message : mailbox)
             m_fixture->stored(message);
-        m_fixture->setCounts(QStringLiteral("INBOX"), 11, 11);
         m_fixture->manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             setTheme(theme);
