@@ -1,14 +1,20 @@
 #include "MailWidget.h"
 
 #include "EmailMenu.h"
+#include "FolderOperations/MailboxOperations.h"
+#include "FolderRows/MailboxItemDelegate.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
 #include "LoadingWidget.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
+#include "MailListFilter.h"
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailsCompactItemDelegate.h"
 #include "MailsListItemDelegate.h"
+#include "MailsTableItemDateDelegate.h"
+#include "MailsTableItemFlagsDelegate.h"
+#include "MailsTableItemSubjectDelegate.h"
 #include "MessageTagsFilterWidget.h"
 #include "Ui_MailWidget.h"
 #include "UtilityClasses/ElidedLabel.h"
@@ -110,6 +116,7 @@ MailWidget::MailWidget(QWidget* parent)
     , ui(new Ui_MailWidget)
     , _listDelegate(new MailsListItemDelegate(this))
     , _compactDelegate(new MailsCompactItemDelegate(this))
+    , _subjectDelegate(new MailsTableItemSubjectDelegate(this))
     , _mailboxProxyModel(new MailboxItemProxyModel(this))
 {
     initMailPageResources();
@@ -131,6 +138,10 @@ MailWidget::MailWidget(QWidget* parent)
     applyThemeStyle();
     connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, &MailWidget::applyThemeStyle);
 
+    // The search's filter shows the details hint, so the hint exists before the search is wired.
+    _hintDetailsSearch = new HintDetailsSearch(this);
+    _hintDetailsSearch->hide();
+
     init_EmailContextMenu();
     init_MailboxView();
     init_EmailView();
@@ -141,8 +152,6 @@ MailWidget::MailWidget(QWidget* parent)
     _hintFolderReader = new HintFolderReader(this);
     _hintFolderReader->hide();
     _hintFolderReader->show();
-    _hintDetailsSearch = new HintDetailsSearch(this);
-    _hintDetailsSearch->hide();
 
     _openShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(_openShortcut, &QShortcut::activated, this, &MailWidget::onCurrentEmailOpen);
@@ -150,6 +159,7 @@ MailWidget::MailWidget(QWidget* parent)
     ExpandedFoldersSettings::registerMetaTypes();
     _expandedFoldersSettings = new ExpandedFoldersSettings(kGroup, ui->treeViewFolders, this);
     _expandedFoldersSettings->setFullNameRole(BaseMailboxItemModel::FullNameRole);
+    _mailboxOperations->initExpandConnects(_expandedFoldersSettings);
 
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &MailWidget::onAgentChanged);
     onAgentChanged();
@@ -185,21 +195,11 @@ MailWidget::MailWidget(QWidget* parent)
     connect(ui->btnForward, &LibUi::ToolbarButton::clicked, _emailMenu, &EmailMenu::onEmailForwardTopBtn);
     connect(ui->btnCollapseView, &LibUi::ToolbarButton::toggled, this, &MailWidget::onCollapseView);
 
-    for (QFontIconButton* button : { ui->toolButtonFilterAttachment, ui->toolButtonFilterFavorite,
-             ui->toolButtonFilterPriority, ui->toolButtonFilterUnseen, ui->btnFilterCalendar, ui->btnSortDirection })
-        connect(button, &QToolButton::toggled, this, &MailWidget::applyEmailsFilterFromGui);
+    _listFilter->connectControls();
     connect(ui->btnSortDirection, &QToolButton::toggled, this, &MailWidget::updateTableViewSortIndicator);
 
     loadSettings();
     ui->treeViewFolders->setFocus(Qt::OtherFocusReason);
-
-    connect(ui->messageTagsWidget, &MessageTagsFilterWidget::selected, this,
-        [this](const QVector<Kestrune::Mail::MessageTag>& tags) {
-            if (_emailModel) {
-                _emailModel->setMessageTags(tags);
-                _emailModel->select();
-            }
-        });
 }
 
 MailWidget::~MailWidget()
@@ -253,6 +253,15 @@ void MailWidget::init_MailboxView()
     ui->treeViewFolders->setModel(_mailboxProxyModel);
     ui->treeViewFolders->setSelectionModel(&_mailboxSelectionModel);
     ui->treeViewFolders->sortByColumn(0, Qt::DescendingOrder);
+    _mailboxDelegate = new MailboxItemDelegate(this);
+    ui->treeViewFolders->setItemDelegate(_mailboxDelegate);
+    // The folder menus, folder actions and the quota line.
+    _mailboxOperations = new MailboxOperations(this);
+    _mailboxOperations->setDelegate(_mailboxDelegate);
+    _mailboxOperations->setMessageSelection(&_emailSelectionModel);
+    _mailboxOperations->setQuotaLabels(ui->lblStorageIcon, ui->lblFreeSpace);
+    _mailboxOperations->setEmailMover([this](const QVector<QSharedPointer<EMail>>& emails, const QString& target,
+                                          bool move) { _emailMenu->moveOrCopyEmails(emails.toList(), target, move); });
     ui->treeViewFolders->viewport()->installEventFilter(new QToolTipper(ui->treeViewFolders));
     connect(&_mailboxSelectionModel, &QItemSelectionModel::currentRowChanged, this, &MailWidget::onMailboxChanged);
     ui->treeViewFolders->setDragEnabled(true);
@@ -289,6 +298,11 @@ void MailWidget::init_EmailView()
     }
     ui->tableViewEmails->viewport()->installEventFilter(new QToolTipper(ui->tableViewEmails));
     ui->listViewEmails->setItemDelegate(_listDelegate);
+    for (int column :
+        { MailTableModel::Unread, MailTableModel::Favorite, MailTableModel::Priority, MailTableModel::Attachments })
+        ui->tableViewEmails->setItemDelegateForColumn(column, new MailsTableItemFlagsDelegate(this));
+    ui->tableViewEmails->setItemDelegateForColumn(MailTableModel::Subject, _subjectDelegate);
+    ui->tableViewEmails->setItemDelegateForColumn(MailTableModel::Date, new MailsTableItemDateDelegate(this));
     connect(
         &_emailSelectionModel, &QItemSelectionModel::currentRowChanged, this, &MailWidget::onEmailCurrentRowChanged);
     connect(&_emailSelectionModel, &QItemSelectionModel::selectionChanged, this, &MailWidget::onEmailSelectionChanged);
@@ -413,34 +427,23 @@ void MailWidget::initViewMenu()
 
 void MailWidget::initSearchWidget()
 {
-    MailSearchWidget* search = ui->searchWidget;
-    connect(search, &SearchWidgetBase::focusReceived, this, [this] {
-        if (ui->searchWidget->detailsEnabled()) {
-            _hintDetailsSearch->HintWidget::show();
-            _hintDetailsSearch->setVisible(true);
-        }
-    });
-    connect(search, &SearchWidgetBase::focusLost, this, [this] { _hintDetailsSearch->hide(); });
-    connect(search->getLineEdit(), &QLineEdit::textChanged, this, &MailWidget::applyEmailsFilterFromGui);
-    connect(search, &SearchWidgetBase::filterButtonClicked, this, [this](SearchWidgetBase::ButtonId id) {
-        if (ui->searchWidget->emailFindFlagBy(id) == 32)
-            return;
-        if (!ui->searchWidget->isSearchTextEmpty())
-            applyEmailsFilterFromGui();
-    });
-    connect(search, &MailSearchWidget::rangeChanged, this, [this](const QDateTimeRange& range) {
-        if (_emailModel) {
-            _emailModel->setDateTimeRange(range);
-            _emailModel->select();
-        }
-    });
+    MailListFilterControls controls;
+    controls.page = this;
+    controls.searchWidget = ui->searchWidget;
+    controls.toolButtonFilterAttachment = ui->toolButtonFilterAttachment;
+    controls.toolButtonFilterUnseen = ui->toolButtonFilterUnseen;
+    controls.toolButtonFilterFavorite = ui->toolButtonFilterFavorite;
+    controls.toolButtonFilterPriority = ui->toolButtonFilterPriority;
+    controls.btnFilterCalendar = ui->btnFilterCalendar;
+    controls.sortGroup = _sortGroup;
+    controls.btnSortDirection = ui->btnSortDirection;
+    controls.detailsHint = _hintDetailsSearch;
+    controls.tagFilter = ui->messageTagsWidget;
+    _listFilter = new MailListFilter(controls, this);
+    _listFilter->initSearchWidget();
     // Backspace and Delete edit the search text: the action menu's Delete shortcut
     // (Delete and Backspace on the page) must never take them from the field.
-    search->getLineEdit()->installEventFilter(this);
-
-    _searchShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(_searchShortcut, &QShortcut::activated, this,
-        [this] { ui->searchWidget->getLineEdit()->setFocus(Qt::ShortcutFocusReason); });
+    ui->searchWidget->getLineEdit()->installEventFilter(this);
 }
 
 void MailWidget::loadSettings()
@@ -490,14 +493,6 @@ void MailWidget::onAgentChanged()
         return;
     }
 
-    // The date range and the tags chosen so far hold for the new account's list too:
-    // they reach a model only when they change, so they are carried over here.
-    QDateTimeRange range;
-    QVector<Kestrune::Mail::MessageTag> tags;
-    if (_emailModel) {
-        range = _emailModel->dateTimeRange();
-        tags = _emailModel->messageTags();
-    }
     if (_mailboxModel)
         _mailboxModel->deleteLater();
     if (_emailModel)
@@ -512,10 +507,6 @@ void MailWidget::onAgentChanged()
     ui->treeViewFolders->sortByColumn(0, Qt::DescendingOrder);
 
     _emailModel = MailTableModel::createMailTableModel(agent, this);
-    if (_emailModel) {
-        _emailModel->setDateTimeRange(range);
-        _emailModel->setMessageTags(tags);
-    }
     connectAgent();
 
     _emailSelectionModel.setModel(_emailModel);
@@ -530,7 +521,9 @@ void MailWidget::onAgentChanged()
     ui->widgetEmailContent->setAgent(agent);
     ui->stackedWidget->setCurrentWidget(ui->hotkeysInfo);
 
-    applyEmailsFilterFromGui();
+    manager->freeSpaceRequest();
+    // The new list gets the whole filter, the date range and the tags chosen so far included.
+    _listFilter->setModel(_emailModel);
 
     _hintDetailsSearch->setDontHaveDetailsCount(
         MailDbProvider(manager->getDbEngine())
@@ -540,6 +533,8 @@ void MailWidget::onAgentChanged()
     setupTableColumns();
     _expandedFoldersSettings->load();
     _emailMenu->updateMenuByAgentChanged(agent);
+    _mailboxOperations->setAgent(agent);
+    _mailboxOperations->setTreeView(ui->treeViewFolders);
     // The first folder "INBOX" that is already known becomes current at once.
     if (_mailboxModel && _mailboxModel->hasMailboxItem(QStringLiteral("INBOX")) && _mailboxProxyModel->rowCount() > 0)
         ui->treeViewFolders->setCurrentIndex(_mailboxProxyModel->index(0, 0));
@@ -563,6 +558,8 @@ void MailWidget::connectAgent()
     using EmailPtr = QSharedPointer<EMail>;
     using EmailList = QVector<EmailPtr>;
 
+    c.push_back(connect(
+        manager, &MailManager::requestedFreeSpace, _mailboxOperations, &MailboxOperations::onRequestedFreeSpace));
     c.push_back(connect(_mailboxModel, &MailboxItemModel::dropedEmails, this,
         [this](QList<EmailPtr> emails, const QString& target) { _emailMenu->moveOrCopyEmails(emails, target, true); }));
     c.push_back(
@@ -985,42 +982,17 @@ bool MailWidget::eventFilter(QObject* watched, QEvent* event)
 
 bool MailWidget::isEnableFindEverywhere() const
 {
-    return !ui->searchWidget->isSearchTextEmpty()
-        && (static_cast<int>(ui->searchWidget->filters()) & MailTableModel::FindEverywhere);
+    return _listFilter && _listFilter->isEnableFindEverywhere();
 }
 
 void MailWidget::applyEmailsFilterFromGui()
 {
-    if (!_emailModel) {
-        qWarning().noquote() << QStringLiteral("Internal field '%1': nullptr!").arg(QStringLiteral("_emailModel"));
-        return;
-    }
-    QAction* checked = _sortGroup->checkedAction();
-    const int column = checked ? checked->data().toInt() : MailTableModel::Date;
-    _emailModel->setSort(static_cast<MailTableModel::Column>(column),
-        ui->btnSortDirection->isChecked() ? Qt::DescendingOrder : Qt::AscendingOrder);
-    _emailModel->setFindString(ui->searchWidget->getLineEdit()->text(),
-        MailTableModel::EmailFindFlags(QFlag(static_cast<int>(ui->searchWidget->filters()))));
-    _emailModel->setFlag(MailTableModel::FilterFlagAttachment, ui->toolButtonFilterAttachment->isChecked());
-    _emailModel->setFlag(MailTableModel::FilterFlagFavorite, ui->toolButtonFilterFavorite->isChecked());
-    _emailModel->setFlag(MailTableModel::FilterFlagPriority, ui->toolButtonFilterPriority->isChecked());
-    _emailModel->setFlag(MailTableModel::FilterFlagUnseen, ui->toolButtonFilterUnseen->isChecked());
-    _emailModel->setFlag(MailTableModel::FilterFlagCalendar, ui->btnFilterCalendar->isChecked());
-    _emailModel->select();
+    _listFilter->applyEmailsFilterFromGui();
 }
 
 void MailWidget::onSubjectToSearch(const QString& subject)
 {
-    if (_emailModel)
-        _emailModel->setFlags({});
-    for (QFontIconButton* button : { ui->toolButtonFilterAttachment, ui->toolButtonFilterFavorite,
-             ui->toolButtonFilterPriority, ui->toolButtonFilterUnseen, ui->btnFilterCalendar }) {
-        const QSignalBlocker blocker(button);
-        button->setChecked(false);
-    }
-    ui->searchWidget->getLineEdit()->setText(subject);
-    ui->searchWidget->setFilter(EmailFindSubject);
-    ui->searchWidget->getLineEdit()->setFocus(Qt::OtherFocusReason);
+    _listFilter->onSubjectToSearch(subject);
 }
 
 // Folder and message selection ---------------------------------------------------------------

@@ -19,6 +19,10 @@ class BaseMailboxItem;
 class HintFolderReader;
 class HintDetailsSearch;
 class ExpandedFoldersSettings;
+class MailListFilter;
+class MailboxItemDelegate;
+class MailboxOperations;
+class MailsTableItemSubjectDelegate;
 class QActionGroup;
 class QShortcut;
 class QAction;
@@ -67,6 +71,7 @@ public:
     MailTableModel* emailModel() const { return _emailModel; }
     MailboxItemModel* mailboxModel() const { return _mailboxModel; }
     LibUi::PopupMenu* moreMenu() const { return _moreMenu; }
+    MailboxOperations* mailboxOperations() const { return _mailboxOperations; }
     QItemSelectionModel* emailSelectionModel() { return &_emailSelectionModel; }
     QItemSelectionModel* mailboxSelectionModel() { return &_mailboxSelectionModel; }
 
@@ -127,7 +132,6 @@ private:
     std::vector<QMetaObject::Connection> _connections;
     EmailMenu* _emailMenu = nullptr;
     QShortcut* _openShortcut = nullptr;
-    QShortcut* _searchShortcut = nullptr;
     LibUi::PopupMenu* _moreMenu = nullptr;
     QAction* _openEmlAction = nullptr;
     LibUi::PopupMenu* _sortMenu = nullptr;
@@ -136,9 +140,13 @@ private:
     QItemSelectionModel _emailSelectionModel;
     MailsListItemDelegate* _listDelegate = nullptr;
     MailsCompactItemDelegate* _compactDelegate = nullptr;
+    MailsTableItemSubjectDelegate* _subjectDelegate = nullptr;
     MailboxItemModel* _mailboxModel = nullptr;
     MailboxItemProxyModel* _mailboxProxyModel = nullptr;
     QItemSelectionModel _mailboxSelectionModel;
+    MailboxItemDelegate* _mailboxDelegate = nullptr;
+    MailboxOperations* _mailboxOperations = nullptr;
+    MailListFilter* _listFilter = nullptr;
     QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> _lastSelectedCache;
     HintFolderReader* _hintFolderReader = nullptr;
     HintDetailsSearch* _hintDetailsSearch = nullptr;

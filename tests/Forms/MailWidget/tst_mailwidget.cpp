@@ -5,9 +5,14 @@
 #include "MailPageTestSupport.h"
 
 #include "EmailMenu.h"
+#include "FolderOperations/MailboxOperations.h"
+#include "FolderRows/MailboxItemDelegate.h"
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
+#include "MailsTableItemDateDelegate.h"
+#include "MailsTableItemFlagsDelegate.h"
+#include "MailsTableItemSubjectDelegate.h"
 #include "MessageTagLabel.h"
 #include "MessageTagsFilterWidget.h"
 #include "UtilityClasses/ElidedLabel.h"
@@ -360,7 +365,10 @@ private Q_SLOTS:
             QStringLiteral("INBOX"), MailManager::of(bob));
         const Kestrune::Mail::MessageTag important(
             QStringLiteral("$label1"), QColor(0xff0000), QStringLiteral("Important"));
+        // Both accounts know the tag, so the filter keeps it selected across the change.
         m_fixture->manager->getSettings()->setCustomMessageTags({ important });
+        MailManager::of(bob)->getSettings()->setCustomMessageTags({ important,
+            Kestrune::Mail::MessageTag(QStringLiteral("$label2"), QColor(0x00aa00), QStringLiteral("Bob")) });
         auto page = openPage();
         QVERIFY(settle(*page));
         QPointer<MailTableModel> oldList = page->emailModel();
@@ -716,6 +724,29 @@ private Q_SLOTS:
                 + QStringLiteral("-mail-page-narrow.png"))));
         }
         setTheme(QStringLiteral("Light"));
+    }
+
+    void theTableTreeAndFolderMenuUseTheirParts()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* table = child<QTableView>(*page, "tableViewEmails");
+        for (int column :
+            { MailTableModel::Unread, MailTableModel::Favorite, MailTableModel::Priority, MailTableModel::Attachments })
+            QVERIFY(qobject_cast<MailsTableItemFlagsDelegate*>(table->itemDelegateForColumn(column)));
+        QVERIFY(qobject_cast<MailsTableItemSubjectDelegate*>(table->itemDelegateForColumn(MailTableModel::Subject)));
+        QVERIFY(qobject_cast<MailsTableItemDateDelegate*>(table->itemDelegateForColumn(MailTableModel::Date)));
+        QVERIFY(!table->itemDelegateForColumn(MailTableModel::From));
+        auto* tree = child<QTreeView>(*page, "treeViewFolders");
+        QVERIFY(qobject_cast<MailboxItemDelegate*>(tree->itemDelegate()));
+
+        // The folder menu follows the tree's current folder.
+        MailboxOperations* operations = page->mailboxOperations();
+        QVERIFY(operations);
+        QVERIFY(operations->folderMenu());
+        QCOMPARE(operations->selectedItem(), page->selectedItem());
+        selectFolder(*page, QStringLiteral("Sent"));
+        QCOMPARE(operations->selectedItem()->fullName(), QStringLiteral("Sent"));
     }
 
     void removingTheCurrentMessageSelectsTheRowTakingItsPlace()
