@@ -10,6 +10,7 @@
 #include "MailListFilter.h"
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
+#include "MailWriter/MailWriterWidget.h"
 #include "MailsCompactItemDelegate.h"
 #include "MailsListItemDelegate.h"
 #include "MailsTableItemDateDelegate.h"
@@ -37,6 +38,8 @@
 #include "Mail/MessageTag.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Settings/PrefSettingsManager.h"
+#include "Utils/HtmlUtils.h"
+#include "Utils/MailtoParser.h"
 #include "Utils/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
@@ -1231,8 +1234,9 @@ void MailWidget::onEmailDoubleClicked(const QModelIndex& index)
         return;
     MailManager* manager = currentMailManager();
     if ((manager && manager->isDraftFolder(email->getMailboxName())) || email->getObjectState() == 8) {
-        // Drafts open in the composer, which its own module brings.
-        qInfo() << "A draft opens in the composer";
+        MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+        writer->setDraft(email);
+        writer->show();
         return;
     }
     auto* reader = new MailReaderWidget(currentAgent(), nullptr);
@@ -1256,8 +1260,40 @@ void MailWidget::onEmailContextMenu()
 
 void MailWidget::onEmailCreate()
 {
-    // The composer comes with its own module; the page only asks for a new one.
-    qInfo() << "A new message opens in the composer";
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    writer->setNew(QString());
+    writer->showNormal();
+}
+
+// Composer entry points ----------------------------------------------------------------------
+
+void MailWidget::systemOpenURL(const QUrl& url)
+{
+    const QString link = QUrl::fromPercentEncoding(url.toEncoded(QUrl::FullyEncoded));
+    MailtoParser parser;
+    if (!parser.parse(link))
+        return;
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    writer->appendTo(parser.recipients());
+    writer->appendCc(parser.cc());
+    writer->appendBcc(parser.bcc());
+    writer->setSubject(parser.subject());
+    // The body is text from outside: markup characters become entities, line feeds breaks.
+    writer->setNew(AppUtils::HTML::replaceSpecialSymbolsToHtml(parser.body()));
+    writer->addAttachments(parser.attachmentPaths());
+    writer->showNormal();
+}
+
+void MailWidget::createMailWithAttachment(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Input argument '%1' is empty!").arg(QStringLiteral("paths"));
+        return;
+    }
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    writer->setNew(QString());
+    writer->addAttachments(paths);
+    writer->show();
 }
 
 void MailWidget::onEmailPrint()

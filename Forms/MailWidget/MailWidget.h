@@ -5,6 +5,8 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMap>
 #include <QtCore/QSharedPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtCore/QVector>
 #include <QtGui/QKeySequence>
 
@@ -103,6 +105,12 @@ public Q_SLOTS:
     void onEmailContextMenu();
     void onEmailCreate();
     void onEmailPrint();
+
+    /// Opens a new composer filled from a "mailto:" link; a link that does not parse opens
+    /// nothing. The page's own state is left alone.
+    void systemOpenURL(const QUrl& url);
+    /// Opens a new composer with the files at @p paths attached; an empty list opens nothing.
+    void createMailWithAttachment(const QStringList& paths);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

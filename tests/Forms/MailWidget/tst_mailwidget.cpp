@@ -10,6 +10,7 @@
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
+#include "MailWriter/MailWriterWidget.h"
 #include "MailsTableItemDateDelegate.h"
 #include "MailsTableItemFlagsDelegate.h"
 #include "MailsTableItemSubjectDelegate.h"
@@ -176,7 +177,7 @@ private Q_SLOTS:
     void cleanup()
     {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<MailReaderWidget*>(window))
+            if (qobject_cast<MailReaderWidget*>(window) || qobject_cast<MailWriterWidget*>(window))
                 delete window;
         m_fixture->stop();
     }
@@ -747,6 +748,78 @@ private Q_SLOTS:
         QCOMPARE(operations->selectedItem(), page->selectedItem());
         selectFolder(*page, QStringLiteral("Sent"));
         QCOMPARE(operations->selectedItem()->fullName(), QStringLiteral("Sent"));
+    }
+
+    void aMailtoLinkOpensAFilledComposer_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QStringList>("cc");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("two recipients") << "mailto:a@example.test,b@example.test?subject=Hi" << true
+                                        << QStringList { "a@example.test", "b@example.test" } << QStringList() << "Hi"
+                                        << "";
+        QTest::newRow("only cc") << "mailto:?cc=c@example.test" << true << QStringList()
+                                 << QStringList { "c@example.test" } << ""
+                                 << "";
+        QTest::newRow("two subjects") << "mailto:a@example.test?subject=x&subject=y" << false << QStringList()
+                                      << QStringList() << ""
+                                      << "";
+        QTest::newRow("two bodies") << "mailto:a@example.test?body=x&body=y" << false << QStringList() << QStringList()
+                                    << ""
+                                    << "";
+        QTest::newRow("encoded line feed and markup") << "mailto:a@example.test?body=one%0Atwo%20%3Cb%3E" << true
+                                                      << QStringList { "a@example.test" } << QStringList() << ""
+                                                      << "one<br/>two &lt;b&gt;";
+        QTest::newRow("prefix only") << "mailto:" << true << QStringList() << QStringList() << ""
+                                     << "";
+        QTest::newRow("not a mail link") << "https://example.test" << false << QStringList() << QStringList() << ""
+                                         << "";
+    }
+
+    void aMailtoLinkOpensAFilledComposer()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, to);
+        QFETCH(QStringList, cc);
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+
+        auto page = openPage();
+        const int before = MailWriterWidget::openWidgets().size();
+        page->systemOpenURL(QUrl(link, QUrl::TolerantMode));
+        const QList<MailWriterWidget*> writers = MailWriterWidget::openWidgets();
+        QCOMPARE(writers.size(), before + (opens ? 1 : 0));
+        if (!opens)
+            return;
+        MailWriterWidget* writer = writers.last();
+        QVERIFY(writer->isVisible());
+        QVERIFY(!writer->parentWidget());
+        QCOMPARE(writer->mode(), MailWriterWidget::Mode::New);
+        QCOMPARE(writer->to(), to);
+        QCOMPARE(writer->cc(), cc);
+        QCOMPARE(writer->subject(), subject);
+        QCOMPARE(writer->body(), body);
+    }
+
+    void filesFromTheCommandLineOpenOneComposer()
+    {
+        auto page = openPage();
+        const int before = MailWriterWidget::openWidgets().size();
+        QTest::ignoreMessage(QtWarningMsg, "Input argument 'paths' is empty!");
+        page->createMailWithAttachment({});
+        QCOMPARE(MailWriterWidget::openWidgets().size(), before);
+
+        page->createMailWithAttachment({ QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.txt") });
+        QCOMPARE(MailWriterWidget::openWidgets().size(), before + 1);
+        MailWriterWidget* writer = MailWriterWidget::openWidgets().last();
+        QVERIFY(writer->isVisible());
+        QCOMPARE(writer->mode(), MailWriterWidget::Mode::New);
+        QCOMPARE(writer->attachments(), QStringList({ "/tmp/a.pdf", "/tmp/b.txt" }));
     }
 
     void removingTheCurrentMessageSelectsTheRowTakingItsPlace()
