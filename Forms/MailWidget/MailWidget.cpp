@@ -244,6 +244,7 @@ void MailWidget::applyThemeStyle()
         " { background: %1; color: %4; border: none; border-bottom: 1px solid %5; padding-left: 6px; }"
         "QStackedWidget#stackedWidget, MailViewForm, HotkeysInfoWidget { background: %1; color: %3; }"
         "QLabel#labelLoadedMails, QLabel#lblFreeSpace, QToolButton#btnSortField { color: %4; }"
+        "MessageTagsFilterWidget QToolButton#toolButtonTags { background: transparent; border: none; color: %3; }"
         "QSplitter#splitter::handle, QSplitter#splitter_2::handle { background: %5; }")
                       .arg(css(surface), css(theme->color(ColorName::BgMedium)), css(theme->color(ColorName::TxtMain)),
                           css(ink), css(line)));
