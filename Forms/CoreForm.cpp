@@ -403,7 +403,8 @@ void CoreForm::handleXmpp(const QString& uri)
 
 void CoreForm::systemOpenURL(const QUrl& url)
 {
-    callPage(m_mail, "systemOpenURL", "QUrl", url);
+    if (m_mail)
+        m_mail->systemOpenURL(url);
 }
 
 void CoreForm::startCallAudioWithConfirm(const QString& number)
@@ -418,7 +419,8 @@ void CoreForm::openEmlFile(const QString& path)
 
 void CoreForm::createMailWithAttachment(const QStringList& paths)
 {
-    callPage(m_mail, "createMailWithAttachment", "QStringList", paths);
+    if (m_mail)
+        m_mail->createMailWithAttachment(paths);
 }
 
 void CoreForm::activateChatV2()

@@ -1,13 +1,167 @@
 #pragma once
 
-// Stand-in of the Mail page until the mail module provides it: the module's name, undockable.
+#include "ModuleWidget.h"
 
-#include "ModulePageStandIn.h"
+#include <QtCore/QItemSelectionModel>
+#include <QtCore/QMap>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <QtCore/QVector>
+#include <QtGui/QKeySequence>
 
-class MailWidget : public ModulePageStandIn
+class Ui_MailWidget;
+class EmailMenu;
+class MailTableModel;
+class MailboxItemModel;
+class MailboxItemProxyModel;
+class MailsListItemDelegate;
+class MailsCompactItemDelegate;
+class BaseMailboxItem;
+class HintFolderReader;
+class HintDetailsSearch;
+class ExpandedFoldersSettings;
+class MailListFilter;
+class MailboxItemDelegate;
+class MailboxOperations;
+class MailsTableItemSubjectDelegate;
+class QActionGroup;
+class QShortcut;
+class QAction;
+
+namespace LibUi {
+class PopupMenu;
+}
+namespace Kestrune::Mail {
+class EMail;
+}
+
+/// The mail module's page: the current account's folder tree, the message list of the
+/// selected folder in one of four layouts, the reader pane and the tool bar. It follows
+/// the current account by itself and reports the inbox's unseen count for the sidebar.
+///
+/// On every account change the page drops its connections to the old account, releases
+/// its folder and message models and builds new ones. GUI thread only.
+class MailWidget : public ModuleWidget
 {
     Q_OBJECT
 
 public:
+    enum MailLayoutMode : int { Columns = 0, Table = 1, List = 2, Compact = 3 };
+    Q_ENUM(MailLayoutMode)
+
     explicit MailWidget(QWidget* parent = nullptr);
+    ~MailWidget() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int unreadCount() const override;
+
+    MailLayoutMode mailLayoutMode() const { return _layoutMode; }
+    void setMailLayoutMode(MailWidget::MailLayoutMode mode);
+    void setSortingOptionVisible(int column, bool visible);
+
+    /// The action menu's actions shown on the empty reader pane and in the hot-key help.
+    QVector<QObject*> explicitHotkeys() const;
+    /// The composer's keys, for information.
+    QMap<QString, QKeySequence> implicitHotkeys() const;
+
+    /// True while the search spans all folders.
+    bool isEnableFindEverywhere() const;
+
+    // The page's parts, for the main window and the tests.
+    EmailMenu* emailMenu() const { return _emailMenu; }
+    MailTableModel* emailModel() const { return _emailModel; }
+    MailboxItemModel* mailboxModel() const { return _mailboxModel; }
+    LibUi::PopupMenu* moreMenu() const { return _moreMenu; }
+    MailboxOperations* mailboxOperations() const { return _mailboxOperations; }
+    QItemSelectionModel* emailSelectionModel() { return &_emailSelectionModel; }
+    QItemSelectionModel* mailboxSelectionModel() { return &_mailboxSelectionModel; }
+
+    BaseMailboxItem* selectedItem() const;
+    BaseMailboxItem* selectedMailboxItem() const;
+    QSharedPointer<Kestrune::Mail::EMail> selectedEmail() const;
+
+public Q_SLOTS:
+    void onAgentChanged();
+    void onColumnView();
+    void onTableView();
+    void onListView();
+    void onCompactView();
+    void onCollapseView(bool checked);
+    void onViewSplitterMoved(int pos, int index);
+    void updateTableViewSortIndicator();
+    void applyEmailsFilterFromGui();
+    void onSubjectToSearch(const QString& subject);
+
+    void onMailboxChanged(const QModelIndex& current, const QModelIndex& previous);
+    void invokeMailboxStateChanged(const BaseMailboxItem* m);
+    void updateMailboxState();
+    void onMailboxEmailCountChanged(QSharedPointer<Kestrune::Mail::EMail> email);
+    void onMailboxEmailCountChanged(QVector<QSharedPointer<Kestrune::Mail::EMail>> emailList);
+    void onEmailSelectionChanged();
+    void onEmailCurrentRowChanged(QModelIndex curr, QModelIndex previous);
+    void onEmailDoubleClicked(const QModelIndex& index);
+    void onCurrentEmailOpen();
+    void onEmailContextMenu();
+    void onEmailCreate();
+    void onEmailPrint();
+
+    /// Opens a new composer filled from a "mailto:" link; a link that does not parse opens
+    /// nothing. The page's own state is left alone.
+    void systemOpenURL(const QUrl& url);
+    /// Opens a new composer with the files at @p paths attached; an empty list opens nothing.
+    void createMailWithAttachment(const QStringList& paths);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void connectAgent();
+    void disconnectAgent();
+    void loadSettings();
+    void init_MailboxView();
+    void init_EmailContextMenu();
+    void init_EmailView();
+    void init_ButtonIcons();
+    void initSearchWidget();
+    void initViewMenu();
+    void setupTableColumns();
+    void setFromLastSelectedCache(const QString& fullName);
+    void disableEmailButtons();
+    void showSendersOrRecipients(bool senders);
+    void clearCurrentEmail();
+    void applyThemeStyle();
+    void toggleMoreAction(QAction* action, QWidget* button, QAction* before, bool fold);
+
+    Ui_MailWidget* ui = nullptr;
+    QList<QObject*> _widgetsForState;
+    std::vector<QMetaObject::Connection> _connections;
+    EmailMenu* _emailMenu = nullptr;
+    QShortcut* _openShortcut = nullptr;
+    LibUi::PopupMenu* _moreMenu = nullptr;
+    QAction* _openEmlAction = nullptr;
+    LibUi::PopupMenu* _sortMenu = nullptr;
+    QActionGroup* _sortGroup = nullptr;
+    MailTableModel* _emailModel = nullptr;
+    QItemSelectionModel _emailSelectionModel;
+    MailsListItemDelegate* _listDelegate = nullptr;
+    MailsCompactItemDelegate* _compactDelegate = nullptr;
+    MailsTableItemSubjectDelegate* _subjectDelegate = nullptr;
+    MailboxItemModel* _mailboxModel = nullptr;
+    MailboxItemProxyModel* _mailboxProxyModel = nullptr;
+    QItemSelectionModel _mailboxSelectionModel;
+    MailboxItemDelegate* _mailboxDelegate = nullptr;
+    MailboxOperations* _mailboxOperations = nullptr;
+    MailListFilter* _listFilter = nullptr;
+    QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> _lastSelectedCache;
+    HintFolderReader* _hintFolderReader = nullptr;
+    HintDetailsSearch* _hintDetailsSearch = nullptr;
+    ExpandedFoldersSettings* _expandedFoldersSettings = nullptr;
+    bool _dragArmed = false;
+    int _removedFirst = 0;
+    int _removedLast = 0;
+    MailLayoutMode _layoutMode = Columns;
+    QActionGroup* _layoutGroup = nullptr;
 };

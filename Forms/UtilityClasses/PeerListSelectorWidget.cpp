@@ -92,7 +92,12 @@ PeerListSelectorWidget::PeerListSelectorWidget(QWidget* parent)
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &PeerListSelectorWidget::onTextChanged);
 }
 
-PeerListSelectorWidget::~PeerListSelectorWidget() = default;
+PeerListSelectorWidget::~PeerListSelectorWidget()
+{
+    // The field outlives the form object: losing focus while it goes must not reach this
+    // half-destroyed widget.
+    disconnect(ui->lineEdit, nullptr, this, nullptr);
+}
 
 void PeerListSelectorWidget::setAgent(Kestrune::Environment::XIMSSAgent* agent)
 {

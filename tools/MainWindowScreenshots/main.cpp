@@ -82,7 +82,13 @@ int main(int argc, char* argv[])
         applyTheme(theme);
         CoreForm window;
         window.resize(1000, 960);
-        window.getMailWidget()->setUnreadCount(3);
+        // The mail page's badge counts the unseen messages of the account's inbox.
+        if (MailManager* mail = MailManager::of(AgentManager::instance()->getCurrentAgent())) {
+            auto inbox = QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("INBOX"));
+            inbox->setUnseen(3);
+            mail->setMailboxes({ inbox });
+            mail->updateInboxCount();
+        }
         window.getChatV2Widget()->setUnreadCount(128);
         window.sidebar()->buttonBy(MainSidebar::WidgetType::Mails)->click();
         settle();

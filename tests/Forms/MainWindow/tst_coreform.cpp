@@ -323,10 +323,19 @@ private Q_SLOTS:
 
     void badgesFollowThePagesOfTheCurrentAccount()
     {
-        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
         QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
         CoreForm window;
-        window.getMailWidget()->setUnreadCount(3);
+        // The mail page reports the unseen count of the account's inbox.
+        MailManager* mail = MailManager::of(alice);
+        QVERIFY(mail);
+        auto inbox = QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("INBOX"));
+        mail->setMailboxes({ inbox });
+        auto setMailUnread = [&](int count) {
+            inbox->setUnseen(count);
+            mail->updateInboxCount();
+        };
+        setMailUnread(3);
         window.getChatV2Widget()->setUnreadCount(2);
         window.getTaskWidget()->setUnreadCount(120);
         auto badge = [&window](Type type) {
@@ -337,9 +346,9 @@ private Q_SLOTS:
         QCOMPARE(badge(Type::ChatsV2)->text(), QStringLiteral("2"));
         QCOMPARE(badge(Type::Tasks)->text(), QStringLiteral("99+"));
         QVERIFY(!badge(Type::Chats)->isVisible());
-        window.getMailWidget()->setUnreadCount(0);
+        setMailUnread(0);
         QVERIFY(!badge(Type::Mails)->isVisible());
-        window.getMailWidget()->setUnreadCount(7);
+        setMailUnread(7);
         QVERIFY(badge(Type::Mails)->isVisible());
         QCOMPARE(badge(Type::Mails)->text(), QStringLiteral("7"));
     }
@@ -357,7 +366,7 @@ private Q_SLOTS:
         QSignalSpy quitting(&window, &CoreForm::aboutToQuit);
         window.onExit();
         QCOMPARE(quitting.size(), 1);
-        QCOMPARE(window.getMailWidget()->aboutToQuitCalls(), 1);
+        QCOMPARE(window.getContactsWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getCalendarWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getTaskWidget()->aboutToQuitCalls(), 0);
     }

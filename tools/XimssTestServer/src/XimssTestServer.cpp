@@ -187,6 +187,22 @@ int XimssTestServer::deliverMessage(
     return uid;
 }
 
+int XimssTestServer::deliverMessage(const QString& login, const QByteArray& raw, const QStringList& flags,
+    const QString& mailbox, const QDateTime& received)
+{
+    int uid = 0;
+    withState([&](ServerState& state) {
+        if (Account* account = state.findAccount(login)) {
+            uid = XimssTest::deliverMessage(state, *account, raw, flags, mailbox);
+            Mailbox* target = uid ? account->mail.find(mailbox) : nullptr;
+            if (StoredMessage* message = target ? target->find(uid) : nullptr) {
+                message->internalDate = received.toUTC();
+            }
+        }
+    });
+    return uid;
+}
+
 bool XimssTestServer::generateMessages(const QString& login, const QString& name, int count, quint32 seed)
 {
     bool done = false;

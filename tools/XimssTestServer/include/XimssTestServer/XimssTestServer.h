@@ -8,6 +8,7 @@
 #include "XimssTestServer/ServerState.h"
 #include "XimssTestServer/Session.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QSslCertificate>
@@ -90,6 +91,10 @@ public:
     /// Returns the new UID, or 0 when there is no such account or mailbox.
     int deliverMessage(const QString& login, const QByteArray& raw, const QStringList& flags = {},
         const QString& mailbox = QStringLiteral("INBOX"));
+    /// The same for a message that arrived at @p received (its INTERNALDATE), as mail
+    /// already waiting in the mailbox.
+    int deliverMessage(const QString& login, const QByteArray& raw, const QStringList& flags, const QString& mailbox,
+        const QDateTime& received);
     /// Fills a mailbox with @p count generated messages (the same for the same seed).
     bool generateMessages(const QString& login, const QString& mailbox, int count, quint32 seed = 1);
     /// A copy of one mailbox of an account.

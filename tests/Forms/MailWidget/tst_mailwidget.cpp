@@ -1,0 +1,841 @@
+// The mail page against the test server's mail store: binding to the current account,
+// the folder tree and the list of the selected folder with its status line, the reader
+// pane, layouts with the tool bar folding, sort, keyboard and drops onto folders.
+
+#include "MailPageTestSupport.h"
+
+#include "EmailMenu.h"
+#include "FolderOperations/MailboxOperations.h"
+#include "FolderRows/MailboxItemDelegate.h"
+#include "MailReaderWidget.h"
+#include "MailViewForm/MailViewForm.h"
+#include "MailWidget.h"
+#include "MailWriter/MailWriterWidget.h"
+#include "MailsTableItemDateDelegate.h"
+#include "MailsTableItemFlagsDelegate.h"
+#include "MailsTableItemSubjectDelegate.h"
+#include "MessageTagLabel.h"
+#include "MessageTagsFilterWidget.h"
+#include "UtilityClasses/ElidedLabel.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SearchWidgets.h"
+
+#include "Mail/BaseMailboxItem.h"
+#include "Mail/MailTableModel.h"
+#include "Mail/MailboxItemModel.h"
+#include "Mail/MessageTag.h"
+
+#include <LibUi/PopupMenu.h>
+#include <LibUi/ToolbarButton.h>
+
+#include <QActionGroup>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPointer>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace MailPageTest;
+using EmailAction = EmailMenu::EmailAction;
+
+namespace {
+
+template <typename T>
+T* child(const QWidget& page, const char* name)
+{
+    T* found = page.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qWarning() << "no child" << name;
+    return found;
+}
+
+QString status(const MailWidget& page)
+{
+    return child<QLabel>(page, "labelLoadedMails")->text();
+}
+
+QStringList subjects(MailTableModel* model)
+{
+    QStringList list;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto email = model->fetchEmail(model->index(row, 0));
+        list << (email ? email->getSubject() : QStringLiteral("-"));
+    }
+    return list;
+}
+
+/// Waits until the model finished a reload and its queued handlers ran.
+bool settle(MailWidget& page)
+{
+    const bool done = QTest::qWaitFor(
+        [&page] {
+            MailTableModel* model = page.emailModel();
+            if (!model || model->isSelected())
+                return false;
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (!model->fetchEmail(model->index(row, 0)))
+                    return false;
+            return true;
+        },
+        10000);
+    QTest::qWait(50);
+    return done;
+}
+
+QString currentFolder(const MailWidget& page)
+{
+    const BaseMailboxItem* item = page.selectedItem();
+    return item ? item->fullName() : QString();
+}
+
+void selectFolder(MailWidget& page, const QString& name)
+{
+    auto* tree = child<QTreeView>(page, "treeViewFolders");
+    const QModelIndexList found = tree->model()->match(
+        tree->model()->index(0, 0), BaseMailboxItemModel::FullNameRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    tree->setCurrentIndex(found.first());
+}
+
+int rowOf(MailTableModel* model, const QString& subject)
+{
+    return subjects(model).indexOf(subject);
+}
+
+void selectRow(MailWidget& page, int row)
+{
+    page.emailSelectionModel()->setCurrentIndex(page.emailModel()->index(row, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current | QItemSelectionModel::Rows);
+}
+
+/// The page as it is told of a new width; a window cannot be made narrower than its
+/// layout allows, so the event is sent directly.
+void resizeTo(MailWidget& page, int width)
+{
+    QResizeEvent event(QSize(width, 800), page.size());
+    QCoreApplication::sendEvent(&page, &event);
+}
+
+int occurrences(const QList<QAction*>& actions, QAction* action)
+{
+    return static_cast<int>(std::count(actions.begin(), actions.end(), action));
+}
+
+} // namespace
+
+class tst_MailWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
+
+    /// Three messages in the inbox (one unread), one in Sent.
+    void fillMailbox()
+    {
+        Fixture& f = *m_fixture;
+        f.stored({ QStringLiteral("Bob Builder"), QStringLiteral("bob@example.test"),
+            QStringLiteral("Quarterly report"), QStringLiteral("Figures attached."), { QStringLiteral("Seen") },
+            QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC) });
+        f.stored({ QStringLiteral("Carol"), QStringLiteral("carol@example.test"), QStringLiteral("Lunch on Friday?"),
+            QStringLiteral("Shall we?"), {}, QDateTime(QDate(2026, 6, 2), QTime(12, 0), Qt::UTC) });
+        f.stored({ QStringLiteral("Dave"), QStringLiteral("dave@example.test"), QStringLiteral("Build is green"),
+            QStringLiteral("All tests pass."), { QStringLiteral("Seen") },
+            QDateTime(QDate(2026, 6, 3), QTime(8, 0), Qt::UTC) });
+        f.stored({ QStringLiteral("Alice Example"), QStringLiteral("alice@example.test"), QStringLiteral("Minutes"),
+                     QStringLiteral("Notes of the meeting."), { QStringLiteral("Seen") } },
+            QStringLiteral("Sent"));
+    }
+
+    std::unique_ptr<MailWidget> openPage()
+    {
+        auto page = std::make_unique<MailWidget>();
+        page->resize(1400, 800);
+        page->show();
+        return page;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<QSharedPointer<Kestrune::Mail::EMail>>();
+        m_fixture = std::make_unique<Fixture>();
+    }
+
+    void init()
+    {
+        QVERIFY(m_fixture->start());
+        fillMailbox();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<MailReaderWidget*>(window) || qobject_cast<MailWriterWidget*>(window))
+                delete window;
+        m_fixture->stop();
+    }
+
+    void theInboxOfTheCurrentAccountIsShownWithItsFolderTree()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        QCOMPARE(page->property("WidgetType").value<MainSidebar::WidgetType>(), MainSidebar::WidgetType::Mails);
+        QCOMPARE(page->objectName(), QStringLiteral("MailWidget"));
+        QVERIFY(page->undockButton());
+        auto* tree = child<QTreeView>(*page, "treeViewFolders");
+        QCOMPARE(tree->model()->rowCount(), 5);
+        QCOMPARE(
+            tree->model()->index(0, 0).data(BaseMailboxItemModel::FullNameRole).toString(), QStringLiteral("INBOX"));
+        QCOMPARE(currentFolder(*page), QStringLiteral("INBOX"));
+        // First start: columns layout, newest first, no quick filter.
+        QCOMPARE(page->mailLayoutMode(), MailWidget::Columns);
+        QCOMPARE(
+            subjects(page->emailModel()), QStringList({ "Build is green", "Lunch on Friday?", "Quarterly report" }));
+        QCOMPARE(status(*page), QStringLiteral("Displaying 3 E-mails"));
+        QVERIFY(child<QStackedWidget>(*page, "stackedWidget")->currentWidget() == child<QWidget>(*page, "hotkeysInfo"));
+        QCOMPARE(child<QWidget>(*page, "hotkeysInfo")->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+            QStringLiteral("No E-mail selected"));
+    }
+
+    void theStatusLineTellsDownloadedFilteredAndFound_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("onServer"); // -1: as the server tells
+        QTest::addColumn<QString>("filterButton");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("loading");
+
+        QTest::newRow("all stored") << "INBOX" << -1 << ""
+                                    << ""
+                                    << "Displaying 3 E-mails" << false;
+        QTest::newRow("still downloading") << "INBOX" << 1000 << ""
+                                           << ""
+                                           << "Downloaded 3 out of 1000 E-mail(s)" << true;
+        QTest::newRow("filtered by unseen") << "INBOX" << -1 << "toolButtonFilterUnseen"
+                                            << ""
+                                            << "Filtered 1 out of 3 E-mails" << false;
+        QTest::newRow("found by text") << "INBOX" << -1 << ""
+                                       << "Lunch"
+                                       << "Found 1 out of 3 E-mails" << false;
+        QTest::newRow("filtered and searched") << "INBOX" << -1 << "toolButtonFilterUnseen"
+                                               << "report"
+                                               << "Displaying 0 of 3 E-mails" << false;
+        QTest::newRow("empty folder") << "Trash" << -1 << ""
+                                      << ""
+                                      << "" << false;
+    }
+
+    void theStatusLineTellsDownloadedFilteredAndFound()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, onServer);
+        QFETCH(QString, filterButton);
+        QFETCH(QString, search);
+        QFETCH(QString, expected);
+        QFETCH(bool, loading);
+
+        if (onServer >= 0)
+            m_fixture->setServerCount(folder, onServer);
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        selectFolder(*page, folder);
+        QVERIFY(settle(*page));
+        if (!filterButton.isEmpty())
+            child<QFontIconButton>(*page, filterButton.toLatin1().constData())->setChecked(true);
+        if (!search.isEmpty())
+            child<MailSearchWidget>(*page, "searchWidget")->getLineEdit()->setText(search);
+        QVERIFY(settle(*page));
+        QCOMPARE(status(*page), expected);
+        QCOMPARE(child<QWidget>(*page, "widgetEMailsLoadingAnimation")->isVisible(), loading);
+    }
+
+    void aMessageShowsInTheReaderPaneAndARowWithoutDetailsIsFetchedOnce()
+    {
+        // Older than the download interval: the mail service keeps its headers only.
+        auto withoutDetails = m_fixture->stored(
+            { QStringLiteral("Eve <script>"), QStringLiteral("eve@example.test"), QStringLiteral("<b>Offer</b> & more"),
+                QStringLiteral("<img src=x>"), {}, QDateTime(QDate(2016, 6, 4), QTime(8, 0), Qt::UTC) },
+            QStringLiteral("INBOX"));
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        MailTableModel* model = page->emailModel();
+        const int row = rowOf(model, QStringLiteral("<b>Offer</b> & more"));
+        QVERIFY2(row >= 0, qPrintable(subjects(model).join(QLatin1Char('|'))));
+        // The mail service may have asked for the body in the background already; either
+        // way the server is asked once for it.
+        const QString folderRead = QStringLiteral("folderRead");
+        const int uid = withoutDetails->uid();
+        selectRow(*page, row);
+        auto* reader = child<MailViewForm>(*page, "widgetEmailContent");
+        QCOMPARE(child<QStackedWidget>(*page, "stackedWidget")->currentWidget(), static_cast<QWidget*>(reader));
+        QVERIFY(reader->email());
+        QCOMPARE(reader->email()->getIID(), withoutDetails->getIID());
+        QTRY_COMPARE(m_fixture->requestCount(folderRead, uid), 1);
+        // The row changes (its details arrive, say): the page re-reads the selection but
+        // does not ask the server again.
+        Q_EMIT m_fixture->manager->emailUpdated(reader->email());
+        Q_EMIT model->dataChanged(model->index(row, 0), model->index(row, 7));
+        QTest::qWait(200);
+        QCOMPARE(m_fixture->requestCount(folderRead, uid), 1);
+        // Texts of mail are plain text in the reader's labels and escaped in its HTML.
+        auto* subject = reader->findChild<QLabel*>(QStringLiteral("title"));
+        QVERIFY(subject);
+        QCOMPARE(subject->textFormat(), Qt::PlainText);
+        QCOMPARE(subject->text(), QStringLiteral("<b>Offer</b> & more"));
+        QVERIFY(!reader->mainFrameHtml().contains(QStringLiteral("<img")));
+        // The selection drives the tool bar.
+        QVERIFY(child<LibUi::ToolbarButton>(*page, "btnReply")->isEnabled());
+        QVERIFY(child<LibUi::ToolbarButton>(*page, "btnDelete")->isEnabled());
+        QCOMPARE(page->emailMenu()->emails().size(), 1);
+    }
+
+    void theSentFolderShowsRecipientsAndTheInboxSenders()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* table = child<QTableView>(*page, "tableViewEmails");
+        QActionGroup* sort = page->findChild<QActionGroup*>();
+        Q_UNUSED(sort)
+        auto visibleSortEntry = [&page](const QString& text) {
+            for (QAction* action : page->findChildren<QAction*>())
+                if (action->isCheckable() && action->text() == text && action->data().toInt() >= 3
+                    && action->data().toInt() <= 4)
+                    return action->isVisible();
+            return false;
+        };
+        QVERIFY(!table->isColumnHidden(MailTableModel::From));
+        QVERIFY(table->isColumnHidden(MailTableModel::To));
+        QVERIFY(visibleSortEntry(QStringLiteral("From")));
+        QVERIFY(!visibleSortEntry(QStringLiteral("To")));
+
+        selectFolder(*page, QStringLiteral("Sent"));
+        QVERIFY(settle(*page));
+        QCOMPARE(subjects(page->emailModel()), QStringList({ "Minutes" }));
+        QVERIFY(table->isColumnHidden(MailTableModel::From));
+        QVERIFY(!table->isColumnHidden(MailTableModel::To));
+        QVERIFY(!visibleSortEntry(QStringLiteral("From")));
+        QVERIFY(visibleSortEntry(QStringLiteral("To")));
+
+        selectFolder(*page, QStringLiteral("INBOX"));
+        QVERIFY(settle(*page));
+        QVERIFY(!table->isColumnHidden(MailTableModel::From));
+        QVERIFY(table->isColumnHidden(MailTableModel::To));
+    }
+
+    void comingBackToAFolderSelectsItsLastMessageUnlessEscapeClearedIt()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        const int row = rowOf(page->emailModel(), QStringLiteral("Lunch on Friday?"));
+        selectRow(*page, row);
+        selectFolder(*page, QStringLiteral("Sent"));
+        QVERIFY(settle(*page));
+        QVERIFY(!page->emailSelectionModel()->currentIndex().isValid());
+        selectFolder(*page, QStringLiteral("INBOX"));
+        QVERIFY(settle(*page));
+        QCOMPARE(page->emailSelectionModel()->currentIndex().row(), row);
+        auto* reader = child<MailViewForm>(*page, "widgetEmailContent");
+        QVERIFY(reader->email());
+        QCOMPARE(reader->email()->getSubject(), QStringLiteral("Lunch on Friday?"));
+
+        QTest::keyClick(page.get(), Qt::Key_Escape);
+        QVERIFY(!page->emailSelectionModel()->currentIndex().isValid());
+        QVERIFY(!reader->email());
+        QCOMPARE(child<QStackedWidget>(*page, "stackedWidget")->currentWidget(), child<QWidget>(*page, "hotkeysInfo"));
+        selectFolder(*page, QStringLiteral("Sent"));
+        QVERIFY(settle(*page));
+        selectFolder(*page, QStringLiteral("INBOX"));
+        QVERIFY(settle(*page));
+        QVERIFY(!page->emailSelectionModel()->currentIndex().isValid());
+    }
+
+    void anAccountChangeRebuildsThePageAndKeepsDateRangeAndTags()
+    {
+        auto* bob = m_fixture->addOfflineAccount(QStringLiteral("bob"), { "INBOX", "Archive" });
+        QVERIFY(bob);
+        m_fixture->stored({ QStringLiteral("Zed"), QStringLiteral("zed@example.test"), QStringLiteral("For Bob"),
+                              QStringLiteral("Hi Bob."), {} },
+            QStringLiteral("INBOX"), MailManager::of(bob));
+        const Kestrune::Mail::MessageTag important(
+            QStringLiteral("$label1"), QColor(0xff0000), QStringLiteral("Important"));
+        // Both accounts know the tag, so the filter keeps it selected across the change.
+        m_fixture->manager->getSettings()->setCustomMessageTags({ important });
+        MailManager::of(bob)->getSettings()->setCustomMessageTags({ important,
+            Kestrune::Mail::MessageTag(QStringLiteral("$label2"), QColor(0x00aa00), QStringLiteral("Bob")) });
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        QPointer<MailTableModel> oldList = page->emailModel();
+        QPointer<MailboxItemModel> oldTree = page->mailboxModel();
+
+        const QDateTimeRange range(
+            QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2026, 12, 31), QTime(0, 0), Qt::UTC));
+        Q_EMIT child<MailSearchWidget>(*page, "searchWidget")->rangeChanged(range);
+        // The user unfolds the tag filter and picks alice's tag.
+        auto* tagFilter = child<MessageTagsFilterWidget>(*page, "messageTagsWidget");
+        QTest::mouseClick(tagFilter->findChild<QToolButton*>(QStringLiteral("toolButtonTags")), Qt::LeftButton);
+        MessageTagLabel* chip = nullptr;
+        for (MessageTagLabel* label : tagFilter->findChildren<MessageTagLabel*>())
+            if (label->messageTag().name() == important.name())
+                chip = label;
+        QVERIFY(chip);
+        QVERIFY(chip->isVisible());
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(tagFilter->selection().size(), 1);
+        QVERIFY(settle(*page));
+        QCOMPARE(page->emailModel()->messageTags().size(), 1);
+        const int aliceTags = m_fixture->manager->getSettings()->allMessageTags().size();
+        QCOMPARE(page->emailMenu()->messageTagsQWidgetActions().size(), aliceTags);
+
+        QSignalSpy unread(page.get(), &ModuleWidget::unreadCountChanged);
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("bob@example.test"));
+        QVERIFY(page->emailModel() != oldList);
+        QCOMPARE(page->emailModel()->dateTimeRange().begin(), range.begin());
+        QCOMPARE(page->emailModel()->messageTags().size(), 1);
+        QCOMPARE(page->emailModel()->messageTags().first().name(), QStringLiteral("$label1"));
+        QTRY_VERIFY(oldList.isNull());
+        QTRY_VERIFY(oldTree.isNull());
+        auto* tree = child<QTreeView>(*page, "treeViewFolders");
+        QCOMPARE(tree->model()->rowCount(), 2);
+        // The action menu and the reader pane follow bob: his tags (not alice's own), his account.
+        const int bobTags = MailManager::of(bob)->getSettings()->allMessageTags().size();
+        QVERIFY(bobTags != aliceTags);
+        QCOMPARE(page->emailMenu()->messageTagsQWidgetActions().size(), bobTags);
+        QCOMPARE(child<MailViewForm>(*page, "widgetEmailContent")->agent(), bob);
+
+        // Back to alice, then to bob again: one set of connections, to bob's service only.
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("alice@example.test"));
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("bob@example.test"));
+        unread.clear();
+        m_fixture->manager->updateInboxCount();
+        QCOMPARE(unread.size(), 0);
+        MailManager::of(bob)->updateInboxCount();
+        QCOMPARE(unread.size(), 1);
+    }
+
+    void theInboxUnreadCountReachesTheSidebar()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        QSignalSpy unread(page.get(), &ModuleWidget::unreadCountChanged);
+        m_fixture->manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(4);
+        QCOMPARE(page->unreadCount(), 4);
+        m_fixture->manager->updateInboxCount();
+        QCOMPARE(unread.size(), 1);
+        QCOMPARE(unread.first().first().toInt(), 4);
+
+        // An account without an inbox counts 0.
+        QVERIFY(m_fixture->addOfflineAccount(QStringLiteral("carol"), { "Archive" }));
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("carol@example.test"));
+        QCOMPARE(page->unreadCount(), 0);
+    }
+
+    void theFourLayouts_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("menuText");
+        QTest::addColumn<bool>("listShown");
+        QTest::addColumn<bool>("readerShown");
+        QTest::addColumn<int>("orientation");
+
+        QTest::newRow("columns") << 0 << "Columns" << true << true << int(Qt::Horizontal);
+        QTest::newRow("table") << 1 << "Table" << false << true << int(Qt::Vertical);
+        QTest::newRow("list") << 2 << "List" << false << false << int(Qt::Vertical);
+        QTest::newRow("compact") << 3 << "Compact" << true << true << int(Qt::Horizontal);
+    }
+
+    void theFourLayouts()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, menuText);
+        QFETCH(bool, listShown);
+        QFETCH(bool, readerShown);
+        QFETCH(int, orientation);
+
+        {
+            auto page = openPage();
+            QVERIFY(settle(*page));
+            QAction* entry = nullptr;
+            for (QAction* action : child<LibUi::ToolbarButton>(*page, "btnView")->menu()->actions())
+                if (action->text() == menuText)
+                    entry = action;
+            QVERIFY(entry);
+            entry->trigger();
+            QCOMPARE(int(page->mailLayoutMode()), mode);
+            QCOMPARE(child<QListView>(*page, "listViewEmails")->isVisible(), listShown);
+            QCOMPARE(child<QTableView>(*page, "tableViewEmails")->isVisible(), !listShown);
+            QCOMPARE(child<QStackedWidget>(*page, "stackedWidget")->isVisible(), readerShown);
+            QCOMPARE(int(child<QSplitter>(*page, "splitter_2")->orientation()), orientation);
+            // Both views share the selection.
+            selectRow(*page, 1);
+            QCOMPARE(child<QListView>(*page, "listViewEmails")->selectionModel()->currentIndex().row(), 1);
+            QCOMPARE(child<QTableView>(*page, "tableViewEmails")->selectionModel()->currentIndex().row(), 1);
+        }
+        // The page that goes keeps the layout, and the next one opens in it.
+        QCOMPARE(m_fixture->settings->value(QStringLiteral("MailWidget/ViewLayout")).toInt(), mode);
+        auto again = openPage();
+        QCOMPARE(int(again->mailLayoutMode()), mode);
+        for (QAction* action : child<LibUi::ToolbarButton>(*again, "btnView")->menu()->actions())
+            QCOMPARE(action->isChecked(), action->text() == menuText);
+    }
+
+    void anUnknownStoredLayoutTriggersNoEntry()
+    {
+        m_fixture->settings->setValue(QStringLiteral("MailWidget/ViewLayout"), 7);
+        auto page = openPage();
+        QCOMPARE(int(page->mailLayoutMode()), 0);
+        for (QAction* action : child<LibUi::ToolbarButton>(*page, "btnView")->menu()->actions())
+            QCOMPARE(action->isChecked(), action->text() == QLatin1String("Columns"));
+        QVERIFY(child<QListView>(*page, "listViewEmails")->isVisible());
+        QVERIFY(child<QTableView>(*page, "tableViewEmails")->isVisible());
+        QCOMPARE(child<QSplitter>(*page, "splitter_2")->orientation(), Qt::Vertical);
+    }
+
+    void narrowPagesFoldTheToolBarIntoMore()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        EmailMenu* menu = page->emailMenu();
+        QAction* tags = menu->action(EmailAction::Tags);
+        QAction* replyAll = menu->action(EmailAction::ReplyAll);
+        QAction* reply = menu->action(EmailAction::Reply);
+        auto* btnTags = child<LibUi::ToolbarButton>(*page, "btnTags");
+        auto* btnReplyAll = child<LibUi::ToolbarButton>(*page, "btnReplyAll");
+        auto* btnReply = child<LibUi::ToolbarButton>(*page, "btnReply");
+        auto more = [&page] { return page->moreMenu()->actions(); };
+
+        resizeTo(*page, 1080);
+        QVERIFY(btnTags->isVisible() && btnReplyAll->isVisible() && btnReply->isVisible());
+        QCOMPARE(occurrences(more(), tags) + occurrences(more(), replyAll) + occurrences(more(), reply), 0);
+
+        resizeTo(*page, 1079);
+        QVERIFY(!btnTags->isVisible());
+        QVERIFY(btnReplyAll->isVisible());
+        QCOMPARE(occurrences(more(), tags), 1);
+        QCOMPARE(more().at(more().indexOf(tags) + 1), menu->menuEmailMove()->menuAction());
+
+        const int tagsWidth = btnTags->width() + 8;
+        resizeTo(*page, 1079 - tagsWidth);
+        QVERIFY(!btnReplyAll->isVisible());
+        QVERIFY(btnReply->isVisible());
+        QCOMPARE(more().at(more().indexOf(replyAll) + 1), menu->action(EmailAction::Forward));
+
+        resizeTo(*page, 700);
+        QVERIFY(!btnReply->isVisible());
+        QCOMPARE(more().at(more().indexOf(reply) + 1), replyAll);
+        QCOMPARE(occurrences(more(), tags) + occurrences(more(), replyAll) + occurrences(more(), reply), 3);
+        resizeTo(*page, 650);
+        QCOMPARE(occurrences(more(), tags) + occurrences(more(), replyAll) + occurrences(more(), reply), 3);
+
+        resizeTo(*page, 1400);
+        QVERIFY(btnTags->isVisible());
+        QVERIFY(btnReplyAll->isVisible() && btnReply->isVisible());
+        QCOMPARE(occurrences(more(), tags) + occurrences(more(), replyAll) + occurrences(more(), reply), 0);
+        // "Open Email..." stands before "Save Email..." in More.
+        const QList<QAction*> actions = more();
+        const int save = actions.indexOf(menu->action(EmailAction::Save));
+        QVERIFY(save > 0);
+        QCOMPARE(actions.at(save - 1)->text(), QStringLiteral("Open Email..."));
+    }
+
+    void theSortMenuAndTheTableHeaderAgree()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        QHeaderView* header = child<QTableView>(*page, "tableViewEmails")->horizontalHeader();
+        auto* sortField = child<QToolButton>(*page, "btnSortField");
+        auto* direction = child<QFontIconButton>(*page, "btnSortDirection");
+        // A first start sorts by date, newest first.
+        QCOMPARE(page->emailModel()->sortColumn(), MailTableModel::Date);
+        QCOMPARE(page->emailModel()->sortOrder(), Qt::DescendingOrder);
+        QVERIFY(direction->isChecked());
+        QCOMPARE(sortField->text(), QStringLiteral("Date"));
+
+        auto sortAction = [&page](const QString& text) -> QAction* {
+            for (QAction* action : page->findChildren<QAction*>())
+                if (action->isCheckable() && action->text() == text && action->actionGroup()
+                    && action->actionGroup()->actions().size() == 8)
+                    return action;
+            return nullptr;
+        };
+        QVERIFY(sortAction(QStringLiteral("Attachments")));
+        sortAction(QStringLiteral("Attachments"))->trigger();
+        QVERIFY(!header->isSortIndicatorShown());
+        QCOMPARE(sortField->text(), QStringLiteral("Attachments"));
+        sortAction(QStringLiteral("Subject"))->trigger();
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), int(MailTableModel::Subject));
+        QVERIFY(settle(*page));
+        QCOMPARE(
+            subjects(page->emailModel()), QStringList({ "Quarterly report", "Lunch on Friday?", "Build is green" }));
+
+        // The header's sort checks the menu entry and sets the direction button.
+        header->setSortIndicator(MailTableModel::From, Qt::AscendingOrder);
+        QVERIFY(sortAction(QStringLiteral("From"))->isChecked());
+        QCOMPARE(sortField->text(), QStringLiteral("From"));
+        QVERIFY(!direction->isChecked());
+        QVERIFY(settle(*page));
+        QCOMPARE(page->emailModel()->sortColumn(), MailTableModel::From);
+        QCOMPARE(
+            subjects(page->emailModel()), QStringList({ "Quarterly report", "Lunch on Friday?", "Build is green" }));
+    }
+
+    void homeEndEscapeAndCtrlOOnTheList()
+    {
+        for (int i = 0; i < 20; ++i)
+            m_fixture->stored({ QStringLiteral("Sender %1").arg(i), QStringLiteral("s%1@example.test").arg(i),
+                QStringLiteral("Bulk %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("."),
+                { QStringLiteral("Seen") }, QDateTime(QDate(2026, 5, 1), QTime(8, i), Qt::UTC) });
+        auto page = openPage();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QVERIFY(settle(*page));
+        auto* list = child<QListView>(*page, "listViewEmails");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(page->emailSelectionModel()->currentIndex().row(), 22);
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(page->emailSelectionModel()->currentIndex().row(), 0);
+
+        // Ctrl+O opens every selected message in a window of its own.
+        page->emailSelectionModel()->select(
+            QItemSelection(page->emailModel()->index(0, 0), page->emailModel()->index(2, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
+        int readers = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<MailReaderWidget*>(window) && window->isVisible())
+                ++readers;
+        QCOMPARE(readers, 3);
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!page->emailSelectionModel()->currentIndex().isValid());
+        QCOMPARE(child<QStackedWidget>(*page, "stackedWidget")->currentWidget(), child<QWidget>(*page, "hotkeysInfo"));
+    }
+
+    void ctrlFFocusesTheSearchAndBackspaceThereNeverDeletes()
+    {
+        auto page = openPage();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QVERIFY(settle(*page));
+        selectRow(*page, 0);
+        QAction* remove = page->emailMenu()->action(EmailAction::Delete);
+        QVERIFY(remove->isEnabled());
+        QSignalSpy deleted(remove, &QAction::triggered);
+
+        auto* list = child<QListView>(*page, "listViewEmails");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+        QLineEdit* field = child<MailSearchWidget>(*page, "searchWidget")->getLineEdit();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(deleted.size(), 0);
+
+        // On the list the same key is the Delete action.
+        QVERIFY(settle(*page));
+        selectRow(*page, 0);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QCOMPARE(deleted.size(), 1);
+    }
+
+    void messagesDroppedOnAFolderAreMoved()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        page->emailSelectionModel()->select(
+            QItemSelection(page->emailModel()->index(0, 0), page->emailModel()->index(1, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        std::unique_ptr<QMimeData> data(page->emailModel()->mimeData(page->emailSelectionModel()->selectedRows()));
+        QVERIFY(data);
+        auto* tree = child<QTreeView>(*page, "treeViewFolders");
+        const QModelIndexList trash = tree->model()->match(tree->model()->index(0, 0),
+            BaseMailboxItemModel::FullNameRole, QStringLiteral("Trash"), 1, Qt::MatchExactly);
+        QCOMPARE(trash.size(), 1);
+        QVERIFY(tree->model()->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, trash.first()));
+        QVERIFY(tree->model()->dropMimeData(data.get(), Qt::MoveAction, -1, -1, trash.first()));
+        // The action menu's move reaches the server: both messages leave the inbox for Trash.
+        QTRY_COMPARE(
+            m_fixture->serverSubjects(QStringLiteral("Trash")), QStringList({ "Build is green", "Lunch on Friday?" }));
+        QCOMPARE(m_fixture->serverSubjects(QStringLiteral("INBOX")), QStringList({ "Quarterly report" }));
+        // Other data is not taken.
+        QMimeData text;
+        text.setText(QStringLiteral("x"));
+        QVERIFY(!tree->model()->canDropMimeData(&text, Qt::MoveAction, -1, -1, trash.first()));
+    }
+
+    /// Pictures of the page with a realistic mailbox, light and dark, into
+    /// $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-mail-page.sh); skipped without it.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        const QList<Message> mailbox {
+            { "Nora Lindqvist", "nora@example.test", "Design review moved to Thursday",
+                "Hi Alice,\n\nthe design review moves to Thursday 14:00, room Aster.\n\nNora", {},
+                QDateTime(QDate(2026, 6, 5), QTime(9, 12), Qt::UTC) },
+            { "Build Server", "ci@example.test", "Nightly build #1289 passed", "All 412 tests passed.", { "Seen" },
+                QDateTime(QDate(2026, 6, 5), QTime(3, 2), Qt::UTC) },
+            { "Tomas Berg", "tomas@example.test", "Invoice 2026-117 for May", "Please find the invoice attached.", {},
+                QDateTime(QDate(2026, 6, 4), QTime(16, 40), Qt::UTC) },
+            { "Mia Chen", "mia@example.test", "Re: Offsite agenda", "Sounds good, I added the workshop slot.",
+                { "Seen" }, QDateTime(QDate(2026, 6, 4), QTime(11, 5), Qt::UTC) },
+            { "HR Team", "hr@example.test", "Summer schedule: please confirm your holidays",
+                "Please confirm your holidays by 15 June.", { "Seen" },
+                QDateTime(QDate(2026, 6, 3), QTime(10, 30), Qt::UTC) },
+            { "Olle Karlsson", "olle@example.test", "Lunch on Friday?", "Thai place at noon?", { "Seen" },
+                QDateTime(QDate(2026, 6, 2), QTime(12, 0), Qt::UTC) },
+            { "Support", "support@example.test", "Ticket #5521 resolved", "Your ticket has been resolved.", { "Seen" },
+                QDateTime(QDate(2026, 6, 1), QTime(8, 45), Qt::UTC) },
+            { "Eva Nilsson", "eva@example.test", "Photos from the conference", "Here is the link to the album.",
+                { "Seen" }, QDateTime(QDate(2026, 5, 29), QTime(18, 20), Qt::UTC) },
+        };
+        for (const Message& message : mailbox)
+            m_fixture->stored(message);
+        m_fixture->manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            setTheme(theme);
+            MailWidget page;
+            page.resize(1400, 860);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QVERIFY(settle(page));
+            selectRow(page, 0);
+            QTest::qWait(300);
+            QVERIFY(page.grab().save(QDir(folder).filePath(
+                (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
+                + QStringLiteral("-mail-page.png"))));
+            page.resize(1000, 700);
+            QTest::qWait(200);
+            QVERIFY(page.grab().save(QDir(folder).filePath(
+                (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
+                + QStringLiteral("-mail-page-narrow.png"))));
+        }
+        setTheme(QStringLiteral("Light"));
+    }
+
+    void theTableTreeAndFolderMenuUseTheirParts()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* table = child<QTableView>(*page, "tableViewEmails");
+        for (int column :
+            { MailTableModel::Unread, MailTableModel::Favorite, MailTableModel::Priority, MailTableModel::Attachments })
+            QVERIFY(qobject_cast<MailsTableItemFlagsDelegate*>(table->itemDelegateForColumn(column)));
+        QVERIFY(qobject_cast<MailsTableItemSubjectDelegate*>(table->itemDelegateForColumn(MailTableModel::Subject)));
+        QVERIFY(qobject_cast<MailsTableItemDateDelegate*>(table->itemDelegateForColumn(MailTableModel::Date)));
+        QVERIFY(!table->itemDelegateForColumn(MailTableModel::From));
+        auto* tree = child<QTreeView>(*page, "treeViewFolders");
+        QVERIFY(qobject_cast<MailboxItemDelegate*>(tree->itemDelegate()));
+
+        // The folder menu follows the tree's current folder.
+        MailboxOperations* operations = page->mailboxOperations();
+        QVERIFY(operations);
+        QVERIFY(operations->folderMenu());
+        QCOMPARE(operations->selectedItem(), page->selectedItem());
+        selectFolder(*page, QStringLiteral("Sent"));
+        QCOMPARE(operations->selectedItem()->fullName(), QStringLiteral("Sent"));
+    }
+
+    void aMailtoLinkOpensAFilledComposer_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QStringList>("cc");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("two recipients") << "mailto:a@example.test,b@example.test?subject=Hi" << true
+                                        << QStringList { "a@example.test", "b@example.test" } << QStringList() << "Hi"
+                                        << "";
+        QTest::newRow("only cc") << "mailto:?cc=c@example.test" << true << QStringList()
+                                 << QStringList { "c@example.test" } << ""
+                                 << "";
+        QTest::newRow("two subjects") << "mailto:a@example.test?subject=x&subject=y" << false << QStringList()
+                                      << QStringList() << ""
+                                      << "";
+        QTest::newRow("two bodies") << "mailto:a@example.test?body=x&body=y" << false << QStringList() << QStringList()
+                                    << ""
+                                    << "";
+        QTest::newRow("encoded line feed and markup") << "mailto:a@example.test?body=one%0Atwo%20%3Cb%3E" << true
+                                                      << QStringList { "a@example.test" } << QStringList() << ""
+                                                      << "one<br/>two &lt;b&gt;";
+        QTest::newRow("prefix only") << "mailto:" << true << QStringList() << QStringList() << ""
+                                     << "";
+        QTest::newRow("not a mail link") << "https://example.test" << false << QStringList() << QStringList() << ""
+                                         << "";
+    }
+
+    void aMailtoLinkOpensAFilledComposer()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, to);
+        QFETCH(QStringList, cc);
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+
+        auto page = openPage();
+        const int before = MailWriterWidget::openWidgets().size();
+        page->systemOpenURL(QUrl(link, QUrl::TolerantMode));
+        const QList<MailWriterWidget*> writers = MailWriterWidget::openWidgets();
+        QCOMPARE(writers.size(), before + (opens ? 1 : 0));
+        if (!opens)
+            return;
+        MailWriterWidget* writer = writers.last();
+        QVERIFY(writer->isVisible());
+        QVERIFY(!writer->parentWidget());
+        QCOMPARE(writer->mode(), MailWriterWidget::Mode::New);
+        QCOMPARE(writer->to(), to);
+        QCOMPARE(writer->cc(), cc);
+        QCOMPARE(writer->subject(), subject);
+        QCOMPARE(writer->body(), body);
+    }
+
+    void filesFromTheCommandLineOpenOneComposer()
+    {
+        auto page = openPage();
+        const int before = MailWriterWidget::openWidgets().size();
+        QTest::ignoreMessage(QtWarningMsg, "Input argument 'paths' is empty!");
+        page->createMailWithAttachment({});
+        QCOMPARE(MailWriterWidget::openWidgets().size(), before);
+
+        page->createMailWithAttachment({ QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.txt") });
+        QCOMPARE(MailWriterWidget::openWidgets().size(), before + 1);
+        MailWriterWidget* writer = MailWriterWidget::openWidgets().last();
+        QVERIFY(writer->isVisible());
+        QCOMPARE(writer->mode(), MailWriterWidget::Mode::New);
+        QCOMPARE(writer->attachments(), QStringList({ "/tmp/a.pdf", "/tmp/b.txt" }));
+    }
+
+    void removingTheCurrentMessageSelectsTheRowTakingItsPlace()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        const int row = rowOf(page->emailModel(), QStringLiteral("Lunch on Friday?"));
+        selectRow(*page, row);
+        const auto current = page->emailModel()->fetchEmail(page->emailModel()->index(row, 0));
+        Q_EMIT m_fixture->manager->emailRemoved(current);
+        QTRY_COMPARE(page->emailModel()->rowCount(), 2);
+        const QModelIndex now = page->emailSelectionModel()->currentIndex();
+        QVERIFY(now.isValid());
+        QVERIFY(page->emailSelectionModel()->isRowSelected(now.row(), QModelIndex()));
+    }
+};
+
+QTEST_MAIN(tst_MailWidget)
+#include "tst_mailwidget.moc"
