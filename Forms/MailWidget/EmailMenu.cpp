@@ -60,6 +60,7 @@ EmailMenu* EmailMenu::Create(QWidget* parent)
 QAction* EmailMenu::registryAction(QAction* action, EmailAction type)
 {
     action->setProperty(ActionTypeProperty, int(type));
+    _registry.insert(int(type), action);
     return action;
 }
 
@@ -137,6 +138,11 @@ void EmailMenu::createActions()
 
 QAction* EmailMenu::action(EmailAction type) const
 {
+    // An action a host took out of the menu (removeAction) stays the menu's and is
+    // still found here, so that the rules of setEmails() keep applying to it.
+    if (QAction* registered = _registry.value(int(type))) {
+        return registered;
+    }
     for (const LibUi::PopupMenu* menu :
         { static_cast<const LibUi::PopupMenu*>(this), static_cast<const LibUi::PopupMenu*>(_moveMenu),
             static_cast<const LibUi::PopupMenu*>(_copyMenu), static_cast<const LibUi::PopupMenu*>(_tagsMenu) }) {
