@@ -138,11 +138,6 @@ void EmailMenu::createActions()
 
 QAction* EmailMenu::action(EmailAction type) const
 {
-    // An action a host took out of the menu (removeAction) stays the menu's and is
-    // still found here, so that the rules of setEmails() keep applying to it.
-    if (QAction* registered = _registry.value(int(type))) {
-        return registered;
-    }
     for (const LibUi::PopupMenu* menu :
         { static_cast<const LibUi::PopupMenu*>(this), static_cast<const LibUi::PopupMenu*>(_moveMenu),
             static_cast<const LibUi::PopupMenu*>(_copyMenu), static_cast<const LibUi::PopupMenu*>(_tagsMenu) }) {
@@ -156,7 +151,9 @@ QAction* EmailMenu::action(EmailAction type) const
             }
         }
     }
-    return nullptr;
+    // An action a host took out of the menu (removeAction) stays the menu's and is
+    // still found, so that the rules of setEmails() keep applying to it.
+    return _registry.value(int(type));
 }
 
 void EmailMenu::removeAction(EmailAction type)

@@ -92,7 +92,14 @@ PeerListSelectorWidget::PeerListSelectorWidget(QWidget* parent)
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &PeerListSelectorWidget::onTextChanged);
 }
 
-PeerListSelectorWidget::~PeerListSelectorWidget() = default;
+PeerListSelectorWidget::~PeerListSelectorWidget()
+{
+    // The line edit, a child, loses its focus while the widget is torn down, after the
+    // form is gone: its "editing finished" must not reach this widget then.
+    if (ui && ui->lineEdit) {
+        disconnect(ui->lineEdit, nullptr, this, nullptr);
+    }
+}
 
 void PeerListSelectorWidget::setAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
