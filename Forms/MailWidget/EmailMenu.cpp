@@ -60,6 +60,7 @@ EmailMenu* EmailMenu::Create(QWidget* parent)
 QAction* EmailMenu::registryAction(QAction* action, EmailAction type)
 {
     action->setProperty(ActionTypeProperty, int(type));
+    _registry.insert(int(type), action);
     return action;
 }
 
@@ -150,7 +151,9 @@ QAction* EmailMenu::action(EmailAction type) const
             }
         }
     }
-    return nullptr;
+    // An action a host took out of the menu (removeAction) stays the menu's and is
+    // still found, so that the rules of setEmails() keep applying to it.
+    return _registry.value(int(type));
 }
 
 void EmailMenu::removeAction(EmailAction type)

@@ -7,6 +7,7 @@
 
 #include <LibUi/PopupMenu.h>
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
@@ -166,6 +167,7 @@ private:
     void changeFlags(Kestrune::Mail::EMailFlags flags, bool add);
 
     Emails _emails;
+    QHash<int, QPointer<QAction>> _registry;
     Kestrune::Environment::XIMSSAgent* _agent = nullptr;
     QList<QMetaObject::Connection> _connections;
     LibUi::PopupMenu* _tagsMenu = nullptr;

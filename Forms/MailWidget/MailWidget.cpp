@@ -9,6 +9,8 @@
 #include "Mail/MailboxItemProxyModel.h"
 #include "MailListFilter.h"
 #include "MailReaderWidget.h"
+#include "EmlFileOpener.h"
+#include "FileDialogs.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWriter/MailWriterWidget.h"
 #include "MailsCompactItemDelegate.h"
@@ -283,6 +285,7 @@ void MailWidget::init_EmailContextMenu()
     connect(_emailMenu, &EmailMenu::subjectToSearch, this, &MailWidget::onSubjectToSearch);
 
     _openEmlAction = new QAction(LibUi::MakeContextMenuIcon(glyph(0xF07C)), tr("Open Email..."), this);
+    connect(_openEmlAction, &QAction::triggered, this, &MailWidget::onEmailOpenEml);
     _moreMenu = new LibUi::PopupMenu(this);
     for (QAction* action : _emailMenu->actions()) {
         if (action == _emailMenu->action(EmailAction::Save))
@@ -1245,6 +1248,16 @@ void MailWidget::onEmailDoubleClicked(const QModelIndex& index)
     if (email->getObjectState() == 7)
         reader->setReadOnly();
     reader->show();
+}
+
+void MailWidget::openEmlFile(const QString& path)
+{
+    EmlFileOpener::open(path, this);
+}
+
+void MailWidget::onEmailOpenEml()
+{
+    openEmlFile(getSelectedFile(this, tr("Open email"), QString(), tr("Email files (*.eml)")));
 }
 
 void MailWidget::onCurrentEmailOpen()

@@ -111,6 +111,10 @@ public Q_SLOTS:
     void systemOpenURL(const QUrl& url);
     /// Opens a new composer with the files at @p paths attached; an empty list opens nothing.
     void createMailWithAttachment(const QStringList& paths);
+    /// Opens the .eml file at @p path in a read-only reader window; an empty path does nothing.
+    void openEmlFile(const QString& path);
+    /// Asks for an .eml file and opens it.
+    void onEmailOpenEml();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,4 @@
 list(APPEND MAIL_MODULE_SOURCES
     Ui_MailWidget.h Ui_MailWidget.cpp
     Resources/MailPage.qrc
-    # Stand-in of the reader window until the real one arrives.
-    MailReaderWidget.h MailReaderWidget.cpp
 )

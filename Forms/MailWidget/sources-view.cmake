@@ -8,6 +8,12 @@ list(APPEND MAIL_MODULE_SOURCES
     MailViewForm/LimitedParticipantFrame.h MailViewForm/LimitedParticipantFrame.cpp
     MailViewForm/FullParticipantFrame.h MailViewForm/FullParticipantFrame.cpp
     MailViewForm/Resources/MailViewForm.qrc
+    Ui_MailReaderWidget.h Ui_MailReaderWidget.cpp
+    MailReaderWidget.h MailReaderWidget.cpp
+    EmlFileOpener.h EmlFileOpener.cpp
+    MailReader.qrc
+    # Stand-in of the message importer, until the import adapters provide it.
+    StandIns/EMailFactory.h StandIns/EMailFactory.cpp
     # Stand-in of the scheduled-delivery banner, until the composer provides it.
     ScheduledMailWidgets/ScheduledMailViewWidget.h
 )

@@ -94,9 +94,11 @@ PeerListSelectorWidget::PeerListSelectorWidget(QWidget* parent)
 
 PeerListSelectorWidget::~PeerListSelectorWidget()
 {
-    // The field outlives the form object: losing focus while it goes must not reach this
-    // half-destroyed widget.
-    disconnect(ui->lineEdit, nullptr, this, nullptr);
+    // The line edit, a child, loses its focus while the widget is torn down, after the
+    // form is gone: its "editing finished" must not reach this widget then.
+    if (ui && ui->lineEdit) {
+        disconnect(ui->lineEdit, nullptr, this, nullptr);
+    }
 }
 
 void PeerListSelectorWidget::setAgent(Kestrune::Environment::XIMSSAgent* agent)

@@ -1,7 +1,8 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
 //   WidgetGallery [--theme light|dark]
-//   [--page kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview]
+//   [--page
+//   kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview|mailreader]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -15,6 +16,7 @@
 #include "GalleryMailBodyPage.h"
 #include "GalleryMailFoldersPage.h"
 #include "GalleryMailListPage.h"
+#include "GalleryMailReaderPage.h"
 #include "GalleryMailViewPage.h"
 #include "GalleryPage.h"
 #include "GalleryPeoplePage.h"
@@ -25,6 +27,7 @@
 #include "GallerySignInPage.h"
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
+#include "MailReaderWidget.h"
 #include "Utils/ThemeManager.h"
 #include "Utils/ThemePalette.h"
 
@@ -34,6 +37,7 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -71,7 +75,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, mailfolders or mailview"),
+        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, "
+                       "mailfolders, mailview or mailreader"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -87,6 +92,10 @@ int main(int argc, char** argv)
 
     const QString page = parser.value(pageOption);
     const QString folder = parser.value(screenshotOption);
+    if (page == QLatin1String("mailreader")) {
+        std::unique_ptr<QWidget> reader(CreateGalleryMailReader());
+        return ShowGalleryPage(*reader, QSize(900, 820), folder, theme, page);
+    }
     if (page == QLatin1String("mailview")) {
         GalleryMailViewPage mailView;
         return ShowGalleryPage(mailView, QSize(1000, 1100), folder, theme, page);

@@ -13,6 +13,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QDesktopServices>
@@ -236,7 +237,25 @@ QUrl WebView::styleSheetUrl(int scheme)
 void WebView::setStyle()
 {
     const int scheme = GuiApplicationSettings::instance()->value(QStringLiteral("SettingsWidget/Style"), 0).toInt();
-    page()->settings()->setUserStyleSheetUrl(styleSheetUrl(scheme));
+    const QUrl sheet = styleSheetUrl(scheme);
+    if (m_addedStyleRules.isEmpty()) {
+        page()->settings()->setUserStyleSheetUrl(sheet);
+        return;
+    }
+    QFile base(QLatin1Char(':') + sheet.path());
+    const QByteArray rules
+        = (base.open(QIODevice::ReadOnly) ? base.readAll() : QByteArray()) + '\n' + m_addedStyleRules.toUtf8();
+    page()->settings()->setUserStyleSheetUrl(
+        QUrl(QStringLiteral("data:text/css;charset=utf-8;base64,") + QString::fromLatin1(rules.toBase64())));
+}
+
+void WebView::setAddedStyleRules(const QString& rules)
+{
+    if (rules == m_addedStyleRules) {
+        return;
+    }
+    m_addedStyleRules = rules;
+    setStyle();
 }
 
 void WebView::wheelEvent(QWheelEvent* event)

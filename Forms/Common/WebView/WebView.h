@@ -46,8 +46,14 @@ public:
     /// The page's network access, or null when an owner replaced it with another kind.
     MailNetworkAccessManager* mailNetworkAccessManager() const;
 
-    /// Sets the user style sheet of the chosen colour scheme ("SettingsWidget/Style").
+    /// Sets the user style sheet of the chosen colour scheme ("SettingsWidget/Style"),
+    /// followed by the owner's added rules (setAddedStyleRules()).
     void setStyle();
+    /// CSS rules that follow the colour scheme's sheet from now on, for owners
+    /// whose page follows the program's theme; empty for none. Rules of the user
+    /// sheet give way to the document's own.
+    void setAddedStyleRules(const QString& rules);
+    QString addedStyleRules() const { return m_addedStyleRules; }
     /// The page's standard context menu without the entries for downloading or
     /// opening a link, reloading and copying an image's address. The caller shows
     /// and owns it; the actions stay the page's.
@@ -87,6 +93,7 @@ private:
 
     QWebHitTestResult m_hit;
     QString m_html;
+    QString m_addedStyleRules;
     QUrl m_baseUrl;
     bool m_remoteReported = false;
 };

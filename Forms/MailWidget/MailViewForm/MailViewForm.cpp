@@ -236,6 +236,7 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
     ui->emailView->setMessagePartUrl(info && !info->getSessionId().isEmpty()
             ? XIMSS::Urls::sessionUrl(info).resolved(QUrl(QStringLiteral("MIME/")))
             : QUrl());
+    ui->emailView->setAddedStyleRules(themeStyleRules());
     ui->emailView->setHtml(_bodyHtml, QUrl());
     if (email->requestType() == 0) {
         if (_agent) {
@@ -580,6 +581,7 @@ void MailViewForm::showEvent(QShowEvent* event)
     // drawn in the theme's text colours, stand on the theme's background.
     setStyleSheet(QStringLiteral("MailViewForm { background-color: %1; }")
                       .arg(ThemeManager::instance()->colorString(ColorName::BgLight)));
+    ui->emailView->setAddedStyleRules(themeStyleRules());
     QWidget::showEvent(event);
 }
 

@@ -10,6 +10,7 @@
 class BaseEmailNotifyBlock;
 class FlowLayout;
 class InMsg_FolderMessage;
+class QColor;
 class QTimer;
 class Transaction;
 class Ui_MailViewForm;
@@ -57,6 +58,15 @@ public:
     QString mimeTreeToText(const Kestrune::Mail::MimeCollection& parts, MimeType parentType, MimeSubtype parentSubtype);
     /// The head element that the body document starts with.
     static QString bodyHead();
+    /// The rules by which the body follows the current theme: background, text and
+    /// links of a body without colours of its own.
+    static QString themeStyleRules();
+    /// Whether sanitised @p html must keep white paper to stay readable: it sets
+    /// backgrounds of its own, or text colours that do not stand out against
+    /// @p background (contrast under 2.5:1).
+    static bool needsPaper(const QString& html, const QColor& background);
+    /// @p html on white paper, for a body that chose its colours for it.
+    static QString paperBlock(const QString& html);
     QString mimeReportToText(const QString& xml) const;
     QString rfc822HeaderToText(const QString& xml) const;
     QString dispositionNotificationToText(const QString& xml) const;
@@ -96,6 +106,7 @@ private:
     void onTransactionUnlockFinished(Transaction* transaction);
     void setIcons();
     QString renderHtmlPart(const QString& html);
+    QString renderSafeHtmlPart(const QString& html);
     QString imageBlock(const Kestrune::Mail::MIME& part);
 
     Ui_MailViewForm* ui;

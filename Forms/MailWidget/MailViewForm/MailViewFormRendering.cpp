@@ -18,6 +18,7 @@
 #include "Utils/FileSystemUtils.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailHelpers.h"
+#include "Utils/ThemeManager.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QMimeDatabase>
@@ -25,6 +26,7 @@
 #include <QtGui/QImageReader>
 #include <QtXml/QDomDocument>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using Kestrune::Mail::MIME;
@@ -148,7 +150,73 @@ QString MailViewForm::bodyHead()
         "</style></head>");
 }
 
+bool MailViewForm::needsPaper(const QString& html, const QColor& background)
+{
+    // Backgrounds of its own: the body chose its whole palette.
+    static const QRegularExpression backgrounds(
+        QStringLiteral("<[^>]*\\s(?:bgcolor|background)\\s*=|<[^>]*\\sstyle\\s*=\\s*(?:\"[^\"]*|'[^']*)"
+                       "background(?:-color|-image)?\\s*:"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (backgrounds.match(html).hasMatch()) {
+        return true;
+    }
+    // Text colours that cannot be read on the background of the theme.
+    static const QRegularExpression colours(
+        QStringLiteral("<[^>]*?(?<![-\\w])color\\s*[:=]\\s*[\"']?\\s*(#[0-9a-f]{3,8}|rgba?\\([^)]*\\)|[a-z]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto luminance = [](const QColor& colour) {
+        const auto channel
+            = [](qreal value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const qreal backgroundLuminance = luminance(background);
+    auto it = colours.globalMatch(html);
+    while (it.hasNext()) {
+        const QString value = it.next().captured(1);
+        QColor colour;
+        const QRegularExpression rgb(QStringLiteral("rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)"));
+        if (const auto match = rgb.match(value); match.hasMatch()) {
+            colour = QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        } else {
+            colour = QColor(value);
+        }
+        if (!colour.isValid()) {
+            continue;
+        }
+        const qreal text = luminance(colour);
+        const qreal contrast
+            = (std::max(text, backgroundLuminance) + 0.05) / (std::min(text, backgroundLuminance) + 0.05);
+        if (contrast < 2.5) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString MailViewForm::paperBlock(const QString& html)
+{
+    return QStringLiteral("<div class=\"mailPaper\" style=\"background-color: #ffffff; color: #1f1f1f; "
+                          "padding: 8px; border-radius: 4px;\">%1</div>")
+        .arg(html);
+}
+
 QString MailViewForm::renderHtmlPart(const QString& html)
+{
+    QString rendered = renderSafeHtmlPart(html);
+    // A body that sets its own colours was made for white paper and keeps it;
+    // the others follow the theme (see themeStyleRules()).
+    return needsPaper(rendered, ThemeManager::instance()->color(ColorName::BgLight)) ? paperBlock(rendered) : rendered;
+}
+
+QString MailViewForm::themeStyleRules()
+{
+    const ThemeManager* theme = ThemeManager::instance();
+    return QStringLiteral("html { background-color: %1; color: %2; } a:link, a:visited { color: %3; }")
+        .arg(theme->color(ColorName::BgLight).name(), theme->color(ColorName::TxtMain).name(),
+            theme->color(ColorName::Link).name());
+}
+
+QString MailViewForm::renderSafeHtmlPart(const QString& html)
 {
     // Styles of the mail's style sheet move into the elements first, because the
     // sanitiser drops style elements with everything else that could run or load.

@@ -176,9 +176,13 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A window may own other top-level windows (its dialogs): guard each before deleting.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (qobject_cast<MailReaderWidget*>(window) || qobject_cast<MailWriterWidget*>(window))
-                delete window;
+                windows.append(window);
+        for (const QPointer<QWidget>& window : qAsConst(windows))
+            delete window.data();
         m_fixture->stop();
     }
 

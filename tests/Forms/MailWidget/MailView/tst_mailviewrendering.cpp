@@ -15,6 +15,7 @@
 #include "EmailTextFactories.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "UtilityClasses/QLabelClickable.h"
+#include "Utils/ThemeManager.h"
 #include "WebView/WebView.h"
 
 #include <QtCore/QRegularExpression>
@@ -205,6 +206,86 @@ private Q_SLOTS:
             blocks += block->objectName() == QLatin1String("DeliveryNotify") ? 1 : 0;
         }
         QCOMPARE(blocks, deliveryBlocks);
+    }
+
+    // Bodies follow the theme unless their own colours need white paper to be read.
+    void paperForBodiesWithTheirOwnColours_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<bool>("paper");
+        const QString dark = QStringLiteral("#1e2228");
+        const QString light = QStringLiteral("#ffffff");
+        QTest::newRow("no colours on dark") << "<p>Hello</p>" << dark << false;
+        QTest::newRow("dark text on dark") << "<p style=\"color: #222\">Hello</p>" << dark << true;
+        QTest::newRow("dark text on light") << "<p style=\"color: #222\">Hello</p>" << light << false;
+        QTest::newRow("bright heading on dark") << "<h2 style=\"color: #1f6feb\">Hi</h2>" << dark << false;
+        QTest::newRow("font colour attribute") << "<font color=\"black\">Hi</font>" << dark << true;
+        QTest::newRow("rgb text colour") << "<span style='color: rgb(10, 10, 10)'>Hi</span>" << dark << true;
+        QTest::newRow("background colour") << "<td bgcolor=\"#ffffff\">Hi</td>" << dark << true;
+        QTest::newRow("background in a style") << "<div style=\"background-color: #fff\">Hi</div>" << light << true;
+        QTest::newRow("border colour only") << "<div style=\"border-color: #000\">Hi</div>" << dark << false;
+        QTest::newRow("colour words in the text") << "<p>the color: black is nice</p>" << dark << false;
+    }
+
+    void paperForBodiesWithTheirOwnColours()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, background);
+        QFETCH(bool, paper);
+        QCOMPARE(MailViewForm::needsPaper(html, QColor(background)), paper);
+    }
+
+    // In the dark theme a body without colours is drawn in the theme's colours, and one
+    // with dark text of its own on white paper; the document itself stays neutral, so
+    // that printing it gives white paper.
+    void bodyFollowsTheTheme()
+    {
+        ThemeManager* themes = ThemeManager::instance();
+        const QString before = themes->currentTheme();
+        int dark = -1;
+        int previous = -1;
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
+            previous = themes->themes().at(i).name() == before ? i : previous;
+        }
+        if (dark < 0) {
+            QSKIP("No dark theme is installed");
+        }
+        themes->setCurrentTheme(dark);
+        const QColor background = themes->color(ColorName::BgLight);
+
+        // The computed colours of the page: the html element's, and the paper's when there is one.
+        const auto colours = [](const QByteArray& html) {
+            MailViewForm view;
+            view.resize(600, 500);
+            view.show();
+            auto* web = view.findChild<WebView*>(QStringLiteral("emailView"));
+            QSignalSpy loaded(web, &QWebView::loadFinished);
+            view.presentEmail(message({ MailViewTest::html(html) }));
+            if (loaded.isEmpty()) {
+                loaded.wait(5000);
+            }
+            const QWebElement root = web->page()->mainFrame()->documentElement();
+            const QWebElement paper = root.findFirst(QStringLiteral("div.mailPaper"));
+            return QStringList { root.styleProperty(QStringLiteral("background-color"), QWebElement::ComputedStyle),
+                root.styleProperty(QStringLiteral("color"), QWebElement::ComputedStyle),
+                paper.isNull() ? QString()
+                               : paper.styleProperty(QStringLiteral("background-color"), QWebElement::ComputedStyle),
+                view.mainFrameHtml() };
+        };
+        const auto rgb = [](const QColor& colour) {
+            return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+        };
+        const QStringList plain = colours("<p>Hello</p>");
+        QCOMPARE(plain.at(0), rgb(background));
+        QCOMPARE(plain.at(1), rgb(themes->color(ColorName::TxtMain)));
+        QVERIFY(plain.at(2).isEmpty());
+        // The document itself carries no theme colour: printing it gives white paper.
+        QVERIFY(!plain.at(3).contains(background.name(), Qt::CaseInsensitive));
+        const QStringList own = colours("<p style=\"color: #111111\">Hello</p>");
+        QCOMPARE(own.at(2), QStringLiteral("rgb(255, 255, 255)"));
+        themes->setCurrentTheme(previous < 0 ? 0 : previous);
     }
 
     // Hostile mail: nothing runs, nothing loads from outside, values stay text.
