@@ -439,6 +439,26 @@ private Q_SLOTS:
         }
     }
 
+    void exampleFixtureServesItsFiles()
+    {
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_EXAMPLE_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const QString id = ::logIn(*m_client, server.baseUrl(), Alice, QStringLiteral("alice-password"));
+        const HttpResult signature
+            = m_client->get(sessionUrl(server.baseUrl(), id, QStringLiteral("DOWNLOAD/") + SignaturePath));
+        QCOMPARE(signature.status, 200);
+        QVERIFY(signature.body.startsWith("<p>Alice Example"));
+        const HttpResult strings
+            = m_client->get(server.baseUrl().resolved(QUrl(QStringLiteral("/SkinFiles/example.test/Maerlune/strings.xdata"))));
+        QCOMPARE(strings.status, 200);
+        QVERIFY(strings.body.contains("SpamFalseNegativeReportEmail"));
+        const HttpResult chat = m_client->post(server.baseUrl().resolved(QUrl(QStringLiteral("/sys/imserver.wtlx"))),
+            R"({"sessionId":")" + id.toUtf8() + R"(","op":"getMessengerInfo","params":{}})", "application/json");
+        QCOMPARE(chat.status, 404);
+    }
+
     void smimeKeyIsPerAccountAndItsUnlockPerSession()
     {
         // Carol has no key yet: nothing to unlock, and a malformed set changes nothing.
