@@ -353,6 +353,62 @@ private Q_SLOTS:
         QVERIFY(m_server->session(id)->uploads.isEmpty());
     }
 
+    void fileStoreWritesTheStorage_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("errorNum");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status"); // of the download of the path afterwards
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray notes = "Remember the milk.\r\n";
+        QTest::newRow("an upload into a new file")
+            << QByteArray("uploadID=\"s-1\" fileName=\"Documents/new.bin\"/>") << "0" << "Documents/new.bin" << 200
+            << QByteArray("UPLOADED");
+        QTest::newRow("data of the request") << QByteArray("fileName=\"a.txt\" type=\"binary\"><base64>SGVs\nbG8=</base64></fileStore>")
+                                             << "0" << "a.txt" << 200 << QByteArray("Hello");
+        QTest::newRow("replacing a file") << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\"/>") << "0"
+                                          << "private/notes.txt" << 200 << QByteArray("UPLOADED");
+        QTest::newRow("appending") << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"append\"/>")
+                                   << "0" << "private/notes.txt" << 200 << notes + "UPLOADED";
+        QTest::newRow("at an offset")
+            << QByteArray("fileName=\"private/notes.txt\" position=\"0\" type=\"binary\"><base64>Rm9yZ2V0</base64></fileStore>")
+            << "0" << "private/notes.txt" << 200 << QByteArray("Forgeter the milk.\r\n");
+        QTest::newRow("new over an existing file")
+            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"new\"/>") << "409"
+            << "private/notes.txt" << 200 << notes;
+        QTest::newRow("offset past the end")
+            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"99\"/>") << "400"
+            << "private/notes.txt" << 200 << notes;
+        QTest::newRow("unknown upload") << QByteArray("uploadID=\"nope\" fileName=\"b.txt\"/>") << "404" << "b.txt"
+                                        << 404 << QByteArray();
+        QTest::newRow("malformed base64")
+            << QByteArray("fileName=\"b.txt\" type=\"binary\"><base64>!!!!</base64></fileStore>") << "400" << "b.txt"
+            << 404 << QByteArray();
+        QTest::newRow("dot-dot") << QByteArray("uploadID=\"s-1\" fileName=\"pub/../b.txt\"/>") << "400" << "b.txt"
+                                 << 404 << QByteArray();
+        QTest::newRow("a file over a directory") << QByteArray("uploadID=\"s-1\" fileName=\"private\"/>") << "409"
+                                                 << "private" << 404 << QByteArray();
+        QTest::newRow("a file below a file")
+            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt/x\"/>") << "409" << "private/notes.txt"
+            << 200 << notes;
+    }
+
+    void fileStoreWritesTheStorage()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, errorNum);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, content);
+        const QString id = logIn();
+        QCOMPARE(upload(id, QStringLiteral("s-1"), "UPLOADED").status, 200);
+        const XmlElement root = sync(id, "<fileStore id=\"1\" " + request);
+        QCOMPARE(responseOf(root, QStringLiteral("1")), errorNum);
+        const HttpResult result = download(id, QStringLiteral("DOWNLOAD/") + path);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.body, content);
+    }
+
     void anotherAccountsFilesAreNotServed()
     {
         const QString bob = m_server->openSession(Bob);

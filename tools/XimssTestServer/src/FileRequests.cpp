@@ -90,11 +90,83 @@ void fileList(RequestContext& context)
     }
 }
 
+// Whether @p path can hold a file: no file is stored at one of its parent
+// directories and no file lies below it.
+bool canHoldFile(const Account& account, const QString& path)
+{
+    for (int slash = path.indexOf(QLatin1Char('/')); slash >= 0; slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (account.files.contains(path.left(slash))) {
+            return false;
+        }
+    }
+    const auto below = account.files.lowerBound(path + QLatin1Char('/'));
+    return below == account.files.constEnd() || !below.key().startsWith(path + QLatin1Char('/'));
+}
+
+void fileStore(RequestContext& context)
+{
+    const XmlElement& request = context.request();
+    const QString path = request.attribute(QStringLiteral("fileName"));
+    if (!isSafeRelativePath(path)) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("illegal file name"));
+        return;
+    }
+    QByteArray data;
+    const QString uploadId = request.attribute(QStringLiteral("uploadID"));
+    if (!uploadId.isEmpty()) {
+        const auto upload = context.session()->uploads.constFind(uploadId);
+        if (upload == context.session()->uploads.constEnd()) {
+            context.fail(ServerErrors::NotFound, QStringLiteral("unknown upload"));
+            return;
+        }
+        data = upload->data;
+    } else if (const XmlElement* base64 = request.firstChild(QStringLiteral("base64"))) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            base64->text().toLatin1().simplified().replace(' ', QByteArray()), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            context.fail(ServerErrors::BadRequest, QStringLiteral("invalid base64 data"));
+            return;
+        }
+        data = *decoded;
+    }
+
+    Account* account = context.account();
+    if (!canHoldFile(*account, path)) {
+        context.fail(ServerErrors::WrongState, QStringLiteral("a directory or file is in the way"));
+        return;
+    }
+    const auto existing = account->files.constFind(path);
+    const bool exists = existing != account->files.constEnd();
+    QByteArray stored = exists ? existing->data : QByteArray();
+    const QString position = request.attribute(QStringLiteral("position"));
+    if (position.isEmpty()) {
+        stored = data;
+    } else if (position == QLatin1String("new")) {
+        if (exists) {
+            context.fail(ServerErrors::WrongState, QStringLiteral("file already exists"));
+            return;
+        }
+        stored = data;
+    } else if (position == QLatin1String("append")) {
+        stored += data;
+    } else {
+        bool ok = false;
+        const qint64 offset = position.toLongLong(&ok);
+        if (!ok || offset < 0 || offset > stored.size()) {
+            context.fail(ServerErrors::BadRequest, QStringLiteral("invalid position"));
+            return;
+        }
+        stored = stored.left(int(offset)) + data + stored.mid(int(offset) + data.size());
+    }
+    account->files.insert(path, StoredFile { stored, QDateTime::currentDateTimeUtc() });
+}
+
 } // namespace
 
 void registerFileRequests(HandlerTable& table)
 {
     table.add(QStringLiteral("fileList"), fileList);
+    table.add(QStringLiteral("fileStore"), fileStore);
 }
 
 HttpResponse handleFileDownload(ServerState& state, const Session& session, const QString& rest)

@@ -17,6 +17,10 @@ struct Session;
 /// name as "fileName", the listed "directory" (none for the root), "type"
 /// "file" or "directory", and for files "size" and "timeModified"). An empty
 /// directory is the root.
+/// "fileStore" writes the file "fileName" from the session's upload
+/// "uploadID", or else from a "base64" child (none: no bytes): without
+/// "position" it replaces the file, "new" only creates one, "append" appends,
+/// a number writes at that offset (at most the file's size).
 void registerFileRequests(HandlerTable& table);
 
 /// "DOWNLOAD/<path>" below the session: the stored file's bytes, or with the
