@@ -362,35 +362,39 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         const QByteArray notes = "Remember the milk.\r\n";
         QTest::newRow("an upload into a new file")
-            << QByteArray("uploadID=\"s-1\" fileName=\"Documents/new.bin\"/>") << "0" << "Documents/new.bin" << 200
-            << QByteArray("UPLOADED");
-        QTest::newRow("data of the request") << QByteArray("fileName=\"a.txt\" type=\"binary\"><base64>SGVs\nbG8=</base64></fileStore>")
-                                             << "0" << "a.txt" << 200 << QByteArray("Hello");
+            << QByteArray("uploadID=\"s-1\" fileName=\"Documents/new.bin\"/>") << "0"
+            << "Documents/new.bin" << 200 << QByteArray("UPLOADED");
+        QTest::newRow("data of the request")
+            << QByteArray("fileName=\"a.txt\" type=\"binary\"><base64>SGVs\nbG8=</base64></fileStore>") << "0"
+            << "a.txt" << 200 << QByteArray("Hello");
         QTest::newRow("replacing a file") << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\"/>") << "0"
                                           << "private/notes.txt" << 200 << QByteArray("UPLOADED");
-        QTest::newRow("appending") << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"append\"/>")
-                                   << "0" << "private/notes.txt" << 200 << notes + "UPLOADED";
-        QTest::newRow("at an offset")
-            << QByteArray("fileName=\"private/notes.txt\" position=\"0\" type=\"binary\"><base64>Rm9yZ2V0</base64></fileStore>")
-            << "0" << "private/notes.txt" << 200 << QByteArray("Forgeter the milk.\r\n");
+        QTest::newRow("appending") << QByteArray(
+            "uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"append\"/>")
+                                   << "0"
+                                   << "private/notes.txt" << 200 << notes + "UPLOADED";
+        QTest::newRow("at an offset") << QByteArray(
+            "fileName=\"private/notes.txt\" position=\"0\" type=\"binary\"><base64>Rm9yZ2V0</base64></fileStore>")
+                                      << "0"
+                                      << "private/notes.txt" << 200 << QByteArray("Forgeter the milk.\r\n");
         QTest::newRow("new over an existing file")
             << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"new\"/>") << "409"
             << "private/notes.txt" << 200 << notes;
         QTest::newRow("offset past the end")
             << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"99\"/>") << "400"
             << "private/notes.txt" << 200 << notes;
-        QTest::newRow("unknown upload") << QByteArray("uploadID=\"nope\" fileName=\"b.txt\"/>") << "404" << "b.txt"
-                                        << 404 << QByteArray();
+        QTest::newRow("unknown upload") << QByteArray("uploadID=\"nope\" fileName=\"b.txt\"/>") << "404"
+                                        << "b.txt" << 404 << QByteArray();
         QTest::newRow("malformed base64")
-            << QByteArray("fileName=\"b.txt\" type=\"binary\"><base64>!!!!</base64></fileStore>") << "400" << "b.txt"
-            << 404 << QByteArray();
-        QTest::newRow("dot-dot") << QByteArray("uploadID=\"s-1\" fileName=\"pub/../b.txt\"/>") << "400" << "b.txt"
-                                 << 404 << QByteArray();
+            << QByteArray("fileName=\"b.txt\" type=\"binary\"><base64>!!!!</base64></fileStore>") << "400"
+            << "b.txt" << 404 << QByteArray();
+        QTest::newRow("dot-dot") << QByteArray("uploadID=\"s-1\" fileName=\"pub/../b.txt\"/>") << "400"
+                                 << "b.txt" << 404 << QByteArray();
         QTest::newRow("a file over a directory") << QByteArray("uploadID=\"s-1\" fileName=\"private\"/>") << "409"
                                                  << "private" << 404 << QByteArray();
         QTest::newRow("a file below a file")
-            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt/x\"/>") << "409" << "private/notes.txt"
-            << 200 << notes;
+            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt/x\"/>") << "409"
+            << "private/notes.txt" << 200 << notes;
     }
 
     void fileStoreWritesTheStorage()
@@ -506,8 +510,8 @@ private Q_SLOTS:
             = m_client->get(sessionUrl(server.baseUrl(), id, QStringLiteral("DOWNLOAD/") + SignaturePath));
         QCOMPARE(signature.status, 200);
         QVERIFY(signature.body.startsWith("<p>Alice Example"));
-        const HttpResult strings
-            = m_client->get(server.baseUrl().resolved(QUrl(QStringLiteral("/SkinFiles/example.test/Maerlune/strings.xdata"))));
+        const HttpResult strings = m_client->get(
+            server.baseUrl().resolved(QUrl(QStringLiteral("/SkinFiles/example.test/Maerlune/strings.xdata"))));
         QCOMPARE(strings.status, 200);
         QVERIFY(strings.body.contains("SpamFalseNegativeReportEmail"));
         const HttpResult chat = m_client->post(server.baseUrl().resolved(QUrl(QStringLiteral("/sys/imserver.wtlx"))),
