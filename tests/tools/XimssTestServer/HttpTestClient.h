@@ -72,6 +72,15 @@ public:
         return m_manager.post(post, body);
     }
 
+    HttpResult put(const QUrl& url, const QByteArray& body, const QByteArray& contentType)
+    {
+        QNetworkRequest put = request(url);
+        if (!contentType.isEmpty()) {
+            put.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        }
+        return wait(m_manager.put(put, body));
+    }
+
     HttpResult get(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers = {})
     {
         return wait(startGet(url, headers));

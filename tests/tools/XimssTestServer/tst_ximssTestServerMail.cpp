@@ -2,6 +2,7 @@
 // views, messages, submission, preferences and status.
 
 #include "FixtureServer.h"
+#include "XimssReplies.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QtTest>
@@ -24,29 +25,6 @@ QByteArray openInbox(const QByteArray& id = "1", const QByteArray& view = InboxV
         + "</folderOpen>";
 }
 
-/// The children of a reply with that tag.
-QVector<XmlElement> elements(const XmlElement& root, const QString& tag)
-{
-    QVector<XmlElement> found;
-    for (const XmlElement& child : root.children()) {
-        if (child.name() == tag) {
-            found.append(child);
-        }
-    }
-    return found;
-}
-
-/// The error number of the response to request @p id ("0" for success).
-QString responseOf(const XmlElement& root, const QString& id)
-{
-    for (const XmlElement& child : root.children()) {
-        if (child.name() == QLatin1String("response") && child.attribute(QStringLiteral("id")) == id) {
-            return child.attribute(QStringLiteral("errorNum"), QStringLiteral("0"));
-        }
-    }
-    return QStringLiteral("none");
-}
-
 /// The "EMail" element of the first "folderMessage" of a reply.
 XmlElement readEmail(const XmlElement& root)
 {
@@ -57,12 +35,6 @@ XmlElement readEmail(const XmlElement& root)
         }
     }
     return XmlElement();
-}
-
-QString childText(const XmlElement& element, const QString& name)
-{
-    const XmlElement* child = element.firstChild(name);
-    return child ? child->text() : QString();
 }
 
 /// "UID:mode" per folder report, for one comparison of a whole reply.

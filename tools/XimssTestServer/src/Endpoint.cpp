@@ -17,6 +17,12 @@ Endpoint endpointForPath(const QString& path, QString* sessionId)
     if (path == QLatin1String("/sys/sessionadmin.wtlx")) {
         return Endpoint::SessionAdmin;
     }
+    if (path == QLatin1String("/sys/imserver.wtlx")) {
+        return Endpoint::ChatHelper;
+    }
+    if (path.startsWith(QLatin1String("/SkinFiles/"))) {
+        return Endpoint::SkinFile;
+    }
     static const QString sessionPrefix = QStringLiteral("/Session/");
     if (!path.startsWith(sessionPrefix)) {
         return Endpoint::Other;
@@ -56,6 +62,10 @@ QString endpointName(Endpoint endpoint)
         return QStringLiteral("session admin");
     case Endpoint::SessionResource:
         return QStringLiteral("session resource");
+    case Endpoint::ChatHelper:
+        return QStringLiteral("chat helper");
+    case Endpoint::SkinFile:
+        return QStringLiteral("skin file");
     case Endpoint::Other:
         break;
     }

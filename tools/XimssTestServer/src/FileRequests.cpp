@@ -1,48 +1,164 @@
 #include "FileRequests.h"
 
+#include "FileFixture.h"
 #include "MessageForms.h"
 #include "XimssTestServer/HandlerTable.h"
+#include "XimssTestServer/HttpRequest.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
 
-#include <QUrl>
+#include <QSet>
 
 namespace XimssTest {
 
 namespace {
 
-XmlElement fileInfo(const QString& path, const StoredFile& file)
+const QString DownloadPrefix = QStringLiteral("DOWNLOAD/");
+const QString UploadPrefix = QStringLiteral("UPLOAD/");
+/// The path below "DOWNLOAD/" that names a session's uploads.
+const QString UploadedDirectory = QStringLiteral("$UPLOAD$/");
+constexpr int MaxUploadIdLength = 200;
+/// What one session may keep uploaded at once, over all its uploads.
+constexpr qint64 MaxUploadBytesPerSession = 1024LL * 1024 * 1024;
+
+XmlElement fileInfo(const QString& name, const QString& directory, const StoredFile* file)
 {
-    return XmlElement(QStringLiteral("fileInfo"))
-        .setAttribute(QStringLiteral("fileName"), path)
-        .setAttribute(QStringLiteral("type"), QStringLiteral("file"))
-        .setAttribute(QStringLiteral("size"), QString::number(file.data.size()))
-        .setAttribute(QStringLiteral("timeModified"), ximssDate(file.modified));
+    XmlElement info(QStringLiteral("fileInfo"));
+    info.setAttribute(QStringLiteral("fileName"), name);
+    if (!directory.isEmpty()) {
+        info.setAttribute(QStringLiteral("directory"), directory);
+    }
+    info.setAttribute(QStringLiteral("type"), file ? QStringLiteral("file") : QStringLiteral("directory"));
+    if (file) {
+        info.setAttribute(QStringLiteral("size"), QString::number(file->data.size()));
+        info.setAttribute(QStringLiteral("timeModified"), ximssDate(file->modified));
+    }
+    return info;
 }
 
 void fileList(RequestContext& context)
 {
     const Account* account = context.account();
-    const QString fileName = context.request().attribute(QStringLiteral("fileName"));
+    const XmlElement& request = context.request();
+    const QString fileName = request.attribute(QStringLiteral("fileName"));
     if (!fileName.isEmpty()) {
+        if (!isSafeRelativePath(fileName)) {
+            context.fail(ServerErrors::BadRequest, QStringLiteral("illegal file name"));
+            return;
+        }
         const auto file = account->files.constFind(fileName);
         if (file == account->files.constEnd()) {
             context.fail(ServerErrors::NotFound, QStringLiteral("unknown file"));
             return;
         }
-        context.addData(fileInfo(file.key(), *file));
+        context.addData(fileInfo(file.key(), QString(), &*file));
         return;
     }
-    QString directory = context.request().attribute(QStringLiteral("directory"));
-    if (!directory.isEmpty() && !directory.endsWith(QLatin1Char('/'))) {
-        directory += QLatin1Char('/');
+    QString directory = request.attribute(QStringLiteral("directory"));
+    while (directory.endsWith(QLatin1Char('/'))) {
+        directory.chop(1);
     }
+    if (!directory.isEmpty() && !isSafeRelativePath(directory)) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("illegal directory name"));
+        return;
+    }
+    const QString prefix = directory.isEmpty() ? QString() : directory + QLatin1Char('/');
+    QVector<XmlElement> entries;
+    QSet<QString> subdirectories;
+    bool exists = directory.isEmpty();
     for (auto it = account->files.constBegin(); it != account->files.constEnd(); ++it) {
-        if (it.key().startsWith(directory) && !it.key().mid(directory.size()).contains(QLatin1Char('/'))) {
-            context.addData(fileInfo(it.key(), *it));
+        if (!it.key().startsWith(prefix)) {
+            continue;
+        }
+        exists = true;
+        const QString rest = it.key().mid(prefix.size());
+        const int slash = rest.indexOf(QLatin1Char('/'));
+        if (slash < 0) {
+            entries.append(fileInfo(rest, directory, &*it));
+        } else if (!subdirectories.contains(rest.left(slash))) {
+            subdirectories.insert(rest.left(slash));
+            entries.append(fileInfo(rest.left(slash), directory, nullptr));
         }
     }
+    if (!exists) {
+        context.fail(ServerErrors::NotFound, QStringLiteral("unknown directory"));
+        return;
+    }
+    for (const XmlElement& entry : qAsConst(entries)) {
+        context.addData(entry);
+    }
+}
+
+// Whether @p path can hold a file: no file is stored at one of its parent
+// directories and no file lies below it.
+bool canHoldFile(const Account& account, const QString& path)
+{
+    for (int slash = path.indexOf(QLatin1Char('/')); slash >= 0; slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (account.files.contains(path.left(slash))) {
+            return false;
+        }
+    }
+    const auto below = account.files.lowerBound(path + QLatin1Char('/'));
+    return below == account.files.constEnd() || !below.key().startsWith(path + QLatin1Char('/'));
+}
+
+void fileStore(RequestContext& context)
+{
+    const XmlElement& request = context.request();
+    const QString path = request.attribute(QStringLiteral("fileName"));
+    if (!isSafeRelativePath(path)) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("illegal file name"));
+        return;
+    }
+    QByteArray data;
+    const QString uploadId = request.attribute(QStringLiteral("uploadID"));
+    if (!uploadId.isEmpty()) {
+        const auto upload = context.session()->uploads.constFind(uploadId);
+        if (upload == context.session()->uploads.constEnd()) {
+            context.fail(ServerErrors::NotFound, QStringLiteral("unknown upload"));
+            return;
+        }
+        data = upload->data;
+    } else if (const XmlElement* base64 = request.firstChild(QStringLiteral("base64"))) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            base64->text().toLatin1().simplified().replace(' ', QByteArray()), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            context.fail(ServerErrors::BadRequest, QStringLiteral("invalid base64 data"));
+            return;
+        }
+        data = *decoded;
+    }
+
+    Account* account = context.account();
+    if (!canHoldFile(*account, path)) {
+        context.fail(ServerErrors::WrongState, QStringLiteral("a directory or file is in the way"));
+        return;
+    }
+    const auto existing = account->files.constFind(path);
+    const bool exists = existing != account->files.constEnd();
+    QByteArray stored = exists ? existing->data : QByteArray();
+    const QString position = request.attribute(QStringLiteral("position"));
+    if (position.isEmpty()) {
+        stored = data;
+    } else if (position == QLatin1String("new")) {
+        if (exists) {
+            context.fail(ServerErrors::WrongState, QStringLiteral("file already exists"));
+            return;
+        }
+        stored = data;
+    } else if (position == QLatin1String("append")) {
+        stored += data;
+    } else {
+        bool ok = false;
+        const qint64 offset = position.toLongLong(&ok);
+        if (!ok || offset < 0 || offset > stored.size()) {
+            context.fail(ServerErrors::BadRequest, QStringLiteral("invalid position"));
+            return;
+        }
+        stored = stored.left(int(offset)) + data + stored.mid(int(offset) + data.size());
+    }
+    account->files.insert(path, StoredFile { stored, QDateTime::currentDateTimeUtc() });
 }
 
 } // namespace
@@ -50,23 +166,64 @@ void fileList(RequestContext& context)
 void registerFileRequests(HandlerTable& table)
 {
     table.add(QStringLiteral("fileList"), fileList);
+    table.add(QStringLiteral("fileStore"), fileStore);
 }
 
 HttpResponse handleFileDownload(ServerState& state, const Session& session, const QString& rest)
 {
-    static const QString prefix = QStringLiteral("DOWNLOAD/");
-    if (!rest.startsWith(prefix)) {
+    if (!rest.startsWith(DownloadPrefix)) {
         return HttpResponse::error(0, QByteArray());
     }
-    const Account* account = state.findAccount(session.login);
-    const QString path = rest.mid(prefix.size());
-    const auto file = account ? account->files.constFind(path) : QMap<QString, StoredFile>::const_iterator();
-    if (!account || file == account->files.constEnd()) {
-        return HttpResponse::error(404, "Not Found");
-    }
+    const HttpResponse notFound = HttpResponse::error(404, "Not Found");
+    const QString path = rest.mid(DownloadPrefix.size());
     HttpResponse response;
-    response.setHeader("Content-Type", "application/octet-stream");
+    if (path.startsWith(UploadedDirectory)) {
+        const auto upload = session.uploads.constFind(path.mid(UploadedDirectory.size()));
+        if (upload == session.uploads.constEnd()) {
+            return notFound;
+        }
+        response.setHeader("Content-Type",
+            upload->contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream") : upload->contentType);
+        response.body = upload->data;
+        return response;
+    }
+    const Account* account = state.findAccount(session.login);
+    if (!account || !isSafeRelativePath(path)) {
+        return notFound;
+    }
+    const auto file = account->files.constFind(path);
+    if (file == account->files.constEnd()) {
+        return notFound;
+    }
+    response.setHeader("Content-Type", contentTypeForName(path));
+    response.setHeader("Last-Modified", file->modified.toString(Qt::RFC2822Date).toLatin1());
     response.body = file->data;
+    return response;
+}
+
+HttpResponse handleFileUpload(Session& session, const QString& rest, const HttpRequest& request)
+{
+    if (!rest.startsWith(UploadPrefix)) {
+        return HttpResponse::error(0, QByteArray());
+    }
+    const QString uploadId = rest.mid(UploadPrefix.size());
+    if (uploadId.isEmpty() || uploadId.size() > MaxUploadIdLength || uploadId.contains(QLatin1Char('/'))
+        || !isSafeRelativePath(uploadId)) {
+        return HttpResponse::error(400, "Bad Request");
+    }
+    qint64 kept = 0;
+    for (auto it = session.uploads.constBegin(); it != session.uploads.constEnd(); ++it) {
+        kept += it.key() == uploadId ? 0 : it->data.size();
+    }
+    if (kept + request.body.size() > MaxUploadBytesPerSession) {
+        return HttpResponse::error(413, "Payload Too Large");
+    }
+    UploadedFile file;
+    file.data = request.body;
+    file.contentType = request.header("Content-Type");
+    session.uploads.insert(uploadId, file);
+    HttpResponse response;
+    response.setHeader("Content-Type", "text/plain; charset=utf-8");
     return response;
 }
 

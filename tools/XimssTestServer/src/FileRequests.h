@@ -7,15 +7,30 @@
 namespace XimssTest {
 
 class HandlerTable;
-struct ServerState;
+class ServerState;
+struct HttpRequest;
 struct Session;
 
-/// The account's file storage: "fileList" of one file ("fileName") or of the files
-/// directly in a "directory"; each file is a "fileInfo" with "fileName", "type"="file",
-/// "size" and "timeModified".
+/// The account's file storage: "fileList" of one file ("fileName": one
+/// "fileInfo" with that path as "fileName") or of one "directory" (one
+/// "fileInfo" per file and sub-directory directly in it, each with its own
+/// name as "fileName", the listed "directory" (none for the root), "type"
+/// "file" or "directory", and for files "size" and "timeModified"). An empty
+/// directory is the root.
+/// "fileStore" writes the file "fileName" from the session's upload
+/// "uploadID", or else from a "base64" child (none: no bytes): without
+/// "position" it replaces the file, "new" only creates one, "append" appends,
+/// a number writes at that offset (at most the file's size).
 void registerFileRequests(HandlerTable& table);
 
-/// "DOWNLOAD/<path>" below the session: the stored file's bytes; status 0 for another address.
+/// "DOWNLOAD/<path>" below the session: the stored file's bytes, or with the
+/// path "$UPLOAD$/<upload id>" a file this session uploaded; status 0 for
+/// another address.
 HttpResponse handleFileDownload(ServerState& state, const Session& session, const QString& rest);
+
+/// "PUT …/UPLOAD/<upload id>" below the session: keeps the body under that
+/// upload id for the life of the session (a second upload of the same id
+/// replaces the first); status 0 for another address.
+HttpResponse handleFileUpload(Session& session, const QString& rest, const HttpRequest& request);
 
 } // namespace XimssTest

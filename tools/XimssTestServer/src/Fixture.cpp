@@ -1,5 +1,6 @@
 #include "XimssTestServer/Fixture.h"
 
+#include "FileFixture.h"
 #include "MailFixture.h"
 #include "XimssTestServer/ServerState.h"
 
@@ -110,11 +111,31 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
         sessions.append(session);
     }
 
+    QMap<QString, QMap<QString, QByteArray>> skinFiles = state.skinFiles;
+    const QJsonObject skinDomains = server.value(QStringLiteral("skinFiles")).toObject();
+    for (auto domainIt = skinDomains.constBegin(); domainIt != skinDomains.constEnd(); ++domainIt) {
+        const QJsonObject files = domainIt.value().toObject();
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+            QString contentError;
+            const std::optional<QByteArray> data = fixtureContent(it.value().toObject(), baseDir, &contentError);
+            if (!isSafeRelativePath(it.key()) || !data) {
+                return fail(error,
+                    QStringLiteral("skin file '%1' of %2: %3")
+                        .arg(it.key(), domainIt.key(), data ? QStringLiteral("illegal name") : contentError));
+            }
+            skinFiles[domainIt.key()].insert(it.key(), *data);
+        }
+    }
+
     QMap<QString, XmlElement> defaultPrefs = state.defaultPrefs;
     if (!loadPrefs(server.value(QStringLiteral("defaultPrefs")).toObject(), defaultPrefs, error)) {
         return false;
     }
     state.defaultPrefs = defaultPrefs;
+    state.skinFiles = skinFiles;
+    if (server.contains(QStringLiteral("messengerTaskName"))) {
+        state.messengerTaskName = server.value(QStringLiteral("messengerTaskName")).toString(QStringLiteral(""));
+    }
     state.domain = domain;
     state.protocolVersion = server.value(QStringLiteral("version")).toString(state.protocolVersion);
     if (server.contains(QStringLiteral("sasl"))) {

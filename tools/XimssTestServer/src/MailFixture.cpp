@@ -1,5 +1,6 @@
 #include "MailFixture.h"
 
+#include "FileFixture.h"
 #include "MessageForms.h"
 #include "XimssTestServer/ServerState.h"
 
@@ -116,6 +117,10 @@ bool loadMailFixture(
         account.mail.subscriptions.append(value.toString());
     }
     if (!loadPrefs(object.value(QStringLiteral("prefs")).toObject(), account.prefs, error)) {
+        return false;
+    }
+    account.files.clear();
+    if (!loadStoredFiles(object.value(QStringLiteral("files")).toObject(), baseDir, account.files, error)) {
         return false;
     }
     account.status = object.value(QStringLiteral("status")).toObject();

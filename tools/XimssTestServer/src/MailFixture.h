@@ -27,7 +27,9 @@ struct Mailbox;
 ///               "PWDAllowed": "YES", "MaxPostponeDelay": "2h", "PasswordRecovery": "YES",
 ///               "messageStoreLimit": 104857600, "fileStore": { "limit": 1, "fileSizeLimit": 1, "fileLimit": 1 } },
 ///   "recentAddressesFull": false,
-///   "smimePassword": "…"            (an S/MIME key is set, locked behind that password)
+///   "smimePassword": "…",           (an S/MIME key is set, locked behind that password)
+///   "files": { "private/settings/signatures/signature.html": { "text": "…", "modified": "…" } }
+///                                    (the file storage; see FileFixture.h)
 ///
 /// Without "mailboxes" the account has empty INBOX, Drafts, Sent, Trash and
 /// Junk. Message files are read relative to @p baseDir. Messages without

@@ -235,11 +235,24 @@ QByteArray parameter(const QByteArray& name, const QString& value)
     return "; " + name + "=\"" + quoted + '"';
 }
 
+// Whether an attribute can go into a header as it is: no line breaks or
+// other control characters, no quotes or angle brackets that end a value.
+bool isHeaderSafe(const QString& value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"') || c == QLatin1Char('<')
+            || c == QLatin1Char('>') || c == QLatin1Char(';')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class MessageBuilder
 {
 public:
-    MessageBuilder(const CopyPartResolver& resolve)
-        : m_resolve(resolve)
+    MessageBuilder(const PartSources& sources)
+        : m_sources(sources)
     {
     }
 
@@ -253,16 +266,22 @@ public:
             bool ok = false;
             const int uid = element.attribute(QStringLiteral("UID")).toInt(&ok);
             const QString partId = element.attribute(QStringLiteral("partID"));
-            const std::optional<QByteArray> copied = ok && m_resolve ? m_resolve(folder, uid, partId) : std::nullopt;
+            const std::optional<QByteArray> copied
+                = ok && m_sources.copiedPart ? m_sources.copiedPart(folder, uid, partId) : std::nullopt;
             if (!copied) {
                 error = QStringLiteral("copied part not found");
                 return QByteArray();
             }
             return partId.isEmpty() ? "Content-Type: message/rfc822\r\n\r\n" + *copied : *copied;
         }
+        for (const char* name : { "type", "subtype", "disposition", "contentID", "charset" }) {
+            if (!isHeaderSafe(element.attribute(QString::fromLatin1(name)))) {
+                error = QStringLiteral("malformed %1 of a part").arg(QString::fromLatin1(name));
+                return QByteArray();
+            }
+        }
         if (element.hasAttribute(QStringLiteral("uploadID")) || element.hasAttribute(QStringLiteral("fileName"))) {
-            error = QStringLiteral("unknown upload or stored file");
-            return QByteArray();
+            return fileEntity(element);
         }
         const QString type = element.attribute(QStringLiteral("type"), QStringLiteral("text")).toLower();
         QString subtype = element.attribute(QStringLiteral("subtype"), QStringLiteral("plain")).toLower();
@@ -346,7 +365,50 @@ public:
     }
 
 private:
-    const CopyPartResolver& m_resolve;
+    // A part that names an upload or a stored file: that file's bytes, base64.
+    QByteArray fileEntity(const XmlElement& element)
+    {
+        const bool stored = element.hasAttribute(QStringLiteral("fileName"));
+        const QString key = element.attribute(stored ? QStringLiteral("fileName") : QStringLiteral("uploadID"));
+        const FileResolver& resolve = stored ? m_sources.storedFile : m_sources.upload;
+        const std::optional<AttachedFile> file = !key.isEmpty() && resolve ? resolve(key) : std::nullopt;
+        if (!file) {
+            error = stored ? QStringLiteral("unknown stored file") : QStringLiteral("unknown upload");
+            return QByteArray();
+        }
+        const QString type = element.attribute(QStringLiteral("type")).toLower();
+        const QString subtype = element.attribute(QStringLiteral("subtype")).toLower();
+        QByteArray contentType = (type + QLatin1Char('/') + subtype).toUtf8();
+        if (type.isEmpty() || subtype.isEmpty() || type == QLatin1String("multipart")) {
+            // The client could not tell the type from the name: what the upload said, without parameters.
+            contentType = file->contentType.split(';').first().trimmed().toLower();
+            if (contentType.isEmpty() || !contentType.contains('/') || contentType.startsWith("multipart/")) {
+                contentType = "application/octet-stream";
+            }
+        }
+        QString name = element.attribute(QStringLiteral("Disposition-filename"));
+        if (name.isEmpty()) {
+            name = file->name;
+        }
+        QByteArray headers = "Content-Type: " + contentType;
+        if (!name.isEmpty()) {
+            headers += parameter("name", name);
+        }
+        headers += CrLf;
+        const QString disposition = element.attribute(QStringLiteral("disposition"));
+        headers += "Content-Disposition: " + (disposition.isEmpty() ? QByteArray("attachment") : disposition.toUtf8());
+        if (!name.isEmpty()) {
+            headers += parameter("filename", name);
+        }
+        headers += CrLf;
+        const QString contentId = element.attribute(QStringLiteral("contentID"));
+        if (!contentId.isEmpty()) {
+            headers += "Content-ID: <" + contentId.toUtf8() + '>' + CrLf;
+        }
+        return headers + "Content-Transfer-Encoding: base64" + CrLf + CrLf + wrapBase64(file->data);
+    }
+
+    const PartSources& m_sources;
 };
 
 MailAddress addressOf(const XmlElement& element)
@@ -435,7 +497,7 @@ XmlElement detailsElement(const StoredMessage& message, qint64 totalSizeLimit)
 }
 
 std::optional<BuiltMessage> buildMessage(
-    const XmlElement& emailIn, const CopyPartResolver& resolveCopy, const QString& domain, QString* error)
+    const XmlElement& emailIn, const PartSources& sources, const QString& domain, QString* error)
 {
     // An encrypted submission carries the message once more inside "EMail";
     // this server does not encrypt, so the inner copy is the message.
@@ -517,7 +579,7 @@ std::optional<BuiltMessage> buildMessage(
         *error = QStringLiteral("the message has no body");
         return std::nullopt;
     }
-    MessageBuilder builder(resolveCopy);
+    MessageBuilder builder(sources);
     QByteArray body;
     if (parts.size() == 1) {
         body = builder.entity(*parts.first());

@@ -33,6 +33,27 @@ XmlElement detailsElement(const StoredMessage& message, qint64 totalSizeLimit);
 using CopyPartResolver
     = std::function<std::optional<QByteArray>(const QString& folder, int uid, const QString& partId)>;
 
+/// A file a message part refers to instead of carrying it: an upload of the
+/// session or a file of the account's storage.
+struct AttachedFile
+{
+    QByteArray data;
+    QByteArray contentType; ///< may be empty
+    QString name; ///< the file's own name, for a part without "Disposition-filename"
+};
+
+/// Looks up what a part refers to by key (an upload id, a storage path);
+/// nullopt when there is no such file.
+using FileResolver = std::function<std::optional<AttachedFile>(const QString& key)>;
+
+/// Where the parts of a submitted message that are not inline come from.
+struct PartSources
+{
+    CopyPartResolver copiedPart; ///< "copyMIME"
+    FileResolver upload; ///< "MIME" with "uploadID"
+    FileResolver storedFile; ///< "MIME" with "fileName"
+};
+
 struct BuiltMessage
 {
     QByteArray raw;
@@ -40,9 +61,12 @@ struct BuiltMessage
 };
 
 /// Builds the RFC 5322 text of the "EMAIL" element of a "messageSubmit" or
-/// "messageAppend". Returns the reason when the element cannot be sent
-/// (no MIME body, an upload this server does not hold, an unknown copied part).
+/// "messageAppend". A part with "uploadID" or "fileName" becomes a base64 part
+/// with the referred file's bytes, typed by its "type" and "subtype" (else by
+/// the upload's own content type). Returns the reason when the element cannot
+/// be sent (no MIME body, an upload or stored file this server does not hold,
+/// an unknown copied part).
 std::optional<BuiltMessage> buildMessage(
-    const XmlElement& email, const CopyPartResolver& resolveCopy, const QString& domain, QString* error);
+    const XmlElement& email, const PartSources& sources, const QString& domain, QString* error);
 
 } // namespace XimssTest

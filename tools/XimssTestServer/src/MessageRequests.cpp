@@ -238,10 +238,34 @@ const XmlElement* submittedEmail(RequestContext& context)
     return email;
 }
 
+// The session's uploads and the account's stored files, as message parts refer to them.
+PartSources partSources(RequestContext& context)
+{
+    PartSources sources;
+    sources.copiedPart = copyResolver(context);
+    const Session* session = context.session();
+    sources.upload = [session](const QString& uploadId) -> std::optional<AttachedFile> {
+        const auto upload = session->uploads.constFind(uploadId);
+        if (upload == session->uploads.constEnd()) {
+            return std::nullopt;
+        }
+        return AttachedFile { upload->data, upload->contentType, QString() };
+    };
+    const Account* account = context.account();
+    sources.storedFile = [account](const QString& path) -> std::optional<AttachedFile> {
+        const auto file = account->files.constFind(path);
+        if (file == account->files.constEnd()) {
+            return std::nullopt;
+        }
+        return AttachedFile { file->data, QByteArray(), path.section(QLatin1Char('/'), -1) };
+    };
+    return sources;
+}
+
 std::optional<BuiltMessage> build(RequestContext& context, const XmlElement& email)
 {
     QString error;
-    std::optional<BuiltMessage> built = buildMessage(email, copyResolver(context), context.state().domain, &error);
+    std::optional<BuiltMessage> built = buildMessage(email, partSources(context), context.state().domain, &error);
     if (!built) {
         context.fail(ServerErrors::BadRequest, error);
     }

@@ -2,6 +2,7 @@
 
 #include "FileRequests.h"
 #include "HttpConnection.h"
+#include "HttpSideRequests.h"
 #include "LogMasker.h"
 #include "LoginEndpoint.h"
 #include "MimeDownload.h"
@@ -182,17 +183,26 @@ HttpResponse ServerCore::route(
         if (!session) {
             return unknownSession();
         }
+        const QString prefix = QStringLiteral("/Session/%1/").arg(entry.sessionId);
+        const QString rest = request.path.mid(prefix.size());
+        if (request.method == "PUT") {
+            const HttpResponse upload = handleFileUpload(*session, rest, request);
+            return upload.status != 0 ? upload : HttpResponse::error(404, "Not Found");
+        }
         if (request.method != "GET") {
             return HttpResponse::error(404, "Not Found");
         }
-        const QString prefix = QStringLiteral("/Session/%1/").arg(entry.sessionId);
-        const QString rest = request.path.mid(prefix.size());
         HttpResponse download = handleMimeDownload(m_state, *session, rest);
         if (download.status == 0) {
             download = handleFileDownload(m_state, *session, rest);
         }
         return download.status != 0 ? download : HttpResponse::error(404, "Not Found");
     }
+    case Endpoint::ChatHelper:
+        return request.method == "POST" ? handleChatHelper(m_state, request) : onlyPost();
+    case Endpoint::SkinFile:
+        return request.method == "GET" ? handleSkinFile(m_state, request.path)
+                                       : HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");
     case Endpoint::Other:
         break;
     }

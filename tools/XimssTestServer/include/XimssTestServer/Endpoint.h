@@ -11,7 +11,9 @@ enum class Endpoint {
     Sync, ///< POST "/Session/<id>/sync"
     Poll, ///< GET "/Session/<id>/get"
     SessionAdmin, ///< POST "/sys/sessionadmin.wtlx" or "/Session/<id>/sessionadmin.wtlx"
-    SessionResource, ///< anything else below "/Session/<id>/"
+    SessionResource, ///< anything else below "/Session/<id>/" (downloads, uploads)
+    ChatHelper, ///< POST "/sys/imserver.wtlx": the chat service's JSON requests
+    SkinFile, ///< GET "/SkinFiles/<domain>/Maerlune/<file>"
     Other,
 };
 

@@ -11,7 +11,9 @@ class ServerState;
 ///
 ///   {
 ///     "server":   { "domain": "example.test", "version": "6.1", "sasl": ["PLAIN"],
-///                   "loginFailureText": "Incorrect password or account name" },
+///                   "loginFailureText": "Incorrect password or account name",
+///                   "messengerTaskName": "messenger",
+///                   "skinFiles": { "example.test": { "logo.png": { "file": "skins/logo.png" } } } },
 ///     "accounts": [ { "login": "alice", "password": "…", "realName": "Alice Example",
 ///                     "userName": "alice@example.test", "recoveryEmail": "…",
 ///                     "x2auth": [ { "type": "sms", "addresses": ["+1 555 0100"],
@@ -29,7 +31,10 @@ class ServerState;
 /// Loading merges into the state: accounts of the same login are replaced.
 /// An account's mail, preferences and status are described in MailFixture.h
 /// (src/); the "server" object may hold "defaultPrefs" in the same form as an
-/// account's "prefs".
+/// account's "prefs". "messengerTaskName" gives the server a chat service (its
+/// helper page answers 404 without one); "skinFiles" are served below
+/// "/SkinFiles/<domain>/Maerlune/", each a content entry as described in
+/// FileFixture.h (src/), like an account's stored "files".
 class Fixture
 {
 public:

@@ -42,6 +42,12 @@ public:
     /// The "X-ReasonText" of a rejected login.
     QString loginFailureText = QStringLiteral("Incorrect password or account name");
 
+    /// The chat service's task name, answered to "getMessengerInfo"; null: the
+    /// server has no chat service and its helper page answers 404.
+    QString messengerTaskName;
+    /// Skin files by domain, then by file name below "/SkinFiles/<domain>/Maerlune/".
+    QMap<QString, QMap<QString, QByteArray>> skinFiles;
+
     /// The server's default preferences by name (the fixture's "server" "defaultPrefs").
     QMap<QString, XmlElement> defaultPrefs;
     /// The UIDVALIDITY that the next created mailbox gets.

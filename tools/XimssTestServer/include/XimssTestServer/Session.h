@@ -11,6 +11,14 @@
 
 namespace XimssTest {
 
+/// A file a session uploaded ("PUT …/UPLOAD/<id>"), kept for the life of the
+/// session under its upload id.
+struct UploadedFile
+{
+    QByteArray data;
+    QByteArray contentType; ///< as the upload's "Content-Type" said; may be empty
+};
+
 /// A session of the server: its identity, what the client set on it, the
 /// two-factor state and the delivery of asynchronous messages.
 ///
@@ -41,6 +49,8 @@ struct Session
     QMap<QString, FolderView> views;
     QString presence; ///< the last "presenceSet"
     bool smimeUnlocked = false;
+    /// Uploaded files by upload id; messages refer to them by "uploadID".
+    QMap<QString, UploadedFile> uploads;
 
     int respSeq = 0;
     QVector<XmlElement> queued;

@@ -1,0 +1,560 @@
+// The server's file side over real HTTP on loopback: uploads and the
+// messages that refer to them, the account's file storage, the chat
+// service's helper page, skin files and the S/MIME key requests.
+
+#include "FixtureServer.h"
+#include "XimssReplies.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace XimssTest;
+
+namespace {
+
+const QString Alice = QStringLiteral("alice");
+const QString Bob = QStringLiteral("bob");
+const QString Carol = QStringLiteral("carol@example.test");
+const QString SignaturePath = QStringLiteral("private/settings/signatures/signature.html");
+const QByteArray Png = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+/// Bytes that survive only a binary-safe transfer: NUL, CR LF, bytes above 127.
+const QByteArray Binary = QByteArray("report\0\r\n\xff\xfe body\n", 19) + QByteArray(3000, 'x');
+
+QByteArray signedSubmit(const QByteArray& id, const QString& from)
+{
+    return "<messageSubmit id=\"" + id + "\"><EMAIL sign=\"yes\"><From>" + from.toUtf8()
+        + "</From><To>bob@example.test</To><Subject>s</Subject><MIME type=\"text\" subtype=\"plain\">s</MIME>"
+          "</EMAIL></messageSubmit>";
+}
+
+/// The status of a request written as it is on a connection of its own, so
+/// that the target reaches the server with its dot segments.
+int rawStatus(quint16 port, const QByteArray& method, const QByteArray& target)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000)) {
+        return -1;
+    }
+    socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        + (method == "PUT" ? "Content-Length: 3\r\n\r\nabc" : "\r\n"));
+    QByteArray received;
+    while (!received.contains("\r\n") && socket.waitForReadyRead(5000)) {
+        received += socket.readAll();
+    }
+    const QList<QByteArray> statusLine = received.left(received.indexOf("\r\n")).split(' ');
+    return statusLine.size() >= 2 ? statusLine.at(1).toInt() : -1;
+}
+
+/// "fileName|directory|type|size" per "fileInfo" of a reply.
+QStringList fileInfoSummary(const XmlElement& root)
+{
+    QStringList items;
+    for (const XmlElement& info : elements(root, QStringLiteral("fileInfo"))) {
+        items.append(
+            QStringList { info.attribute(QStringLiteral("fileName")), info.attribute(QStringLiteral("directory")),
+                info.attribute(QStringLiteral("type")), info.attribute(QStringLiteral("size")) }
+                .join(QLatin1Char('|')));
+    }
+    return items;
+}
+
+} // namespace
+
+class XimssTestServerFilesTest : public FixtureServerTest
+{
+    Q_OBJECT
+
+private:
+    QString logIn() { return ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password")); }
+    XmlElement sync(const QString& sessionId, const QByteArray& requests)
+    {
+        return m_client->post(sessionUrl(m_base, sessionId, QStringLiteral("sync")), "<XIMSS>" + requests + "</XIMSS>")
+            .xml();
+    }
+    HttpResult upload(const QString& sessionId, const QString& uploadId, const QByteArray& data,
+        const QByteArray& contentType = QByteArrayLiteral("application/octet-stream"))
+    {
+        return m_client->put(sessionUrl(m_base, sessionId, QStringLiteral("UPLOAD/") + uploadId), data, contentType);
+    }
+    HttpResult download(const QString& sessionId, const QString& command)
+    {
+        return m_client->get(sessionUrl(m_base, sessionId, command));
+    }
+    /// Everything a bad request must leave alone: every mailbox of the fixture's
+    /// accounts and the messages sent.
+    QStringList storeSnapshot() const
+    {
+        QStringList state;
+        for (const QString& login : { Alice, Bob }) {
+            for (const char* name : { "INBOX", "Drafts", "Sent" }) {
+                const std::optional<Mailbox> mailbox = m_server->mailbox(login, QString::fromLatin1(name));
+                state.append(login + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char(':')
+                    + QString::number(mailbox ? mailbox->uidNext : -1));
+            }
+        }
+        state.append(QStringLiteral("sent:%1").arg(m_server->sentMessages().size()));
+        return state;
+    }
+
+private Q_SLOTS:
+    void uploadedAndStoredFilesBecomeTheSubmittedMessagesParts()
+    {
+        // Given two uploads of Alice's session, as the composer makes them
+        const QString id = logIn();
+        QCOMPARE(upload(id, QStringLiteral("qWeRtY-1"), Png, "image/png").status, 200);
+        QCOMPARE(upload(id, QStringLiteral("qWeRtY-2"), Binary).status, 200);
+        const HttpResult shown = download(id, QStringLiteral("DOWNLOAD/$UPLOAD$/qWeRtY-1"));
+        QCOMPARE(shown.status, 200);
+        QCOMPARE(shown.header("Content-Type"), QByteArray("image/png"));
+        QCOMPARE(shown.body, Png);
+
+        // When a message refers to them (the inline image, the attachment) and to a stored file
+        const XmlElement root = sync(id,
+            "<messageSubmit id=\"2\" useDSN=\"no\" targetMailbox=\"Sent\" flags=\"Seen\"><EMAIL>"
+            "<From>alice@example.test</From><To>bob@example.test</To><Subject>Files</Subject>"
+            "<MIME type=\"multipart\" subtype=\"mixed\"><MIME type=\"text\" subtype=\"plain\">See the files.</MIME>"
+            "<MIME uploadID=\"qWeRtY-1\" Disposition-filename=\"dot.png\" estimatedSize=\"70\" "
+            "contentID=\"dot.png@1234567890123\" disposition=\"inline\" type=\"image\" subtype=\"png\"/>"
+            "<MIME uploadID=\"qWeRtY-2\" Disposition-filename=\"Bericht ü.pdf\" estimatedSize=\"3019\" "
+            "disposition=\"attachment\" type=\"application\" subtype=\"pdf\"/>"
+            "<MIME Disposition-filename=\"Pläne.pdf\" estimatedSize=\"0\" disposition=\"attachment\" "
+            "fileName=\"pub/Pläne.pdf\" type=\"application\" subtype=\"pdf\"/></MIME></EMAIL></messageSubmit>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+
+        // Then the recipient reads a message that carries each file as its part, byte for byte
+        const QString bob = m_server->openSession(Bob);
+        const XmlElement read = sync(bob,
+            "<folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"bob-inbox\" sortField=\"INTERNALDATE\" "
+            "sortOrder=\"asc\" hideDeleted=\"no\"/><folderRead id=\"2\" folder=\"bob-inbox\" UID=\"1\"/>");
+        const XmlElement message = elements(read, QStringLiteral("folderMessage")).value(0);
+        const XmlElement* email = message.firstChild(QStringLiteral("EMail"));
+        QVERIFY(email);
+        QStringList parts;
+        for (const XmlElement& part : email->firstChild(QStringLiteral("MIME"))->children()) {
+            parts.append(QStringList { part.attribute(QStringLiteral("partID")),
+                part.attribute(QStringLiteral("type")) + QLatin1Char('/') + part.attribute(QStringLiteral("subtype")),
+                part.attribute(QStringLiteral("disposition")), part.attribute(QStringLiteral("Disposition-filename")),
+                part.attribute(QStringLiteral("contentID")) }
+                             .join(QLatin1Char(' ')));
+        }
+        QCOMPARE(parts,
+            QStringList({ "1 text/plain   ", "2 image/png inline dot.png dot.png@1234567890123",
+                "3 application/pdf attachment Bericht ü.pdf ", "4 application/pdf attachment Pläne.pdf " }));
+        QCOMPARE(download(bob, QStringLiteral("MIME/bob-inbox/1-2-B")).body, Png);
+        QCOMPARE(download(bob, QStringLiteral("MIME/bob-inbox/1-3-B")).body, Binary);
+        QVERIFY(download(bob, QStringLiteral("MIME/bob-inbox/1-4-B")).body.startsWith("%PDF-1.4"));
+        // and the sent copy is the same message.
+        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("Sent"))->messages.first().raw,
+            m_server->mailbox(Bob, QStringLiteral("INBOX"))->messages.first().raw);
+    }
+
+    void draftWithAnUploadTakesTheUploadsTypeWhenThePartNamesNone()
+    {
+        const QString id = logIn();
+        QCOMPARE(upload(id, QStringLiteral("d-1"), "a,b\n1,2\n", "text/x-table; charset=latin1").status, 200);
+        const XmlElement root = sync(id,
+            "<messageAppend id=\"1\" folder=\"Drafts\" flags=\"Draft\"><EMAIL><From>alice@example.test</From>"
+            "<Subject>Draft</Subject><MIME uploadID=\"d-1\" Disposition-filename=\"t.table\" estimatedSize=\"8\"/>"
+            "</EMAIL></messageAppend>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const QByteArray raw = m_server->mailbox(Alice, QStringLiteral("Drafts"))->messages.first().raw;
+        QVERIFY2(raw.contains("Content-Type: text/x-table; name=\"t.table\"\r\n"), raw.constData());
+        QVERIFY(raw.contains("Content-Disposition: attachment; filename=\"t.table\"\r\n"));
+        QVERIFY(raw.contains(QByteArray("a,b\n1,2\n").toBase64()));
+    }
+
+    void partsThatReferToNothingUsableAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("upload of another session")
+            << QByteArray("<MIME uploadID=\"other-1\" type=\"image\" subtype=\"png\"/>") << "unknown upload";
+        QTest::newRow("empty upload id") << QByteArray("<MIME uploadID=\"\" type=\"image\" subtype=\"png\"/>")
+                                         << "unknown upload";
+        QTest::newRow("unknown stored file")
+            << QByteArray("<MIME fileName=\"pub/none.pdf\"/>") << "unknown stored file";
+        QTest::newRow("stored file of another account")
+            << QByteArray("<MIME fileName=\"../bob/private/notes.txt\"/>") << "unknown stored file";
+        QTest::newRow("line break in the disposition")
+            << QByteArray("<MIME uploadID=\"mine-1\" disposition=\"inline&#13;&#10;Bcc: x@evil.example\"/>")
+            << "malformed disposition of a part";
+        QTest::newRow("quote in the content id")
+            << QByteArray("<MIME type=\"text\" subtype=\"plain\" contentID=\"a&quot;b\">x</MIME>")
+            << "malformed contentID of a part";
+    }
+
+    void partsThatReferToNothingUsableAreRefused()
+    {
+        QFETCH(QByteArray, part);
+        QFETCH(QString, errorText);
+        const QString id = logIn();
+        const QString other = logIn();
+        QCOMPARE(upload(id, QStringLiteral("mine-1"), Png, "image/png").status, 200);
+        QCOMPARE(upload(other, QStringLiteral("other-1"), Png, "image/png").status, 200);
+        const QStringList before = storeSnapshot();
+        const XmlElement root = sync(id,
+            "<messageSubmit id=\"1\" targetMailbox=\"Sent\"><EMAIL><From>alice@example.test</From>"
+            "<To>bob@example.test</To><MIME type=\"multipart\" subtype=\"mixed\">"
+            "<MIME type=\"text\" subtype=\"plain\">x</MIME>"
+                + part
+                + "</MIME></EMAIL></messageSubmit><messageAppend id=\"2\" folder=\"Drafts\"><EMAIL>"
+                  "<From>alice@example.test</From>"
+                + part + "</EMAIL></messageAppend>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("400"));
+        QCOMPARE(errorTextOf(root, QStringLiteral("1")), errorText);
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("400"));
+        QCOMPARE(storeSnapshot(), before);
+    }
+
+    void uploadAddresses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("ownSession");
+        QTest::addColumn<int>("status");
+        QTest::newRow("upload id with a slash") << "UPLOAD/a/b" << true << 400;
+        QTest::newRow("no upload id") << "UPLOAD/" << true << 400;
+        QTest::newRow("over-long upload id") << "UPLOAD/" + QString(201, QLatin1Char('u')) << true << 400;
+        QTest::newRow("unknown session") << "UPLOAD/u-1" << false << 550;
+        QTest::newRow("not an upload address") << "UPLOADS/u-1" << true << 404;
+    }
+
+    void uploadAddresses()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, ownSession);
+        QFETCH(int, status);
+        const QString id = ownSession ? logIn() : QStringLiteral("1-nobody-x");
+        QCOMPARE(m_client->put(sessionUrl(m_base, id, command), Png, "image/png").status, status);
+        if (ownSession) {
+            QVERIFY(m_server->session(id)->uploads.isEmpty());
+        }
+    }
+
+    void uploadsBelongToTheirSessionAndALaterUploadOfTheSameIdReplacesIt()
+    {
+        const QString id = logIn();
+        const QString other = logIn();
+        QCOMPARE(upload(id, QStringLiteral("r-1"), "first").status, 200);
+        QCOMPARE(upload(id, QStringLiteral("r-1"), "second", QByteArray()).status, 200);
+        const HttpResult own = download(id, QStringLiteral("DOWNLOAD/$UPLOAD$/r-1"));
+        QCOMPARE(own.body, QByteArray("second"));
+        QCOMPARE(own.header("Content-Type"), QByteArray("application/octet-stream"));
+        QCOMPARE(download(other, QStringLiteral("DOWNLOAD/$UPLOAD$/r-1")).status, 404);
+        QCOMPARE(download(id, QStringLiteral("DOWNLOAD/$UPLOAD$/r-2")).status, 404);
+        // A session that ends takes its uploads with it.
+        sync(id, "<bye id=\"1\"/>");
+        QCOMPARE(download(id, QStringLiteral("DOWNLOAD/$UPLOAD$/r-1")).status, 550);
+    }
+
+    void fileListReportsTheStorage_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("errorNum");
+        QTest::addColumn<QStringList>("infos");
+        QTest::newRow("the signature file") << QByteArray("fileName=\"") + SignaturePath.toUtf8() + "\""
+                                            << "0" << QStringList { SignaturePath + "||file|27" };
+        QTest::newRow("the root") << QByteArray("directory=\"\"") << "0"
+                                  << QStringList { "private||directory|", "pub||directory|" };
+        QTest::newRow("files and a directory")
+            << QByteArray("directory=\"private\"") << "0"
+            << QStringList { "notes.txt|private|file|20", "settings|private|directory|" };
+        QTest::newRow("trailing slash") << QByteArray("directory=\"private/settings/\"") << "0"
+                                        << QStringList { "signatures|private/settings|directory|" };
+        QTest::newRow("non-ASCII name") << QByteArray("directory=\"pub\"") << "0"
+                                        << QStringList { "Pläne.pdf|pub|file|37" };
+        QTest::newRow("unknown file") << QByteArray("fileName=\"private/none.txt\"") << "404" << QStringList {};
+        QTest::newRow("unknown directory") << QByteArray("directory=\"public\"") << "404" << QStringList {};
+        QTest::newRow("a file is no directory")
+            << QByteArray("directory=\"private/notes.txt\"") << "404" << QStringList {};
+        QTest::newRow("dot-dot in a file name")
+            << QByteArray("fileName=\"pub/../private/notes.txt\"") << "400" << QStringList {};
+        QTest::newRow("dot-dot as directory") << QByteArray("directory=\"..\"") << "400" << QStringList {};
+    }
+
+    void fileListReportsTheStorage()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, errorNum);
+        QFETCH(QStringList, infos);
+        const XmlElement root = sync(logIn(), "<fileList id=\"1\" " + request + "/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), errorNum);
+        QCOMPARE(fileInfoSummary(root), infos);
+        if (errorNum != QLatin1String("0")) {
+            QVERIFY(!errorTextOf(root, QStringLiteral("1")).isEmpty());
+        }
+    }
+
+    void fileInfoCarriesTheModificationTime()
+    {
+        const XmlElement root = sync(logIn(), "<fileList id=\"1\" fileName=\"" + SignaturePath.toUtf8() + "\"/>");
+        QCOMPARE(elements(root, QStringLiteral("fileInfo")).value(0).attribute(QStringLiteral("timeModified")),
+            QStringLiteral("20240105T100000Z"));
+    }
+
+    void storedFileDownloads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("signature") << SignaturePath << 200 << QByteArray("text/html")
+                                   << QByteArray("<p>Alice <b>Example</b></p>");
+        QTest::newRow("non-ASCII path") << "pub/Pläne.pdf" << 200 << QByteArray("application/pdf")
+                                        << QByteArray("%PDF-1.4\n% a small stored file\n%%EOF\n");
+        QTest::newRow("unknown file") << "private/none.txt" << 404 << QByteArray() << QByteArray();
+        QTest::newRow("a directory") << "private" << 404 << QByteArray() << QByteArray();
+    }
+
+    void storedFileDownloads()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        const QString id = logIn();
+        const HttpResult result = download(id, QStringLiteral("DOWNLOAD/") + path);
+        QCOMPARE(result.status, status);
+        if (status == 200) {
+            QCOMPARE(result.header("Content-Type"), contentType);
+            QCOMPARE(result.body, body);
+        }
+    }
+
+    void pathsThatLeaveTheirFolderAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target"); // "%1" stands for the session id
+        QTest::addColumn<int>("status");
+        QTest::newRow("stored file through dot-dot")
+            << QByteArray("GET") << QByteArray("/Session/%1/DOWNLOAD/pub/../private/notes.txt") << 404;
+        QTest::newRow("stored file through encoded dot-dot")
+            << QByteArray("GET") << QByteArray("/Session/%1/DOWNLOAD/pub/%2E%2E/private/notes.txt") << 404;
+        QTest::newRow("stored file through dot")
+            << QByteArray("GET") << QByteArray("/Session/%1/DOWNLOAD/private/./notes.txt") << 404;
+        QTest::newRow("skin file through dot-dot")
+            << QByteArray("GET") << QByteArray("/SkinFiles/example.test/Maerlune/theme/../logo.png") << 404;
+        QTest::newRow("upload named dot-dot") << QByteArray("PUT") << QByteArray("/Session/%1/UPLOAD/..") << 400;
+        QTest::newRow("the stored file itself")
+            << QByteArray("GET") << QByteArray("/Session/%1/DOWNLOAD/private/notes.txt") << 200;
+    }
+
+    void pathsThatLeaveTheirFolderAreRefused()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        const QString id = logIn();
+        QCOMPARE(rawStatus(m_server->port(), method, QString::fromLatin1(target).arg(id).toLatin1()), status);
+        QVERIFY(m_server->session(id)->uploads.isEmpty());
+    }
+
+    void fileStoreWritesTheStorage_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("errorNum");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status"); // of the download of the path afterwards
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray notes = "Remember the milk.\r\n";
+        QTest::newRow("an upload into a new file")
+            << QByteArray("uploadID=\"s-1\" fileName=\"Documents/new.bin\"/>") << "0"
+            << "Documents/new.bin" << 200 << QByteArray("UPLOADED");
+        QTest::newRow("data of the request")
+            << QByteArray("fileName=\"a.txt\" type=\"binary\"><base64>SGVs\nbG8=</base64></fileStore>") << "0"
+            << "a.txt" << 200 << QByteArray("Hello");
+        QTest::newRow("replacing a file") << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\"/>") << "0"
+                                          << "private/notes.txt" << 200 << QByteArray("UPLOADED");
+        QTest::newRow("appending") << QByteArray(
+            "uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"append\"/>")
+                                   << "0"
+                                   << "private/notes.txt" << 200 << notes + "UPLOADED";
+        QTest::newRow("at an offset") << QByteArray(
+            "fileName=\"private/notes.txt\" position=\"0\" type=\"binary\"><base64>Rm9yZ2V0</base64></fileStore>")
+                                      << "0"
+                                      << "private/notes.txt" << 200 << QByteArray("Forgeter the milk.\r\n");
+        QTest::newRow("new over an existing file")
+            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"new\"/>") << "409"
+            << "private/notes.txt" << 200 << notes;
+        QTest::newRow("offset past the end")
+            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt\" position=\"99\"/>") << "400"
+            << "private/notes.txt" << 200 << notes;
+        QTest::newRow("unknown upload") << QByteArray("uploadID=\"nope\" fileName=\"b.txt\"/>") << "404"
+                                        << "b.txt" << 404 << QByteArray();
+        QTest::newRow("malformed base64")
+            << QByteArray("fileName=\"b.txt\" type=\"binary\"><base64>!!!!</base64></fileStore>") << "400"
+            << "b.txt" << 404 << QByteArray();
+        QTest::newRow("dot-dot") << QByteArray("uploadID=\"s-1\" fileName=\"pub/../b.txt\"/>") << "400"
+                                 << "b.txt" << 404 << QByteArray();
+        QTest::newRow("a file over a directory") << QByteArray("uploadID=\"s-1\" fileName=\"private\"/>") << "409"
+                                                 << "private" << 404 << QByteArray();
+        QTest::newRow("a file below a file")
+            << QByteArray("uploadID=\"s-1\" fileName=\"private/notes.txt/x\"/>") << "409"
+            << "private/notes.txt" << 200 << notes;
+    }
+
+    void fileStoreWritesTheStorage()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, errorNum);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, content);
+        const QString id = logIn();
+        QCOMPARE(upload(id, QStringLiteral("s-1"), "UPLOADED").status, 200);
+        const XmlElement root = sync(id, "<fileStore id=\"1\" " + request);
+        QCOMPARE(responseOf(root, QStringLiteral("1")), errorNum);
+        const HttpResult result = download(id, QStringLiteral("DOWNLOAD/") + path);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.body, content);
+    }
+
+    void anotherAccountsFilesAreNotServed()
+    {
+        const QString bob = m_server->openSession(Bob);
+        QCOMPARE(download(bob, QStringLiteral("DOWNLOAD/") + SignaturePath).status, 404);
+        const XmlElement root = sync(bob, "<fileList id=\"1\" directory=\"\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        QVERIFY(fileInfoSummary(root).isEmpty());
+    }
+
+    void chatHelperPage_data()
+    {
+        QTest::addColumn<bool>("chatService");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("body"); // "%1" stands for the session id
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray info = R"({"sessionId":"%1","op":"getMessengerInfo","params":{}})";
+        QTest::newRow("no chat service") << false << QByteArray("POST") << info << 404 << QByteArray();
+        QTest::newRow("chat service") << true << QByteArray("POST") << info << 200
+                                      << QByteArray(R"({"messengerTaskName":"messenger"})");
+        QTest::newRow("another operation")
+            << true << QByteArray("POST") << QByteArray(R"({"sessionId":"%1","op":"getChatPhoto","params":{}})") << 200
+            << QByteArray(R"({"errorNum":501,"errorText":"unknown operation"})");
+        QTest::newRow("unknown session") << true << QByteArray("POST")
+                                         << QByteArray(R"({"sessionId":"1-x-y","op":"getMessengerInfo"})") << 550
+                                         << QByteArray();
+        QTest::newRow("not JSON") << true << QByteArray("POST") << QByteArray("op=getMessengerInfo") << 400
+                                  << QByteArray();
+        QTest::newRow("GET") << true << QByteArray("GET") << QByteArray() << 405 << QByteArray();
+    }
+
+    void chatHelperPage()
+    {
+        QFETCH(bool, chatService);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        if (chatService) {
+            QString error;
+            QVERIFY2(m_server->loadFixtureJson(R"({"server":{"messengerTaskName":"messenger"}})", &error),
+                qPrintable(error));
+        }
+        const QString id = logIn();
+        const QUrl url = m_base.resolved(QUrl(QStringLiteral("/sys/imserver.wtlx")));
+        const HttpResult result = method == "GET"
+            ? m_client->get(url)
+            : m_client->post(url, QString::fromUtf8(body).arg(id).toUtf8(), "application/json");
+        QCOMPARE(result.status, status);
+        if (!answer.isEmpty()) {
+            QCOMPARE(QJsonDocument::fromJson(result.body).object(), QJsonDocument::fromJson(answer).object());
+        }
+    }
+
+    void skinFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("image") << "/SkinFiles/example.test/Maerlune/logo.png" << 200 << QByteArray("image/png") << Png;
+        QTest::newRow("file in a folder") << "/SkinFiles/example.test/Maerlune/theme/colors.css" << 200
+                                          << QByteArray("text/css") << QByteArray("body { color: #202020; }\r\n");
+        QTest::newRow("another domain") << "/SkinFiles/other.test/Maerlune/logo.png" << 404 << QByteArray()
+                                        << QByteArray();
+        QTest::newRow("another client") << "/SkinFiles/example.test/Other/logo.png" << 404 << QByteArray()
+                                        << QByteArray();
+        QTest::newRow("missing file") << "/SkinFiles/example.test/Maerlune/missing.png" << 404 << QByteArray()
+                                      << QByteArray();
+        QTest::newRow("no file") << "/SkinFiles/example.test/Maerlune/" << 404 << QByteArray() << QByteArray();
+    }
+
+    void skinFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        const HttpResult result = m_client->get(m_base.resolved(QUrl::fromEncoded(path.toUtf8(), QUrl::StrictMode)));
+        QCOMPARE(result.status, status);
+        if (status == 200) {
+            QCOMPARE(result.header("Content-Type"), contentType);
+            QCOMPARE(result.body, body);
+        }
+    }
+
+    void exampleFixtureServesItsFiles()
+    {
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_EXAMPLE_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const QString id = ::logIn(*m_client, server.baseUrl(), Alice, QStringLiteral("alice-password"));
+        const HttpResult signature
+            = m_client->get(sessionUrl(server.baseUrl(), id, QStringLiteral("DOWNLOAD/") + SignaturePath));
+        QCOMPARE(signature.status, 200);
+        QVERIFY(signature.body.startsWith("<p>Alice Example"));
+        const HttpResult strings = m_client->get(
+            server.baseUrl().resolved(QUrl(QStringLiteral("/SkinFiles/example.test/Maerlune/strings.xdata"))));
+        QCOMPARE(strings.status, 200);
+        QVERIFY(strings.body.contains("SpamFalseNegativeReportEmail"));
+        const HttpResult chat = m_client->post(server.baseUrl().resolved(QUrl(QStringLiteral("/sys/imserver.wtlx"))),
+            R"({"sessionId":")" + id.toUtf8() + R"(","op":"getMessengerInfo","params":{}})", "application/json");
+        QCOMPARE(chat.status, 404);
+    }
+
+    void smimeKeyIsPerAccountAndItsUnlockPerSession()
+    {
+        // Carol has no key yet: nothing to unlock, and a malformed set changes nothing.
+        const QString first = m_server->openSession(Carol);
+        XmlElement root = sync(first,
+            "<SMIMEUnlock id=\"1\" password=\"k1\"/><SMIMESet id=\"2\" mode=\"old\" password=\"k1\"/>"
+            "<SMIMESet id=\"3\" mode=\"new\" password=\"\"/><SMIMEUnlock id=\"4\" password=\"k1\"/>"
+                + signedSubmit("5", Carol));
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("404"));
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("400"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("400"));
+        QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("404"));
+        QCOMPARE(responseOf(root, QStringLiteral("5")), QStringLiteral("409"));
+
+        // Setting a key leaves it unlocked in this session; a lock locks it again.
+        root = sync(first,
+            "<SMIMESet id=\"1\" mode=\"new\" password=\"k1\"/>" + signedSubmit("2", Carol) + "<SMIMELock id=\"3\"/>"
+                + signedSubmit("4", Carol) + "<SMIMEUnlock id=\"5\" password=\"K1\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("409"));
+        QCOMPARE(responseOf(root, QStringLiteral("5")), QStringLiteral("403"));
+        QCOMPARE(m_server->sentMessages().size(), 1);
+
+        // Another session of the account finds the key, locked until it unlocks it itself.
+        const QString second = m_server->openSession(Carol);
+        root = sync(
+            second, signedSubmit("1", Carol) + "<SMIMEUnlock id=\"2\" password=\"k1\"/>" + signedSubmit("3", Carol));
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("409"));
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        QCOMPARE(m_server->sentMessages().size(), 2);
+        QCOMPARE(responseOf(sync(first, signedSubmit("6", Carol)), QStringLiteral("6")), QStringLiteral("409"));
+    }
+};
+
+QTEST_MAIN(XimssTestServerFilesTest)
+#include "tst_ximssTestServerFiles.moc"
