@@ -180,6 +180,9 @@ ContactDetail::ContactDetail(const QString& name, const QString& value, ValueTyp
     label->setWordWrap(true);
     label->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    // Notes and long addresses wrap over as many lines as they need instead of being cut.
+    label->setLineLimiter(-1);
+    label->setAdaptiveHeight(true);
     label->setText(value);
     if (type == Text) {
         label->setSelectable(true);
@@ -304,6 +307,7 @@ void ContactPreviewWidget::buildDetails()
     for (int i = 0; i < details.size(); ++i) {
         if (i > 0) {
             auto* line = new QFrame(this);
+            line->setObjectName(QStringLiteral("detailSeparator"));
             line->setFrameShape(QFrame::HLine);
             line->setFrameShadow(QFrame::Plain);
             block->addWidget(line);

@@ -12,6 +12,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QVariant>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QPlainTextEdit>
@@ -97,8 +98,9 @@ DebugInfoWidget::DebugInfoWidget(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Debug Info Display"));
-    QFont font;
-    font.setFamily(QString());
+    // The system's monospace font: the dumps are aligned in columns. A bare style hint is
+    // not enough where the font matcher ignores hints, so the desktop's fixed font is asked.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     ui->plainTextEdit->setFont(font);
 }

@@ -1,16 +1,19 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
 //   WidgetGallery [--theme light|dark]
-//   [--page kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview]
+//   [--page
+//   kit|controls|views|people|rights|print|signin|attachments|pickers|contacts|mailbody|maillist|mailfolders|mailview]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
 // shared views), "<theme>-people.png" (the people widgets), "<theme>-rights.png" (the
 // access-rights dialog), "<theme>-print.png" (the print preview) or "<theme>-signin.png"
-// (the sign-in pages and the notification window) into FOLDER and quits.
+// (the sign-in pages and the notification window) into FOLDER and quits; the other pages
+// are saved as "<theme>-<page>.png".
 
 #include "GalleryAttachmentsPage.h"
+#include "GalleryContactsPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryMailBodyPage.h"
 #include "GalleryMailFoldersPage.h"
@@ -71,7 +74,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, mailfolders or mailview"),
+        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, contacts, mailbody, "
+                       "maillist, mailfolders or mailview"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -110,6 +114,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("pickers")) {
         GalleryPickersPage pickers;
         return ShowGalleryPage(pickers, QSize(900, 820), folder, theme, page);
+    }
+    if (page == QLatin1String("contacts")) {
+        GalleryContactsPage contacts;
+        return ShowGalleryPage(contacts, QSize(1400, 900), folder, theme, page);
     }
     if (page == QLatin1String("maillist")) {
         GalleryMailListPage mailList;
