@@ -1,7 +1,7 @@
 #include "MailWidget/WebViewLinkHandler.h"
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/StandIns/ContactPreviewWidget.h"
+#include "UtilityClasses/ContactPreviewWidget.h"
 
 #include "GlobalUrlHandler.h"
 #include "Mail/Address.h"

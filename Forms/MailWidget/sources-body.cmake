@@ -3,8 +3,6 @@ list(APPEND MAIL_MODULE_SOURCES
     WebViewLinkHandler.h WebViewLinkHandler.cpp
     # stand-in of the composer window, until the composer exists
     MailWriter/MailWriterWidget.h MailWriter/MailWriterWidget.cpp
-    # stand-in of the shared contact card
-    StandIns/ContactPreviewWidget.h StandIns/ContactPreviewWidget.cpp
     # the mail reader's notice blocks
     MailViewForm/EmailNotify/DeliveryNotify.h MailViewForm/EmailNotify/DeliveryNotify.cpp
     MailViewForm/EmailNotify/ReadRequestNotifyBlock.h MailViewForm/EmailNotify/ReadRequestNotifyBlock.cpp

@@ -1,8 +1,18 @@
 #include "UtilityClasses/DebugInfoWidget.h"
 
+#include "ACL/ACLType.h"
+#include "Contacts/ContactPeerItem.h"
+#include "Contacts/ContactsFolderModel.h"
+#include "Contacts/ExtendedPeer.h"
 #include "Contacts/Peer.h"
+#include "Mail/EMail.h"
+#include "Mail/Mailbox.h"
+#include "Mail/MailboxItem.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QVariant>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QPlainTextEdit>
@@ -88,8 +98,9 @@ DebugInfoWidget::DebugInfoWidget(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Debug Info Display"));
-    QFont font;
-    font.setFamily(QString());
+    // The system's monospace font: the dumps are aligned in columns. A bare style hint is
+    // not enough where the font matcher ignores hints, so the desktop's fixed font is asked.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     ui->plainTextEdit->setFont(font);
 }
@@ -105,9 +116,176 @@ QString DebugInfoWidget::format(QSharedPointer<Peer> peer)
         .text();
 }
 
+QString DebugInfoWidget::format(QSharedPointer<ExtendedPeer> peer)
+{
+    if (!peer)
+        return Section(QStringLiteral("[ ExtendedPeer ]")).address(QStringLiteral("This"), nullptr).text();
+    return Section(QStringLiteral("[ ExtendedPeer ]"))
+        .address(QStringLiteral("This"), peer.data())
+        .line(QStringLiteral("IID"), qint64(peer->iid()))
+        .line(QStringLiteral("UID"), qint64(peer->uid()))
+        .line(QStringLiteral("Display Name"), peer->getDisplayName())
+        .line(QStringLiteral("First Name"), peer->getFirstName())
+        .line(QStringLiteral("Middle Name"), peer->getMiddleName())
+        .line(QStringLiteral("Last Name"), peer->getLastName())
+        .line(QStringLiteral("Avatar?"), !peer->getAvatar().isEmpty())
+        .line(QStringLiteral("Suffix"), peer->getSuffix())
+        .line(QStringLiteral("Birthday"), peer->getBirthday())
+        .line(QStringLiteral("Organization"), peer->getOrganization())
+        .line(QStringLiteral("Unit"), peer->getUnit())
+        .line(QStringLiteral("Job Title"), peer->getJobTitle())
+        .line(QStringLiteral("Profession"), peer->getProfession())
+        .line(QStringLiteral("Web Site"), peer->getWebSite())
+        .line(QStringLiteral("Postal Label"), peer->getPostalLabel())
+        .line(QStringLiteral("Emails"), peer->getEmailListToString())
+        .line(QStringLiteral("Phones"), peer->getPhoneListToString())
+        .text();
+}
+
+QString DebugInfoWidget::format(const ContactFolderItem* item)
+{
+    return Section(QStringLiteral("[ ContactNodeItem ]"))
+        .address(QStringLiteral("This"), item)
+        .address(QStringLiteral("Parent"), item ? item->parentItem() : nullptr)
+        .line(QStringLiteral("Children size"), qint64(item ? item->children().size() : 0))
+        .address(QStringLiteral("Folder"), item ? item->mailbox().data() : nullptr)
+        .line(QStringLiteral("Display Name"), item ? item->displayName() : QString())
+        .text();
+}
+
+QString DebugInfoWidget::format(const MailboxItem* item)
+{
+    return Section(QStringLiteral("[ MailboxItem ]"))
+        .address(QStringLiteral("This"), item)
+        .line(QStringLiteral("Display Name"), item ? item->displayName() : QString())
+        .line(QStringLiteral("Full Name"), item ? item->fullName() : QString())
+        .line(QStringLiteral("Mailbox Priority"), qint64(item ? int(item->priority()) : 0))
+        .address(QStringLiteral("Mailbox Instance"), item ? item->mailbox().data() : nullptr)
+        .line(QStringLiteral("Children Size"), qint64(item ? item->children().size() : 0))
+        .text();
+}
+
+namespace {
+
+// An enumeration through its meta-type: the variant's text, or the number when the type
+// has no text form.
+template <typename Enum>
+QString enumText(Enum value)
+{
+    const QString text = QVariant::fromValue(value).toString();
+    return text.isEmpty() ? QString::number(int(value)) : text;
+}
+
+} // namespace
+
+QString DebugInfoWidget::format(QSharedPointer<Kestrune::Mail::Mailbox> mailbox)
+{
+    if (!mailbox)
+        return Section(QStringLiteral("[ Mailbox ]")).address(QStringLiteral("Instance"), nullptr).text();
+    QString acl;
+    const auto& records = mailbox->getAcl().data();
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        acl += QStringLiteral("%1@%2; ").arg(it.key(), it.value().toQString());
+    return Section(QStringLiteral("[ Mailbox ]"))
+        .address(QStringLiteral("Instance"), mailbox.data())
+        .line(QStringLiteral("IID"), qint64(mailbox->getIID()))
+        .line(QStringLiteral("UID Next (Local)"), qint64(mailbox->getUidNext()))
+        .line(QStringLiteral("UID Next (Server)"), qint64(mailbox->getUidNextServer()))
+        .line(QStringLiteral("Loading Index"), qint64(mailbox->getLoadingIndex()))
+        .line(QStringLiteral("UID Validity"), qint64(mailbox->getUidValidity()))
+        .line(QStringLiteral("Name"), mailbox->fullName())
+        .line(QStringLiteral("Unseen count"), qint64(mailbox->getUnseen()))
+        .line(QStringLiteral("Messages"), qint64(mailbox->getMessages()))
+        .line(QStringLiteral("Mailbox State"), QString::number(int(mailbox->getState())) + QLatin1Char(' '))
+        .line(QStringLiteral("Object State"), enumText(mailbox->getObjectState()))
+        .line(QStringLiteral("FetchView Name"), mailbox->getFetchViewName())
+        .line(QStringLiteral("Rights"), Kestrune::Environment::toQString(mailbox->sharedRights()))
+        .line(QStringLiteral("ACL"), acl)
+        .text();
+}
+
+QString DebugInfoWidget::format(QSharedPointer<Kestrune::Mail::EMail> email)
+{
+    if (!email)
+        return Section(QStringLiteral("[ Email ]")).address(QStringLiteral("Email Instance"), nullptr).text();
+    return Section(QStringLiteral("[ Email ]"))
+        .address(QStringLiteral("Email Instance"), email.data())
+        .line(QStringLiteral("Mailbox Name"), email->getMailboxName())
+        .subTitle(QStringLiteral("Data"))
+        .line(QStringLiteral("IID"), qint64(email->getIID()))
+        .line(QStringLiteral("UID"), qint64(email->uid()))
+        .line(QStringLiteral("Message-ID"), email->getMessageId())
+        .subTitle(QStringLiteral("Participants"))
+        .line(QStringLiteral("From"), email->getFrom().toString())
+        .line(QStringLiteral("To"), email->getTo().toString())
+        .line(QStringLiteral("CC"), email->getCc().toString())
+        .line(QStringLiteral("BCC"), email->getBcc().toString())
+        .line(QStringLiteral("Reply To"), email->replyTo().toString())
+        .subTitle(QStringLiteral("Email Content"))
+        .line(QStringLiteral("Subject"), email->getSubject())
+        .line(QStringLiteral("Content-Type"), email->getContentType())
+        .line(QStringLiteral("Priority"), qint64(email->getPriority()))
+        .line(QStringLiteral("Size"), qint64(email->size()))
+        .subTitle(QStringLiteral("Flags"))
+        .line(QStringLiteral("Flags"), email->flagsString())
+        .line(QStringLiteral("Delivery Notification?"), email->hasDeliveryNotification())
+        .line(QStringLiteral("Read Notification?"), email->hasReadNotification())
+        .line(QStringLiteral("Seen?"), email->isSeen())
+        .line(QStringLiteral("Flagged?"), email->isFlagged())
+        .line(QStringLiteral("Unflagged?"), email->isUnflagged())
+        .line(QStringLiteral("Meida?"), email->isMedia())
+        .line(QStringLiteral("Answered?"), email->isAnswered())
+        .line(QStringLiteral("Redirected?"), email->isRedirected())
+        .line(QStringLiteral("Recent?"), email->isRecent())
+        .line(QStringLiteral("MDNSent?"), email->isMDNSent())
+        .line(QStringLiteral("Calendar?"), email->isCalendarMessage())
+        .text();
+}
+
 void DebugInfoWidget::setObject(QSharedPointer<Peer> peer)
 {
     appendSection(format(peer));
+}
+
+void DebugInfoWidget::setObject(const ContactPeerItem* item)
+{
+    if (!item) {
+        qWarning().noquote() << QStringLiteral("Input argument '%1' equal nullptr!").arg(QStringLiteral("item"));
+        return;
+    }
+    for (const QString& line : { item->peerName(), item->displayName(), item->folderName(),
+             QString::number(item->iid()), QString::number(item->type()) })
+        appendSection(line);
+}
+
+void DebugInfoWidget::setObject(QSharedPointer<ExtendedPeer> peer)
+{
+    appendSection(format(peer));
+    appendSection(format(peer.staticCast<Peer>()));
+}
+
+void DebugInfoWidget::setObject(const ContactFolderItem* item)
+{
+    appendSection(format(item));
+    if (item && item->mailbox())
+        appendSection(format(item->mailbox()));
+}
+
+void DebugInfoWidget::setObject(const MailboxItem* item)
+{
+    appendSection(format(item));
+    if (item && item->mailbox())
+        appendSection(format(item->mailbox()));
+}
+
+void DebugInfoWidget::setObject(QSharedPointer<Kestrune::Mail::Mailbox> mailbox)
+{
+    appendSection(format(mailbox));
+}
+
+void DebugInfoWidget::setObject(QSharedPointer<Kestrune::Mail::EMail> email)
+{
+    appendSection(format(email));
 }
 
 void DebugInfoWidget::appendSection(const QString& text)

@@ -5,7 +5,16 @@
 #include <QtWidgets/QWidget>
 #include <memory>
 
+class BaseMailboxItem;
+class ContactFolderItem;
+class ContactPeerItem;
+class ExtendedPeer;
+class MailboxItem;
 class Peer;
+namespace Kestrune::Mail {
+class EMail;
+class Mailbox;
+} // namespace Kestrune::Mail
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -52,7 +61,23 @@ public:
 
     /// The "[ Peer ]" section of a contact.
     static QString format(QSharedPointer<Peer> peer);
+    static QString format(QSharedPointer<ExtendedPeer> peer);
+    static QString format(const ContactFolderItem* item);
+    static QString format(const MailboxItem* item);
+    static QString format(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    static QString format(QSharedPointer<Kestrune::Mail::EMail> email);
+
     void setObject(QSharedPointer<Peer> peer);
+    /// Five plain lines: address, display name, folder name, IID and type.
+    void setObject(const ContactPeerItem* item);
+    /// ExtendedPeer, then Peer.
+    void setObject(QSharedPointer<ExtendedPeer> peer);
+    /// ContactNodeItem, then Mailbox when the item has a folder.
+    void setObject(const ContactFolderItem* item);
+    /// MailboxItem, then Mailbox when the item has a folder.
+    void setObject(const MailboxItem* item);
+    void setObject(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    void setObject(QSharedPointer<Kestrune::Mail::EMail> email);
     /// Appends @p text as one paragraph; the text only grows.
     void appendSection(const QString& text);
     QString text() const;

@@ -9,9 +9,11 @@
 // kit page), "<theme>-controls.png" (the shared controls), "<theme>-views.png" (the
 // shared views), "<theme>-people.png" (the people widgets), "<theme>-rights.png" (the
 // access-rights dialog), "<theme>-print.png" (the print preview) or "<theme>-signin.png"
-// (the sign-in pages and the notification window) into FOLDER and quits.
+// (the sign-in pages and the notification window) into FOLDER and quits; the other pages
+// are saved as "<theme>-<page>.png".
 
 #include "GalleryAttachmentsPage.h"
+#include "GalleryContactsPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryMailBodyPage.h"
 #include "GalleryMailFoldersPage.h"
@@ -119,6 +121,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("pickers")) {
         GalleryPickersPage pickers;
         return ShowGalleryPage(pickers, QSize(900, 820), folder, theme, page);
+    }
+    if (page == QLatin1String("contacts")) {
+        GalleryContactsPage contacts;
+        return ShowGalleryPage(contacts, QSize(1400, 900), folder, theme, page);
     }
     if (page == QLatin1String("maillist")) {
         GalleryMailListPage mailList;

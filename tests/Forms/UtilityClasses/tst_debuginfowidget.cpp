@@ -4,7 +4,13 @@
 
 #include "UtilityClasses/DebugInfoWidget.h"
 
+#include "Contacts/AddressPeer.h"
+#include "Contacts/ContactPeerItem.h"
+#include "Contacts/ContactsFolderModel.h"
 #include "Contacts/Peer.h"
+#include "Mail/EMail.h"
+#include "Mail/Mailbox.h"
+#include "Mail/MailboxItem.h"
 
 #include <QtTest/QtTest>
 
@@ -48,6 +54,89 @@ private Q_SLOTS:
         QVERIFY(text.indexOf(QStringLiteral("alice@example.test")) < text.indexOf(QStringLiteral("bob@example.test")));
         QCOMPARE(text.count(QStringLiteral("[ Peer ]")), 2);
         QVERIFY(text.contains(QStringLiteral("Display Name              -> Bob")));
+    }
+
+    void contactCardGivesItsOwnSectionThenThePeerSection()
+    {
+        DebugInfoWidget widget;
+        auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("eve@far.test"), QStringLiteral("Eve"));
+        card->setIid(12);
+        card->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("eve@far.test")));
+        card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("eve@work.test")));
+        card->addPhone(ExtendedPhone(ExtendedPhone::Cell, QStringLiteral("+1 555")));
+        widget.setObject(card);
+        const QString text = widget.text();
+        QVERIFY(text.indexOf(QStringLiteral("[ ExtendedPeer ]")) < text.indexOf(QStringLiteral("[ Peer ]")));
+        QVERIFY(text.contains(QStringLiteral("IID                       -> 12\n")));
+        QVERIFY(text.contains(QStringLiteral("Avatar?                   -> false\n")));
+        QVERIFY(text.contains(QStringLiteral("Emails                    -> eve@far.test, eve@work.test\n")));
+        QVERIFY(text.contains(QStringLiteral("Phones                    -> +1 555\n")));
+    }
+
+    void contactListItemGivesFivePlainLines()
+    {
+        DebugInfoWidget widget;
+        ContactPeerItem item(QSharedPointer<AddressPeer>::create(QStringLiteral("bo@x.test"), QStringLiteral("Bo")),
+            ContactPeerItem::AddressBook, QStringLiteral("Contacts"));
+        widget.setObject(&item);
+        QCOMPARE(widget.text(), QStringLiteral("bo@x.test\nBo\nContacts\n0\n2"));
+    }
+
+    void folderItemsAddTheirFolderWhenTheyHaveOne_data()
+    {
+        QTest::addColumn<bool>("contacts");
+        QTest::addColumn<bool>("withFolder");
+        QTest::addColumn<QStringList>("sections");
+        QTest::newRow("contact folder without folder") << true << false << QStringList { "[ ContactNodeItem ]" };
+        QTest::newRow("contact folder with folder")
+            << true << true << QStringList { "[ ContactNodeItem ]", "[ Mailbox ]" };
+        QTest::newRow("mail folder without folder") << false << false << QStringList { "[ MailboxItem ]" };
+        QTest::newRow("mail folder with folder") << false << true << QStringList { "[ MailboxItem ]", "[ Mailbox ]" };
+    }
+    void folderItemsAddTheirFolderWhenTheyHaveOne()
+    {
+        QFETCH(bool, contacts);
+        QFETCH(bool, withFolder);
+        QFETCH(QStringList, sections);
+        DebugInfoWidget widget;
+        auto folder = QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("Books/Friends"));
+        folder->setUnseen(3);
+        if (contacts) {
+            ContactFolderItem item;
+            if (withFolder)
+                item.setMailbox(folder);
+            widget.setObject(&item);
+        } else {
+            MailboxItem item(nullptr);
+            item.setFullName(QStringLiteral("Books/Friends"));
+            if (withFolder)
+                item.setMailbox(folder);
+            widget.setObject(&item);
+        }
+        QStringList titles;
+        for (const QString& line : widget.text().split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1Char('=')))
+                titles << QString(line).remove(QLatin1Char('='));
+        QCOMPARE(titles, sections);
+        QCOMPARE(widget.text().contains(QStringLiteral("Unseen count              -> 3")), withFolder);
+    }
+
+    void mailSectionGroupsItsFields()
+    {
+        auto mail = QSharedPointer<Kestrune::Mail::EMail>::create(
+            QStringLiteral("INBOX"), Kestrune::Mail::Address(QStringLiteral("ann@x.test"), QStringLiteral("Ann")));
+        mail->setSubject(QStringLiteral("Plan"));
+        const QStringList lines = DebugInfoWidget::format(mail).split(QLatin1Char('\n'));
+        QStringList subTitles;
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1Char('-')))
+                subTitles << QString(line).remove(QLatin1Char('-'));
+        QCOMPARE(subTitles, (QStringList { "Data", "Participants", "Email Content", "Flags" }));
+        QVERIFY(lines.contains(QStringLiteral("Mailbox Name              -> INBOX")));
+        QVERIFY(lines.contains(QStringLiteral("Subject                   -> Plan")));
+        QVERIFY(lines.contains(QStringLiteral("Seen?                     -> false")));
+        QCOMPARE(lines.last(), QString());
+        QVERIFY(lines.at(lines.size() - 2).startsWith(QStringLiteral("Calendar?")));
     }
 
     void escapeClosesAndDeletesTheWindow()

@@ -11,7 +11,7 @@
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
 # Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote, Storage/UploadManager,
 # Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands,
-# Contacts/AddressGroupPeer, Contacts/ContactsPeerModelCompleter.
+# Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave.
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -34,8 +34,9 @@ maerlune_core_library(XIMSSAccounts
         Storage/UploadManager.h Storage/UploadManager.cpp
         Storage/StorageFileDirItem.h
         Calls/ExternalVcsManager.h
-        Contacts/ContactsManager.h Contacts/AddressGroupPeer.h
+        Contacts/ContactsManager.h
         Contacts/ContactsPeerModelCompleter.h Contacts/ContactsPeerModelCompleter.cpp
+        Contacts/AddressBookSave.h
         Storage/StorageManager.h Storage/StorageManager.cpp
         Storage/StorageBase.h Storage/StorageCommands.h Storage/StorageCommands.cpp
         Folders/ISubscriptionManager.h

@@ -19,5 +19,11 @@ maerlune_core_library(XIMSSFolders
         Folders/AbstractMailboxItemFabric.h
         Folders/BaseMailboxItemModel.h Folders/BaseMailboxItemModel.cpp
         Folders/BaseMailboxItemProxyModel.h Folders/BaseMailboxItemProxyModel.cpp
+        # Stand-ins of the contact folder and contact list models and of the avatar cache
+        # until the contact-records subsystem provides them; the models are built on the
+        # folder tree model and show the cache's avatars.
+        Contacts/AvatarStorage.h Contacts/AvatarStorage.cpp
+        Contacts/ContactsFolderModel.h Contacts/ContactsFolderModel.cpp
+        Contacts/ConcatenateContactsPeerModel.h Contacts/ConcatenateContactsPeerModel.cpp
     PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
-    PRIVATE XIMSSLogging)
+    PRIVATE XIMSSLogging XIMSSTheme)

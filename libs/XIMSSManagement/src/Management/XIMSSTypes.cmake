@@ -30,6 +30,9 @@ maerlune_core_library(XIMSSTypes
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
         Mail/Rules/MailRuleInfo.h Mail/Rules/MailRuleInfo.cpp
         Contacts/Peer.h Contacts/Peer.cpp Contacts/AddressPeer.h
+        # Stand-ins of the contact records until their own subsystem provides them.
+        Contacts/UniquePeer.h Contacts/AddressGroupPeer.h Contacts/ExtendedPeer.h Contacts/ExtendedPeer.cpp
+        Contacts/ContactPeerItem.h Contacts/ContactPeerItem.cpp
         Calls/CallHistoryEntry.h Calls/CallHistoryEntry.cpp
         Calls/SDPObject.h Calls/SDPObject.cpp
         Storage/StorageInfo.h Storage/StorageInfo.cpp

@@ -1,6 +1,6 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/StandIns/ContactPreviewWidget.h"
 #include "MailWidget/WebViewLinkHandler.h"
+#include "UtilityClasses/ContactPreviewWidget.h"
 
 #include "GlobalUrlHandler.h"
 

@@ -2,15 +2,18 @@
 
 // Stand-in of the account's ContactsManager plug-in: it serves its module's slot in the agent,
 // owns its module database and looks contacts up in an in-memory book (records of each kind,
-// groups with their members) that its owner fills; the module's own subsystem replaces it.
+// groups with their members, each in a folder) with its contact folders, that its owner fills;
+// the module's own subsystem replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Contacts/ContactsPeerModelCompleter.h"
 #include "Contacts/Peer.h"
+#include "Mail/Mailbox.h"
 
 #include <QList>
 #include <QPair>
 #include <QSharedPointer>
+#include <QStringList>
 
 class ContactsManager : public ModulePluginStandIn
 {
@@ -54,10 +57,53 @@ public:
         return new ContactsPeerModelCompleter(book, 30);
     }
 
-    /// Stand-in book: adds a record of a kind.
-    void addRecord(const QSharedPointer<Peer>& record, int type) { m_records.append(qMakePair(record, type)); }
+    /// A command of type T (such as AddressBookSave) for @p peer; run it with exec().
+    template <class T>
+    QSharedPointer<T> createPeerCommand(QSharedPointer<Peer> peer)
+    {
+        return peer ? QSharedPointer<T>::create(this, std::move(peer)) : QSharedPointer<T>();
+    }
+    /// Stand-in of storing a contact: a record not yet in the book is added to it, and every
+    /// store is counted in savedRecords().
+    void storeRecord(const QSharedPointer<Peer>& record)
+    {
+        m_saved.append(record);
+        for (const auto& known : qAsConst(m_records))
+            if (known.first == record)
+                return;
+        addRecord(record, AddressBook, m_defaultBook ? m_defaultBook->fullName() : QString());
+    }
+    QList<QSharedPointer<Peer>> savedRecords() const { return m_saved; }
+
+    /// The folder where new contacts are stored; null when the account has none.
+    QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const { return m_defaultBook; }
+
+    /// Stand-in book: adds a record of a kind, kept in the folder of full name @p folderName.
+    void addRecord(const QSharedPointer<Peer>& record, int type, const QString& folderName = QString())
+    {
+        m_records.append(qMakePair(record, type));
+        m_folderOf.append(folderName);
+    }
     QList<QPair<QSharedPointer<Peer>, int>> records() const { return m_records; }
+    /// The full name of the folder of the record at @p index in records().
+    QString recordFolder(int index) const { return m_folderOf.value(index); }
+
+    /// Stand-in folders: adds a contact folder; @p domainRoot marks the domain book's root.
+    void addFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool domainRoot = false)
+    {
+        m_folders.append(folder);
+        if (domainRoot)
+            m_domainRoot = folder;
+    }
+    QList<QSharedPointer<Kestrune::Mail::Mailbox>> folders() const { return m_folders; }
+    QSharedPointer<Kestrune::Mail::Mailbox> domainRootFolder() const { return m_domainRoot; }
+    void setDefaultAddressBook(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) { m_defaultBook = folder; }
 
 private:
     QList<QPair<QSharedPointer<Peer>, int>> m_records;
+    QStringList m_folderOf;
+    QList<QSharedPointer<Kestrune::Mail::Mailbox>> m_folders;
+    QSharedPointer<Kestrune::Mail::Mailbox> m_domainRoot;
+    QSharedPointer<Kestrune::Mail::Mailbox> m_defaultBook;
+    QList<QSharedPointer<Peer>> m_saved;
 };

@@ -1,0 +1,7 @@
+#include "UtilityClasses/ContactActions.h"
+
+ContactActions& ContactActions::instance()
+{
+    static ContactActions actions;
+    return actions;
+}
