@@ -2,6 +2,7 @@
 //
 //   WidgetGallery [--theme light|dark]
 //   [--page kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview]
+//   [--page editor]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -12,6 +13,7 @@
 
 #include "GalleryAttachmentsPage.h"
 #include "GalleryControlsPage.h"
+#include "GalleryEditorPage.h"
 #include "GalleryMailBodyPage.h"
 #include "GalleryMailFoldersPage.h"
 #include "GalleryMailListPage.h"
@@ -71,7 +73,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, mailfolders or mailview"),
+        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, "
+                       "mailfolders, mailview or editor"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -87,6 +90,9 @@ int main(int argc, char** argv)
 
     const QString page = parser.value(pageOption);
     const QString folder = parser.value(screenshotOption);
+    if (page == QLatin1String("editor")) {
+        return ShowGalleryEditorPage(folder, theme);
+    }
     if (page == QLatin1String("mailview")) {
         GalleryMailViewPage mailView;
         return ShowGalleryPage(mailView, QSize(1000, 1100), folder, theme, page);
