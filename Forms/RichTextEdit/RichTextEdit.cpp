@@ -120,8 +120,9 @@ RichTextEdit::RichTextEdit(QWidget* parent)
         { ui->mctbAlignCenter, 0xF037 },
         { ui->mctbAlignRight, 0xF038 },
         { ui->mctbAlignJustify, 0xF039 },
-        { ui->btnOutdent, 0xF33E },
-        { ui->btnIndent, 0xF340 },
+        // The free icon font has no U+F33E and U+F340: its own outdent and indent glyphs.
+        { ui->btnOutdent, 0xF03B },
+        { ui->btnIndent, 0xF03C },
         { ui->tableMenu, 0xF0CE },
         { ui->insertIMGbtn, 0xF302 },
         { ui->insertLinkButton, 0xF0C1 },

@@ -47,8 +47,10 @@ QString colourText(const QColor& colour)
     return colour.name(QColor::HexRgb);
 }
 
-/// A drop-down with an embedded colour dialog whose every change goes to @p apply.
-QMenu* makeColourMenu(RichTextEdit* editor, QToolButton* button, void (RichTextEdit::*apply)(QColor))
+/// A drop-down with an embedded colour dialog whose every change goes to @p apply. It
+/// opens on the colour that @p current gives, without applying it.
+QMenu* makeColourMenu(RichTextEdit* editor, QToolButton* button, void (RichTextEdit::*apply)(QColor),
+    QColor (RichTextEdit::*current)() const)
 {
     auto* menu = new QMenu(editor);
     auto* dialog = new QColorDialog(menu);
@@ -58,6 +60,13 @@ QMenu* makeColourMenu(RichTextEdit* editor, QToolButton* button, void (RichTextE
     action->setDefaultWidget(dialog);
     menu->addAction(action);
     QObject::connect(dialog, &QColorDialog::currentColorChanged, editor, apply);
+    QObject::connect(menu, &QMenu::aboutToShow, dialog, [editor, dialog, current] {
+        const QColor colour = (editor->*current)();
+        if (colour.isValid()) {
+            const QSignalBlocker blocker(dialog);
+            dialog->setCurrentColor(colour);
+        }
+    });
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     return menu;
@@ -324,8 +333,8 @@ void RichTextEdit::updateMarkerToolButtonColor(const QColor& marker, const QColo
 
 void RichTextEdit::setupColorMenus()
 {
-    makeColourMenu(this, ui->toolButtonTextColor, &RichTextEdit::formatTextColor);
-    makeColourMenu(this, ui->toolButtonMarker, &RichTextEdit::formatMarkerColor);
+    makeColourMenu(this, ui->toolButtonTextColor, &RichTextEdit::formatTextColor, &RichTextEdit::currentTextColor);
+    makeColourMenu(this, ui->toolButtonMarker, &RichTextEdit::formatMarkerColor, &RichTextEdit::currentMarkerColor);
 }
 
 void RichTextEdit::onSetDefaultStyle()

@@ -78,6 +78,8 @@ int ShowGalleryEditorPage(const QString& folder, const QString& theme)
 {
     QWidget page;
     page.setObjectName(QStringLiteral("galleryEditorPage"));
+    page.setStyleSheet(
+        QStringLiteral("QWidget#galleryEditorPage { background-color: %1; }").arg(LibUi::GetPalette().bgLight.name()));
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(16, 16, 16, 16);
     auto* editor = new RichTextEdit;
