@@ -18,8 +18,10 @@
 #include <LibUi/PopupMenu.h>
 
 #include <QtWebKit/QWebElement>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
 using namespace EditorTest;
@@ -237,6 +239,27 @@ private Q_SLOTS:
         editor().formatMarkerColor(QColor());
         QCOMPARE(editor().getHtmlBody(), html);
         QCOMPARE(editor().currentTextColor(), QColor(255, 0, 0));
+    }
+
+    void theColourMenusOpenOnTheCurrentColourAndApplyWhatIsPicked()
+    {
+        loadBody(QStringLiteral("<div id=\"a\">text</div>"));
+        selectContents(editor(), QStringLiteral("#a"));
+        editor().formatTextColor(QColor(10, 20, 30));
+        QMenu* menu = ui().toolButtonTextColor->menu();
+        QVERIFY(menu);
+        auto* dialog = menu->findChild<QColorDialog*>();
+        QVERIFY(dialog);
+
+        const QString html = editor().getHtmlBody();
+        Q_EMIT menu->aboutToShow();
+        QCOMPARE(dialog->currentColor(), QColor(10, 20, 30));
+        QCOMPARE(editor().getHtmlBody(), html);
+
+        selectContents(editor(), QStringLiteral("#a"));
+        dialog->setCurrentColor(QColor(200, 0, 0));
+        QCOMPARE(editor().currentTextColor(), QColor(200, 0, 0));
+        QVERIFY(editor().getHtmlBody().contains(QStringLiteral("#c80000")));
     }
 
     void theMarkerColoursEvenWithoutASelection()
