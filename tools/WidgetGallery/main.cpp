@@ -15,6 +15,7 @@
 #include "GalleryAttachmentsPage.h"
 #include "GalleryContactsPage.h"
 #include "GalleryControlsPage.h"
+#include "GalleryEditorPage.h"
 #include "GalleryMailBodyPage.h"
 #include "GalleryMailFoldersPage.h"
 #include "GalleryMailListPage.h"
@@ -97,6 +98,9 @@ int main(int argc, char** argv)
     if (page == QLatin1String("mailreader")) {
         std::unique_ptr<QWidget> reader(CreateGalleryMailReader());
         return ShowGalleryPage(*reader, QSize(900, 820), folder, theme, page);
+    }
+    if (page == QLatin1String("editor")) {
+        return ShowGalleryEditorPage(folder, theme);
     }
     if (page == QLatin1String("mailview")) {
         GalleryMailViewPage mailView;
