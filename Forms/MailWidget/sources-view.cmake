@@ -8,6 +8,4 @@ list(APPEND MAIL_MODULE_SOURCES
     MailViewForm/LimitedParticipantFrame.h MailViewForm/LimitedParticipantFrame.cpp
     MailViewForm/FullParticipantFrame.h MailViewForm/FullParticipantFrame.cpp
     MailViewForm/Resources/MailViewForm.qrc
-    # Stand-in of the scheduled-delivery banner, until the composer provides it.
-    ScheduledMailWidgets/ScheduledMailViewWidget.h
 )
