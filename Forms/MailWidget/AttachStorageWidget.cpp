@@ -144,9 +144,18 @@ AttachStorageWidget::AttachStorageWidget(Kestrune::Environment::XIMSSAgent* agen
         &AttachStorageWidget::onLineEditSearchTextChanged, Qt::QueuedConnection);
 
     ThemeManager* theme = ThemeManager::instance();
-    setStyleSheet(QStringLiteral("QLabel#labelAttachFiles { font-size: 18px; font-weight: 600; color: %1; }"
-                                 "QLabel#labelSelected { font-size: 13px; color: %2; }")
-                      .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::TxtAlt)));
+    // The views take the theme's colours as a whole: a style sheet that set only some of
+    // them would leave the rest to the platform palette (light rows under light text).
+    setStyleSheet(
+        QStringLiteral("QLabel#labelAttachFiles { font-size: 18px; font-weight: 600; color: %1; }"
+                       "QLabel#labelSelected { font-size: 13px; color: %2; }"
+                       "QTreeView, QTableView { font-size: 13px; color: %1; background-color: %3;"
+                       " selection-background-color: %4; selection-color: %5; }"
+                       "QHeaderView::section { font-size: 13px; color: %2; background-color: %3; border: none;"
+                       " border-bottom: 1px solid %6; padding-left: 4px; }")
+            .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::TxtAlt),
+                theme->colorString(ColorName::BgLight), theme->colorString(ColorName::Accent),
+                QStringLiteral("#ffffff"), theme->colorString(ColorName::FgLine)));
 }
 
 AttachStorageWidget::~AttachStorageWidget()

@@ -14,6 +14,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
+#include <QtGui/QColor>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpacerItem>
@@ -79,7 +80,12 @@ ScheduledMailViewWidget::~ScheduledMailViewWidget()
 void ScheduledMailViewWidget::applyIcon()
 {
     QString svg = AppUtils::FileSystem::textFileContent(QStringLiteral(":/Resources/Images/MailWidget/icon-send.svg"));
-    svg.replace(QStringLiteral("black"), _theme->colorString(ColorName::AccentUniversal, false));
+    // The SVG renderer reads "#RRGGBB" only (an "#AARRGGBB" colour comes out black), so the
+    // alpha goes into an opacity of its own.
+    const QColor colour = _theme->color(ColorName::AccentUniversal);
+    svg.replace(QStringLiteral("fill=\"black\""),
+        QStringLiteral("fill=\"%1\" fill-opacity=\"%2\"").arg(colour.name(QColor::HexRgb)).arg(colour.alphaF()));
+    svg.replace(QStringLiteral("black"), colour.name(QColor::HexRgb));
     _ui->labelIcon->setSvg(svg.toUtf8());
 }
 

@@ -257,7 +257,10 @@ void ScheduledMailWriterWidget::onFieldsChanged()
     const QDateTime candidate(_ui->dateEdit->date(), _ui->timeEdit->time(), _zone);
     if (!inRange(candidate)) {
         _ui->labelRefused->setText(refusalText(candidate, _earliest));
+        // The text wraps: make room for all of its lines in the menu that holds the panel.
+        _ui->labelRefused->setMinimumHeight(_ui->labelRefused->heightForWidth(_ui->labelRefused->maximumWidth()));
         _ui->labelRefused->show();
+        adjustSize();
         return;
     }
     _ui->labelRefused->clear();

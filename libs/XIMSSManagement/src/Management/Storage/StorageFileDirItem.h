@@ -33,7 +33,10 @@ public:
         }
     }
 
-    QString name() const { return m_fullName.mid(m_fullName.lastIndexOf(QLatin1Char('/')) + 1); }
+    QString name() const
+    {
+        return m_entry ? m_entry->name() : m_fullName.mid(m_fullName.lastIndexOf(QLatin1Char('/')) + 1);
+    }
     QString fullName() const { return m_fullName; }
     qint64 size() const { return m_size; }
     bool isFolder() const { return m_isFolder; }
