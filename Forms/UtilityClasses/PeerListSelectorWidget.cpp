@@ -92,7 +92,13 @@ PeerListSelectorWidget::PeerListSelectorWidget(QWidget* parent)
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &PeerListSelectorWidget::onTextChanged);
 }
 
-PeerListSelectorWidget::~PeerListSelectorWidget() = default;
+PeerListSelectorWidget::~PeerListSelectorWidget()
+{
+    // A focused line edit loses its focus while the widget is destroyed and then reports
+    // the end of editing, when the form it would read is gone.
+    ui->lineEdit->removeEventFilter(this);
+    disconnect(ui->lineEdit, nullptr, this, nullptr);
+}
 
 void PeerListSelectorWidget::setAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
