@@ -17,6 +17,8 @@
 #include "ICustomPlugin.h"
 #include "Mail/MailManager.h"
 #include "MailWidget/MailWidget.h"
+#include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
+#include "MailWidget/MailWriter/MailWriterWidgetController.h"
 #include "Notification/NotificationManager.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
@@ -126,6 +128,15 @@ CoreForm::CoreForm(QWidget* parent)
 
     m_notificationManager = new NotificationManager(nullptr);
     NotificationHost::setInstance(this);
+
+    // Made before any composer window exists, so that its question at exit comes before the
+    // windows' own.
+    m_mailWriterWidgetController = new MailWriterWidgetController(this);
+    connect(this, &CoreForm::aboutToQuit, m_mailWriterWidgetController, &MailWriterWidgetController::onAboutToQuit,
+        Qt::DirectConnection);
+    const auto composer = QSharedPointer<EmailComposeSdkImplementation>::create();
+    EmailComposeSdk::Register(composer);
+    connect(this, &QObject::destroyed, [composer]() { EmailComposeSdk::Remove(composer); });
 
     m_home = new HomeWidget(this);
     m_settings = new SettingsWidget(this);

@@ -18,6 +18,7 @@ class ContactsWidget;
 class HistoryWidget;
 class HomeWidget;
 class MailWidget;
+class MailWriterWidgetController;
 class NotificationManager;
 class Peer;
 class ProfileWidget;
@@ -73,6 +74,8 @@ public:
     HomeWidget* getHomeWidget() const { return m_home; }
     SettingsWidget* getSettingsWidget() const { return m_settings; }
     MailWidget* getMailWidget() const { return m_mail; }
+    /// The open composer windows; asks about their changes when the program quits.
+    MailWriterWidgetController* mailWriterWidgetController() const { return m_mailWriterWidgetController; }
     ContactsWidget* getContactsWidget() const { return m_contacts; }
     CalendarWidget* getCalendarWidget() const { return m_calendar; }
     StorageWidget* getStorageWidget() const { return m_storage; }
@@ -179,6 +182,7 @@ private:
     CallsWidget* m_calls = nullptr;
     TaskWidget* m_tasks = nullptr;
     NotificationManager* m_notificationManager = nullptr;
+    MailWriterWidgetController* m_mailWriterWidgetController = nullptr;
     QList<QWidget*> _pages;
     QVector<UndockWidget*> _undockedWidgets;
     QMenu* _trayMenu = nullptr;

@@ -14,6 +14,4 @@ list(APPEND MAIL_MODULE_SOURCES
     MailReader.qrc
     # Stand-in of the message importer, until the import adapters provide it.
     StandIns/EMailFactory.h StandIns/EMailFactory.cpp
-    # Stand-in of the scheduled-delivery banner, until the composer provides it.
-    ScheduledMailWidgets/ScheduledMailViewWidget.h
 )

@@ -97,6 +97,7 @@ PeerListSelectorWidget::~PeerListSelectorWidget()
     // The line edit, a child, loses its focus while the widget is torn down, after the
     // form is gone: its "editing finished" must not reach this widget then.
     if (ui && ui->lineEdit) {
+        ui->lineEdit->removeEventFilter(this);
         disconnect(ui->lineEdit, nullptr, this, nullptr);
     }
 }

@@ -106,6 +106,10 @@ int main(int argc, char** argv)
         GalleryMailViewPage mailView;
         return ShowGalleryPage(mailView, QSize(1000, 1100), folder, theme, page);
     }
+    if (page == QLatin1String("composeparts")) {
+        GalleryComposePartsPage composeParts;
+        return ShowGalleryPage(composeParts, QSize(1000, 1000), folder, theme, page);
+    }
     if (page == QLatin1String("controls")) {
         GalleryControlsPage controls;
         return ShowGalleryPage(controls, QSize(1180, 980), folder, theme, page);

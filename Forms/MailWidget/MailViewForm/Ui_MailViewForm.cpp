@@ -172,6 +172,7 @@ void Ui_MailViewForm::setupUi(QWidget* form)
     verticalLayout_2->addWidget(errorWidget);
     scheduledWidget = named(new ScheduledMailViewWidget(form), "scheduledWidget");
     verticalLayout_2->addWidget(scheduledWidget);
+    scheduledWidget->hide();
     warningWidget = named(new WarningOutsideAddressDomainWidget(form), "warningWidget");
     verticalLayout_2->addWidget(warningWidget);
 

@@ -1,5 +1,7 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
+#include "MailWidget/MailWriter/MailWriterWidgetController.h"
+
 #include <QtCore/QDebug>
 
 namespace {
@@ -20,7 +22,7 @@ void replaceUnlessEmpty(QStringList& field, const QStringList& addresses)
 } // namespace
 
 MailWriterWidget::MailWriterWidget(QWidget* parent)
-    : QWidget(parent)
+    : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -29,6 +31,9 @@ MailWriterWidget* MailWriterWidget::createMailWriterWidget(QWidget* parent)
 {
     auto* widget = new MailWriterWidget(parent);
     created().append(widget);
+    if (MailWriterWidgetController* controller = MailWriterWidgetController::instance()) {
+        controller->add(widget);
+    }
     return widget;
 }
 

@@ -6,21 +6,23 @@
 
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
+#include "Mail/MIME.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
-#include <QtWidgets/QWidget>
+#include <QtWidgets/QDialog>
 
-class MailWriterWidget : public QWidget
+class MailWriterWidget : public QDialog
 {
     Q_OBJECT
 
 public:
     enum class Mode { None, New, Draft, Reply, ReplyAll, Forward, ForwardInline };
 
-    /// A new composer window, top level when @p parent is null; not yet shown.
+    /// A new composer window, top level when @p parent is null; not yet shown. It joins the
+    /// program's composer controller.
     static MailWriterWidget* createMailWriterWidget(QWidget* parent);
     /// The windows created so far that still exist (the composer controller's list).
     static QList<MailWriterWidget*> openWidgets();
@@ -49,6 +51,19 @@ public:
     void setRecallMessageId(const QString& messageId) { m_recallMessageId = messageId; }
     void setAddressTo(const Kestrune::Mail::AddressCollection& addresses) { m_addressTo = addresses; }
     void addAttachments(const QStringList& paths) { m_attachments += paths; }
+    /// Parts of the message @p uid in @p mailbox to attach (copied from it on the server).
+    void setFiles(const QString& mailbox, qint64 uid, const Kestrune::Mail::MimeCollection& files)
+    {
+        m_filesMailbox = mailbox;
+        m_filesUid = uid;
+        m_files = files;
+    }
+    /// Whether the message has changes that are not saved.
+    bool hasChanged() const { return m_changed; }
+    /// Stand-in of the change record: what the editing would have set.
+    void setChanged(bool changed) { m_changed = changed; }
+    /// How often the message was saved as a draft.
+    int savedCount() const { return m_savedCount; }
 
     QStringList to() const { return m_to; }
     QStringList cc() const { return m_cc; }
@@ -61,6 +76,17 @@ public:
     QString recallMessageId() const { return m_recallMessageId; }
     Kestrune::Mail::AddressCollection addressTo() const { return m_addressTo; }
     QStringList appendedTo() const { return m_to; }
+    QString filesMailbox() const { return m_filesMailbox; }
+    qint64 filesUid() const { return m_filesUid; }
+    Kestrune::Mail::MimeCollection files() const { return m_files; }
+
+public Q_SLOTS:
+    /// Saves the message as a draft.
+    void save()
+    {
+        ++m_savedCount;
+        m_changed = false;
+    }
 
 private:
     explicit MailWriterWidget(QWidget* parent);
@@ -80,4 +106,9 @@ private:
     QString m_subject;
     QString m_body;
     QStringList m_attachments;
+    QString m_filesMailbox;
+    qint64 m_filesUid = 0;
+    Kestrune::Mail::MimeCollection m_files;
+    bool m_changed = false;
+    int m_savedCount = 0;
 };

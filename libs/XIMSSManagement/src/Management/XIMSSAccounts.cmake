@@ -10,7 +10,7 @@
 # Calendar/CalendarsManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
 # Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote, Storage/UploadManager,
-# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands,
+# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel,
 # Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave.
 maerlune_core_library(XIMSSAccounts
     SOURCES
@@ -32,7 +32,7 @@ maerlune_core_library(XIMSSAccounts
         ChatV2/MessengerInfo.h ChatV2/MessengerInfo.cpp
         Storage/HttpFileDownloader.h Storage/HttpFileDownloader.cpp
         Storage/UploadManager.h Storage/UploadManager.cpp
-        Storage/StorageFileDirItem.h
+        Storage/StorageFileDirItem.h Storage/StorageFileDirsModel.h Storage/StorageFileDirsModel.cpp
         Calls/ExternalVcsManager.h
         Contacts/ContactsManager.h
         Contacts/ContactsPeerModelCompleter.h Contacts/ContactsPeerModelCompleter.cpp

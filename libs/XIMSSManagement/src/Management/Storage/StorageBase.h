@@ -1,12 +1,14 @@
 #pragma once
 
-// Stand-in of the storage entries, reduced to what the attachment strip stores and shares:
-// folder, name, size and the access password of a shared entry. The file-storage subsystem
+// Stand-in of the storage entries, reduced to what the attachment strip stores and shares
+// (folder, name, size and the access password of a shared entry) and to the folders with
+// their entries that the storage picker lists and searches. The file-storage subsystem
 // replaces it.
 
 #include <QDateTime>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 namespace Kestrune::Storage {
 
@@ -30,6 +32,8 @@ public:
     QString folder() const { return m_folder; }
     /// The entry's path in the storage: the folder, "/" and the name.
     QString fullName() const { return m_folder.isEmpty() ? m_name : m_folder + QLatin1Char('/') + m_name; }
+    /// Whether the entry is a folder (StorageDir).
+    virtual bool isDir() const { return false; }
     QString accessPwd() const { return m_accessPwd; }
     void setAccessPwd(const QString& password) { m_accessPwd = password; }
 
@@ -61,6 +65,21 @@ private:
     qint64 m_size = 0;
     QDateTime m_modified;
     QDateTime m_localModified;
+};
+
+/// A folder of the storage with its entries. Entries are added while the tree is built and
+/// only read afterwards (also by a search on a worker thread).
+class StorageDir : public StorageBase
+{
+public:
+    using StorageBase::StorageBase;
+
+    bool isDir() const override { return true; }
+    QVector<QSharedPointer<StorageBase>> entries() const { return m_entries; }
+    void addEntry(QSharedPointer<StorageBase> entry) { m_entries.append(entry); }
+
+private:
+    QVector<QSharedPointer<StorageBase>> m_entries;
 };
 
 } // namespace Kestrune::Storage

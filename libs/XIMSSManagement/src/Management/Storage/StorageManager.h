@@ -55,6 +55,10 @@ public:
     void setSharedFolders(const QString& user, const QStringList& paths) { m_shared.insert(user, paths); }
     void setSimulatedError(const QString& text) { m_error = text; }
     QVector<QString> subscriptions() const { return m_subscriptions; }
+    /// The root folder of the account's storage tree.
+    QSharedPointer<Kestrune::Storage::StorageBase> getRootDir() const { return m_root; }
+    /// Stand-in server: the account's storage tree.
+    void setRootDir(QSharedPointer<Kestrune::Storage::StorageDir> root) { m_root = root; }
 
 Q_SIGNALS:
     /// The public link of the entry was revoked.
@@ -68,4 +72,6 @@ private:
     QMap<QString, QStringList> m_shared;
     QVector<QString> m_subscriptions;
     QString m_error;
+    QSharedPointer<Kestrune::Storage::StorageBase> m_root
+        = QSharedPointer<Kestrune::Storage::StorageDir>::create(QString(), QString());
 };
