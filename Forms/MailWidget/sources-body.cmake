@@ -1,8 +1,6 @@
 # Sources of the mail module: body group.
 list(APPEND MAIL_MODULE_SOURCES
     WebViewLinkHandler.h WebViewLinkHandler.cpp
-    # stand-in of the composer window, until the composer exists
-    MailWriter/MailWriterWidget.h MailWriter/MailWriterWidget.cpp
     # stand-in of the shared contact card
     StandIns/ContactPreviewWidget.h StandIns/ContactPreviewWidget.cpp
     # the mail reader's notice blocks

@@ -1,7 +1,8 @@
 // The widget gallery: the kit's widgets in a chosen theme.
 //
 //   WidgetGallery [--theme light|dark]
-//   [--page kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview]
+//   [--page
+//   kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview|composer]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -11,6 +12,7 @@
 // (the sign-in pages and the notification window) into FOLDER and quits.
 
 #include "GalleryAttachmentsPage.h"
+#include "GalleryComposerPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryMailBodyPage.h"
 #include "GalleryMailFoldersPage.h"
@@ -71,7 +73,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
-        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, mailfolders or mailview"),
+        QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, "
+                       "mailfolders, mailview or composer"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -130,6 +133,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("mailfolders")) {
         GalleryMailFoldersPage folders;
         return ShowGalleryPage(folders, QSize(1000, 900), folder, theme, page);
+    }
+    if (page == QLatin1String("composer")) {
+        GalleryComposerPage composer;
+        return ShowGalleryPage(composer, QSize(1700, 720), folder, theme, page);
     }
     if (page == QLatin1String("print")) {
         GalleryPrintPage print;
