@@ -20,6 +20,7 @@ RichTextEdit::RichTextEdit(QWidget* parent)
     m_plainText = new QToolButton(toolbar);
     m_plainText->setObjectName(QStringLiteral("mctbDisableFormatting"));
     m_plainText->setCheckable(true);
+    m_plainText->setAutoRaise(true);
     m_plainText->setText(tr("Plain text"));
     row->addWidget(m_plainText);
     row->addStretch();

@@ -20,6 +20,7 @@ QSharedPointer<EMail> sample(const QString& subject)
     email->setFrom(QStringLiteral("bob@example.test"), QStringLiteral("Bob Stone"));
     email->setTo(AddressCollection { Address::create(QStringLiteral("alice@example.test"), QStringLiteral("Alice")) });
     email->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    email->setSize(18432);
     email->appendMime(MIME::asData(MimeType::Text, MimeSubtype::Html,
         "<p>Hello Alice,</p><p>can you send the <b>quarterly numbers</b> before Friday?</p><p>Bob</p>",
         QStringLiteral("utf-8")));

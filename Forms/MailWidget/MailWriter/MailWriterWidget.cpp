@@ -55,7 +55,9 @@ QFrame* addRow(QDialog* window, QVBoxLayout* layout, const QString& name, QLabel
     row->setContentsMargins(12, 4, 12, 4);
     label = new QLabel(frame);
     label->setMinimumWidth(64);
-    row->addWidget(label);
+    // Level with the first line of address chips, which grow downwards.
+    label->setMinimumHeight(24);
+    row->addWidget(label, 0, Qt::AlignTop);
     layout->addWidget(frame);
     return frame;
 }
@@ -515,17 +517,23 @@ void MailWriterWidget::onToolButtonIncludeAttachmentsClicked()
 
 void MailWriterWidget::applySignAndEncryptionSettings(XIMSSAgent* agent)
 {
-    auto* prefs = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr;
-    _sign = prefs && prefs->value(QStringLiteral("SendMailSigned")) == QLatin1String("YES");
+    if (!agent) {
+        return;
+    }
+    MailManager* manager = agent->getPlugin<MailManager>();
+    const auto settings = manager ? manager->getSettings() : nullptr;
+    auto* crypto = agent->getPlugin<CryptoManager>();
+    _sign = settings && settings->sendMailSigned() && crypto && crypto->hasOwnCertificate();
     _encrypt = false;
     ui->toolButtonEncryption->setChecked(_sign || _encrypt);
 }
 
 void MailWriterWidget::applyNotificationSettings()
 {
-    auto* prefs = _agent ? _agent->getPlugin<PrefSettingsManager>() : nullptr;
-    _deliveryNotification = prefs && prefs->value(QStringLiteral("AutoNotifyWhenDelivered")) == QLatin1String("YES");
-    _readNotification = prefs && prefs->value(QStringLiteral("AutoNotifyWhenRead")) == QLatin1String("YES");
+    MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
+    const auto settings = manager ? manager->getSettings() : nullptr;
+    _deliveryNotification = settings && settings->notifyDelivered();
+    _readNotification = settings && settings->notifyRead();
     updateNotificationButton();
 }
 
@@ -582,23 +590,21 @@ void MailWriterWidget::setContextMenuForNotification()
 
 void MailWriterWidget::enableScheduledDeliveryIfAvailable()
 {
+    // The Send button offers a later delivery only where the server accepts one.
+    ui->toolButtonSend->setMenu(nullptr);
+    delete _sendMenu;
+    _sendMenu = nullptr;
     MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
-    if (!manager) {
-        delete _sendMenu;
-        _sendMenu = nullptr;
+    if (!manager || !manager->hasMaxPostponeDelay()) {
         return;
     }
-    if (!_scheduledMailWriterWidget) {
-        _sendMenu = new QMenu(this);
-        auto* action = new QWidgetAction(_sendMenu);
-        _scheduledMailWriterWidget = new ScheduledMailWriterWidget(manager, _sendMenu);
-        action->setDefaultWidget(_scheduledMailWriterWidget);
-        _sendMenu->addAction(action);
-        ui->toolButtonSend->setMenu(_sendMenu);
-        ui->toolButtonSend->setPopupMode(QToolButton::MenuButtonPopup);
-    } else {
-        _scheduledMailWriterWidget->setMailManager(manager);
-    }
+    _sendMenu = new QMenu(this);
+    auto* action = new QWidgetAction(_sendMenu);
+    _scheduledMailWriterWidget = new ScheduledMailWriterWidget(manager, _sendMenu);
+    action->setDefaultWidget(_scheduledMailWriterWidget);
+    _sendMenu->addAction(action);
+    ui->toolButtonSend->setMenu(_sendMenu);
+    ui->toolButtonSend->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 // ---- signature and foreign-domain banner

@@ -292,6 +292,53 @@ private Q_SLOTS:
         QCOMPARE(writer->subject(), expected);
     }
 
+    void plainReplyIsQuotedAsText()
+    {
+        auto email = QSharedPointer<EMail>::create();
+        email->setSubject(QStringLiteral("Numbers"));
+        email->setFrom(QStringLiteral("bob@example.test"), QStringLiteral("Bob <Boss>"));
+        email->setDateTime(QDateTime(QDate(2026, 6, 1), QTime(9, 5)));
+        // An empty HTML part does not count; the plain text is quoted, escaped.
+        email->appendMime(
+            MIME::asData(MimeType::Text, MimeSubtype::Html, QByteArrayLiteral("  "), QStringLiteral("utf-8")));
+        email->appendMime(MIME::asData(MimeType::Text, MimeSubtype::Plain,
+            QByteArrayLiteral("a < b & <script>x</script>"), QStringLiteral("utf-8")));
+        MailWriterWidget* writer = window();
+        writer->setReply(email);
+        const QString body = writer->getBody();
+        QVERIFY2(body.contains(QStringLiteral("a &lt; b &amp; &lt;script&gt;x&lt;/script&gt;")), qPrintable(body));
+        QVERIFY(!body.contains(QStringLiteral("<script>")));
+        QVERIFY2(body.contains(QStringLiteral("at 09:05 01.06.2026 wrote:<br/><blockquote type=\"cite\">")),
+            qPrintable(body));
+        QVERIFY(!body.contains(QStringLiteral("Bob <Boss>")));
+    }
+
+    void plainTextMessageCarriesOnlyItsText()
+    {
+        QPointer<MailWriterWidget> writer = window();
+        writer->setNew(QStringLiteral("Just text"));
+        writer->form().richTextEdit->setFormattingEnable(false);
+        writer->appendTo(QStringList { QStringLiteral("bob@example.test") });
+        writer->setSubject(QStringLiteral("Plain"));
+        writer->form().toolButtonSend->click();
+        QTRY_COMPARE(bobInbox().size(), 1);
+        QCOMPARE(WriterTest::mimeTree(bobInbox().first()), QStringLiteral("text/plain"));
+    }
+
+    void recallIsSentWithoutACopyInSent()
+    {
+        QPointer<MailWriterWidget> writer = window();
+        writer->setNew(QString());
+        writer->setRecallMessageId(QStringLiteral("<old@example.test>"));
+        writer->setAddressTo(
+            Kestrune::Mail::AddressCollection { Kestrune::Mail::Address::create(QStringLiteral("bob@example.test")) });
+        writer->setSubject(QStringLiteral("Recall: Old"));
+        writer->form().toolButtonSend->click();
+        QTRY_COMPARE(f.requests(QStringLiteral("messageSubmit")).size(), 1);
+        QVERIFY2(!f.requests(QStringLiteral("messageSubmit")).first().contains(QStringLiteral("targetMailbox")),
+            qPrintable(f.requests(QStringLiteral("messageSubmit")).first()));
+    }
+
     void replyToAllLeavesOutOwnAddresses()
     {
         const auto source = received(QStringLiteral("Team"));
@@ -417,6 +464,9 @@ private Q_SLOTS:
 
     void scheduledTimeInThePastIsRefused()
     {
+        f.manager->setMaxPostponeDelay(0);
+        QVERIFY(!window()->scheduledMailWriterWidget());
+        f.manager->setMaxPostponeDelay(7 * 86400);
         QPointer<MailWriterWidget> writer = window();
         writer->setNew(QStringLiteral("Later"));
         writer->appendTo(QStringList { QStringLiteral("bob@example.test") });
