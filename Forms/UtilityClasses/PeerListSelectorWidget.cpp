@@ -92,7 +92,13 @@ PeerListSelectorWidget::PeerListSelectorWidget(QWidget* parent)
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &PeerListSelectorWidget::onTextChanged);
 }
 
-PeerListSelectorWidget::~PeerListSelectorWidget() = default;
+PeerListSelectorWidget::~PeerListSelectorWidget()
+{
+    // The form goes before the child widgets: a line edit that loses the focus while it is
+    // being deleted must no longer reach this widget.
+    if (ui && ui->lineEdit)
+        ui->lineEdit->disconnect(this);
+}
 
 void PeerListSelectorWidget::setAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
