@@ -1,8 +1,6 @@
 # Sources of the mail module: body group.
 list(APPEND MAIL_MODULE_SOURCES
     WebViewLinkHandler.h WebViewLinkHandler.cpp
-    # stand-in of the composer window, until the composer exists
-    MailWriter/MailWriterWidget.h MailWriter/MailWriterWidget.cpp
     # the mail reader's notice blocks
     MailViewForm/EmailNotify/DeliveryNotify.h MailViewForm/EmailNotify/DeliveryNotify.cpp
     MailViewForm/EmailNotify/ReadRequestNotifyBlock.h MailViewForm/EmailNotify/ReadRequestNotifyBlock.cpp

@@ -124,9 +124,13 @@ void PeerListSelectorWidget::addWidget(QWidget* widget)
 
 QVector<Address> PeerListSelectorWidget::getAddresses() const
 {
+    // In the order the chips show, which is the order they were added in.
     QVector<Address> addresses;
-    for (const Address& address : m_chips)
-        addresses << address;
+    for (AddressButtonBase* chip : chips()) {
+        const auto found = m_chips.constFind(chip);
+        if (found != m_chips.cend())
+            addresses << found.value();
+    }
     return addresses;
 }
 

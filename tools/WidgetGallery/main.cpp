@@ -13,6 +13,8 @@
 // are saved as "<theme>-<page>.png".
 
 #include "GalleryAttachmentsPage.h"
+#include "GalleryComposePartsPage.h"
+#include "GalleryComposerPage.h"
 #include "GalleryContactsPage.h"
 #include "GalleryControlsPage.h"
 #include "GalleryEditorPage.h"
@@ -153,6 +155,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("mailfolders")) {
         GalleryMailFoldersPage folders;
         return ShowGalleryPage(folders, QSize(1000, 900), folder, theme, page);
+    }
+    if (page == QLatin1String("composer")) {
+        GalleryComposerPage composer;
+        return ShowGalleryPage(composer, QSize(1700, 720), folder, theme, page);
     }
     if (page == QLatin1String("print")) {
         GalleryPrintPage print;

@@ -1,30 +1,292 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
-
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
 
+#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "RichTextEdit/RichTextEdit.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/AgentSettings.h"
+#include "Agent/XIMSSAgent.h"
+#include "Crypto/CryptoManager.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailSettings.h"
+#include "Settings/PrefSettingsManager.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/ErrorMessageWidget.h"
+#include "UtilityClasses/PeerListSelectorWidget.h"
+#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Utils/HtmlUtils.h"
+
+#include "LibFontAwesome/FontAwesome.h"
+#include "LibUi/ContextMenuIcon.h"
+#include "Settings/GuiApplicationSettings.h"
+
 #include <QtCore/QDebug>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QShortcut>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidgetAction>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Address;
+using Kestrune::Mail::AddressCollection;
+using Kestrune::Mail::EMail;
 
 namespace {
+
 QList<QPointer<MailWriterWidget>>& created()
 {
     static QList<QPointer<MailWriterWidget>> widgets;
     return widgets;
 }
 
-void replaceUnlessEmpty(QStringList& field, const QStringList& addresses)
+QFrame* addRow(QDialog* window, QVBoxLayout* layout, const QString& name, QLabel*& label)
 {
-    if (addresses.isEmpty()) {
-        qWarning().noquote() << "Input argument 'addresses' is empty!";
-        return;
-    }
-    field = addresses;
+    auto* frame = new QFrame(window);
+    frame->setObjectName(name);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(12, 4, 12, 4);
+    label = new QLabel(frame);
+    label->setMinimumWidth(64);
+    // Level with the first line of address chips, which grow downwards.
+    label->setMinimumHeight(24);
+    row->addWidget(label, 0, Qt::AlignTop);
+    layout->addWidget(frame);
+    return frame;
 }
+
+QToolButton* addButton(QWidget* parent, QHBoxLayout* row, const QString& name, bool checkable = false)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(18, 18));
+    row->addWidget(button);
+    return button;
+}
+
+PeerListSelectorWidget* addAddressField(QFrame* frame, const QString& name)
+{
+    auto* field = new PeerListSelectorWidget(frame);
+    field->setObjectName(name);
+    qobject_cast<QHBoxLayout*>(frame->layout())->addWidget(field, 1);
+    return field;
+}
+
+QStringList subValues(const QString& xml)
+{
+    QStringList values;
+    const QRegularExpression value(QStringLiteral("<subValue>([^<]*)</subValue>"));
+    auto it = value.globalMatch(xml);
+    while (it.hasNext()) {
+        values << it.next().captured(1).trimmed();
+    }
+    return values;
+}
+
 } // namespace
+
+/// The sender identities of an account: its own address with its full name, then the
+/// "UserFrom" address and the "UserFroms" addresses. The own address is the default.
+AddressCollection identityAddresses(XIMSSAgent* agent)
+{
+    AddressCollection addresses;
+    if (!agent) {
+        return addresses;
+    }
+    const QString realName = agent->getConnectionInfo() ? agent->getConnectionInfo()->getRealName() : QString();
+    addresses << Address(agent->peer(), realName);
+    if (auto* prefs = agent->getPlugin<PrefSettingsManager>()) {
+        QStringList extra;
+        const QString from = prefs->value(QStringLiteral("UserFrom")).trimmed();
+        if (!from.isEmpty()) {
+            extra << from;
+        }
+        extra << subValues(prefs->value(QStringLiteral("UserFroms")));
+        for (const QString& text : qAsConst(extra)) {
+            const Address address = Address::createFrom(text);
+            if (!address.getPeer().isEmpty()) {
+                addresses << address;
+            }
+        }
+    }
+    return addresses;
+}
+
+void Ui_MailWriterWidget::setupUi(QDialog* window)
+{
+    window->setObjectName(QStringLiteral("MailWriterWidget"));
+    window->resize(860, 680);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolbar = new QFrame(window);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    auto* tools = new QHBoxLayout(toolbar);
+    tools->setContentsMargins(8, 4, 8, 4);
+    toolButtonSend = addButton(toolbar, tools, QStringLiteral("toolButtonSend"));
+    toolButtonSend->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolButtonSave = addButton(toolbar, tools, QStringLiteral("toolButtonSave"));
+    toolButtonAttachments = addButton(toolbar, tools, QStringLiteral("toolButtonAttachments"));
+    toolButtonIncludeAttachments = addButton(toolbar, tools, QStringLiteral("toolButtonIncludeAttachments"));
+    toolButtonEncryption = addButton(toolbar, tools, QStringLiteral("toolButtonEncryption"), true);
+    toolButtonNotification = addButton(toolbar, tools, QStringLiteral("toolButtonNotification"), true);
+    toolButtonAttention = addButton(toolbar, tools, QStringLiteral("toolButtonAttention"), true);
+    labelSendingAnimation = new QLabel(toolbar);
+    labelSendingAnimation->setObjectName(QStringLiteral("labelSendingAnimation"));
+    tools->addWidget(labelSendingAnimation);
+    tools->addStretch();
+    layout->addWidget(toolbar);
+
+    frameFrom = addRow(window, layout, QStringLiteral("frameFrom"), labelFrom);
+    comboBoxFrom = new QComboBox(frameFrom);
+    comboBoxFrom->setObjectName(QStringLiteral("comboBoxFrom"));
+    qobject_cast<QHBoxLayout*>(frameFrom->layout())->addWidget(comboBoxFrom, 1);
+
+    frameTo = addRow(window, layout, QStringLiteral("frameTo"), labelTo);
+    addressTo = addAddressField(frameTo, QStringLiteral("addressTo"));
+    toolButtonAdditionalTo = new QToolButton(frameTo);
+    toolButtonAdditionalTo->setObjectName(QStringLiteral("toolButtonAdditionalTo"));
+    toolButtonAdditionalTo->setCheckable(true);
+    toolButtonAdditionalTo->setAutoRaise(true);
+    frameTo->layout()->addWidget(toolButtonAdditionalTo);
+    frameCC = addRow(window, layout, QStringLiteral("frameCC"), labelCc);
+    addressCc = addAddressField(frameCC, QStringLiteral("addressCc"));
+    frameBCC = addRow(window, layout, QStringLiteral("frameBCC"), labelBcc);
+    addressBcc = addAddressField(frameBCC, QStringLiteral("addressBcc"));
+
+    frameSubject = addRow(window, layout, QStringLiteral("frameSubject"), labelSubject);
+    lineEditSubject = new QLineEdit(frameSubject);
+    lineEditSubject->setObjectName(QStringLiteral("lineEditSubject"));
+    frameSubject->layout()->addWidget(lineEditSubject);
+
+    warningWidget = new WarningOutsideAddressDomainWidget(window);
+    warningWidget->setObjectName(QStringLiteral("warningWidget"));
+    layout->addWidget(warningWidget);
+    errorWidget = new ErrorMessageWidget(window);
+    errorWidget->setObjectName(QStringLiteral("errorWidget"));
+    layout->addWidget(errorWidget);
+    richTextEdit = new RichTextEdit(window);
+    richTextEdit->setObjectName(QStringLiteral("richTextEdit"));
+    layout->addWidget(richTextEdit, 1);
+    retranslateUi(window);
+}
+
+void Ui_MailWriterWidget::retranslateUi(QDialog*)
+{
+    toolButtonSend->setText(MailWriterWidget::tr("Send"));
+    toolButtonSend->setToolTip(MailWriterWidget::tr("Send"));
+    toolButtonSave->setToolTip(MailWriterWidget::tr("Save draft"));
+    toolButtonAttachments->setToolTip(MailWriterWidget::tr("Attach files"));
+    toolButtonIncludeAttachments->setToolTip(MailWriterWidget::tr("Include Attachments"));
+    toolButtonEncryption->setToolTip(QString());
+    toolButtonNotification->setToolTip(MailWriterWidget::tr("Notifications"));
+    toolButtonAttention->setToolTip(MailWriterWidget::tr("High priority"));
+    labelSendingAnimation->setText(MailWriterWidget::tr("Sending…"));
+    labelFrom->setText(MailWriterWidget::tr("From:"));
+    labelTo->setText(MailWriterWidget::tr("To:"));
+    toolButtonAdditionalTo->setText(MailWriterWidget::tr("Cc/Bcc"));
+    labelCc->setText(MailWriterWidget::tr("Cc:"));
+    labelBcc->setText(MailWriterWidget::tr("Bcc:"));
+    labelSubject->setText(MailWriterWidget::tr("Subject:"));
+    lineEditSubject->setPlaceholderText(MailWriterWidget::tr("Subject"));
+}
 
 MailWriterWidget::MailWriterWidget(QWidget* parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui_MailWriterWidget>())
 {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window);
+    ui->lineEditSubject->setObjectName(QStringLiteral("lineEditWithoutBorder"));
+    setWindowTitle(tr("Maerlune"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
+
+    _attachmentsContainer = new AttachmentsContainerWidget(this);
+    _attachmentsContainer->setAttachmentsEditable(true);
+    _closeShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    _closeShortcut->setContext(Qt::WindowShortcut);
+    connect(_closeShortcut, &QShortcut::activated, this, &QWidget::close);
+
+    ui->richTextEdit->addWidget(_attachmentsContainer);
+    ui->richTextEdit->setComposerHelper(_composerHelper);
+    _attachmentsContainer->hide();
+    ui->labelSendingAnimation->hide();
+    connect(ui->lineEditSubject, &QLineEdit::textChanged, this,
+        [this](const QString& text) { setWindowTitle(text.isEmpty() ? tr("Maerlune") : text); });
+
+    _agent = AgentManager::instance()->getCurrentAgent();
+    connect(AgentManager::instance(), &AgentManager::agentRemoved, this, &MailWriterWidget::onAgentRemoved);
+    fillFromBox();
+    _attachmentsContainer->init(_agent);
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        field->setAgent(_agent);
+    }
+    connect(ui->comboBoxFrom, qOverload<int>(&QComboBox::currentIndexChanged), this, &MailWriterWidget::onAgentChanged);
+    changeTabOrderForAdditionalAddresses(ui->toolButtonAdditionalTo->isChecked());
+    applySignAndEncryptionSettings(_agent);
+    applyNotificationSettings();
+    initButtonIcons();
+    ui->toolButtonSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter));
+    ui->toolButtonSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (QToolButton* button : { ui->toolButtonSend, ui->toolButtonSave }) {
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(button->toolTip(), button->shortcut().toString(QKeySequence::NativeText)));
+    }
+    connect(ui->toolButtonIncludeAttachments, &QToolButton::clicked, this,
+        &MailWriterWidget::onToolButtonIncludeAttachmentsClicked);
+    ui->toolButtonIncludeAttachments->hide();
+    connect(_attachmentsContainer, &AttachmentsContainerWidget::attachmentsChanged, this,
+        &MailWriterWidget::updateAttachmentArea);
+    enableGui();
+    ui->errorWidget->hide();
+    ui->warningWidget->hide();
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        connect(field, &PeerListSelectorWidget::outsideDomainAddressAdded, ui->warningWidget, &QWidget::hide);
+        connect(field, &PeerListSelectorWidget::addressAdded, this, &MailWriterWidget::showForeignDomainBannerIfNeeded);
+    }
+    connect(ui->warningWidget, &WarningOutsideAddressDomainWidget::closed, ui->warningWidget, &QWidget::hide);
+    for (PeerListSelectorWidget* field : findChildren<PeerListSelectorWidget*>()) {
+        connect(field, &PeerListSelectorWidget::addressAdded, this, &MailWriterWidget::checkEmpty);
+        connect(field, &PeerListSelectorWidget::addressRemoved, this, &MailWriterWidget::checkEmpty);
+    }
+    connect(ui->lineEditSubject, &QLineEdit::textChanged, this, &MailWriterWidget::checkEmpty);
+    connect(ui->richTextEdit, &RichTextEdit::textChanged, this, &MailWriterWidget::checkEmpty);
+    connect(ui->richTextEdit, &RichTextEdit::imagesAdded, this, &MailWriterWidget::insertImage);
+    connect(ui->richTextEdit, &RichTextEdit::pastedImage, this, &MailWriterWidget::pasteImage);
+    connect(ui->richTextEdit, &RichTextEdit::pastedFile, this, &MailWriterWidget::pasteFile);
+    connect(ui->comboBoxFrom, qOverload<int>(&QComboBox::currentIndexChanged), this, &MailWriterWidget::checkEmpty);
+    GuiApplicationSettings::instance()->loadSettings(this, QStringLiteral("MailWriterWidget"), false);
+
+    _autoSaveTimer = new QTimer(this);
+    _autoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    connect(_autoSaveTimer, &QTimer::timeout, this, &MailWriterWidget::onAutoSaveTimeout);
+    enableScheduledDeliveryIfAvailable();
+    connectAutoSave();
+    connect(ui->toolButtonAdditionalTo, &QToolButton::clicked, this, &MailWriterWidget::onAdditionalToToggled);
+    connect(ui->toolButtonSend, &QToolButton::clicked, this, &MailWriterWidget::onSendClicked);
+    connect(ui->toolButtonSave, &QToolButton::clicked, this, &MailWriterWidget::onSaveClicked);
+    setContextMenuForAttachments();
+    setContextMenuForSecurity();
+    setContextMenuForNotification();
+    checkEmpty();
+}
+
+MailWriterWidget::~MailWriterWidget()
+{
+    GuiApplicationSettings::instance()->saveSettings(this, false);
+    clearConnections();
 }
 
 MailWriterWidget* MailWriterWidget::createMailWriterWidget(QWidget* parent)
@@ -33,6 +295,11 @@ MailWriterWidget* MailWriterWidget::createMailWriterWidget(QWidget* parent)
     created().append(widget);
     if (MailWriterWidgetController* controller = MailWriterWidgetController::instance()) {
         controller->add(widget);
+        // The main window that owns the controller announces the program's end; each window
+        // asks for itself after the controller's question for several windows.
+        QObject* host = controller->parent();
+        if (host && host->metaObject()->indexOfSignal("aboutToQuit()") >= 0)
+            connect(host, SIGNAL(aboutToQuit()), widget, SLOT(onAboutToQuit()), Qt::DirectConnection);
     }
     return widget;
 }
@@ -45,20 +312,340 @@ QList<MailWriterWidget*> MailWriterWidget::openWidgets()
             widgets.append(widget);
         }
     }
+    created().removeAll(nullptr);
     return widgets;
 }
 
-void MailWriterWidget::appendTo(const QStringList& addresses)
+void MailWriterWidget::fillFromBox()
 {
-    replaceUnlessEmpty(m_to, addresses);
+    const QSignalBlocker blocker(ui->comboBoxFrom);
+    int current = -1;
+    for (XIMSSAgent* agent : AgentManager::instance()->getAgents()) {
+        const AddressCollection identities = identityAddresses(agent);
+        for (int i = 0; i < identities.size(); ++i) {
+            ui->comboBoxFrom->addItem(identities.at(i).toString(), agent->peer());
+            if (agent == _agent && i == 0) {
+                current = ui->comboBoxFrom->count() - 1;
+            }
+        }
+    }
+    if (current >= 0) {
+        ui->comboBoxFrom->setCurrentIndex(current);
+    }
 }
 
-void MailWriterWidget::appendCc(const QStringList& addresses)
+void MailWriterWidget::clearConnections()
 {
-    replaceUnlessEmpty(m_cc, addresses);
+    for (const QMetaObject::Connection& connection : qAsConst(_agentConnections)) {
+        disconnect(connection);
+    }
+    _agentConnections.clear();
 }
 
-void MailWriterWidget::appendBcc(const QStringList& addresses)
+void MailWriterWidget::connectAutoSave()
 {
-    replaceUnlessEmpty(m_bcc, addresses);
+    MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
+    if (!manager) {
+        if (_agent) {
+            qWarning() << "manager";
+        }
+        return;
+    }
+    const auto settings = manager->getSettings();
+    if (!settings) {
+        qWarning() << "settings";
+        return;
+    }
+    _agentConnections << connect(settings.data(), &Kestrune::Mail::MailSettings::autoSavePeriodChanged, this,
+        &MailWriterWidget::onAutoSavePeriodChanged);
+    onAutoSavePeriodChanged(settings->autoSavePeriod());
+}
+
+void MailWriterWidget::onAgentChanged()
+{
+    clearConnections();
+    initButtonIcons();
+    if (ui->comboBoxFrom->currentIndex() < 0) {
+        return;
+    }
+    const QString name = ui->comboBoxFrom->currentData(Qt::UserRole).toString();
+    _agent = AgentManager::instance()->getAgent(name);
+    _attachmentsContainer->init(_agent);
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        field->setAgent(_agent);
+    }
+    ui->richTextEdit->setCompleterAgent(_agent);
+    enableScheduledDeliveryIfAvailable();
+    if (_agent) {
+        enableGui();
+        insertSignature();
+        connectAutoSave();
+    }
+}
+
+void MailWriterWidget::onAgentRemoved(const QString& name)
+{
+    for (int i = 0; i < ui->comboBoxFrom->count();) {
+        if (ui->comboBoxFrom->itemData(i, Qt::UserRole).toString() == name) {
+            ui->comboBoxFrom->removeItem(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool MailWriterWidget::setAgent(XIMSSAgent* agent)
+{
+    if (!agent) {
+        return false;
+    }
+    const AddressCollection identities = identityAddresses(agent);
+    if (identities.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Identity is not set for account '%1'! Available identities: %2.")
+                                    .arg(agent->peer(), identities.toString());
+        return false;
+    }
+    const QString text = identities.first().toString();
+    const int index = ui->comboBoxFrom->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        QStringList entries;
+        for (int i = 0; i < ui->comboBoxFrom->count(); ++i) {
+            entries << QStringLiteral("{ text: '%1', data: '%2' }")
+                           .arg(ui->comboBoxFrom->itemText(i), ui->comboBoxFrom->itemData(i).toString());
+        }
+        qWarning().noquote() << QStringLiteral("Failed to find address '%1'! Available addresses: %2.")
+                                    .arg(text,
+                                        QStringLiteral("[ ") + entries.join(QLatin1Char(',')) + QStringLiteral(" ]"));
+        return false;
+    }
+    ui->comboBoxFrom->setCurrentIndex(index);
+    applySignAndEncryptionSettings(agent);
+    applyNotificationSettings();
+    return true;
+}
+
+void MailWriterWidget::disableGui()
+{
+    ui->labelSendingAnimation->show();
+    for (QToolButton* button :
+        { ui->toolButtonSave, ui->toolButtonSend, ui->toolButtonNotification, ui->toolButtonAttachments }) {
+        button->setEnabled(false);
+    }
+}
+
+void MailWriterWidget::enableGui()
+{
+    ui->labelSendingAnimation->hide();
+    for (QToolButton* button :
+        { ui->toolButtonSave, ui->toolButtonSend, ui->toolButtonNotification, ui->toolButtonAttachments }) {
+        button->setEnabled(true);
+    }
+    if (!_agent) {
+        return;
+    }
+    auto* crypto = _agent->getPlugin<CryptoManager>();
+    if (crypto && crypto->hasOwnCertificate()) {
+        ui->toolButtonEncryption->setEnabled(true);
+        ui->toolButtonEncryption->setToolTip(QString());
+    } else {
+        _encrypt = false;
+        _sign = false;
+        ui->toolButtonEncryption->setChecked(false);
+        ui->toolButtonEncryption->setEnabled(false);
+        ui->toolButtonEncryption->setToolTip(tr("This option is disabled because no certificates are installed."));
+    }
+}
+
+void MailWriterWidget::changeTabOrderForAdditionalAddresses(bool show)
+{
+    ui->frameCC->setVisible(show);
+    ui->frameBCC->setVisible(show);
+    if (show) {
+        setTabOrder(ui->addressTo, ui->addressCc);
+        setTabOrder(ui->addressCc, ui->addressBcc);
+        setTabOrder(ui->addressBcc, ui->lineEditSubject);
+    } else {
+        setTabOrder(ui->addressTo, ui->lineEditSubject);
+    }
+}
+
+void MailWriterWidget::onAdditionalToToggled(bool checked)
+{
+    changeTabOrderForAdditionalAddresses(checked);
+    ui->toolButtonAdditionalTo->hide();
+}
+
+void MailWriterWidget::initButtonIcons()
+{
+    using LibFontAwesome::Glyph;
+    ui->toolButtonAttachments->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0C6)));
+    ui->toolButtonSend->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF1D8)));
+    ui->toolButtonSave->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0C7)));
+    ui->toolButtonEncryption->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF3ED)));
+    ui->toolButtonNotification->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0F3)));
+    ui->toolButtonIncludeAttachments->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0C5)));
+    ui->toolButtonAttention->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF06A), QColor(QStringLiteral("#E5484D"))));
+}
+
+void MailWriterWidget::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers().testFlag(Qt::ControlModifier)) {
+        onSendClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MailWriterWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        const QString title = windowTitle();
+        ui->retranslateUi(this);
+        setWindowTitle(title);
+    }
+    QDialog::changeEvent(event);
+}
+
+void MailWriterWidget::updateAttachmentArea()
+{
+    _attachmentsContainer->setVisible(_attachmentsContainer->hasAttachments());
+    checkEmpty();
+}
+
+void MailWriterWidget::onToolButtonIncludeAttachmentsClicked()
+{
+    if (_replyEmail) {
+        _attachmentsContainer->setCopyMimeAttachments(_replyEmail->getMIME());
+        updateAttachmentArea();
+    }
+    ui->toolButtonIncludeAttachments->hide();
+}
+
+// ---- options
+
+void MailWriterWidget::applySignAndEncryptionSettings(XIMSSAgent* agent)
+{
+    if (!agent) {
+        return;
+    }
+    MailManager* manager = agent->getPlugin<MailManager>();
+    const auto settings = manager ? manager->getSettings() : nullptr;
+    auto* crypto = agent->getPlugin<CryptoManager>();
+    _sign = settings && settings->sendMailSigned() && crypto && crypto->hasOwnCertificate();
+    _encrypt = false;
+    ui->toolButtonEncryption->setChecked(_sign || _encrypt);
+}
+
+void MailWriterWidget::applyNotificationSettings()
+{
+    MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
+    const auto settings = manager ? manager->getSettings() : nullptr;
+    _deliveryNotification = settings && settings->notifyDelivered();
+    _readNotification = settings && settings->notifyRead();
+    updateNotificationButton();
+}
+
+void MailWriterWidget::updateNotificationButton()
+{
+    ui->toolButtonNotification->setChecked(_deliveryNotification || _readNotification);
+}
+
+void MailWriterWidget::setContextMenuForSecurity()
+{
+    _securityMenu = new QMenu(this);
+    QAction* sign = _securityMenu->addAction(tr("Sign"));
+    QAction* encrypt = _securityMenu->addAction(tr("Encrypt"));
+    sign->setCheckable(true);
+    encrypt->setCheckable(true);
+    connect(_securityMenu, &QMenu::aboutToShow, this, [this, sign, encrypt]() {
+        sign->setChecked(_sign);
+        encrypt->setChecked(_encrypt);
+    });
+    connect(sign, &QAction::toggled, this, [this](bool on) {
+        _sign = on;
+        ui->toolButtonEncryption->setChecked(_sign || _encrypt);
+    });
+    connect(encrypt, &QAction::toggled, this, [this](bool on) {
+        _encrypt = on;
+        ui->toolButtonEncryption->setChecked(_sign || _encrypt);
+    });
+    ui->toolButtonEncryption->setMenu(_securityMenu);
+    ui->toolButtonEncryption->setPopupMode(QToolButton::InstantPopup);
+}
+
+void MailWriterWidget::setContextMenuForNotification()
+{
+    _notificationMenu = new QMenu(this);
+    QAction* delivered = _notificationMenu->addAction(tr("Notify when delivered"));
+    QAction* read = _notificationMenu->addAction(tr("Notify when read"));
+    delivered->setCheckable(true);
+    read->setCheckable(true);
+    connect(_notificationMenu, &QMenu::aboutToShow, this, [this, delivered, read]() {
+        delivered->setChecked(_deliveryNotification);
+        read->setChecked(_readNotification);
+    });
+    connect(delivered, &QAction::toggled, this, [this](bool on) {
+        _deliveryNotification = on;
+        updateNotificationButton();
+    });
+    connect(read, &QAction::toggled, this, [this](bool on) {
+        _readNotification = on;
+        updateNotificationButton();
+    });
+    ui->toolButtonNotification->setMenu(_notificationMenu);
+    ui->toolButtonNotification->setPopupMode(QToolButton::InstantPopup);
+}
+
+void MailWriterWidget::enableScheduledDeliveryIfAvailable()
+{
+    // The Send button offers a later delivery only where the server accepts one.
+    ui->toolButtonSend->setMenu(nullptr);
+    delete _sendMenu;
+    _sendMenu = nullptr;
+    MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
+    if (!manager || !manager->hasMaxPostponeDelay()) {
+        return;
+    }
+    _sendMenu = new QMenu(this);
+    auto* action = new QWidgetAction(_sendMenu);
+    _scheduledMailWriterWidget = new ScheduledMailWriterWidget(manager, _sendMenu);
+    action->setDefaultWidget(_scheduledMailWriterWidget);
+    _sendMenu->addAction(action);
+    ui->toolButtonSend->setMenu(_sendMenu);
+    ui->toolButtonSend->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+// ---- signature and foreign-domain banner
+
+void MailWriterWidget::insertSignature()
+{
+    MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
+    const auto settings = manager ? manager->getSettings() : nullptr;
+    if (!settings) {
+        return;
+    }
+    // The signature of the window's own account, never of the account shown elsewhere.
+    // Only the HTML signature is markup; a plain one is always shown as text.
+    const bool html = ui->richTextEdit->isFormattingEnabled() && settings->hasHTMLSignature();
+    const QString signature = html ? settings->htmlSignature().simplified()
+                                   : AppUtils::HTML::replaceSpecialSymbolsToHtml(settings->plainSignature());
+    ui->richTextEdit->insertSignature(signature);
+}
+
+void MailWriterWidget::showForeignDomainBannerIfNeeded()
+{
+    if (!_agent || !_agent->settings()) {
+        return;
+    }
+    const TrustedAddresses& trusted = _agent->settings()->trustedAddresses();
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        for (const Address& address : field->getAddresses()) {
+            if (!trusted.hasMatch(address.getPeer())) {
+                ui->warningWidget->show();
+                return;
+            }
+        }
+    }
+    ui->warningWidget->hide();
 }

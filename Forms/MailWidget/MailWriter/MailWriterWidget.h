@@ -1,12 +1,16 @@
 #pragma once
 
-// Stand-in of the composer window until the composer lands: it keeps what it was asked to
-// compose (the mode and its source messages, recipients, subject, body and attachments), so
-// that the menus and entry points that open it can be built and checked.
+// The composer window: writes a new message, a reply, a forward or a draft, with its
+// sending account, recipients, subject, body and attachments, and hands the finished
+// message to the account's mail service (sent or saved as a draft, also while offline).
+
+#include "MailWidget/ComposerHelper.h"
+#include "MailWidget/MailChanges.h"
+#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
-#include "Mail/MIME.h"
+#include "Mail/MailEncryptionInfo.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -14,101 +18,217 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
+#include <memory>
+
+class AttachmentsContainerWidget;
+class ErrorMessageWidget;
+class PeerListSelectorWidget;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QShortcut;
+class QTimer;
+class QToolButton;
+class RichTextEdit;
+
+class WarningOutsideAddressDomainWidget;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// The widgets of the composer window, by their object names.
+class Ui_MailWriterWidget
+{
+public:
+    void setupUi(QDialog* window);
+    void retranslateUi(QDialog* window);
+
+    QFrame* toolbar = nullptr;
+    QToolButton* toolButtonSend = nullptr;
+    QToolButton* toolButtonSave = nullptr;
+    QToolButton* toolButtonAttachments = nullptr;
+    QToolButton* toolButtonIncludeAttachments = nullptr;
+    QToolButton* toolButtonEncryption = nullptr;
+    QToolButton* toolButtonNotification = nullptr;
+    QToolButton* toolButtonAttention = nullptr;
+    QLabel* labelSendingAnimation = nullptr;
+    QFrame* frameFrom = nullptr;
+    QLabel* labelFrom = nullptr;
+    QComboBox* comboBoxFrom = nullptr;
+    QFrame* frameTo = nullptr;
+    QLabel* labelTo = nullptr;
+    PeerListSelectorWidget* addressTo = nullptr;
+    QToolButton* toolButtonAdditionalTo = nullptr;
+    QFrame* frameCC = nullptr;
+    QLabel* labelCc = nullptr;
+    PeerListSelectorWidget* addressCc = nullptr;
+    QFrame* frameBCC = nullptr;
+    QLabel* labelBcc = nullptr;
+    PeerListSelectorWidget* addressBcc = nullptr;
+    QFrame* frameSubject = nullptr;
+    QLabel* labelSubject = nullptr;
+    QLineEdit* lineEditSubject = nullptr;
+    WarningOutsideAddressDomainWidget* warningWidget = nullptr;
+    ErrorMessageWidget* errorWidget = nullptr;
+    RichTextEdit* richTextEdit = nullptr;
+};
+
 class MailWriterWidget : public QDialog
 {
     Q_OBJECT
 
 public:
+    /// What the window was opened for.
     enum class Mode { None, New, Draft, Reply, ReplyAll, Forward, ForwardInline };
 
-    /// A new composer window, top level when @p parent is null; not yet shown. It joins the
-    /// program's composer controller.
+    /// A new composer window bound to the current account, top level when @p parent is null; not yet shown.
     static MailWriterWidget* createMailWriterWidget(QWidget* parent);
-    /// The windows created so far that still exist (the composer controller's list).
+    /// The composer windows that still exist, oldest first.
     static QList<MailWriterWidget*> openWidgets();
+    ~MailWriterWidget() override;
 
-    /// Each replaces the field's entries; an empty list leaves the field as it is.
+    /// Selects the default identity of @p agent in the From box; false (and a warning) when it is not listed.
+    bool setAgent(Kestrune::Environment::XIMSSAgent* agent);
+    Kestrune::Environment::XIMSSAgent* agent() const { return _agent; }
+
+    // Composing modes.
+    void setNew(const QString& body);
+    void setReply(QSharedPointer<Kestrune::Mail::EMail> email);
+    void setReplyAll(QSharedPointer<Kestrune::Mail::EMail> email);
+    void setForward(const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails);
+    void setForwardInline(QSharedPointer<Kestrune::Mail::EMail> email);
+    void setDraft(QSharedPointer<Kestrune::Mail::EMail> draft);
+    void setFiles(const QString& folder, long long uid, const Kestrune::Mail::MimeCollection& parts);
+    void setAddressTo(const QString& address);
+    void setAddressTo(const Kestrune::Mail::Address& address);
+    void setAddressTo(const Kestrune::Mail::AddressCollection& addresses);
+    /// Each replaces the field's addresses; an empty list leaves the field as it is.
     void appendTo(const QStringList& addresses);
     void appendCc(const QStringList& addresses);
     void appendBcc(const QStringList& addresses);
-    void setSubject(const QString& subject) { m_subject = subject; }
-    /// Starts a new message with @p body as its HTML.
-    void setNew(const QString& body)
-    {
-        m_mode = Mode::New;
-        m_body = body;
-    }
-    void setDraft(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::Draft, { email }); }
-    void setReply(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::Reply, { email }); }
-    void setReplyAll(QSharedPointer<Kestrune::Mail::EMail> email) { setSources(Mode::ReplyAll, { email }); }
-    void setForward(const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails) { setSources(Mode::Forward, emails); }
-    void setForwardInline(QSharedPointer<Kestrune::Mail::EMail> email)
-    {
-        setSources(Mode::ForwardInline, { email });
-        if (email)
-            m_subject = QStringLiteral("Fwd: %1").arg(email->getSubject());
-    }
-    void setRecallMessageId(const QString& messageId) { m_recallMessageId = messageId; }
-    void setAddressTo(const Kestrune::Mail::AddressCollection& addresses) { m_addressTo = addresses; }
-    void addAttachments(const QStringList& paths) { m_attachments += paths; }
-    /// Parts of the message @p uid in @p mailbox to attach (copied from it on the server).
-    void setFiles(const QString& mailbox, qint64 uid, const Kestrune::Mail::MimeCollection& files)
-    {
-        m_filesMailbox = mailbox;
-        m_filesUid = uid;
-        m_files = files;
-    }
-    /// Whether the message has changes that are not saved.
-    bool hasChanged() const { return m_changed; }
-    /// Stand-in of the change record: what the editing would have set.
-    void setChanged(bool changed) { m_changed = changed; }
-    /// How often the message was saved as a draft.
-    int savedCount() const { return m_savedCount; }
+    void appendTo(const Kestrune::Mail::AddressCollection& addresses);
+    void appendCc(const Kestrune::Mail::AddressCollection& addresses);
+    void appendBcc(const Kestrune::Mail::AddressCollection& addresses);
+    void setSubject(const QString& subject);
+    QString getBody() const;
+    void setRecallMessageId(const QString& messageId) { _recallMessageId = messageId; }
+    QString recallMessageId() const { return _recallMessageId; }
+    /// Uploads local files as attachments.
+    void addAttachments(const QStringList& paths);
 
-    QStringList to() const { return m_to; }
-    QStringList cc() const { return m_cc; }
-    QStringList bcc() const { return m_bcc; }
-    QString subject() const { return m_subject; }
-    QString body() const { return m_body; }
-    QStringList attachments() const { return m_attachments; }
-    Mode mode() const { return m_mode; }
-    QList<QSharedPointer<Kestrune::Mail::EMail>> sources() const { return m_sources; }
-    QString recallMessageId() const { return m_recallMessageId; }
-    Kestrune::Mail::AddressCollection addressTo() const { return m_addressTo; }
-    QStringList appendedTo() const { return m_to; }
-    QString filesMailbox() const { return m_filesMailbox; }
-    qint64 filesUid() const { return m_filesUid; }
-    Kestrune::Mail::MimeCollection files() const { return m_files; }
+    // What the window holds now.
+    QStringList to() const;
+    QStringList cc() const;
+    QStringList bcc() const;
+    QString subject() const;
+    /// The body the window was opened with.
+    QString body() const { return _openedBody; }
+    /// The local files given to addAttachments().
+    QStringList attachments() const { return _attachmentPaths; }
+    Mode mode() const { return _mode; }
+    /// The messages the window was opened from (replied, forwarded or the draft).
+    QList<QSharedPointer<Kestrune::Mail::EMail>> sources() const { return _sources; }
+    Kestrune::Mail::AddressCollection addressTo() const;
+    QStringList appendedTo() const { return to(); }
+    QSharedPointer<Kestrune::Mail::EMail> currentEmail() const { return _email; }
+    const Ui_MailWriterWidget& form() const { return *ui; }
+    AttachmentsContainerWidget* attachmentsContainer() const { return _attachmentsContainer; }
+    ScheduledMailWriterWidget* scheduledMailWriterWidget() const { return _scheduledMailWriterWidget; }
+    bool isSignEnabled() const { return _sign; }
+    bool isEncryptEnabled() const { return _encrypt; }
+    bool isDeliveryNotificationEnabled() const { return _deliveryNotification; }
+    bool isReadNotificationEnabled() const { return _readNotification; }
+    QTimer* autoSaveTimer() const { return _autoSaveTimer; }
+
+    // Sending and saving.
+    QSharedPointer<Kestrune::Mail::EMail> performEmail();
+    bool doSendEmail(const MailEncryptionInfo& info);
+    bool doSaveEmail();
+    void checkError(QSharedPointer<Kestrune::Mail::EMail> email);
+    void checkError(const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails);
+    Kestrune::Mail::MailChangesInfo currentMailChangesInfo() const;
+    bool hasChanged();
+
+    // Options.
+    void applySignAndEncryptionSettings(Kestrune::Environment::XIMSSAgent* agent);
+    void applyNotificationSettings();
+    void enableScheduledDeliveryIfAvailable();
 
 public Q_SLOTS:
-    /// Saves the message as a draft.
-    void save()
-    {
-        ++m_savedCount;
-        m_changed = false;
-    }
+    void onSendClicked();
+    void onSaveClicked();
+    void onAutoSaveTimeout();
+    void onAutoSavePeriodChanged(int seconds);
+    void onAboutToQuit();
+    void save();
+    void checkEmpty();
+    void onAdditionalToToggled(bool checked);
+    void insertSignature();
+    void showForeignDomainBannerIfNeeded();
+    void insertImage(const QString& path);
+    void pasteImage(const QByteArray& data);
+    void pasteFile(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private Q_SLOTS:
+    void onAgentChanged();
+    void onAgentRemoved(const QString& name);
+    void onToolButtonIncludeAttachmentsClicked();
+    void updateAttachmentArea();
 
 private:
     explicit MailWriterWidget(QWidget* parent);
-    void setSources(Mode mode, const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails)
-    {
-        m_mode = mode;
-        m_sources = emails;
-    }
 
-    Mode m_mode = Mode::None;
-    QList<QSharedPointer<Kestrune::Mail::EMail>> m_sources;
-    QString m_recallMessageId;
-    Kestrune::Mail::AddressCollection m_addressTo;
-    QStringList m_to;
-    QStringList m_cc;
-    QStringList m_bcc;
-    QString m_subject;
-    QString m_body;
-    QStringList m_attachments;
-    QString m_filesMailbox;
-    qint64 m_filesUid = 0;
-    Kestrune::Mail::MimeCollection m_files;
-    bool m_changed = false;
-    int m_savedCount = 0;
+    void fillFromBox();
+    void clearConnections();
+    void disableGui();
+    void enableGui();
+    void changeTabOrderForAdditionalAddresses(bool show);
+    void initButtonIcons();
+    void setContextMenuForAttachments();
+    void setContextMenuForSecurity();
+    void setContextMenuForNotification();
+    void updateNotificationButton();
+    void connectAutoSave();
+    void setSources(Mode mode, const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails);
+    void recordBaseline();
+    bool checkScheduledTime();
+    QString replyHeader(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
+
+    std::unique_ptr<Ui_MailWriterWidget> ui;
+    ComposerHelper _composerHelper;
+    AttachmentsContainerWidget* _attachmentsContainer = nullptr;
+    QPointer<ScheduledMailWriterWidget> _scheduledMailWriterWidget;
+    QShortcut* _closeShortcut = nullptr;
+    QTimer* _autoSaveTimer = nullptr;
+    QMenu* _securityMenu = nullptr;
+    QMenu* _notificationMenu = nullptr;
+    QMenu* _sendMenu = nullptr;
+    Kestrune::Environment::XIMSSAgent* _agent = nullptr;
+    QList<QMetaObject::Connection> _agentConnections;
+    QSharedPointer<Kestrune::Mail::EMail> _email;
+    QSharedPointer<Kestrune::Mail::EMail> _replyEmail;
+    QList<QSharedPointer<Kestrune::Mail::EMail>> _forwardEmails;
+    Kestrune::Mail::MailChanges _mailChanges;
+    QString _recallMessageId;
+    bool _deliveryNotification = false;
+    bool _readNotification = false;
+    bool _encrypt = false;
+    bool _sign = false;
+    bool _askOnClose = true;
+    bool _autoSaved = false;
+
+    Mode _mode = Mode::None;
+    QList<QSharedPointer<Kestrune::Mail::EMail>> _sources;
+    QString _openedBody;
+    QStringList _attachmentPaths;
 };

@@ -24,9 +24,11 @@
 #include "Utils/ThemeManager.h"
 
 #include <LibUi/ColorPalette.h>
+#include <QtWidgets/QApplication>
 #include <QtCore/QMetaMethod>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 
@@ -251,6 +253,14 @@ void tst_Startup::secondStartHandsOverItsArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, parsed);
+
+    // A handed-over file that does not exist is refused with a warning box: close it.
+    QTimer dismiss;
+    connect(&dismiss, &QTimer::timeout, []() {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    dismiss.start(50);
 
     Startup startup(m_application);
     startup.listenForSecondStarts();

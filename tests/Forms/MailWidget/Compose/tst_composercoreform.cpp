@@ -9,6 +9,7 @@
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QLineEdit>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
@@ -43,8 +44,11 @@ private Q_SLOTS:
 
         // At exit two changed windows make one question, parented to the main window.
         MailWriterWidget* second = MailWriterWidget::createMailWriterWidget(nullptr);
-        composed->setChanged(true);
-        second->setChanged(true);
+        for (MailWriterWidget* changed : { composed, second }) {
+            auto* subject = changed->form().lineEditSubject;
+            QVERIFY(subject);
+            subject->setText(subject->text() + QStringLiteral(" (edited)"));
+        }
         QString title;
         QWidget* boxParent = nullptr;
         QTimer::singleShot(50, [&]() {

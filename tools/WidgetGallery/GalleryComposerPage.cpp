@@ -1,0 +1,65 @@
+#include "GalleryComposerPage.h"
+
+#include "GalleryPage.h"
+
+#include "Mail/EMail.h"
+#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+
+using namespace Kestrune::Mail;
+
+namespace {
+
+QSharedPointer<EMail> sample(const QString& subject)
+{
+    auto email = QSharedPointer<EMail>::create();
+    email->setSubject(subject);
+    email->setFrom(QStringLiteral("bob@example.test"), QStringLiteral("Bob Stone"));
+    email->setTo(AddressCollection { Address::create(QStringLiteral("alice@example.test"), QStringLiteral("Alice")) });
+    email->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    email->setSize(18432);
+    email->appendMime(MIME::asData(MimeType::Text, MimeSubtype::Html,
+        "<p>Hello Alice,</p><p>can you send the <b>quarterly numbers</b> before Friday?</p><p>Bob</p>",
+        QStringLiteral("utf-8")));
+    return email;
+}
+
+/// A composer window shown inside the page rather than as a window of its own.
+MailWriterWidget* embedded(QWidget* parent)
+{
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(parent);
+    writer->setWindowFlags(Qt::Widget);
+    writer->setAttribute(Qt::WA_DeleteOnClose, false);
+    writer->form().comboBoxFrom->addItem(QStringLiteral("Alice Example <alice@example.test>"));
+    writer->setMinimumSize(520, 560);
+    return writer;
+}
+
+} // namespace
+
+GalleryComposerPage::GalleryComposerPage(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* grid = new QGridLayout(this);
+
+    MailWriterWidget* fresh = embedded(this);
+    fresh->setNew(QString());
+    fresh->appendTo(QStringList { QStringLiteral("Bob Stone <bob@example.test>") });
+    fresh->setSubject(QStringLiteral("Plans for Monday"));
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("New message"), fresh), 0, 0);
+
+    MailWriterWidget* reply = embedded(this);
+    reply->setAddressTo(QStringLiteral("Bob Stone <bob@example.test>"));
+    reply->setReply(sample(QStringLiteral("Quarterly numbers")));
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("Reply with quote"), reply), 0, 1);
+
+    MailWriterWidget* files = embedded(this);
+    files->setForward(
+        { sample(QStringLiteral("Quarterly numbers")), sample(QStringLiteral("Budget <draft> & notes")) });
+    files->appendTo(QStringList { QStringLiteral("carol@example.test"), QStringLiteral("dave@other.example") });
+    files->appendCc(QStringList { QStringLiteral("Erin <erin@example.test>") });
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("With attachments"), files), 0, 2);
+}
