@@ -69,6 +69,31 @@ void answerNextBox(QObject* context, BoxAnswer* answer, QMessageBox::StandardBut
     });
 }
 
+/// Closes every modal box while it lives: a handed-over .eml file that does not exist is
+/// refused with a warning box inside the running instance.
+class ModalBoxCloser
+{
+public:
+    ModalBoxCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        m_timer.start(50);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+/// True once @p process has ended. A modal box's event loop may already have seen the end,
+/// and waitForFinished() answers false for a process that is no longer running.
+bool hasEnded(QProcess& process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(10000);
+}
+
 bool seedAccounts(const QString& folder, const QStringList& userNames)
 {
     AgentManager* manager = AgentManager::instance();
@@ -254,13 +279,7 @@ void tst_Startup::secondStartHandsOverItsArguments()
     QFETCH(QStringList, arguments);
     QFETCH(bool, parsed);
 
-    // A handed-over file that does not exist is refused with a warning box: close it.
-    QTimer dismiss;
-    connect(&dismiss, &QTimer::timeout, []() {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            box->reject();
-    });
-    dismiss.start(50);
+    ModalBoxCloser closer;
 
     Startup startup(m_application);
     startup.listenForSecondStarts();
@@ -276,7 +295,7 @@ void tst_Startup::secondStartHandsOverItsArguments()
     second.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(second.waitForStarted());
     QVERIFY(forwarded.wait(10000));
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(hasEnded(second));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
@@ -354,9 +373,10 @@ void tst_Startup::forwardedLinksActOnTheMainWindow()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(secondStartVariable, QStringLiteral("1"));
     second.setProcessEnvironment(environment);
+    ModalBoxCloser closer;
     second.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(forwarded.wait(10000));
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(hasEnded(second));
     QVERIFY(forwarded.at(0).at(1).toBool());
 
     QWidget* expected = page == QLatin1String("mail") ? static_cast<QWidget*>(window->getMailWidget())

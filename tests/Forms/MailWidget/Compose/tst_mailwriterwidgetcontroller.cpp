@@ -272,7 +272,10 @@ private Q_SLOTS:
         QFETCH(int, parts);
         MimeCollection files;
         for (int i = 0; i < parts; ++i) {
-            files << MIME::asData(MimeType::Application, MimeSubtype::OctetStream, QByteArray(10 + i, 'x'), QString());
+            // Attachments of the stored message 42 in INBOX, as a caller that forwards its files hands them.
+            const QByteArray value(10 + i, 'x');
+            files << MIME::asData(MimeType::Application, MimeSubtype::OctetStream, value, QString(), value.size(),
+                QStringLiteral("attachment"), QStringLiteral("file%1.bin").arg(i));
         }
         const auto composer = QSharedPointer<EmailComposeSdkImplementation>::create();
         EmailComposeSdk::Register(composer);
@@ -289,9 +292,6 @@ private Q_SLOTS:
         QCOMPARE(writer->subject(), QStringLiteral("Minutes"));
         QCOMPARE(writer->body(), QStringLiteral("<p>See below.</p>"));
         QCOMPARE(writer->addressTo(), to);
-        if (parts > 0)
-            QSKIP("The composer attaches stored parts only when they come from a server folder it can read; "
-                  "this fixture's parts are bare data parts");
         const auto copies = writer->attachmentsContainer()->copyMimeAttachments();
         QCOMPARE(copies.size(), files.size());
         for (const auto& copy : copies) {

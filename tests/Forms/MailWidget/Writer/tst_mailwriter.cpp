@@ -476,8 +476,8 @@ private Q_SLOTS:
         writer->setSubject(QStringLiteral("Later"));
         ScheduledMailWriterWidget* picker = writer->scheduledMailWriterWidget();
         QVERIFY(picker);
-        QSKIP("The real picker keeps its fields inside the allowed range, so a past moment cannot be typed "
-              "into it any more; this case must drive the time check at send through the picker's own API");
+        // The composer stayed open for two hours: the moment picked then has passed by now.
+        picker->startAt(QDateTime::currentDateTime().addSecs(-7200));
         const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
         picker->findChild<QDateEdit*>(QStringLiteral("dateEdit"))->setDate(past.date());
         picker->findChild<QTimeEdit*>(QStringLiteral("timeEdit"))->setTime(past.time());
