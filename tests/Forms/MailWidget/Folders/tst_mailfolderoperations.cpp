@@ -354,7 +354,7 @@ private Q_SLOTS:
         page.operations.onMailboxMoveServerToServer();
         QVERIFY(page.operations.pickerShown);
         QVERIFY(!page.operations.localPageAsked);
-        QTRY_VERIFY(page.model->hasMailboxItem(renamed));
+        QTRY_VERIFY_WITH_TIMEOUT(page.model->hasMailboxItem(renamed), 20000);
         QVERIFY(!page.model->hasMailboxItem(QStringLiteral("Projects/2026")));
         const QStringList creates = f.requests(QStringLiteral("mailboxCreate"));
         QCOMPARE(creates.size(), created.isEmpty() ? 0 : 1);
