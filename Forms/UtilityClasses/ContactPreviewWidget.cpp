@@ -498,8 +498,14 @@ void ContactPreviewWidget::onPeersSelected(QList<QSharedPointer<Peer>> peers)
     target->setEmailsList(before);
 }
 
-void ContactPreviewWidget::trusted(LibUi::ButtonMain* clicked, LibUi::ButtonMain* other)
+void ContactPreviewWidget::trust(
+    void (TrustedAddresses::*add)(const QString&), LibUi::ButtonMain* clicked, LibUi::ButtonMain* other)
 {
+    const QSharedPointer<AgentSettings> settings = m_agent ? m_agent->settings() : nullptr;
+    LIB_ASSERT(settings != nullptr, "The account has settings");
+    if (!settings)
+        return;
+    (settings->trustedAddresses().*add)(m_contact->getPeer());
     clicked->setFontAwesomeIcon(GlyphCheck);
     clicked->setText(tr("Trusted"));
     other->setEnabled(false);
@@ -508,22 +514,12 @@ void ContactPreviewWidget::trusted(LibUi::ButtonMain* clicked, LibUi::ButtonMain
 
 void ContactPreviewWidget::onTrustAddressClicked()
 {
-    const QSharedPointer<AgentSettings> settings = m_agent ? m_agent->settings() : nullptr;
-    LIB_ASSERT(settings != nullptr, "The account has settings");
-    if (!settings)
-        return;
-    settings->trustedAddresses().trustAddress(m_contact->getPeer());
-    trusted(ui->btnTrustAddress, ui->btnTrustDomain);
+    trust(&TrustedAddresses::trustAddress, ui->btnTrustAddress, ui->btnTrustDomain);
 }
 
 void ContactPreviewWidget::onTrustDomainClicked()
 {
-    const QSharedPointer<AgentSettings> settings = m_agent ? m_agent->settings() : nullptr;
-    LIB_ASSERT(settings != nullptr, "The account has settings");
-    if (!settings)
-        return;
-    settings->trustedAddresses().trustDomain(m_contact->getPeer());
-    trusted(ui->btnTrustDomain, ui->btnTrustAddress);
+    trust(&TrustedAddresses::trustDomain, ui->btnTrustDomain, ui->btnTrustAddress);
 }
 
 void ContactPreviewWidget::paintEvent(QPaintEvent*)

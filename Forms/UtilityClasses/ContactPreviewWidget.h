@@ -17,6 +17,7 @@ class ButtonMain;
 class ElidedLabel;
 class Peer;
 class QFontIconButton;
+class TrustedAddresses;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -114,7 +115,8 @@ private Q_SLOTS:
 private:
     void buildDetails();
     void makeAccountCurrent();
-    void trusted(LibUi::ButtonMain* clicked, LibUi::ButtonMain* other);
+    /// Adds the contact's peer through @p add, then marks @p clicked done and turns @p other off.
+    void trust(void (TrustedAddresses::*add)(const QString&), LibUi::ButtonMain* clicked, LibUi::ButtonMain* other);
 
     std::unique_ptr<Ui_ContactPreviewWidget> ui;
     Kestrune::Environment::XIMSSAgent* m_agent;

@@ -65,6 +65,13 @@ public:
         info->setUserName(QStringLiteral("alice@example.test"));
         agent = std::make_unique<XIMSSAgent>(accounts->db, info);
         agent->initializeAccountData(info);
+        return signIn(prepare);
+    }
+
+    /// With the agent made: opens the mail database, gives the server the special folders'
+    /// preferences, runs @p prepare on its state, signs in and waits for the folders.
+    bool signIn(const std::function<void(XimssTest::ServerState&)>& prepare = {})
+    {
         manager = agent->getPlugin<MailManager>();
         if (!manager) {
             return false;

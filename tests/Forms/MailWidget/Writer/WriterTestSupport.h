@@ -43,41 +43,7 @@ public:
         if (AgentManager::instance()->getCurrentAgent() != agent.get()) {
             return false;
         }
-        manager = agent->getPlugin<MailManager>();
-        if (!manager) {
-            return false;
-        }
-        mail = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mail-test"));
-        mail.setDatabaseName(dir.filePath(QStringLiteral("mail.db")));
-        if (!mail.open() || !MailDbProvider(mail).prepare() || !MailOfflineChangesDbProvider(mail).prepare()) {
-            return false;
-        }
-        manager->setDbEngine(mail);
-        server.server.withState([](XimssTest::ServerState& state) {
-            for (const auto& pref : { qMakePair(QStringLiteral("SentBox"), QStringLiteral("Sent")),
-                     qMakePair(QStringLiteral("DraftsBox"), QStringLiteral("Drafts")),
-                     qMakePair(QStringLiteral("TrashBox"), QStringLiteral("Trash")),
-                     qMakePair(QStringLiteral("JunkBox"), QStringLiteral("Junk")) }) {
-                state.defaultPrefs.insert(pref.first, XimssTest::XmlElement(pref.first).setText(pref.second));
-            }
-        });
-        agent->prepareState();
-        if (!QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
-            || !QTest::qWaitFor(
-                [this]() { return manager->getSettings()->getTrashboxName() == QLatin1String("Trash"); }, 10000)) {
-            return false;
-        }
-        return QTest::qWaitFor(
-            [this]() {
-                for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
-                    const auto folder = manager->getMailbox(name);
-                    if (!folder || folder->getState() != Mailbox::Loaded) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            10000);
+        return signIn();
     }
 
     /// Empties alice's and bob's mailboxes, the local tables and the request log.
