@@ -190,6 +190,9 @@ private:
 
     void fillFromBox();
     void clearConnections();
+    /// Asks about attachments that failed and refuses while files still upload; false stops
+    /// the send or save.
+    bool attachmentsReady();
     void disableGui();
     void enableGui();
     void changeTabOrderForAdditionalAddresses(bool show);

@@ -68,20 +68,28 @@ MailManager* mailManagerOf(Kestrune::Environment::XIMSSAgent* agent)
     return agent ? agent->getPlugin<MailManager>() : nullptr;
 }
 
-void MailWriterWidget::onSendClicked()
+bool MailWriterWidget::attachmentsReady()
 {
     if (_attachmentsContainer->hasErrors()) {
         if (StyledMessageBox::question(this, tr("Attachment errors"),
                 tr("Some attachments were attached with an error. Remove it?"), QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::Yes)
             != QMessageBox::Yes) {
-            return;
+            return false;
         }
         _attachmentsContainer->removeAllErrors();
     }
     if (_attachmentsContainer->isLoading()) {
         StyledMessageBox::warning(this, tr("Ongoing file upload"),
             tr("Some files are yet to upload. Please wait until they're finished uploading and try again."));
+        return false;
+    }
+    return true;
+}
+
+void MailWriterWidget::onSendClicked()
+{
+    if (!attachmentsReady()) {
         return;
     }
     if (!ui->addressTo->hasAddresses() && !ui->addressCc->hasAddresses() && !ui->addressBcc->hasAddresses()) {
@@ -411,18 +419,7 @@ void MailWriterWidget::save()
         }
         qInfo() << "Save from user input!";
     }
-    if (_attachmentsContainer->hasErrors()) {
-        if (StyledMessageBox::question(this, tr("Attachment errors"),
-                tr("Some attachments were attached with an error. Remove it?"), QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::Yes)
-            != QMessageBox::Yes) {
-            return;
-        }
-        _attachmentsContainer->removeAllErrors();
-    }
-    if (_attachmentsContainer->isLoading()) {
-        StyledMessageBox::warning(this, tr("Ongoing file upload"),
-            tr("Some files are yet to upload. Please wait until they're finished uploading and try again."));
+    if (!attachmentsReady()) {
         return;
     }
     disableGui();
