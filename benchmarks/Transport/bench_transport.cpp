@@ -161,10 +161,10 @@ public:
         tick.stop();
         worker->cancel();
         worker->wait();
-        delete worker;
         TransactionManager* m = manager;
         QMetaObject::invokeMethod(
             manager, [m]() { delete m; }, Qt::BlockingQueuedConnection);
+        delete worker;
         thread.quit();
         thread.wait();
     }

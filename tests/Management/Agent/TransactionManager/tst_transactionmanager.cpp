@@ -49,10 +49,12 @@ public:
     ~ManagerRig()
     {
         tick.stop();
+        // The manager may hand the worker jobs until it is gone: the worker is cancelled first
+        // (it drops them) and deleted last.
         worker->cancel();
         worker->wait();
-        delete worker;
         QMetaObject::invokeMethod(manager, [this]() { delete manager; }, Qt::BlockingQueuedConnection);
+        delete worker;
         thread.quit();
         thread.wait();
     }

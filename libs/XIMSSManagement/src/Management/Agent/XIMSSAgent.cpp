@@ -123,10 +123,14 @@ XIMSSAgent::~XIMSSAgent()
         m_connectionManager->stop();
         delete m_connectionManager;
     }
-    // No job may run once the objects it reaches are gone: the worker ends first.
-    delete m_worker;
+    // No job may run once the objects it reaches are gone: the worker ends first. It is
+    // deleted only after the transaction manager, which may still hand it jobs from its own
+    // thread (a failing reply); a cancelled worker drops them.
+    m_worker->cancel();
+    m_worker->wait();
     QMetaObject::invokeMethod(
         m_transactionManager, [this]() { delete m_transactionManager; }, Qt::BlockingQueuedConnection);
+    delete m_worker;
     QMetaObject::invokeMethod(m_listener, [this]() { delete m_listener; }, Qt::BlockingQueuedConnection);
     m_managerThread.quit();
     m_listenerThread.quit();
