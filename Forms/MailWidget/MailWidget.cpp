@@ -40,6 +40,7 @@
 #include "Mail/MessageTag.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Settings/PrefSettingsManager.h"
+#include "Transactions/MessageStore.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailtoParser.h"
 #include "Utils/ThemeManager.h"
@@ -92,6 +93,8 @@ const QString kSortingSectionKey = QStringLiteral("MailWidget/tableViewEmails/so
 const QString kSortingOrderKey = QStringLiteral("MailWidget/tableViewEmails/sortingOrder");
 /// Below this page width the less important tool bar buttons fold into "More".
 constexpr int kToolbarFoldWidth = 1080;
+/// The distance of the page's hints from the corner of the reader pane.
+constexpr int kHintMargin = 8;
 
 LibFontAwesome::Glyph glyph(int codePoint)
 {
@@ -157,6 +160,9 @@ MailWidget::MailWidget(QWidget* parent)
     _hintFolderReader = new HintFolderReader(this);
     _hintFolderReader->hide();
     _hintFolderReader->show();
+    for (QWidget* watched : { static_cast<QWidget*>(_hintFolderReader), static_cast<QWidget*>(_hintDetailsSearch),
+             static_cast<QWidget*>(ui->stackedWidget) })
+        watched->installEventFilter(this);
 
     _openShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(_openShortcut, &QShortcut::activated, this, &MailWidget::onCurrentEmailOpen);
@@ -231,8 +237,12 @@ void MailWidget::applyThemeStyle()
     // Lines are the secondary text colour laid thinly over the page's surface.
     const QColor surface = theme->color(ColorName::BgLight);
     const QColor ink = theme->color(ColorName::TxtAltSecondary);
-    const QColor line((surface.red() * 85 + ink.red() * 15) / 100, (surface.green() * 85 + ink.green() * 15) / 100,
-        (surface.blue() * 85 + ink.blue() * 15) / 100);
+    const auto mix = [&surface, &ink](int percent) {
+        return QColor((surface.red() * (100 - percent) + ink.red() * percent) / 100,
+            (surface.green() * (100 - percent) + ink.green() * percent) / 100,
+            (surface.blue() * (100 - percent) + ink.blue() * percent) / 100);
+    };
+    const QColor line = mix(15);
     // The panes take the theme's surfaces so that the theme's text colours stay readable.
     setStyleSheet(QStringLiteral(
         "QFrame#toolbar { background: %1; border: none; border-bottom: 1px solid %5; }"
@@ -247,9 +257,11 @@ void MailWidget::applyThemeStyle()
         "QStackedWidget#stackedWidget, MailViewForm, HotkeysInfoWidget { background: %1; color: %3; }"
         "QLabel#labelLoadedMails, QLabel#lblFreeSpace, QToolButton#btnSortField { color: %4; }"
         "MessageTagsFilterWidget QToolButton#toolButtonTags { background: transparent; border: none; color: %3; }"
+        // The hints float over the reader pane: they need a surface and an edge of their own.
+        "HintWidget QFrame#frame { background: %1; border: 1px solid %6; border-radius: 8px; }"
         "QSplitter#splitter::handle, QSplitter#splitter_2::handle { background: %5; }")
                       .arg(css(surface), css(theme->color(ColorName::BgMedium)), css(theme->color(ColorName::TxtMain)),
-                          css(ink), css(line)));
+                          css(ink), css(line), css(mix(35))));
 }
 
 void MailWidget::init_MailboxView()
@@ -565,8 +577,38 @@ void MailWidget::connectAgent()
     using EmailPtr = QSharedPointer<EMail>;
     using EmailList = QVector<EmailPtr>;
 
+    // The storage usage is answered on the transaction thread: the value crosses threads.
+    qRegisterMetaType<MessageStore>("MessageStore");
+    c.push_back(connect(manager, &MailManager::freeSpaceRequestStarted, this,
+        [this] { ui->lblFreeSpace->setText(tr("Calculating available storage space...")); }));
     c.push_back(connect(
         manager, &MailManager::requestedFreeSpace, _mailboxOperations, &MailboxOperations::onRequestedFreeSpace));
+    // A page bound while the account was still signing in asks again once it is signed in,
+    // so that the quota line does not stay on its first text.
+    c.push_back(connect(agent, &Kestrune::Environment::XIMSSAgent::authorized, manager,
+        qOverload<>(&MailManager::freeSpaceRequest), Qt::QueuedConnection));
+    // Once every folder is loaded, every later change of the store asks for the usage again.
+    // Sender and receiver are the manager, so these connections end with it.
+    const auto followStoreChanges = [manager] {
+        const auto folders = manager->mailboxes();
+        if (folders.isEmpty() || manager->isReadingFolders())
+            return;
+        for (const auto& folder : folders)
+            if (!folder || folder->getState() != Mailbox::Loaded)
+                return;
+        connect(manager, &MailManager::emailAdded, manager, qOverload<EmailPtr>(&MailManager::freeSpaceRequest),
+            Qt::UniqueConnection);
+        connect(manager, &MailManager::emailListAdded, manager, qOverload<EmailList>(&MailManager::freeSpaceRequest),
+            Qt::UniqueConnection);
+        connect(manager, &MailManager::emailRemoved, manager, qOverload<EmailPtr>(&MailManager::freeSpaceRequest),
+            Qt::UniqueConnection);
+    };
+    c.push_back(
+        connect(manager, &FolderManager::finishedReadingMailboxes, manager, followStoreChanges, Qt::DirectConnection));
+    c.push_back(connect(
+        manager, &FolderManager::finishedReadingMailbox, manager,
+        [followStoreChanges](const QString&) { followStoreChanges(); }, Qt::DirectConnection));
+    followStoreChanges();
     c.push_back(connect(_mailboxModel, &MailboxItemModel::dropedEmails, this,
         [this](QList<EmailPtr> emails, const QString& target) { _emailMenu->moveOrCopyEmails(emails, target, true); }));
     c.push_back(
@@ -848,10 +890,7 @@ void MailWidget::resizeEvent(QResizeEvent* event)
 {
     ModuleWidget::resizeEvent(event);
     const QSize size = event->size();
-    for (QWidget* hint : { static_cast<QWidget*>(_hintFolderReader), static_cast<QWidget*>(_hintDetailsSearch) }) {
-        if (hint)
-            hint->move(size.width() - 8 - hint->width(), size.height() - 8 - hint->height());
-    }
+    placeHints(QRect(QPoint(0, 0), size));
     if (!_emailMenu || !_moreMenu)
         return;
     const int spacing = ui->gridLayout->horizontalSpacing();
@@ -911,6 +950,34 @@ void MailWidget::clearCurrentEmail()
     onEmailCurrentRowChanged(QModelIndex(), QModelIndex());
 }
 
+void MailWidget::placeHints(const QRect& pageRect)
+{
+    if (!ui || !_hintFolderReader || !_hintDetailsSearch)
+        return;
+    // The hints sit in the bottom right corner of the reader pane, which is the page's own
+    // corner unless another module's pane is shown beside it; without a reader pane (the
+    // list layout) they take the page's corner.
+    const QRect page = pageRect.isValid() ? pageRect : rect();
+    QPoint corner = page.bottomRight() + QPoint(1, 1);
+    const bool readerShown = ui->stackedWidget->isVisibleTo(this) && ui->stackedWidget->width() > 0;
+    if (readerShown)
+        corner = ui->stackedWidget->mapTo(this, ui->stackedWidget->rect().bottomRight()) + QPoint(1, 1);
+    int reserved = 0;
+    for (QWidget* hint : { static_cast<QWidget*>(_hintFolderReader), static_cast<QWidget*>(_hintDetailsSearch) }) {
+        hint->move(corner.x() - kHintMargin - hint->width(), corner.y() - kHintMargin - hint->height());
+        if (!hint->isHidden()) {
+            hint->raise();
+            reserved = std::max(reserved, hint->height() + 2 * kHintMargin);
+        }
+    }
+    // The shown hint gets a strip of its own at the bottom of the reader pane, so that the
+    // hot-key list and the message above it are never drawn under the hint.
+    if (!readerShown)
+        reserved = 0;
+    if (ui->stackedWidget->contentsMargins().bottom() != reserved)
+        ui->stackedWidget->setContentsMargins(0, 0, 0, reserved);
+}
+
 bool MailWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (ui && watched == ui->searchWidget->getLineEdit()) {
@@ -926,6 +993,19 @@ bool MailWidget::eventFilter(QObject* watched, QEvent* event)
     }
     if (!ui)
         return QObject::eventFilter(watched, event);
+    if (watched == ui->stackedWidget || watched == _hintFolderReader || watched == _hintDetailsSearch) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize:
+        case QEvent::Move:
+            placeHints();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const bool isView = watched == ui->listViewEmails || watched == ui->tableViewEmails;
     if (isView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

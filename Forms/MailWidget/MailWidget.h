@@ -137,6 +137,8 @@ private:
     void showSendersOrRecipients(bool senders);
     void clearCurrentEmail();
     void applyThemeStyle();
+    /// Puts the hints into the reader pane's corner and keeps a strip of the pane free for them.
+    void placeHints(const QRect& pageRect = QRect());
     void toggleMoreAction(QAction* action, QWidget* button, QAction* before, bool fold);
 
     Ui_MailWidget* ui = nullptr;

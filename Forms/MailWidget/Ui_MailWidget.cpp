@@ -137,14 +137,18 @@ void Ui_MailWidget::setupUi(QWidget* page)
     lblFreeSpace = named<QLabel>(frameFolderToolbar, "lblFreeSpace");
     lblFreeSpace->setMinimumHeight(24);
     lblFreeSpace->setTextFormat(Qt::PlainText);
+    // The quota text takes the room up to the extra button and wraps rather than being cut
+    // when the folder pane is narrow.
+    lblFreeSpace->setWordWrap(true);
+    lblFreeSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     btnExtra = named<QFontIconButton>(frameFolderToolbar, "btnExtra");
     btnExtra->setFixedSize(20, 20);
     btnExtra->setPopupMode(QToolButton::InstantPopup);
     btnExtra->setAutoRaise(true);
     folderToolbarLayout->addWidget(toolButtonHolidayGift);
     folderToolbarLayout->addWidget(lblStorageIcon);
-    folderToolbarLayout->addWidget(lblFreeSpace);
-    folderToolbarLayout->addStretch(1);
+    folderToolbarLayout->addWidget(lblFreeSpace, 1);
+    folderToolbarLayout->addStretch(0);
     folderToolbarLayout->addWidget(btnExtra);
     mailboxesLayout->addWidget(messageTagsWidget);
     mailboxesLayout->addWidget(treeViewFolders, 1);

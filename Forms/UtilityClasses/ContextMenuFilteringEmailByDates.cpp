@@ -9,6 +9,10 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSpinBox>
+
+#include <algorithm>
 
 class Ui_ContextMenuFilteringEmailByDates
 {
@@ -96,6 +100,26 @@ QCalendarWidgetExt* makeCalendar()
     return calendar;
 }
 
+/// Makes the field wide enough for every date of the locale's format: the widest month
+/// name with a two-digit day and a four-digit year, plus the field's frame and arrow.
+void fitToLocaleDates(QDateEdit* edit)
+{
+    const QFontMetrics metrics(edit->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QDate sample(2000, month, 28);
+        widest = std::max(widest, metrics.horizontalAdvance(edit->locale().toString(sample, edit->displayFormat())));
+    }
+    // The spin box's own frame, padding and drop-down arrow come on top of the text.
+    QStyleOptionSpinBox option;
+    option.initFrom(edit);
+    option.frame = true;
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp;
+    const QSize needed = edit->style()->sizeFromContents(
+        QStyle::CT_SpinBox, &option, QSize(widest + metrics.horizontalAdvance(QLatin1Char('0')), 0), edit);
+    edit->setMinimumWidth(std::max(needed.width(), widest + 40));
+}
+
 } // namespace
 
 ContextMenuFilteringEmailByDates::ContextMenuFilteringEmailByDates(const QDateTimeRange& range, QWidget* parent)
@@ -108,6 +132,8 @@ ContextMenuFilteringEmailByDates::ContextMenuFilteringEmailByDates(const QDateTi
     ui->dateEditBegin->setCalendarWidget(makeCalendar());
     ui->dateEditEnd->setCalendarPopup(true);
     ui->dateEditEnd->setCalendarWidget(makeCalendar());
+    fitToLocaleDates(ui->dateEditBegin);
+    fitToLocaleDates(ui->dateEditEnd);
 
     setDateEditDateBy(m_range);
     if (m_range.begin().isNull()) {

@@ -526,6 +526,7 @@ void MailboxOperations::onRequestedFreeSpace(const MessageStore& store)
     const QString limit = AppUtils::Text::bytesToHuman(store.limit());
     QString text;
     bool error = false;
+    bool marked = false;
     if (!store.hasLimit()) {
         text = tr("No storage limit data");
     } else if (available < 0) {
@@ -535,6 +536,7 @@ void MailboxOperations::onRequestedFreeSpace(const MessageStore& store)
         text = tr("Out of space: 0 %1 of %2").arg(tr("MB"), limit);
         error = true;
     } else if (double(store.limit()) * 0.1 >= double(available)) {
+        marked = true;
         text = tr("Available <span style='color: %1'>%2</span> of %3")
                    .arg(theme->colorString(ColorName::Error), AppUtils::Text::bytesToHuman(available), limit);
     } else {
@@ -542,6 +544,8 @@ void MailboxOperations::onRequestedFreeSpace(const MessageStore& store)
     }
     m_quotaIcon->setIcon(
         Glyph::HardDrive, theme->color(error ? ColorName::Error : ColorName::TxtAlt), LibFontAwesome::Style::Light);
+    // Only the low-space form marks its amount up; the texts are the program's own.
+    m_quotaText->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
     m_quotaText->setText(text);
     m_quotaText->setProperty("error", error);
     m_quotaText->style()->unpolish(m_quotaText);

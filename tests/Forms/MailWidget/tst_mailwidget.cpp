@@ -17,6 +17,7 @@
 #include "MessageTagLabel.h"
 #include "MessageTagsFilterWidget.h"
 #include "UtilityClasses/ElidedLabel.h"
+#include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"
 
@@ -24,6 +25,7 @@
 #include "Mail/MailTableModel.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MessageTag.h"
+#include "Utils/TextUtils.h"
 
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
@@ -682,51 +684,97 @@ private Q_SLOTS:
 
     /// Pictures of the page with a realistic mailbox, light and dark, into
     /// $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-mail-page.sh); skipped without it.
+    /// Per theme: a message shown ("<theme>-mail-page.png"), no message shown with the hot
+    /// keys and the hint ("<theme>-mail-page-empty.png") and a narrow page
+    /// ("<theme>-mail-page-narrow.png").
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        Fixture& f = *m_fixture;
+        f.server.server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->status.insert(QStringLiteral("messageStoreLimit"), 2LL * 1024 * 1024 * 1024);
+        });
+        f.manager->getSettings()->setCustomMessageTags({ Kestrune::Mail::MessageTag(QStringLiteral("$label1"),
+                                                             QColor(0xe5, 0x39, 0x35), QStringLiteral("Important")),
+            Kestrune::Mail::MessageTag(QStringLiteral("$label2"), QColor(0xfb, 0x8c, 0x00), QStringLiteral("Work")) });
         const QList<Message> mailbox {
             { "Nora Lindqvist", "nora@example.test", "Design review moved to Thursday",
-                "Hi Alice,\n\nthe design review moves to Thursday 14:00, room Aster.\n\nNora", {},
+                "Hi Alice,\n\nthe design review moves to Thursday 14:00, room Aster.\n\nNora", { "$label2" },
                 QDateTime(QDate(2026, 6, 5), QTime(9, 12), Qt::UTC) },
             { "Build Server", "ci@example.test", "Nightly build #1289 passed", "All 412 tests passed.", { "Seen" },
                 QDateTime(QDate(2026, 6, 5), QTime(3, 2), Qt::UTC) },
-            { "Tomas Berg", "tomas@example.test", "Invoice 2026-117 for May", "Please find the invoice attached.", {},
-                QDateTime(QDate(2026, 6, 4), QTime(16, 40), Qt::UTC) },
             { "Mia Chen", "mia@example.test", "Re: Offsite agenda", "Sounds good, I added the workshop slot.",
-                { "Seen" }, QDateTime(QDate(2026, 6, 4), QTime(11, 5), Qt::UTC) },
+                { "Seen", "Answered" }, QDateTime(QDate(2026, 6, 4), QTime(11, 5), Qt::UTC) },
             { "HR Team", "hr@example.test", "Summer schedule: please confirm your holidays",
-                "Please confirm your holidays by 15 June.", { "Seen" },
+                "Please confirm your holidays by 15 June.", { "Seen", "Flagged", "$label1" },
                 QDateTime(QDate(2026, 6, 3), QTime(10, 30), Qt::UTC) },
             { "Olle Karlsson", "olle@example.test", "Lunch on Friday?", "Thai place at noon?", { "Seen" },
                 QDateTime(QDate(2026, 6, 2), QTime(12, 0), Qt::UTC) },
-            { "Support", "support@example.test", "Ticket #5521 resolved", "Your ticket has been resolved.", { "Seen" },
-                QDateTime(QDate(2026, 6, 1), QTime(8, 45), Qt::UTC) },
+            { "Support", "support@example.test", "Ticket #5521 resolved", "Your ticket has been resolved.",
+                { "Seen", "Forwarded" }, QDateTime(QDate(2026, 6, 1), QTime(8, 45), Qt::UTC) },
             { "Eva Nilsson", "eva@example.test", "Photos from the conference", "Here is the link to the album.",
                 { "Seen" }, QDateTime(QDate(2026, 5, 29), QTime(18, 20), Qt::UTC) },
         };
         for (const Message& message : mailbox)
-            m_fixture->stored(message);
-        m_fixture->manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
+            f.stored(message);
+        // Two messages the plain fixture cannot make: one with attachments, one of high priority.
+        const auto deliver = [&f](const QByteArray& raw, const QStringList& flags, const QDateTime& date) {
+            const int uid
+                = f.server.server.deliverMessage(QStringLiteral("alice"), raw, flags, QStringLiteral("INBOX"), date);
+            return QTest::qWaitFor(
+                [&f, uid] {
+                    return !MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid).isNull();
+                },
+                10000);
+        };
+        QVERIFY(deliver(
+            QByteArrayLiteral("From: Tomas Berg <tomas@example.test>\r\nTo: Alice Example <alice@example.test>\r\n"
+                              "Subject: Invoice 2026-117 for May\r\nMessage-ID: <invoice@example.test>\r\n"
+                              "Date: Thu, 04 Jun 2026 16:40:00 +0000\r\nMIME-Version: 1.0\r\n"
+                              "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                              "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                              "Hello Alice,\r\nplease find the invoice and the time sheet attached.\r\nTomas\r\n"
+                              "--b1\r\nContent-Type: application/pdf; name=\"invoice-2026-117.pdf\"\r\n"
+                              "Content-Disposition: attachment; filename=\"invoice-2026-117.pdf\"\r\n"
+                              "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQKJcfsj6IKJSVFT0YK\r\n"
+                              "--b1\r\nContent-Type: text/csv; name=\"timesheet-may.csv\"\r\n"
+                              "Content-Disposition: attachment; filename=\"timesheet-may.csv\"\r\n\r\n"
+                              "day,hours\r\n1,8\r\n--b1--\r\n"),
+            {}, QDateTime(QDate(2026, 6, 4), QTime(16, 40), Qt::UTC)));
+        QVERIFY(deliver(QByteArrayLiteral("From: IT Operations <it@example.test>\r\nTo: Alice Example "
+                                          "<alice@example.test>\r\nSubject: Password expires tomorrow\r\n"
+                                          "Message-ID: <password@example.test>\r\nX-Priority: 1\r\n"
+                                          "Date: Fri, 05 Jun 2026 07:30:00 +0000\r\n\r\n"
+                                          "Please change your password before Saturday.\r\n"),
+            {}, QDateTime(QDate(2026, 6, 5), QTime(7, 30), Qt::UTC)));
+        f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
+
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            const QString prefix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
+            const auto save = [&](MailWidget& page, const QString& name) {
+                QTest::qWait(300);
+                QVERIFY(page.grab().save(QDir(folder).filePath(prefix + name)));
+            };
             setTheme(theme);
             MailWidget page;
             page.resize(1400, 860);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
+            // The tree fills from the mail service's folders: the picture waits for its inbox,
+            // the list of that inbox and the quota line.
+            QTRY_COMPARE_WITH_TIMEOUT(currentFolder(page), QStringLiteral("INBOX"), 10000);
             QVERIFY(settle(page));
+            QTRY_VERIFY_WITH_TIMEOUT(page.emailModel()->rowCount() >= 12, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                child<QLabel>(page, "lblFreeSpace")->text().startsWith(QLatin1String("Available")), 10000);
+            save(page, QStringLiteral("-mail-page-empty.png"));
             selectRow(page, 0);
-            QTest::qWait(300);
-            QVERIFY(page.grab().save(QDir(folder).filePath(
-                (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
-                + QStringLiteral("-mail-page.png"))));
+            save(page, QStringLiteral("-mail-page.png"));
             page.resize(1000, 700);
-            QTest::qWait(200);
-            QVERIFY(page.grab().save(QDir(folder).filePath(
-                (theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
-                + QStringLiteral("-mail-page-narrow.png"))));
+            save(page, QStringLiteral("-mail-page-narrow.png"));
         }
         setTheme(QStringLiteral("Light"));
     }
@@ -838,6 +886,116 @@ private Q_SLOTS:
         const QModelIndex now = page->emailSelectionModel()->currentIndex();
         QVERIFY(now.isValid());
         QVERIFY(page->emailSelectionModel()->isRowSelected(now.row(), QModelIndex()));
+    }
+
+    void theQuotaLineShowsTheServersMessageStoreAndFollowsChanges()
+    {
+        constexpr qint64 limit = 50 * 1024 * 1024;
+        m_fixture->server.server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))->status.insert(QStringLiteral("messageStoreLimit"), limit);
+        });
+        const auto used = [this] {
+            qint64 total = 0;
+            m_fixture->server.server.withState([&total](XimssTest::ServerState& state) {
+                total = state.findAccount(QStringLiteral("alice"))->mail.totalSize();
+            });
+            return total;
+        };
+        const auto expected = [&used] {
+            return QStringLiteral("Available %1 of %2")
+                .arg(AppUtils::Text::bytesToHuman(limit - used()), AppUtils::Text::bytesToHuman(limit));
+        };
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* label = child<QLabel>(*page, "lblFreeSpace");
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), expected(), 5000);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->property("error").toBool());
+
+        // Once the folders are loaded, a change of the store asks the server again.
+        const int asked = m_fixture->requestCount(QStringLiteral("readStatus"));
+        m_fixture->stored({ QStringLiteral("Erin"), QStringLiteral("erin@example.test"), QStringLiteral("Big file"),
+            QString(20000, QLatin1Char('x')), {} });
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->requestCount(QStringLiteral("readStatus")) > asked, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), expected(), 5000);
+
+        // At the folder pane's narrowest the whole text still has room: it wraps, it is not cut.
+        auto* splitter = child<QSplitter>(*page, "splitter");
+        splitter->setSizes({ 241, splitter->width() - 241 });
+        QTRY_COMPARE(child<QWidget>(*page, "frameMailboxes")->width(), 241);
+        label->setText(QStringLiteral("Calculating available storage space..."));
+        QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->width() >= label->minimumSizeHint().width());
+    }
+
+    void theHintHasAPlaceOfItsOwnInTheReaderPane_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("columns") << "Columns";
+        QTest::newRow("table") << "Table";
+        QTest::newRow("compact") << "Compact";
+    }
+    void theHintHasAPlaceOfItsOwnInTheReaderPane()
+    {
+        QFETCH(QString, layout);
+        auto page = openPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(settle(*page));
+        for (QAction* action : child<LibUi::ToolbarButton>(*page, "btnView")->menu()->actions())
+            if (action->text() == layout)
+                action->trigger();
+        HintFolderReader* hint = page->findChild<HintFolderReader*>();
+        QVERIFY(hint);
+        QTRY_VERIFY(hint->isVisible());
+        auto* reader = child<QStackedWidget>(*page, "stackedWidget");
+        auto* hotkeys = child<QWidget>(*page, "hotkeysInfo");
+        QTRY_VERIFY(reader->currentWidget() == hotkeys);
+        const QRect readerRect(reader->mapTo(page.get(), QPoint(0, 0)), reader->size());
+        const QRect hotkeysRect(hotkeys->mapTo(page.get(), QPoint(0, 0)), hotkeys->size());
+        QTRY_VERIFY2(!hotkeysRect.intersects(hint->geometry()),
+            qPrintable(QStringLiteral("hot keys %1,%2 %3x%4, hint at %5,%6")
+                           .arg(hotkeysRect.x())
+                           .arg(hotkeysRect.y())
+                           .arg(hotkeysRect.width())
+                           .arg(hotkeysRect.height())
+                           .arg(hint->x())
+                           .arg(hint->y())));
+        QVERIFY(readerRect.contains(hint->geometry()));
+
+        // Once the hint is closed the pane takes its whole height again.
+        hint->setVisible(false);
+        QTRY_COMPARE(QRect(hotkeys->mapTo(page.get(), QPoint(0, 0)), hotkeys->size()).bottom(), readerRect.bottom());
+    }
+
+    void theSearchFieldTakesTheThemesColours_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "Light";
+        QTest::newRow("dark") << "Space";
+    }
+    void theSearchFieldTakesTheThemesColours()
+    {
+        QFETCH(QString, theme);
+        setTheme(theme);
+        auto page = openPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QLineEdit* field = child<MailSearchWidget>(*page, "searchWidget")->getLineEdit();
+        const QColor surface = ThemeManager::instance()->color(ColorName::BgLight);
+        for (bool focused : { false, true }) {
+            if (focused) {
+                field->setFocus(Qt::OtherFocusReason);
+                field->setText(QStringLiteral("report"));
+                QTRY_VERIFY(field->hasFocus());
+            }
+            const QImage picture = field->grab().toImage();
+            // A point right of the text, inside the field's border.
+            const QColor shown = picture.pixelColor(picture.width() - 6, picture.height() / 2);
+            QVERIFY2(qAbs(shown.lightness() - surface.lightness()) < 24,
+                qPrintable(QStringLiteral("%1 field shows %2, the theme's surface is %3")
+                               .arg(focused ? QStringLiteral("focused") : QStringLiteral("idle"), shown.name(),
+                                   surface.name())));
+        }
+        setTheme(QStringLiteral("Light"));
     }
 };
 

@@ -321,6 +321,8 @@ private Q_SLOTS:
         page.operations.onRequestedFreeSpace(MessageStore(used, limit));
         QVERIFY2(text.text().startsWith(start), qPrintable(text.text()));
         QCOMPARE(text.property("error").toBool(), error);
+        // Only the low-space form is marked up; every other text shows as written.
+        QCOMPARE(text.textFormat(), start.contains(QLatin1Char('<')) ? Qt::RichText : Qt::PlainText);
         if (start == QLatin1String("Available ")) {
             QVERIFY(!text.text().contains(QLatin1Char('<')));
         }

@@ -3,6 +3,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -122,6 +123,39 @@ private Q_SLOTS:
         ContextMenuFilteringEmailByDates free { fullDays(today.addDays(-3), today) };
         QVERIFY(button(free, "checkBtnBetweenDates")->isChecked());
         QVERIFY(free.findChild<QDateEdit*>(QStringLiteral("dateEditBegin"))->isEnabled());
+    }
+
+    void dateFieldsShowTheWholeDateOfTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("day month name year") << "C";
+        QTest::newRow("day month year with slashes") << "en_GB";
+        QTest::newRow("month day year") << "en_US";
+        QTest::newRow("dotted") << "de_DE";
+        QTest::newRow("long month names") << "pt_BR";
+    }
+    void dateFieldsShowTheWholeDateOfTheLocale()
+    {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        {
+            ContextMenuFilteringEmailByDates menu { fullDays(QDate(2026, 9, 28), QDate(2026, 12, 28)) };
+            menu.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            for (const char* name : { "dateEditBegin", "dateEditEnd" }) {
+                auto* edit = menu.findChild<QDateEdit*>(QLatin1String(name));
+                auto* field = edit->findChild<QLineEdit*>();
+                QVERIFY(field);
+                const int needed = field->fontMetrics().horizontalAdvance(edit->text());
+                QVERIFY2(field->width() >= needed,
+                    qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, the field has %4")
+                                   .arg(QLatin1String(name), edit->text())
+                                   .arg(needed)
+                                   .arg(field->width())));
+            }
+        }
+        QLocale::setDefault(previous);
     }
 
     void rangeTextWritesBothEnds()
