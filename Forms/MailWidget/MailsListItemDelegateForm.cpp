@@ -14,6 +14,8 @@
 #include <EmailTextFactories.h>
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -29,6 +31,18 @@ namespace {
 
 const char* const AnnotationTemplate
     = "QLabel { color: %1; font-family: Open Sans; font-size: 13px; font-style: %3; text-decoration: %4 }";
+
+/// The least height of one line of the row's texts, and of its line of chips and tags.
+constexpr int LineHeight = 16;
+constexpr int ChipLineHeight = 20;
+
+/// The height of @p lines lines of the row's text at @p pixelSize pixels.
+int linesHeight(int pixelSize, int lines)
+{
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).lineSpacing() * lines;
+}
 
 /// Lays out @p widget and then its descendants, as the pending layout requests would.
 void activateLayouts(QWidget* widget)
@@ -71,9 +85,15 @@ public:
     void setupUi(QWidget* form)
     {
         form->setObjectName(QStringLiteral("MailsListItemDelegateForm"));
-        form->resize(321, 120);
-        form->setMinimumSize(300, 112);
-        form->setMaximumHeight(120);
+        // The row is as tall as its fullest content: sender line, subject line, two lines
+        // of preview and the line of chips and tags, so that a selected row has no empty
+        // band below its text.
+        const int textLine = qMax(LineHeight, linesHeight(14, 1));
+        const int preview = qMax(2 * LineHeight, linesHeight(13, 2));
+        const int height = 4 + textLine + 2 + textLine + 2 + preview + 2 + ChipLineHeight + 4;
+        form->resize(321, height);
+        form->setMinimumSize(300, height);
+        form->setMaximumHeight(height);
         gridLayout_2 = new QGridLayout(form);
         gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
         gridLayout_2->setHorizontalSpacing(8);
@@ -133,14 +153,15 @@ public:
 
         lblAnno = new ElidedLabel(frameUser);
         lblAnno->setObjectName(QStringLiteral("lblAnno"));
-        lblAnno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        lblAnno->setMinimumHeight(32);
+        lblAnno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        lblAnno->setFixedHeight(preview);
         lblAnno->setWordWrap(true);
         lblAnno->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         verticalLayout_2->addWidget(lblAnno);
 
         frameAttachmentTags = new QFrame(frameUser);
         frameAttachmentTags->setObjectName(QStringLiteral("frameAttachmentTags"));
+        frameAttachmentTags->setFixedHeight(ChipLineHeight);
         horizontalLayout = new QHBoxLayout(frameAttachmentTags);
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
         horizontalLayout->setSpacing(4);
