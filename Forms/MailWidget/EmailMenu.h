@@ -156,10 +156,10 @@ private:
     void createActions();
     QAction* registryAction(QAction* action, EmailAction type);
     void disableSharedEmailActions(const Emails& emails);
-    /// The selected messages whose folder @p allows the action (a folder the manager does
-    /// not know allows it); each folder's rights are read once per run of its messages.
     /// The first selected message; null for none, with a warning when the entry is null.
     QSharedPointer<Kestrune::Mail::EMail> firstEmail() const;
+    /// The selected messages whose folder @p allows the action (a folder the manager does
+    /// not know allows it); each folder's rights are read once per run of its messages.
     Emails emailsAllowedBy(
         MailManager* manager, const std::function<bool(const QSharedPointer<Kestrune::Mail::Mailbox>&)>& allows) const;
     /// Disables every top-level action that is not in @p kept.

@@ -1,15 +1,12 @@
 #include "MailWidget/MailsCompactItemDelegateForm.h"
 
 #include "MailWidget/MailRowLook.h"
+#include "MailWidget/MailRowParts.h"
 
 #include "Mail/EMail.h"
-#include "Mail/MessageTag.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/MessageTagPixmap.h"
 #include "Utils/ThemeManager.h"
-
-#include <LibFontAwesome/FontAwesome.h>
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
@@ -18,24 +15,8 @@
 #include <QtWidgets/QStyleOption>
 
 using Kestrune::Mail::EMail;
-using Kestrune::Mail::MessageTag;
-using LibFontAwesome::Glyph;
-
-namespace {
-
-QLabel* iconLabel(QWidget* parent, const char* name, bool fixed)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    if (fixed)
-        label->setFixedSize(14, 14);
-    else
-        label->setMaximumSize(14, 14);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-} // namespace
+using MailRowParts::IconBox;
+using MailRowParts::indicatorLabel;
 
 class Ui_MailsCompactItemDelegateForm
 {
@@ -73,19 +54,11 @@ public:
         gridLayout->setVerticalSpacing(0);
         gridLayout->setContentsMargins(8, 4, 8, 4);
 
-        frameInfo = new QFrame(form);
-        frameInfo->setObjectName(QStringLiteral("frameInfo"));
-        frameInfo->setMinimumWidth(14);
-        layoutCircles = new QVBoxLayout(frameInfo);
-        layoutCircles->setObjectName(QStringLiteral("layoutCircles"));
-        layoutCircles->setSpacing(4);
-        layoutCircles->setContentsMargins(0, 2, 0, 0);
-        layoutCircles->addSpacerItem(new QSpacerItem(14, 2, QSizePolicy::Fixed, QSizePolicy::Fixed));
-        lblUnread = new QFontIconLabel(frameInfo);
-        lblUnread->setObjectName(QStringLiteral("lblUnread"));
-        lblUnread->setFixedSize(14, 14);
-        layoutCircles->addWidget(lblUnread);
-        lblFlagImportant = iconLabel(frameInfo, "lblFlagImportant", true);
+        const MailRowParts::IndicatorColumn column = MailRowParts::indicatorColumn(form, "frameInfo", "layoutCircles");
+        frameInfo = column.frame;
+        layoutCircles = column.layout;
+        lblUnread = column.unread;
+        lblFlagImportant = indicatorLabel(frameInfo, "lblFlagImportant", IconBox::Fixed);
         layoutCircles->addWidget(lblFlagImportant);
         layoutCircles->addStretch();
         gridLayout->addWidget(frameInfo, 0, 0);
@@ -97,19 +70,14 @@ public:
         layoutUser->setSpacing(0);
         layoutUser->setContentsMargins(0, 0, 0, 8);
 
-        frameTitle = new QFrame(frameUser);
-        frameTitle->setObjectName(QStringLiteral("frameTitle"));
-        horizontalLayout = new QHBoxLayout(frameTitle);
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        horizontalLayout->setSpacing(2);
-        horizontalLayout->setContentsMargins(0, 0, 0, 0);
-        lblSender = new ElidedLabel(frameTitle);
-        lblSender->setObjectName(QStringLiteral("lblSender"));
-        lblSender->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        horizontalLayout->addWidget(lblSender);
-        lblFlagReply = iconLabel(frameTitle, "lblFlagReply", false);
+        const MailRowParts::TextLine title
+            = MailRowParts::textLine(frameUser, "frameTitle", "horizontalLayout", "lblSender", 2);
+        frameTitle = title.frame;
+        horizontalLayout = title.layout;
+        lblSender = title.text;
+        lblFlagReply = indicatorLabel(frameTitle, "lblFlagReply", IconBox::AtMost);
         horizontalLayout->addWidget(lblFlagReply);
-        lblFlagForward = iconLabel(frameTitle, "lblFlagForward", false);
+        lblFlagForward = indicatorLabel(frameTitle, "lblFlagForward", IconBox::AtMost);
         horizontalLayout->addWidget(lblFlagForward);
         lblDateTime = new QLabel(frameTitle);
         lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
@@ -117,26 +85,21 @@ public:
         horizontalLayout->addWidget(lblDateTime);
         layoutUser->addWidget(frameTitle);
 
-        frameSubtitle = new QFrame(frameUser);
-        frameSubtitle->setObjectName(QStringLiteral("frameSubtitle"));
-        horizontalLayout_4 = new QHBoxLayout(frameSubtitle);
-        horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
-        horizontalLayout_4->setSpacing(2);
-        horizontalLayout_4->setContentsMargins(0, 0, 0, 0);
-        lblSubject = new ElidedLabel(frameSubtitle);
-        lblSubject->setObjectName(QStringLiteral("lblSubject"));
-        lblSubject->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        horizontalLayout_4->addWidget(lblSubject);
+        const MailRowParts::TextLine subtitle
+            = MailRowParts::textLine(frameUser, "frameSubtitle", "horizontalLayout_4", "lblSubject", 2);
+        frameSubtitle = subtitle.frame;
+        horizontalLayout_4 = subtitle.layout;
+        lblSubject = subtitle.text;
         labelSubjectFlags = new QLabel(frameSubtitle);
         labelSubjectFlags->setObjectName(QStringLiteral("labelSubjectFlags"));
         labelSubjectFlags->setFixedHeight(18);
         labelSubjectFlags->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         horizontalLayout_4->addWidget(labelSubjectFlags);
-        lblFlagAttachment = iconLabel(frameSubtitle, "lblFlagAttachment", false);
+        lblFlagAttachment = indicatorLabel(frameSubtitle, "lblFlagAttachment", IconBox::AtMost);
         horizontalLayout_4->addWidget(lblFlagAttachment);
-        lblFlagCalendar = iconLabel(frameSubtitle, "lblFlagCalendar", false);
+        lblFlagCalendar = indicatorLabel(frameSubtitle, "lblFlagCalendar", IconBox::AtMost);
         horizontalLayout_4->addWidget(lblFlagCalendar);
-        lblFlagFavorite = iconLabel(frameSubtitle, "lblFlagFavorite", false);
+        lblFlagFavorite = indicatorLabel(frameSubtitle, "lblFlagFavorite", IconBox::AtMost);
         horizontalLayout_4->addWidget(lblFlagFavorite);
         layoutUser->addWidget(frameSubtitle);
 
@@ -153,21 +116,15 @@ MailsCompactItemDelegateForm::MailsCompactItemDelegateForm(QWidget* parent)
     , _theme(ThemeManager::instance())
 {
     ui->setupUi(this);
-    const auto prepare
-        = [this](QPixmap* pixmaps, uint code, const QColor& normal, ColorName selected, const QSize& size) {
-              pixmaps[0] = LibFontAwesome::RasterizeSolid(Glyph(code), normal, size);
-              pixmaps[1] = LibFontAwesome::RasterizeSolid(Glyph(code), _theme->color(selected), size);
-          };
+    using MailRowParts::RowIcon;
     const QColor quiet = _theme->color(ColorName::TxtAltTretiary);
-    prepare(_favorite, 0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected, FlagSmallerSize);
-    prepare(_reply, 0xF3E5, quiet, ColorName::FgSelected50, FlagDefaultSize);
-    prepare(_forward, MailRowLook::ForwardedGlyph, quiet, ColorName::FgSelected50, FlagDefaultSize);
-    prepare(_calendar, 0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected, FlagSmallerSize);
-    prepare(_important, 0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected, FlagDefaultSize);
-    prepare(_attachment, 0xF0C6, quiet, ColorName::FgSelected, FlagSmallerSize);
+    _favorite = RowIcon(0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected, FlagSmallerSize);
+    _reply = RowIcon(0xF3E5, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _forward = RowIcon(MailRowLook::ForwardedGlyph, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _calendar = RowIcon(0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected, FlagSmallerSize);
+    _important = RowIcon(0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected, FlagDefaultSize);
+    _attachment = RowIcon(0xF0C6, quiet, ColorName::FgSelected, FlagSmallerSize);
 
-    ui->lblSender->setLineLimiter(1);
-    ui->lblSubject->setLineLimiter(1);
     for (QLabel* label : { ui->lblFlagImportant, ui->lblFlagReply, ui->lblFlagForward, ui->lblFlagAttachment,
              ui->lblFlagCalendar, ui->lblFlagFavorite }) {
         label->clear();
@@ -205,11 +162,7 @@ void MailsCompactItemDelegateForm::setEmail(
     const QStyleOptionViewItem& option, QSharedPointer<EMail> mail, bool showSender)
 {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const int sel = selected ? 1 : 0;
-    setStyleSheet(QStringLiteral("%1 { background-color: %2; border-bottom: 1px solid %3 }")
-                      .arg(QStringLiteral("MailsCompactItemDelegateForm"),
-                          selected ? _theme->colorString(ColorName::Accent, false) : QStringLiteral("transparent"),
-                          _theme->colorString(ColorName::FgLine, false)));
+    setStyleSheet(MailRowParts::formStyleSheet("MailsCompactItemDelegateForm", selected));
     layout()->activate();
 
     if (mail.isNull()) {
@@ -228,44 +181,17 @@ void MailsCompactItemDelegateForm::setEmail(
         return;
     }
 
-    const QString realName = showSender ? mail->getFrom().realNameOrPeer() : mail->getTo().toRealNameOrPeer();
-    const QString placeholder = showSender ? tr("No Sender specified") : tr("No Recipient specifed");
-    ui->lblSender->setText(realName.isEmpty() ? placeholder : realName);
-    ui->lblSender->setStyleSheet(MailRowLook::textStyleSheet(mail, selected, realName.isEmpty()));
+    MailRowParts::showTexts(
+        { ui->lblSender, ui->lblSubject, ui->lblUnread, ui->lblDateTime }, mail, selected, showSender);
+    using MailRowParts::showIndicator;
+    showIndicator(ui->lblFlagFavorite, mail->isFlagged(), _favorite, selected);
+    showIndicator(ui->lblFlagReply, mail->isAnswered(), _reply, selected);
+    showIndicator(ui->lblFlagForward, mail->isRedirected(), _forward, selected);
+    showIndicator(ui->lblFlagImportant, mail->getPriority() != 0, _important, selected);
+    showIndicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar, selected);
+    showIndicator(ui->lblFlagAttachment, mail->hasAttachments(), _attachment, selected);
 
-    const QString subject = mail->getSubject();
-    ui->lblSubject->setText(subject.isEmpty() ? tr("No Subject specified") : subject);
-    ui->lblSubject->setStyleSheet(MailRowLook::textStyleSheet(mail, selected, subject.isEmpty()));
-
-    ui->lblUnread->setVisible(!mail->isSeen());
-    if (!mail->isSeen()) {
-        ui->lblUnread->setIcon(Glyph(0xF111), _theme->color(selected ? ColorName::FgSelected : ColorName::Accent),
-            LibFontAwesome::Style::Solid);
-    }
-
-    ui->lblDateTime->setText(MailRowLook::dateText(mail->dateTime()));
-    ui->lblDateTime->setStyleSheet(
-        QString::fromLatin1(MailRowLook::TextTemplate)
-            .arg(_theme->colorString(selected ? ColorName::FgSelected75 : ColorName::TxtAltSecondary, false),
-                QLatin1String(MailRowLook::FontRegular), QLatin1String(MailRowLook::FontStyleNormal),
-                QStringLiteral("normal")));
-
-    const auto indicator = [sel](QLabel* label, bool on, const QPixmap* pixmaps) {
-        label->setVisible(on);
-        if (on)
-            label->setPixmap(pixmaps[sel]);
-    };
-    indicator(ui->lblFlagFavorite, mail->isFlagged(), _favorite);
-    indicator(ui->lblFlagReply, mail->isAnswered(), _reply);
-    indicator(ui->lblFlagForward, mail->isRedirected(), _forward);
-    indicator(ui->lblFlagImportant, mail->getPriority() != 0, _important);
-    indicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar);
-    indicator(ui->lblFlagAttachment, mail->hasAttachments(), _attachment);
-
-    ui->labelSubjectFlags->setVisible(!mail->customFlags().isEmpty() || mail->isDraft());
-    AppUtils::Image::MessageTagPixmap tagPainter;
-    tagPainter.setBackground(_theme->color(selected ? ColorName::Accent : ColorName::BgLight));
-    const QPixmap dots = tagPainter.smallPixmap(MessageTag::messageTagsFrom(mail));
+    const QPixmap dots = MailRowParts::tagPixmap(mail, selected, MailRowParts::TagLook::Dots);
     if (!dots.isNull()) {
         ui->labelSubjectFlags->setPixmap(dots);
         ui->labelSubjectFlags->show();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MailWidget/MailRowParts.h"
+
 #include <QtCore/QSharedPointer>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QStyleOptionViewItem>
@@ -37,10 +39,10 @@ private:
 
     Ui_MailsCompactItemDelegateForm* ui;
     ThemeManager* _theme;
-    QPixmap _favorite[2];
-    QPixmap _reply[2];
-    QPixmap _forward[2];
-    QPixmap _calendar[2];
-    QPixmap _important[2];
-    QPixmap _attachment[2];
+    MailRowParts::RowIcon _favorite;
+    MailRowParts::RowIcon _reply;
+    MailRowParts::RowIcon _forward;
+    MailRowParts::RowIcon _calendar;
+    MailRowParts::RowIcon _important;
+    MailRowParts::RowIcon _attachment;
 };

@@ -1,20 +1,21 @@
 #include "MailWidget/MailsListItemDelegateForm.h"
 
 #include "MailWidget/MailRowLook.h"
+#include "MailWidget/MailRowParts.h"
 
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
-#include "Mail/MessageTag.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/FileAttachmentLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/ImageUtils.h"
-#include "Utils/MessageTagPixmap.h"
 #include "Utils/ThemeManager.h"
 
 #include <EmailTextFactories.h>
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -22,26 +23,25 @@
 #include <QtWidgets/QStylePainter>
 
 using Kestrune::Mail::EMail;
-using Kestrune::Mail::MessageTag;
 using LibFontAwesome::Glyph;
+using MailRowParts::IconBox;
+using MailRowParts::indicatorLabel;
 
 namespace {
 
 const char* const AnnotationTemplate
     = "QLabel { color: %1; font-family: Open Sans; font-size: 13px; font-style: %3; text-decoration: %4 }";
 
-QLabel* indicatorLabel(QWidget* parent, const char* name, bool fixedWidth)
+/// The least height of one line of the row's texts, and of its line of chips and tags.
+constexpr int LineHeight = 16;
+constexpr int ChipLineHeight = 20;
+
+/// The height of @p lines lines of the row's text at @p pixelSize pixels.
+int linesHeight(int pixelSize, int lines)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    if (fixedWidth) {
-        label->setFixedWidth(14);
-        label->setMaximumHeight(14);
-    } else {
-        label->setMaximumSize(14, 14);
-    }
-    label->setAlignment(Qt::AlignCenter);
-    return label;
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).lineSpacing() * lines;
 }
 
 /// Lays out @p widget and then its descendants, as the pending layout requests would.
@@ -85,33 +85,30 @@ public:
     void setupUi(QWidget* form)
     {
         form->setObjectName(QStringLiteral("MailsListItemDelegateForm"));
-        form->resize(321, 120);
-        form->setMinimumSize(300, 112);
-        form->setMaximumHeight(120);
+        // The row is as tall as its fullest content: sender line, subject line, two lines
+        // of preview and the line of chips and tags, so that a selected row has no empty
+        // band below its text.
+        const int textLine = qMax(LineHeight, linesHeight(14, 1));
+        const int preview = qMax(2 * LineHeight, linesHeight(13, 2));
+        const int height = 4 + textLine + 2 + textLine + 2 + preview + 2 + ChipLineHeight + 4;
+        form->resize(321, height);
+        form->setMinimumSize(300, height);
+        form->setMaximumHeight(height);
         gridLayout_2 = new QGridLayout(form);
         gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
         gridLayout_2->setHorizontalSpacing(8);
         gridLayout_2->setVerticalSpacing(0);
         gridLayout_2->setContentsMargins(8, 4, 8, 4);
 
-        frame = new QFrame(form);
-        frame->setObjectName(QStringLiteral("frame"));
-        frame->setMinimumWidth(14);
-        verticalLayout = new QVBoxLayout(frame);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        verticalLayout->setSpacing(4);
-        verticalLayout->setContentsMargins(0, 2, 0, 0);
-        verticalLayout->addSpacerItem(new QSpacerItem(14, 2, QSizePolicy::Fixed, QSizePolicy::Fixed));
-        lblUnread = new QFontIconLabel(frame);
-        lblUnread->setObjectName(QStringLiteral("lblUnread"));
-        lblUnread->setFixedSize(14, 14);
-        lblUnread->setAlignment(Qt::AlignCenter);
-        verticalLayout->addWidget(lblUnread);
-        lblFlagFavorite = indicatorLabel(frame, "lblFlagFavorite", true);
+        const MailRowParts::IndicatorColumn column = MailRowParts::indicatorColumn(form, "frame", "verticalLayout");
+        frame = column.frame;
+        verticalLayout = column.layout;
+        lblUnread = column.unread;
+        lblFlagFavorite = indicatorLabel(frame, "lblFlagFavorite", IconBox::Fixed);
         verticalLayout->addWidget(lblFlagFavorite);
-        lblFlagImportant = indicatorLabel(frame, "lblFlagImportant", true);
+        lblFlagImportant = indicatorLabel(frame, "lblFlagImportant", IconBox::Fixed);
         verticalLayout->addWidget(lblFlagImportant);
-        lblFlagCalendar = indicatorLabel(frame, "lblFlagCalendar", true);
+        lblFlagCalendar = indicatorLabel(frame, "lblFlagCalendar", IconBox::Fixed);
         verticalLayout->addWidget(lblFlagCalendar);
         verticalLayout->addStretch();
         gridLayout_2->addWidget(frame, 0, 0, 2, 1);
@@ -123,26 +120,21 @@ public:
         verticalLayout_2->setSpacing(2);
         verticalLayout_2->setContentsMargins(0, 0, 0, 0);
 
-        frameTitle = new QFrame(frameUser);
-        frameTitle->setObjectName(QStringLiteral("frameTitle"));
-        horizontalLayout_6 = new QHBoxLayout(frameTitle);
-        horizontalLayout_6->setObjectName(QStringLiteral("horizontalLayout_6"));
-        horizontalLayout_6->setSpacing(2);
-        horizontalLayout_6->setContentsMargins(0, 0, 0, 0);
-        lblSender = new ElidedLabel(frameTitle);
-        lblSender->setObjectName(QStringLiteral("lblSender"));
-        lblSender->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        horizontalLayout_6->addWidget(lblSender);
+        const MailRowParts::TextLine title
+            = MailRowParts::textLine(frameUser, "frameTitle", "horizontalLayout_6", "lblSender", 2);
+        frameTitle = title.frame;
+        horizontalLayout_6 = title.layout;
+        lblSender = title.text;
         labelState = new QLabel(frameTitle);
         labelState->setObjectName(QStringLiteral("labelState"));
         labelState->setMaximumSize(14, 14);
         labelState->setMinimumHeight(14);
         horizontalLayout_6->addWidget(labelState);
-        lblFlagForwarded = indicatorLabel(frameTitle, "lblFlagForwarded", false);
+        lblFlagForwarded = indicatorLabel(frameTitle, "lblFlagForwarded", IconBox::AtMost);
         horizontalLayout_6->addWidget(lblFlagForwarded);
-        lblFlagReplied = indicatorLabel(frameTitle, "lblFlagReplied", false);
+        lblFlagReplied = indicatorLabel(frameTitle, "lblFlagReplied", IconBox::AtMost);
         horizontalLayout_6->addWidget(lblFlagReplied);
-        lblFlagSheduled = indicatorLabel(frameTitle, "lblFlagSheduled", false);
+        lblFlagSheduled = indicatorLabel(frameTitle, "lblFlagSheduled", IconBox::AtMost);
         horizontalLayout_6->addWidget(lblFlagSheduled);
         lblDateTime = new QLabel(frameTitle);
         lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
@@ -151,29 +143,25 @@ public:
         horizontalLayout_6->addWidget(lblDateTime);
         verticalLayout_2->addWidget(frameTitle);
 
-        frameSubtitle = new QFrame(frameUser);
-        frameSubtitle->setObjectName(QStringLiteral("frameSubtitle"));
-        horizontalLayout_7 = new QHBoxLayout(frameSubtitle);
-        horizontalLayout_7->setObjectName(QStringLiteral("horizontalLayout_7"));
-        horizontalLayout_7->setSpacing(4);
-        horizontalLayout_7->setContentsMargins(0, 0, 0, 0);
-        lblSubject = new ElidedLabel(frameSubtitle);
-        lblSubject->setObjectName(QStringLiteral("lblSubject"));
-        lblSubject->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        const MailRowParts::TextLine subtitle
+            = MailRowParts::textLine(frameUser, "frameSubtitle", "horizontalLayout_7", "lblSubject", 4);
+        frameSubtitle = subtitle.frame;
+        horizontalLayout_7 = subtitle.layout;
+        lblSubject = subtitle.text;
         lblSubject->setMinimumHeight(16);
-        horizontalLayout_7->addWidget(lblSubject);
         verticalLayout_2->addWidget(frameSubtitle);
 
         lblAnno = new ElidedLabel(frameUser);
         lblAnno->setObjectName(QStringLiteral("lblAnno"));
-        lblAnno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        lblAnno->setMinimumHeight(32);
+        lblAnno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        lblAnno->setFixedHeight(preview);
         lblAnno->setWordWrap(true);
         lblAnno->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         verticalLayout_2->addWidget(lblAnno);
 
         frameAttachmentTags = new QFrame(frameUser);
         frameAttachmentTags->setObjectName(QStringLiteral("frameAttachmentTags"));
+        frameAttachmentTags->setFixedHeight(ChipLineHeight);
         horizontalLayout = new QHBoxLayout(frameAttachmentTags);
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
         horizontalLayout->setSpacing(4);
@@ -192,19 +180,15 @@ MailsListItemDelegateForm::MailsListItemDelegateForm(QWidget* parent)
     , _theme(ThemeManager::instance())
 {
     ui->setupUi(this);
-    const auto prepare = [this](QPixmap* pixmaps, uint code, const QColor& normal, ColorName selected) {
-        pixmaps[0] = LibFontAwesome::RasterizeSolid(Glyph(code), normal, FlagDefaultSize);
-        pixmaps[1] = LibFontAwesome::RasterizeSolid(Glyph(code), _theme->color(selected), FlagDefaultSize);
-    };
-    prepare(_favorite, 0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected);
-    prepare(_replied, 0xF3E5, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected50);
-    prepare(_forwarded, MailRowLook::ForwardedGlyph, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected50);
-    prepare(_calendar, 0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected);
-    prepare(_important, 0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected);
-    prepare(_sheduled, 0xF017, _theme->color(ColorName::Accent), ColorName::FgSelected);
+    using MailRowParts::RowIcon;
+    const QColor quiet = _theme->color(ColorName::TxtAltTretiary);
+    _favorite = RowIcon(0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected, FlagDefaultSize);
+    _replied = RowIcon(0xF3E5, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _forwarded = RowIcon(MailRowLook::ForwardedGlyph, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _calendar = RowIcon(0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected, FlagDefaultSize);
+    _important = RowIcon(0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected, FlagDefaultSize);
+    _sheduled = RowIcon(0xF017, _theme->color(ColorName::Accent), ColorName::FgSelected, FlagDefaultSize);
 
-    ui->lblSender->setLineLimiter(1);
-    ui->lblSubject->setLineLimiter(1);
     ui->lblAnno->setAdaptiveHeight(false);
     ui->lblAnno->setLineLimiter(2);
     ui->lblAnno->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -269,11 +253,7 @@ void MailsListItemDelegateForm::setEmail(
         delete item;
     }
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const int sel = selected ? 1 : 0;
-    setStyleSheet(QStringLiteral("%1 { background-color: %2; border-bottom: 1px solid %3 }")
-                      .arg(QStringLiteral("MailsListItemDelegateForm"),
-                          selected ? _theme->colorString(ColorName::Accent, false) : QStringLiteral("transparent"),
-                          _theme->colorString(ColorName::FgLine, false)));
+    setStyleSheet(MailRowParts::formStyleSheet("MailsListItemDelegateForm", selected));
     layout()->activate();
 
     if (mail.isNull()) {
@@ -291,49 +271,18 @@ void MailsListItemDelegateForm::setEmail(
         return;
     }
 
-    const QVector<MessageTag> tags = MessageTag::messageTagsFrom(mail);
-    if (!tags.isEmpty()) {
-        AppUtils::Image::MessageTagPixmap painter;
-        painter.setBackground(_theme->color(selected ? ColorName::Accent : ColorName::BgLight));
+    const QPixmap tags = MailRowParts::tagPixmap(mail, selected, MailRowParts::TagLook::Strip);
+    if (!tags.isNull()) {
         auto* strip = new QLabel(this);
         strip->setFixedHeight(18);
-        strip->setPixmap(painter.pixmap(tags));
+        strip->setPixmap(tags);
         line->addWidget(strip);
         strip->show();
     }
     line->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    QString name;
-    if (showSender) {
-        name = mail->getFrom().realNameOrPeer();
-        if (name.isEmpty())
-            name = tr("No Sender specified");
-    } else {
-        name = mail->getTo().toRealNameOrPeer();
-        if (name.isEmpty())
-            name = tr("No Recipient specifed");
-    }
-    const bool namePlaceholder
-        = showSender ? mail->getFrom().realNameOrPeer().isEmpty() : mail->getTo().toRealNameOrPeer().isEmpty();
-    ui->lblSender->setText(name);
-    ui->lblSender->setStyleSheet(MailRowLook::textStyleSheet(mail, selected, namePlaceholder));
-
-    const QString subject = mail->getSubject();
-    ui->lblSubject->setText(subject.isEmpty() ? tr("No Subject specified") : subject);
-    ui->lblSubject->setStyleSheet(MailRowLook::textStyleSheet(mail, selected, subject.isEmpty()));
-
-    ui->lblUnread->setVisible(!mail->isSeen());
-    if (!mail->isSeen()) {
-        ui->lblUnread->setIcon(Glyph(0xF111), _theme->color(selected ? ColorName::FgSelected : ColorName::Accent),
-            LibFontAwesome::Style::Solid);
-    }
-
-    ui->lblDateTime->setText(MailRowLook::dateText(mail->dateTime()));
-    ui->lblDateTime->setStyleSheet(
-        QString::fromLatin1(MailRowLook::TextTemplate)
-            .arg(_theme->colorString(selected ? ColorName::FgSelected75 : ColorName::TxtAltSecondary, false),
-                QLatin1String(MailRowLook::FontRegular), QLatin1String(MailRowLook::FontStyleNormal),
-                QStringLiteral("normal")));
+    MailRowParts::showTexts(
+        { ui->lblSender, ui->lblSubject, ui->lblUnread, ui->lblDateTime }, mail, selected, showSender);
 
     const QString annotation = mail->getAnnotation();
     if (annotation.isEmpty()) {
@@ -371,19 +320,15 @@ void MailsListItemDelegateForm::setEmail(
         break;
     }
 
-    const auto indicator = [sel](QLabel* label, bool on, const QPixmap* pixmaps) {
-        label->setVisible(on);
-        if (on)
-            label->setPixmap(pixmaps[sel]);
-    };
-    indicator(ui->lblFlagFavorite, mail->isFlagged(), _favorite);
-    indicator(ui->lblFlagReplied, mail->isAnswered(), _replied);
-    indicator(ui->lblFlagForwarded, mail->isRedirected(), _forwarded);
-    indicator(ui->lblFlagImportant, mail->getPriority() != 0, _important);
-    indicator(ui->lblFlagSheduled, mail->hasDelay(), _sheduled);
-    indicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar);
+    using MailRowParts::showIndicator;
+    showIndicator(ui->lblFlagFavorite, mail->isFlagged(), _favorite, selected);
+    showIndicator(ui->lblFlagReplied, mail->isAnswered(), _replied, selected);
+    showIndicator(ui->lblFlagForwarded, mail->isRedirected(), _forwarded, selected);
+    showIndicator(ui->lblFlagImportant, mail->getPriority() != 0, _important, selected);
+    showIndicator(ui->lblFlagSheduled, mail->hasDelay(), _sheduled, selected);
+    showIndicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar, selected);
 
-    const bool hasTags = !tags.isEmpty();
+    const bool hasTags = !tags.isNull();
     int hidden = 0;
     const EMail::Files files = mail->getFiles();
     for (const auto& file : files) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MailWidget/MailRowParts.h"
+
 #include <QtCore/QSharedPointer>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QStyleOptionViewItem>
@@ -39,10 +41,10 @@ private:
 
     Ui_MailsListItemDelegateForm* ui;
     ThemeManager* _theme;
-    QPixmap _favorite[2];
-    QPixmap _replied[2];
-    QPixmap _forwarded[2];
-    QPixmap _calendar[2];
-    QPixmap _important[2];
-    QPixmap _sheduled[2];
+    MailRowParts::RowIcon _favorite;
+    MailRowParts::RowIcon _replied;
+    MailRowParts::RowIcon _forwarded;
+    MailRowParts::RowIcon _calendar;
+    MailRowParts::RowIcon _important;
+    MailRowParts::RowIcon _sheduled;
 };

@@ -2,6 +2,7 @@
 list(APPEND MAIL_MODULE_SOURCES
     # Message list rows and table cells
     MailRowLook.h MailRowMessage.h MailRowLook.cpp
+    MailRowParts.h MailRowParts.cpp
     MailsListItemDelegate.h MailsListItemDelegate.cpp
     MailsListItemDelegateForm.h MailsListItemDelegateForm.cpp
     MailsCompactItemDelegate.h MailsCompactItemDelegate.cpp

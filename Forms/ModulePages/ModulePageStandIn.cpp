@@ -1,6 +1,7 @@
 #include "ModulePageStandIn.h"
 
 #include <LibUi/ToolbarButton.h>
+#include <QtCore/QVariant>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>

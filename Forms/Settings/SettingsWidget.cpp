@@ -2,6 +2,7 @@
 
 #include "MainSidebar.h"
 
+#include <QtCore/QVariant>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 

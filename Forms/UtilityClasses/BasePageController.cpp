@@ -2,6 +2,7 @@
 
 #include "UtilityClasses/WidgetAnimations.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QPropertyAnimation>
 
 using namespace std::chrono_literals;

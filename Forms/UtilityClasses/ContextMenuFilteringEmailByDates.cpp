@@ -5,6 +5,7 @@
 
 #include <LibAssertion/Assert.h>
 
+#include <QtCore/QDebug>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QDateEdit>

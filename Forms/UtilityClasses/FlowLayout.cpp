@@ -27,7 +27,12 @@ FlowLayout::~FlowLayout()
 
 void FlowLayout::addItem(QLayoutItem* item)
 {
-    m_items.append(item);
+    insertItem(m_items.size(), item);
+}
+
+void FlowLayout::insertItem(int index, QLayoutItem* item)
+{
+    m_items.insert(qBound(0, index, m_items.size()), item);
     if (QWidget* widget = item->widget())
         m_tallestItemHeight = qMax(m_tallestItemHeight, widget->sizeHint().height());
 }

@@ -38,6 +38,13 @@ public:
     /// Removes every item and deletes it together with its widget.
     void clear();
 
+protected:
+    const QList<QLayoutItem*>& items() const { return m_items; }
+    /// Puts @p item at @p index (clamped to the list) and notes its widget's height.
+    void insertItem(int index, QLayoutItem* item);
+    /// The height of the tallest widget ever added.
+    int tallestItemHeight() const { return m_tallestItemHeight; }
+
 private:
     int doLayout(const QRect& rect, bool testOnly) const;
     int smartSpacing(QStyle::PixelMetric metric) const;

@@ -7,6 +7,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
 
+#include <QtCore/QDebug>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>

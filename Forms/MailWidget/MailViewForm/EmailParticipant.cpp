@@ -2,6 +2,7 @@
 
 #include "Utils/ThemeManager.h"
 
+#include <QtCore/QVariant>
 #include <QtWidgets/QStyle>
 
 namespace {

@@ -5,22 +5,21 @@
 #include <algorithm>
 
 LimitedFlowLayout::LimitedFlowLayout(QWidget* parent)
-    : QLayout(parent)
+    : LimitedFlowLayout(1, 0, 0, parent)
 {
 }
 
 LimitedFlowLayout::LimitedFlowLayout(int lineLimit, int horizontalSpacing, int verticalSpacing, QWidget* parent)
-    : QLayout(parent)
+    : FlowLayout(parent, -1, horizontalSpacing, verticalSpacing)
     , m_lineLimit(lineLimit)
-    , m_verticalSpacing(verticalSpacing)
-    , m_horizontalSpacing(horizontalSpacing)
 {
 }
 
 LimitedFlowLayout::~LimitedFlowLayout()
 {
-    while (!m_items.isEmpty()) {
-        delete m_items.takeFirst();
+    // The items go; their widgets stay with their parent.
+    while (QLayoutItem* item = takeAt(0)) {
+        delete item;
     }
 }
 
@@ -32,16 +31,15 @@ void LimitedFlowLayout::setLineLimit(int lineLimit)
 
 void LimitedFlowLayout::setSpoilerWidget(QWidget* widget)
 {
-    if (m_hasSpoiler && !m_items.isEmpty()) {
-        QLayoutItem* old = m_items.takeLast();
+    if (m_hasSpoiler && count() > 0) {
+        QLayoutItem* old = takeAt(count() - 1);
         delete old->widget();
         delete old;
     }
     m_hasSpoiler = false;
     if (widget) {
         addChildWidget(widget);
-        m_items.append(new QWidgetItem(widget));
-        m_rowHeight = std::max(m_rowHeight, widget->sizeHint().height());
+        insertItem(count(), new QWidgetItem(widget));
     }
     m_hasSpoiler = widget != nullptr;
     invalidate();
@@ -50,11 +48,7 @@ void LimitedFlowLayout::setSpoilerWidget(QWidget* widget)
 void LimitedFlowLayout::clear()
 {
     m_hasSpoiler = false;
-    while (!m_items.isEmpty()) {
-        QLayoutItem* item = m_items.takeFirst();
-        delete item->widget();
-        delete item;
-    }
+    FlowLayout::clear();
     // A new fill must report its count even when it equals the old one: the new
     // spoiler takes its text from that report.
     m_hiddenCount = 0;
@@ -63,28 +57,21 @@ void LimitedFlowLayout::clear()
 
 QLayoutItem* LimitedFlowLayout::spoilerItem() const
 {
-    return m_hasSpoiler && !m_items.isEmpty() ? m_items.last() : nullptr;
+    return m_hasSpoiler && count() > 0 ? items().last() : nullptr;
 }
 
 QList<QLayoutItem*> LimitedFlowLayout::contentItems() const
 {
-    QList<QLayoutItem*> items = m_items;
-    if (m_hasSpoiler && !items.isEmpty()) {
-        items.removeLast();
+    QList<QLayoutItem*> content = items();
+    if (m_hasSpoiler && !content.isEmpty()) {
+        content.removeLast();
     }
-    return items;
+    return content;
 }
 
 void LimitedFlowLayout::addItem(QLayoutItem* item)
 {
-    if (m_hasSpoiler && !m_items.isEmpty()) {
-        m_items.insert(m_items.size() - 1, item);
-    } else {
-        m_items.append(item);
-    }
-    if (item->widget()) {
-        m_rowHeight = std::max(m_rowHeight, item->widget()->sizeHint().height());
-    }
+    insertItem(m_hasSpoiler && count() > 0 ? count() - 1 : count(), item);
 }
 
 Qt::Orientations LimitedFlowLayout::expandingDirections() const
@@ -92,46 +79,33 @@ Qt::Orientations LimitedFlowLayout::expandingDirections() const
     return Qt::Horizontal;
 }
 
-QSize LimitedFlowLayout::minimumSize() const
-{
-    int width = -1;
-    int height = -1;
-    for (QLayoutItem* item : m_items) {
-        const QSize size = item->minimumSize();
-        width = std::max(width, size.width());
-        height = std::max(height, size.height());
-    }
-    const QMargins margins = contentsMargins();
-    return QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
-}
-
-int LimitedFlowLayout::calcHeight(const QRect& rect, const QList<QLayoutItem*>& items) const
+int LimitedFlowLayout::calcHeight(const QRect& rect, const QList<QLayoutItem*>& laidOut) const
 {
     const QMargins margins = contentsMargins();
-    if (items.isEmpty() || m_lineLimit <= 0) {
+    if (laidOut.isEmpty() || m_lineLimit <= 0) {
         return margins.top() + margins.bottom();
     }
     const int lineStart = rect.left() + margins.left();
     const int rightEdge = rect.right() - margins.right();
     int x = lineStart;
     int lines = 1;
-    for (QLayoutItem* item : items) {
+    for (QLayoutItem* item : laidOut) {
         const int width = item->widget() ? item->widget()->sizeHint().width() : item->sizeHint().width();
         if (x != lineStart && x + width > rightEdge) {
             ++lines;
-            x = lineStart + width + m_horizontalSpacing;
+            x = lineStart + width + horizontalSpacing();
         } else {
-            x += width + m_horizontalSpacing;
+            x += width + horizontalSpacing();
         }
     }
-    return margins.top() + margins.bottom() + lines * m_rowHeight + (lines - 1) * m_verticalSpacing;
+    return margins.top() + margins.bottom() + lines * tallestItemHeight() + (lines - 1) * verticalSpacing();
 }
 
 int LimitedFlowLayout::heightCap() const
 {
     const QMargins margins = contentsMargins();
-    return margins.top() + margins.bottom() + m_lineLimit * m_rowHeight
-        + std::max(m_lineLimit - 1, 0) * m_verticalSpacing;
+    return margins.top() + margins.bottom() + m_lineLimit * tallestItemHeight()
+        + std::max(m_lineLimit - 1, 0) * verticalSpacing();
 }
 
 int LimitedFlowLayout::heightForWidth(int width) const
@@ -172,7 +146,7 @@ void LimitedFlowLayout::setGeometry(const QRect& rect)
         visible.removeAll(item);
         break;
     }
-    if (spoiler && visible.size() == m_items.size()) {
+    if (spoiler && visible.size() == count()) {
         visible.removeAll(spoiler);
     }
     const int hidden = content.size() - shown;
@@ -180,17 +154,17 @@ void LimitedFlowLayout::setGeometry(const QRect& rect)
         m_hiddenCount = hidden;
         Q_EMIT hiddenCountChanged(hidden);
     }
-    doLayout(rect, visible);
+    placeItems(rect, visible);
 }
 
-void LimitedFlowLayout::doLayout(const QRect& rect, const QList<QLayoutItem*>& visible) const
+void LimitedFlowLayout::placeItems(const QRect& rect, const QList<QLayoutItem*>& visible) const
 {
     const QMargins margins = contentsMargins();
     const int lineStart = rect.left() + margins.left();
     const int rightEdge = rect.right() - margins.right();
     int x = lineStart;
     int y = rect.top() + margins.top();
-    for (QLayoutItem* item : m_items) {
+    for (QLayoutItem* item : items()) {
         QWidget* widget = item->widget();
         if (!visible.contains(item)) {
             if (widget && widget->isVisible()) {
@@ -203,35 +177,10 @@ void LimitedFlowLayout::doLayout(const QRect& rect, const QList<QLayoutItem*>& v
         }
         const QSize hint = widget ? widget->sizeHint() : item->sizeHint();
         if (x != lineStart && x + hint.width() > rightEdge) {
-            y += m_rowHeight + m_verticalSpacing;
+            y += tallestItemHeight() + verticalSpacing();
             x = lineStart;
         }
-        item->setGeometry(QRect(QPoint(x, y + (m_rowHeight - hint.height()) / 2), hint));
-        x += hint.width() + m_horizontalSpacing;
+        item->setGeometry(QRect(QPoint(x, y + (tallestItemHeight() - hint.height()) / 2), hint));
+        x += hint.width() + horizontalSpacing();
     }
-}
-
-QLayoutItem* LimitedFlowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem* LimitedFlowLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
-int LimitedFlowLayout::count() const
-{
-    return m_items.size();
-}
-
-bool LimitedFlowLayout::hasHeightForWidth() const
-{
-    return true;
-}
-
-QSize LimitedFlowLayout::sizeHint() const
-{
-    return minimumSize();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QtCore/QList>
-#include <QtWidgets/QLayout>
+#include "UtilityClasses/FlowLayout.h"
 
-/// A flow layout that shows at most lineLimit() lines. A spoiler widget (such as
-/// an "and 3 more..." link), when set, always stays the last item; the layout
-/// reports through hiddenCountChanged() how many content items did not fit.
-class LimitedFlowLayout : public QLayout
+#include <QtCore/QList>
+
+/// A flow layout that shows at most lineLimit() lines, each as tall as its tallest widget.
+/// A spoiler widget (such as an "and 3 more..." link), when set, always stays the last
+/// item; the layout reports through hiddenCountChanged() how many content items did not
+/// fit. Unlike FlowLayout, destroying it leaves the widgets to their parent.
+class LimitedFlowLayout : public FlowLayout
 {
     Q_OBJECT
 
@@ -26,31 +28,23 @@ public:
     QList<QLayoutItem*> contentItems() const;
     int hiddenCount() const { return m_hiddenCount; }
 
-    int calcHeight(const QRect& rect, const QList<QLayoutItem*>& items) const;
-    void doLayout(const QRect& rect, const QList<QLayoutItem*>& visible) const;
+    /// The height that @p laidOut need in @p rect, without the line limit.
+    int calcHeight(const QRect& rect, const QList<QLayoutItem*>& laidOut) const;
 
     void addItem(QLayoutItem* item) override;
     Qt::Orientations expandingDirections() const override;
-    QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    int count() const override;
-    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void hiddenCountChanged(int hidden);
 
 private:
     int heightCap() const;
+    /// Places the @p visible items line by line and hides the others.
+    void placeItems(const QRect& rect, const QList<QLayoutItem*>& visible) const;
 
-    QList<QLayoutItem*> m_items;
     bool m_hasSpoiler = false;
     int m_lineLimit = 1;
-    int m_rowHeight = 0;
     int m_hiddenCount = 0;
-    int m_verticalSpacing = 0;
-    int m_horizontalSpacing = 0;
 };

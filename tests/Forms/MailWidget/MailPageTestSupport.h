@@ -1,29 +1,21 @@
 #pragma once
 
-// Fixture of the mail page tests: the theme and GUI settings as start-up sets them, the
-// account registry in a temporary folder, the loopback server with alice's mailboxes,
-// alice signed in as the current account with a real mail database, and helpers that
-// deliver messages to the server and store them the way the mail service does.
+// Fixture of the mail page tests: the main window's environment (theme, GUI settings
+// and the account registry in a temporary folder), the loopback server with alice's
+// mailboxes, alice signed in as the current account with a real mail database, and
+// helpers that deliver messages to the server and store them the way the mail service does.
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../MainWindow/MainWindowTestSupport.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/AgentModules.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/Mailbox.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemePalette.h"
 
-#include <LibFontAwesome/FontAwesome.h>
-
-#include <QApplication>
-#include <QSettings>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace MailPageTest {
@@ -32,24 +24,8 @@ using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::EMail;
 using Kestrune::Mail::Mailbox;
-
-inline AgentModules::Modules allModules()
-{
-    using Module = AgentModules::Module;
-    return AgentModules::Modules(Module::Mail) | Module::Chats | Module::Calls | Module::Contacts | Module::Calendars
-        | Module::Files | Module::Tasks | Module::Home | Module::ChatsV2;
-}
-
-inline void setTheme(const QString& name)
-{
-    ThemeManager* themes = ThemeManager::instance();
-    const auto schemes = themes->themes();
-    for (int i = 0; i < schemes.size(); ++i)
-        if (schemes.at(i).name() == name)
-            themes->setCurrentTheme(i);
-    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-    ThemePalette::applyCurrentThemeToKit();
-}
+using MainWindowTest::allModules;
+using MainWindowTest::setTheme;
 
 inline QByteArray rfc822(
     const QString& from, const QString& subject, const QString& messageId, const QString& body, const QDateTime& date)
@@ -71,27 +47,14 @@ struct Message
     QDateTime date;
 };
 
-class Fixture
+class Fixture : public MainWindowTest::Environment
 {
 public:
-    Fixture()
-    {
-        LibFontAwesome::InitializeResources();
-        MailManager::registerPlugin();
-        ThemeManager::registerResources();
-        setTheme(QStringLiteral("Light"));
-        settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
-        GuiApplicationSettings::instance()->installApplicationSettings(settings);
-    }
-
     /// A fresh registry and alice signed in as its current account, her mail service with
     /// her five folders read from the server and opened.
     bool start()
     {
-        settings->clear();
-        settings->sync();
-        ++m_round;
-        AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts-%1").arg(m_round)), false);
+        reset();
         if (!m_serverStarted) {
             if (!server.start())
                 return false;
@@ -178,7 +141,7 @@ public:
 
     void stop()
     {
-        AgentManager::instance()->init(m_dir.filePath(QStringLiteral("closed-%1").arg(m_round)), false);
+        AgentManager::instance()->init(filePath(QStringLiteral("closed-%1").arg(round())), false);
         QCoreApplication::processEvents();
         for (const QString& name : m_connections) {
             QSqlDatabase::database(name, false).close();
@@ -193,12 +156,8 @@ public:
     /// server), with its own mail database and the given folders; not made current.
     XIMSSAgent* addOfflineAccount(const QString& login, const QStringList& folderNames)
     {
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("example.test"), login, QStringLiteral("secret"), 0);
-        info->setUserName(login + QStringLiteral("@example.test"));
-        info->setAvailableModules(allModules());
-        auto* agent = AgentManager::instance()->createNewAgent(info);
-        agent->initializeAccountData(info);
+        auto* agent = createAccount(login, QString(), allModules());
+        agent->initializeAccountData(agent->getConnectionInfo());
         MailManager* other = MailManager::of(agent);
         if (!other || !attachDatabase(other, login))
             return nullptr;
@@ -263,16 +222,15 @@ public:
     }
 
     AgentTest::Server server;
-    QSharedPointer<QSettings> settings;
     XIMSSAgent* alice = nullptr;
     MailManager* manager = nullptr;
 
 private:
     bool attachDatabase(MailManager* target, const QString& login)
     {
-        const QString name = QStringLiteral("mail-page-%1-%2").arg(login).arg(m_round);
+        const QString name = QStringLiteral("mail-page-%1-%2").arg(login).arg(round());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(m_dir.filePath(name + QStringLiteral(".db")));
+        db.setDatabaseName(filePath(name + QStringLiteral(".db")));
         db.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
         if (!db.open() || !MailDbProvider(db).prepare() || !MailOfflineChangesDbProvider(db).prepare())
             return false;
@@ -281,9 +239,7 @@ private:
         return true;
     }
 
-    QTemporaryDir m_dir;
     QStringList m_connections;
-    int m_round = 0;
     int m_serial = 0;
     bool m_serverStarted = false;
 };

@@ -66,14 +66,22 @@ public:
     Kestrune::Environment::XIMSSAgent* addAccount(
         const QString& login, const QString& realName, AgentModules::Modules modules)
     {
+        auto* agent = createAccount(login, realName, modules);
+        Q_EMIT agent->authorized();
+        return agent;
+    }
+
+    /// Creates the account of a sign-in (without a server) and leaves the announcement
+    /// of its authorisation to the caller, who may prepare the account's data first.
+    static Kestrune::Environment::XIMSSAgent* createAccount(
+        const QString& login, const QString& realName, AgentModules::Modules modules)
+    {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setAuthData(QStringLiteral("example.test"), login, QStringLiteral("secret"), 0);
         info->setUserName(login + QStringLiteral("@example.test"));
         info->setRealName(realName);
         info->setAvailableModules(modules);
-        auto* agent = AgentManager::instance()->createNewAgent(info);
-        Q_EMIT agent->authorized();
-        return agent;
+        return AgentManager::instance()->createNewAgent(info);
     }
 
     /// The server changes the account's modules.
@@ -82,6 +90,11 @@ public:
         agent->getConnectionInfo()->setAvailableModules(modules);
         Q_EMIT agent->modulesChanged(AgentModules(modules));
     }
+
+    /// A path in the fixture's own temporary folder.
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    /// How many times reset() ran.
+    int round() const { return m_round; }
 
     QSharedPointer<QSettings> settings;
 

@@ -520,6 +520,40 @@ private Q_SLOTS:
         QCOMPARE(journal().size(), 1);
     }
 
+    void aRowThatLeftTheJournalWhileWaitingIsNotReplayed()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("First"));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Second"));
+        QVERIFY(firstRun());
+        {
+            auto offline = run();
+            for (const char* subject : { "First", "Second" }) {
+                auto* flag = offline->manager->createEmailCommandT<EmailCommandMark>(
+                    stored(QStringLiteral("INBOX"), QLatin1String(subject)));
+                flag->addFlag(Kestrune::Mail::EMailFlag::Flagged);
+                QVERIFY(Fixture::run(flag));
+            }
+            QCOMPARE(journal().size(), 2);
+        }
+        // The first row's answer comes late; meanwhile the second row leaves the journal
+        // (carried out, merged or dropped elsewhere).
+        m_server.server.injectFault(XimssTest::Fault::delay(1500).forTag(QStringLiteral("messageMark")).times(1));
+        const int second = stored(QStringLiteral("INBOX"), QStringLiteral("Second"))->getIID();
+        auto online = run();
+        QVERIFY(online->signIn());
+        QTRY_COMPARE(requests(QStringLiteral("messageMark")).size(), 1);
+        QSqlQuery removal(m_mail);
+        removal.prepare(QStringLiteral("DELETE FROM Mails_OfflineChanges WHERE IID = ?"));
+        removal.addBindValue(second);
+        QVERIFY(removal.exec());
+
+        QTRY_COMPARE(journal(), QStringList());
+        QTRY_VERIFY(serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("First"))->hasFlag("Flagged"));
+        QTest::qWait(500);
+        QCOMPARE(requests(QStringLiteral("messageMark")).size(), 1);
+        QVERIFY(!serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Second"))->hasFlag("Flagged"));
+    }
+
     void aRestartInTheMiddleOfReplayLosesNothingAndSendsNothingTwice()
     {
         deliver(QStringLiteral("INBOX"), QStringLiteral("Read me"));

@@ -5,15 +5,16 @@
 
 #include "../../../MailCommands/Support/MailCommandsTestSupport.h"
 
+#include "Mail/Archiving/EmailExporter.h"
 #include "MailWidget/DecomposeEmail.h"
 #include "MailWidget/EmailMenu.h"
-#include "MailWidget/FolderPicker/EmailMoveWidget.h"
 #include "MailWidget/EmailSaveFileName.h"
+#include "MailWidget/FolderPicker/EmailMoveWidget.h"
+#include "MailWidget/FolderRows/MailboxItemDelegate.h"
+#include "MailWidget/MailLabelWidget.h"
 #include "MailWidget/MailRedirectSelectorDialog.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MessageTagWidgetAction.h"
-#include "Mail/Archiving/EmailExporter.h"
-#include "MailWidget/MailLabelWidget.h"
 
 #include <QtWidgets/QMenu>
 #include "MailWidget/StandIns/TaskComposeSdk.h"
@@ -66,6 +67,25 @@ EmailMenu::Emails selection(const QString& text)
         emails << message(folder, item.section(QLatin1Char(':'), 1), local);
     }
     return emails;
+}
+
+/// Answers the next folder picker as a user who creates a folder there: a click on the
+/// new-folder row, @p name typed and Return, then OK. Records whether the picker had
+/// opened on its server page.
+void pickNewFolder(const QString& name, std::shared_ptr<bool> onServerPage)
+{
+    whenModal<EmailMoveWidget>([name, onServerPage](EmailMoveWidget* picker) {
+        *onServerPage = picker->isRemoteMailbox();
+        QTest::mouseClick(picker->createFolderRow(), Qt::LeftButton);
+        QLineEdit* edit = picker->editor()->lineEdit();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::mouseClick(picker->findChild<QAbstractButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+        if (picker->isVisible()) {
+            // The typed name was not taken: leave the menu's action with nothing picked.
+            picker->reject();
+        }
+    });
 }
 
 QList<MailWriterWidget*> composers()
@@ -420,13 +440,13 @@ private Q_SLOTS:
 
     void movingToANewServerFolderCreatesItFirst()
     {
-        QSKIP("Written against the former stand-in picker, which took a typed name; the real "
-              "folder picker's new-name row has to be driven here.");
         auto email = f.stored();
         menu->setEmails({ email });
-        answerDialog<EmailMoveWidget>(QStringLiteral("Projects"));
+        auto onServerPage = std::make_shared<bool>(false);
+        pickNewFolder(QStringLiteral("Projects"), onServerPage);
         trigger(EmailMenu::MoveToServer);
         QTRY_COMPARE(f.requests(QStringLiteral("messageMove")).size(), 1);
+        QVERIFY(*onServerPage);
         QCOMPARE(f.requests(QStringLiteral("mailboxCreate")).size(), 1);
         QVERIFY(f.requests(QStringLiteral("messageMove")).first().contains(QStringLiteral("Projects")));
         QVERIFY(f.manager->hasMailbox(QStringLiteral("Projects")));
@@ -438,9 +458,32 @@ private Q_SLOTS:
         auto local = archived();
         const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/Kept");
         menu->moveOrCopyEmails({ server, local }, target, true);
-        // The archived message moves at once; the server's is exported into the archive.
+        // The archived message moves at once; the server's is exported into the archive
+        // and then taken off the server.
         QTRY_COMPARE(EmailLocalStorageSystem::instance()->selectTotalEmails(target), 2);
+        QTRY_VERIFY(!f.serverMailbox(QStringLiteral("INBOX")).find(server->uid()));
         QCOMPARE(f.requests(QStringLiteral("messageMove")), QStringList());
+    }
+
+    void movingToALocalFolderRemovesOnlyTheMovedServerMessage()
+    {
+        // Given one message to move and one the user marked deleted in the same folder.
+        auto moved = f.stored(QStringLiteral("INBOX"), {}, QStringLiteral("Moved"));
+        moved->setDetails(QStringLiteral("<folderMessage>Moved</folderMessage>"));
+        QVERIFY(MailDbProvider(f.mail).updateDetails(moved));
+        auto marked = f.stored(QStringLiteral("INBOX"), { QStringLiteral("Deleted") });
+        const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/Moved");
+
+        menu->moveOrCopyEmails({ moved }, target, true);
+
+        // Then the archive holds it, and the server lost that message alone, at once.
+        QTRY_COMPARE(EmailLocalStorageSystem::instance()->selectTotalEmails(target), 1);
+        QTRY_COMPARE(f.requests(QStringLiteral("messageRemove")).size(), 1);
+        const QString removal = f.requests(QStringLiteral("messageRemove")).first();
+        QVERIFY2(removal.contains(QStringLiteral("Immediately")), qPrintable(removal));
+        QTRY_VERIFY(!f.serverMailbox(QStringLiteral("INBOX")).find(moved->uid()));
+        QVERIFY(f.serverMailbox(QStringLiteral("INBOX")).find(marked->uid()));
+        QCOMPARE(f.requests(QStringLiteral("folderExpunge")), QStringList());
     }
 
     void emlFileNames_data()

@@ -365,8 +365,6 @@ private Q_SLOTS:
 
     void archiveToLocalKeepsServerMailUntilStored()
     {
-        QSKIP("With the real mail manager a failed folderClose before the folder's removal is "
-              "reported as a failed export; open until the exporter's success rule is settled.");
         // Two messages in the folder, both in the account's copy with their text.
         auto first = f.stored(QStringLiteral("Projects/2026"), {}, QStringLiteral("One"));
         auto second = f.stored(QStringLiteral("Projects/2026"), {}, QStringLiteral("Two"));
@@ -417,6 +415,49 @@ private Q_SLOTS:
                 QStringLiteral("<folderMessage>Two</folderMessage>") }));
         QCOMPARE(f.requests(QStringLiteral("mailboxRemove")).size(), 1);
         QTRY_VERIFY(!page.model->hasMailboxItem(QStringLiteral("Projects/2026")));
+    }
+
+    void archiveOutcomeCountsOnlyWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("nothing refused") << "" << true;
+        // The view is closed before the folder goes; a refused close loses nothing.
+        QTest::newRow("closing the view refused") << "folderClose" << true;
+        // The mail is in the archive and stays on the server too: kept, not lost.
+        QTest::newRow("removing the folder refused") << "mailboxRemove" << false;
+    }
+    void archiveOutcomeCountsOnlyWhatIsStored()
+    {
+        QFETCH(QString, refused);
+        QFETCH(bool, removed);
+        const QString name = QStringLiteral("Projects/2026");
+        auto email = f.stored(name, {}, QStringLiteral("One"));
+        email->setDetails(QStringLiteral("<folderMessage>One</folderMessage>"));
+        QVERIFY(MailDbProvider(f.mail).updateDetails(email));
+        auto folder = f.manager->getMailbox(name);
+        folder->setMessages(1);
+        if (!refused.isEmpty()) {
+            f.server.server.scriptReply(refused, XimssTest::ScriptedReply::error(5, QStringLiteral("refused")));
+        }
+
+        EmailExporter exporter(f.agent.get(), folder, { folder });
+        exporter.setPath(Local + QStringLiteral("/Outcome"));
+        QSignalSpy finished(&exporter, &EmailExporter::finished);
+        exporter.start();
+        QVERIFY(finished.wait(5000));
+
+        QVERIFY2(exporter.isSuccess(), qPrintable(exporter.errorText()));
+        QCOMPARE(exporter.serverDataRemoved(), removed);
+        QCOMPARE(exporter.errorText().isEmpty(), removed);
+        QCOMPARE(EmailLocalStorageSystem::instance()->selectEmails(Local + QStringLiteral("/Outcome/2026")).size(), 1);
+        if (!refused.isEmpty()) {
+            QVERIFY(!f.requests(refused).isEmpty());
+        }
+        QCOMPARE(f.requests(QStringLiteral("mailboxRemove")).size(), 1);
+        QCOMPARE(f.manager->hasMailbox(name), !removed);
+        QTest::qWait(100);
+        QCOMPARE(finished.size(), 1);
     }
 
     void archiveWithoutMessageTextKeepsTheServerCopy()

@@ -297,6 +297,31 @@ private Q_SLOTS:
         QCOMPARE(labelText(&form, "lblSubject"), QStringLiteral("No text yet"));
     }
 
+    void aListRowIsAsTallAsItsFullestContent()
+    {
+        // Given a selected row with a preview of two lines and a line of chips, at the
+        // height the delegate gives every row.
+        MailsListItemDelegate delegate;
+        const int height = delegate.sizeHint(optionFor(&m_view, true), QModelIndex()).height();
+        MailsListItemDelegateForm form;
+        form.resize(321, height);
+        auto mail = message(QStringLiteral("Files"));
+        mail->setPlainText(QStringLiteral("A preview long enough to fill two lines of the row and more, so that the "
+                                          "second line is full and the rest is cut off at the row's end."));
+        mail->setFiles(files(2));
+        form.setEmail(optionFor(&m_view, true), mail, true);
+
+        // Then the chips end at the row's bottom margin: no empty band of the selection
+        // colour below the text, and the preview keeps its two whole lines.
+        auto* chips = form.findChild<QWidget*>(QStringLiteral("frameAttachmentTags"));
+        const int bottom = chips->mapTo(&form, QPoint(0, chips->height())).y();
+        QVERIFY2(
+            bottom <= height && bottom >= height - 8, qPrintable(QStringLiteral("%1 of %2").arg(bottom).arg(height)));
+        auto* preview = form.findChild<QLabel*>(QStringLiteral("lblAnno"));
+        preview->ensurePolished();
+        QVERIFY(preview->height() >= 2 * preview->fontMetrics().lineSpacing());
+    }
+
     void attachmentChipsFitTheView_data()
     {
         QTest::addColumn<int>("fileCount");
@@ -466,7 +491,7 @@ private Q_SLOTS:
             { static_cast<WidgetItemDelegate*>(&listDelegate), static_cast<WidgetItemDelegate*>(&compactDelegate) }) {
             view.setItemDelegate(delegate);
             QCOMPARE(delegate->sizeHint(optionFor(&view, false), model->index(0, 0)).height(),
-                delegate == &listDelegate ? 120 : 56);
+                delegate == &listDelegate ? MailsListItemDelegateForm().maximumHeight() : 56);
             QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter painter(&image);

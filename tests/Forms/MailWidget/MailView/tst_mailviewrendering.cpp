@@ -8,6 +8,7 @@
 #include "BaseEmailNotifyBlock.h"
 #include "MailViewForm/EmailParticipant.h"
 #include "MailViewForm/FullParticipantFrame.h"
+#include "MailViewForm/LimitedFlowLayout.h"
 #include "MailViewForm/LimitedParticipantFrame.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailViewForm/Ui_MailViewForm.h"
@@ -18,6 +19,7 @@
 #include "Utils/ThemeManager.h"
 #include "WebView/WebView.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
@@ -423,6 +425,70 @@ private Q_SLOTS:
         // Everything fits: no link.
         frame.resize(4000, 100);
         QTRY_VERIFY(!frame.spoilerLabel()->isVisible());
+    }
+
+    void limitedFlowLayoutKeepsToItsLines_data()
+    {
+        QTest::addColumn<int>("lineLimit");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("spoiler");
+        QTest::addColumn<int>("hidden");
+        // Ten boxes of 50 pixels, 10 apart: five to a line of 300 pixels.
+        QTest::newRow("everything fits: no link") << 1 << 600 << true << 0;
+        QTest::newRow("the link takes a place on the last line") << 1 << 300 << true << 6;
+        QTest::newRow("the last box takes the link's place") << 2 << 300 << true << 0;
+        QTest::newRow("without a link") << 1 << 300 << false << 5;
+    }
+    void limitedFlowLayoutKeepsToItsLines()
+    {
+        QFETCH(int, lineLimit);
+        QFETCH(int, width);
+        QFETCH(bool, spoiler);
+        QFETCH(int, hidden);
+        struct Box : QWidget
+        {
+            using QWidget::QWidget;
+            QSize sizeHint() const override { return QSize(50, 20); }
+        };
+        QWidget host;
+        auto* layout = new LimitedFlowLayout(lineLimit, 10, 4, &host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QList<QPointer<QWidget>> boxes;
+        QPointer<QWidget> link;
+        for (int i = 0; i < 10; ++i) {
+            if (i == 5 && spoiler) {
+                // Boxes added after the link still go before it.
+                link = new Box(&host);
+                layout->setSpoilerWidget(link);
+            }
+            boxes << new Box(&host);
+            layout->addWidget(boxes.last());
+        }
+        QCOMPARE(layout->contentItems().size(), 10);
+        QCOMPARE(layout->spoilerItem() ? layout->spoilerItem()->widget() : nullptr, link.data());
+        QSignalSpy reported(layout, &LimitedFlowLayout::hiddenCountChanged);
+        host.resize(width, 100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        layout->setGeometry(QRect(0, 0, width, 100));
+
+        QCOMPARE(layout->hiddenCount(), hidden);
+        QCOMPARE(reported.isEmpty() ? 0 : reported.last().first().toInt(), hidden);
+        int shown = 0;
+        for (const auto& box : boxes) {
+            shown += box->isVisible() ? 1 : 0;
+        }
+        QCOMPARE(shown, 10 - hidden);
+        if (link) {
+            QCOMPARE(link->isVisible(), hidden > 0);
+        }
+        const int lines = qMin(lineLimit, width >= 600 ? 1 : 2);
+        QCOMPARE(layout->heightForWidth(width), lines * 20 + (lines - 1) * 4);
+
+        // The layout goes; the widgets stay with their parent.
+        delete layout;
+        QVERIFY(boxes.first());
+        QCOMPARE(bool(link), spoiler);
     }
 
     void fullFrameRows()

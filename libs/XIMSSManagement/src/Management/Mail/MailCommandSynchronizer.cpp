@@ -16,6 +16,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Mail::EMail;
 using Kestrune::Mail::Mailbox;
@@ -80,6 +82,14 @@ bool MailCommandSynchronizer::isCarried(int changeId) const
     return false;
 }
 
+bool MailCommandSynchronizer::isStillQueued(const QSharedPointer<OfflineChange>& change) const
+{
+    MailOfflineChangesDbProvider journal(m_database);
+    const auto rows = journal.selectUnique(change->iid(), change->command());
+    return std::any_of(
+        rows.cbegin(), rows.cend(), [&change](const auto& row) { return row && row->id() == change->id(); });
+}
+
 bool MailCommandSynchronizer::dropConfirmed(QSharedPointer<EMail> email, QSharedPointer<OfflineChange> change)
 {
     MailOfflineChangesDbProvider journal(m_database);
@@ -102,7 +112,7 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
             continue;
         }
-        if (isCarried(change->id())) {
+        if (isCarried(change->id()) || !isStillQueued(change)) {
             continue;
         }
         const QSharedPointer<EMail> email = mails.select(QList<QVariant> { change->iid() });

@@ -45,6 +45,10 @@ private:
     void runNext(const QString& folder);
     /// Whether a live command of the manager carries the row.
     bool isCarried(int changeId) const;
+    /// Whether the journal still holds the row: a row taken for a replay that waits behind
+    /// another command may have been carried out, merged or dropped since, and a message
+    /// stored later may have the local id of a message that has gone.
+    bool isStillQueued(const QSharedPointer<OfflineChange>& change) const;
     /// Drops the row of a creation the server already has; false on a database failure.
     bool dropConfirmed(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<OfflineChange> change);
 

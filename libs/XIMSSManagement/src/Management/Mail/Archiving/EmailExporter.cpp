@@ -1,18 +1,17 @@
 #include "Mail/Archiving/EmailExporter.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Folders/FolderRequests.h"
+#include "Folders/MailboxCommands.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/BaseMailboxItem.h"
+#include "Mail/EmailFolderCommands.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Transactions/FolderViewRequests.h"
 
 #include <LibAssertion/Assert.h>
 
 #include <QDebug>
 #include <QMetaObject>
-#include <QTimer>
 
 using Kestrune::Mail::EMail;
 using Kestrune::Mail::Mailbox;
@@ -141,77 +140,83 @@ void EmailExporter::start()
     removeServerData();
 }
 
+void EmailExporter::keepServerData(const QString& note)
+{
+    // Everything is in the archive and verified, so nothing is lost: the export stands,
+    // and the note tells that the server still holds the originals.
+    m_success = true;
+    m_error = note;
+    qWarning().noquote() << QStringLiteral("Exported to the local archive, server copies kept:") << note;
+    finish();
+}
+
 void EmailExporter::removeServerData()
 {
     MailManager* manager = m_agent ? MailManager::of(m_agent) : nullptr;
     if (!manager) {
-        fail(tr("The account has no mail service."));
+        keepServerData(tr("The account has no mail service; the server copies were kept."));
         return;
     }
+    // Only the outcome of the removal requests themselves counts. Other failures the mail
+    // service reports meanwhile (closing the folder's view before its removal, say) lose
+    // nothing and say nothing about the export.
     if (m_root) {
+        auto* command = manager->createFolderCommand<MailboxRemove>(m_root);
+        if (!command) {
+            // A folder never created on the server is removed locally at once.
+            m_serverDataRemoved = true;
+            m_success = true;
+            finish();
+            return;
+        }
         const QString name = m_root->fullName();
-        auto* guard = new QObject(this);
-        connect(manager, qOverload<const QString&>(&MailManager::mailboxRemoved), guard,
-            [this, guard, name](const QString& removed) {
-                if (removed == name) {
-                    delete guard;
-                    m_success = true;
-                    finish();
-                }
-            });
-        connect(manager, &MailManager::error, guard, [this, guard](const NotificationError& error) {
-            delete guard;
-            fail(error.text());
+        connect(command, &AbstractCommand::succeeded, this, [this]() {
+            m_serverDataRemoved = true;
+            m_success = true;
+            finish();
         });
-        manager->removeMailbox(m_root);
+        connect(command, &AbstractCommand::failed, this,
+            [this, name]() { keepServerData(tr("The folder %1 was not removed from the server.").arg(name)); });
+        command->exec();
         return;
     }
-    // Single messages: mark them deleted, then purge the folder's deleted messages.
-    QList<int> uids;
-    for (const auto& email : m_emails) {
-        uids << email->uid();
+    // Single messages: each removed at once (not moved to the trash), by its own folder and
+    // UID, so that no other message of the folder is touched.
+    QList<EmailCommandRemove*> commands;
+    for (const auto& email : std::as_const(m_emails)) {
+        if (auto* command = manager->createEmailCommandT<EmailCommandRemove>(email)) {
+            command->setRemoveMode(tran_MessageRemove::Immediately);
+            commands << command;
+        }
     }
-    if (uids.isEmpty() || !m_agent) {
+    if (commands.isEmpty()) {
+        m_serverDataRemoved = true;
         m_success = true;
         finish();
         return;
     }
-    auto remaining = QSharedPointer<int>::create(uids.size());
-    auto failed = QSharedPointer<bool>::create(false);
-    const QString view = Mailbox::fetchViewName(m_sourceFolder);
-    QPointer<EmailExporter> self(this);
-    for (const int uid : uids) {
-        m_agent->startTransaction(new Kestrune::Mail::tran_MessageMark(
-            view, QStringLiteral("Deleted"), uid, nullptr, [self, remaining, failed, view](Transaction* transaction) {
-                const bool ok = transaction->isSuccess();
-                QMetaObject::invokeMethod(
-                    self.data(),
-                    [self, remaining, failed, ok]() {
-                        if (!self) {
-                            return;
-                        }
-                        *failed = *failed || !ok;
-                        if (--*remaining > 0) {
-                            return;
-                        }
-                        if (*failed) {
-                            self->fail(tr("Some E-mails could not be removed from the server."));
-                            return;
-                        }
-                        auto folder = QSharedPointer<Mailbox>::create(self->m_sourceFolder);
-                        self->m_agent->startTransaction(new tran_FolderExpunge(folder, nullptr, [self](Transaction*) {
-                            QMetaObject::invokeMethod(
-                                self.data(),
-                                [self]() {
-                                    if (self) {
-                                        self->m_success = true;
-                                        self->finish();
-                                    }
-                                },
-                                Qt::QueuedConnection);
-                        }));
-                    },
-                    Qt::QueuedConnection);
-            }));
+    auto remaining = QSharedPointer<int>::create(commands.size());
+    auto failed = QSharedPointer<int>::create(0);
+    const auto settle = [this, remaining, failed](bool removed) {
+        if (!removed) {
+            ++*failed;
+        }
+        if (--*remaining > 0) {
+            return;
+        }
+        if (*failed > 0) {
+            keepServerData(tr("%n E-mail(s) were not removed from the server.", nullptr, *failed));
+            return;
+        }
+        m_serverDataRemoved = true;
+        m_success = true;
+        finish();
+    };
+    for (EmailCommandRemove* command : std::as_const(commands)) {
+        connect(command, &AbstractCommand::succeeded, this, [settle]() { settle(true); });
+        connect(command, &AbstractCommand::failed, this, [settle]() { settle(false); });
+    }
+    for (EmailCommandRemove* command : std::as_const(commands)) {
+        command->exec();
     }
 }

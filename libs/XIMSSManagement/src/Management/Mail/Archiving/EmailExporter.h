@@ -12,11 +12,17 @@ namespace Kestrune::Environment {
 class XIMSSAgent;
 }
 
-/// Copies server mail into the local archive: either given messages of one folder, or every
-/// message of a folder tree (parents first), each folder below the target path. Server data
-/// is removed afterwards (unless told otherwise), and only when every message was written to
-/// the archive and read back intact and the account's copy of each folder was complete; any
-/// failure leaves the server untouched, so nothing is lost half-way.
+/// Copies server mail into the local archive: either given messages, or every message of a
+/// folder tree (parents first), each folder below the target path. Server data is removed
+/// afterwards (unless told otherwise), and only when every message was written to the
+/// archive and read back intact and the account's copy of each folder was complete; any
+/// failure before that leaves the server untouched, so nothing is lost half-way.
+///
+/// The export succeeds when the archive holds every message it was given. It fails when a
+/// message could not be stored or the account's copy was incomplete (then the server keeps
+/// everything). A removal of server data that does not happen afterwards loses nothing: the
+/// export still succeeds, errorText() says what stayed on the server and
+/// serverDataRemoved() is false. Failures of other requests meanwhile do not count.
 class EmailExporter : public QObject
 {
     Q_OBJECT
@@ -34,7 +40,10 @@ public:
     void start();
 
     bool isSuccess() const { return m_success; }
+    /// Why the export failed, or, after a success, what stayed on the server; empty otherwise.
     QString errorText() const { return m_error; }
+    /// Whether the server data was removed (false for a copy and when removal failed).
+    bool serverDataRemoved() const { return m_serverDataRemoved; }
     /// The messages written to the archive.
     int exportedCount() const { return m_exported; }
     /// The local folder that a server folder went to.
@@ -47,6 +56,7 @@ private:
     void fail(const QString& text);
     void finish();
     void removeServerData();
+    void keepServerData(const QString& note);
 
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QString m_sourceFolder;
@@ -56,6 +66,7 @@ private:
     QString m_path;
     bool m_removeData = true;
     bool m_success = false;
+    bool m_serverDataRemoved = false;
     bool m_started = false;
     QString m_error;
     int m_exported = 0;
