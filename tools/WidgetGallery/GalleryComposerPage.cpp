@@ -4,9 +4,15 @@
 
 #include "Mail/EMail.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QGridLayout>
 
 using namespace Kestrune::Mail;
@@ -50,6 +56,7 @@ GalleryComposerPage::GalleryComposerPage(QWidget* parent)
     fresh->appendTo(QStringList { QStringLiteral("Bob Stone <bob@example.test>") });
     fresh->setSubject(QStringLiteral("Plans for Monday"));
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("New message"), fresh), 0, 0);
+    m_fresh = fresh;
 
     MailWriterWidget* reply = embedded(this);
     reply->setAddressTo(QStringLiteral("Bob Stone <bob@example.test>"));
@@ -62,4 +69,21 @@ GalleryComposerPage::GalleryComposerPage(QWidget* parent)
     files->appendTo(QStringList { QStringLiteral("carol@example.test"), QStringLiteral("dave@other.example") });
     files->appendCc(QStringList { QStringLiteral("Erin <erin@example.test>") });
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("With attachments"), files), 0, 2);
+}
+
+bool GalleryComposerPage::saveFormattingMenu(const QString& folder, const QString& theme)
+{
+    // The text colour menu of the new message's formatting bar, open.
+    const Ui_RichTextEdit& editor = m_fresh->form().richTextEdit->form();
+    QMenu* colours = editor.toolButtonTextColor->menu();
+    colours->popup(editor.toolButtonTextColor->mapToGlobal(QPoint(0, editor.toolButtonTextColor->height())));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 600) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const bool saved
+        = SaveGalleryPicture(*this, colours, folder, QStringLiteral("%1-composer-formatting.png").arg(theme));
+    colours->close();
+    return saved;
 }
