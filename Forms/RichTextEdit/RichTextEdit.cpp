@@ -201,8 +201,9 @@ void RichTextEdit::setHtmlBody(const QString& body)
 {
     // Bodies quote received mail and event descriptions: only the editor's own
     // scripts may run in the page.
-    const QString page = QStringLiteral("<html><head><meta charset=\"utf-8\" />%1 %2</head><body %4>%3</body></html>")
-                             .arg(PageStyle, pageScripts(), sanitizePastedHtml(body, ownAddressPrefixes()), settingsStyle());
+    const QString page
+        = QStringLiteral("<html><head><meta charset=\"utf-8\" />%1 %2</head><body %4>%3</body></html>")
+              .arg(PageStyle, pageScripts(), sanitizePastedHtml(body, ownAddressPrefixes()), settingsStyle());
     ui->webView->setHtml(page);
 }
 

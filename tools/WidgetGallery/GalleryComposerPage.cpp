@@ -11,9 +11,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
-#include <QtWidgets/QGridLayout>
 
 using namespace Kestrune::Mail;
 

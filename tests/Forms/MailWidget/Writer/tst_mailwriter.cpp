@@ -21,12 +21,12 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
-#include <functional>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QToolButton>
+#include <functional>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Mail::EMail;
@@ -693,10 +693,12 @@ private Q_SLOTS:
         const QString sales = QStringLiteral("Sales <sales@example.test>");
         QTest::newRow("new message") << QString() << QString() << own;
         QTest::newRow("sent to the login") << "alice@example.test" << QString() << own;
-        QTest::newRow("sent to the work address, other case") << "Bob <bob@example.test>, ALICE.Work@Example.TEST"
-                                                             << QString() << work;
-        QTest::newRow("sales only in Cc") << "team@lists.example" << "sales@example.test" << sales;
-        QTest::newRow("To comes before Cc") << "sales@example.test" << "alice.work@example.test" << sales;
+        QTest::newRow("sent to the work address, other case")
+            << "Bob <bob@example.test>, ALICE.Work@Example.TEST" << QString() << work;
+        QTest::newRow("sales only in Cc") << "team@lists.example"
+                                          << "sales@example.test" << sales;
+        QTest::newRow("To comes before Cc") << "sales@example.test"
+                                            << "alice.work@example.test" << sales;
         QTest::newRow("through a list") << "team@lists.example" << QString() << own;
     }
     void fromBoxOffersTheIdentitiesAndAnswersFromTheAddressedOne()
@@ -743,7 +745,8 @@ private Q_SLOTS:
         QCOMPARE(writer->form().comboBoxFrom->currentText(), QStringLiteral("Sales <sales@example.test>"));
         writer->form().toolButtonSend->click();
         QTRY_VERIFY(!writer);
-        QCOMPARE(rows("SELECT \"From\" FROM Mails WHERE Mailbox = 'Sent'"), QStringList { QStringLiteral("sales@example.test") });
+        QCOMPARE(rows("SELECT \"From\" FROM Mails WHERE Mailbox = 'Sent'"),
+            QStringList { QStringLiteral("sales@example.test") });
         QTRY_COMPARE(f.requests(QStringLiteral("messageSubmit")).size(), 1);
         QTRY_COMPARE(bobInbox().size(), 1);
         QVERIFY2(bobInbox().first().contains("From: Sales <sales@example.test>\r\n"), bobInbox().first().constData());
