@@ -74,7 +74,7 @@ void Ui_RichTextEdit::setupUi(QWidget* widget)
     mctbFontCombobox->setObjectName(QStringLiteral("mctbFontCombobox"));
     mctbFontCombobox->setFixedHeight(28);
     // Wide enough to read the family; the list itself shows the long names.
-    mctbFontCombobox->setMinimumWidth(130);
+    mctbFontCombobox->setMinimumWidth(110);
     mctbFontCombobox->setMaximumWidth(180);
     mctbFontCombobox->setEditable(false);
     mctbFontCombobox->setFocusPolicy(Qt::ClickFocus);
@@ -83,7 +83,7 @@ void Ui_RichTextEdit::setupUi(QWidget* widget)
     comboBoxFontSize = new QComboBox(composerToolbar);
     comboBoxFontSize->setObjectName(QStringLiteral("comboBoxFontSize"));
     comboBoxFontSize->setFixedHeight(28);
-    comboBoxFontSize->setMinimumWidth(72);
+    comboBoxFontSize->setMinimumWidth(64);
     comboBoxFontSize->setFocusPolicy(Qt::ClickFocus);
     for (const char* size : { "10 px", "13 px", "16 px", "18 px", "24 px", "32 px", "48 px" }) {
         comboBoxFontSize->addItem(QLatin1String(size));

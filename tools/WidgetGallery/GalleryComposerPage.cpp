@@ -40,7 +40,8 @@ MailWriterWidget* embedded(QWidget* parent)
     writer->setWindowFlags(Qt::Widget);
     writer->setAttribute(Qt::WA_DeleteOnClose, false);
     writer->form().comboBoxFrom->addItem(QStringLiteral("Alice Example <alice@example.test>"));
-    writer->setMinimumSize(520, 560);
+    // The width of a new composer window: the formatting bar fits in one row.
+    writer->setMinimumSize(860, 560);
     return writer;
 }
 
@@ -68,7 +69,7 @@ GalleryComposerPage::GalleryComposerPage(QWidget* parent)
         { sample(QStringLiteral("Quarterly numbers")), sample(QStringLiteral("Budget <draft> & notes")) });
     files->appendTo(QStringList { QStringLiteral("carol@example.test"), QStringLiteral("dave@other.example") });
     files->appendCc(QStringList { QStringLiteral("Erin <erin@example.test>") });
-    grid->addWidget(MakeGalleryCard(this, QStringLiteral("With attachments"), files), 0, 2);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("With attachments"), files), 1, 0);
 }
 
 bool GalleryComposerPage::saveFormattingMenu(const QString& folder, const QString& theme)

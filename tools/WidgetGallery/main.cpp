@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     }
     if (page == QLatin1String("composer")) {
         GalleryComposerPage composer;
-        const int result = ShowGalleryPage(composer, QSize(1700, 720), folder, theme, page);
+        const int result = ShowGalleryPage(composer, QSize(1800, 1300), folder, theme, page);
         if (result != 0 || folder.isEmpty()) {
             return result;
         }

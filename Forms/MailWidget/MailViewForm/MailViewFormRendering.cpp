@@ -221,10 +221,12 @@ QString MailViewForm::themeStyleRules()
     // Quotations in the theme's secondary text colour, so that they stay readable on a
     // dark page too; the lines of a quoted plain-text message get the same bar as a cited
     // HTML quotation. A mail on its own white paper keeps its own quotation colours.
+    // User rules: "!important" lets them win over the fixed quotation style of the body.
     return QStringLiteral("html { background-color: %1; color: %2; } a:link, a:visited { color: %3; } "
-                          "blockquote[type=\"cite\"], div.plain blockquote { color: %4; border-left: 2px solid %5; "
-                          "margin-left: 0px; padding-left: 8px; } "
-                          "div.mailPaper blockquote[type=\"cite\"] { color: #5F6D74; border-left-color: #82939B; }")
+                          "blockquote[type=\"cite\"], div.plain blockquote { color: %4 !important; "
+                          "border-left: 2px solid %5 !important; margin-left: 0px; padding-left: 8px; } "
+                          "div.mailPaper blockquote[type=\"cite\"] { color: #5F6D74 !important; "
+                          "border-left-color: #82939B !important; }")
         .arg(theme->color(ColorName::BgLight).name(), theme->color(ColorName::TxtMain).name(),
             theme->color(ColorName::Link).name(), css(theme->color(ColorName::TxtAlt)),
             css(theme->color(ColorName::TxtAltSecondary)));
