@@ -1,6 +1,9 @@
 #include "RichTextEdit/RichTextEdit.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/XIMSSUrls.h"
 #include "Contacts/Peer.h"
 #include "FileDialogs.h"
 #include "HtmlEditor/EditWebView.h"
@@ -198,8 +201,9 @@ void RichTextEdit::setHtmlBody(const QString& body)
 {
     // Bodies quote received mail and event descriptions: only the editor's own
     // scripts may run in the page.
-    const QString page = QStringLiteral("<html><head><meta charset=\"utf-8\" />%1 %2</head><body %4>%3</body></html>")
-                             .arg(PageStyle, pageScripts(), sanitizePastedHtml(body), settingsStyle());
+    const QString page
+        = QStringLiteral("<html><head><meta charset=\"utf-8\" />%1 %2</head><body %4>%3</body></html>")
+              .arg(PageStyle, pageScripts(), sanitizePastedHtml(body, ownAddressPrefixes()), settingsStyle());
     ui->webView->setHtml(page);
 }
 
@@ -290,7 +294,8 @@ void RichTextEdit::insertSignature(const QString& signature)
         // Attributes in ascending order of name; the signature is user content too.
         block = QStringLiteral("<div align=\"left\" contenteditable=\"true\" id=\"%1\" "
                                "style=\"padding-top: 8px; padding-bottom: 8px;\">%2</div>")
-                    .arg(m_helper.uniqueId(QStringLiteral("mrln-signature")), sanitizePastedHtml(signature));
+                    .arg(m_helper.uniqueId(QStringLiteral("mrln-signature")),
+                        sanitizePastedHtml(signature, ownAddressPrefixes()));
     }
     const QWebFrame* frame = mainWebFrame();
     const QString oldSignature = oldSignatureFrom(frame);
@@ -446,8 +451,11 @@ QString RichTextEdit::queryCommandValue(const QString& command) const
 
 QString RichTextEdit::settingsStyle() const
 {
-    return QStringLiteral("style=\"font-family: %1; font-size: %2px; color: %3\"")
-        .arg(m_fontSettings.font().family().toHtmlEscaped())
+    // A generic family after the chosen one: the page never falls back to a serif face.
+    QString family = m_fontSettings.font().family();
+    family.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
+    return QStringLiteral("style=\"font-family: '%1', sans-serif; font-size: %2px; color: %3\"")
+        .arg(family.toHtmlEscaped())
         .arg(m_fontSettings.fontSize())
         .arg(m_fontSettings.fontColor().name());
 }
@@ -481,7 +489,21 @@ bool RichTextEdit::toolbarVisible() const
     return ui->composerToolbar->isVisible();
 }
 
+QStringList RichTextEdit::ownAddressPrefixes() const
+{
+    const auto info = m_agent ? m_agent->getConnectionInfo() : nullptr;
+    if (!info || info->getSessionId().isEmpty()) {
+        return {};
+    }
+    // Everything below the account's session on its server: uploaded pictures and the
+    // parts of its stored messages.
+    const QString url = XIMSS::Urls::inlineViewFileUrl(info, QString());
+    const int session = url.indexOf(QLatin1String("/DOWNLOAD/"));
+    return { session < 0 ? url : url.left(session + 1) };
+}
+
 void RichTextEdit::setCompleterAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
+    m_agent = agent;
     ui->webView->setCompleterAgent(agent);
 }

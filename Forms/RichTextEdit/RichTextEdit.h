@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QPointer>
+
 #include "FontSettings/QFontSettings.h"
 #include "MailWidget/ComposerHelper.h"
 
@@ -148,6 +150,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QStringList ownAddressPrefixes() const;
     void initialize();
     void createFormatConnections();
     void setupColorMenus();
@@ -162,6 +165,8 @@ private:
     QList<QMetaObject::Connection> m_formatConnections;
     Ui_RichTextEdit* ui = nullptr;
     ComposerHelper m_helper;
+    /// The account whose session's own pictures (inline images, signature pictures) the page may show.
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QFontSizeModel* m_sizeModel = nullptr;
     QFontSettings m_fontSettings;
     QColor m_textColor;

@@ -139,7 +139,8 @@ void RichTextEdit::updateFormattingState()
     }
     ui->textAlignment->setExclusive(true);
 
-    const QString family = queryCommandValue(QStringLiteral("fontName"));
+    // The value may be a list ("Open Sans, sans-serif"): its first family is the chosen one.
+    const QString family = queryCommandValue(QStringLiteral("fontName")).section(QLatin1Char(','), 0, 0).trimmed();
     if (!family.isEmpty()) {
         const QSignalBlocker blocker(ui->mctbFontCombobox);
         ui->mctbFontCombobox->setCurrentFont(QFont(family));

@@ -73,6 +73,9 @@ void Ui_RichTextEdit::setupUi(QWidget* widget)
     mctbFontCombobox = new FontComboBox(composerToolbar);
     mctbFontCombobox->setObjectName(QStringLiteral("mctbFontCombobox"));
     mctbFontCombobox->setFixedHeight(28);
+    // Wide enough to read the family; the list itself shows the long names.
+    mctbFontCombobox->setMinimumWidth(110);
+    mctbFontCombobox->setMaximumWidth(180);
     mctbFontCombobox->setEditable(false);
     mctbFontCombobox->setFocusPolicy(Qt::ClickFocus);
     horizontalLayout_7->addWidget(mctbFontCombobox);
@@ -80,6 +83,7 @@ void Ui_RichTextEdit::setupUi(QWidget* widget)
     comboBoxFontSize = new QComboBox(composerToolbar);
     comboBoxFontSize->setObjectName(QStringLiteral("comboBoxFontSize"));
     comboBoxFontSize->setFixedHeight(28);
+    comboBoxFontSize->setMinimumWidth(64);
     comboBoxFontSize->setFocusPolicy(Qt::ClickFocus);
     for (const char* size : { "10 px", "13 px", "16 px", "18 px", "24 px", "32 px", "48 px" }) {
         comboBoxFontSize->addItem(QLatin1String(size));

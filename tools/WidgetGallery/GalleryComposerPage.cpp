@@ -4,10 +4,16 @@
 
 #include "Mail/EMail.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 using namespace Kestrune::Mail;
 
@@ -34,7 +40,8 @@ MailWriterWidget* embedded(QWidget* parent)
     writer->setWindowFlags(Qt::Widget);
     writer->setAttribute(Qt::WA_DeleteOnClose, false);
     writer->form().comboBoxFrom->addItem(QStringLiteral("Alice Example <alice@example.test>"));
-    writer->setMinimumSize(520, 560);
+    // The width of a new composer window: the formatting bar fits in one row.
+    writer->setMinimumSize(860, 560);
     return writer;
 }
 
@@ -50,6 +57,7 @@ GalleryComposerPage::GalleryComposerPage(QWidget* parent)
     fresh->appendTo(QStringList { QStringLiteral("Bob Stone <bob@example.test>") });
     fresh->setSubject(QStringLiteral("Plans for Monday"));
     grid->addWidget(MakeGalleryCard(this, QStringLiteral("New message"), fresh), 0, 0);
+    m_fresh = fresh;
 
     MailWriterWidget* reply = embedded(this);
     reply->setAddressTo(QStringLiteral("Bob Stone <bob@example.test>"));
@@ -61,5 +69,22 @@ GalleryComposerPage::GalleryComposerPage(QWidget* parent)
         { sample(QStringLiteral("Quarterly numbers")), sample(QStringLiteral("Budget <draft> & notes")) });
     files->appendTo(QStringList { QStringLiteral("carol@example.test"), QStringLiteral("dave@other.example") });
     files->appendCc(QStringList { QStringLiteral("Erin <erin@example.test>") });
-    grid->addWidget(MakeGalleryCard(this, QStringLiteral("With attachments"), files), 0, 2);
+    grid->addWidget(MakeGalleryCard(this, QStringLiteral("With attachments"), files), 1, 0);
+}
+
+bool GalleryComposerPage::saveFormattingMenu(const QString& folder, const QString& theme)
+{
+    // The text colour menu of the new message's formatting bar, open.
+    const Ui_RichTextEdit& editor = m_fresh->form().richTextEdit->form();
+    QMenu* colours = editor.toolButtonTextColor->menu();
+    colours->popup(editor.toolButtonTextColor->mapToGlobal(QPoint(0, editor.toolButtonTextColor->height())));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 600) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const bool saved
+        = SaveGalleryPicture(*this, colours, folder, QStringLiteral("%1-composer-formatting.png").arg(theme));
+    colours->close();
+    return saved;
 }

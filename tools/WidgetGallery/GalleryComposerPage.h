@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QWidget>
 
+class MailWriterWidget;
+
 /// The composer window: a new message, a reply with its quote, and a message with attachments.
 class GalleryComposerPage : public QWidget
 {
@@ -9,4 +11,10 @@ class GalleryComposerPage : public QWidget
 
 public:
     explicit GalleryComposerPage(QWidget* parent = nullptr);
+
+    /// Saves "<theme>-composer-formatting.png": the page with the new message's text colour menu open.
+    bool saveFormattingMenu(const QString& folder, const QString& theme);
+
+private:
+    MailWriterWidget* m_fresh = nullptr;
 };

@@ -43,35 +43,6 @@ void settle(int milliseconds)
     }
 }
 
-/// The page with @p popup (when given) drawn over it where it stands.
-bool savePicture(QWidget& page, QWidget* popup, const QString& folder, const QString& name)
-{
-    QPixmap picture = page.grab();
-    if (popup) {
-        const QPoint at = page.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0)));
-        const QPixmap over = popup->grab();
-        // Extend the canvas when the popup reaches below or beside the page.
-        const QRect area = QRect(QPoint(0, 0), picture.size() / picture.devicePixelRatio())
-                               .united(QRect(at, over.size() / over.devicePixelRatio()));
-        QPixmap canvas(area.size() * picture.devicePixelRatio());
-        canvas.setDevicePixelRatio(picture.devicePixelRatio());
-        canvas.fill(LibUi::GetPalette().bgDark);
-        QPainter painter(&canvas);
-        painter.drawPixmap(-area.topLeft(), picture);
-        painter.drawPixmap(at - area.topLeft(), over);
-        painter.end();
-        picture = canvas;
-    }
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(name);
-    if (!picture.save(path)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
 } // namespace
 
 int ShowGalleryEditorPage(const QString& folder, const QString& theme)
@@ -98,19 +69,19 @@ int ShowGalleryEditorPage(const QString& folder, const QString& theme)
     }
     QCursor::setPos(page.mapToGlobal(QPoint(page.width() + 50, page.height() + 50)));
     settle(800);
-    bool saved = savePicture(page, nullptr, folder, QStringLiteral("%1-editor.png").arg(theme));
+    bool saved = SaveGalleryPicture(page, nullptr, folder, QStringLiteral("%1-editor.png").arg(theme));
 
     const Ui_RichTextEdit& ui = editor->form();
     QMenu* colours = ui.toolButtonTextColor->menu();
     colours->popup(ui.toolButtonTextColor->mapToGlobal(QPoint(0, ui.toolButtonTextColor->height())));
     settle(600);
-    saved = savePicture(page, colours, folder, QStringLiteral("%1-editor-colours.png").arg(theme)) && saved;
+    saved = SaveGalleryPicture(page, colours, folder, QStringLiteral("%1-editor-colours.png").arg(theme)) && saved;
     colours->close();
 
     // The table menu runs its own loop: the picture is taken while it is open.
     QTimer::singleShot(700, &page, [&] {
         auto* menu = editor->findChild<LibUi::PopupMenu*>();
-        saved = savePicture(page, menu, folder, QStringLiteral("%1-editor-table.png").arg(theme)) && saved;
+        saved = SaveGalleryPicture(page, menu, folder, QStringLiteral("%1-editor-table.png").arg(theme)) && saved;
         if (menu) {
             menu->close();
         }

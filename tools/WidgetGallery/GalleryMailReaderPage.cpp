@@ -73,7 +73,31 @@ MailReaderWidget* CreateGalleryMailReader()
 {
     auto* reader = new MailReaderWidget(nullptr, nullptr);
     reader->setAttribute(Qt::WA_DeleteOnClose, false);
-    reader->setEmail(QSharedPointer<Kestrune::Mail::EMail>::create(EMailFactory::create(message())));
+    auto email = QSharedPointer<Kestrune::Mail::EMail>::create(EMailFactory::create(message()));
+    // Bob asks for a read confirmation: the notice block above the body.
+    email->setReadNotification(true);
+    reader->setEmail(email);
+    reader->setReadOnly();
+    return reader;
+}
+
+MailReaderWidget* CreateGalleryPlainMailReader()
+{
+    auto* reader = new MailReaderWidget(nullptr, nullptr);
+    reader->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QByteArray text = QByteArrayLiteral("From: Carol <carol@example.test>\r\n"
+                                              "To: alice@example.test\r\n"
+                                              "Subject: Re: Thermos & <cups>\r\n"
+                                              "Date: Sat, 14 Mar 2026 10:02:00 +0000\r\n"
+                                              "MIME-Version: 1.0\r\n"
+                                              "Content-Type: text/plain; charset=utf-8\r\n\r\n"
+                                              "Hi Alice,\r\n\r\n"
+                                              "I'll bring the thermos and four cups. The weather page says sun:\r\n"
+                                              "https://weather.example.test/harbour\r\n\r\n"
+                                              "> Shall I bring the thermos?\r\n"
+                                              ">> We meet at the harbour at ten.\r\n\r\n"
+                                              "Carol\r\n");
+    reader->setEmail(QSharedPointer<Kestrune::Mail::EMail>::create(EMailFactory::create(text)));
     reader->setReadOnly();
     return reader;
 }

@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -47,4 +48,32 @@ int ShowGalleryPage(QWidget& page, QSize size, const QString& folder, const QStr
     }
     std::printf("%s\n", qPrintable(path));
     return 0;
+}
+
+bool SaveGalleryPicture(QWidget& page, QWidget* popup, const QString& folder, const QString& name)
+{
+    QPixmap picture = page.grab();
+    if (popup) {
+        const QPoint at = page.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0)));
+        const QPixmap over = popup->grab();
+        // Extend the canvas when the popup reaches below or beside the page.
+        const QRect area = QRect(QPoint(0, 0), picture.size() / picture.devicePixelRatio())
+                               .united(QRect(at, over.size() / over.devicePixelRatio()));
+        QPixmap canvas(area.size() * picture.devicePixelRatio());
+        canvas.setDevicePixelRatio(picture.devicePixelRatio());
+        canvas.fill(LibUi::GetPalette().bgDark);
+        QPainter painter(&canvas);
+        painter.drawPixmap(-area.topLeft(), picture);
+        painter.drawPixmap(at - area.topLeft(), over);
+        painter.end();
+        picture = canvas;
+    }
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
 }

@@ -14,3 +14,7 @@ QWidget* MakeGalleryCard(QWidget* parent, const QString& title, QWidget* content
 /// "<theme>-<name>.png" there and returns 0, or 1 when the picture cannot be written;
 /// without one it runs the event loop.
 int ShowGalleryPage(QWidget& page, QSize size, const QString& folder, const QString& theme, const QString& name);
+
+/// Saves @p page into @p folder as @p name, with @p popup (when given) drawn over it where it
+/// stands; prints the path. False when the picture cannot be written.
+bool SaveGalleryPicture(QWidget& page, QWidget* popup, const QString& folder, const QString& name);

@@ -2,7 +2,8 @@
 //
 //   WidgetGallery [--theme light|dark]
 //   [--page
-//   kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview|mailreader]
+//   kit|controls|views|people|rights|print|signin|attachments|pickers|mailbody|maillist|mailfolders|mailview|mailreader|
+//   mailreaderplain|composer|composeparts|editor]
 //   [--screenshot FOLDER]
 //
 // With --screenshot it saves "<theme>-window.png" and "<theme>-popups.png" (the
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
         QStringLiteral("Save pictures into the folder and quit."), QStringLiteral("folder"));
     const QCommandLineOption pageOption(QStringLiteral("page"),
         QStringLiteral("kit, controls, views, people, rights, print, signin, attachments, pickers, mailbody, maillist, "
-                       "mailfolders, mailview or mailreader"),
+                       "mailfolders, mailview, mailreader, mailreaderplain, composer, composeparts or editor"),
         QStringLiteral("page"), QStringLiteral("kit"));
     parser.addOption(themeOption);
     parser.addOption(screenshotOption);
@@ -100,6 +101,10 @@ int main(int argc, char** argv)
     if (page == QLatin1String("mailreader")) {
         std::unique_ptr<QWidget> reader(CreateGalleryMailReader());
         return ShowGalleryPage(*reader, QSize(900, 820), folder, theme, page);
+    }
+    if (page == QLatin1String("mailreaderplain")) {
+        std::unique_ptr<QWidget> reader(CreateGalleryPlainMailReader());
+        return ShowGalleryPage(*reader, QSize(900, 560), folder, theme, page);
     }
     if (page == QLatin1String("editor")) {
         return ShowGalleryEditorPage(folder, theme);
@@ -158,7 +163,11 @@ int main(int argc, char** argv)
     }
     if (page == QLatin1String("composer")) {
         GalleryComposerPage composer;
-        return ShowGalleryPage(composer, QSize(1700, 720), folder, theme, page);
+        const int result = ShowGalleryPage(composer, QSize(1800, 1300), folder, theme, page);
+        if (result != 0 || folder.isEmpty()) {
+            return result;
+        }
+        return composer.saveFormattingMenu(folder, theme) ? 0 : 1;
     }
     if (page == QLatin1String("print")) {
         GalleryPrintPage print;

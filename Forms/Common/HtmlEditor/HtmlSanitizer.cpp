@@ -68,6 +68,20 @@ QString safeStyle(const QString& style)
 
 QString sanitizePastedHtml(const QString& html)
 {
+    return sanitizePastedHtml(html, QStringList());
+}
+
+QString sanitizePastedHtml(const QString& html, const QStringList& ownAddressPrefixes)
+{
+    const auto isOwnAddress = [&ownAddressPrefixes](const QString& value) {
+        const QString address = normalisedAddress(value);
+        for (const QString& prefix : ownAddressPrefixes) {
+            if (!prefix.isEmpty() && address.startsWith(normalisedAddress(prefix))) {
+                return true;
+            }
+        }
+        return false;
+    };
     ParsingWebPage page;
     page.load(html);
     const QWebElement document = page.mainFrame()->documentElement();
@@ -80,7 +94,8 @@ QString sanitizePastedHtml(const QString& html)
             const QString name = attribute.toLower();
             const QString value = element.attribute(attribute);
             if (name.startsWith(QLatin1String("on")) || isScriptAddress(value)
-                || (isLoadingAttribute(name) && !isEmbeddedAddress(value))) {
+                || (isLoadingAttribute(name) && !isEmbeddedAddress(value)
+                    && !(name == QLatin1String("src") && isOwnAddress(value)))) {
                 element.removeAttribute(attribute);
             } else if (name == QLatin1String("style")) {
                 element.setAttribute(attribute, safeStyle(value));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 /// The body of @p html made safe to insert into the editor: no scripts, frames,
 /// plug-ins, forms' actions, style sheets, links to style sheets or meta elements;
@@ -10,3 +11,6 @@
 /// address other than "data:". Links (a href) stay. Parsed with scripts, plug-ins
 /// and network access off. GUI thread only.
 QString sanitizePastedHtml(const QString& html);
+/// The same, keeping also the sources that start with one of @p ownAddressPrefixes (the
+/// account's own session on its server, whose pictures are the message's own parts).
+QString sanitizePastedHtml(const QString& html, const QStringList& ownAddressPrefixes);

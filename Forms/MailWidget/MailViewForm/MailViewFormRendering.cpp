@@ -211,9 +211,25 @@ QString MailViewForm::renderHtmlPart(const QString& html)
 QString MailViewForm::themeStyleRules()
 {
     const ThemeManager* theme = ThemeManager::instance();
-    return QStringLiteral("html { background-color: %1; color: %2; } a:link, a:visited { color: %3; }")
+    const auto css = [](const QColor& colour) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alphaF(), 0, 'f', 2);
+    };
+    // Quotations in the theme's secondary text colour, so that they stay readable on a
+    // dark page too; the lines of a quoted plain-text message get the same bar as a cited
+    // HTML quotation. A mail on its own white paper keeps its own quotation colours.
+    // User rules: "!important" lets them win over the fixed quotation style of the body.
+    return QStringLiteral("html { background-color: %1; color: %2; } a:link, a:visited { color: %3; } "
+                          "blockquote[type=\"cite\"], div.plain blockquote { color: %4 !important; "
+                          "border-left: 2px solid %5 !important; margin-left: 0px; padding-left: 8px; } "
+                          "div.mailPaper blockquote[type=\"cite\"] { color: #5F6D74 !important; "
+                          "border-left-color: #82939B !important; }")
         .arg(theme->color(ColorName::BgLight).name(), theme->color(ColorName::TxtMain).name(),
-            theme->color(ColorName::Link).name());
+            theme->color(ColorName::Link).name(), css(theme->color(ColorName::TxtAlt)),
+            css(theme->color(ColorName::TxtAltSecondary)));
 }
 
 QString MailViewForm::renderSafeHtmlPart(const QString& html)

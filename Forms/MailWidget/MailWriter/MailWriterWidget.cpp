@@ -7,14 +7,17 @@
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
+#include "Agent/XIMSSUrls.h"
 #include "Crypto/CryptoManager.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
 #include "Settings/PrefSettingsManager.h"
+#include "Storage/UploadManager.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Utils/FileSystemUtils.h"
 #include "Utils/HtmlUtils.h"
 
 #include "LibFontAwesome/FontAwesome.h"
@@ -22,8 +25,10 @@
 #include "Settings/GuiApplicationSettings.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtCore/QXmlStreamReader>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -42,6 +47,10 @@ using Kestrune::Mail::EMail;
 
 namespace {
 
+// The height of an address field's first line: its input line, or its row of address chips.
+constexpr int FieldLineHeight = 28;
+constexpr int ChipLineHeight = 24;
+
 QList<QPointer<MailWriterWidget>>& created()
 {
     static QList<QPointer<MailWriterWidget>> widgets;
@@ -56,8 +65,9 @@ QFrame* addRow(QDialog* window, QVBoxLayout* layout, const QString& name, QLabel
     row->setContentsMargins(12, 4, 12, 4);
     label = new QLabel(frame);
     label->setMinimumWidth(64);
-    // Level with the first line of address chips, which grow downwards.
-    label->setMinimumHeight(24);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Level with the first line of the field beside it: address fields grow downwards.
+    label->setFixedHeight(FieldLineHeight);
     row->addWidget(label, 0, Qt::AlignTop);
     layout->addWidget(frame);
     return frame;
@@ -82,13 +92,16 @@ PeerListSelectorWidget* addAddressField(QFrame* frame, const QString& name)
     return field;
 }
 
+/// The texts of the "subValue" elements of a preference's XML value, entities decoded
+/// (an identity "Sales <sales@example.test>" is stored as "Sales &lt;sales@example.test&gt;").
 QStringList subValues(const QString& xml)
 {
     QStringList values;
-    const QRegularExpression value(QStringLiteral("<subValue>([^<]*)</subValue>"));
-    auto it = value.globalMatch(xml);
-    while (it.hasNext()) {
-        values << it.next().captured(1).trimmed();
+    QXmlStreamReader reader(QStringLiteral("<v>%1</v>").arg(xml));
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("subValue")) {
+            values << reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        }
     }
     return values;
 }
@@ -151,7 +164,8 @@ void Ui_MailWriterWidget::setupUi(QDialog* window)
     frameFrom = addRow(window, layout, QStringLiteral("frameFrom"), labelFrom);
     comboBoxFrom = new QComboBox(frameFrom);
     comboBoxFrom->setObjectName(QStringLiteral("comboBoxFrom"));
-    qobject_cast<QHBoxLayout*>(frameFrom->layout())->addWidget(comboBoxFrom, 1);
+    comboBoxFrom->setFixedHeight(FieldLineHeight);
+    qobject_cast<QHBoxLayout*>(frameFrom->layout())->addWidget(comboBoxFrom, 1, Qt::AlignTop);
 
     frameTo = addRow(window, layout, QStringLiteral("frameTo"), labelTo);
     addressTo = addAddressField(frameTo, QStringLiteral("addressTo"));
@@ -159,7 +173,8 @@ void Ui_MailWriterWidget::setupUi(QDialog* window)
     toolButtonAdditionalTo->setObjectName(QStringLiteral("toolButtonAdditionalTo"));
     toolButtonAdditionalTo->setCheckable(true);
     toolButtonAdditionalTo->setAutoRaise(true);
-    frameTo->layout()->addWidget(toolButtonAdditionalTo);
+    toolButtonAdditionalTo->setFixedHeight(FieldLineHeight);
+    qobject_cast<QHBoxLayout*>(frameTo->layout())->addWidget(toolButtonAdditionalTo, 0, Qt::AlignTop);
     frameCC = addRow(window, layout, QStringLiteral("frameCC"), labelCc);
     addressCc = addAddressField(frameCC, QStringLiteral("addressCc"));
     frameBCC = addRow(window, layout, QStringLiteral("frameBCC"), labelBcc);
@@ -168,7 +183,8 @@ void Ui_MailWriterWidget::setupUi(QDialog* window)
     frameSubject = addRow(window, layout, QStringLiteral("frameSubject"), labelSubject);
     lineEditSubject = new QLineEdit(frameSubject);
     lineEditSubject->setObjectName(QStringLiteral("lineEditSubject"));
-    frameSubject->layout()->addWidget(lineEditSubject);
+    lineEditSubject->setFixedHeight(FieldLineHeight);
+    qobject_cast<QHBoxLayout*>(frameSubject->layout())->addWidget(lineEditSubject, 0, Qt::AlignTop);
 
     warningWidget = new WarningOutsideAddressDomainWidget(window);
     warningWidget->setObjectName(QStringLiteral("warningWidget"));
@@ -233,6 +249,7 @@ MailWriterWidget::MailWriterWidget(QWidget* parent)
     for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
         field->setAgent(_agent);
     }
+    ui->richTextEdit->setCompleterAgent(_agent);
     connect(ui->comboBoxFrom, qOverload<int>(&QComboBox::currentIndexChanged), this, &MailWriterWidget::onAgentChanged);
     changeTabOrderForAdditionalAddresses(ui->toolButtonAdditionalTo->isChecked());
     applySignAndEncryptionSettings(_agent);
@@ -262,7 +279,24 @@ MailWriterWidget::MailWriterWidget(QWidget* parent)
         connect(field, &PeerListSelectorWidget::addressRemoved, this, &MailWriterWidget::checkEmpty);
     }
     connect(ui->lineEditSubject, &QLineEdit::textChanged, this, &MailWriterWidget::checkEmpty);
+    const std::pair<PeerListSelectorWidget*, QList<QWidget*>> rows[] = {
+        { ui->addressTo, { ui->labelTo, ui->toolButtonAdditionalTo } },
+        { ui->addressCc, { ui->labelCc } },
+        { ui->addressBcc, { ui->labelBcc } },
+    };
+    for (const auto& [field, beside] : rows) {
+        // With chips the field's first line is the row of chips, else its input line.
+        const auto level = [field = field, beside = beside]() {
+            const int height = field->getAddresses().isEmpty() ? FieldLineHeight : ChipLineHeight;
+            for (QWidget* widget : beside) {
+                widget->setFixedHeight(height);
+            }
+        };
+        connect(field, &PeerListSelectorWidget::addressAdded, this, level);
+        connect(field, &PeerListSelectorWidget::addressRemoved, this, level);
+    }
     connect(ui->richTextEdit, &RichTextEdit::textChanged, this, &MailWriterWidget::checkEmpty);
+    connect(ui->richTextEdit, &RichTextEdit::formattingChanded, this, &MailWriterWidget::onFormattingChanged);
     connect(ui->richTextEdit, &RichTextEdit::imagesAdded, this, &MailWriterWidget::insertImage);
     connect(ui->richTextEdit, &RichTextEdit::pastedImage, this, &MailWriterWidget::pasteImage);
     connect(ui->richTextEdit, &RichTextEdit::pastedFile, this, &MailWriterWidget::pasteFile);
@@ -381,6 +415,13 @@ void MailWriterWidget::onAgentChanged()
         insertSignature();
         connectAutoSave();
     }
+}
+
+void MailWriterWidget::onFormattingChanged(bool)
+{
+    // The signature follows the mode: its HTML and pictures, or its plain text.
+    insertSignature();
+    checkEmpty();
 }
 
 void MailWriterWidget::onAgentRemoved(const QString& name)
@@ -620,6 +661,14 @@ void MailWriterWidget::enableScheduledDeliveryIfAvailable()
 
 void MailWriterWidget::insertSignature()
 {
+    // The pictures of the signature put in before go with it.
+    ++_signatureSerial;
+    for (const QString& uploadId : qAsConst(_signatureImageUploadIds)) {
+        _attachmentsContainer->removeAttachment(uploadId);
+    }
+    _signatureImageUploadIds.clear();
+    _signatureHtml.clear();
+
     MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
     const auto settings = manager ? manager->getSettings() : nullptr;
     if (!settings) {
@@ -630,7 +679,77 @@ void MailWriterWidget::insertSignature()
     const bool html = ui->richTextEdit->isFormattingEnabled() && settings->hasHTMLSignature();
     const QString signature = html ? settings->htmlSignature().simplified()
                                    : AppUtils::HTML::replaceSpecialSymbolsToHtml(settings->plainSignature());
-    ui->richTextEdit->insertSignature(signature);
+    uploadSignatureImages(signature);
+}
+
+void MailWriterWidget::uploadSignatureImages(const QString& signature)
+{
+    _signatureHtml = signature;
+    // Pictures kept inside the signature as data: they travel as inline parts of the
+    // message, so each is uploaded and its element pointed at the uploaded file.
+    static const QRegularExpression picture(
+        QStringLiteral("<img\\s+src=\\\\?\"\\s*data:\\w+\\/\\w+;base64,([A-Za-z0-9\\+\\/=]+)\\s*\\\\?\"\\s*>"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::MultilineOption);
+    QList<QRegularExpressionMatch> matches;
+    for (auto it = picture.globalMatch(signature); it.hasNext();) {
+        matches << it.next();
+    }
+    if (matches.isEmpty()) {
+        ui->richTextEdit->insertSignature(_signatureHtml);
+        return;
+    }
+    const int serial = _signatureSerial;
+    const auto connection = _agent->getConnectionInfo();
+    bool uploading = false;
+    for (const QRegularExpressionMatch& match : qAsConst(matches)) {
+        const QByteArray bytes = QByteArray::fromBase64(match.captured(1).toLatin1());
+        if (bytes.isEmpty()) {
+            continue;
+        }
+        // Private temporary file, removed once the server has it.
+        const QString path = AppUtils::FileSystem::getTemporaryFilePath(
+            AppUtils::FileSystem::getTemporaryFilePathTemplate(QStringLiteral("signature"), QStringLiteral(".png")),
+            bytes);
+        if (path.isEmpty()) {
+            continue;
+        }
+        UploadManager* upload = _attachmentsContainer->startFileUpload(path, nullptr, true);
+        if (!upload) {
+            QFile::remove(path);
+            continue;
+        }
+        uploading = true;
+        const QString element = match.captured(0);
+        connect(upload, &UploadManager::complete, this,
+            [this, serial, element, path, connection](const QString& uploadId, const QString&) {
+                QFile::remove(path);
+                if (serial != _signatureSerial) {
+                    // The signature was replaced meanwhile: its picture is not needed.
+                    _attachmentsContainer->removeAttachment(uploadId);
+                    return;
+                }
+                _signatureImageUploadIds << uploadId;
+                _signatureHtml.replace(element,
+                    QStringLiteral("<img src=\"%1\">")
+                        .arg(XIMSS::Urls::inlineViewFileUrl(connection, uploadId).toHtmlEscaped()));
+                if (!_attachmentsContainer->isLoading()) {
+                    ui->richTextEdit->insertSignature(_signatureHtml);
+                }
+            });
+        connect(upload, &UploadManager::exceptionReceived, this, [this, serial, path]() {
+            QFile::remove(path);
+            if (serial == _signatureSerial) {
+                // A picture that failed keeps its data; the signature still goes in.
+                ui->richTextEdit->insertSignature(_signatureHtml);
+            }
+        });
+        connect(upload, &UploadManager::stopped, this, [path]() { QFile::remove(path); });
+        _attachmentsContainer->show();
+    }
+    if (!uploading) {
+        // No picture could be uploaded: the signature still goes in, its pictures as data.
+        ui->richTextEdit->insertSignature(_signatureHtml);
+    }
 }
 
 void MailWriterWidget::showForeignDomainBannerIfNeeded()

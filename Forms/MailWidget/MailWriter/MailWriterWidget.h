@@ -182,6 +182,7 @@ protected:
 private Q_SLOTS:
     void onAgentChanged();
     void onAgentRemoved(const QString& name);
+    void onFormattingChanged(bool isFormatting);
     void onToolButtonIncludeAttachmentsClicked();
     void updateAttachmentArea();
 
@@ -205,6 +206,8 @@ private:
     void setSources(Mode mode, const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails);
     void recordBaseline();
     bool checkScheduledTime();
+    void uploadSignatureImages(const QString& signature);
+    void selectIdentityAddressedBy(const QSharedPointer<Kestrune::Mail::EMail>& email);
     QString replyHeader(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
 
     std::unique_ptr<Ui_MailWriterWidget> ui;
@@ -223,6 +226,12 @@ private:
     QList<QSharedPointer<Kestrune::Mail::EMail>> _forwardEmails;
     Kestrune::Mail::MailChanges _mailChanges;
     QString _recallMessageId;
+    /// Upload ids of the pictures of the signature now in the body.
+    QList<QString> _signatureImageUploadIds;
+    /// The signature as prepared for the body; its pictures become server links as they upload.
+    QString _signatureHtml;
+    /// Counts the signatures prepared, so that a late upload of an earlier one changes nothing.
+    int _signatureSerial = 0;
     bool _deliveryNotification = false;
     bool _readNotification = false;
     bool _encrypt = false;

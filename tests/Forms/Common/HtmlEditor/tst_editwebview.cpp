@@ -168,6 +168,33 @@ private Q_SLOTS:
         QVERIFY2(!clean.contains(forbidden), qPrintable(clean));
     }
 
+    // The pictures of the account's own session (uploads, parts of its messages) stay in
+    // an edited body; nothing else that loads by itself does.
+    void sanitizerKeepsOnlyTheSessionsOwnSources_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("kept");
+        const QString own = QStringLiteral("http://mail.example.test:8100/Session/s-1/DOWNLOAD/$UPLOAD$/u1");
+        QTest::newRow("own upload") << QStringLiteral("<img src='%1'>").arg(own) << true;
+        QTest::newRow("own, other letter case") << QStringLiteral("<img src='%1'>").arg(own.toUpper()) << true;
+        QTest::newRow("other session") << "<img src='http://mail.example.test:8100/Session/s-2/DOWNLOAD/x'>" << false;
+        QTest::newRow("other host") << "<img src='http://tracker.example.net/Session/s-1/x.gif'>" << false;
+        QTest::newRow("own address inside another")
+            << QStringLiteral("<img src='http://evil.example/?u=%1'>").arg(own) << false;
+        QTest::newRow("own address in srcset")
+            << QStringLiteral("<img srcset='%1 1x, http://evil.example/x 2x'>").arg(own) << false;
+    }
+    void sanitizerKeepsOnlyTheSessionsOwnSources()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, kept);
+        const QStringList own { QStringLiteral("http://mail.example.test:8100/Session/s-1/") };
+        const QString clean = sanitizePastedHtml(html, own);
+        QCOMPARE(clean.contains(QLatin1String("http"), Qt::CaseInsensitive), kept);
+        // Without the session's address nothing loading stays.
+        QVERIFY(!sanitizePastedHtml(html).contains(QLatin1String("http"), Qt::CaseInsensitive));
+    }
+
     // A spreadsheet's style sheet ends up inline; its text may hold anything.
     void spreadsheetPasteIsInlined()
     {

@@ -214,6 +214,23 @@ private Q_SLOTS:
         QCOMPARE(ui().comboBoxFontSize->currentData(QFontSizeModel::SizeValue).toInt(), 24);
     }
 
+    // The body's family comes with a generic fallback ("X, sans-serif"): the family box
+    // shows the chosen family, not whatever face the whole list's text resembles.
+    void theFamilyBoxShowsTheFirstFamilyOfAList()
+    {
+        editor().setCurrentFontSettings([] {
+            QFontSettings settings = QFontSettings::defaultFontSettings();
+            settings.setFont(QFont(QStringLiteral("DejaVu Serif")));
+            return settings;
+        }());
+        QVERIFY(editor().settingsStyle().contains(QStringLiteral("font-family: 'DejaVu Serif', sans-serif;")));
+        loadBody(QStringLiteral("<div id=\"a\">text</div>"));
+        ui().mctbFontCombobox->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+        placeCaret(editor(), QStringLiteral("#a"), 1);
+        editor().updateFormattingState();
+        QCOMPARE(ui().mctbFontCombobox->currentFont().family(), QStringLiteral("DejaVu Serif"));
+    }
+
     void coloursApplyAndReadBack()
     {
         loadBody(QStringLiteral("<div id=\"a\">coloured</div><div id=\"b\">plain</div>"));

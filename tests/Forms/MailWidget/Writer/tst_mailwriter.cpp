@@ -15,12 +15,18 @@
 #include "UtilityClasses/PeerListSelectorWidget.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
+#include "Utils/FileSystemUtils.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QToolButton>
+#include <functional>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Mail::EMail;
@@ -63,6 +69,65 @@ MIME filePart(const QString& partId, const QString& name, const QString& disposi
     }
     return part;
 }
+
+/// A picture of one colour as a data URL.
+QString pngDataUrl(Qt::GlobalColor colour)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+/// Gives alice a "UserFrom" and a "UserFroms" identity while it lives.
+class IdentityPrefs
+{
+public:
+    explicit IdentityPrefs(WriterTest::Fixture& fixture)
+        : m_prefs(fixture.agent->getPlugin<PrefSettingsManager>())
+    {
+        m_prefs->setValue(QStringLiteral("UserFrom"), QStringLiteral("Alice Work <alice.work@example.test>"), false);
+        // The list preference is XML: the angle brackets of the identity arrive escaped.
+        m_prefs->setValue(QStringLiteral("UserFroms"),
+            QStringLiteral("<UserFroms><subValue>Sales &lt;sales@example.test&gt;</subValue></UserFroms>"), false);
+    }
+    ~IdentityPrefs()
+    {
+        m_prefs->setValue(QStringLiteral("UserFrom"), QString(), false);
+        m_prefs->setValue(QStringLiteral("UserFroms"), QString(), false);
+    }
+
+private:
+    PrefSettingsManager* m_prefs;
+};
+
+/// Makes @p html alice's signature for HTML mail while it lives (stored on the server too,
+/// so that a later reading of the preferences keeps it).
+class HtmlSignaturePrefs
+{
+public:
+    HtmlSignaturePrefs(WriterTest::Fixture& fixture, const QString& html)
+        : m_prefs(fixture.agent->getPlugin<PrefSettingsManager>())
+        , m_settings(fixture.manager->getSettings())
+    {
+        m_prefs->setValue(QStringLiteral("UseHTMLCompose"), QStringLiteral("YES"), true);
+        m_prefs->setValue(QStringLiteral("HTMLSignatureData"), html, true);
+        QTRY_VERIFY(m_settings->hasHTMLSignature() && m_settings->htmlSignature() == html);
+    }
+    ~HtmlSignaturePrefs()
+    {
+        m_prefs->setValue(QStringLiteral("UseHTMLCompose"), QString(), true);
+        m_prefs->setValue(QStringLiteral("HTMLSignatureData"), QString(), true);
+        QTRY_VERIFY(!m_settings->hasHTMLSignature());
+    }
+
+private:
+    PrefSettingsManager* m_prefs;
+    QSharedPointer<Kestrune::Mail::MailSettings> m_settings;
+};
 
 } // namespace
 
@@ -614,6 +679,179 @@ private Q_SLOTS:
         QVERIFY(writer->form().warningWidget->isVisibleTo(writer));
         Q_EMIT writer->form().warningWidget->closed();
         QVERIFY(!writer->form().warningWidget->isVisibleTo(writer));
+    }
+
+    // ---- sender identities
+
+    void fromBoxOffersTheIdentitiesAndAnswersFromTheAddressedOne_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("cc");
+        QTest::addColumn<QString>("from");
+        const QString own = QStringLiteral("Alice Example <alice@example.test>");
+        const QString work = QStringLiteral("Alice Work <alice.work@example.test>");
+        const QString sales = QStringLiteral("Sales <sales@example.test>");
+        QTest::newRow("new message") << QString() << QString() << own;
+        QTest::newRow("sent to the login") << "alice@example.test" << QString() << own;
+        QTest::newRow("sent to the work address, other case")
+            << "Bob <bob@example.test>, ALICE.Work@Example.TEST" << QString() << work;
+        QTest::newRow("sales only in Cc") << "team@lists.example"
+                                          << "sales@example.test" << sales;
+        QTest::newRow("To comes before Cc") << "sales@example.test"
+                                            << "alice.work@example.test" << sales;
+        QTest::newRow("through a list") << "team@lists.example" << QString() << own;
+    }
+    void fromBoxOffersTheIdentitiesAndAnswersFromTheAddressedOne()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, cc);
+        QFETCH(QString, from);
+        IdentityPrefs identities(f);
+        MailWriterWidget* writer = window();
+        QComboBox* box = writer->form().comboBoxFrom;
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) {
+            items << box->itemText(i) + QLatin1Char('|') + box->itemData(i).toString();
+        }
+        QCOMPARE(items,
+            QStringList({ QStringLiteral("Alice Example <alice@example.test>|alice@example.test"),
+                QStringLiteral("Alice Work <alice.work@example.test>|alice@example.test"),
+                QStringLiteral("Sales <sales@example.test>|alice@example.test") }));
+        if (to.isEmpty()) {
+            writer->setNew(QString());
+        } else {
+            auto email = QSharedPointer<EMail>::create();
+            email->setSubject(QStringLiteral("Offer"));
+            email->setFrom(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+            email->setTo(to);
+            email->setCc(cc);
+            writer->setReply(email);
+        }
+        QCOMPARE(box->currentText(), from);
+        QCOMPARE(writer->agent(), f.agent.get());
+    }
+
+    void chosenIdentityIsTheSentMessagesSender()
+    {
+        IdentityPrefs identities(f);
+        auto email = QSharedPointer<EMail>::create();
+        email->setSubject(QStringLiteral("Offer"));
+        email->setFrom(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+        email->setTo(QStringLiteral("sales@example.test"));
+        email->appendMime(MIME::asData(MimeType::Text, MimeSubtype::Plain, "Price?", QStringLiteral("utf-8")));
+        QPointer<MailWriterWidget> writer = window();
+        writer->setAddressTo(email->getFrom());
+        writer->setReply(email);
+        QCOMPARE(writer->form().comboBoxFrom->currentText(), QStringLiteral("Sales <sales@example.test>"));
+        writer->form().toolButtonSend->click();
+        QTRY_VERIFY(!writer);
+        QCOMPARE(rows("SELECT \"From\" FROM Mails WHERE Mailbox = 'Sent'"),
+            QStringList { QStringLiteral("sales@example.test") });
+        QTRY_COMPARE(f.requests(QStringLiteral("messageSubmit")).size(), 1);
+        QTRY_COMPARE(bobInbox().size(), 1);
+        QVERIFY2(bobInbox().first().contains("From: Sales <sales@example.test>\r\n"), bobInbox().first().constData());
+
+        // Picked by hand in a new message.
+        writer = window();
+        writer->setNew(QStringLiteral("<p>Hello</p>"));
+        writer->form().comboBoxFrom->setCurrentIndex(1);
+        QCOMPARE(writer->agent(), f.agent.get());
+        writer->appendTo(QStringList { QStringLiteral("Bob <bob@example.test>") });
+        writer->setSubject(QStringLiteral("From work"));
+        writer->form().toolButtonSend->click();
+        QTRY_VERIFY(!writer);
+        QTRY_COMPARE(bobInbox().size(), 2);
+        QVERIFY2(bobInbox().last().contains("From: Alice Work <alice.work@example.test>\r\n"),
+            bobInbox().last().constData());
+    }
+
+    // ---- signature pictures
+
+    void signaturePicturesTravelAsInlineParts()
+    {
+        const QString first = pngDataUrl(Qt::red);
+        const QString second = pngDataUrl(Qt::blue);
+        HtmlSignaturePrefs signature(
+            f, QStringLiteral("<div>Alice\n  Example</div><img src=\"%1\"> <img src=\"%2\">").arg(first, second));
+        const QDir temporary(AppUtils::FileSystem::getTemporaryDirectory());
+        const QStringList before = temporary.entryList({ QStringLiteral("signature-*.png") }, QDir::Files);
+
+        QPointer<MailWriterWidget> writer = window();
+        writer->setNew(QStringLiteral("<p>Hi</p>"));
+        const auto inlineIds = [&writer]() {
+            QStringList ids;
+            for (const auto& upload : writer->attachmentsContainer()->uploadAttachments()) {
+                if (upload.isInline) {
+                    ids << upload.uploadId;
+                }
+            }
+            ids.sort();
+            return ids;
+        };
+        // Put in once both pictures are on the server, each as a link to its upload.
+        QTRY_COMPARE(inlineIds().size(), 2);
+        QTRY_COMPARE(writer->getBody().count(QStringLiteral("/DOWNLOAD/$UPLOAD$/")), 2);
+        QString body = writer->getBody();
+        QVERIFY2(body.contains(QStringLiteral("Alice Example")), qPrintable(body));
+        QVERIFY(!body.contains(QStringLiteral("data:image")));
+        for (const QString& id : inlineIds()) {
+            QVERIFY2(body.contains(QStringLiteral("/DOWNLOAD/$UPLOAD$/") + id), qPrintable(body));
+        }
+        // The private copies are gone once uploaded.
+        QTRY_COMPARE(temporary.entryList({ QStringLiteral("signature-*.png") }, QDir::Files), before);
+
+        // Formatting off drops the pictures; on again uploads them anew.
+        const QStringList firstIds = inlineIds();
+        {
+            BoxAnswers answers({ QStringLiteral("OK") });
+            writer->form().richTextEdit->setFormattingEnable(false);
+            QCOMPARE(answers.seen.size(), 1);
+        }
+        QVERIFY(inlineIds().isEmpty());
+        QVERIFY(!writer->getBody().contains(QStringLiteral("<img")));
+        writer->form().richTextEdit->setFormattingEnable(true);
+        QTRY_COMPARE(inlineIds().size(), 2);
+        QTRY_COMPARE(writer->getBody().count(QStringLiteral("/DOWNLOAD/$UPLOAD$/")), 2);
+        for (const QString& id : inlineIds()) {
+            QVERIFY(!firstIds.contains(id));
+        }
+
+        // The message carries them as its own inline parts, referred to by "cid:".
+        writer->appendTo(QStringList { QStringLiteral("Bob <bob@example.test>") });
+        writer->setSubject(QStringLiteral("Signed"));
+        const QSharedPointer<EMail> email = writer->performEmail();
+        QVERIFY(email);
+        QString html;
+        QStringList pictures;
+        std::function<void(const MimeCollection&)> walk = [&](const MimeCollection& parts) {
+            for (const MIME& part : parts) {
+                if (part.type() == MimeType::Text && part.subtype() == MimeSubtype::Html) {
+                    html += QString::fromUtf8(part.value());
+                } else if (part.type() == MimeType::Image) {
+                    pictures << part.uploadID() + QLatin1Char('|') + part.contentID();
+                }
+                walk(part.children());
+            }
+        };
+        walk(email->getMIME());
+        QCOMPARE(pictures.size(), 2);
+        for (const QString& picture : qAsConst(pictures)) {
+            QVERIFY(inlineIds().contains(picture.section(QLatin1Char('|'), 0, 0)));
+            QVERIFY2(html.contains(QStringLiteral("cid:") + picture.section(QLatin1Char('|'), 1)), qPrintable(html));
+        }
+        QVERIFY(!html.contains(QStringLiteral("$UPLOAD$")));
+    }
+
+    void signaturePictureThatCannotBeUploadedStaysAsData()
+    {
+        // A picture whose data decodes to nothing cannot become a file: the signature goes
+        // in at once, picture and all, and nothing waits for an upload.
+        HtmlSignaturePrefs signature(f, QStringLiteral("<div>Alice</div><img src=\"data:image/png;base64,====\">"));
+        MailWriterWidget* writer = window();
+        writer->setNew(QStringLiteral("<p>Hi</p>"));
+        QTRY_VERIFY(writer->getBody().contains(QStringLiteral("Alice")));
+        QVERIFY(!writer->attachmentsContainer()->isLoading());
+        QVERIFY(writer->attachmentsContainer()->uploadAttachments().isEmpty());
     }
 
     void continuedDraftKeepsItsFields()
