@@ -207,7 +207,6 @@ private:
     void recordBaseline();
     bool checkScheduledTime();
     void uploadSignatureImages(const QString& signature);
-    void selectIdentityAddressedBy(const QSharedPointer<Kestrune::Mail::EMail>& email);
     QString replyHeader(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
 
     std::unique_ptr<Ui_MailWriterWidget> ui;

@@ -14,7 +14,6 @@
 #include "Utils/HtmlUtils.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -78,32 +77,6 @@ void MailWriterWidget::setSources(Mode mode, const QList<QSharedPointer<EMail>>&
     _sources = emails;
 }
 
-void MailWriterWidget::selectIdentityAddressedBy(const QSharedPointer<EMail>& email)
-{
-    if (!_agent) {
-        return;
-    }
-    // The answer goes out from the address the message was sent to: the first of the
-    // window's account's identities named among its To, then Cc, then Bcc recipients.
-    AddressCollection recipients = email->getTo();
-    recipients << email->getCc() << email->getBcc();
-    const QStringList addressed = peersOf(recipients);
-    const QString account = _agent->peer();
-    for (const QString& peer : addressed) {
-        for (int i = 0; i < ui->comboBoxFrom->count(); ++i) {
-            if (ui->comboBoxFrom->itemData(i, Qt::UserRole).toString() != account) {
-                continue;
-            }
-            if (Address::createFrom(ui->comboBoxFrom->itemText(i)).getPeer().toLower() == peer) {
-                // Same account: nothing to rebind.
-                const QSignalBlocker blocker(ui->comboBoxFrom);
-                ui->comboBoxFrom->setCurrentIndex(i);
-                return;
-            }
-        }
-    }
-}
-
 QString MailWriterWidget::replyHeader(const QSharedPointer<EMail>& email) const
 {
     MailManager* manager = mailManagerOf(_agent);
@@ -141,7 +114,6 @@ void MailWriterWidget::setReply(QSharedPointer<EMail> email)
     }
     setSources(Mode::Reply, { email });
     _replyEmail = email;
-    selectIdentityAddressedBy(email);
     ui->toolButtonIncludeAttachments->setVisible(!email->getFiles().isEmpty());
     const QString subject = email->getSubject();
     setSubject(

@@ -683,29 +683,16 @@ private Q_SLOTS:
 
     // ---- sender identities
 
-    void fromBoxOffersTheIdentitiesAndAnswersFromTheAddressedOne_data()
+    void fromBoxOffersTheIdentitiesAndKeepsTheDefaultOne_data()
     {
         QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("cc");
-        QTest::addColumn<QString>("from");
-        const QString own = QStringLiteral("Alice Example <alice@example.test>");
-        const QString work = QStringLiteral("Alice Work <alice.work@example.test>");
-        const QString sales = QStringLiteral("Sales <sales@example.test>");
-        QTest::newRow("new message") << QString() << QString() << own;
-        QTest::newRow("sent to the login") << "alice@example.test" << QString() << own;
-        QTest::newRow("sent to the work address, other case")
-            << "Bob <bob@example.test>, ALICE.Work@Example.TEST" << QString() << work;
-        QTest::newRow("sales only in Cc") << "team@lists.example"
-                                          << "sales@example.test" << sales;
-        QTest::newRow("To comes before Cc") << "sales@example.test"
-                                            << "alice.work@example.test" << sales;
-        QTest::newRow("through a list") << "team@lists.example" << QString() << own;
+        QTest::newRow("new message") << QString();
+        // A reply starts from the account's default identity too, whatever address it was sent to.
+        QTest::newRow("reply to a message sent to another identity") << "Sales <sales@example.test>";
     }
-    void fromBoxOffersTheIdentitiesAndAnswersFromTheAddressedOne()
+    void fromBoxOffersTheIdentitiesAndKeepsTheDefaultOne()
     {
         QFETCH(QString, to);
-        QFETCH(QString, cc);
-        QFETCH(QString, from);
         IdentityPrefs identities(f);
         MailWriterWidget* writer = window();
         QComboBox* box = writer->form().comboBoxFrom;
@@ -724,10 +711,9 @@ private Q_SLOTS:
             email->setSubject(QStringLiteral("Offer"));
             email->setFrom(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
             email->setTo(to);
-            email->setCc(cc);
             writer->setReply(email);
         }
-        QCOMPARE(box->currentText(), from);
+        QCOMPARE(box->currentText(), QStringLiteral("Alice Example <alice@example.test>"));
         QCOMPARE(writer->agent(), f.agent.get());
     }
 
@@ -742,6 +728,8 @@ private Q_SLOTS:
         QPointer<MailWriterWidget> writer = window();
         writer->setAddressTo(email->getFrom());
         writer->setReply(email);
+        // Chosen by hand for the reply.
+        writer->form().comboBoxFrom->setCurrentIndex(2);
         QCOMPARE(writer->form().comboBoxFrom->currentText(), QStringLiteral("Sales <sales@example.test>"));
         writer->form().toolButtonSend->click();
         QTRY_VERIFY(!writer);
