@@ -553,9 +553,13 @@ void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& it
         const QSharedPointer<EMail> email = items.at(i).value<QSharedPointer<EMail>>();
         // A message already shown in another row means the page was read before rows were
         // added or removed: its offsets are stale, so every row is read again.
+        // (Archived messages come from another store: the folder tells them apart by key.)
         if (email && m_rowIndex.contains(email->getIID()) && m_rowIndex.value(email->getIID()) != row) {
-            forgetLoadedRows();
-            return;
+            const QSharedPointer<EMail> shown = m_rows.value(m_rowIndex.value(email->getIID()));
+            if (shown && shown->getMailboxName() == email->getMailboxName()) {
+                forgetLoadedRows();
+                return;
+            }
         }
         m_rows[row] = email;
         if (email) {
