@@ -78,6 +78,14 @@ public:
             }
             answered = true;
             dialog->selectFile(m_path);
+            // A dialog over a folder it has listed before may not find a file written since
+            // in its model: the name typed into the name field is taken as it is.
+            if (dialog->selectedFiles().isEmpty()) {
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    dialog->setDirectory(QFileInfo(m_path).absolutePath());
+                    name->setText(QFileInfo(m_path).fileName());
+                }
+            }
             static_cast<QDialog*>(dialog)->accept();
         });
         m_timer.start(20);
