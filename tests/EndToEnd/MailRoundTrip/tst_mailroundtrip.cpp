@@ -38,6 +38,7 @@
 #include <QtGui/QImage>
 #include <QtSql/QSqlQuery>
 #include <QtTest>
+#include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -268,24 +269,32 @@ private:
         if (!view->isVisible()) {
             view = child<QTableView>(m_page, "tableViewEmails");
         }
-        const QModelIndex row = rowOf(subject);
-        view->scrollTo(row);
-        const QPoint at = view->visualRect(row).center();
-        // A double click is preceded by a click, as the platform delivers it.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
         QPointer<MailReaderWidget> reader;
-        QTest::qWaitFor(
-            [&]() {
-                for (QWidget* window : visibleTopLevels("MailReaderWidget")) {
-                    auto* candidate = static_cast<MailReaderWidget*>(window);
-                    if (candidate->email() && candidate->email()->getSubject() == subject) {
-                        reader = candidate;
-                    }
+        const auto opened = [&]() {
+            for (QWidget* window : visibleTopLevels("MailReaderWidget")) {
+                auto* candidate = static_cast<MailReaderWidget*>(window);
+                if (candidate->email() && candidate->email()->getSubject() == subject) {
+                    reader = candidate;
                 }
-                return !reader.isNull();
-            },
-            Patience);
+            }
+            return !reader.isNull();
+        };
+        // A refresh of the list can move the row under the pointer between the two clicks;
+        // as a person would, double-click the row again where it stands now.
+        QDeadlineTimer deadline(Patience);
+        while (!reader && !deadline.hasExpired()) {
+            const QModelIndex row = rowOf(subject);
+            if (!row.isValid()) {
+                QTest::qWait(100);
+                continue;
+            }
+            view->scrollTo(row);
+            const QPoint at = view->visualRect(row).center();
+            // A double click is preceded by a click, as the platform delivers it.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::qWaitFor(opened, 5000);
+        }
         return reader;
     }
 
