@@ -283,7 +283,11 @@ private:
         // as a person would, double-click the row again where it stands now.
         QDeadlineTimer deadline(Patience);
         while (!reader && !deadline.hasExpired()) {
-            const QModelIndex row = rowOf(subject);
+            QModelIndex row = rowOf(subject);
+            // The list view shows one column of the model, the subject: its rows live there.
+            if (auto* list = qobject_cast<QListView*>(view)) {
+                row = row.siblingAtColumn(list->modelColumn());
+            }
             if (!row.isValid()) {
                 QTest::qWait(100);
                 continue;
