@@ -33,12 +33,12 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ToolbarButton.h>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtSql/QSqlQuery>
 #include <QtTest>
-#include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
