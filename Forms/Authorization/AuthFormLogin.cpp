@@ -202,7 +202,8 @@ void AuthFormLogin::onLoginClicked()
     connect(agent, &XIMSSAgent::authorized, this, &AuthFormLogin::onConnected);
     connect(agent, &XIMSSAgent::connectionError, this, &AuthFormLogin::onConnectionError);
     // A failed attempt is discarded once its error has been shown; the next press makes a new agent.
-    connect(agent, &XIMSSAgent::connectionError, agent, &QObject::deleteLater);
+    disconnect(m_discardOnError);
+    m_discardOnError = connect(agent, &XIMSSAgent::connectionError, agent, &QObject::deleteLater);
     connect(agent, &XIMSSAgent::needX2Auth, this, &AuthFormLogin::X2AuthRequired);
     agent->prepareStateFirstAuth();
 }
@@ -231,6 +232,8 @@ void AuthFormLogin::onConnected()
         return;
     }
     m_pendingAgent.clear();
+    // The account is signed in: from now on its connection errors are its own business.
+    disconnect(m_discardOnError);
     m_cbHost->saveItems();
     m_cbUserName->saveItems();
     Q_EMIT connected();

@@ -80,6 +80,9 @@ private:
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     /// The agent of a new account's sign-in that is still under way (Login only).
     QPointer<Kestrune::Environment::XIMSSAgent> m_pendingAgent;
+    /// Discards the agent of the attempt in flight when it fails; cut once it has signed in,
+    /// so that a later loss of connection never takes the account away.
+    QMetaObject::Connection m_discardOnError;
     Behaviour m_behaviour = Login;
     bool m_initialized = false;
     ThemeManager* m_theme = nullptr;

@@ -217,6 +217,27 @@ private Q_SLOTS:
         QVERIFY(!again.loginPage()->agent());
     }
 
+    void aSignedInAccountOutlivesALaterConnectionError()
+    {
+        QPointer<XIMSSAgent> agent;
+        {
+            AuthorizationForm form;
+            form.show();
+            typeSignIn(form.loginPage(), serverHost(), QStringLiteral("alice"), QStringLiteral("alice-password"));
+            QTest::mouseClick(button(form.loginPage(), "btnLogIn"), Qt::LeftButton);
+            agent = form.loginPage()->agent();
+            QTRY_COMPARE_WITH_TIMEOUT(form.result(), int(QDialog::Accepted), 20000);
+            // The connection drops while the dialog still exists, and again after it is gone.
+            Q_EMIT agent->connectionError(QNetworkReply::RemoteHostClosedError, QStringLiteral("closed"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(agent);
+        }
+        Q_EMIT agent->connectionError(QNetworkReply::ConnectionRefusedError, QStringLiteral("refused"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(agent);
+        QCOMPARE(AgentManager::instance()->getCurrentAgent(), agent.data());
+    }
+
     void wrongPasswordThenRetryCreatesANewAgent()
     {
         AuthorizationForm form;

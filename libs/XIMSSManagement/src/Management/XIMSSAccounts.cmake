@@ -9,7 +9,7 @@
 # Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
 # Calendar/CalendarsManager, Calls/CallManager,
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote, Storage/UploadManager,
+# Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote,
 # Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel,
 # Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave.
 maerlune_core_library(XIMSSAccounts

@@ -408,6 +408,23 @@ void MailTableModel::clear()
     m_pageCount = 0;
 }
 
+void MailTableModel::dropPendingPage()
+{
+    withdraw(m_pageLoader, m_pagePool);
+    m_pageStart = -1;
+    m_pageCount = 0;
+}
+
+void MailTableModel::forgetLoadedRows()
+{
+    dropPendingPage();
+    m_rowIndex.clear();
+    m_rows.fill(QSharedPointer<EMail>());
+    if (!m_rows.isEmpty()) {
+        Q_EMIT dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+    }
+}
+
 bool MailTableModel::isSelected() const
 {
     return m_counter.object != nullptr;
@@ -534,6 +551,16 @@ void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& it
             continue;
         }
         const QSharedPointer<EMail> email = items.at(i).value<QSharedPointer<EMail>>();
+        // A message already shown in another row means the page was read before rows were
+        // added or removed: its offsets are stale, so every row is read again.
+        // (Archived messages come from another store: the folder tells them apart by key.)
+        if (email && m_rowIndex.contains(email->getIID()) && m_rowIndex.value(email->getIID()) != row) {
+            const QSharedPointer<EMail> shown = m_rows.value(m_rowIndex.value(email->getIID()));
+            if (shown && shown->getMailboxName() == email->getMailboxName()) {
+                forgetLoadedRows();
+                return;
+            }
+        }
         m_rows[row] = email;
         if (email) {
             m_rowIndex.insert(email->getIID(), row);
@@ -754,13 +781,21 @@ void MailTableModel::onAddEmail(QSharedPointer<EMail> email)
     if (email.isNull() || !checkEmailByFilter(email)) {
         return;
     }
+    // Where the stored list puts the message decides, as the pages are read in that order;
+    // the rows read so far are only a guess when the message is not stored yet.
+    const QModelIndex stored = matchEmail(email->getIID());
     int position = m_rows.size();
-    for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
-        const int row = it.value();
-        if (row < position && row < m_rows.size() && lessThenEmail(m_rows.at(row), email)) {
-            position = row;
+    if (stored.isValid() && stored.row() <= m_rows.size()) {
+        position = stored.row();
+    } else {
+        for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
+            const int row = it.value();
+            if (row < position && row < m_rows.size() && lessThenEmail(m_rows.at(row), email)) {
+                position = row;
+            }
         }
     }
+    dropPendingPage();
     beginInsertRows(QModelIndex(), position, position);
     for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
         if (it.value() >= position) {
@@ -812,6 +847,7 @@ void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
                 << QStringLiteral("MailTable cache index %1 out of range %2").arg(row).arg(m_rows.size());
             return;
         }
+        dropPendingPage();
         beginRemoveRows(QModelIndex(), row, row);
         m_rows.remove(row);
         m_rowIndex.remove(iid);
@@ -825,6 +861,7 @@ void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
     }
     if (!m_rows.isEmpty() && checkEmailByFilter(email)) {
         const int last = m_rows.size() - 1;
+        dropPendingPage();
         beginRemoveRows(QModelIndex(), last, last);
         const QSharedPointer<EMail> dropped = m_rows.takeLast();
         if (dropped) {

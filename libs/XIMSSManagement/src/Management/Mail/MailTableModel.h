@@ -144,6 +144,10 @@ private:
     };
 
     void withdraw(Worker& worker, QThreadPool& pool);
+    /// Forgets the page being read: rows were added or removed, its offsets no longer hold.
+    void dropPendingPage();
+    /// Drops every row read so far; the view reads them again from the stored list.
+    void forgetLoadedRows();
     void requestPage(int row) const;
     QString orderText() const;
     MailManager* mailManager() const;

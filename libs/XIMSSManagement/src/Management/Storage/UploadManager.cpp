@@ -1,30 +1,68 @@
 #include "Storage/UploadManager.h"
 
 #include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/XIMSSUrls.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSslConfiguration>
 #include <QTimer>
-#include <QUuid>
 
 namespace {
+
+constexpr int TransferTimeoutMs = 30000;
+
 QString& simulatedFailure()
 {
     static QString text;
     return text;
 }
+
+QByteArray contentTypeOf(const QString& path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    return type.isValid() ? type.name().toLatin1() : QByteArrayLiteral("application/data");
+}
+
 } // namespace
 
 UploadManager::UploadManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent)
     : QObject(parent)
     , m_info(std::move(info))
+    , m_network(new QNetworkAccessManager(this))
 {
+    m_network->setTransferTimeout(TransferTimeoutMs);
 }
 
-UploadManager::~UploadManager() = default;
+UploadManager::~UploadManager()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
 
 void UploadManager::setSimulatedFailure(const QString& errorText)
 {
     simulatedFailure() = errorText;
+}
+
+QString UploadManager::nextUploadId()
+{
+    if (m_idPrefix.isEmpty()) {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        for (int i = 0; i < 6; ++i) {
+            m_idPrefix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))]);
+        }
+    }
+    return QStringLiteral("%1-%2").arg(m_idPrefix).arg(++m_idCounter);
 }
 
 bool UploadManager::start()
@@ -32,20 +70,21 @@ bool UploadManager::start()
     if (m_info.isNull() || m_localPath.isEmpty() || m_running) {
         return false;
     }
-    m_uploadId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_uploadId = nextUploadId();
     m_total = QFileInfo(m_localPath).size();
-    m_step = 0;
     m_running = true;
+    m_stopping = false;
+    // Started from the event loop, so that the caller connects its handlers first.
     const quint64 run = ++m_run;
     QTimer::singleShot(0, this, [this, run]() {
         if (run == m_run) {
-            step();
+            send();
         }
     });
     return true;
 }
 
-void UploadManager::step()
+void UploadManager::send()
 {
     if (!m_running) {
         return;
@@ -60,24 +99,69 @@ void UploadManager::step()
         Q_EMIT exceptionReceived(tr("The file is too large to upload."));
         return;
     }
-    ++m_step;
-    Q_EMIT updateProgress(m_total * qMin(m_step, 2) / 2, m_total);
-    if (m_step == 1 && !simulatedFailure().isEmpty()) {
+    Q_EMIT updateProgress(0, m_total);
+    if (!simulatedFailure().isEmpty()) {
         m_running = false;
         Q_EMIT exceptionReceived(simulatedFailure());
         return;
     }
-    if (m_step >= 2) {
+    const QUrl url = XIMSS::Urls::uploadFileUrl(m_info, m_uploadId);
+    auto* file = new QFile(m_localPath);
+    if (!url.isValid() || !file->open(QIODevice::ReadOnly)) {
+        delete file;
         m_running = false;
+        qWarning().noquote() << QStringLiteral("Failed to open file '%1'!").arg(m_localPath);
+        Q_EMIT exceptionReceived(tr("File %1 not found.").arg(m_localPath));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentTypeOf(m_localPath));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    request.setRawHeader("Connection", "Keep-Alive");
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+        QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()));
+    // The peer is verified as for every other request of the session; only the chain depth
+    // and the protocol version are left open.
+    QSslConfiguration tls = request.sslConfiguration();
+    tls.setPeerVerifyDepth(0);
+    tls.setProtocol(QSsl::AnyProtocol);
+    request.setSslConfiguration(tls);
+
+    QNetworkReply* reply = m_network->put(request, file);
+    file->setParent(reply);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+        if (sent != 0) {
+            Q_EMIT updateProgress(sent, m_total);
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
+}
+
+void UploadManager::onFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply != m_reply) {
+        return;
+    }
+    m_reply.clear();
+    m_running = false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError && m_stopping) {
+        Q_EMIT stopped();
+        return;
+    }
+    if (error == QNetworkReply::NoError) {
         Q_EMIT complete(m_uploadId, m_localPath);
         return;
     }
-    const quint64 run = m_run;
-    QTimer::singleShot(0, this, [this, run]() {
-        if (run == m_run) {
-            step();
-        }
-    });
+    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    qWarning().noquote() << QStringLiteral("Upload of '%1' failed with %2 %3")
+                                .arg(m_localPath)
+                                .arg(status)
+                                .arg(reason.isEmpty() ? reply->errorString() : reason);
+    Q_EMIT exceptionReceived(tr("Network error: %1 (%2)").arg(status).arg(int(error)));
 }
 
 void UploadManager::stop()
@@ -85,7 +169,13 @@ void UploadManager::stop()
     if (!m_running) {
         return;
     }
-    m_running = false;
+    m_stopping = true;
     ++m_run;
+    if (m_reply) {
+        // The reply finishes as cancelled and reports the stop.
+        m_reply->abort();
+        return;
+    }
+    m_running = false;
     Q_EMIT stopped();
 }

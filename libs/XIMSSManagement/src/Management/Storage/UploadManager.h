@@ -1,14 +1,17 @@
 #pragma once
 
-// Stand-in of the file-storage upload: it checks the local file and reports the transfer in
-// a few progress steps from the event loop instead of sending it; the file-storage
-// subsystem replaces it with the HTTP upload to the session's upload URL.
+// One local file sent whole to the session's upload URL with an HTTP PUT; the server keeps
+// the data under the upload id, which mail and chat requests then name. Files that need a
+// segmented upload (a server that refuses the request size) are the file storage's concern.
 
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 
 class XIMSSConnectionInfo;
+class QNetworkAccessManager;
+class QNetworkReply;
 
 /// One upload of one local file under a fresh upload id. Emits either complete(),
 /// exceptionReceived() or stopped() once per start().
@@ -27,12 +30,14 @@ public:
     QString localPath() const { return m_localPath; }
     QString uploadId() const { return m_uploadId; }
 
-    /// Generates an upload id and starts; false when there is no session or no path.
+    /// Draws a new upload id and starts sending; false when there is no account, no path or
+    /// an upload is already running.
     bool start();
     void stop();
 
-    /// Stand-in control: while set, every started upload fails with this text after its
-    /// first progress step (the way a broken connection fails it). Empty: uploads succeed.
+    /// Test control: while set, every started upload fails with this text after its first
+    /// progress report, without a request (the way a broken connection fails it). Empty:
+    /// uploads go to the server.
     static void setSimulatedFailure(const QString& errorText);
 
 Q_SIGNALS:
@@ -42,13 +47,19 @@ Q_SIGNALS:
     void stopped();
 
 private:
-    void step();
+    void send();
+    void onFinished(QNetworkReply* reply);
+    QString nextUploadId();
 
     QSharedPointer<XIMSSConnectionInfo> m_info;
+    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
     QString m_localPath;
     QString m_uploadId;
+    QString m_idPrefix;
+    int m_idCounter = 0;
     qint64 m_total = 0;
-    int m_step = 0;
     quint64 m_run = 0;
     bool m_running = false;
+    bool m_stopping = false;
 };
