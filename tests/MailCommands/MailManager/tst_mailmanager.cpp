@@ -263,6 +263,75 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "3" });
     }
 
+    void aFolderOfManyWindowsIsStoredOnceWithItsCountersInStep()
+    {
+        const QString inbox = QStringLiteral("INBOX");
+        m_server.server.generateMessages(QStringLiteral("alice"), inbox, 130, 7);
+        QVERIFY(firstRun());
+        const QString counts
+            = QStringLiteral("SELECT count(*), count(DISTINCT UID) FROM Mails WHERE Mailbox = 'INBOX'");
+        const QString unseenRow = QStringLiteral("SELECT Unseen FROM Mailboxes WHERE Name = 'INBOX'");
+        QCOMPARE(rows(counts), QStringList { "130|130" });
+        QCOMPARE(rows(unseenRow), QStringList { QString::number(serverMailbox(inbox).unseen()) });
+
+        // While the client is away: some messages are read, some marked unread again, and
+        // more arrive than one window holds.
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            auto& messages
+                = state.findAccount(QStringLiteral("alice"))->mail.mailboxes[QStringLiteral("INBOX")].messages;
+            for (int i = 0; i < 40; ++i) {
+                QStringList& flags = messages[i].flags;
+                if (i % 2 == 0 && !flags.contains(QStringLiteral("Seen"))) {
+                    flags.append(QStringLiteral("Seen"));
+                } else if (i % 2 == 1) {
+                    flags.removeAll(QStringLiteral("Seen"));
+                }
+            }
+        });
+        m_server.server.generateMessages(QStringLiteral("alice"), inbox, 60, 8);
+        const int unseen = serverMailbox(inbox).unseen();
+
+        auto client = run();
+        QVERIFY(client->signIn());
+        // Every message once, the changed ones with the server's read state, the folder's
+        // unread count in memory and in its row the server's.
+        QTRY_COMPARE(rows(counts), QStringList { "190|190" });
+        QCOMPARE(client->manager->mailboxCount(inbox), 190);
+        QCOMPARE(client->manager->getMailbox(inbox)->getUnseen(), unseen);
+        QCOMPARE(rows(unseenRow), QStringList { QString::number(unseen) });
+        for (const auto& message : serverMailbox(inbox).messages.mid(0, 40)) {
+            const auto row = MailDbProvider(m_mail).selectByUid(inbox, message.uid);
+            QVERIFY(row);
+            QCOMPARE(row->isSeen(), message.hasFlag(QStringLiteral("Seen")));
+        }
+    }
+
+    void aWindowThatCannotBeStoredLeavesNeitherRowsNorCounts()
+    {
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Before"));
+        QVERIFY(firstRun());
+        // The database refuses one message of the next window.
+        QSqlQuery refuse(m_mail);
+        QVERIFY(refuse.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Mails WHEN NEW.Subject = 'Poison' "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Fine"));
+        deliver(QStringLiteral("INBOX"), QStringLiteral("Poison"));
+
+        auto client = run();
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        QVERIFY(client->signIn());
+        QTRY_VERIFY(errors.count() >= 1);
+        QTest::qWait(200);
+        // The window went as a whole: no row of it, and the unread count, in memory and in
+        // the folder's row, is what the stored rows say.
+        QCOMPARE(rows(QStringLiteral("SELECT Subject FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "Before" });
+        QCOMPARE(client->manager->mailboxCount(QStringLiteral("INBOX")), 1);
+        const int unseen = client->manager->getMailbox(QStringLiteral("INBOX"))->getUnseen();
+        QCOMPARE(rows(QStringLiteral("SELECT Unseen FROM Mailboxes WHERE Name = 'INBOX'")),
+            QStringList { QString::number(unseen) });
+        QCOMPARE(unseen, 1);
+    }
+
     void aMessageMadeHereMergesWithItsServerCopy()
     {
         auto client = run();

@@ -244,6 +244,43 @@ private Q_SLOTS:
             QString::number(m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages.at(1).size()));
     }
 
+    void aReportFollowsTheMessageWhenItChanges()
+    {
+        const QString id = logIn();
+        const QByteArray browse
+            = "<folderBrowse id=\"3\" folder=\"" + InboxView + "\"><UID from=\"1\" till=\"1\"/></folderBrowse>";
+        XmlElement root = sync(id, openInbox() + browse);
+        QVector<XmlElement> reports = elements(root, QStringLiteral("folderReport"));
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(childText(reports.at(1), QStringLiteral("Subject")), QStringLiteral("Welcome"));
+
+        // Flags, date and text change in the store; the new text is as long as the old.
+        qint64 changedSize = 0;
+        m_server->withState([&changedSize](ServerState& state) {
+            StoredMessage& message = state.findAccount(Alice)->mail.mailboxes[QStringLiteral("INBOX")].messages.first();
+            message.flags = QStringList { QStringLiteral("Flagged") };
+            message.internalDate = message.internalDate.addDays(1);
+            QVERIFY(message.raw.contains("Subject: Welcome\r\n"));
+            message.raw.replace("Subject: Welcome\r\n", "Subject: Changed\r\n");
+            message.raw.prepend("X-Extra: 1\r\n");
+            changedSize = message.size();
+        });
+        reports = elements(sync(id, browse), QStringLiteral("folderReport"));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(childText(reports.at(0), QStringLiteral("Subject")), QStringLiteral("Changed"));
+        QCOMPARE(childText(reports.at(0), QStringLiteral("FLAGS")), QStringLiteral("Flagged"));
+        QCOMPARE(childText(reports.at(0), QStringLiteral("INTERNALDATE")), QStringLiteral("20240109T090000Z"));
+        QCOMPARE(childText(reports.at(0), QStringLiteral("SIZE")), QString::number(changedSize));
+
+        // A text changed in place, with the same length, is reported anew as well.
+        m_server->withState([](ServerState& state) {
+            StoredMessage& message = state.findAccount(Alice)->mail.mailboxes[QStringLiteral("INBOX")].messages.first();
+            message.raw.replace("Subject: Changed\r\n", "Subject: Altered\r\n");
+        });
+        reports = elements(sync(id, browse), QStringLiteral("folderReport"));
+        QCOMPARE(childText(reports.at(0), QStringLiteral("Subject")), QStringLiteral("Altered"));
+    }
+
     void folderBrowseWindows_data()
     {
         QTest::addColumn<QByteArray>("window");

@@ -439,11 +439,18 @@ QDateTime parseXimssDate(const QString& text)
     return result;
 }
 
-QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList& fields)
+namespace {
+
+// The elements that the message's text gives each requested field, in the order asked for;
+// the fields that follow the stored attributes (flags, internal date) are left empty.
+QVector<QVector<XmlElement>> headerFields(const StoredMessage& message, const QStringList& fields)
 {
     const MimeEntity headers = MimeEntity::parseHeaders(message.raw);
-    QVector<XmlElement> out;
+    QVector<QVector<XmlElement>> perField;
+    perField.reserve(fields.size());
     for (const QString& field : fields) {
+        perField.append(QVector<XmlElement>());
+        QVector<XmlElement>& out = perField.last();
         if (field == QLatin1String("E-From")) {
             addAddresses(out, field, headers, "From");
         } else if (field == QLatin1String("E-To")) {
@@ -454,10 +461,8 @@ QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList
             addAddresses(out, field, headers, "Bcc");
         } else if (field == QLatin1String("E-Reply-To")) {
             addAddresses(out, field, headers, "Reply-To");
-        } else if (field == QLatin1String("INTERNALDATE")) {
-            out.append(textElement(field, ximssDate(message.internalDate)));
-        } else if (field == QLatin1String("FLAGS")) {
-            out.append(textElement(field, message.flagsText()));
+        } else if (field == QLatin1String("INTERNALDATE") || field == QLatin1String("FLAGS")) {
+            // From the stored attributes, which change without the text.
         } else if (field == QLatin1String("SIZE")) {
             out.append(textElement(field, QString::number(message.size())));
         } else if (field == QLatin1String("Date")) {
@@ -485,6 +490,45 @@ QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList
             // The UID is the report's attribute; this store keeps no origin or recall state.
         } else if (!headers.header(field.toLatin1()).isNull()) {
             out.append(textElement(field, headers.decodedHeader(field.toLatin1())));
+        }
+    }
+    return perField;
+}
+
+} // namespace
+
+struct ReportFieldCache
+{
+    QByteArray raw; ///< the text the elements were made from (shared, so it stays the same)
+    QStringList fields;
+    QVector<QVector<XmlElement>> perField;
+};
+
+QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList& fields)
+{
+    // A browse reports the same messages with the same fields again and again: the
+    // elements that the text gives are kept with the message. Holding the text makes a
+    // changed text a different buffer, so the cache can only match the text it was made of.
+    std::shared_ptr<const ReportFieldCache> cache = message.reportCache;
+    if (!cache || cache->raw.constData() != message.raw.constData() || cache->raw.size() != message.raw.size()
+        || cache->fields != fields) {
+        auto fresh = std::make_shared<ReportFieldCache>();
+        fresh->raw = message.raw;
+        fresh->fields = fields;
+        fresh->perField = headerFields(message, fields);
+        message.reportCache = fresh;
+        cache = std::move(fresh);
+    }
+    QVector<XmlElement> out;
+    out.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString& field = fields.at(i);
+        if (field == QLatin1String("INTERNALDATE")) {
+            out.append(textElement(field, ximssDate(message.internalDate)));
+        } else if (field == QLatin1String("FLAGS")) {
+            out.append(textElement(field, message.flagsText()));
+        } else {
+            out += cache->perField.at(i);
         }
     }
     return out;

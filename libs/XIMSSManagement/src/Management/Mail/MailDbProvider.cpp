@@ -2,6 +2,8 @@
 
 #include "DbIndexInfo.h"
 
+#include <QSqlQuery>
+
 using Kestrune::Mail::EMail;
 
 MailDbProvider::MailDbProvider(const QSqlDatabase& db)
@@ -102,6 +104,37 @@ QSharedPointer<EMail> MailDbProvider::selectByUid(const QString& mailbox, int ui
 {
     return execSingleSelect(
         _composer.selectAllQuery(QStringLiteral(" WHERE \"Mailbox\" = ? AND \"UID\" = ?;")), { mailbox, uid });
+}
+
+QSet<int> MailDbProvider::selectStoredUids(const QString& mailbox, const QVector<int>& uids, bool* ok) const
+{
+    // Well under SQLite's limit of bound values per statement.
+    constexpr int Chunk = 500;
+    clearLastError();
+    QSet<int> stored;
+    bool succeeded = true;
+    QSqlQuery query(_database);
+    query.setForwardOnly(true);
+    int preparedFor = -1;
+    for (int from = 0; succeeded && from < uids.size(); from += Chunk) {
+        const int count = qMin(Chunk, uids.size() - from);
+        const QString sql = QStringLiteral("SELECT \"UID\" FROM %1 WHERE \"Mailbox\" = ? AND \"UID\" IN (?%2);")
+                                .arg(_composer.escapedTableName(), QStringLiteral(",?").repeated(count - 1));
+        QList<QVariant> params { mailbox };
+        for (int i = from; i < from + count; ++i) {
+            params.append(uids.at(i));
+        }
+        succeeded = preparedFor == count ? execPreparedQuery(query, sql, params) : tryExecSqlQuery(query, sql, params);
+        preparedFor = succeeded ? count : -1;
+        while (succeeded && query.next()) {
+            stored.insert(query.value(0).toInt());
+        }
+    }
+    query.finish();
+    if (ok) {
+        *ok = succeeded;
+    }
+    return stored;
 }
 
 MailDbProvider::Mails MailDbProvider::selectObjectState(int state) const

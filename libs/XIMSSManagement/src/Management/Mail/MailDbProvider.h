@@ -5,6 +5,7 @@
 #include "OfflineChangesDbProvider.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QVector>
 
 /// The "Mails" table with its indexes and statements; what every writer and
@@ -32,6 +33,9 @@ public:
     /// names start with the folder's name and "/") not newer than @p to, by folder, then date.
     Mails selectByMailboxAndDate(const QString& mailbox, const QDateTime& to, bool withSubfolders) const;
     QSharedPointer<Kestrune::Mail::EMail> selectByUid(const QString& mailbox, int uid) const;
+    /// Which of @p uids the folder holds a row for, read with a few statements for the
+    /// whole list; @p ok (when given) tells whether every statement succeeded.
+    QSet<int> selectStoredUids(const QString& mailbox, const QVector<int>& uids, bool* ok = nullptr) const;
     Mails selectObjectState(int state) const;
     Mails selectObjectState(const QString& mailbox, int state) const;
 };

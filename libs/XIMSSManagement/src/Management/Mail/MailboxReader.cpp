@@ -120,6 +120,16 @@ bool MailboxReader::updateFolderDB()
     return writeFolderRow();
 }
 
+bool MailboxReader::changeFolderRow()
+{
+    // Inside a package the row is written once, before its commit.
+    if (m_deferFolderRow) {
+        m_folderRowDirty = true;
+        return true;
+    }
+    return writeFolderRow();
+}
+
 bool MailboxReader::writeFolderRow()
 {
     QMutexLocker locker(&mutex());
@@ -157,9 +167,12 @@ bool MailboxReader::updateAllToLoadingServer()
 void MailboxReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
 {
     QMutexLocker locker(&mutex());
-    auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
-    const QTimeZone zone = prefs ? prefs->serverTimeZone() : QTimeZone::utc();
-    auto email = QSharedPointer<EMail>::create(report->rawXml(), zone);
+    // The server's zone is looked up once for each package rather than for every report.
+    if (m_package.isEmpty() || !m_packageZone.isValid()) {
+        auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
+        m_packageZone = prefs ? prefs->serverTimeZone() : QTimeZone::utc();
+    }
+    auto email = QSharedPointer<EMail>::create(report->rawXml(), m_packageZone);
     if (email->getContentType().contains(QLatin1String("text/x-vcard"))) {
         KLOG_DEBUG(logger(), "Received Email is VCard!");
         return;
@@ -338,11 +351,16 @@ void MailboxReader::savePackage(bool fetchDetails)
     if (package.isEmpty() || !addOrUpdateEmail(package)) {
         return;
     }
+    // The end date as a moment, once: comparing local date-times one by one converts
+    // the end date again for every message.
+    const bool bounded = m_endDt.isValid();
+    const qint64 end = bounded ? m_endDt.toMSecsSinceEpoch() : 0;
     for (const auto& email : package) {
         if (!email->getPlainText().isEmpty()) {
             continue;
         }
-        if (fetchDetails || !m_endDt.isValid() || m_endDt < email->dateTime()) {
+        const QDateTime date = email->dateTime();
+        if (fetchDetails || !bounded || (date.isValid() && end < date.toMSecsSinceEpoch())) {
             fetchDetailsFor(email);
         }
     }
@@ -356,56 +374,109 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
         emitDbError(m_database.lastError());
         return false;
     }
+    // The folder's counters change in memory as the rows are written; a package that is
+    // rolled back leaves them as they were, like its rows.
+    const int unseenBefore = folder()->getUnseen();
+    m_folderRowDirty = false;
+    m_deferFolderRow = true;
+    const auto fail = [&]() {
+        m_database.rollback();
+        m_deferFolderRow = false;
+        m_folderRowDirty = false;
+        folder()->setUnseen(unseenBefore);
+        return false;
+    };
+
+    // Which of the package's UIDs the folder holds already, in one look-up instead of
+    // one per message; most of a first browse is new.
+    QVector<int> uids;
+    uids.reserve(emails.size());
+    for (const auto& fresh : emails) {
+        uids.append(fresh->uid());
+    }
+    bool lookedUp = false;
+    const QSet<int> storedUids = mails.selectStoredUids(folder()->fullName(), uids, &lookedUp);
+    if (!lookedUp) {
+        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
+        return fail();
+    }
+
+    // New rows are written together with one statement; they are written before a row
+    // of the same UID is looked up again (a package may hold a message twice).
+    QVector<QSharedPointer<EMail>> pending;
+    QSet<int> pendingUids;
+    QSet<int> writtenUids;
     QVector<QSharedPointer<EMail>> added;
     int count = filesCount();
+    const auto insertPending = [&]() {
+        if (pending.isEmpty()) {
+            return true;
+        }
+        if (!mails.insertOrReplace(QStringLiteral("INSERT"), pending.cbegin(), pending.cend())) {
+            const QSqlError failure = mails.lastError();
+            fail();
+            emitDbError(failure);
+            return false;
+        }
+        added += pending;
+        writtenUids += pendingUids;
+        pending.clear();
+        pendingUids.clear();
+        return true;
+    };
+
     for (const auto& fresh : emails) {
         const QString messageId = fresh->getMessageId();
         const auto local = messageId.isEmpty() ? QSharedPointer<EMail>() : m_offlineEmails.take(messageId);
         if (local) {
             if (!updateOldEmail(local, fresh, false)) {
-                m_database.rollback();
-                return false;
+                return fail();
             }
             m_confirmed.insert(local->getIID());
             Q_EMIT fileUpdated(local);
             continue;
         }
-        const auto stored = mails.selectByUid(folder()->fullName(), fresh->uid());
-        if (mails.isError()) {
-            KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
-            m_database.rollback();
+        const int uid = fresh->uid();
+        if (pendingUids.contains(uid) && !insertPending()) {
             return false;
+        }
+        QSharedPointer<EMail> stored;
+        if (storedUids.contains(uid) || writtenUids.contains(uid)) {
+            stored = mails.selectByUid(folder()->fullName(), uid);
+            if (mails.isError()) {
+                KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
+                return fail();
+            }
         }
         if (stored) {
             if (!updateOldEmail(stored, fresh, true)) {
-                m_database.rollback();
-                return false;
+                return fail();
             }
             Q_EMIT fileUpdated(stored);
             KLOG_DEBUG(logger(), "Email (iid: {}) has been updated!", stored->getIID());
             continue;
         }
         fresh->setObjectState(ObjectState::osSynced);
-        auto row = fresh;
-        if (!mails.insertOrReplace(QStringLiteral("INSERT"), &row, &row + 1)) {
-            const QSqlError failure = mails.lastError();
-            m_database.rollback();
-            emitDbError(failure);
-            return false;
-        }
+        pending.append(fresh);
+        pendingUids.insert(uid);
         ++count;
         if (!fresh->isSeen()) {
             folder()->increaseUnseen();
-            if (!writeFolderRow()) {
-                m_database.rollback();
-                return false;
-            }
+            m_folderRowDirty = true;
         }
-        added.append(fresh);
     }
+    if (!insertPending()) {
+        return false;
+    }
+    m_deferFolderRow = false;
+    if (m_folderRowDirty && !writeFolderRow()) {
+        return fail();
+    }
+    m_folderRowDirty = false;
     if (!m_database.commit()) {
-        emitDbError(m_database.lastError());
-        m_database.rollback();
+        const QSqlError failure = m_database.lastError();
+        fail();
+        emitDbError(failure);
         return false;
     }
     setFilesCount(count);
@@ -419,12 +490,12 @@ bool MailboxReader::updateOldEmail(QSharedPointer<EMail> stored, QSharedPointer<
 {
     if (fresh->isSeen() && !stored->isSeen()) {
         folder()->decreaseUnseen();
-        if (!writeFolderRow()) {
+        if (!changeFolderRow()) {
             return false;
         }
     } else if (!fresh->isSeen() && stored->isSeen()) {
         folder()->increaseUnseen();
-        if (!writeFolderRow()) {
+        if (!changeFolderRow()) {
             return false;
         }
     }

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QTimeZone>
 #include <QVector>
 
 #include <functional>
@@ -128,6 +129,8 @@ private:
     /// Runs @p step now on the reader's thread, or hands it there (in order) from another.
     void onOwnThread(std::function<void()> step);
     bool writeFolderRow();
+    /// Writes the folder's row now, or once at the end of the package being saved.
+    bool changeFolderRow();
     bool addOrUpdateEmail(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails);
     bool updateOldEmail(
         QSharedPointer<Kestrune::Mail::EMail> stored, QSharedPointer<Kestrune::Mail::EMail> fresh, bool keepBody);
@@ -146,5 +149,8 @@ private:
     QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> m_offlineEmails;
     QSet<int> m_confirmed;
     QDateTime m_endDt;
+    QTimeZone m_packageZone;
     bool m_initialized = false;
+    bool m_deferFolderRow = false;
+    bool m_folderRowDirty = false;
 };
