@@ -153,6 +153,10 @@ void resetView(FolderView& view, const Mailbox& mailbox)
     }
     view.uidValidity = mailbox.uidValidity;
     view.notifyPending = false;
+    // What was kept for messages that have left the view goes with them.
+    for (auto it = view.reportCache.begin(); it != view.reportCache.end();) {
+        it = view.indexOfUid.contains(it.key()) ? it + 1 : view.reportCache.erase(it);
+    }
 }
 
 XmlElement messageReport(const FolderView& view, const StoredMessage& message, int index, const QString& mode)
@@ -166,7 +170,7 @@ XmlElement messageReport(const FolderView& view, const StoredMessage& message, i
         report.setAttribute(QStringLiteral("index"), QString::number(index));
     }
     report.setAttribute(QStringLiteral("UID"), QString::number(message.uid));
-    for (const XmlElement& field : reportFields(message, view.fields)) {
+    for (const XmlElement& field : reportFields(message, view.fields, &view.reportCache[message.uid])) {
         report.addChild(field);
     }
     return report;

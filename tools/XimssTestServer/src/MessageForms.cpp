@@ -499,25 +499,27 @@ QVector<QVector<XmlElement>> headerFields(const StoredMessage& message, const QS
 
 struct ReportFieldCache
 {
-    QByteArray raw; ///< the text the elements were made from (shared, so it stays the same)
+    QByteArray raw; ///< the text the elements were made from (held, so its buffer stays)
     QStringList fields;
     QVector<QVector<XmlElement>> perField;
 };
 
-QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList& fields)
+QVector<XmlElement> reportFields(
+    const StoredMessage& message, const QStringList& fields, std::shared_ptr<const ReportFieldCache>* cache)
 {
-    // A browse reports the same messages with the same fields again and again: the
-    // elements that the text gives are kept with the message. Holding the text makes a
-    // changed text a different buffer, so the cache can only match the text it was made of.
-    std::shared_ptr<const ReportFieldCache> cache = message.reportCache;
-    if (!cache || cache->raw.constData() != message.raw.constData() || cache->raw.size() != message.raw.size()
-        || cache->fields != fields) {
+    // Holding the text it was made of makes a changed text a different buffer, so a kept
+    // entry only matches the very text (and fields) it was made from.
+    std::shared_ptr<const ReportFieldCache> kept = cache ? *cache : nullptr;
+    if (!kept || kept->raw.constData() != message.raw.constData() || kept->raw.size() != message.raw.size()
+        || kept->fields != fields) {
         auto fresh = std::make_shared<ReportFieldCache>();
         fresh->raw = message.raw;
         fresh->fields = fields;
         fresh->perField = headerFields(message, fields);
-        message.reportCache = fresh;
-        cache = std::move(fresh);
+        kept = fresh;
+        if (cache) {
+            *cache = kept;
+        }
     }
     QVector<XmlElement> out;
     out.reserve(fields.size());
@@ -528,7 +530,7 @@ QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList
         } else if (field == QLatin1String("FLAGS")) {
             out.append(textElement(field, message.flagsText()));
         } else {
-            out += cache->perField.at(i);
+            out += kept->perField.at(i);
         }
     }
     return out;

@@ -5,7 +5,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 namespace XimssTest {
+
+struct ReportFieldCache;
 
 /// A folder view that a session has opened on a mailbox: the view name the
 /// client chose, what it asked to see, and the state of the mailbox as last
@@ -32,6 +36,9 @@ struct FolderView
     QHash<int, Known> known; ///< by UID
     /// A "notify" report was sent and the client has not synchronised since.
     bool notifyPending = false;
+    /// What each message's text gave this view's reports (by UID), so that browsing the
+    /// same messages again does not parse them again; see reportFields().
+    mutable QHash<int, std::shared_ptr<const ReportFieldCache>> reportCache;
 };
 
 } // namespace XimssTest

@@ -6,12 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <memory>
 #include <optional>
 
 namespace XimssTest {
-
-struct ReportFieldCache;
 
 /// One stored message: its RFC 5322 text, flags and internal date. The size
 /// is the size of the text.
@@ -24,9 +21,6 @@ struct StoredMessage
     /// Bumped when the message's server-side attributes change without its
     /// flags (reported by a folder sync as "attrsUpdated").
     int attrsVersion = 0;
-    /// What the message's headers give a folder report, kept from the last report made
-    /// of this text (see reportFields()); it never decides anything by itself.
-    mutable std::shared_ptr<const ReportFieldCache> reportCache;
 
     qint64 size() const { return raw.size(); }
     bool hasFlag(const QString& flag) const { return flags.contains(flag); }
