@@ -4,6 +4,7 @@
 
 #include "UtilityClasses/TallAttachmentWidget.h"
 
+#include "Agent/XIMSSActiveSession.h"
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSUrls.h"
 #include "Mail/Archiving/EmailAttachment.h"
@@ -79,7 +80,7 @@ UploadManager* AttachmentsContainerWidget::startFileUpload(
         }
     }
 
-    auto* manager = new UploadManager(m_agent->getConnectionInfo(), nullptr);
+    auto* manager = new UploadManager(m_agent->getConnectionInfo(), nullptr, m_agent->activeSession()->networkAccess());
     manager->setLocalPath(path);
     TallAttachmentWidget* tile = attachment ? new TallAttachmentWidget(path, attachment, this)
                                             : new TallAttachmentWidget(path, info.size(), this);

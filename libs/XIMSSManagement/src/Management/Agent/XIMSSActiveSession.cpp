@@ -1,6 +1,5 @@
 #include "Agent/XIMSSActiveSession.h"
 
-#include "Agent/ClientVersion.h"
 #include "Agent/LogMasking.h"
 #include "Agent/NetworkLogFormat.h"
 #include "Agent/XIMSSUrls.h"
@@ -13,8 +12,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QSslSocket>
 
 namespace {
 
@@ -22,24 +19,25 @@ const char* const OperationTypeProperty = "OperationType";
 
 } // namespace
 
-XIMSSActiveSession::XIMSSActiveSession(QObject* parent)
+XIMSSActiveSession::XIMSSActiveSession(QObject* parent, QNetworkAccessManager* network)
     : QObject(parent)
-    , m_http(new QNetworkAccessManager(this))
+    , m_http(network ? network : new QNetworkAccessManager(this))
 {
     qRegisterMetaType<XIMSSActiveSession::OperationType>("OperationType");
     qRegisterMetaType<XIMSSActiveSessionInfo>("XIMSSActiveSessionInfo");
     qRegisterMetaType<QVector<XIMSSActiveSessionInfo>>("QVector<XIMSSActiveSessionInfo>");
-    connect(m_http, &QNetworkAccessManager::finished, this, &XIMSSActiveSession::onNetworkReplyFinished,
-            Qt::QueuedConnection);
 }
 
 XIMSSActiveSession::~XIMSSActiveSession()
 {
-    // Requests still running are aborted and their replies no longer handled.
-    m_http->disconnect(this);
-    const auto replies = m_http->findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : replies) {
-        reply->abort();
+    // Requests still running are aborted and their replies no longer handled; the network
+    // access may be shared, so only this object's own replies are touched.
+    for (const QPointer<QNetworkReply>& reply : qAsConst(m_replies)) {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
     }
 }
 
@@ -124,16 +122,15 @@ void XIMSSActiveSession::post(const QUrl& url, const QUrlQuery& body, OperationT
     KLOG_DEBUG(m_logger, "Url for active session info {}", LogMasking::maskSessionIds(url.toString()));
     KLOG_DEBUG(m_logger, "Post data {}", LogMasking::maskSessionIds(QLatin1Char('?') + QString::fromUtf8(data)).mid(1));
 
-    QNetworkRequest request(url);
+    QNetworkRequest request = XIMSS::sessionRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8());
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
-    request.setSslConfiguration(ssl);
 
     QNetworkReply* reply = m_http->post(request, data);
     reply->setProperty(OperationTypeProperty, int(type));
+    m_replies.append(reply);
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply]() { onNetworkReplyFinished(reply); },
+        Qt::QueuedConnection);
     new ReplyTimeout(m_logger, reply, std::chrono::milliseconds(RequestTimeoutMs));
 }
 
@@ -154,6 +151,7 @@ QJsonObject XIMSSActiveSession::readObject(const QByteArray& body) const
 
 void XIMSSActiveSession::onNetworkReplyFinished(QNetworkReply* reply)
 {
+    m_replies.removeAll(reply);
     reply->deleteLater();
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::OperationCanceledError) {

@@ -4,8 +4,10 @@
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
 
+#include <QList>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -26,7 +28,12 @@ public:
 
     static constexpr int RequestTimeoutMs = 60000;
 
-    explicit XIMSSActiveSession(QObject* parent);
+    /// Sends over @p network when given (it must outlive this object and live on its thread),
+    /// else over a network access of its own.
+    explicit XIMSSActiveSession(QObject* parent, QNetworkAccessManager* network = nullptr);
+    /// The network access this object sends over. The agent's instance shares it with the
+    /// session's other web exchanges outside the XIMSS transport (uploads), on the agent's thread.
+    QNetworkAccessManager* networkAccess() const { return m_http; }
     ~XIMSSActiveSession() override;
 
     /// The "op" value of an operation; empty for an unknown value.
@@ -44,16 +51,15 @@ Q_SIGNALS:
     void serverError(XIMSSActiveSession::OperationType type, const QString& text);
     void removedActiveSessionId(const QString& id);
 
-private Q_SLOTS:
-    void onNetworkReplyFinished(QNetworkReply* reply);
-
 private:
+    void onNetworkReplyFinished(QNetworkReply* reply);
     bool prepare(const QSharedPointer<XIMSSConnectionInfo>& info);
     void post(const QUrl& url, const QUrlQuery& body, OperationType type);
     QJsonObject readObject(const QByteArray& body) const;
 
     Kestrune::Logger m_logger;
     QNetworkAccessManager* m_http = nullptr;
+    QList<QPointer<QNetworkReply>> m_replies;
 };
 
 Q_DECLARE_METATYPE(XIMSSActiveSession::OperationType)

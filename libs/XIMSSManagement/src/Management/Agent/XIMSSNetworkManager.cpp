@@ -3,7 +3,6 @@
 #include "Agent/AccountsDbWriter.h"
 #include "Agent/AgentConnectionDbProvider.h"
 #include "Agent/ArgumentGuard.h"
-#include "Agent/ClientVersion.h"
 #include "Agent/LogMasking.h"
 #include "Agent/XIMSSHttpAccess.h"
 #include "Agent/XIMSSUrls.h"
@@ -16,8 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QThread>
 
 #include <xmlParser/xmlParser.h>
@@ -122,21 +119,10 @@ XIMSSNetworkManager::~XIMSSNetworkManager()
     stop();
 }
 
-QNetworkRequest XIMSSNetworkManager::makeRequest(const QUrl& url) const
-{
-    QNetworkRequest request(url);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
-    request.setSslConfiguration(ssl);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8());
-    return request;
-}
-
 QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
 {
     QMutexLocker locker(&m_mutex);
-    QNetworkRequest request = makeRequest(url);
+    QNetworkRequest request = XIMSS::sessionRequest(url);
     if (method == AuthMethod::Basic) {
         const QByteArray credentials = (m_info->getLogin() + QLatin1Char(':') + m_info->getPassword()).toUtf8();
         request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Basic ") + credentials.toBase64());
@@ -150,7 +136,7 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
 QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body, const QString& contentType)
 {
     QMutexLocker locker(&m_mutex);
-    QNetworkRequest request = makeRequest(url);
+    QNetworkRequest request = XIMSS::sessionRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
 

@@ -74,7 +74,6 @@ Q_SIGNALS:
     void replyFinished(QNetworkReply* reply);
 
 private:
-    QNetworkRequest makeRequest(const QUrl& url) const;
     void reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text);
     void storeResponseSequence(int sequence);
 

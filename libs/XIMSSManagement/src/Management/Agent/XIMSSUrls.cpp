@@ -1,10 +1,13 @@
 #include "Agent/XIMSSUrls.h"
 
 #include "Agent/ArgumentGuard.h"
+#include "Agent/ClientVersion.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "Utils/SessionIdText.h"
 #include "Utils/StringUtils.h"
 
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QUrlQuery>
 
 namespace XIMSS::Urls {
@@ -255,3 +258,22 @@ QString sessionIdFrom(const QUrl& url)
 }
 
 } // namespace XIMSS::Urls
+
+namespace XIMSS {
+
+QNetworkRequest sessionRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    if (url.scheme() == QLatin1String("https")) {
+        // Plain HTTP has no use for it, and copying the process's TLS settings for every
+        // request package is not free.
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
+        request.setSslConfiguration(tls);
+    }
+    request.setHeader(
+        QNetworkRequest::UserAgentHeader, QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8());
+    return request;
+}
+
+} // namespace XIMSS

@@ -2,6 +2,7 @@
 
 #include "Agent/XIMSSConnectionInfo.h"
 
+#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSharedPointer>
 #include <QString>
@@ -51,3 +52,13 @@ QString serverFilePath(const QUrl& url);
 QString sessionIdFrom(const QUrl& url);
 
 } // namespace XIMSS::Urls
+
+namespace XIMSS {
+
+/// The request every HTTP(S) exchange with the session's server starts from (request
+/// packages, long polls, logins, session administration, uploads): the client's user agent
+/// "MaerluneDesktop/<version>" and the default TLS settings with the server's certificate
+/// verified. Callers add their method's headers.
+QNetworkRequest sessionRequest(const QUrl& url);
+
+} // namespace XIMSS

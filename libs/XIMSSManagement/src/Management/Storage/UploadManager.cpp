@@ -3,7 +3,6 @@
 #include "Agent/XIMSSConnectionInfo.h"
 #include "Agent/XIMSSUrls.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QSslConfiguration>
 #include <QTimer>
 
 namespace {
@@ -33,12 +31,16 @@ QByteArray contentTypeOf(const QString& path)
 
 } // namespace
 
-UploadManager::UploadManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent)
+UploadManager::UploadManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent, QNetworkAccessManager* network)
     : QObject(parent)
     , m_info(std::move(info))
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(network)
 {
-    m_network->setTransferTimeout(TransferTimeoutMs);
+    if (!m_network || m_network->thread() != thread()) {
+        // Without the session's network access (or with one of another thread, which could not
+        // be used from here), the upload brings its own.
+        m_network = new QNetworkAccessManager(this);
+    }
 }
 
 UploadManager::~UploadManager()
@@ -46,6 +48,7 @@ UploadManager::~UploadManager()
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
+        m_reply->deleteLater();
     }
 }
 
@@ -114,19 +117,15 @@ void UploadManager::send()
         Q_EMIT exceptionReceived(tr("File %1 not found.").arg(m_localPath));
         return;
     }
-    QNetworkRequest request(url);
+    QNetworkRequest request = XIMSS::sessionRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentTypeOf(m_localPath));
     request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
     request.setRawHeader("Connection", "Keep-Alive");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-        QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()));
-    // The peer is verified as for every other request of the session; only the chain depth
-    // and the protocol version are left open.
-    QSslConfiguration tls = request.sslConfiguration();
-    tls.setPeerVerifyDepth(0);
-    tls.setProtocol(QSsl::AnyProtocol);
-    request.setSslConfiguration(tls);
+    request.setTransferTimeout(TransferTimeoutMs);
 
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this); // the session's went with its agent
+    }
     QNetworkReply* reply = m_network->put(request, file);
     file->setParent(reply);
     m_reply = reply;

@@ -23,7 +23,10 @@ public:
     /// Files above this size are never sent.
     static constexpr qint64 MaximumSize = 1073741823;
 
-    explicit UploadManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent = nullptr);
+    /// Sends over @p network, the session's shared network access (the agent's, XIMSSActiveSession::networkAccess),
+    /// when it is given and lives on this object's thread; otherwise over a network access of its own.
+    explicit UploadManager(
+        QSharedPointer<XIMSSConnectionInfo> info, QObject* parent = nullptr, QNetworkAccessManager* network = nullptr);
     ~UploadManager() override;
 
     void setLocalPath(const QString& path) { m_localPath = path; }
@@ -52,7 +55,7 @@ private:
     QString nextUploadId();
 
     QSharedPointer<XIMSSConnectionInfo> m_info;
-    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkAccessManager> m_network;
     QPointer<QNetworkReply> m_reply;
     QString m_localPath;
     QString m_uploadId;

@@ -12,7 +12,9 @@ constexpr qint64 kTransactionLifetimeMs = 60000;
 Transaction::Transaction(Priority priority, QObject* receiver, FinishCallback finish, OutMessageBase* request)
     : m_priority(priority)
     , m_request(request)
-    , m_endTime(getTransactionEndTime(kTransactionLifetimeMs))
+    // Held in UTC: every request is made with one, and each reading of the local time costs a
+    // look at the system's time-zone file. Comparisons of date-times compare instants.
+    , m_endTime(QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + kTransactionLifetimeMs, Qt::UTC))
     , m_receiver(receiver)
     , m_finish(std::move(finish))
 {
@@ -58,7 +60,7 @@ QDateTime Transaction::getTransactionEndTime(qint64 msecs)
 
 bool Transaction::isExpiried() const
 {
-    return m_endTime < QDateTime::currentDateTime();
+    return m_endTime < QDateTime::currentDateTimeUtc();
 }
 
 QString Transaction::outMessageId() const
