@@ -63,7 +63,8 @@ private Q_SLOTS:
             QStringLiteral(
                 "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails' ORDER BY name;"));
         QCOMPARE(indexes,
-            (QVariantList { QStringLiteral("Mails_Mailbox"), QStringLiteral("Mails_Mailbox_Date"),
+            (QVariantList { QStringLiteral("Mails_Date"), QStringLiteral("Mails_Mailbox"),
+                QStringLiteral("Mails_Mailbox_Date"), QStringLiteral("Mails_Mailbox_FullFrom"),
                 QStringLiteral("Mails_Mailbox_UID") }));
     }
 
@@ -261,6 +262,7 @@ private Q_SLOTS:
         QCOMPARE(journal.selectCount(), qint64(0));
     }
 
+    // The message list's indexes reach files made before them through the update scripts.
     void plainTextFunctionAndPreviewUpdate()
     {
         Q_INIT_RESOURCE(MailDatabase);
@@ -269,7 +271,8 @@ private Q_SLOTS:
         // A mail database of 4.6.0: the preview column is still called "Anno".
         QSqlQuery query(db);
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE Mails (IID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, Mailbox "
-                                          "TEXT NOT NULL, Details TEXT, Anno TEXT);")));
+                                          "TEXT NOT NULL, \"From\" TEXT, FromReal TEXT, Date DATETIME, Details TEXT, "
+                                          "Anno TEXT);")));
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE Version (Version TEXT);")));
         QVERIFY(query.exec(QStringLiteral("INSERT INTO Version VALUES ('4.6.0');")));
         QVERIFY(
@@ -285,6 +288,11 @@ private Q_SLOTS:
         QCOMPARE(previews.size(), 2);
         QCOMPARE(previews.at(0).toString(), QStringLiteral("New preview"));
         QVERIFY(previews.at(1).isNull());
+        QCOMPARE(DatabaseTest::column(db,
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails' "
+                                    "ORDER BY name;")),
+            (QVariantList { QStringLiteral("Mails_Date"), QStringLiteral("Mails_Mailbox_Date"),
+                QStringLiteral("Mails_Mailbox_FullFrom") }));
     }
 };
 

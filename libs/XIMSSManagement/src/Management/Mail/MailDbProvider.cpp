@@ -11,6 +11,20 @@ MailDbProvider::MailDbProvider(const QSqlDatabase& db)
     _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("UID")) });
     // The message list pages a folder in date order (its default).
     _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("Date")) });
+    // Without a folder (the list before one is chosen, a search everywhere) it pages all
+    // messages in date order.
+    _indexes.append({ DbIndexInfo(QStringLiteral("Date")) });
+}
+
+bool MailDbProvider::prepare()
+{
+    if (!BaseMailDbProvider::prepare()) {
+        return false;
+    }
+    // Sorting a folder by sender reads this index instead of sorting the folder.
+    return execManipulationQuery(QStringLiteral("CREATE INDEX IF NOT EXISTS \"Mails_Mailbox_FullFrom\" ON %1 "
+                                                "(\"Mailbox\", %2);")
+                                     .arg(_composer.escapedTableName(), senderSortExpression()));
 }
 
 bool MailDbProvider::updateMailbox(const QString& oldName, const QString& newName) const

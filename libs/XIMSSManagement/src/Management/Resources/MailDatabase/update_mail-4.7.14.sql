@@ -1,0 +1,3 @@
+CREATE INDEX IF NOT EXISTS "Mails_Mailbox_Date" ON "Mails" ("Mailbox","Date");
+CREATE INDEX IF NOT EXISTS "Mails_Date" ON "Mails" ("Date");
+CREATE INDEX IF NOT EXISTS "Mails_Mailbox_FullFrom" ON "Mails" ("Mailbox", (coalesce("FromReal", '') || ' ' || coalesce("From", '')));
