@@ -165,7 +165,10 @@ int main(int argc, char* argv[])
     // they took goes back to the system first (glibc keeps freed memory resident, which
     // would count the fill twice).
 #ifdef __GLIBC__
-    malloc_trim(0);
+    // MAERLUNE_BENCH_NO_TRIM=1 measures as earlier runs did, for comparison with them.
+    if (qEnvironmentVariableIsEmpty("MAERLUNE_BENCH_NO_TRIM")) {
+        malloc_trim(0);
+    }
 #endif
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;

@@ -3,6 +3,7 @@
 #include "Mail/MailDbProvider.h"
 #include "UpdateDbProvider.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -66,6 +67,44 @@ private Q_SLOTS:
             (QVariantList { QStringLiteral("Mails_Date"), QStringLiteral("Mails_Mailbox"),
                 QStringLiteral("Mails_Mailbox_Date"), QStringLiteral("Mails_Mailbox_FullFrom"),
                 QStringLiteral("Mails_Mailbox_UID") }));
+    }
+
+    // The message list's statements find an index that serves them; a folder count or
+    // search must not walk the folder in sender order (random reads across the file).
+    void queryPlans_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("plan");
+        const QString sender = QStringLiteral("(coalesce(\"FromReal\", '') || ' ' || coalesce(\"From\", ''))");
+        QTest::newRow("folder search") << "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%a%'"
+                                       << "SEARCH Mails USING INDEX Mails_Mailbox_Date (Mailbox=?)";
+        QTest::newRow("folder by date, next page")
+            << "SELECT IID FROM Mails WHERE Mailbox = 'INBOX' AND Date <= 'x' AND (Date < 'x' OR IID > 1) "
+               "ORDER BY Date DESC, IID ASC LIMIT 100"
+            << "SEARCH Mails USING INDEX Mails_Mailbox_Date (Mailbox=? AND Date<?)|USE TEMP B-TREE FOR RIGHT PART OF "
+               "ORDER BY";
+        QTest::newRow("folder by sender, next page")
+            << QStringLiteral("SELECT IID FROM Mails WHERE Mailbox = 'INBOX' AND %1 >= 'x' AND (%1 > 'x' OR IID > 1) "
+                              "ORDER BY %1 ASC, IID ASC LIMIT 100")
+                   .arg(sender)
+            << "SEARCH Mails USING INDEX Mails_Mailbox_FullFrom (Mailbox=? AND <expr>>?)";
+        QTest::newRow("all folders by date")
+            << "SELECT IID FROM Mails WHERE Date IS NOT NULL ORDER BY Date ASC, IID ASC LIMIT 100"
+            << "SEARCH Mails USING INDEX Mails_Date (Date>?)";
+    }
+    void queryPlans()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, plan);
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        QSqlQuery query(m_db.db);
+        QVERIFY2(query.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql), qPrintable(query.lastError().text()));
+        QStringList steps;
+        while (query.next()) {
+            steps << query.value(QStringLiteral("detail")).toString();
+        }
+        QCOMPARE(steps.join(QLatin1Char('|')), plan);
     }
 
     void rowRoundTrip()
