@@ -79,17 +79,17 @@ private Q_SLOTS:
         QTest::newRow("folder search") << "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%a%'"
                                        << "SEARCH Mails USING INDEX Mails_Mailbox_Date (Mailbox=?)";
         QTest::newRow("folder by date, next page")
-            << "SELECT IID FROM Mails WHERE Mailbox = 'INBOX' AND Date <= 'x' AND (Date < 'x' OR IID > 1) "
+            << "SELECT * FROM Mails WHERE Mailbox = 'INBOX' AND Date <= 'x' AND (Date < 'x' OR IID > 1) "
                "ORDER BY Date DESC, IID ASC LIMIT 100"
             << "SEARCH Mails USING INDEX Mails_Mailbox_Date (Mailbox=? AND Date<?)|USE TEMP B-TREE FOR RIGHT PART OF "
                "ORDER BY";
         QTest::newRow("folder by sender, next page")
-            << QStringLiteral("SELECT IID FROM Mails WHERE Mailbox = 'INBOX' AND %1 >= 'x' AND (%1 > 'x' OR IID > 1) "
+            << QStringLiteral("SELECT * FROM Mails WHERE Mailbox = 'INBOX' AND %1 >= 'x' AND (%1 > 'x' OR IID > 1) "
                               "ORDER BY %1 ASC, IID ASC LIMIT 100")
                    .arg(sender)
             << "SEARCH Mails USING INDEX Mails_Mailbox_FullFrom (Mailbox=? AND <expr>>?)";
         QTest::newRow("all folders by date")
-            << "SELECT IID FROM Mails WHERE Date IS NOT NULL ORDER BY Date ASC, IID ASC LIMIT 100"
+            << "SELECT * FROM Mails WHERE Date IS NOT NULL ORDER BY Date ASC, IID ASC LIMIT 100"
             << "SEARCH Mails USING INDEX Mails_Date (Date>?)";
     }
     void queryPlans()
