@@ -3,9 +3,10 @@
 // after opening the folder, sorting by date and by sender, scrolling to the end
 // page by page as a view reads it (the longest wait for one page), and a search;
 // then the same queries straight through the SQLite C API as the floor, and the
-// process's peak memory.
+// process's peak memory. Last, a sync-like burst: new messages stored and announced one
+// by one to the open list, until the list has placed them all and shows the first.
 //
-//     bench_mailtablemodel [messages]
+//     bench_mailtablemodel [messages] [added messages]
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
@@ -25,6 +26,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Kestrune::Mail;
 
@@ -119,10 +124,13 @@ long peakMemoryKiB()
 int main(int argc, char* argv[])
 {
     QTemporaryDir home;
+    // MAERLUNE_BENCH_KEEP=1 keeps the filled database for a look at its query plans.
+    home.setAutoRemove(qEnvironmentVariableIsEmpty("MAERLUNE_BENCH_KEEP"));
     qputenv("HOME", home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int addedCount = argc > 2 ? QByteArray(argv[2]).toInt() : 2000;
 
     SqliteCipherDriver::registerDriver();
     QSqlDatabase db
@@ -153,7 +161,15 @@ int main(int argc, char* argv[])
     }
     EmailLocalStorageSystem::instance()->database();
     const long fillPeak = peakMemoryKiB();
-    // The peak of the model's part alone: the fill's messages are gone now.
+    // The peak of the model's part alone: the fill's messages are gone now, and the heap
+    // they took goes back to the system first (glibc keeps freed memory resident, which
+    // would count the fill twice).
+#ifdef __GLIBC__
+    // MAERLUNE_BENCH_NO_TRIM=1 measures as earlier runs did, for comparison with them.
+    if (qEnvironmentVariableIsEmpty("MAERLUNE_BENCH_NO_TRIM")) {
+        malloc_trim(0);
+    }
+#endif
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
     clearRefs.close();
@@ -218,6 +234,41 @@ int main(int argc, char* argv[])
     const double search = selectAndFirstPage(*model);
     const int found = model->rowCount();
 
+    // A sync adds messages one by one to the open folder: each is stored, then announced.
+    model->setFindString(QString(), {});
+    model->setSort(MailTableModel::Date, Qt::DescendingOrder);
+    selectAndFirstPage(*model);
+    MailDbProvider::Mails added;
+    {
+        QRandomGenerator random(23);
+        for (int number = count + 1; number <= count + addedCount; ++number) {
+            added << realisticMessage(number, random);
+        }
+        MailDbProvider table(db);
+        if (!table.insert(added)) {
+            std::fprintf(stderr, "insert failed\n");
+            return 1;
+        }
+    }
+    const int listed = model->rowCount();
+    QElapsedTimer adding;
+    adding.start();
+    {
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        for (const QSharedPointer<EMail>& email : qAsConst(added)) {
+            Q_EMIT agent.getPlugin<MailManager>()->emailAdded(email);
+        }
+        while (model->rowCount() < listed + addedCount && inserted.wait(60000)) { }
+    }
+    const double placed = milliseconds(adding);
+    {
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        while (model->fetchEmail(model->index(0, 0)).isNull() && changed.wait(60000)) { }
+    }
+    const double shown = milliseconds(adding);
+    const QSharedPointer<EMail> top = model->fetchEmail(model->index(0, 0));
+    const bool newestFirst = top && top->uid() == count + addedCount;
+
     std::printf("message list model, %d messages:\n", count);
     std::printf("  first 100 rows after opening:   %8.1f ms\n", firstRows);
     std::printf("  sort by date, first rows:       %8.1f ms\n", byDate);
@@ -226,6 +277,8 @@ int main(int argc, char* argv[])
         "  scroll to end: %d pages, %.0f ms in all, longest page wait %.1f ms\n", pages, scrollTotal, longestWait);
     std::printf("  jump to the last row:           %8.1f ms\n", jumpToEnd);
     std::printf("  search subject (%d found):      %8.1f ms\n", found, search);
+    std::printf("  sync adds %d messages one by one: all placed %.1f ms, first row shown %.1f ms%s\n", addedCount,
+        placed, shown, newestFirst ? "" : " (WRONG ROW ON TOP)");
 
     sqlite3* raw = nullptr;
     sqlite3_open_v2(home.filePath(QStringLiteral("mail.db")).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -236,17 +289,20 @@ int main(int argc, char* argv[])
         = sqliteFloor(raw, "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;");
     const double floorSender = sqliteFloor(raw,
         "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY "
-        "coalesce(\"From\",'') || ' ' || coalesce(FromReal,''), IID LIMIT 100;");
-    const double floorLast = sqliteFloor(raw,
+        "(coalesce(\"FromReal\", '') || ' ' || coalesce(\"From\", '')), IID LIMIT 100;");
+    const double floorLastByOffset = sqliteFloor(raw,
         "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID "
         "LIMIT 100 OFFSET 99900;");
+    // The best plain way to the same rows: the list read from its end.
+    const double floorLast
+        = sqliteFloor(raw, "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date ASC, IID DESC LIMIT 100;");
     const double floorSearch
         = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';");
     sqlite3_close(raw);
     std::printf("SQLite C API floor (one table, no view):\n");
-    std::printf(
-        "  count %.1f ms, first page %.1f ms, by date %.1f ms, by sender %.1f ms, last page %.1f ms, search %.1f ms\n",
-        floorCount, floorFirst, floorDate, floorSender, floorLast, floorSearch);
+    std::printf("  count %.1f ms, first page %.1f ms, by date %.1f ms, by sender %.1f ms, last page %.1f ms (%.1f ms "
+                "by OFFSET), search %.1f ms\n",
+        floorCount, floorFirst, floorDate, floorSender, floorLast, floorLastByOffset, floorSearch);
     std::printf("peak memory: %ld MiB while filling, %ld MiB %s\n", fillPeak / 1024, peakMemoryKiB() / 1024,
         peakReset ? "from the model on" : "in all (the peak could not be reset)");
     delete model;

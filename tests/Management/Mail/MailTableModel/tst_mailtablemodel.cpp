@@ -94,6 +94,33 @@ private:
         }
     }
 
+    /// The subjects of the folder as the stored list orders them.
+    QStringList storedOrder(const QString& orderBy)
+    {
+        QStringList list;
+        for (const QVariant& subject : DatabaseTest::column(m_db.db,
+                 QStringLiteral("SELECT coalesce(Subject, '') FROM Mails WHERE Mailbox = 'INBOX' ORDER BY %1, IID ASC;")
+                     .arg(orderBy))) {
+            list << subject.toString();
+        }
+        return list;
+    }
+
+    /// Every row's subject once all pages are read ("-" for a row that stays empty).
+    QStringList allSubjects(MailTableModel* model)
+    {
+        QList<int> rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows << row;
+        }
+        loadRows(model, rows);
+        QStringList list;
+        for (const QString& subject : subjectsOf(model, rows)) {
+            list << (subject == QLatin1String("No Subject specified") ? QString() : subject);
+        }
+        return list;
+    }
+
     QStringList subjectsOf(MailTableModel* model, const QList<int>& rows)
     {
         QStringList list;
@@ -264,7 +291,7 @@ private Q_SLOTS:
         auto newest = message(5000);
         QVERIFY(table.insert(newest));
         Q_EMIT m_manager->emailAdded(newest);
-        QCOMPARE(model->rowCount(), 301);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 301, 10000);
         QVERIFY(model->flags(model->index(0, 0)) == Qt::NoItemFlags);
         QCOMPARE(model->data(model->index(0, MailTableModel::From)).toString(), QStringLiteral("loading..."));
         loadRows(model, { 0 });
@@ -272,6 +299,7 @@ private Q_SLOTS:
 
         // A message of another folder is not inserted.
         Q_EMIT m_manager->emailAdded(message(6000, QStringLiteral("Other")));
+        QTest::qWait(50);
         QCOMPARE(model->rowCount(), 301);
 
         // Removing a loaded message drops its row; one never loaded drops the last row.
@@ -291,6 +319,106 @@ private Q_SLOTS:
         Q_EMIT m_manager->emailUpdated(changed);
         QCOMPARE(rowChanged.count(), 1);
         QCOMPARE(model->data(model->index(0, MailTableModel::Subject)).toString(), QStringLiteral("Renamed"));
+    }
+
+    // Pages are read from a loaded neighbour or the nearer end of the list: in any
+    // order of reading, every row holds what the stored list has at that place, also
+    // across rows without a sort value (SQLite sorts NULL first).
+    void pagesMatchTheStoredOrder_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QList<int>>("reads");
+        const QList<int> scattered { 400, 120, 0, 260, 449, 60, 330, 199 };
+        const QList<int> upwards { 449, 390, 340, 290, 240, 190, 140, 90, 40, 0 };
+        QTest::newRow("date ascending, scattered")
+            << int(MailTableModel::Date) << int(Qt::AscendingOrder) << "Date ASC" << scattered;
+        QTest::newRow("date descending, scattered")
+            << int(MailTableModel::Date) << int(Qt::DescendingOrder) << "Date DESC" << scattered;
+        QTest::newRow("date descending, from the end upwards")
+            << int(MailTableModel::Date) << int(Qt::DescendingOrder) << "Date DESC" << upwards;
+        QTest::newRow("subject with empty ones, ascending")
+            << int(MailTableModel::Subject) << int(Qt::AscendingOrder) << "Subject ASC" << scattered;
+        QTest::newRow("subject with empty ones, descending, upwards")
+            << int(MailTableModel::Subject) << int(Qt::DescendingOrder) << "Subject DESC" << upwards;
+        QTest::newRow("unread first, many equal values")
+            << int(MailTableModel::Unread) << int(Qt::AscendingOrder)
+            << "(Flags IS NULL OR instr(',' || Flags || ',', ',Seen,') = 0) DESC" << scattered;
+        QTest::newRow("sender") << int(MailTableModel::From) << int(Qt::DescendingOrder)
+                                << "(coalesce(FromReal, '') || ' ' || coalesce(\"From\", '')) DESC" << upwards;
+    }
+    void pagesMatchTheStoredOrder()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QString, orderBy);
+        QFETCH(QList<int>, reads);
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails mails;
+        for (int number = 1; number <= 450; ++number) {
+            auto email = message(number);
+            // Subjects and dates repeat, so that the local id decides between equals;
+            // every seventh message has no subject at all.
+            email->setSubject(number % 7 ? QStringLiteral("Topic %1").arg(number % 13) : QString());
+            email->setDateTime(kBase.addSecs(60 * (number % 97)));
+            email->setFrom(QStringLiteral("u%1@x.org").arg(number % 11), number % 3 ? QStringLiteral("N") : QString());
+            mails << email;
+        }
+        QVERIFY(table.insert(mails));
+        QCOMPARE(DatabaseTest::column(m_db.db, QStringLiteral("SELECT count() FROM Mails WHERE Subject IS NULL;")),
+            QVariantList { 64 });
+        MailTableModel* model = selectedModel([&](MailTableModel& m) {
+            m.setSort(MailTableModel::Column(column), Qt::SortOrder(order));
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        loadRows(model, reads);
+        QCOMPARE(allSubjects(model), storedOrder(orderBy));
+    }
+
+    // A sync announces messages one by one; they are placed together, each where the
+    // stored list has it, whether it belongs among loaded rows, empty ones or at the end.
+    void addedMessagesArePlacedTogether_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("date descending") << int(Qt::DescendingOrder) << "Date DESC";
+        QTest::newRow("date ascending") << int(Qt::AscendingOrder) << "Date ASC";
+    }
+    void addedMessagesArePlacedTogether()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, orderBy);
+        fill(300);
+        MailTableModel* model = selectedModel([&](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::SortOrder(order));
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        loadRows(model, { 0, 250 });
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+
+        // Given 40 new messages: the newest of all, ones between loaded rows, ones among
+        // rows never read, and one removed again before it was placed.
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails added;
+        for (int number = 1; number <= 40; ++number) {
+            auto email = message(1000 + number);
+            email->setSubject(QStringLiteral("New %1").arg(number, 2, 10, QLatin1Char('0')));
+            email->setDateTime(number <= 10 ? kBase.addSecs(60 * (400 + number)) : kBase.addSecs(60 * number * 7 + 30));
+            added << email;
+        }
+        QVERIFY(table.insert(added));
+        QVERIFY(table.remove(added.last()));
+        for (const QSharedPointer<EMail>& email : qAsConst(added)) {
+            Q_EMIT m_manager->emailAdded(email);
+        }
+        Q_EMIT m_manager->emailRemoved(added.last());
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 339, 10000);
+        // The neighbours went in as runs, not one signal per message.
+        QVERIFY2(inserted.count() < 39, qPrintable(QString::number(inserted.count())));
+        QCOMPARE(allSubjects(model), storedOrder(orderBy));
     }
 
     void presentation()

@@ -3,6 +3,7 @@
 #include "Mail/MailDbProvider.h"
 #include "UpdateDbProvider.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -63,8 +64,47 @@ private Q_SLOTS:
             QStringLiteral(
                 "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails' ORDER BY name;"));
         QCOMPARE(indexes,
-            (QVariantList { QStringLiteral("Mails_Mailbox"), QStringLiteral("Mails_Mailbox_Date"),
+            (QVariantList { QStringLiteral("Mails_Date"), QStringLiteral("Mails_Mailbox"),
+                QStringLiteral("Mails_Mailbox_Date"), QStringLiteral("Mails_Mailbox_FullFrom"),
                 QStringLiteral("Mails_Mailbox_UID") }));
+    }
+
+    // The message list's statements find an index that serves them; a folder count or
+    // search must not walk the folder in sender order (random reads across the file).
+    void queryPlans_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("plan");
+        const QString sender = QStringLiteral("(coalesce(\"FromReal\", '') || ' ' || coalesce(\"From\", ''))");
+        QTest::newRow("folder search") << "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%a%'"
+                                       << "SEARCH Mails USING INDEX Mails_Mailbox_Date (Mailbox=?)";
+        QTest::newRow("folder by date, next page")
+            << "SELECT * FROM Mails WHERE Mailbox = 'INBOX' AND Date <= 'x' AND (Date < 'x' OR IID > 1) "
+               "ORDER BY Date DESC, IID ASC LIMIT 100"
+            << "SEARCH Mails USING INDEX Mails_Mailbox_Date (Mailbox=? AND Date<?)|USE TEMP B-TREE FOR RIGHT PART OF "
+               "ORDER BY";
+        QTest::newRow("folder by sender, next page")
+            << QStringLiteral("SELECT * FROM Mails WHERE Mailbox = 'INBOX' AND %1 >= 'x' AND (%1 > 'x' OR IID > 1) "
+                              "ORDER BY %1 ASC, IID ASC LIMIT 100")
+                   .arg(sender)
+            << "SEARCH Mails USING INDEX Mails_Mailbox_FullFrom (Mailbox=? AND <expr>>?)";
+        QTest::newRow("all folders by date")
+            << "SELECT * FROM Mails WHERE Date IS NOT NULL ORDER BY Date ASC, IID ASC LIMIT 100"
+            << "SEARCH Mails USING INDEX Mails_Date (Date>?)";
+    }
+    void queryPlans()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, plan);
+        MailDbProvider provider(m_db.open());
+        QVERIFY(provider.prepare());
+        QSqlQuery query(m_db.db);
+        QVERIFY2(query.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql), qPrintable(query.lastError().text()));
+        QStringList steps;
+        while (query.next()) {
+            steps << query.value(QStringLiteral("detail")).toString();
+        }
+        QCOMPARE(steps.join(QLatin1Char('|')), plan);
     }
 
     void rowRoundTrip()
@@ -261,6 +301,7 @@ private Q_SLOTS:
         QCOMPARE(journal.selectCount(), qint64(0));
     }
 
+    // The message list's indexes reach files made before them through the update scripts.
     void plainTextFunctionAndPreviewUpdate()
     {
         Q_INIT_RESOURCE(MailDatabase);
@@ -269,7 +310,8 @@ private Q_SLOTS:
         // A mail database of 4.6.0: the preview column is still called "Anno".
         QSqlQuery query(db);
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE Mails (IID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, Mailbox "
-                                          "TEXT NOT NULL, Details TEXT, Anno TEXT);")));
+                                          "TEXT NOT NULL, \"From\" TEXT, FromReal TEXT, Date DATETIME, Details TEXT, "
+                                          "Anno TEXT);")));
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE Version (Version TEXT);")));
         QVERIFY(query.exec(QStringLiteral("INSERT INTO Version VALUES ('4.6.0');")));
         QVERIFY(
@@ -285,6 +327,11 @@ private Q_SLOTS:
         QCOMPARE(previews.size(), 2);
         QCOMPARE(previews.at(0).toString(), QStringLiteral("New preview"));
         QVERIFY(previews.at(1).isNull());
+        QCOMPARE(DatabaseTest::column(db,
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails' "
+                                    "ORDER BY name;")),
+            (QVariantList { QStringLiteral("Mails_Date"), QStringLiteral("Mails_Mailbox_Date"),
+                QStringLiteral("Mails_Mailbox_FullFrom") }));
     }
 };
 

@@ -183,3 +183,8 @@ void registerPlainTextFunctionAtStart()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(registerPlainTextFunctionAtStart)
+
+QString BaseMailDbProvider::senderSortExpression()
+{
+    return QStringLiteral("(coalesce(\"FromReal\", '') || ' ' || coalesce(\"From\", ''))");
+}

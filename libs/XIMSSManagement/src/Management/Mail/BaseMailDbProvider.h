@@ -31,6 +31,11 @@ public:
     QString loadDetails(const QSharedPointer<Kestrune::Mail::EMail>& mail, const QString& table) const;
     virtual QString loadDetails(const QSharedPointer<Kestrune::Mail::EMail>& mail) const;
 
+    /// The sender as the message list shows and sorts it: display name, a blank, address
+    /// (NULL parts as empty texts). The list's view and the sender index both use this
+    /// exact text, which SQLite needs to match the index to the list's order.
+    static QString senderSortExpression();
+
     /// Installs "XIMSSToPlainText" on every connection the database driver opens
     /// from now on. Runs once at application start; safe to call again.
     static void registerPlainTextFunction();

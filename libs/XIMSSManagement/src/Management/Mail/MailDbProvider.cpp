@@ -11,8 +11,28 @@ MailDbProvider::MailDbProvider(const QSqlDatabase& db)
 {
     _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox"), DbIndexInfo::Ascending) });
     _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("UID")) });
-    // The message list pages a folder in date order (its default).
-    _indexes.append({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("Date")) });
+    // Without a folder (the list before one is chosen, a search everywhere) it pages all
+    // messages in date order.
+    _indexes.append({ DbIndexInfo(QStringLiteral("Date")) });
+}
+
+bool MailDbProvider::prepare()
+{
+    if (!BaseMailDbProvider::prepare()) {
+        return false;
+    }
+    // Sorting a folder by sender reads this index instead of sorting the folder.
+    const bool sender = execManipulationQuery(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"Mails_Mailbox_FullFrom\" ON %1 (\"Mailbox\", %2);")
+            .arg(_composer.escapedTableName(), senderSortExpression()));
+    // The message list pages a folder in date order (its default). Made after the sender
+    // index on purpose: without statistics SQLite takes the newest of equally good
+    // indexes, and a count or search over a folder ("Mailbox" = ? and nothing to sort)
+    // reads the table in date order, close to the order of storage, but in sender order
+    // jumps across the whole file (several times slower on a large folder).
+    const bool date = execManipulationQuery(
+        _composer.createIndexQuery({ DbIndexInfo(QStringLiteral("Mailbox")), DbIndexInfo(QStringLiteral("Date")) }));
+    return sender && date;
 }
 
 bool MailDbProvider::updateMailbox(const QString& oldName, const QString& newName) const

@@ -17,6 +17,10 @@ public:
 
     explicit MailDbProvider(const QSqlDatabase& db);
 
+    /// The table and its indexes, with the sender index of the message list, which
+    /// sorts on an expression (update_mail-4.7.14.sql adds it to older files).
+    bool prepare() override;
+
     /// Moves the rows of exactly that folder; sub-folders keep their names.
     bool updateMailbox(const QString& oldName, const QString& newName) const;
     /// Writes the details, the plain text and the attachment header of the message.

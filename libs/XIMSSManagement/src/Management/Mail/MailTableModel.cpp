@@ -7,7 +7,8 @@
 #include "Mail/MailManager.h"
 #include "Mail/MailViewDbProvider.h"
 #include "Models/CountSelector.h"
-#include "Models/FetchMoreSelector.h"
+#include "Models/FetchMoreSelectorBase.h"
+#include "Models/SelectorConnection.h"
 #include "Utils/DatabaseUtils.h"
 #include "Utils/ThemeManager.h"
 
@@ -17,9 +18,16 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFont>
+#include <QHash>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QRunnable>
 #include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include <cstdlib>
 
@@ -127,13 +135,88 @@ protected:
     DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override { return createMailViewProvider(db); }
 };
 
-class MailFetchMoreSelector : public FetchMoreSelector<EMail>
+/// Reads one page of the list from a neighbouring loaded message (MailPageRequest)
+/// rather than by counting rows from the top, so that the last page of a long folder
+/// costs what the first does. Emits result(start, count, rows) like the generic page
+/// selector; when the anchor message is gone it reads the page by its position.
+class MailFetchMoreSelector : public FetchMoreSelectorBase, public QRunnable
 {
 public:
-    using FetchMoreSelector<EMail>::FetchMoreSelector;
+    MailFetchMoreSelector(const QSqlDatabase& database, const MailPageRequest& request, int start, int count)
+        : m_database(database)
+        , m_request(request)
+        , m_start(start)
+        , m_count(count)
+    {
+    }
 
-protected:
-    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override { return createMailViewProvider(db); }
+    ~MailFetchMoreSelector() override
+    {
+        // The provider goes before the clone (m_connection, after this body).
+        delete m_provider.exchange(nullptr);
+    }
+
+    void run() override
+    {
+        load();
+        Q_EMIT finished();
+    }
+
+private:
+    void load()
+    {
+        if (isCancelled()) {
+            return;
+        }
+        QSqlDatabase clone = m_connection.open(m_database);
+        AppUtils::Database::QSqlDatabaseCloser closer(clone);
+        if (!clone.isValid() || isCancelled()) {
+            return;
+        }
+        auto* provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone));
+        if (provider == nullptr) {
+            return;
+        }
+        delete m_provider.exchange(provider);
+        QVector<QSharedPointer<EMail>> rows;
+        {
+            SelectorCancellation::Attachment attachment(*m_cancellation, clone.driver());
+            if (isCancelled()) {
+                return;
+            }
+            bool anchorFound = true;
+            rows = provider->selectPage(m_request, anchorFound);
+            if (!anchorFound && !provider->isError()) {
+                MailPageRequest byPosition = m_request;
+                byPosition.anchorIid = -1;
+                byPosition.backward = false;
+                byPosition.skip = m_start;
+                rows = provider->selectPage(byPosition, anchorFound);
+            }
+        }
+        if (provider->isError()) {
+            if (!isCancelled()) {
+                qCritical().noquote() << DBErrorInfo(provider->lastError()).toQString();
+            }
+            return;
+        }
+        if (isCancelled()) {
+            return;
+        }
+        QVector<QVariant> variants;
+        variants.reserve(rows.size());
+        for (const QSharedPointer<EMail>& row : qAsConst(rows)) {
+            variants.append(QVariant::fromValue(row));
+        }
+        Q_EMIT result(m_start, m_count, variants);
+    }
+
+    const QSqlDatabase m_database;
+    SelectorConnection m_connection;
+    const MailPageRequest m_request;
+    std::atomic<MailViewDbProvider*> m_provider { nullptr };
+    const int m_start;
+    const int m_count;
 };
 
 } // namespace
@@ -168,6 +251,10 @@ MailTableModel::MailTableModel(Kestrune::Environment::XIMSSAgent* agent, const Q
     qRegisterMetaType<QSharedPointer<EMail>>("QSharedPointer<Kestrune::Mail::EMail>");
     m_pagePool.setMaxThreadCount(1);
     m_countPool.setMaxThreadCount(1);
+    // Messages that arrive within this time are placed with one reading of the list.
+    m_placementTimer.setSingleShot(true);
+    m_placementTimer.setInterval(10);
+    connect(&m_placementTimer, &QTimer::timeout, this, &MailTableModel::placeAddedEmails);
     m_database = AppUtils::Database::openCloneDatabase(db, true);
     if (!m_database.isValid() || !m_database.isOpen()) {
         qCritical() << "Failed to clone database connection!";
@@ -373,12 +460,6 @@ bool MailTableModel::checkEmailByFilter(QSharedPointer<EMail> email)
     return met;
 }
 
-QString MailTableModel::orderText() const
-{
-    return QStringLiteral(" %1 %2, IID ASC ")
-        .arg(ModelColumnAsDatabaseColumn(m_sortColumn), SortOrderAsDatabaseClause(m_sortColumn, m_sortOrder));
-}
-
 // Selecting -------------------------------------------------------------------------
 
 void MailTableModel::withdraw(Worker& worker, QThreadPool& pool)
@@ -395,6 +476,9 @@ void MailTableModel::withdraw(Worker& worker, QThreadPool& pool)
 
 void MailTableModel::clear()
 {
+    // The count of the next selection takes in every message stored so far.
+    m_addedEmails.clear();
+    m_placementTimer.stop();
     if (!m_rows.isEmpty()) {
         beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
         m_rows.clear();
@@ -456,6 +540,8 @@ void MailTableModel::select()
 
 void MailTableModel::initCountEmails(int count)
 {
+    m_addedEmails.clear();
+    m_placementTimer.stop();
     beginResetModel();
     m_rowIndex.clear();
     if (count <= 0) {
@@ -478,13 +564,49 @@ void MailTableModel::requestPage(int row) const
     if (m_pageLoader.object != nullptr && start >= m_pageStart && start < m_pageStart + m_pageCount) {
         return;
     }
+    // Messages waiting for their place shift the rows: the page is asked for once
+    // they are placed (their insertion makes the views read again).
+    if (!m_addedEmails.isEmpty()) {
+        return;
+    }
     auto* self = const_cast<MailTableModel*>(this);
     self->withdraw(m_pageLoader, m_pagePool);
     const int count = qMin(kPageSize, m_rows.size() - start);
-    QString where;
-    QList<QVariant> values;
-    createFilterStringWithValues(where, values);
-    auto* loader = new MailFetchMoreSelector(m_database, where, orderText(), values, start, count);
+    MailPageRequest request;
+    createFilterStringWithValues(request.where, request.values);
+    request.sortExpression = ModelColumnAsDatabaseColumn(m_sortColumn);
+    request.order = SortOrderAsDatabaseClause(m_sortColumn, m_sortOrder) == QLatin1String("ASC") ? Qt::AscendingOrder
+                                                                                                 : Qt::DescendingOrder;
+    request.limit = count;
+    // The page is read from the nearest loaded message above or below it, or from the
+    // nearer end of the list: whichever leaves the fewest rows to step over.
+    request.skip = start;
+    const int end = start + count;
+    if (m_rows.size() - end < request.skip) {
+        request.backward = true;
+        request.skip = m_rows.size() - end;
+    }
+    int above = start - 1;
+    while (above >= 0 && m_rows.at(above).isNull() && start - above - 1 < request.skip) {
+        --above;
+    }
+    if (above >= 0 && m_rows.at(above) && start - above - 1 <= request.skip) {
+        request.backward = false;
+        request.skip = start - above - 1;
+        request.anchorIid = m_rows.at(above)->getIID();
+        request.anchorMailbox = m_rows.at(above)->getMailboxName();
+    }
+    int below = end;
+    while (below < m_rows.size() && m_rows.at(below).isNull() && below - end < request.skip) {
+        ++below;
+    }
+    if (below < m_rows.size() && m_rows.at(below) && below - end < request.skip) {
+        request.backward = true;
+        request.skip = below - end;
+        request.anchorIid = m_rows.at(below)->getIID();
+        request.anchorMailbox = m_rows.at(below)->getMailboxName();
+    }
+    auto* loader = new MailFetchMoreSelector(m_database, request, start, count);
     connect(loader, &FetchMoreSelectorBase::result, self, &MailTableModel::loadEmail);
     connect(loader, &QObject::destroyed, self, [self](QObject* object) {
         if (self->m_pageLoader.object == object) {
@@ -781,29 +903,103 @@ void MailTableModel::onAddEmail(QSharedPointer<EMail> email)
     if (email.isNull() || !checkEmailByFilter(email)) {
         return;
     }
-    // Where the stored list puts the message decides, as the pages are read in that order;
-    // the rows read so far are only a guess when the message is not stored yet.
-    const QModelIndex stored = matchEmail(email->getIID());
-    int position = m_rows.size();
-    if (stored.isValid() && stored.row() <= m_rows.size()) {
-        position = stored.row();
-    } else {
+    // Where the stored list puts a message is read for all messages that arrive
+    // together at once: the reading numbers the whole list, so a sync that adds messages
+    // one by one must not pay it per message. A page on its way was read before the
+    // message was stored, so its rows would land one place off.
+    dropPendingPage();
+    m_addedEmails.append(email);
+    if (!m_placementTimer.isActive()) {
+        m_placementTimer.start();
+    }
+}
+
+void MailTableModel::placeAddedEmails()
+{
+    m_placementTimer.stop();
+    if (m_addedEmails.isEmpty()) {
+        return;
+    }
+    // The list stays marked as waiting until every message is in: a view that reads
+    // rows between two insertions must not ask for a page while the rows do not yet
+    // match the stored list.
+    const QVector<QSharedPointer<EMail>> added = m_addedEmails;
+    QString where;
+    QList<QVariant> values;
+    createFilterStringWithValues(where, values);
+    Qt::SortOrder order = m_sortOrder;
+    if (isIconColumn(m_sortColumn)) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    QList<int> iids;
+    for (const QSharedPointer<EMail>& email : added) {
+        iids << email->getIID();
+    }
+    const QVector<MailViewDbProvider::Position> stored
+        = m_provider->selectRowNumbers(where, values, ModelColumnAsDatabaseColumn(m_sortColumn), order, iids);
+    if (m_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+    }
+    // Where the stored list puts a message decides, as the pages are read in that order;
+    // the rows read so far are only a guess for a message that is not stored (yet).
+    QHash<QPair<int, QString>, int> rowOf;
+    for (const MailViewDbProvider::Position& position : stored) {
+        rowOf.insert({ position.iid, position.mailbox }, position.row);
+    }
+    QVector<QPair<int, QSharedPointer<EMail>>> placed;
+    QVector<QSharedPointer<EMail>> guessed;
+    for (const QSharedPointer<EMail>& email : added) {
+        const int row = rowOf.value({ email->getIID(), email->getMailboxName() }, -1);
+        if (row >= 0) {
+            placed.append({ row, email });
+        } else {
+            guessed.append(email);
+        }
+    }
+    // Inserted in ascending order of their stored positions, each message lands where
+    // the stored list has it; neighbours are inserted as one run.
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int first = 0; first < placed.size();) {
+        const int position = qMin(placed.at(first).first, m_rows.size());
+        int run = 1;
+        while (
+            first + run < placed.size() && qMin(placed.at(first + run).first, m_rows.size() + run) == position + run) {
+            ++run;
+        }
+        beginInsertRows(QModelIndex(), position, position + run - 1);
+        m_rows.insert(position, run, QSharedPointer<EMail>());
+        endInsertRows();
+        first += run;
+    }
+    rebuildRowIndex();
+    for (const QSharedPointer<EMail>& email : qAsConst(guessed)) {
+        int position = m_rows.size();
         for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
             const int row = it.value();
             if (row < position && row < m_rows.size() && lessThenEmail(m_rows.at(row), email)) {
                 position = row;
             }
         }
+        beginInsertRows(QModelIndex(), position, position);
+        for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
+            if (it.value() >= position) {
+                ++it.value();
+            }
+        }
+        m_rows.insert(position, QSharedPointer<EMail>());
+        endInsertRows();
     }
-    dropPendingPage();
-    beginInsertRows(QModelIndex(), position, position);
-    for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
-        if (it.value() >= position) {
-            ++it.value();
+    m_addedEmails.clear();
+}
+
+void MailTableModel::rebuildRowIndex()
+{
+    m_rowIndex.clear();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (const QSharedPointer<EMail>& email = m_rows.at(row)) {
+            m_rowIndex.insert(email->getIID(), row);
         }
     }
-    m_rows.insert(position, QSharedPointer<EMail>());
-    endInsertRows();
 }
 
 void MailTableModel::onAddEmailList(QVector<QSharedPointer<EMail>> emails)
@@ -840,6 +1036,15 @@ void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
         return;
     }
     const int iid = email->getIID();
+    const auto waiting
+        = std::find_if(m_addedEmails.begin(), m_addedEmails.end(), [&email](const QSharedPointer<EMail>& added) {
+              return added->getIID() == email->getIID() && added->getMailboxName() == email->getMailboxName();
+          });
+    if (waiting != m_addedEmails.end()) {
+        // Not in the list yet: it is simply not placed.
+        m_addedEmails.erase(waiting);
+        return;
+    }
     if (m_rowIndex.contains(iid)) {
         const int row = m_rowIndex.value(iid);
         if (row < 0 || row >= m_rows.size()) {

@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVector>
 
 class ErrorInfo;
@@ -117,6 +118,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 public Q_SLOTS:
+    /// Messages that meet the filter are collected and placed together, within a few
+    /// milliseconds (placeAddedEmails()), with one reading of their stored positions.
     void onAddEmail(QSharedPointer<Kestrune::Mail::EMail> email);
     void onAddEmailList(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
     void updateEmail(QSharedPointer<Kestrune::Mail::EMail> email);
@@ -128,6 +131,8 @@ public Q_SLOTS:
     void updateCounterByEmail(QSharedPointer<Kestrune::Mail::EMail> email);
     void updateCounterByEmails(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
     void onRenamedMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
+    /// Inserts the empty rows of the messages collected by onAddEmail() now.
+    void placeAddedEmails();
 
 Q_SIGNALS:
     void dbError(const DBErrorInfo& error);
@@ -149,7 +154,7 @@ private:
     /// Drops every row read so far; the view reads them again from the stored list.
     void forgetLoadedRows();
     void requestPage(int row) const;
-    QString orderText() const;
+    void rebuildRowIndex();
     MailManager* mailManager() const;
 
     MailViewDbProvider* m_provider = nullptr;
@@ -171,6 +176,9 @@ private:
     QThreadPool m_countPool;
     QDateTimeRange m_dateRange;
     QVector<Kestrune::Mail::MessageTag> m_tags;
+    /// Added messages waiting to be placed, in arrival order.
+    QVector<QSharedPointer<Kestrune::Mail::EMail>> m_addedEmails;
+    QTimer m_placementTimer;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MailTableModel::EmailFilterFlags)

@@ -7,19 +7,24 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
 // Flags are compared as whole words of the comma-separated list, case-sensitively:
 // "Unflagged" is not "Flagged", and a keyword is not a flag of another case.
-const QString kComputedColumns = QStringLiteral(
-    "(coalesce(\"FromReal\", '') || ' ' || coalesce(\"From\", '')) AS \"FullFrom\", "
-    "(\"Flags\" IS NULL OR instr(',' || \"Flags\" || ',', ',Seen,') = 0 "
-    "OR instr(',' || \"Flags\" || ',', ',Unseen,') > 0) AS \"isUnseen\", "
-    "(instr(',' || coalesce(\"Flags\", '') || ',', ',Flagged,') > 0) AS \"isFavorite\", "
-    "(\"AttachmentHeader\" LIKE '%{%' OR coalesce(\"ContentType\", '') LIKE 'multipart/mixed%') AS \"isAttachment\"");
+const QString kComputedColumns = BaseMailDbProvider::senderSortExpression()
+    + QStringLiteral(" AS \"FullFrom\", "
+                     "(\"Flags\" IS NULL OR instr(',' || \"Flags\" || ',', ',Seen,') = 0 "
+                     "OR instr(',' || \"Flags\" || ',', ',Unseen,') > 0) AS \"isUnseen\", "
+                     "(instr(',' || coalesce(\"Flags\", '') || ',', ',Flagged,') > 0) AS \"isFavorite\", "
+                     "(\"AttachmentHeader\" LIKE '%{%' OR coalesce(\"ContentType\", '') LIKE 'multipart/mixed%') AS "
+                     "\"isAttachment\"");
 
 const QString kArchiveAlias = QStringLiteral("local_db");
 
@@ -157,6 +162,142 @@ int MailViewDbProvider::selectRowNumber(
     QList<QVariant> all = values;
     all.append(iid);
     return static_cast<int>(execSelectCount(sql, all, 0));
+}
+
+QVector<MailViewDbProvider::Position> MailViewDbProvider::selectRowNumbers(const QString& where,
+    const QList<QVariant>& values, const QString& orderColumn, Qt::SortOrder order, const QList<int>& iids) const
+{
+    QVector<Position> positions;
+    clearLastError();
+    if (iids.isEmpty() || !createView()) {
+        return positions;
+    }
+    QJsonArray wanted;
+    for (int iid : iids) {
+        wanted.append(iid);
+    }
+    const QString direction = order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    // One numbering of the whole list, however many messages are asked for.
+    const QString sql
+        = QStringLiteral("SELECT \"IID\", \"Mailbox\", position FROM (SELECT \"IID\", \"Mailbox\", row_number() OVER "
+                         "(ORDER BY %1 %2, \"IID\" ASC) - 1 AS position FROM \"%3\"%4) "
+                         "WHERE \"IID\" IN (SELECT value FROM json_each(?));")
+              .arg(orderColumn, direction, viewName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    QList<QVariant> all = values;
+    all.append(QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact)));
+    QSqlQuery query(_database);
+    query.setForwardOnly(true);
+    if (!tryExecSqlQuery(query, sql, all)) {
+        return positions;
+    }
+    while (query.next()) {
+        positions.append({ query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt() });
+    }
+    if (query.lastError().isValid()) {
+        updateLastError(query);
+        positions.clear();
+    }
+    return positions;
+}
+
+QVector<QSharedPointer<Kestrune::Mail::EMail>> MailViewDbProvider::selectPage(
+    const MailPageRequest& request, bool& anchorFound) const
+{
+    using Rows = QVector<QSharedPointer<Kestrune::Mail::EMail>>;
+    anchorFound = true;
+    clearLastError();
+    if (!createView()) {
+        return Rows();
+    }
+    const QString key = request.sortExpression;
+    QVariant anchorKey;
+    if (request.anchorIid >= 0) {
+        QSqlQuery query(_database);
+        query.setForwardOnly(true);
+        const QString sql
+            = QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"IID\" = ? AND \"Mailbox\" = ?;").arg(key, viewName());
+        if (!tryExecSqlQuery(query, sql, { request.anchorIid, request.anchorMailbox })) {
+            return Rows();
+        }
+        if (!query.next()) {
+            anchorFound = false;
+            return Rows();
+        }
+        anchorKey = query.value(0);
+    }
+
+    // The list is two runs: the rows without a sort value (SQLite puts NULL first in
+    // ascending order, last in descending order), ordered by local id, and the rows with
+    // one. Each run is read with conditions that leave SQLite an index range to walk
+    // (no OR across NULL), and a page that crosses from one run into the other reads both.
+    struct Run
+    {
+        QString condition;
+        QList<QVariant> values;
+        QString order;
+    };
+    const bool ascending = request.order == Qt::AscendingOrder;
+    const bool forward = !request.backward;
+    // Reading direction of the key within the run of values: backwards reverses the list.
+    const bool keyUpwards = ascending == forward;
+    const QString keyOrder = QStringLiteral("%1 %2, \"IID\" %3")
+                                 .arg(key, keyUpwards ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                                     forward ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    const QString idOrder = forward ? QStringLiteral("\"IID\" ASC") : QStringLiteral("\"IID\" DESC");
+    const QString idAfter = forward ? QStringLiteral(">") : QStringLiteral("<");
+    const Run nullRun { QStringLiteral("%1 IS NULL").arg(key), {}, idOrder };
+    const Run valueRun { QStringLiteral("%1 IS NOT NULL").arg(key), {}, keyOrder };
+    // NULL comes first in the list when it is ascending, and first in the reading when
+    // the reading goes the list's way.
+    const bool nullFirst = ascending == forward;
+    QVector<Run> runs = nullFirst ? QVector<Run> { nullRun, valueRun } : QVector<Run> { valueRun, nullRun };
+    if (request.anchorIid >= 0) {
+        if (anchorKey.isNull()) {
+            const Run rest { QStringLiteral("%1 IS NULL AND \"IID\" %2 ?").arg(key, idAfter), { request.anchorIid },
+                idOrder };
+            runs = nullFirst ? QVector<Run> { rest, valueRun } : QVector<Run> { rest };
+        } else {
+            const QString bound = keyUpwards ? QStringLiteral(">") : QStringLiteral("<");
+            const Run rest { QStringLiteral("%1 %2= ? AND (%1 %2 ? OR \"IID\" %3 ?)").arg(key, bound, idAfter),
+                { anchorKey, anchorKey, request.anchorIid }, keyOrder };
+            runs = nullFirst ? QVector<Run> { rest } : QVector<Run> { rest, nullRun };
+        }
+    }
+
+    const QString filter = request.where.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(request.where);
+    Rows page;
+    int skip = request.skip;
+    for (const Run& run : qAsConst(runs)) {
+        const int wanted = request.limit - page.size();
+        if (wanted <= 0) {
+            break;
+        }
+        QList<QVariant> all = request.values + run.values;
+        const Rows rows = execMultiSelect(
+            _composer.selectAllQuery(
+                QStringLiteral(" WHERE %1(%2) ORDER BY %3 LIMIT ? OFFSET ?;").arg(filter, run.condition, run.order)),
+            all + QList<QVariant> { wanted, skip });
+        if (isError()) {
+            return Rows();
+        }
+        if (!rows.isEmpty() || skip == 0) {
+            skip = 0;
+        } else {
+            // The run ended before the rows to skip did: the rest is skipped in the next run.
+            const qint64 inRun = execSelectCount(
+                QStringLiteral("SELECT count() FROM \"%1\" WHERE %2(%3);").arg(viewName(), filter, run.condition), all,
+                0);
+            if (inRun < 0) {
+                return Rows();
+            }
+            skip = static_cast<int>(qMax<qint64>(0, skip - inRun));
+        }
+        page += rows;
+    }
+    if (request.backward) {
+        std::reverse(page.begin(), page.end());
+    }
+    return page;
 }
 
 bool MailViewDbProvider::matches(

@@ -5,6 +5,25 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+
+/// One page of the message list, read from a known message instead of by counting
+/// rows from the top: the rows after the anchor message (or, reading backwards, before
+/// it), @p skip rows further on. Without an anchor the page is counted from the list's
+/// start (backwards: from its end). The list's order is the sort expression in
+/// @p order, then "IID" ascending.
+struct MailPageRequest
+{
+    QString where; ///< the filter, SQL without WHERE, "?" for @p values
+    QList<QVariant> values;
+    QString sortExpression; ///< an expression over the view's columns
+    Qt::SortOrder order = Qt::AscendingOrder; ///< the SQL direction of the expression
+    bool backward = false;
+    int anchorIid = -1; ///< none when negative
+    QString anchorMailbox; ///< tells an archived message from a server one of the same local id
+    int skip = 0;
+    int limit = 100;
+};
 
 /// The account's and the archive's "Mails" tables as one list: a temporary view
 /// "Mails_tmpView" over both, with the computed columns "FullFrom" (display name, a
@@ -40,6 +59,21 @@ public:
     /// that order (then by local id); -1 when it is not among them.
     int selectRowNumber(const QString& where, const QList<QVariant>& values, const QString& orderColumn,
         Qt::SortOrder order, int iid) const;
+    /// The rows of @p request in list order. Each statement walks an index range
+    /// from the anchor's sort value, so a page costs the same wherever it lies.
+    /// @p anchorFound is false (and nothing is read) when the anchor message is no
+    /// longer stored; an empty list with isError() is a failure.
+    QVector<QSharedPointer<Kestrune::Mail::EMail>> selectPage(const MailPageRequest& request, bool& anchorFound) const;
+    /// Positions, as selectRowNumber() gives them, of several messages in one reading:
+    /// the local id and folder name of each message found, with its position.
+    struct Position
+    {
+        int iid = -1;
+        QString mailbox;
+        int row = -1;
+    };
+    QVector<Position> selectRowNumbers(const QString& where, const QList<QVariant>& values, const QString& orderColumn,
+        Qt::SortOrder order, const QList<int>& iids) const;
     /// Whether the message's own values (with its computed sender text) meet @p where.
     bool matches(
         const QSharedPointer<Kestrune::Mail::EMail>& mail, const QString& where, const QList<QVariant>& values) const;
