@@ -4,6 +4,7 @@
 
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailTableModel.h"
+#include "Settings/GuiApplicationSettings.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/SearchWidgets.h"
 
@@ -14,6 +15,13 @@
 #include <QtWidgets/QShortcut>
 
 using Kestrune::Mail::MessageTag;
+
+namespace {
+const QString kFilterAttachmentKey = QStringLiteral("MailWidget/FilterFlagAttachment");
+const QString kFilterFavoriteKey = QStringLiteral("MailWidget/FilterFlagFavorite");
+const QString kFilterPriorityKey = QStringLiteral("MailWidget/FilterFlagPriority");
+const QString kFilterUnseenKey = QStringLiteral("MailWidget/FilterFlagUnseen");
+} // namespace
 
 MailListFilter::MailListFilter(const MailListFilterControls& controls, QObject* parent)
     : QObject(parent)
@@ -32,6 +40,35 @@ QList<QAbstractButton*> MailListFilter::quickFilterButtons() const
             buttons << button;
     }
     return buttons;
+}
+
+QList<QPair<QAbstractButton*, QString>> MailListFilter::keptQuickFilters() const
+{
+    QList<QPair<QAbstractButton*, QString>> kept;
+    for (const auto& pair : { qMakePair(_controls.toolButtonFilterAttachment, kFilterAttachmentKey),
+             qMakePair(_controls.toolButtonFilterFavorite, kFilterFavoriteKey),
+             qMakePair(_controls.toolButtonFilterPriority, kFilterPriorityKey),
+             qMakePair(_controls.toolButtonFilterUnseen, kFilterUnseenKey) }) {
+        if (pair.first)
+            kept << pair;
+    }
+    return kept;
+}
+
+void MailListFilter::restoreQuickFilters()
+{
+    GuiApplicationSettings* settings = GuiApplicationSettings::instance();
+    for (const auto& kept : keptQuickFilters()) {
+        const QSignalBlocker blocker(kept.first);
+        kept.first->setChecked(settings->value(kept.second, false).toBool());
+    }
+}
+
+void MailListFilter::saveQuickFilters() const
+{
+    GuiApplicationSettings* settings = GuiApplicationSettings::instance();
+    for (const auto& kept : keptQuickFilters())
+        settings->BaseApplicationSettings::setValue(kept.second, kept.first->isChecked());
 }
 
 void MailListFilter::setModel(MailTableModel* model)

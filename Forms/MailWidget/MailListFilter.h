@@ -44,7 +44,9 @@ struct MailListFilterControls
 /// The page creates one, calls initSearchWidget() once and connectControls()
 /// once, and hands over each new model with setModel() (after an account
 /// change): the new model gets every part at once, the date range and the tags
-/// included. GUI thread only.
+/// included. The filter alone keeps the quick filter states across runs: the
+/// page calls restoreQuickFilters() when it starts and saveQuickFilters() when
+/// it goes. GUI thread only.
 class MailListFilter : public QObject
 {
     Q_OBJECT
@@ -68,6 +70,12 @@ public:
     /// all folders and a folder change need not reload it.
     bool isEnableFindEverywhere() const;
 
+    /// Checks the four kept quick filters (attachment, favorite, priority, unseen) as the
+    /// settings store last saw them, without reloading; the calendar filter is not kept.
+    void restoreQuickFilters();
+    /// Writes the checked states of the four kept quick filters to the settings store.
+    void saveQuickFilters() const;
+
     /// The last date range chosen in the search bar's menu (empty: none).
     QDateTimeRange dateTimeRange() const { return _dateRange; }
     QShortcut* searchShortcut() const { return _searchShortcut; }
@@ -84,6 +92,8 @@ private Q_SLOTS:
 
 private:
     QList<QAbstractButton*> quickFilterButtons() const;
+    /// The kept quick filter buttons with their settings keys, in the order they are saved.
+    QList<QPair<QAbstractButton*, QString>> keptQuickFilters() const;
 
     MailListFilterControls _controls;
     QPointer<MailTableModel> _emailModel;

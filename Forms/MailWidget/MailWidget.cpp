@@ -85,10 +85,6 @@ namespace {
 
 const QString kGroup = QStringLiteral("MailWidget");
 const QString kViewLayoutKey = QStringLiteral("MailWidget/ViewLayout");
-const QString kFilterAttachmentKey = QStringLiteral("MailWidget/FilterFlagAttachment");
-const QString kFilterFavoriteKey = QStringLiteral("MailWidget/FilterFlagFavorite");
-const QString kFilterPriorityKey = QStringLiteral("MailWidget/FilterFlagPriority");
-const QString kFilterUnseenKey = QStringLiteral("MailWidget/FilterFlagUnseen");
 const QString kSortingSectionKey = QStringLiteral("MailWidget/tableViewEmails/sortingSection");
 const QString kSortingOrderKey = QStringLiteral("MailWidget/tableViewEmails/sortingOrder");
 /// Below this page width the less important tool bar buttons fold into "More".
@@ -218,10 +214,7 @@ MailWidget::~MailWidget()
     GuiApplicationSettings* settings = GuiApplicationSettings::instance();
     settings->saveSettings(_widgetsForState, false);
     settings->BaseApplicationSettings::setValue(kViewLayoutKey, static_cast<int>(_layoutMode));
-    settings->BaseApplicationSettings::setValue(kFilterAttachmentKey, ui->toolButtonFilterAttachment->isChecked());
-    settings->BaseApplicationSettings::setValue(kFilterFavoriteKey, ui->toolButtonFilterFavorite->isChecked());
-    settings->BaseApplicationSettings::setValue(kFilterPriorityKey, ui->toolButtonFilterPriority->isChecked());
-    settings->BaseApplicationSettings::setValue(kFilterUnseenKey, ui->toolButtonFilterUnseen->isChecked());
+    _listFilter->saveQuickFilters();
     disconnectAgent();
     delete ui;
     ui = nullptr;
@@ -485,13 +478,7 @@ void MailWidget::loadSettings()
             break;
         }
     }
-    const QList<QPair<QFontIconButton*, QString>> filters { { ui->toolButtonFilterAttachment, kFilterAttachmentKey },
-        { ui->toolButtonFilterFavorite, kFilterFavoriteKey }, { ui->toolButtonFilterPriority, kFilterPriorityKey },
-        { ui->toolButtonFilterUnseen, kFilterUnseenKey } };
-    for (const auto& filter : filters) {
-        const QSignalBlocker blocker(filter.first);
-        filter.first->setChecked(settings->value(filter.second, false).toBool());
-    }
+    _listFilter->restoreQuickFilters();
     applyEmailsFilterFromGui();
 }
 

@@ -39,10 +39,6 @@ private:
 
     Ui_MailsCompactItemDelegateForm* ui;
     ThemeManager* _theme;
-    MailRowParts::RowIcon _favorite;
-    MailRowParts::RowIcon _reply;
-    MailRowParts::RowIcon _forward;
-    MailRowParts::RowIcon _calendar;
-    MailRowParts::RowIcon _important;
+    MailRowParts::FlagIcons _flags;
     MailRowParts::RowIcon _attachment;
 };

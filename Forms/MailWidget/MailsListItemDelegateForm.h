@@ -41,10 +41,6 @@ private:
 
     Ui_MailsListItemDelegateForm* ui;
     ThemeManager* _theme;
-    MailRowParts::RowIcon _favorite;
-    MailRowParts::RowIcon _replied;
-    MailRowParts::RowIcon _forwarded;
-    MailRowParts::RowIcon _calendar;
-    MailRowParts::RowIcon _important;
+    MailRowParts::FlagIcons _flags;
     MailRowParts::RowIcon _sheduled;
 };

@@ -131,8 +131,10 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
             continue;
         addTile(part);
     }
+    // A picture that the HTML text shows is part of the text; any other picture, inline
+    // or not, is a file the reader can reach only through its tile.
     for (const MIME& part : parts.get(MimeType::Image))
-        if (!part.isInline() && notReferenced(part))
+        if (notReferenced(part))
             addTile(part);
     for (const MIME& part : parts.get(MimeType::Text)) {
         if (!notReferenced(part))

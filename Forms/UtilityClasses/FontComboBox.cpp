@@ -218,14 +218,30 @@ FontComboBox::~FontComboBox()
 
 void FontComboBox::setCurrentFont(const QFont& font)
 {
-    if (currentFont() == font)
-        return;
+    // The base class keeps the font and picks a row of its own family list, which does
+    // not know of the recent fonts in front of it: that row is off by their number. So it
+    // runs silenced, the row is chosen again here (the family itself, else the family it
+    // resolves to, else the first family that starts with it), and the change is told once.
+    const QFont before = currentFont();
+    const bool wasBlocked = blockSignals(true);
     QFontComboBox::setCurrentFont(font);
     const QString family = font.family().remove(QRegularExpression(QStringLiteral("'|\"")));
-    const QModelIndexList found
-        = m_model->match(m_model->index(0, 0), Qt::DisplayRole, family, 1, Qt::MatchStartsWith | Qt::MatchWrap);
-    if (!found.isEmpty())
-        setCurrentIndex(found.first().row());
+    const auto rowOf = [this](const QString& text, Qt::MatchFlags flags) {
+        if (text.isEmpty())
+            return -1;
+        const QModelIndexList found = m_model->match(m_model->index(0, 0), Qt::DisplayRole, text, 1, flags);
+        return found.isEmpty() ? -1 : found.first().row();
+    };
+    int row = rowOf(family, Qt::MatchFixedString);
+    if (row < 0)
+        row = rowOf(QFontInfo(font).family(), Qt::MatchFixedString);
+    if (row < 0)
+        row = rowOf(family, Qt::MatchStartsWith);
+    if (row >= 0)
+        setCurrentIndex(row);
+    blockSignals(wasBlocked);
+    if (!wasBlocked && currentFont() != before)
+        Q_EMIT currentFontChanged(currentFont());
 }
 
 void FontComboBox::onSelectedFontChanged(const QFont& font)

@@ -20,6 +20,7 @@
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
+#include "Mail/MailModelHelpers.h"
 #include "Mail/Mailbox.h"
 #include "Mail/MailboxReader.h"
 #include "Mail/MessageTag.h"
@@ -42,6 +43,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWebKit/QWebSettings>
@@ -244,6 +246,8 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
         }
         ui->attachmentsWidget->setMimeAttachments(mimes);
         ui->attachmentsFrame->setVisible(ui->attachmentsWidget->hasAttachments());
+        _stripFilled = true;
+        setAttachmentCount();
     }
 }
 
@@ -264,6 +268,7 @@ void MailViewForm::clearEmailContext()
     _calendarTextShown = false;
     ui->attachmentsFrame->hide();
     ui->attachmentsWidget->setMimeAttachments({});
+    _stripFilled = false;
 }
 
 QString MailViewForm::mainFrameHtml() const
@@ -297,11 +302,38 @@ void MailViewForm::setFlags()
     ui->lblFlagReplied->setVisible(_email->isAnswered());
     ui->lblFlagFavorite->setVisible(_email->isFlagged());
     ui->lblFlagImportant->setVisible(_email->getPriority() == 1);
-    const int files = _email->getFiles().size();
-    ui->lblFlagAttachment->setVisible(files > 0);
-    ui->lblAttachmentsCount->setVisible(files > 0);
-    ui->lblAttachmentsCount->setText(QString::number(files));
+    setAttachmentCount();
     setMessageTags();
+}
+
+void MailViewForm::setAttachmentCount()
+{
+    int count = 0;
+    if (_stripFilled) {
+        // The header counts what the strip shows, so that the two always agree.
+        count = ui->attachmentsWidget->countAttachments();
+    } else if (_email) {
+        // The strip is not filled yet (the body is still on its way): count the files it
+        // will show. A picture that the HTML names by "cid:" is part of the text, not an
+        // attachment of its own; without the body, an inline picture with a content id is
+        // taken for one.
+        const Kestrune::Mail::MimeCollection mimes = _email->getMIME();
+        const auto bare = [](QString id) { return id.remove(QLatin1Char('<')).remove(QLatin1Char('>')).trimmed(); };
+        QSet<QString> referenced;
+        for (const QString& id : AppUtils::MailHelpers::contentIdsAttachInHtmlText(mimes))
+            referenced.insert(bare(id));
+        for (const auto& file : _email->getFiles()) {
+            const Kestrune::Mail::MIME& part = file.second;
+            const QString id = bare(part.contentID());
+            const bool inText = !id.isEmpty()
+                && (referenced.contains(id) || (mimes.isEmpty() && part.type() == MimeType::Image && part.isInline()));
+            if (!inText)
+                ++count;
+        }
+    }
+    ui->lblFlagAttachment->setVisible(count > 0);
+    ui->lblAttachmentsCount->setVisible(count > 0);
+    ui->lblAttachmentsCount->setText(QString::number(count));
 }
 
 void MailViewForm::setMessageTags()

@@ -97,6 +97,8 @@ protected:
 
 private:
     void setFlags();
+    /// Shows in the header how many attachments the strip holds (or will hold) for the message.
+    void setAttachmentCount();
     void setMessageTags();
     void setSecurity();
     void setNotifyWidget();
@@ -116,5 +118,7 @@ private:
     QPointer<QTimer> _readTimer;
     FlowLayout* _tagLayout = nullptr;
     bool _calendarTextShown = false;
+    /// The strip holds the tiles of the shown message.
+    bool _stripFilled = false;
     QString _bodyHtml;
 };

@@ -6,4 +6,4 @@ maerlune_add_test(tst_richtextedit
 maerlune_add_test(tst_richtexteditformatting
     SOURCES Editor/tst_richtexteditformatting.cpp Editor/EditorTestSupport.h ../UtilityClasses/ControlsTestSupport.h
     LIBS Maerlune::MailModule Maerlune::FormsCommon Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSTypes
-         Maerlune::LibUi Maerlune::LibFontAwesome Qt5::Test)
+         Maerlune::LibUi Maerlune::LibFontAwesome Maerlune::ApplicationShell Qt5::Test)

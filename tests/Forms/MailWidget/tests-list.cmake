@@ -10,4 +10,4 @@ maerlune_add_test(tst_mailmessagetags SOURCES List/tst_mailmessagetags.cpp List/
          Maerlune::XIMSSTheme Maerlune::LibFontAwesome)
 maerlune_add_test(tst_maillistfilter SOURCES List/tst_maillistfilter.cpp List/MailListTestSupport.h
     LIBS Maerlune::MailModule Maerlune::UtilityClasses Maerlune::XIMSSMail Maerlune::XIMSSAccounts
-         Maerlune::XIMSSTheme Maerlune::LibFontAwesome)
+         Maerlune::XIMSSTheme Maerlune::LibFontAwesome Maerlune::ApplicationShell)

@@ -3,3 +3,7 @@ maerlune_add_test(tst_mailwriter SOURCES Writer/tst_mailwriter.cpp Writer/Writer
     ../../MailCommands/Support/MailCommandsTestSupport.h
     LIBS Maerlune::MailModule Maerlune::UtilityClasses Maerlune::XIMSSMail Maerlune::XIMSSAccounts
          Maerlune::XimssTestServer Maerlune::XIMSSTypes Maerlune::LibUi)
+maerlune_add_test(tst_mailwriteraccounts SOURCES Writer/tst_mailwriteraccounts.cpp Writer/WriterTestSupport.h
+    ../../MailCommands/Support/MailCommandsTestSupport.h
+    LIBS Maerlune::MailModule Maerlune::UtilityClasses Maerlune::XIMSSMail Maerlune::XIMSSAccounts
+         Maerlune::XimssTestServer Maerlune::XIMSSTypes Maerlune::LibUi)

@@ -492,6 +492,23 @@ private Q_SLOTS:
             QCOMPARE(action->isChecked(), action->text() == menuText);
     }
 
+    // The filter keeps the quick filter buttons; the next page starts with them and lists by them.
+    void theQuickFiltersAreRememberedAcrossARestart()
+    {
+        {
+            auto page = openPage();
+            QVERIFY(settle(*page));
+            child<QFontIconButton>(*page, "toolButtonFilterUnseen")->setChecked(true);
+            child<QFontIconButton>(*page, "btnFilterCalendar")->setChecked(true);
+        }
+        auto again = openPage();
+        QVERIFY(child<QFontIconButton>(*again, "toolButtonFilterUnseen")->isChecked());
+        QVERIFY(!child<QFontIconButton>(*again, "toolButtonFilterAttachment")->isChecked());
+        QVERIFY(!child<QFontIconButton>(*again, "btnFilterCalendar")->isChecked());
+        QVERIFY(settle(*again));
+        QCOMPARE(subjects(again->emailModel()), QStringList { "Lunch on Friday?" });
+    }
+
     void anUnknownStoredLayoutTriggersNoEntry()
     {
         m_fixture->settings->setValue(QStringLiteral("MailWidget/ViewLayout"), 7);
@@ -773,6 +790,9 @@ private Q_SLOTS:
             save(page, QStringLiteral("-mail-page-empty.png"));
             selectRow(page, 0);
             save(page, QStringLiteral("-mail-page.png"));
+            page.onCompactView();
+            save(page, QStringLiteral("-mail-page-compact.png"));
+            page.onColumnView();
             page.resize(1000, 700);
             save(page, QStringLiteral("-mail-page-narrow.png"));
         }

@@ -10,10 +10,12 @@
 #include "HtmlEditor/EditWebView.h"
 #include "MailWidget/InsertLinkWidget.h"
 #include "RichTextEdit/Ui_RichTextEdit.h"
+#include "Settings/GuiApplicationSettings.h"
 #include "UtilityClasses/FontComboBox.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontSizeModel.h"
 #include "UtilityClasses/TableSizeSelectWidget.h"
+#include "Utils/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
 
@@ -229,6 +231,63 @@ private Q_SLOTS:
         placeCaret(editor(), QStringLiteral("#a"), 1);
         editor().updateFormattingState();
         QCOMPARE(ui().mctbFontCombobox->currentFont().family(), QStringLiteral("DejaVu Serif"));
+    }
+
+    // The family box shows the body's family in either theme, with or without recent fonts
+    // in front of its family list (a second composer has them: the first one saved its
+    // choice), also when the family is not installed and the page shows another face.
+    void theFamilyBoxShowsTheBodysFamilyInBothThemes_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QStringList>("recent");
+        QTest::addColumn<QString>("family");
+
+        const QString sans = QStringLiteral("DejaVu Sans");
+        const QString missing = QStringLiteral("Maerlune Missing Face");
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            const QByteArray name = theme.toLatin1();
+            QTest::addRow("%s, no recent font", name.constData()) << theme << QStringList() << sans;
+            QTest::addRow("%s, one recent font", name.constData())
+                << theme << QStringList { QStringLiteral("DejaVu Serif") } << sans;
+            QTest::addRow("%s, a longer recent family with the same start", name.constData())
+                << theme << QStringList { QStringLiteral("DejaVu Sans Mono") } << sans;
+            QTest::addRow("%s, a family that is not installed", name.constData())
+                << theme << QStringList { QStringLiteral("DejaVu Serif") } << missing;
+        }
+    }
+
+    void theFamilyBoxShowsTheBodysFamilyInBothThemes()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QStringList, recent);
+        QFETCH(QString, family);
+
+        ThemeManager* themes = ThemeManager::instance();
+        struct ThemeBack
+        {
+            ThemeManager* themes;
+            int index;
+            ~ThemeBack() { themes->setCurrentTheme(index); }
+        } back { themes, themes->currentIndex() };
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            if (themes->themes().at(i).name() == theme)
+                themes->setCurrentTheme(i);
+        }
+        QCOMPARE(themes->currentTheme(), theme);
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("FontComboBox/Fonts"), recent);
+        m_editor = std::make_unique<RichTextEdit>();
+        m_editor->resize(1100, 420);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+        QVERIFY(ui().mctbFontCombobox->fontModel()->savedFontsCount() >= recent.size());
+
+        // The shown family is the body's, or the face it resolves to when it is missing.
+        const QString shown = QFontInfo(QFont(family)).family();
+        QVERIFY(family == shown || family.startsWith(QLatin1String("Maerlune")));
+        loadBody(QStringLiteral("<div id=\"a\" style=\"font-family: '%1', sans-serif\">text</div>").arg(family));
+        placeCaret(editor(), QStringLiteral("#a"), 1);
+        editor().updateFormattingState();
+        QCOMPARE(ui().mctbFontCombobox->currentText(), shown);
     }
 
     void coloursApplyAndReadBack()

@@ -4,12 +4,15 @@
 #include "MailWidget/MessageTagLabel.h"
 #include "MailWidget/MessageTagsFilterWidget.h"
 
+#include "Settings/GuiApplicationSettings.h"
 #include "UtilityClasses/CheckButton.h"
 #include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"
 
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QActionGroup>
 #include <QtWidgets/QDateEdit>
@@ -304,6 +307,41 @@ private Q_SLOTS:
         QCOMPARE(next->dateTimeRange().begin().date(), QDate(2024, 5, 2));
         QCOMPARE(next->messageTags().size(), 1);
         QCOMPARE(subjects(next), QStringList { "Tagged work" });
+    }
+
+    // The four kept quick filters come back as the last page left them, an unchecked one
+    // included; the calendar filter is not kept, and restoring toggles nothing.
+    void quickFilterStatesSurviveARestart()
+    {
+        QTemporaryDir dir;
+        GuiApplicationSettings* settings = GuiApplicationSettings::instance();
+        settings->installApplicationSettings(
+            QSharedPointer<QSettings>::create(dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
+        {
+            Page first;
+            for (QToolButton* button : { first.attachment, first.unseen, first.priority, first.calendar })
+                button->setChecked(true);
+            first.filter->saveQuickFilters();
+        }
+        QVERIFY(settings->value(QStringLiteral("MailWidget/FilterFlagUnseen")).toBool());
+        QVERIFY(!settings->value(QStringLiteral("MailWidget/FilterFlagFavorite"), true).toBool());
+        {
+            Page second;
+            QSignalSpy toggled(second.attachment, &QAbstractButton::toggled);
+            second.filter->restoreQuickFilters();
+            QCOMPARE(toggled.count(), 0);
+            QVERIFY(second.attachment->isChecked());
+            QVERIFY(second.unseen->isChecked());
+            QVERIFY(second.priority->isChecked());
+            QVERIFY(!second.favorite->isChecked());
+            QVERIFY(!second.calendar->isChecked());
+            second.unseen->setChecked(false);
+            second.filter->saveQuickFilters();
+        }
+        Page third;
+        third.filter->restoreQuickFilters();
+        QVERIFY(third.attachment->isChecked());
+        QVERIFY(!third.unseen->isChecked());
     }
 
     void missingModelIsOnlyLogged()

@@ -15,7 +15,9 @@
 
 #include "EmailTextFactories.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/QLabelClickable.h"
+#include "UtilityClasses/TallAttachmentWidget.h"
 #include "Utils/ThemeManager.h"
 #include "WebView/WebView.h"
 
@@ -208,6 +210,65 @@ private Q_SLOTS:
             blocks += block->objectName() == QLatin1String("DeliveryNotify") ? 1 : 0;
         }
         QCOMPARE(blocks, deliveryBlocks);
+    }
+
+    // The header's count and the strip below it name the same attachments: a picture that
+    // the HTML shows is part of the text; any other picture is a file of its own.
+    void headerCountAndStripAgree_data()
+    {
+        QTest::addColumn<MimeCollection>("parts");
+        QTest::addColumn<QStringList>("tiles");
+
+        const auto file = [](MimeType type, const QString& name, const QString& partId) {
+            return MIME::asData(type, MimeSubtype::OctetStream, QByteArray("data"), QString(), 4,
+                QStringLiteral("attachment"), name, partId, QString(), QString(), QString());
+        };
+        const MIME pdf = file(MimeType::Application, QStringLiteral("report.pdf"), QStringLiteral("3"));
+        const MIME referring = MailViewTest::html("<p>See <img src=\"cid:pic1@example\"></p>");
+        const MIME picture = image(QStringLiteral("pic.png"), imageBytes("PNG"), QStringLiteral("<pic1@example>"));
+
+        QTest::newRow("pdf only") << MimeCollection { text("Hello"), pdf } << QStringList { "report.pdf" };
+        QTest::newRow("pdf and a picture the html shows")
+            << MimeCollection { part(MimeType::Multipart, MimeSubtype::Related, {}, { referring, picture }), pdf }
+            << QStringList { "report.pdf" };
+        QTest::newRow("inline picture the text does not show")
+            << MimeCollection { text("Photo from my phone"), image(QStringLiteral("photo.png"), imageBytes("PNG")) }
+            << QStringList { "photo.png" };
+        QTest::newRow("two files") << MimeCollection { text("Two"), pdf,
+            file(MimeType::Application, QStringLiteral("sheet.xlsx"), QStringLiteral("4")) }
+                                   << QStringList { "report.pdf", "sheet.xlsx" };
+        QTest::newRow("no file") << MimeCollection { text("Just text") } << QStringList {};
+    }
+
+    void headerCountAndStripAgree()
+    {
+        QFETCH(MimeCollection, parts);
+        QFETCH(QStringList, tiles);
+
+        MailViewForm view;
+        auto email = message(parts);
+        view.presentEmail(email);
+        auto* strip = view.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        auto* count = view.findChild<QLabel*>(QStringLiteral("lblAttachmentsCount"));
+        QVERIFY(strip && count);
+        QStringList shown;
+        for (TallAttachmentWidget* tile : strip->tiles())
+            shown << tile->title();
+        shown.sort();
+        QCOMPARE(shown, tiles);
+        QCOMPARE(strip->countAttachments(), tiles.size());
+        QCOMPARE(!count->isHidden(), !tiles.isEmpty());
+        if (!tiles.isEmpty())
+            QCOMPARE(count->text(), QString::number(tiles.size()));
+
+        // A flag change redraws the header only; the count stays with the strip.
+        auto flagged = QSharedPointer<EMail>::create(*email);
+        flagged->setFlagsString(QStringLiteral("Seen,Flagged"));
+        QVERIFY(QMetaObject::invokeMethod(
+            &view, "onEmailUpdated", Qt::DirectConnection, Q_ARG(QSharedPointer<Kestrune::Mail::EMail>, flagged)));
+        QCOMPARE(!count->isHidden(), !tiles.isEmpty());
+        if (!tiles.isEmpty())
+            QCOMPARE(count->text(), QString::number(tiles.size()));
     }
 
     // Bodies follow the theme unless their own colours need white paper to be read.
