@@ -13,16 +13,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QColor>
-#include <QtGui/QFont>
-#include <QtGui/QFontMetrics>
-#include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QLayout>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionViewItem>
 
 using Kestrune::Mail::EMail;
 using Kestrune::Mail::MessageTag;
@@ -39,81 +32,10 @@ QString tr(const char* text)
 }
 } // namespace
 
-int textHeight(int pixelSize, int lines)
-{
-    QFont font(QStringLiteral("Open Sans"));
-    font.setPixelSize(pixelSize);
-    return QFontMetrics(font).height() * lines;
-}
-
-int textLineHeight()
-{
-    return qMax(16, textHeight(14, 1));
-}
-
-int indicatorColumnHeight(int icons)
-{
-    // The column's top margin and spacer, then each icon after the column's spacing.
-    return 2 + 2 + icons * (4 + IconRoom);
-}
-
-int compactRowHeight()
-{
-    constexpr int margin = 4;
-    constexpr int tagDots = 18;
-    const int lines = textLineHeight() + qMax(tagDots, textLineHeight());
-    return margin + qMax(lines, indicatorColumnHeight(2)) + margin;
-}
-
 RowIcon::RowIcon(unsigned glyph, const QColor& normal, ColorName selected, const QSize& size)
     : m_normal(LibFontAwesome::RasterizeSolid(Glyph(glyph), normal, size))
     , m_selected(LibFontAwesome::RasterizeSolid(Glyph(glyph), ThemeManager::instance()->color(selected), size))
 {
-}
-
-FlagIcons flagIcons(const QSize& markSize, const QSize& flagSize)
-{
-    const QColor quiet = ThemeManager::instance()->color(ColorName::TxtAltTretiary);
-    FlagIcons icons;
-    icons.favorite = RowIcon(0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected, markSize);
-    icons.replied = RowIcon(0xF3E5, quiet, ColorName::FgSelected50, flagSize);
-    icons.forwarded = RowIcon(MailRowLook::ForwardedGlyph, quiet, ColorName::FgSelected50, flagSize);
-    icons.calendar = RowIcon(0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected, markSize);
-    icons.important = RowIcon(0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected, flagSize);
-    return icons;
-}
-
-void showFlags(const FlagLabels& labels, const FlagIcons& icons, const EMail& mail, bool selected)
-{
-    showIndicator(labels.favorite, mail.isFlagged(), icons.favorite, selected);
-    showIndicator(labels.replied, mail.isAnswered(), icons.replied, selected);
-    showIndicator(labels.forwarded, mail.isRedirected(), icons.forwarded, selected);
-    showIndicator(labels.important, mail.getPriority() != 0, icons.important, selected);
-    showIndicator(labels.calendar, mail.isCalendarMessage(), icons.calendar, selected);
-}
-
-QLabel* dateLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("lblDateTime"));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-bool beginRow(QWidget* form, const char* formClass, const QStyleOptionViewItem& option)
-{
-    const bool selected = option.state.testFlag(QStyle::State_Selected);
-    form->setStyleSheet(formStyleSheet(formClass, selected));
-    form->layout()->activate();
-    return selected;
-}
-
-void paintForm(QWidget* form)
-{
-    QStyleOption option;
-    option.initFrom(form);
-    QPainter painter(form);
-    form->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, form);
 }
 
 QLabel* indicatorLabel(QWidget* parent, const char* name, IconBox box)
@@ -136,31 +58,6 @@ void showIndicator(QLabel* label, bool on, const RowIcon& icon, bool selected)
     if (on) {
         label->setPixmap(icon.forRow(selected));
     }
-}
-
-QGridLayout* rowGrid(QWidget* form, const char* gridName, int minimumWidth, int height)
-{
-    form->resize(qMax(minimumWidth, 320), height);
-    form->setMinimumSize(minimumWidth, height);
-    form->setMaximumHeight(height);
-    auto* grid = new QGridLayout(form);
-    grid->setObjectName(QLatin1String(gridName));
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(0);
-    grid->setContentsMargins(8, 4, 8, 4);
-    return grid;
-}
-
-UserFrame userFrame(QWidget* form, const char* layoutName, int spacing)
-{
-    UserFrame user;
-    user.frame = new QFrame(form);
-    user.frame->setObjectName(QStringLiteral("frameUser"));
-    user.layout = new QVBoxLayout(user.frame);
-    user.layout->setObjectName(QLatin1String(layoutName));
-    user.layout->setSpacing(spacing);
-    user.layout->setContentsMargins(0, 0, 0, 0);
-    return user;
 }
 
 IndicatorColumn indicatorColumn(QWidget* form, const char* frameName, const char* layoutName)

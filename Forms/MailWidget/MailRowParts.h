@@ -12,11 +12,9 @@ class ElidedLabel;
 class QColor;
 class QFontIconLabel;
 class QFrame;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QSize;
-class QStyleOptionViewItem;
 class QVBoxLayout;
 class QWidget;
 
@@ -24,18 +22,6 @@ class QWidget;
 /// build and fill the same way: indicator icons, the unread column, the lines of text,
 /// the row's background and its tags. Every text from the message is shown as plain text.
 namespace MailRowParts {
-
-/// The height of @p lines lines of the rows' text ("Open Sans") at @p pixelSize pixels.
-int textHeight(int pixelSize, int lines);
-/// The height of one line of a row's sender or subject: the text, or the 16 pixels of
-/// its icons when they are taller.
-int textLineHeight();
-/// The height of a row's indicator column holding @p icons icons under each other.
-int indicatorColumnHeight(int icons);
-/// The height of a compact row between the form's margins of 4 pixels: its two lines
-/// (the second holds the 18 pixels high tag dots), or the unread dot over the importance
-/// icon when they are taller.
-int compactRowHeight();
 
 /// One glyph drawn in its colour on a plain row and in its colour on a selected row.
 class RowIcon
@@ -51,30 +37,6 @@ private:
     QPixmap m_selected;
 };
 
-/// The icons of the flags that both rows show: favourite and invitation at @p markSize,
-/// replied, forwarded and importance at @p flagSize.
-struct FlagIcons
-{
-    RowIcon favorite;
-    RowIcon replied;
-    RowIcon forwarded;
-    RowIcon calendar;
-    RowIcon important;
-};
-FlagIcons flagIcons(const QSize& markSize, const QSize& flagSize);
-
-/// The labels of a row that show those flags.
-struct FlagLabels
-{
-    QLabel* favorite = nullptr;
-    QLabel* replied = nullptr;
-    QLabel* forwarded = nullptr;
-    QLabel* important = nullptr;
-    QLabel* calendar = nullptr;
-};
-/// Shows each label of @p labels with its icon when @p mail has its flag, hides it otherwise.
-void showFlags(const FlagLabels& labels, const FlagIcons& icons, const Kestrune::Mail::EMail& mail, bool selected);
-
 /// How an indicator label takes its room: Fixed keeps 14 pixels of width even when
 /// hidden icons leave it empty; AtMost shrinks with its icon.
 enum class IconBox { Fixed, AtMost };
@@ -84,18 +46,6 @@ QLabel* indicatorLabel(QWidget* parent, const char* name, IconBox box);
 
 /// Shows @p label with the row's form of @p icon when @p on; hides it otherwise.
 void showIndicator(QLabel* label, bool on, const RowIcon& icon, bool selected);
-
-/// Gives @p form its fixed row @p height (at least @p minimumWidth wide) and its grid,
-/// named @p gridName: the indicator column beside the texts, margins 8, 4, 8, 4.
-QGridLayout* rowGrid(QWidget* form, const char* gridName, int minimumWidth, int height);
-
-/// The frame of a row's texts ("frameUser") with its vertical layout, named @p layoutName.
-struct UserFrame
-{
-    QFrame* frame = nullptr;
-    QVBoxLayout* layout = nullptr;
-};
-UserFrame userFrame(QWidget* form, const char* layoutName, int spacing);
 
 /// The left column of a row: a frame with the unread dot on top; the caller adds its
 /// indicator labels and then a stretch.
@@ -116,17 +66,6 @@ struct TextLine
     ElidedLabel* text = nullptr;
 };
 TextLine textLine(QWidget* parent, const char* frameName, const char* layoutName, const char* textName, int spacing);
-
-/// The date label at the end of a row's first line.
-QLabel* dateLabel(QWidget* parent);
-
-/// Starts filling @p form, of class @p formClass, for the row of @p option: gives it the
-/// row's background and line and lays it out at the row's size. Returns whether the row
-/// is selected.
-bool beginRow(QWidget* form, const char* formClass, const QStyleOptionViewItem& option);
-
-/// Paints the background and line that the style sheet gives @p form (the forms' paint event).
-void paintForm(QWidget* form);
 
 /// The style sheet of the form of class @p formClass: the accent colour behind a selected
 /// row, and the line below every row.

@@ -45,9 +45,14 @@ public:
     void setupUi(QWidget* form)
     {
         form->setObjectName(QStringLiteral("MailsCompactItemDelegateForm"));
-        // The row is as tall as its two lines (the second holds the 18 pixels high tag
-        // dots) between the form's margins, with no band below the subject.
-        gridLayout = MailRowParts::rowGrid(form, "gridLayout", 320, MailRowParts::compactRowHeight());
+        form->resize(320, 56);
+        form->setMinimumSize(320, 56);
+        form->setMaximumHeight(56);
+        gridLayout = new QGridLayout(form);
+        gridLayout->setObjectName(QStringLiteral("gridLayout"));
+        gridLayout->setHorizontalSpacing(8);
+        gridLayout->setVerticalSpacing(0);
+        gridLayout->setContentsMargins(8, 4, 8, 4);
 
         const MailRowParts::IndicatorColumn column = MailRowParts::indicatorColumn(form, "frameInfo", "layoutCircles");
         frameInfo = column.frame;
@@ -58,9 +63,12 @@ public:
         layoutCircles->addStretch();
         gridLayout->addWidget(frameInfo, 0, 0);
 
-        const MailRowParts::UserFrame user = MailRowParts::userFrame(form, "layoutUser", 0);
-        frameUser = user.frame;
-        layoutUser = user.layout;
+        frameUser = new QFrame(form);
+        frameUser->setObjectName(QStringLiteral("frameUser"));
+        layoutUser = new QVBoxLayout(frameUser);
+        layoutUser->setObjectName(QStringLiteral("layoutUser"));
+        layoutUser->setSpacing(0);
+        layoutUser->setContentsMargins(0, 0, 0, 8);
 
         const MailRowParts::TextLine title
             = MailRowParts::textLine(frameUser, "frameTitle", "horizontalLayout", "lblSender", 2);
@@ -71,7 +79,9 @@ public:
         horizontalLayout->addWidget(lblFlagReply);
         lblFlagForward = indicatorLabel(frameTitle, "lblFlagForward", IconBox::AtMost);
         horizontalLayout->addWidget(lblFlagForward);
-        lblDateTime = MailRowParts::dateLabel(frameTitle);
+        lblDateTime = new QLabel(frameTitle);
+        lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
+        lblDateTime->setTextFormat(Qt::PlainText);
         horizontalLayout->addWidget(lblDateTime);
         layoutUser->addWidget(frameTitle);
 
@@ -106,9 +116,14 @@ MailsCompactItemDelegateForm::MailsCompactItemDelegateForm(QWidget* parent)
     , _theme(ThemeManager::instance())
 {
     ui->setupUi(this);
-    _flags = MailRowParts::flagIcons(FlagSmallerSize, FlagDefaultSize);
-    _attachment = MailRowParts::RowIcon(
-        0xF0C6, _theme->color(ColorName::TxtAltTretiary), ColorName::FgSelected, FlagSmallerSize);
+    using MailRowParts::RowIcon;
+    const QColor quiet = _theme->color(ColorName::TxtAltTretiary);
+    _favorite = RowIcon(0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected, FlagSmallerSize);
+    _reply = RowIcon(0xF3E5, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _forward = RowIcon(MailRowLook::ForwardedGlyph, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _calendar = RowIcon(0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected, FlagSmallerSize);
+    _important = RowIcon(0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected, FlagDefaultSize);
+    _attachment = RowIcon(0xF0C6, quiet, ColorName::FgSelected, FlagSmallerSize);
 
     for (QLabel* label : { ui->lblFlagImportant, ui->lblFlagReply, ui->lblFlagForward, ui->lblFlagAttachment,
              ui->lblFlagCalendar, ui->lblFlagFavorite }) {
@@ -123,7 +138,10 @@ MailsCompactItemDelegateForm::~MailsCompactItemDelegateForm()
 
 void MailsCompactItemDelegateForm::paintEvent(QPaintEvent* /*event*/)
 {
-    MailRowParts::paintForm(this);
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 QPixmap MailsCompactItemDelegateForm::loadingPixmap(int width, bool selected) const
@@ -143,7 +161,9 @@ QPixmap MailsCompactItemDelegateForm::loadingPixmap(int width, bool selected) co
 void MailsCompactItemDelegateForm::setEmail(
     const QStyleOptionViewItem& option, QSharedPointer<EMail> mail, bool showSender)
 {
-    const bool selected = MailRowParts::beginRow(this, "MailsCompactItemDelegateForm", option);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    setStyleSheet(MailRowParts::formStyleSheet("MailsCompactItemDelegateForm", selected));
+    layout()->activate();
 
     if (mail.isNull()) {
         const QPixmap loading = loadingPixmap(ui->frameUser->width(), selected);
@@ -163,10 +183,13 @@ void MailsCompactItemDelegateForm::setEmail(
 
     MailRowParts::showTexts(
         { ui->lblSender, ui->lblSubject, ui->lblUnread, ui->lblDateTime }, mail, selected, showSender);
-    MailRowParts::showFlags(
-        { ui->lblFlagFavorite, ui->lblFlagReply, ui->lblFlagForward, ui->lblFlagImportant, ui->lblFlagCalendar },
-        _flags, *mail, selected);
-    MailRowParts::showIndicator(ui->lblFlagAttachment, mail->hasAttachments(), _attachment, selected);
+    using MailRowParts::showIndicator;
+    showIndicator(ui->lblFlagFavorite, mail->isFlagged(), _favorite, selected);
+    showIndicator(ui->lblFlagReply, mail->isAnswered(), _reply, selected);
+    showIndicator(ui->lblFlagForward, mail->isRedirected(), _forward, selected);
+    showIndicator(ui->lblFlagImportant, mail->getPriority() != 0, _important, selected);
+    showIndicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar, selected);
+    showIndicator(ui->lblFlagAttachment, mail->hasAttachments(), _attachment, selected);
 
     const QPixmap dots = MailRowParts::tagPixmap(mail, selected, MailRowParts::TagLook::Dots);
     if (!dots.isNull()) {

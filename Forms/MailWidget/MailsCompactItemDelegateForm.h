@@ -39,6 +39,10 @@ private:
 
     Ui_MailsCompactItemDelegateForm* ui;
     ThemeManager* _theme;
-    MailRowParts::FlagIcons _flags;
+    MailRowParts::RowIcon _favorite;
+    MailRowParts::RowIcon _reply;
+    MailRowParts::RowIcon _forward;
+    MailRowParts::RowIcon _calendar;
+    MailRowParts::RowIcon _important;
     MailRowParts::RowIcon _attachment;
 };

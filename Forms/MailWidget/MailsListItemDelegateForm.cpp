@@ -16,7 +16,6 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QTextLayout>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -33,33 +32,16 @@ namespace {
 const char* const AnnotationTemplate
     = "QLabel { color: %1; font-family: Open Sans; font-size: 13px; font-style: %3; text-decoration: %4 }";
 
-/// The height of the row's line of chips and tags.
+/// The least height of one line of the row's texts, and of its line of chips and tags.
+constexpr int LineHeight = 16;
 constexpr int ChipLineHeight = 20;
-/// The pixel size of the preview's text, and its most lines.
-constexpr int PreviewPixelSize = 13;
-constexpr int PreviewLines = 2;
 
-/// How many lines of the preview @p text takes at @p width, at least one and at most
-/// the preview's lines, wrapped as the preview label wraps.
-int previewLineCount(const QString& text, int width)
+/// The height of @p lines lines of the row's text at @p pixelSize pixels.
+int linesHeight(int pixelSize, int lines)
 {
     QFont font(QStringLiteral("Open Sans"));
-    font.setPixelSize(PreviewPixelSize);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    int lines = 0;
-    layout.beginLayout();
-    while (lines < PreviewLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(qMax(1, width));
-        ++lines;
-    }
-    layout.endLayout();
-    return qMax(1, lines);
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).lineSpacing() * lines;
 }
 
 /// Lays out @p widget and then its descendants, as the pending layout requests would.
@@ -106,10 +88,17 @@ public:
         // The row is as tall as its fullest content: sender line, subject line, two lines
         // of preview and the line of chips and tags, so that a selected row has no empty
         // band below its text.
-        const int textLine = MailRowParts::textLineHeight();
-        const int preview = MailRowParts::textHeight(PreviewPixelSize, PreviewLines);
+        const int textLine = qMax(LineHeight, linesHeight(14, 1));
+        const int preview = qMax(2 * LineHeight, linesHeight(13, 2));
         const int height = 4 + textLine + 2 + textLine + 2 + preview + 2 + ChipLineHeight + 4;
-        gridLayout_2 = MailRowParts::rowGrid(form, "gridLayout_2", 300, height);
+        form->resize(321, height);
+        form->setMinimumSize(300, height);
+        form->setMaximumHeight(height);
+        gridLayout_2 = new QGridLayout(form);
+        gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+        gridLayout_2->setHorizontalSpacing(8);
+        gridLayout_2->setVerticalSpacing(0);
+        gridLayout_2->setContentsMargins(8, 4, 8, 4);
 
         const MailRowParts::IndicatorColumn column = MailRowParts::indicatorColumn(form, "frame", "verticalLayout");
         frame = column.frame;
@@ -124,9 +113,12 @@ public:
         verticalLayout->addStretch();
         gridLayout_2->addWidget(frame, 0, 0, 2, 1);
 
-        const MailRowParts::UserFrame user = MailRowParts::userFrame(form, "verticalLayout_2", 2);
-        frameUser = user.frame;
-        verticalLayout_2 = user.layout;
+        frameUser = new QFrame(form);
+        frameUser->setObjectName(QStringLiteral("frameUser"));
+        verticalLayout_2 = new QVBoxLayout(frameUser);
+        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        verticalLayout_2->setSpacing(2);
+        verticalLayout_2->setContentsMargins(0, 0, 0, 0);
 
         const MailRowParts::TextLine title
             = MailRowParts::textLine(frameUser, "frameTitle", "horizontalLayout_6", "lblSender", 2);
@@ -144,7 +136,9 @@ public:
         horizontalLayout_6->addWidget(lblFlagReplied);
         lblFlagSheduled = indicatorLabel(frameTitle, "lblFlagSheduled", IconBox::AtMost);
         horizontalLayout_6->addWidget(lblFlagSheduled);
-        lblDateTime = MailRowParts::dateLabel(frameTitle);
+        lblDateTime = new QLabel(frameTitle);
+        lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
+        lblDateTime->setTextFormat(Qt::PlainText);
         lblDateTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         horizontalLayout_6->addWidget(lblDateTime);
         verticalLayout_2->addWidget(frameTitle);
@@ -173,8 +167,6 @@ public:
         horizontalLayout->setSpacing(4);
         horizontalLayout->setContentsMargins(0, 0, 0, 0);
         verticalLayout_2->addWidget(frameAttachmentTags);
-        // A preview of one line brings the chips up under it; what is left stays below.
-        verticalLayout_2->addStretch();
 
         gridLayout_2->addWidget(frameUser, 0, 1);
     }
@@ -188,8 +180,14 @@ MailsListItemDelegateForm::MailsListItemDelegateForm(QWidget* parent)
     , _theme(ThemeManager::instance())
 {
     ui->setupUi(this);
-    _flags = MailRowParts::flagIcons(FlagDefaultSize, FlagDefaultSize);
-    _sheduled = MailRowParts::RowIcon(0xF017, _theme->color(ColorName::Accent), ColorName::FgSelected, FlagDefaultSize);
+    using MailRowParts::RowIcon;
+    const QColor quiet = _theme->color(ColorName::TxtAltTretiary);
+    _favorite = RowIcon(0xF005, QColor(QStringLiteral("#FFBB00")), ColorName::FgSelected, FlagDefaultSize);
+    _replied = RowIcon(0xF3E5, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _forwarded = RowIcon(MailRowLook::ForwardedGlyph, quiet, ColorName::FgSelected50, FlagDefaultSize);
+    _calendar = RowIcon(0xF274, QColor(QStringLiteral("#27AE60")), ColorName::FgSelected, FlagDefaultSize);
+    _important = RowIcon(0xF06A, QColor(QStringLiteral("#FF0000")), ColorName::FgSelected, FlagDefaultSize);
+    _sheduled = RowIcon(0xF017, _theme->color(ColorName::Accent), ColorName::FgSelected, FlagDefaultSize);
 
     ui->lblAnno->setAdaptiveHeight(false);
     ui->lblAnno->setLineLimiter(2);
@@ -215,7 +213,10 @@ QRect MailsListItemDelegateForm::favoriteRect() const
 
 void MailsListItemDelegateForm::paintEvent(QPaintEvent* /*event*/)
 {
-    MailRowParts::paintForm(this);
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 bool MailsListItemDelegateForm::placeChip(
@@ -251,10 +252,11 @@ void MailsListItemDelegateForm::setEmail(
         delete item->widget();
         delete item;
     }
-    const bool selected = MailRowParts::beginRow(this, "MailsListItemDelegateForm", option);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    setStyleSheet(MailRowParts::formStyleSheet("MailsListItemDelegateForm", selected));
+    layout()->activate();
 
     if (mail.isNull()) {
-        ui->lblAnno->setFixedHeight(MailRowParts::textHeight(PreviewPixelSize, PreviewLines));
         const QPixmap loading = AppUtils::Image::drawWaitLoadingPixmap(ui->frameUser->width(), selected);
         for (QLabel* label : { static_cast<QLabel*>(ui->lblAnno), static_cast<QLabel*>(ui->lblSubject),
                  static_cast<QLabel*>(ui->lblSender), ui->lblDateTime }) {
@@ -283,19 +285,14 @@ void MailsListItemDelegateForm::setEmail(
         { ui->lblSender, ui->lblSubject, ui->lblUnread, ui->lblDateTime }, mail, selected, showSender);
 
     const QString annotation = mail->getAnnotation();
-    int previewLines = PreviewLines;
     if (annotation.isEmpty()) {
         ui->lblAnno->setPixmap(AppUtils::Image::drawWaitLoadingPixmap(ui->frameUser->width(), selected));
+    } else if (mail->isCalendarMessage()) {
+        const auto parts = mail->getMIME().get(MimeType::Text, MimeSubtype::Calendar);
+        ui->lblAnno->setText(parts.size() == 1 ? EmailPreviewFactory::Create(parts.first().value()) : annotation);
     } else {
-        if (mail->isCalendarMessage()) {
-            const auto parts = mail->getMIME().get(MimeType::Text, MimeSubtype::Calendar);
-            ui->lblAnno->setText(parts.size() == 1 ? EmailPreviewFactory::Create(parts.first().value()) : annotation);
-        } else {
-            ui->lblAnno->setText(annotation);
-        }
-        previewLines = previewLineCount(ui->lblAnno->text(), ui->lblAnno->width());
+        ui->lblAnno->setText(annotation);
     }
-    ui->lblAnno->setFixedHeight(MailRowParts::textHeight(PreviewPixelSize, previewLines));
     ui->lblAnno->setStyleSheet(
         QString::fromLatin1(AnnotationTemplate)
             .arg(_theme->colorString(selected ? ColorName::FgSelected75 : ColorName::TxtAltSecondary, false),
@@ -323,10 +320,13 @@ void MailsListItemDelegateForm::setEmail(
         break;
     }
 
-    MailRowParts::showFlags(
-        { ui->lblFlagFavorite, ui->lblFlagReplied, ui->lblFlagForwarded, ui->lblFlagImportant, ui->lblFlagCalendar },
-        _flags, *mail, selected);
-    MailRowParts::showIndicator(ui->lblFlagSheduled, mail->hasDelay(), _sheduled, selected);
+    using MailRowParts::showIndicator;
+    showIndicator(ui->lblFlagFavorite, mail->isFlagged(), _favorite, selected);
+    showIndicator(ui->lblFlagReplied, mail->isAnswered(), _replied, selected);
+    showIndicator(ui->lblFlagForwarded, mail->isRedirected(), _forwarded, selected);
+    showIndicator(ui->lblFlagImportant, mail->getPriority() != 0, _important, selected);
+    showIndicator(ui->lblFlagSheduled, mail->hasDelay(), _sheduled, selected);
+    showIndicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar, selected);
 
     const bool hasTags = !tags.isNull();
     int hidden = 0;

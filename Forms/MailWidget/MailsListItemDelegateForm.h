@@ -41,6 +41,10 @@ private:
 
     Ui_MailsListItemDelegateForm* ui;
     ThemeManager* _theme;
-    MailRowParts::FlagIcons _flags;
+    MailRowParts::RowIcon _favorite;
+    MailRowParts::RowIcon _replied;
+    MailRowParts::RowIcon _forwarded;
+    MailRowParts::RowIcon _calendar;
+    MailRowParts::RowIcon _important;
     MailRowParts::RowIcon _sheduled;
 };

@@ -322,73 +322,6 @@ private Q_SLOTS:
         QVERIFY(preview->height() >= 2 * preview->fontMetrics().lineSpacing());
     }
 
-    // The tags and chips follow the preview at once, whether it takes one line or two;
-    // what the row has left stays below them, not between text and chips.
-    void tagsAndChipsFollowThePreview_data()
-    {
-        QTest::addColumn<QString>("preview");
-        QTest::addColumn<int>("lines");
-        QTest::newRow("one line") << "Short note." << 1;
-        QTest::newRow("two lines") << "A preview long enough to fill two lines of the row and more, so that the "
-                                      "second line is full and the rest is cut off at the row's end."
-                                   << 2;
-    }
-
-    void tagsAndChipsFollowThePreview()
-    {
-        QFETCH(QString, preview);
-        QFETCH(int, lines);
-        MailsListItemDelegate delegate;
-        const int height = delegate.sizeHint(optionFor(&m_view, false), QModelIndex()).height();
-        MailsListItemDelegateForm form;
-        form.resize(321, height);
-        // A long row first: the shared form must not keep its two lines for the next row.
-        auto longer = message(QStringLiteral("Before"));
-        longer->setPlainText(QString(400, QLatin1Char('x')));
-        form.setEmail(optionFor(&m_view, false), longer, true);
-
-        auto mail = message(QStringLiteral("Tagged"));
-        mail->setFlagsString(QStringLiteral("Seen,$label1"));
-        mail->setPlainText(preview);
-        mail->setFiles(files(1));
-        form.setEmail(optionFor(&m_view, false), mail, true);
-
-        auto* text = form.findChild<QLabel*>(QStringLiteral("lblAnno"));
-        auto* chips = form.findChild<QWidget*>(QStringLiteral("frameAttachmentTags"));
-        QFont font(QStringLiteral("Open Sans"));
-        font.setPixelSize(13);
-        QCOMPARE(text->height(), lines * QFontMetrics(font).height());
-        const int textBottom = text->mapTo(&form, QPoint(0, text->height())).y();
-        const int chipsTop = chips->mapTo(&form, QPoint(0, 0)).y();
-        QVERIFY2(chipsTop >= textBottom && chipsTop - textBottom <= 2,
-            qPrintable(QStringLiteral("text ends at %1, chips start at %2").arg(textBottom).arg(chipsTop)));
-    }
-
-    // A compact row is as tall as its two lines: the subject line ends at the form's
-    // margin, with no band below it, and the row still holds the subject's text.
-    void aCompactRowEndsAtItsSubject()
-    {
-        MailsCompactItemDelegate delegate;
-        const int height = delegate.sizeHint(optionFor(&m_view, true), QModelIndex()).height();
-        MailsCompactItemDelegateForm form;
-        QCOMPARE(form.maximumHeight(), height);
-        form.resize(321, height);
-        auto mail = message(QStringLiteral("Tagged"));
-        mail->setFlagsString(QStringLiteral("Seen,$label1"));
-        form.setEmail(optionFor(&m_view, true), mail, true);
-        // Laid out as the delegate draws it.
-        QPixmap drawn(form.size());
-        form.render(&drawn);
-        auto* subtitle = form.findChild<QWidget*>(QStringLiteral("frameSubtitle"));
-        const int bottom = subtitle->mapTo(&form, QPoint(0, subtitle->height())).y();
-        QCOMPARE(bottom, height - 4);
-        auto* subject = form.findChild<QLabel*>(QStringLiteral("lblSubject"));
-        QFont font(QStringLiteral("Open Sans"));
-        font.setPixelSize(14);
-        QVERIFY(subject->height() >= QFontMetrics(font).height());
-        QVERIFY(form.findChild<QLabel*>(QStringLiteral("labelSubjectFlags"))->height() == 18);
-    }
-
     void attachmentChipsFitTheView_data()
     {
         QTest::addColumn<int>("fileCount");
@@ -558,8 +491,7 @@ private Q_SLOTS:
             { static_cast<WidgetItemDelegate*>(&listDelegate), static_cast<WidgetItemDelegate*>(&compactDelegate) }) {
             view.setItemDelegate(delegate);
             QCOMPARE(delegate->sizeHint(optionFor(&view, false), model->index(0, 0)).height(),
-                delegate == &listDelegate ? MailsListItemDelegateForm().maximumHeight()
-                                          : MailsCompactItemDelegateForm().maximumHeight());
+                delegate == &listDelegate ? MailsListItemDelegateForm().maximumHeight() : 56);
             QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter painter(&image);
