@@ -8,10 +8,12 @@
 #include "Calendar/CalendarWidget.h"
 #include "Calls/CallsWidget.h"
 #include "Calls/HistoryWidget.h"
+#include "Chat/DialogsManager.h"
 #include "ChatV2/ChatV2Widget.h"
 #include "Contacts/ContactsManager.h"
 #include "Contacts/ContactsWidget.h"
 #include "Contacts/Peer.h"
+#include "Contacts/RosterPeer.h"
 #include "CustomPluginSystem.h"
 #include "HomeWidget/HomeWidget.h"
 #include "ICustomPlugin.h"
@@ -679,6 +681,20 @@ void CoreForm::onAgentAdded(XIMSSAgent* agent)
             mail, &MailManager::emailAdded, m_notificationManager, &NotificationManager::onEmail, Qt::QueuedConnection);
         connect(mail, &MailManager::emailListAdded, m_notificationManager, &NotificationManager::onEmailList,
             Qt::QueuedConnection);
+    }
+    if (auto* dialogs = agent->getPlugin<DialogsManager>()) {
+        qRegisterMetaType<QSharedPointer<Kestrune::Messenger::Dialog>>("QSharedPointer<Kestrune::Messenger::Dialog>");
+        qRegisterMetaType<QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>>(
+            "QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote> >");
+        connect(dialogs, &DialogsManager::dialogNewMessage, m_notificationManager,
+            &NotificationManager::onDialogMessage, Qt::QueuedConnection);
+        connect(dialogs, &DialogsManager::chatInvite, m_notificationManager, &NotificationManager::onChatInvite,
+            Qt::QueuedConnection);
+    }
+    if (auto* contacts = agent->getPlugin<ContactsManager>()) {
+        qRegisterMetaType<QSharedPointer<RosterPeer>>();
+        connect(contacts, &ContactsManager::subscribeRequestBy, m_notificationManager,
+            &NotificationManager::onSubscribeRequest, Qt::QueuedConnection);
     }
 }
 

@@ -9,6 +9,9 @@
 #include "Agent/XIMSSAlert.h"
 #include "Calendar/CalendarsManager.h"
 #include "Chat/DialogsManager.h"
+#include "Contacts/ContactPeerItem.h"
+#include "Contacts/ContactsManager.h"
+#include "Contacts/RosterPeer.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
@@ -675,6 +678,54 @@ void NotificationManager::onEmailList(QVector<QSharedPointer<Kestrune::Mail::EMa
         addEmail(mailManager, email);
     }
     refreshUnreadCard(mailManager);
+}
+
+void NotificationManager::onSubscribeRequest(QSharedPointer<RosterPeer> rosterPeer, const QString& peer)
+{
+    if (!rosterPeer && peer.isEmpty()) {
+        warnArgument("peer", "' is empty!");
+        return;
+    }
+    if (!checkFlags(Friend)) {
+        return;
+    }
+    auto* contacts = qobject_cast<ContactsManager*>(sender());
+    if (!contacts) {
+        warnPointer("ContactsManager");
+        return;
+    }
+    XIMSSAgent* agent = contacts->agent();
+    if (!agent) {
+        warnPointer("XIMSSAgent");
+        return;
+    }
+    QSharedPointer<Peer> contact = rosterPeer;
+    if (!contact) {
+        contact = contacts->findPeer(peer, ContactPeerItem::Domain);
+    }
+    if (!contact) {
+        contact = QSharedPointer<Peer>::create(peer, QString());
+    }
+    auto* card = new NotificationFriendshipOfferWidget(contacts, contact, nullptr);
+    addEvent(agent, card);
+    card->displayWithDefaultTimer();
+    fitWindow();
+}
+
+void NotificationManager::onChatInvite(const QString& chatPeer, const QString& toPeer)
+{
+    if (!checkFlags(Message)) {
+        return;
+    }
+    auto* dialogs = qobject_cast<DialogsManager*>(sender());
+    if (!dialogs || !dialogs->agent()) {
+        warnPointer("DialogsManager");
+        return;
+    }
+    auto* card = new NotificationGroupChatInvitationWidget(toPeer, dialogs, chatPeer, nullptr);
+    addEvent(dialogs->agent(), card);
+    card->displayWithDefaultTimer();
+    fitWindow();
 }
 
 void NotificationManager::addLinkCard(const QSharedPointer<Kestrune::Storage::StorageBase>& entry,

@@ -21,8 +21,10 @@
 
 #include <functional>
 
+class ContactsManager;
 class DialogsManager;
 class MailManager;
+class RosterPeer;
 class NotificationBase;
 class NotificationChatMessageWidget;
 class NotificationUnreadEmailWidget;
@@ -115,6 +117,11 @@ public Q_SLOTS:
         const QPixmap& image, std::function<void()> callback);
     void onEmail(QSharedPointer<Kestrune::Mail::EMail> email);
     void onEmailList(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    /// A friendship request from @p peer to the account of the sending ContactsManager.
+    void onSubscribeRequest(QSharedPointer<RosterPeer> rosterPeer, const QString& peer);
+    /// An invitation from @p toPeer into the group chat @p chatPeer, to the account of the
+    /// sending DialogsManager.
+    void onChatInvite(const QString& chatPeer, const QString& toPeer);
     void onRevokeLink(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     void onSharedLink(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     void onCopyLinkToClipboard(QSharedPointer<Kestrune::Storage::StorageBase> entry);

@@ -6,6 +6,9 @@
 #include "Agent/XIMSSAgent.h"
 #include "Chat/DialogHistoryNote.h"
 #include "Chat/DialogsManager.h"
+#include "Contacts/AvatarStorage.h"
+#include "Contacts/ContactsManager.h"
+#include "Contacts/RosterManager.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/Address.h"
 #include "Mail/EMail.h"
@@ -16,6 +19,8 @@
 #include "Utils/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <QtCore/QDebug>
+#include <QtWidgets/QToolButton>
 
 using Kestrune::Mail::EMail;
 
@@ -31,6 +36,23 @@ void makeClickable(NotificationBase* card)
 {
     card->setAcceptClicks(true);
     card->setCursor(Qt::PointingHandCursor);
+}
+
+void warnPointer(const char* name)
+{
+    qWarning().noquote() << QStringLiteral("Invalid pointer to %1").arg(QLatin1String(name));
+}
+
+/// Labels and shows the two buttons of an invitation card.
+template <class Card>
+void addAnswerButtons(Card* card, void (Card::*accept)(), void (Card::*decline)())
+{
+    card->topButton()->setText(Card::tr("Accept"));
+    card->bottomButton()->setText(Card::tr("Decline"));
+    card->topButton()->setVisible(true);
+    card->bottomButton()->setVisible(true);
+    QObject::connect(card->topButton(), &QToolButton::clicked, card, accept);
+    QObject::connect(card->bottomButton(), &QToolButton::clicked, card, decline);
 }
 
 } // namespace
@@ -194,6 +216,80 @@ void NotificationUnreadEmailWidget::onEmailRemoved(QSharedPointer<EMail> email)
             return;
         }
     }
+}
+
+NotificationGroupChatInvitationWidget::NotificationGroupChatInvitationWidget(
+    const QString& fromPeer, DialogsManager* dialogsManager, const QString& room, QWidget* parent)
+    : NotificationBase(fromPeer, tr("%1 has invited you to join their chatroom.").arg(fromPeer), parent)
+    , m_dialogsManager(dialogsManager)
+    , m_room(room)
+{
+    setPixmap(notificationGlyphPicture(0xF500));
+    addAnswerButtons(this, &NotificationGroupChatInvitationWidget::onInviteAccept,
+        &NotificationGroupChatInvitationWidget::onInviteDecline);
+}
+
+void NotificationGroupChatInvitationWidget::onInviteAccept()
+{
+    if (!m_dialogsManager) {
+        warnPointer("DialogsManager");
+        return;
+    }
+    Kestrune::Environment::XIMSSAgent* agent = m_dialogsManager->agent();
+    if (!agent) {
+        warnPointer("XIMSSAgent");
+        return;
+    }
+    const QString peer = agent->peer();
+    if (!peer.isEmpty() && peer != AgentManager::instance()->getCurrentAgentPeer()) {
+        AgentManager::instance()->setCurrentAgentPeer(peer);
+    }
+    NotificationHost* host = NotificationHost::instance();
+    if (host) {
+        host->activateCoreWindow();
+        host->activateTalk();
+    }
+    m_dialogsManager->startGroupChat(m_room);
+    if (host) {
+        host->activateDialog(m_room);
+    }
+    finishNotification();
+}
+
+void NotificationGroupChatInvitationWidget::onInviteDecline()
+{
+    finishNotification();
+}
+
+NotificationFriendshipOfferWidget::NotificationFriendshipOfferWidget(
+    ContactsManager* contactsManager, QSharedPointer<Peer> contact, QWidget* parent)
+    : NotificationBase(contact ? contact->getDisplayName() : QString(), tr("Wants to be your friend"), parent)
+    , m_contactsManager(contactsManager)
+    , m_contact(contact)
+{
+    setPixmap(AvatarStorage::instance()->avatarOf(contact, QSize(32, 32)));
+    addAnswerButtons(this, &NotificationFriendshipOfferWidget::onInviteAccepted,
+        &NotificationFriendshipOfferWidget::onInviteDeclined);
+}
+
+void NotificationFriendshipOfferWidget::onInviteAccepted()
+{
+    if (!m_contactsManager) {
+        warnPointer("ContactsManager");
+        return;
+    }
+    m_contactsManager->getRosterManager()->acceptFriendRequest(m_contact);
+    finishNotification();
+}
+
+void NotificationFriendshipOfferWidget::onInviteDeclined()
+{
+    if (!m_contactsManager) {
+        warnPointer("ContactsManager");
+        return;
+    }
+    m_contactsManager->getRosterManager()->declineFriendRequest(m_contact);
+    finishNotification();
 }
 
 NotificationNoticeWidget::NotificationNoticeWidget(const QString& title, const QString& text, QWidget* parent)

@@ -2,11 +2,14 @@
 
 #include "Notification/NotificationBase.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
 
+class ContactsManager;
 class DialogsManager;
 class MailManager;
+class Peer;
 
 namespace Kestrune::Messenger {
 class DialogHistoryNote;
@@ -58,6 +61,50 @@ private Q_SLOTS:
 private:
     MailManager* m_mailManager;
     QVector<QSharedPointer<Kestrune::Mail::EMail>> m_emails;
+};
+
+/// An invitation into a group chat room of the first-generation messenger. Accept brings the
+/// invitation's account forward and opens the room on the talk page; Decline only closes the
+/// card (the server is not told).
+class NotificationGroupChatInvitationWidget : public NotificationBase
+{
+    Q_OBJECT
+
+public:
+    NotificationGroupChatInvitationWidget(
+        const QString& fromPeer, DialogsManager* dialogsManager, const QString& room, QWidget* parent = nullptr);
+
+    QString room() const { return m_room; }
+
+private Q_SLOTS:
+    void onInviteAccept();
+    void onInviteDecline();
+
+private:
+    // The account may go away while the card is up: a manager that is gone reads as none.
+    QPointer<DialogsManager> m_dialogsManager;
+    QString m_room;
+};
+
+/// Someone asks to be added to the user's roster. Accept subscribes both ways, Decline
+/// refuses the request.
+class NotificationFriendshipOfferWidget : public NotificationBase
+{
+    Q_OBJECT
+
+public:
+    NotificationFriendshipOfferWidget(
+        ContactsManager* contactsManager, QSharedPointer<Peer> contact, QWidget* parent = nullptr);
+
+    QSharedPointer<Peer> contact() const { return m_contact; }
+
+private Q_SLOTS:
+    void onInviteAccepted();
+    void onInviteDeclined();
+
+private:
+    QPointer<ContactsManager> m_contactsManager;
+    QSharedPointer<Peer> m_contact;
 };
 
 /// Information for the user; a click closes it.

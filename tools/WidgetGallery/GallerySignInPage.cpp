@@ -8,6 +8,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSConnectionInfo.h"
+#include "Contacts/Peer.h"
 #include "Notification/NotificationBase.h"
 #include "Notification/NotificationManager.h"
 #include "Notification/Notifications.h"
@@ -93,6 +94,14 @@ QWidget* GallerySignInPage::makeNotificationPicture()
     auto* shared = new NotificationSharedEntryLinkWidget(QStringLiteral("Quarterly report.pdf"), nullptr);
     manager.addNotificationWidget(m_agent.get(), shared);
     shared->displayPermanently();
+    auto* invitation = new NotificationGroupChatInvitationWidget(
+        QStringLiteral("dave@example.com"), nullptr, QStringLiteral("design@conference.example.com"), nullptr);
+    manager.addNotificationWidget(m_agent.get(), invitation);
+    invitation->displayPermanently();
+    auto* offer = new NotificationFriendshipOfferWidget(nullptr,
+        QSharedPointer<Peer>::create(QStringLiteral("erin@example.com"), QStringLiteral("Erin Example")), nullptr);
+    manager.addNotificationWidget(m_agent.get(), offer);
+    offer->displayPermanently();
     manager.adjustSize();
     auto* picture = new QLabel(this);
     picture->setPixmap(manager.grab());

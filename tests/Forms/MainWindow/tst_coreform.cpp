@@ -17,6 +17,10 @@
 #include "Tasks/TaskWidget.h"
 
 #include "Agent/AgentConnectionDbProvider.h"
+#include "Chat/DialogsManager.h"
+#include "Contacts/ContactsManager.h"
+#include "Notification/NotificationBase.h"
+#include "Notification/NotificationManager.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtGui/QCloseEvent>
@@ -369,6 +373,26 @@ private Q_SLOTS:
         QCOMPARE(window.getContactsWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getCalendarWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getTaskWidget()->aboutToQuitCalls(), 0);
+    }
+
+    void invitationsAndFriendshipRequestsOfEveryAccountGetTheirCards()
+    {
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        auto* bob = m_env->addAccount(QStringLiteral("bob"), QString(), allModules());
+        NotificationManager* notifications = window.notificationManager();
+        notifications->setSettingsFlags(QList<QVariant> { 0, 1, 1, 0, 0 });
+
+        Q_EMIT bob->getPlugin<DialogsManager>()->chatInvite(
+            QStringLiteral("team@conference.example.test"), QStringLiteral("dave@example.test"));
+        Q_EMIT alice->getPlugin<ContactsManager>()->subscribeRequestBy({}, QStringLiteral("erin@example.test"));
+        QTRY_COMPARE(notifications->cardsOf(bob).size(), 1);
+        QTRY_COMPARE(notifications->cardsOf(alice).size(), 1);
+        QCOMPARE(notifications->cardsOf(bob).first()->text(),
+            QStringLiteral("dave@example.test has invited you to join their chatroom."));
+        QCOMPARE(notifications->cardsOf(alice).first()->title(), QStringLiteral("erin@example.test"));
+        QCOMPARE(notifications->cardsOf(alice).first()->text(), QStringLiteral("Wants to be your friend"));
     }
 
     void theTrayMenuShowsAndHidesAndExits()

@@ -6,6 +6,7 @@
 #include "MailboxRequests.h"
 #include "MessageRequests.h"
 #include "PrefsRequests.h"
+#include "RosterRequests.h"
 #include "SessionRequests.h"
 
 namespace XimssTest {
@@ -19,6 +20,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerFolderRequests(table);
     registerMessageRequests(table);
     registerFileRequests(table);
+    registerRosterRequests(table);
 }
 
 } // namespace XimssTest

@@ -11,7 +11,8 @@
 # Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
 # Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote,
 # Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel,
-# Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave.
+# Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave, Contacts/RosterPeer,
+# Contacts/RosterManager (the answers to friendship requests only).
 maerlune_core_library(XIMSSAccounts
     SOURCES
         Agent/IBasePlugin.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
@@ -34,7 +35,8 @@ maerlune_core_library(XIMSSAccounts
         Storage/UploadManager.h Storage/UploadManager.cpp
         Storage/StorageFileDirItem.h Storage/StorageFileDirsModel.h Storage/StorageFileDirsModel.cpp
         Calls/ExternalVcsManager.h
-        Contacts/ContactsManager.h
+        Contacts/ContactsManager.h Contacts/ContactsManager.cpp
+        Contacts/RosterManager.h Contacts/RosterManager.cpp Contacts/RosterPeer.h
         Contacts/ContactsPeerModelCompleter.h Contacts/ContactsPeerModelCompleter.cpp
         Contacts/AddressBookSave.h
         Storage/StorageManager.h Storage/StorageManager.cpp
@@ -48,7 +50,7 @@ maerlune_core_library(XIMSSAccounts
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Crypto/CertificateModel.h Crypto/CertificateModel.cpp
         Calls/CallManager.h
-        Chat/DialogsManager.h Chat/DialogHistoryNote.h
+        Chat/DialogsManager.h Chat/DialogsManager.cpp Chat/DialogHistoryNote.h
         ChatV2/ChatManager.h
         Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore

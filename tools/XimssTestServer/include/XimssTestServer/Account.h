@@ -23,6 +23,15 @@ struct StoredFile
     QDateTime modified; ///< UTC
 };
 
+/// One entry of an account's instant-messaging roster, as the last "rosterSet" for its
+/// peer left it.
+struct RosterEntry
+{
+    QString name; ///< the "name" the client sent; empty when it sent none
+    QString subscription; ///< the last subscription word ("subBoth", "unsubscribed", ...)
+    QString group;
+};
+
 struct Account
 {
     QString login;
@@ -43,6 +52,8 @@ struct Account
     bool recentAddressesFull = false;
     /// The account's file storage by path ("private/settings/signatures/signature.html").
     QMap<QString, StoredFile> files;
+    /// The account's roster by peer address.
+    QMap<QString, RosterEntry> roster;
     QJsonObject fixture; ///< the account's whole fixture object
 };
 

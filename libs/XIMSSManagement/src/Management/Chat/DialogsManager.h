@@ -1,11 +1,15 @@
 #pragma once
 
-// Stand-in of the account's DialogsManager plug-in: it serves its module's slot in the agent and
-// owns its module database; the module's own subsystem replaces it.
+// Stand-in of the account's DialogsManager plug-in: it serves its module's slot in the agent,
+// owns its module database and keeps the dialogs its owner opened; it cannot create dialogs
+// (the messenger is not there yet). The module's own subsystem replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Chat/DialogHistoryNote.h"
+#include "NotificationError.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -20,10 +24,21 @@ public:
     }
     QSqlDatabase dbEngine() const { return moduleDatabase(); }
 
+    /// The dialog of the group chat @p room. Without a dialog of the room (the stand-in
+    /// creates none) it logs a warning, emits error() and returns null.
+    QSharedPointer<Kestrune::Messenger::Dialog> startGroupChat(const QString& room);
+    /// Stand-in: keeps @p dialog as an open dialog of the account.
+    void addDialog(const QSharedPointer<Kestrune::Messenger::Dialog>& dialog);
+
 Q_SIGNALS:
     /// New notes of a dialog, oldest first.
     void dialogNewMessage(QSharedPointer<Kestrune::Messenger::Dialog> dialog,
         const QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>& notes);
     /// An invitation of @p toPeer into the group chat @p chatPeer.
     void chatInvite(const QString& chatPeer, const QString& toPeer);
+    void error(const NotificationError& error);
+
+private:
+    QMutex m_mutex;
+    QHash<QString, QSharedPointer<Kestrune::Messenger::Dialog>> m_dialogs;
 };

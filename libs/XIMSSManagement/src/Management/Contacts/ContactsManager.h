@@ -3,15 +3,19 @@
 // Stand-in of the account's ContactsManager plug-in: it serves its module's slot in the agent,
 // owns its module database and looks contacts up in an in-memory book (records of each kind,
 // groups with their members, each in a folder) with its contact folders, that its owner fills;
-// the module's own subsystem replaces it.
+// it owns the account's roster manager and reports the friendship requests the server sends.
+// The module's own subsystem replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Contacts/ContactsPeerModelCompleter.h"
 #include "Contacts/Peer.h"
+#include "Contacts/RosterManager.h"
+#include "Contacts/RosterPeer.h"
 #include "Mail/Mailbox.h"
 
 #include <QList>
 #include <QPair>
+#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -25,13 +29,23 @@ public:
 
     explicit ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr)
         : ModulePluginStandIn(agent, AgentModules::Module::Contacts, QStringLiteral("contacts"), parent)
+        , m_roster(new RosterManager(agent, this))
     {
     }
     QSqlDatabase getDbEngine() const { return moduleDatabase(); }
 
+    /// The account's roster manager.
+    RosterManager* getRosterManager() const { return m_roster; }
+
+    /// Consumes the server's friendship requests ("presence" of type "subscribe") and reports
+    /// each through subscribeRequestBy(), with the requester's roster record when the book
+    /// holds one. Runs on the agent's worker thread.
+    bool processInMessage(QSharedPointer<InMessageBase> message) override;
+
     /// The first record whose address equals @p peer; null when there is none.
     QSharedPointer<Peer> findPeer(const QString& peer) const
     {
+        QMutexLocker locker(&m_recordsMutex);
         for (const auto& record : m_records)
             if (record.first && record.first->getPeer() == peer)
                 return record.first;
@@ -40,6 +54,7 @@ public:
     /// The same restricted to records of one kind.
     QSharedPointer<Peer> findPeer(const QString& peer, int type) const
     {
+        QMutexLocker locker(&m_recordsMutex);
         for (const auto& record : m_records)
             if (record.second == type && record.first && record.first->getPeer() == peer)
                 return record.first;
@@ -50,6 +65,7 @@ public:
     ContactsPeerModelCompleter* createPeerModelCompleter(bool flag)
     {
         Q_UNUSED(flag)
+        QMutexLocker locker(&m_recordsMutex);
         QList<QSharedPointer<Peer>> book;
         for (const auto& record : qAsConst(m_records))
             if (record.second != AddressBookGroup)
@@ -67,6 +83,7 @@ public:
     /// store is counted in savedRecords().
     void storeRecord(const QSharedPointer<Peer>& record)
     {
+        QMutexLocker locker(&m_recordsMutex);
         m_saved.append(record);
         for (const auto& known : qAsConst(m_records))
             if (known.first == record)
@@ -81,12 +98,21 @@ public:
     /// Stand-in book: adds a record of a kind, kept in the folder of full name @p folderName.
     void addRecord(const QSharedPointer<Peer>& record, int type, const QString& folderName = QString())
     {
+        QMutexLocker locker(&m_recordsMutex);
         m_records.append(qMakePair(record, type));
         m_folderOf.append(folderName);
     }
-    QList<QPair<QSharedPointer<Peer>, int>> records() const { return m_records; }
+    QList<QPair<QSharedPointer<Peer>, int>> records() const
+    {
+        QMutexLocker locker(&m_recordsMutex);
+        return m_records;
+    }
     /// The full name of the folder of the record at @p index in records().
-    QString recordFolder(int index) const { return m_folderOf.value(index); }
+    QString recordFolder(int index) const
+    {
+        QMutexLocker locker(&m_recordsMutex);
+        return m_folderOf.value(index);
+    }
 
     /// Stand-in folders: adds a contact folder; @p domainRoot marks the domain book's root.
     void addFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool domainRoot = false)
@@ -99,7 +125,15 @@ public:
     QSharedPointer<Kestrune::Mail::Mailbox> domainRootFolder() const { return m_domainRoot; }
     void setDefaultAddressBook(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) { m_defaultBook = folder; }
 
+Q_SIGNALS:
+    /// @p peer asks to be added to the user's roster; @p rosterPeer is the requester's roster
+    /// record, null when the roster has none.
+    void subscribeRequestBy(QSharedPointer<RosterPeer> rosterPeer, const QString& peer);
+
 private:
+    RosterManager* m_roster;
+    // The book is read on the agent's worker thread too (incoming requests).
+    mutable QRecursiveMutex m_recordsMutex;
     QList<QPair<QSharedPointer<Peer>, int>> m_records;
     QStringList m_folderOf;
     QList<QSharedPointer<Kestrune::Mail::Mailbox>> m_folders;
