@@ -83,21 +83,7 @@ private:
             }
             rows = provider->execMultiSelect(sql, values);
         }
-        if (provider->isError()) {
-            if (!isCancelled()) {
-                qCritical() << DBErrorInfo(provider->lastError()).toQString();
-            }
-            return;
-        }
-        if (isCancelled()) {
-            return;
-        }
-        QVector<QVariant> variants;
-        variants.reserve(rows.size());
-        for (const QSharedPointer<T>& row : qAsConst(rows)) {
-            variants.append(QVariant::fromValue(row));
-        }
-        Q_EMIT result(m_offset, m_limit, variants);
+        deliver(*provider, m_offset, m_limit, rows);
     }
 
     const QSqlDatabase m_database;

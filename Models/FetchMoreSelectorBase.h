@@ -2,6 +2,9 @@
 
 #include "Models/SelectorCancellation.h"
 
+#include "ErrorInfo.h"
+
+#include <QDebug>
 #include <QObject>
 #include <QSharedPointer>
 #include <QVariant>
@@ -30,6 +33,28 @@ Q_SIGNALS:
 
 protected:
     bool isCancelled() const { return m_cancellation->isCancelled(); }
+
+    /// Hands the rows that @p provider read on as result(), unless the run was cancelled
+    /// or the read failed (a failure of a run that was not cancelled is logged).
+    template <typename Provider, typename T>
+    void deliver(const Provider& provider, int offset, int limit, const QVector<QSharedPointer<T>>& rows)
+    {
+        if (provider.isError()) {
+            if (!isCancelled()) {
+                qCritical().noquote() << DBErrorInfo(provider.lastError()).toQString();
+            }
+            return;
+        }
+        if (isCancelled()) {
+            return;
+        }
+        QVector<QVariant> variants;
+        variants.reserve(rows.size());
+        for (const QSharedPointer<T>& row : rows) {
+            variants.append(QVariant::fromValue(row));
+        }
+        Q_EMIT result(offset, limit, variants);
+    }
 
     const QSharedPointer<SelectorCancellation> m_cancellation;
 };

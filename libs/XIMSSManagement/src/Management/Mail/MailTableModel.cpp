@@ -68,10 +68,17 @@ bool isIconColumn(int column)
 }
 
 /// The icon columns sort the other way round, so that ascending puts the set values first.
+Qt::SortOrder storedSortOrder(int column, Qt::SortOrder order)
+{
+    if (!isIconColumn(column)) {
+        return order;
+    }
+    return order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
 QString SortOrderAsDatabaseClause(int column, Qt::SortOrder order)
 {
-    const bool ascending = (order == Qt::AscendingOrder) != isIconColumn(column);
-    return ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    return storedSortOrder(column, order) == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
 }
 
 Qt::Alignment columnAlignment(int column)
@@ -194,21 +201,7 @@ private:
                 rows = provider->selectPage(byPosition, anchorFound);
             }
         }
-        if (provider->isError()) {
-            if (!isCancelled()) {
-                qCritical().noquote() << DBErrorInfo(provider->lastError()).toQString();
-            }
-            return;
-        }
-        if (isCancelled()) {
-            return;
-        }
-        QVector<QVariant> variants;
-        variants.reserve(rows.size());
-        for (const QSharedPointer<EMail>& row : qAsConst(rows)) {
-            variants.append(QVariant::fromValue(row));
-        }
-        Q_EMIT result(m_start, m_count, variants);
+        deliver(*provider, m_start, m_count, rows);
     }
 
     const QSqlDatabase m_database;
@@ -575,8 +568,7 @@ void MailTableModel::requestPage(int row) const
     MailPageRequest request;
     createFilterStringWithValues(request.where, request.values);
     request.sortExpression = ModelColumnAsDatabaseColumn(m_sortColumn);
-    request.order = SortOrderAsDatabaseClause(m_sortColumn, m_sortOrder) == QLatin1String("ASC") ? Qt::AscendingOrder
-                                                                                                 : Qt::DescendingOrder;
+    request.order = storedSortOrder(m_sortColumn, m_sortOrder);
     request.limit = count;
     // The page is read from the nearest loaded message above or below it, or from the
     // nearer end of the list: whichever leaves the fewest rows to step over.
@@ -700,10 +692,7 @@ QModelIndex MailTableModel::matchEmail(int iid) const
     QString where;
     QList<QVariant> values;
     createFilterStringWithValues(where, values);
-    Qt::SortOrder order = m_sortOrder;
-    if (isIconColumn(m_sortColumn)) {
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    }
+    const Qt::SortOrder order = storedSortOrder(m_sortColumn, m_sortOrder);
     const int position
         = m_provider->selectRowNumber(where, values, ModelColumnAsDatabaseColumn(m_sortColumn), order, iid);
     return position < 0 ? QModelIndex() : index(position, 0);
@@ -927,10 +916,7 @@ void MailTableModel::placeAddedEmails()
     QString where;
     QList<QVariant> values;
     createFilterStringWithValues(where, values);
-    Qt::SortOrder order = m_sortOrder;
-    if (isIconColumn(m_sortColumn)) {
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    }
+    const Qt::SortOrder order = storedSortOrder(m_sortColumn, m_sortOrder);
     QList<int> iids;
     for (const QSharedPointer<EMail>& email : added) {
         iids << email->getIID();
