@@ -294,16 +294,18 @@ private Q_SLOTS:
         auto client = run();
         QVERIFY(client->signIn());
         // Every message once, the changed ones with the server's read state, the folder's
-        // unread count in memory and in its row the server's.
+        // unread count in memory and in its row the server's. The changes of stored
+        // messages may still be on their way when the new rows are all in.
         QTRY_COMPARE(rows(counts), QStringList { "190|190" });
         QCOMPARE(client->manager->mailboxCount(inbox), 190);
-        QCOMPARE(client->manager->getMailbox(inbox)->getUnseen(), unseen);
-        QCOMPARE(rows(unseenRow), QStringList { QString::number(unseen) });
         for (const auto& message : serverMailbox(inbox).messages.mid(0, 40)) {
-            const auto row = MailDbProvider(m_mail).selectByUid(inbox, message.uid);
-            QVERIFY(row);
-            QCOMPARE(row->isSeen(), message.hasFlag(QStringLiteral("Seen")));
+            const bool seen = message.hasFlag(QStringLiteral("Seen"));
+            QTRY_VERIFY(MailDbProvider(m_mail).selectByUid(inbox, message.uid)
+                && MailDbProvider(m_mail).selectByUid(inbox, message.uid)->isSeen() == seen);
         }
+        QTRY_COMPARE(client->manager->getMailbox(inbox)->getUnseen(), unseen);
+        QTRY_COMPARE(rows(unseenRow), QStringList { QString::number(unseen) });
+        QCOMPARE(rows(counts), QStringList { "190|190" });
     }
 
     void aWindowThatCannotBeStoredLeavesNeitherRowsNorCounts()
