@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("\"Error type: 'QSqlError::StatementError'; "
                                                                "Database text: 'no such column: NoSuchColumn'.*"));
         runAndSettle(counter);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("\".*no such column: NoSuchColumn.*"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no such column: NoSuchColumn"));
         runAndSettle(loader);
         QTRY_COMPARE(page.finished, 1);
         QVERIFY(count.counts.isEmpty());
