@@ -5,7 +5,6 @@
 
 #include "DbProvider.h"
 #include "ErrorInfo.h"
-#include "Utils/DatabaseUtils.h"
 
 #include <QDebug>
 #include <QList>
@@ -48,22 +47,18 @@ public:
 
     void run() override
     {
-        if (isCancelled()) {
+        const SelectorConnection::Clone clone(m_connection, m_database, *m_cancellation);
+        if (!clone.ready()) {
             return;
         }
-        QSqlDatabase clone = m_connection.open(m_database);
-        AppUtils::Database::QSqlDatabaseCloser closer(clone);
-        if (!clone.isValid() || isCancelled()) {
-            return;
-        }
-        DbProvider<T>* provider = createDbProvider(clone);
+        DbProvider<T>* provider = createDbProvider(clone.database());
         if (provider == nullptr) {
             return;
         }
         delete m_provider.exchange(provider);
         qint64 count = -1;
         {
-            SelectorCancellation::Attachment attachment(*m_cancellation, clone.driver());
+            SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());
             // A cancel() before the attachment had no statement to interrupt.
             if (isCancelled()) {
                 return;

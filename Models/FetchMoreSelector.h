@@ -5,7 +5,6 @@
 
 #include "DbProvider.h"
 #include "ErrorInfo.h"
-#include "Utils/DatabaseUtils.h"
 
 #include <QDebug>
 #include <QList>
@@ -58,12 +57,13 @@ protected:
 private:
     void load()
     {
-        if (isCancelled()) {
+        // A clone that failed to open goes on: the failure shows, and is logged, when the
+        // table object is made on it or queried.
+        const SelectorConnection::Clone clone(m_connection, m_database, *m_cancellation);
+        if (!clone.opened()) {
             return;
         }
-        QSqlDatabase clone = m_connection.open(m_database);
-        AppUtils::Database::QSqlDatabaseCloser closer(clone);
-        DbProvider<T>* provider = createDbProvider(clone);
+        DbProvider<T>* provider = createDbProvider(clone.database());
         if (provider == nullptr) {
             return;
         }
@@ -76,7 +76,7 @@ private:
         const QString sql = provider->composer().selectLimitQuery(m_filter, m_ordering);
         QVector<QSharedPointer<T>> rows;
         {
-            SelectorCancellation::Attachment attachment(*m_cancellation, clone.driver());
+            SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());
             // A cancel() before the attachment had no statement to interrupt.
             if (isCancelled()) {
                 return;

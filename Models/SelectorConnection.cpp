@@ -1,6 +1,6 @@
 #include "Models/SelectorConnection.h"
 
-#include "Utils/DatabaseUtils.h"
+#include "Models/SelectorCancellation.h"
 
 SelectorConnection::~SelectorConnection()
 {
@@ -13,4 +13,15 @@ QSqlDatabase SelectorConnection::open(const QSqlDatabase& source)
 {
     m_name = AppUtils::Database::freshCloneName(source);
     return AppUtils::Database::openCloneDatabase(source, m_name, true);
+}
+
+SelectorConnection::Clone::Clone(
+    SelectorConnection& connection, const QSqlDatabase& source, const SelectorCancellation& cancellation)
+{
+    if (cancellation.isCancelled()) {
+        return;
+    }
+    m_database = connection.open(source);
+    m_opened = true;
+    m_ready = m_database.isValid() && !cancellation.isCancelled();
 }

@@ -2,6 +2,8 @@
 
 #include "Models/CountSelector.h"
 #include "Models/FetchMoreSelector.h"
+#include "Models/SelectorCancellation.h"
+#include "Models/SelectorConnection.h"
 
 #include <QMutex>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 using namespace DatabaseTest;
 
@@ -307,15 +310,91 @@ private Q_SLOTS:
         missing.setDatabaseName(m_dir.filePath("no/such/folder/list.db"));
         Probe probe;
         Results count;
+        Results page;
         auto* counter = new NoteCountSelector(probe, missing, QString(), {});
         watch(counter, count);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to open QSqlDatabase with name 'missing-.*'!"));
         runAndSettle(counter);
         QVERIFY(count.counts.isEmpty());
         QVERIFY(probe.cloneNames.isEmpty());
+
+        // The page loader does not stop at the clone: its table object is made on the
+        // failed clone, its query fails, and it finishes without a page.
+        auto* loader = new NoteFetchMoreSelector(probe, missing, QString(), QString(), {}, 0, 10);
+        watch(loader, page);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Failed to open QSqlDatabase with name 'missing-.*'!"));
+        QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::prepare: database not open");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Database text: 'Driver not loaded'"));
+        runAndSettle(loader);
+        QCOMPARE(page.finished, 1);
+        QVERIFY(page.pages.isEmpty());
+        QCOMPARE(probe.cloneNames.size(), 1);
+
         missing = QSqlDatabase();
         QSqlDatabase::removeDatabase("missing");
         QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void aRunsCloneIsClosedWithTheScopeAndRemovedWithTheConnection_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("sourceMissing");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("ready");
+
+        QTest::newRow("cancelled before the run") << true << false << false << false;
+        QTest::newRow("opens") << false << false << true << true;
+        QTest::newRow("cannot open") << false << true << true << false;
+    }
+
+    void aRunsCloneIsClosedWithTheScopeAndRemovedWithTheConnection()
+    {
+        QFETCH(bool, cancelled);
+        QFETCH(bool, sourceMissing);
+        QFETCH(bool, opened);
+        QFETCH(bool, ready);
+
+        QSqlDatabase source = m_db;
+        if (sourceMissing) {
+            source = QSqlDatabase::cloneDatabase(m_db, "missing");
+            source.setDatabaseName(m_dir.filePath("no/such/folder/list.db"));
+            QTest::ignoreMessage(
+                QtCriticalMsg, QRegularExpression("Failed to open QSqlDatabase with name 'missing-.*'!"));
+        }
+        const QStringList before = QSqlDatabase::connectionNames();
+        SelectorCancellation cancellation;
+        if (cancelled) {
+            cancellation.cancel();
+        }
+        {
+            auto connection = std::make_unique<SelectorConnection>();
+            QSqlDatabase kept;
+            {
+                const SelectorConnection::Clone clone(*connection, source, cancellation);
+                QCOMPARE(clone.opened(), opened);
+                QCOMPARE(clone.ready(), ready);
+                QCOMPARE(clone.database().isOpen(), ready);
+                QCOMPARE(connection->name().isEmpty(), !opened);
+                if (ready) {
+                    QVERIFY(connection->name().startsWith("owner-"));
+                    QCOMPARE(clone.database().connectionName(), connection->name());
+                    QVERIFY(clone.database().connectOptions().contains("QSQLITE_OPEN_READONLY"));
+                }
+                kept = clone.database(); // as a table object made on it keeps it
+            }
+            // Closed when the run ends, yet registered until the selector goes.
+            QVERIFY(!kept.isOpen());
+            if (opened) {
+                QVERIFY(QSqlDatabase::connectionNames().contains(connection->name()));
+            }
+            kept = QSqlDatabase();
+            connection.reset();
+        }
+        QCOMPARE(QSqlDatabase::connectionNames(), before);
+        if (sourceMissing) {
+            source = QSqlDatabase();
+            QSqlDatabase::removeDatabase("missing");
+        }
     }
 };
 

@@ -172,22 +172,18 @@ public:
 private:
     void load()
     {
-        if (isCancelled()) {
+        const SelectorConnection::Clone clone(m_connection, m_database, *m_cancellation);
+        if (!clone.ready()) {
             return;
         }
-        QSqlDatabase clone = m_connection.open(m_database);
-        AppUtils::Database::QSqlDatabaseCloser closer(clone);
-        if (!clone.isValid() || isCancelled()) {
-            return;
-        }
-        auto* provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone));
+        auto* provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone.database()));
         if (provider == nullptr) {
             return;
         }
         delete m_provider.exchange(provider);
         QVector<QSharedPointer<EMail>> rows;
         {
-            SelectorCancellation::Attachment attachment(*m_cancellation, clone.driver());
+            SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());
             if (isCancelled()) {
                 return;
             }
