@@ -9,6 +9,7 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QUrl>
 #include <QtWidgets/QFrame>
+#include <functional>
 #include <memory>
 
 class EmailAttachment;
@@ -191,6 +192,14 @@ public:
     QList<QSharedPointer<Kestrune::Mail::EMail>> mailsFromMimeData(const QMimeData& data) const;
 
     // Reading and downloading.
+    /// The rule for which parts of a read item belong to its text rather than being
+    /// attachments of their own: the strip gives them no tile, and the mail reader's
+    /// header leaves them out of its count. A part belongs to the text when the item's
+    /// HTML text refers to its content id as "cid:" (angle brackets aside). While the
+    /// item's parts are not known (@p parts empty: the body is still on its way), an
+    /// inline picture with a content id is taken to belong to the text. The HTML is read
+    /// once, here; the returned test may be asked for any number of parts.
+    static std::function<bool(const Kestrune::Mail::MIME&)> partOfText(const Kestrune::Mail::MimeCollection& parts);
     void setMimeAttachments(const Kestrune::Mail::MimeCollection& parts);
     TallAttachmentWidget* createWidget(const Kestrune::Mail::MIME& part);
     bool tryGetFileNameAndUrl(const Kestrune::Mail::MIME& part, QString& fileName, QUrl& url) const;

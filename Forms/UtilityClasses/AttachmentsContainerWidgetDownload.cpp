@@ -103,7 +103,7 @@ QString AttachmentsContainerWidget::openFolder()
     return AppUtils::FileSystem::getTemporaryDirectory();
 }
 
-void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
+std::function<bool(const MIME&)> AttachmentsContainerWidget::partOfText(const MimeCollection& parts)
 {
     QStringList htmlBodies;
     for (const MIME& part : parts.get(MimeType::Text, MimeSubtype::Html))
@@ -111,9 +111,20 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
     QSet<QString> referenced;
     for (const QString& id : AppUtils::MailHelpers::contentIdsAttachInHtmlText(htmlBodies))
         referenced.insert(bareContentId(id));
-    const auto notReferenced = [&](const MIME& part) {
-        return part.contentID().isEmpty() || !referenced.contains(bareContentId(part.contentID()));
+    const bool partsKnown = !parts.isEmpty();
+    return [referenced, partsKnown](const MIME& part) {
+        const QString id = bareContentId(part.contentID());
+        if (id.isEmpty())
+            return false;
+        if (partsKnown)
+            return referenced.contains(id);
+        return part.type() == MimeType::Image && part.isInline();
     };
+}
+
+void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
+{
+    const std::function<bool(const MIME&)> inText = partOfText(parts);
     const auto addTile = [this](const MIME& part) {
         if (TallAttachmentWidget* tile = createWidget(part))
             createMenu(tile, false);
@@ -121,10 +132,10 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
 
     for (MimeType type : { MimeType::Audio, MimeType::Video })
         for (const MIME& part : parts.get(type))
-            if (notReferenced(part))
+            if (!inText(part))
                 addTile(part);
     for (const MIME& part : parts.get(MimeType::Application)) {
-        if (!notReferenced(part))
+        if (inText(part))
             continue;
         if (part.subtype() == MimeSubtype::Pkcs7Mime && !parts.isEmpty() && parts.first() == part
             && parts.first().partID() == part.partID())
@@ -134,10 +145,10 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
     // A picture that the HTML text shows is part of the text; any other picture, inline
     // or not, is a file the reader can reach only through its tile.
     for (const MIME& part : parts.get(MimeType::Image))
-        if (notReferenced(part))
+        if (!inText(part))
             addTile(part);
     for (const MIME& part : parts.get(MimeType::Text)) {
-        if (!notReferenced(part))
+        if (inText(part))
             continue;
         if (isLink(part)) {
             if (TallAttachmentWidget* tile = createWidget(part)) {
@@ -149,7 +160,7 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
         }
     }
     for (const MIME& part : parts.get(MimeType::Message, MimeSubtype::Rfc822)) {
-        if (!notReferenced(part))
+        if (inText(part))
             continue;
         if (isExternalFileMime() ? part.isAttachment() : firstElementIsEmail(valueAsText(part)))
             addTile(part);

@@ -20,7 +20,6 @@
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Mail/MailModelHelpers.h"
 #include "Mail/Mailbox.h"
 #include "Mail/MailboxReader.h"
 #include "Mail/MessageTag.h"
@@ -43,7 +42,6 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
-#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWebKit/QWebSettings>
@@ -313,21 +311,12 @@ void MailViewForm::setAttachmentCount()
         // The header counts what the strip shows, so that the two always agree.
         count = ui->attachmentsWidget->countAttachments();
     } else if (_email) {
-        // The strip is not filled yet (the body is still on its way): count the files it
-        // will show. A picture that the HTML names by "cid:" is part of the text, not an
-        // attachment of its own; without the body, an inline picture with a content id is
-        // taken for one.
-        const Kestrune::Mail::MimeCollection mimes = _email->getMIME();
-        const auto bare = [](QString id) { return id.remove(QLatin1Char('<')).remove(QLatin1Char('>')).trimmed(); };
-        QSet<QString> referenced;
-        for (const QString& id : AppUtils::MailHelpers::contentIdsAttachInHtmlText(mimes))
-            referenced.insert(bare(id));
+        // The strip is not filled yet (the body is still on its way, or the message is a
+        // sharing request): count the files it would show, by the strip's own rule for
+        // the parts that belong to the text.
+        const auto partOfText = AttachmentsContainerWidget::partOfText(_email->getMIME());
         for (const auto& file : _email->getFiles()) {
-            const Kestrune::Mail::MIME& part = file.second;
-            const QString id = bare(part.contentID());
-            const bool inText = !id.isEmpty()
-                && (referenced.contains(id) || (mimes.isEmpty() && part.type() == MimeType::Image && part.isInline()));
-            if (!inText)
+            if (!partOfText(file.second))
                 ++count;
         }
     }

@@ -271,6 +271,46 @@ private Q_SLOTS:
             QCOMPARE(count->text(), QString::number(tiles.size()));
     }
 
+    // Before the body arrives the header counts the message's files by the strip's rule
+    // for the parts of the text, so the number does not change when the strip fills.
+    void headerCountsBeforeTheBodyWhatTheStripShowsAfter()
+    {
+        const MIME pdf = MIME::asData(MimeType::Application, MimeSubtype::OctetStream, QByteArray("data"), QString(), 4,
+            QStringLiteral("attachment"), QStringLiteral("report.pdf"), QStringLiteral("3"), QString(), QString(),
+            QString());
+        const MIME picture = image(QStringLiteral("pic.png"), imageBytes("PNG"), QStringLiteral("<pic1@example>"));
+        const MIME photo = image(QStringLiteral("photo.png"), imageBytes("PNG"));
+
+        MailViewForm view;
+        auto* stack = view.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+        auto* count = view.findChild<QLabel*>(QStringLiteral("lblAttachmentsCount"));
+        auto* strip = view.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        QVERIFY(stack && count && strip);
+
+        // Given a message whose files the list knows but whose body is still on its way,
+        auto header = message({});
+        header->setFiles({ { QStringLiteral("pic.png"), picture }, { QStringLiteral("report.pdf"), pdf },
+            { QStringLiteral("photo.png"), photo } });
+        view.presentEmail(header);
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("emailPlaceholder"));
+        // the inline picture with a content id is taken for part of the text.
+        QVERIFY(!count->isHidden());
+        QCOMPARE(count->text(), QStringLiteral("2"));
+
+        // When the body arrives, the strip shows the same two files.
+        auto full = message({ part(MimeType::Multipart, MimeSubtype::Related, {},
+                                  { MailViewTest::html("<p>See <img src=\"cid:pic1@example\"></p>"), picture }),
+            pdf, photo });
+        QVERIFY(QMetaObject::invokeMethod(
+            &view, "onEmailUpdated", Qt::DirectConnection, Q_ARG(QSharedPointer<Kestrune::Mail::EMail>, full)));
+        QStringList shown;
+        for (TallAttachmentWidget* tile : strip->tiles())
+            shown << tile->title();
+        shown.sort();
+        QCOMPARE(shown, (QStringList { "photo.png", "report.pdf" }));
+        QCOMPARE(count->text(), QStringLiteral("2"));
+    }
+
     // Bodies follow the theme unless their own colours need white paper to be read.
     void paperForBodiesWithTheirOwnColours_data()
     {

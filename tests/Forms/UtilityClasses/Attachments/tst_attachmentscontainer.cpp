@@ -49,6 +49,8 @@ using Kestrune::Mail::EMail;
 using Kestrune::Mail::MIME;
 using Kestrune::Mail::MimeCollection;
 
+Q_DECLARE_METATYPE(Kestrune::Mail::MimeCollection)
+
 namespace {
 
 MIME filePart(MimeType type, const QString& partId, const QString& name, qint64 size,
@@ -502,6 +504,69 @@ private Q_SLOTS:
         QCOMPARE(editable.removed.count(), 1);
         QCOMPARE(editable.removed.first().first().value<MIME>().partID(), QStringLiteral("2"));
         QCOMPARE(editable.count(), QStringLiteral("0"));
+    }
+
+    // One rule, shared with the mail reader's header, for the parts that belong to the text.
+    void partsOfTheText_data()
+    {
+        QTest::addColumn<MimeCollection>("parts");
+        QTest::addColumn<MIME>("part");
+        QTest::addColumn<bool>("inText");
+
+        const MIME html(MimeType::Text, MimeSubtype::Html, "<p><img src=\"cid:img1@example\"></p>", "utf-8");
+        const auto picture = [](const QString& contentId, const QString& disposition) {
+            MIME part = filePart(MimeType::Image, QStringLiteral("3"), QStringLiteral("p.png"), 9, disposition);
+            part.setContentId(contentId);
+            return part;
+        };
+        const MIME shown = picture(QStringLiteral("<img1@example>"), QStringLiteral("inline"));
+        const MimeCollection body { html, shown };
+        const MimeCollection plainBody { MIME(MimeType::Text, MimeSubtype::Plain, "cid:img1@example\"", "utf-8"),
+            shown };
+        const MIME file = [] {
+            MIME part = filePart(MimeType::Application, QStringLiteral("4"), QStringLiteral("a.pdf"), 9);
+            part.setContentId(QStringLiteral("img1@example"));
+            return part;
+        }();
+        MIME inlineFile = file;
+        inlineFile.setDisposition(QStringLiteral("inline"));
+
+        QTest::newRow("referred to, id in angle brackets") << body << shown << true;
+        QTest::newRow("referred to, bare id, attached")
+            << body << picture(QStringLiteral("img1@example"), QStringLiteral("attachment")) << true;
+        QTest::newRow("referred to, blanks around the id")
+            << body << picture(QStringLiteral(" <img1@example> "), QStringLiteral("inline")) << true;
+        QTest::newRow("any kind of part the text refers to") << body << file << true;
+        QTest::newRow("id the text does not refer to")
+            << body << picture(QStringLiteral("<img2@example>"), QStringLiteral("inline")) << false;
+        QTest::newRow("no content id") << body << picture(QString(), QStringLiteral("inline")) << false;
+        QTest::newRow("empty angle brackets")
+            << body << picture(QStringLiteral("<>"), QStringLiteral("inline")) << false;
+        QTest::newRow("no html text") << plainBody << shown << false;
+        QTest::newRow("body not known, inline picture with an id") << MimeCollection {} << shown << true;
+        QTest::newRow("body not known, attached picture")
+            << MimeCollection {} << picture(QStringLiteral("<img1@example>"), QStringLiteral("attachment")) << false;
+        QTest::newRow("body not known, inline picture without an id")
+            << MimeCollection {} << picture(QString(), QStringLiteral("inline")) << false;
+        QTest::newRow("body not known, other inline part with an id") << MimeCollection {} << inlineFile << false;
+    }
+
+    void partsOfTheText()
+    {
+        QFETCH(MimeCollection, parts);
+        QFETCH(MIME, part);
+        QFETCH(bool, inText);
+
+        QCOMPARE(AttachmentsContainerWidget::partOfText(parts)(part), inText);
+        // The strip follows the same rule: a tile exactly for what is not part of the text.
+        if (!parts.isEmpty()) {
+            Strip s(m_agent.get());
+            MimeCollection withPart = parts;
+            withPart.removeAll(part);
+            withPart.append(part);
+            s.widget.setMimeAttachments(withPart);
+            QCOMPARE(s.widget.countAttachments(), inText ? 0 : 1);
+        }
     }
 
     void anAttachedMailIsOfferedAsAnEmlFile_data()
