@@ -1,5 +1,7 @@
 #include "Logging/LoggerRegistry.h"
 
+#include "Logging/LineFormatters.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -83,8 +85,10 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
                                      spdlog::string_view_t(banner.data(), banner.size() - 1)); // pattern adds the last EOL
     file->log(message);
 
-    console->set_pattern(settings.stdOutMessagePattern());
-    file->set_pattern(settings.fileMessagePattern());
+    // Each record is formatted once: the file line is the console line behind a time stamp.
+    console->set_formatter(std::make_unique<ConsoleLineFormatter>(settings.stdOutMessagePattern()));
+    file->set_formatter(
+        std::make_unique<FileLineFormatter>(settings.fileMessagePattern(), settings.stdOutMessagePattern()));
     return logger;
 }
 
