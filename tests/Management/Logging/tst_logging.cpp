@@ -1,5 +1,6 @@
 #include "LibAssertion/Assert.h"
 #include "Logging/LineFormatters.h"
+#include "Logging/LogSinks.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
 #include "Logging/SafeFileName.h"
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
 Q_LOGGING_CATEGORY(lcDatabase, "database")
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(qint64, secondsAhead);
         const Kestrune::LoggerSettings settings;
         Kestrune::ConsoleLineFormatter console(settings.stdOutMessagePattern());
-        Kestrune::FileLineFormatter file(settings.fileMessagePattern(), settings.stdOutMessagePattern());
+        Kestrune::FileLineFormatter file(settings.fileMessagePattern());
         spdlog::pattern_formatter consoleReference(settings.stdOutMessagePattern());
         spdlog::pattern_formatter fileReference(settings.fileMessagePattern());
 
@@ -136,11 +136,11 @@ private Q_SLOTS:
         }
         // Without the console line of this record (a sink above the level, another record
         // formatted in between) the file formatter makes the line itself.
-        Kestrune::FileLineFormatter alone(settings.fileMessagePattern(), settings.stdOutMessagePattern());
+        Kestrune::FileLineFormatter alone(settings.fileMessagePattern());
         formatted(console, earlier);
         QCOMPARE(formatted(alone, message), formatted(fileReference, message));
         // A file pattern that is not the console pattern behind the time stamp is its own.
-        Kestrune::FileLineFormatter other("%l|%v", settings.stdOutMessagePattern());
+        Kestrune::FileLineFormatter other("%l|%v");
         spdlog::pattern_formatter otherReference("%l|%v");
         formatted(console, message);
         QCOMPARE(formatted(other, message), formatted(otherReference, message));
@@ -277,8 +277,8 @@ private Q_SLOTS:
         auto backend = logger.backend();
         // Replace the file sink by one with a 4 KiB limit on the same file name.
         backend->sinks().pop_back();
-        auto small = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            Kestrune::LoggerSettings::logPathWithName(registry->settings().path(), "rotating"), 4096, 1, false);
+        auto small = std::make_shared<Kestrune::RotatingLogFileSink>(
+            Kestrune::LoggerSettings::logPathWithName(registry->settings().path(), "rotating"), 4096, 1);
         small->set_pattern(registry->settings().fileMessagePattern());
         backend->sinks().push_back(small);
 
@@ -290,7 +290,12 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path(QStringLiteral("rotating.1"))));
         QVERIFY(QFileInfo(path(QStringLiteral("rotating"))).size() <= 4096);
         QVERIFY(!QFile::exists(path(QStringLiteral("rotating.2"))));
-        QVERIFY(!readFile(path(QStringLiteral("rotating"))).contains(QStringLiteral("Starting at")));
+        const QString current = readFile(path(QStringLiteral("rotating")));
+        QVERIFY(!current.contains(QStringLiteral("Starting at")));
+        // Whole lines on both sides of the move, the last record in the new file.
+        QVERIFY(current.contains(QStringLiteral("] 59 x")));
+        QVERIFY(current.endsWith(QLatin1Char('\n')));
+        QVERIFY(readFile(path(QStringLiteral("rotating.1"))).endsWith(QLatin1Char('\n')));
     }
 };
 

@@ -7,5 +7,6 @@ maerlune_core_library(XIMSSLogging
         Logging/QDebugMessageHandler.h Logging/QDebugMessageHandler.cpp
         Logging/LogFormat.h
         Logging/LineFormatters.h Logging/LineFormatters.cpp
+        Logging/LogSinks.h Logging/LogSinks.cpp
         Logging/SafeFileName.h Logging/SafeFileName.cpp
     PUBLIC spdlog::spdlog fmt::fmt)

@@ -91,6 +91,9 @@ void XIMSSHttpAccess::dispatch(XIMSSHttpReply* reply)
 
 void XIMSSHttpAccess::onConnectionIdle(XIMSSHttpConnection* connection)
 {
+    if (!connection->isIdle()) {
+        return;
+    }
     // Kept for the next request; at most a few idle connections per server are kept.
     int idleOfServer = 0;
     for (XIMSSHttpConnection* other : qAsConst(m_connections)) {

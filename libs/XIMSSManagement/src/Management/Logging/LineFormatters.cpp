@@ -1,10 +1,13 @@
 #include "Logging/LineFormatters.h"
 
+#include "Logging/LoggerSettings.h"
+
+#include <spdlog/details/fmt_helper.h>
 #include <spdlog/details/os.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstring>
 
 namespace Kestrune {
 
@@ -17,21 +20,25 @@ struct LastConsoleLine
     const spdlog::details::log_msg* message = nullptr;
     spdlog::log_clock::time_point time;
     const char* payload = nullptr;
-    std::size_t patternKey = 0;
     spdlog::memory_buf_t line;
 };
 
 thread_local LastConsoleLine t_lastConsoleLine;
 
-std::size_t patternKey(const std::string& pattern)
-{
-    // Never 0, which marks "no line".
-    return std::hash<std::string>()(pattern) | 1U;
-}
-
 bool isSameRecord(const LastConsoleLine& last, const spdlog::details::log_msg& message)
 {
     return last.message == &message && last.time == message.time && last.payload == message.payload.data();
+}
+
+void append(spdlog::memory_buf_t& dest, spdlog::string_view_t text)
+{
+    dest.append(text.data(), text.data() + text.size());
+}
+
+const char* baseName(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
 }
 
 } // namespace
@@ -40,22 +47,66 @@ const std::string FileLineFormatter::TimePrefixPattern = "[%d.%m.%Y %T] ";
 
 ConsoleLineFormatter::ConsoleLineFormatter(std::string pattern)
     : m_pattern(std::move(pattern))
-    , m_patternKey(patternKey(m_pattern))
-    , m_formatter(m_pattern)
+    , m_byHand(isLockFree(m_pattern))
 {
+    if (!m_byHand) {
+        m_formatter = std::make_unique<spdlog::pattern_formatter>(m_pattern);
+    }
 }
 
-void ConsoleLineFormatter::format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+bool ConsoleLineFormatter::isLockFree(const std::string& pattern)
+{
+    return pattern == LoggerSettings::DefaultStdOutMessagePattern;
+}
+
+void ConsoleLineFormatter::formatDefault(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+{
+    // "[%-8l] %v (%s:%#, %!)" and the line end, as spdlog's pattern formatter writes it.
+    static constexpr std::size_t LevelWidth = 8;
+    const spdlog::string_view_t level = spdlog::level::to_string_view(message.level);
+    dest.push_back('[');
+    append(dest, level);
+    for (std::size_t i = level.size(); i < LevelWidth; ++i) {
+        dest.push_back(' ');
+    }
+    append(dest, "] ");
+    append(dest, message.payload);
+    append(dest, " (");
+    const bool hasSource = !message.source.empty();
+    if (hasSource) {
+        append(dest, baseName(message.source.filename));
+    }
+    dest.push_back(':');
+    if (hasSource) {
+        spdlog::details::fmt_helper::append_int(message.source.line, dest);
+    }
+    append(dest, ", ");
+    if (hasSource) {
+        append(dest, message.source.funcname);
+    }
+    dest.push_back(')');
+    append(dest, spdlog::details::os::default_eol);
+}
+
+spdlog::string_view_t ConsoleLineFormatter::formatAndKeep(const spdlog::details::log_msg& message)
 {
     LastConsoleLine& last = t_lastConsoleLine;
     last.message = nullptr;
     last.line.clear();
-    m_formatter.format(message, last.line);
+    formatDefault(message, last.line);
     last.message = &message;
     last.time = message.time;
     last.payload = message.payload.data();
-    last.patternKey = m_patternKey;
-    dest.append(last.line.data(), last.line.data() + last.line.size());
+    return spdlog::string_view_t(last.line.data(), last.line.size());
+}
+
+void ConsoleLineFormatter::format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+{
+    if (!m_byHand) {
+        m_formatter->format(message, dest);
+        return;
+    }
+    append(dest, formatAndKeep(message));
 }
 
 std::unique_ptr<spdlog::formatter> ConsoleLineFormatter::clone() const
@@ -63,21 +114,19 @@ std::unique_ptr<spdlog::formatter> ConsoleLineFormatter::clone() const
     return std::make_unique<ConsoleLineFormatter>(m_pattern);
 }
 
-FileLineFormatter::FileLineFormatter(std::string filePattern, std::string consolePattern)
+FileLineFormatter::FileLineFormatter(std::string filePattern)
     : m_filePattern(std::move(filePattern))
-    , m_consolePattern(std::move(consolePattern))
     , m_formatter(m_filePattern)
 {
-    m_sharesConsoleLine = m_filePattern.size() == TimePrefixPattern.size() + m_consolePattern.size()
-        && m_filePattern.compare(0, TimePrefixPattern.size(), TimePrefixPattern) == 0
-        && m_filePattern.compare(TimePrefixPattern.size(), std::string::npos, m_consolePattern) == 0;
-    m_consoleKey = patternKey(m_consolePattern);
+    m_sharesConsoleLine = m_filePattern.compare(0, TimePrefixPattern.size(), TimePrefixPattern) == 0
+        && ConsoleLineFormatter::isLockFree(
+            m_filePattern.substr(std::min(TimePrefixPattern.size(), m_filePattern.size())));
 }
 
 void FileLineFormatter::format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
 {
     const LastConsoleLine& last = t_lastConsoleLine;
-    if (!m_sharesConsoleLine || last.patternKey != m_consoleKey || !isSameRecord(last, message)) {
+    if (!m_sharesConsoleLine || !isSameRecord(last, message)) {
         m_formatter.format(message, dest);
         return;
     }
@@ -100,7 +149,7 @@ void FileLineFormatter::appendTimePrefix(const spdlog::details::log_msg& message
 
 std::unique_ptr<spdlog::formatter> FileLineFormatter::clone() const
 {
-    return std::make_unique<FileLineFormatter>(m_filePattern, m_consolePattern);
+    return std::make_unique<FileLineFormatter>(m_filePattern);
 }
 
 } // namespace Kestrune
