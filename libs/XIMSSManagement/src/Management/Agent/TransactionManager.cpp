@@ -88,7 +88,9 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    KLOG_INFO(m_logger, "{} added!", transaction->toQString());
+    // The transaction's log form ("noop (12, Priority::High)"), written straight into the line.
+    KLOG_INFO(m_logger, "{} ({}, {}) added!", displayName(transaction), transaction->outMessageId(),
+        Transaction::toQString(transaction->priority()));
     m_queue.append(transaction);
     m_queueSorted = m_queue.size() == 1;
     if (m_transport && m_package.isEmpty()) {
@@ -161,15 +163,13 @@ void TransactionManager::sendMessages()
 
 QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactions)
 {
-    KLOG_INFO(m_logger, "Preparing package with {} request(s):", transactions.size());
     QString body;
-    for (Transaction* transaction : transactions) {
+    for (Transaction* transaction : qAsConst(transactions)) {
         body += transaction->outMessageText();
-        KLOG_INFO(m_logger, "  Sending {}", displayName(transaction));
     }
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
-        for (Transaction* transaction : transactions) {
+        for (Transaction* transaction : qAsConst(transactions)) {
             ++m_sendAttempts[transaction];
         }
     }
@@ -177,6 +177,12 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
     QNetworkReply* reply = m_transport->putTransaction(body.toUtf8());
     m_packageReply = reply;
     new ReplyTimeout(m_logger, reply, PackageTimeout);
+    // Logged once the package is on its way (its answer is handled on this thread, after these
+    // lines): the lines cost no time between a request's start and its post.
+    KLOG_INFO(m_logger, "Preparing package with {} request(s):", transactions.size());
+    for (Transaction* transaction : qAsConst(transactions)) {
+        KLOG_INFO(m_logger, "  Sending {}", displayName(transaction));
+    }
     return reply;
 }
 

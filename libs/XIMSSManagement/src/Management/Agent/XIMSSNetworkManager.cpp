@@ -130,7 +130,7 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
     request.setRawHeader(QByteArrayLiteral("X-ReasonText"), QByteArrayLiteral("yes"));
     // Authentication is left to Qt's stack; the long poll and other plain GETs go the short way.
     request.setAttribute(XIMSSHttpAccess::DirectAttribute, method == AuthMethod::None);
-    return m_http->get(request);
+    return m_http->send(QNetworkAccessManager::GetOperation, request, QByteArray());
 }
 
 QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body, const QString& contentType)
@@ -155,7 +155,7 @@ QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body,
             KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
         }
     }
-    return m_http->post(request, data);
+    return m_http->send(QNetworkAccessManager::PostOperation, request, data);
 }
 
 QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
