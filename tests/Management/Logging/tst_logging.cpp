@@ -1,4 +1,6 @@
 #include "LibAssertion/Assert.h"
+#include "Logging/LineFormatters.h"
+#include "Logging/LogSinks.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
 #include "Logging/SafeFileName.h"
@@ -9,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
 Q_LOGGING_CATEGORY(lcDatabase, "database")
@@ -84,6 +85,65 @@ private Q_SLOTS:
                            "\\(tst_logging\\.cpp:%1, void LoggingTest::recordsFollowTheFilePatternAndDebugIsDropped\\(\\)\\)\\n")
                 .arg(line));
         QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
+    }
+
+    void sharedLinesAreThoseOfThePatterns_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withSource");
+        QTest::addColumn<qint64>("secondsAhead");
+        QTest::newRow("info with source") << int(spdlog::level::info) << "Completed: noop (id: 7)" << true << qint64(0);
+        QTest::newRow("critical") << int(spdlog::level::critical) << "Failed package with 2 request(s):" << true
+                                  << qint64(0);
+        QTest::newRow("no source") << int(spdlog::level::warn) << "routed" << false << qint64(0);
+        QTest::newRow("lines and UTF-8") << int(spdlog::level::info) << QStringLiteral("a\nb \u00e4\u20ac") << true
+                                         << qint64(0);
+        QTest::newRow("next second") << int(spdlog::level::info) << "later" << true << qint64(1);
+        QTest::newRow("next day") << int(spdlog::level::debug) << "tomorrow" << true << qint64(86400);
+    }
+
+    void sharedLinesAreThoseOfThePatterns()
+    {
+        // The file line reuses the console line of the same record; both must stay byte for
+        // byte what the configured patterns give, in every second.
+        QFETCH(int, level);
+        QFETCH(QString, text);
+        QFETCH(bool, withSource);
+        QFETCH(qint64, secondsAhead);
+        const Kestrune::LoggerSettings settings;
+        Kestrune::ConsoleLineFormatter console(settings.stdOutMessagePattern());
+        Kestrune::FileLineFormatter file(settings.fileMessagePattern());
+        spdlog::pattern_formatter consoleReference(settings.stdOutMessagePattern());
+        spdlog::pattern_formatter fileReference(settings.fileMessagePattern());
+
+        const QByteArray utf8 = text.toUtf8();
+        const spdlog::source_loc source
+            = withSource ? spdlog::source_loc("Manager.cpp", 42, "void Manager::send()") : spdlog::source_loc();
+        // A warm-up record fills the time stamp cache with an earlier second.
+        const auto now = spdlog::log_clock::now();
+        const spdlog::details::log_msg earlier(now, source, "network", spdlog::level::info, "first");
+        const spdlog::details::log_msg message(now + std::chrono::seconds(secondsAhead), source, "network",
+            spdlog::level::level_enum(level), spdlog::string_view_t(utf8.constData(), size_t(utf8.size())));
+        const auto formatted = [](spdlog::formatter& formatter, const spdlog::details::log_msg& record) {
+            spdlog::memory_buf_t out;
+            formatter.format(record, out);
+            return std::string(out.data(), out.size());
+        };
+        for (const auto* record : { &earlier, &message }) {
+            QCOMPARE(formatted(console, *record), formatted(consoleReference, *record));
+            QCOMPARE(formatted(file, *record), formatted(fileReference, *record));
+        }
+        // Without the console line of this record (a sink above the level, another record
+        // formatted in between) the file formatter makes the line itself.
+        Kestrune::FileLineFormatter alone(settings.fileMessagePattern());
+        formatted(console, earlier);
+        QCOMPARE(formatted(alone, message), formatted(fileReference, message));
+        // A file pattern that is not the console pattern behind the time stamp is its own.
+        Kestrune::FileLineFormatter other("%l|%v");
+        spdlog::pattern_formatter otherReference("%l|%v");
+        formatted(console, message);
+        QCOMPARE(formatted(other, message), formatted(otherReference, message));
     }
 
     void qtMessagesAreRoutedByCategory()
@@ -217,8 +277,8 @@ private Q_SLOTS:
         auto backend = logger.backend();
         // Replace the file sink by one with a 4 KiB limit on the same file name.
         backend->sinks().pop_back();
-        auto small = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            Kestrune::LoggerSettings::logPathWithName(registry->settings().path(), "rotating"), 4096, 1, false);
+        auto small = std::make_shared<Kestrune::RotatingLogFileSink>(
+            Kestrune::LoggerSettings::logPathWithName(registry->settings().path(), "rotating"), 4096, 1);
         small->set_pattern(registry->settings().fileMessagePattern());
         backend->sinks().push_back(small);
 
@@ -230,7 +290,12 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path(QStringLiteral("rotating.1"))));
         QVERIFY(QFileInfo(path(QStringLiteral("rotating"))).size() <= 4096);
         QVERIFY(!QFile::exists(path(QStringLiteral("rotating.2"))));
-        QVERIFY(!readFile(path(QStringLiteral("rotating"))).contains(QStringLiteral("Starting at")));
+        const QString current = readFile(path(QStringLiteral("rotating")));
+        QVERIFY(!current.contains(QStringLiteral("Starting at")));
+        // Whole lines on both sides of the move, the last record in the new file.
+        QVERIFY(current.contains(QStringLiteral("] 59 x")));
+        QVERIFY(current.endsWith(QLatin1Char('\n')));
+        QVERIFY(readFile(path(QStringLiteral("rotating.1"))).endsWith(QLatin1Char('\n')));
     }
 };
 

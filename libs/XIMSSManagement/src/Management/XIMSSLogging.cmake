@@ -6,5 +6,7 @@ maerlune_core_library(XIMSSLogging
         Logging/LoggerRegistry.h Logging/LoggerRegistry.cpp
         Logging/QDebugMessageHandler.h Logging/QDebugMessageHandler.cpp
         Logging/LogFormat.h
+        Logging/LineFormatters.h Logging/LineFormatters.cpp
+        Logging/LogSinks.h Logging/LogSinks.cpp
         Logging/SafeFileName.h Logging/SafeFileName.cpp
     PUBLIC spdlog::spdlog fmt::fmt)

@@ -5,6 +5,8 @@
 #include "Transactions/FolderMessages.h"
 #include "Transactions/XmlNodeUtils.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 
 using namespace AgentTest;
@@ -94,6 +96,33 @@ private Q_SLOTS:
         QVERIFY(waitFor(transport.putTransaction(QByteArray())));
         QCOMPARE(m_server.server.requests(Endpoint::Sync).last().request.body, QByteArrayLiteral("<XIMSS></XIMSS>"));
         QCOMPARE(trace.events, QStringList { "finished" });
+    }
+
+    void aProxySetBetweenPackagesIsUsedForTheNextOne()
+    {
+        // The transport keeps whether its server is reached directly; a proxy set meanwhile
+        // must still take the next package (here one nobody listens on, so the post fails).
+        // The proxy is the transport's own: Qt leaves loopback hosts out of the application's.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        auto* http = transport.findChild<QNetworkAccessManager*>();
+        QVERIFY(http);
+        QNetworkReply* direct = transport.putTransaction(QByteArrayLiteral("<noop id=\"p1\"/>"));
+        QVERIFY(waitFor(direct));
+        QCOMPARE(direct->error(), QNetworkReply::NoError);
+
+        http->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
+        QNetworkReply* proxied = transport.putTransaction(QByteArrayLiteral("<noop id=\"p2\"/>"));
+        QVERIFY(waitFor(proxied));
+        // Qt's stack reports the refused proxy connection; the server heard nothing of it.
+        QVERIFY(proxied->error() != QNetworkReply::NoError);
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 1);
+
+        http->setProxy(QNetworkProxy());
+        QNetworkReply* again = transport.putTransaction(QByteArrayLiteral("<noop id=\"p3\"/>"));
+        QVERIFY(waitFor(again));
+        QCOMPARE(again->error(), QNetworkReply::NoError);
+        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), 2);
     }
 
     void getCarriesCredentialsOnlyForBasic_data()

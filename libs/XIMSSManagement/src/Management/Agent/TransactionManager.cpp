@@ -71,7 +71,7 @@ void TransactionManager::start(Transaction* transaction)
 
 Transaction* TransactionManager::get(const QString& id)
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_awaitedLock);
     return m_awaited.value(id, nullptr);
 }
 
@@ -88,7 +88,9 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    KLOG_INFO(m_logger, "{} added!", transaction->toQString());
+    // The transaction's log form ("noop (12, Priority::High)"), written straight into the line.
+    KLOG_INFO(m_logger, "{} ({}, {}) added!", displayName(transaction), transaction->outMessageId(),
+        Transaction::toQString(transaction->priority()));
     m_queue.append(transaction);
     m_queueSorted = m_queue.size() == 1;
     if (m_transport && m_package.isEmpty()) {
@@ -161,17 +163,26 @@ void TransactionManager::sendMessages()
 
 QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactions)
 {
-    KLOG_INFO(m_logger, "Preparing package with {} request(s):", transactions.size());
     QString body;
-    for (Transaction* transaction : transactions) {
+    for (Transaction* transaction : qAsConst(transactions)) {
         body += transaction->outMessageText();
-        KLOG_INFO(m_logger, "  Sending {}", displayName(transaction));
-        ++m_sendAttempts[transaction];
+    }
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        for (Transaction* transaction : qAsConst(transactions)) {
+            ++m_sendAttempts[transaction];
+        }
     }
     m_package = transactions;
     QNetworkReply* reply = m_transport->putTransaction(body.toUtf8());
     m_packageReply = reply;
     new ReplyTimeout(m_logger, reply, PackageTimeout);
+    // Logged once the package is on its way (its answer is handled on this thread, after these
+    // lines): the lines cost no time between a request's start and its post.
+    KLOG_INFO(m_logger, "Preparing package with {} request(s):", transactions.size());
+    for (Transaction* transaction : qAsConst(transactions)) {
+        KLOG_INFO(m_logger, "  Sending {}", displayName(transaction));
+    }
     return reply;
 }
 
@@ -200,16 +211,19 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
     m_resumeAt = QDeadlineTimer();
     const QList<Transaction*> package = std::exchange(m_package, {});
     for (Transaction* transaction : package) {
-        m_sendAttempts.remove(transaction);
         if (transaction->isCanceled()) {
             transaction->breakCanceled();
         } else {
+            QMutexLocker awaitedLocker(&m_awaitedLock);
+            m_sendAttempts.remove(transaction);
             m_awaited.insert(transaction->outMessageId(), transaction);
         }
     }
-    // What was started while the package was in flight goes out now, not at the next tick.
+    // What was started while the package was in flight goes out now, not at the next tick,
+    // and before the messages of this reply are handed out: the server works on the next
+    // package while this one's answers are read.
     if (!m_queue.isEmpty()) {
-        scheduleSend();
+        sendMessages();
     }
 }
 
@@ -227,7 +241,7 @@ void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
 
     QList<Transaction*> exhausted;
     for (Transaction* transaction : package) {
-        if (!m_stopping && m_sendAttempts.value(transaction) >= MaxSendAttempts) {
+        if (!m_stopping && sendAttempts(transaction) >= MaxSendAttempts) {
             exhausted.append(transaction);
         } else {
             startOneTransaction(transaction);
@@ -276,20 +290,30 @@ void TransactionManager::breakAllQueuedTransactions()
     });
 }
 
+int TransactionManager::sendAttempts(Transaction* transaction) const
+{
+    QMutexLocker awaitedLocker(&m_awaitedLock);
+    return m_sendAttempts.value(transaction);
+}
+
 void TransactionManager::breakAwaitedTransactions()
 {
-    if (m_awaited.isEmpty()) {
+    QMap<QString, Transaction*> awaited;
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        awaited = m_awaited;
+    }
+    if (awaited.isEmpty()) {
         return;
     }
     // The server of the old session will never answer them. The job runs after every message
     // of that session that was posted before it, so a response already received still counts;
     // what is still registered then is taken out and ended.
-    const QMap<QString, Transaction*> awaited = m_awaited;
     const Kestrune::Logger logger = m_logger;
     m_worker->run([this, awaited, logger]() {
         QList<Transaction*> ended;
         {
-            QMutexLocker locker(&m_lock);
+            QMutexLocker awaitedLocker(&m_awaitedLock);
             for (auto it = awaited.cbegin(); it != awaited.cend(); ++it) {
                 if (m_awaited.value(it.key()) == it.value()) {
                     ended.append(m_awaited.take(it.key()));
@@ -316,11 +340,15 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         KLOG_INFO(m_logger, "Failed: {} (id: {}, code: {}, response: {})", displayName(transaction), id,
                   transaction->responseCode(), transaction->responseText());
     }
-    QMutexLocker locker(&m_lock);
-    if (m_awaited.value(id) == transaction) {
-        m_awaited.remove(id);
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        if (m_awaited.value(id) == transaction) {
+            m_awaited.remove(id);
+        }
+        m_sendAttempts.remove(transaction);
     }
-    m_sendAttempts.remove(transaction);
+    // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
+    // callbacks' captures may start other requests when they go.
     delete transaction;
 }
 
@@ -386,6 +414,10 @@ void TransactionManager::onDisconnect()
         m_transport, &XIMSSNetworkManager::replyFinished, this,
         [this]() {
             QMutexLocker locker(&m_lock);
+            if (!m_package.isEmpty()) {
+                // Settling the reply has sent the next package already.
+                return;
+            }
             if (!m_queue.isEmpty()) {
                 sendMessages();
             } else {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
@@ -80,6 +81,7 @@ private:
     void breakAllSentTransactions(QNetworkReply* reply);
     void breakAllQueuedTransactions();
     void breakAwaitedTransactions();
+    int sendAttempts(Transaction* transaction) const;
     void requeueFailedPackage(QNetworkReply* reply);
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
@@ -95,6 +97,10 @@ private:
     /// The queue is in send order (nothing arrived since the last sort).
     bool m_queueSorted = true;
     QList<Transaction*> m_package;
+    /// Guards the awaited responses and the posts per request, and nothing else: the background
+    /// worker looks up and ends every answered request, and must not wait while the manager's
+    /// thread holds m_lock to post the next package. Taken after m_lock, never before it.
+    mutable QMutex m_awaitedLock;
     QMap<QString, Transaction*> m_awaited;
     bool m_stopping = false;
     Kestrune::Logger m_logger;

@@ -44,15 +44,45 @@ bool XIMSSHttpAccess::sendsDirectly(Operation operation, const QNetworkRequest& 
     if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
         return false;
     }
-    // Whatever proxy Qt's stack would use, it uses itself.
-    QNetworkProxy chosen = proxy();
+    // Whatever proxy Qt's stack would use, it uses itself. The answer for the last server is
+    // kept while the proxy settings it came from stay (each package asks again).
+    const int port = portOf(url);
+    const QString host = url.host();
+    const QNetworkProxy ownProxy = proxy();
+    QNetworkProxyFactory* factory = proxyFactory();
+    const QNetworkProxy applicationProxy = QNetworkProxy::applicationProxy();
+    DirectAnswer& last = m_lastAnswer;
+    // A proxy factory may answer differently from one query to the next; only the
+    // application-wide proxy is stable enough to keep the answer (the client installs no
+    // application-wide factory and turns the system's configuration off).
+    const bool stable = ownProxy.type() != QNetworkProxy::DefaultProxy
+        || (!factory && !QNetworkProxyFactory::usesSystemConfiguration());
+    if (stable && last.port == port && last.scheme == scheme && last.host == host && last.proxy == ownProxy
+        && last.factory == factory && last.applicationProxy == applicationProxy) {
+        return last.direct;
+    }
+    QNetworkProxy chosen = ownProxy;
     if (chosen.type() == QNetworkProxy::DefaultProxy) {
-        const QList<QNetworkProxy> proxies = proxyFactory()
-            ? proxyFactory()->queryProxy(QNetworkProxyQuery(url))
-            : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+        const QList<QNetworkProxy> proxies = factory ? factory->queryProxy(QNetworkProxyQuery(url))
+                                                     : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
         chosen = proxies.value(0, QNetworkProxy(QNetworkProxy::NoProxy));
     }
-    return chosen.type() == QNetworkProxy::NoProxy;
+    const bool direct = chosen.type() == QNetworkProxy::NoProxy;
+    if (stable) {
+        last = DirectAnswer { scheme, host, port, ownProxy, factory, applicationProxy, direct };
+    }
+    return direct;
+}
+
+QNetworkReply* XIMSSHttpAccess::send(Operation operation, const QNetworkRequest& request, const QByteArray& body)
+{
+    if (!sendsDirectly(operation, request)) {
+        return operation == GetOperation ? get(request) : post(request, body);
+    }
+    auto* reply = new XIMSSHttpReply(operation, request, operation == PostOperation ? body : QByteArray(), this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { Q_EMIT finished(reply); });
+    dispatch(reply);
+    return reply;
 }
 
 QNetworkReply* XIMSSHttpAccess::createRequest(
@@ -91,6 +121,9 @@ void XIMSSHttpAccess::dispatch(XIMSSHttpReply* reply)
 
 void XIMSSHttpAccess::onConnectionIdle(XIMSSHttpConnection* connection)
 {
+    if (!connection->isIdle()) {
+        return;
+    }
     // Kept for the next request; at most a few idle connections per server are kept.
     int idleOfServer = 0;
     for (XIMSSHttpConnection* other : qAsConst(m_connections)) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkRequest>
 
 class XIMSSHttpConnection;
@@ -33,6 +34,12 @@ public:
     explicit XIMSSHttpAccess(QObject* parent = nullptr);
     ~XIMSSHttpAccess() override;
 
+    /// A GET (@p body ignored) or POST of @p request marked with DirectAttribute. When it may go
+    /// directly it is handed to a connection at once, without the generic stages of get() and
+    /// post() (a buffer for the body, connections made by signature); otherwise it goes through
+    /// them. Its end is reported by finished() either way.
+    QNetworkReply* send(Operation operation, const QNetworkRequest& request, const QByteArray& body);
+
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override;
 
@@ -43,4 +50,17 @@ private:
     void onConnectionClosed(XIMSSHttpConnection* connection);
 
     QList<XIMSSHttpConnection*> m_connections;
+
+    /// The last server asked whether a proxy applies, with the answer and what it depended on.
+    struct DirectAnswer
+    {
+        QString scheme;
+        QString host;
+        int port = -1;
+        QNetworkProxy proxy;
+        QNetworkProxyFactory* factory = nullptr;
+        QNetworkProxy applicationProxy;
+        bool direct = false;
+    };
+    mutable DirectAnswer m_lastAnswer;
 };

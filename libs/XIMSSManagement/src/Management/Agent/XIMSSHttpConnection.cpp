@@ -125,7 +125,11 @@ void XIMSSHttpConnection::writeRequest()
 
 void XIMSSHttpConnection::onReadyRead()
 {
-    m_buffer += m_socket->readAll();
+    // What has arrived, in one piece: readAll() of a socket grows its result in steps of 16 KiB.
+    const qint64 available = m_socket->bytesAvailable();
+    if (available > 0) {
+        m_buffer += m_socket->read(available);
+    }
     if (!m_reply) {
         // Nothing was asked: an idle connection does not answer. Drop it.
         if (!m_buffer.isEmpty()) {
@@ -296,7 +300,8 @@ void XIMSSHttpConnection::completeResponse()
     if (reply) {
         reply->finishWithResponse(status, reason, headers, body);
     }
-    if (keepAlive && !m_closed) {
+    // The reply's owner may have sent its next request on this connection already.
+    if (keepAlive && isIdle()) {
         Q_EMIT idle(this);
     }
 }

@@ -130,7 +130,7 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
     request.setRawHeader(QByteArrayLiteral("X-ReasonText"), QByteArrayLiteral("yes"));
     // Authentication is left to Qt's stack; the long poll and other plain GETs go the short way.
     request.setAttribute(XIMSSHttpAccess::DirectAttribute, method == AuthMethod::None);
-    return m_http->get(request);
+    return m_http->send(QNetworkAccessManager::GetOperation, request, QByteArray());
 }
 
 QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body, const QString& contentType)
@@ -155,7 +155,7 @@ QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body,
             KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
         }
     }
-    return m_http->post(request, data);
+    return m_http->send(QNetworkAccessManager::PostOperation, request, data);
 }
 
 QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
@@ -264,10 +264,15 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
         storeResponseSequence(leadingNumber(root.getAttribute("respSeq")));
     }
 
+    // Every element is read first and the messages are handed on back to back: their receivers
+    // pass them to another thread, which then takes them in one go instead of being woken
+    // for each.
     const int count = root.nChildNode();
+    QVector<QSharedPointer<InMessageBase>> messages;
+    messages.reserve(count);
     for (int i = 0; i < count; ++i) {
         const XMLNode element = root.getChildNode(i);
-        const QSharedPointer<InMessageBase> message(m_storage.createFrom(element));
+        QSharedPointer<InMessageBase> message(m_storage.createFrom(element));
         if (!message) {
             KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(element.getName()));
             continue;
@@ -279,6 +284,9 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
                       id == QLatin1String("none") ? QStringLiteral("async") : QStringLiteral("id = %1").arg(id));
             KLOG_INFO(m_logger, "Incoming message: {}", maskedForLog(latin1(text.text)));
         }
+        messages.append(std::move(message));
+    }
+    for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
         Q_EMIT messageReceived(message);
     }
 }

@@ -20,6 +20,7 @@
 
 class InMessageBase;
 class QNetworkAccessManager;
+class XIMSSHttpAccess;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -80,7 +81,7 @@ private:
     QRecursiveMutex m_mutex;
     QSharedPointer<XIMSSConnectionInfo> m_info;
     QSqlDatabase m_database;
-    QNetworkAccessManager* m_http = nullptr;
+    XIMSSHttpAccess* m_http = nullptr;
     /// Log masks: binary payloads in logged XML are cut to "...".
     QVector<QPair<QRegularExpression, QString>> m_masks;
     InMessageStorage m_storage;

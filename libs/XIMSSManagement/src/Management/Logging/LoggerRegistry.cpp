@@ -1,13 +1,13 @@
 #include "Logging/LoggerRegistry.h"
 
+#include "Logging/LogSinks.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 
 #include <cstdio>
 #include <mutex>
 
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
 namespace Kestrune {
@@ -21,25 +21,6 @@ constexpr const char* BannerFormat = "******************************************
                                      "*                                                          *\n"
                                      "************************************************************\n";
 
-/// The echo of every logger on standard output. Unlike spdlog's own console sink it does not
-/// flush after every record (one system call per line, on every request's path): standard
-/// output keeps its usual buffering (by line on a terminal), and warnings, critical records
-/// and the registry's flush push it out at once.
-class StdoutEchoSink final : public spdlog::sinks::base_sink<std::mutex>
-{
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override
-    {
-        spdlog::memory_buf_t formatted;
-        formatter_->format(message, formatted);
-        std::fwrite(formatted.data(), 1, formatted.size(), stdout);
-        if (message.level >= spdlog::level::warn) {
-            std::fflush(stdout);
-        }
-    }
-    void flush_() override { std::fflush(stdout); }
-};
-
 spdlog::level::level_enum spdLevel(LoggerLevel level)
 {
     return static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level));
@@ -51,9 +32,9 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
         return existing;
     }
 
-    auto console = std::make_shared<StdoutEchoSink>();
-    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-        LoggerSettings::logPathWithName(settings.path(), name), settings.fileSize(), settings.maxFiles(), false);
+    auto console = std::make_shared<ConsoleEchoSink>();
+    auto file = std::make_shared<RotatingLogFileSink>(
+        LoggerSettings::logPathWithName(settings.path(), name), settings.fileSize(), settings.maxFiles());
 
     const auto level = spdLevel(settings.level());
     console->set_level(level);
@@ -83,6 +64,7 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
                                      spdlog::string_view_t(banner.data(), banner.size() - 1)); // pattern adds the last EOL
     file->log(message);
 
+    // Each record is formatted once: the file line is the console line behind a time stamp.
     console->set_pattern(settings.stdOutMessagePattern());
     file->set_pattern(settings.fileMessagePattern());
     return logger;

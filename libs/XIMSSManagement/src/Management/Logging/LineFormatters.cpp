@@ -1,0 +1,155 @@
+#include "Logging/LineFormatters.h"
+
+#include "Logging/LoggerSettings.h"
+
+#include <spdlog/details/fmt_helper.h>
+#include <spdlog/details/os.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Kestrune {
+
+namespace {
+
+/// The console line of the record the calling thread logged last. The logger hands one
+/// record to its sinks one after the other on the thread that logs it, console first.
+struct LastConsoleLine
+{
+    const spdlog::details::log_msg* message = nullptr;
+    spdlog::log_clock::time_point time;
+    const char* payload = nullptr;
+    spdlog::memory_buf_t line;
+};
+
+thread_local LastConsoleLine t_lastConsoleLine;
+
+bool isSameRecord(const LastConsoleLine& last, const spdlog::details::log_msg& message)
+{
+    return last.message == &message && last.time == message.time && last.payload == message.payload.data();
+}
+
+void append(spdlog::memory_buf_t& dest, spdlog::string_view_t text)
+{
+    dest.append(text.data(), text.data() + text.size());
+}
+
+const char* baseName(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+} // namespace
+
+const std::string FileLineFormatter::TimePrefixPattern = "[%d.%m.%Y %T] ";
+
+ConsoleLineFormatter::ConsoleLineFormatter(std::string pattern)
+    : m_pattern(std::move(pattern))
+    , m_byHand(isLockFree(m_pattern))
+{
+    if (!m_byHand) {
+        m_formatter = std::make_unique<spdlog::pattern_formatter>(m_pattern);
+    }
+}
+
+bool ConsoleLineFormatter::isLockFree(const std::string& pattern)
+{
+    return pattern == LoggerSettings::DefaultStdOutMessagePattern;
+}
+
+void ConsoleLineFormatter::formatDefault(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+{
+    // "[%-8l] %v (%s:%#, %!)" and the line end, as spdlog's pattern formatter writes it.
+    static constexpr std::size_t LevelWidth = 8;
+    const spdlog::string_view_t level = spdlog::level::to_string_view(message.level);
+    dest.push_back('[');
+    append(dest, level);
+    for (std::size_t i = level.size(); i < LevelWidth; ++i) {
+        dest.push_back(' ');
+    }
+    append(dest, "] ");
+    append(dest, message.payload);
+    append(dest, " (");
+    const bool hasSource = !message.source.empty();
+    if (hasSource) {
+        append(dest, baseName(message.source.filename));
+    }
+    dest.push_back(':');
+    if (hasSource) {
+        spdlog::details::fmt_helper::append_int(message.source.line, dest);
+    }
+    append(dest, ", ");
+    if (hasSource) {
+        append(dest, message.source.funcname);
+    }
+    dest.push_back(')');
+    append(dest, spdlog::details::os::default_eol);
+}
+
+spdlog::string_view_t ConsoleLineFormatter::formatAndKeep(const spdlog::details::log_msg& message)
+{
+    LastConsoleLine& last = t_lastConsoleLine;
+    last.message = nullptr;
+    last.line.clear();
+    formatDefault(message, last.line);
+    last.message = &message;
+    last.time = message.time;
+    last.payload = message.payload.data();
+    return spdlog::string_view_t(last.line.data(), last.line.size());
+}
+
+void ConsoleLineFormatter::format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+{
+    if (!m_byHand) {
+        m_formatter->format(message, dest);
+        return;
+    }
+    append(dest, formatAndKeep(message));
+}
+
+std::unique_ptr<spdlog::formatter> ConsoleLineFormatter::clone() const
+{
+    return std::make_unique<ConsoleLineFormatter>(m_pattern);
+}
+
+FileLineFormatter::FileLineFormatter(std::string filePattern)
+    : m_filePattern(std::move(filePattern))
+    , m_formatter(m_filePattern)
+{
+    m_sharesConsoleLine = m_filePattern.compare(0, TimePrefixPattern.size(), TimePrefixPattern) == 0
+        && ConsoleLineFormatter::isLockFree(
+            m_filePattern.substr(std::min(TimePrefixPattern.size(), m_filePattern.size())));
+}
+
+void FileLineFormatter::format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+{
+    const LastConsoleLine& last = t_lastConsoleLine;
+    if (!m_sharesConsoleLine || !isSameRecord(last, message)) {
+        m_formatter.format(message, dest);
+        return;
+    }
+    appendTimePrefix(message, dest);
+    dest.append(last.line.data(), last.line.data() + last.line.size());
+}
+
+void FileLineFormatter::appendTimePrefix(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
+{
+    const std::time_t second = spdlog::log_clock::to_time_t(message.time);
+    if (second != m_prefixSecond) {
+        const std::tm local = spdlog::details::os::localtime(second);
+        const int written = std::snprintf(m_prefix, sizeof m_prefix, "[%02d.%02d.%d %02d:%02d:%02d] ", local.tm_mday,
+            local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+        m_prefixSize = written > 0 ? std::min<std::size_t>(std::size_t(written), sizeof m_prefix - 1) : 0;
+        m_prefixSecond = second;
+    }
+    dest.append(m_prefix, m_prefix + m_prefixSize);
+}
+
+std::unique_ptr<spdlog::formatter> FileLineFormatter::clone() const
+{
+    return std::make_unique<FileLineFormatter>(m_filePattern);
+}
+
+} // namespace Kestrune

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <spdlog/formatter.h>
+#include <spdlog/pattern_formatter.h>
+
+#include <cstddef>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace Kestrune {
+
+/// The formatter of a logger's console lines. The console pattern of the settings,
+/// "[%-8l] %v (%s:%#, %!)", is formatted by hand, without state and so without a lock, and the
+/// line is kept for the file sink, which the logger calls next with the same record on the
+/// same thread; any other pattern goes to spdlog's pattern formatter.
+class ConsoleLineFormatter final : public spdlog::formatter
+{
+public:
+    explicit ConsoleLineFormatter(std::string pattern);
+
+    /// Whether format() runs without state for @p pattern, and so needs no lock.
+    static bool isLockFree(const std::string& pattern);
+    /// The line of @p message in the settings' console pattern; thread-safe.
+    static void formatDefault(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest);
+    /// The same, kept for the file line of the same record; the text stays valid until the
+    /// calling thread formats its next console line.
+    static spdlog::string_view_t formatAndKeep(const spdlog::details::log_msg& message);
+
+    void format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest) override;
+    std::unique_ptr<spdlog::formatter> clone() const override;
+
+private:
+    std::string m_pattern;
+    bool m_byHand;
+    std::unique_ptr<spdlog::pattern_formatter> m_formatter;
+};
+
+/// The formatter of a logger's file lines. When the file pattern is the time stamp prefix
+/// "[%d.%m.%Y %T] " followed by the console pattern, a file line is that prefix (formatted once
+/// per second) and the line the console sink has just made for the same record; otherwise, or
+/// when the console sink did not format the record, it formats the record itself. The bytes
+/// are those of spdlog's pattern formatter either way. Not thread-safe: the sink's lock guards it.
+class FileLineFormatter final : public spdlog::formatter
+{
+public:
+    explicit FileLineFormatter(std::string filePattern);
+
+    void format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest) override;
+    std::unique_ptr<spdlog::formatter> clone() const override;
+
+    /// The time stamp prefix that the file lines share with the console lines.
+    static const std::string TimePrefixPattern;
+
+private:
+    void appendTimePrefix(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest);
+
+    std::string m_filePattern;
+    /// Set when the file pattern is the time prefix followed by the console pattern formatted by hand.
+    bool m_sharesConsoleLine = false;
+    spdlog::pattern_formatter m_formatter;
+    std::time_t m_prefixSecond = -1;
+    char m_prefix[32] = {};
+    std::size_t m_prefixSize = 0;
+};
+
+} // namespace Kestrune
