@@ -136,6 +136,10 @@ void RotatingLogFileSink::sink_it_(const spdlog::details::log_msg& message)
         spdlog::throw_spdlog_ex("Failed writing to file " + m_fileName, errno);
     }
     m_size = newSize;
+    // A warning or worse reaches the file at once, as on the console.
+    if (message.level >= spdlog::level::warn) {
+        std::fflush(m_file);
+    }
 }
 
 void RotatingLogFileSink::flush_()

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -120,6 +121,9 @@ void LoggerRegistry::setPath(const QString& path)
     auto logger = createLogger(name, settings);
     spdlog::set_default_logger(logger);
     spdlog::flush_on(spdlog::level::critical);
+    // The file sinks write in large blocks; records of a quiet program reach the file
+    // within a few seconds all the same.
+    spdlog::flush_every(std::chrono::seconds(3));
 }
 
 Logger LoggerRegistry::namedOrDefault(const QString& name) const
