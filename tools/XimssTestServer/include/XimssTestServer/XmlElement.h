@@ -65,3 +65,7 @@ private:
 };
 
 } // namespace XimssTest
+
+// Its members are Qt's implicitly shared values, so a vector of elements may move them as bytes
+// when it grows (a reply holds one element per reported message).
+Q_DECLARE_TYPEINFO(XimssTest::XmlElement, Q_MOVABLE_TYPE);
