@@ -9,10 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QXmlStreamWriter>
 #include <QtTest>
 #include <memory>
 
 using namespace XimssTest;
+
+Q_DECLARE_METATYPE(XimssTest::XmlElement)
 
 namespace {
 
@@ -38,6 +41,16 @@ QStringList describe(const XmlElement& root)
 QByteArray package(const QByteArray& requests)
 {
     return "<XIMSS>" + requests + "</XIMSS>";
+}
+
+/// What QXmlStreamWriter makes of the element, to hold toXml() against.
+QByteArray streamWriterXml(const XmlElement& element)
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writer.setAutoFormatting(false);
+    element.write(writer);
+    return out;
 }
 
 QJsonObject jsonOf(const HttpResult& result)
@@ -67,6 +80,53 @@ private:
     }
 
 private Q_SLOTS:
+    void xmlIsWrittenAsTheStreamWriterWritesIt_data()
+    {
+        QTest::addColumn<XmlElement>("element");
+        const QString pair = QString::fromUcs4(U"\U0001F600");
+        const auto withText = [](const QString& text) {
+            return XmlElement(QStringLiteral("a")).setAttribute(QStringLiteral("v"), text).setText(text);
+        };
+        QTest::newRow("empty element") << XmlElement(QStringLiteral("bye"));
+        QTest::newRow("markup, quotes and white space")
+            << withText(QStringLiteral("<a href=\"x\">&amp; 'q'</a>\t\r\n end "));
+        QTest::newRow("text of left-out characters only") << withText(QStringLiteral("\x01\x1f\uFFFE"));
+        QTest::newRow("non-ASCII and a pair") << withText(QStringLiteral("Grüße, Привет, 漢字 ") + pair);
+        QTest::newRow("lone surrogates") << withText(
+            QStringLiteral("x") + pair.at(0) + QStringLiteral("y") + pair.at(1));
+        QTest::newRow("nested with prefixed names")
+            << XmlElement(QStringLiteral("XIMSS"))
+                   .setAttribute(QStringLiteral("respSeq"), QStringLiteral("3"))
+                   .addChild(XmlElement(QStringLiteral("folderReport"))
+                                 .setAttribute(QStringLiteral("xmlns:x"), QStringLiteral("urn:x"))
+                                 .addChild(XmlElement(QStringLiteral("x:Subject")).setText(QStringLiteral("Hi")))
+                                 .addChild(XmlElement(QStringLiteral("FLAGS"))))
+                   .addChild(XmlElement(QStringLiteral("response")).setId(QStringLiteral("1")));
+    }
+
+    void xmlIsWrittenAsTheStreamWriterWritesIt()
+    {
+        QFETCH(XmlElement, element);
+        QCOMPARE(element.toXml(), streamWriterXml(element));
+    }
+
+    void everyCharacterIsWrittenAsTheStreamWriterWritesIt()
+    {
+        // Each UTF-16 code unit alone, in text and in an attribute.
+        for (int code = 0; code <= 0xFFFF; ++code) {
+            const QString text { QChar(ushort(code)) };
+            const XmlElement element
+                = XmlElement(QStringLiteral("a")).setAttribute(QStringLiteral("v"), text).setText(text);
+            const QByteArray written = element.toXml();
+            if (written != streamWriterXml(element)) {
+                QFAIL(qPrintable(QStringLiteral("U+%1: %2 instead of %3")
+                                     .arg(code, 4, 16, QLatin1Char('0'))
+                                     .arg(QString::fromLatin1(written.toPercentEncoding()),
+                                         QString::fromLatin1(streamWriterXml(element).toPercentEncoding()))));
+            }
+        }
+    }
+
     void loginOpensSession_data()
     {
         QTest::addColumn<QString>("login");

@@ -155,6 +155,7 @@ void folderBrowse(RequestContext& context)
         }
         if (byIndex) {
             const int last = std::min(*till, view.order.size() - 1);
+            reports.reserve(reports.size() + std::max(0, last - *from + 1));
             for (int index = *from; index <= last; ++index) {
                 report(view.order.at(index));
             }

@@ -420,7 +420,29 @@ MailAddress addressOf(const XmlElement& element)
 
 QString ximssDate(const QDateTime& dateTime)
 {
-    return dateTime.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
+    const QDateTime utc = dateTime.toUTC();
+    const QDate date = utc.date();
+    if (!utc.isValid() || date.year() < 1 || date.year() > 9999) {
+        return utc.toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
+    }
+    // Every report carries one; the locale-aware formatter costs more than the rest of it.
+    const QTime time = utc.time();
+    char text[17];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10) {
+            text[i] = char('0' + value % 10);
+        }
+    };
+    put(0, date.year(), 4);
+    put(4, date.month(), 2);
+    put(6, date.day(), 2);
+    text[8] = 'T';
+    put(9, time.hour(), 2);
+    put(11, time.minute(), 2);
+    put(13, time.second(), 2);
+    text[15] = 'Z';
+    text[16] = 0;
+    return QString::fromLatin1(text, 16);
 }
 
 QDateTime parseXimssDate(const QString& text)

@@ -314,6 +314,9 @@ QString decodeHeaderValue(const QByteArray& value)
 {
     static const QRegularExpression word(QStringLiteral("=\\?([^?\\s]+)\\?([bBqQ])\\?([^?\\s]*)\\?="));
     const QString text = QString::fromUtf8(value);
+    if (!value.contains("=?")) {
+        return text; // no encoded word; most header values are plain
+    }
     QString out;
     int pos = 0;
     bool lastWasEncoded = false;

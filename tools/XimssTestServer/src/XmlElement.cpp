@@ -44,6 +44,123 @@ XmlElement readElement(QXmlStreamReader& reader)
     return element;
 }
 
+// The direct writer below gives the very bytes that QXmlStreamWriter gives, which a large
+// reply reaches several times faster. QXmlStreamWriter's output for a lone surrogate is
+// malformed in a way not worth copying, so such elements still go through it.
+
+bool hasLoneSurrogate(const QString& text)
+{
+    const QChar* chars = text.constData();
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        if (chars[i].isHighSurrogate() && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (chars[i].isSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasLoneSurrogate(const XmlElement& element)
+{
+    if (hasLoneSurrogate(element.name()) || hasLoneSurrogate(element.text())) {
+        return true;
+    }
+    for (const XmlElement::Attribute& attribute : element.attributes()) {
+        if (hasLoneSurrogate(attribute.first) || hasLoneSurrogate(attribute.second)) {
+            return true;
+        }
+    }
+    for (const XmlElement& child : element.children()) {
+        if (hasLoneSurrogate(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Appends @p text as UTF-8, escaped as QXmlStreamWriter escapes character data (or an
+/// attribute value): the markup characters as entities, tab, line feed and carriage return
+/// as character references in attributes, other control characters and U+FFFE/U+FFFF left out.
+void appendEscaped(QByteArray& out, const QString& text, bool attribute)
+{
+    const ushort* chars = text.utf16();
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const ushort c = chars[i];
+        if (c < 0x80) {
+            switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\t':
+                out += attribute ? "&#9;" : "\t";
+                break;
+            case '\n':
+                out += attribute ? "&#10;" : "\n";
+                break;
+            case '\r':
+                out += attribute ? "&#13;" : "\r";
+                break;
+            default:
+                if (c >= 0x20) {
+                    out += char(c);
+                }
+                break;
+            }
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+            const uint code = QChar::surrogateToUcs4(c, chars[++i]);
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else if (c != 0xFFFE && c != 0xFFFF) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+void appendXml(QByteArray& out, const XmlElement& element)
+{
+    const QByteArray name = element.name().toUtf8();
+    out += '<';
+    out += name;
+    for (const XmlElement::Attribute& attribute : element.attributes()) {
+        out += ' ';
+        out += attribute.first.toUtf8();
+        out += "=\"";
+        appendEscaped(out, attribute.second, true);
+        out += '"';
+    }
+    if (element.text().isEmpty() && element.children().isEmpty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    appendEscaped(out, element.text(), false);
+    for (const XmlElement& child : element.children()) {
+        appendXml(out, child);
+    }
+    out += "</";
+    out += name;
+    out += '>';
+}
+
 } // namespace
 
 XmlElement::XmlElement(const QString& name)
@@ -166,6 +283,11 @@ const XmlElement* XmlElement::firstChild(const QString& name) const&
 QByteArray XmlElement::toXml() const
 {
     QByteArray out;
+    if (!hasLoneSurrogate(*this)) {
+        out.reserve(4096);
+        appendXml(out, *this);
+        return out;
+    }
     QXmlStreamWriter writer(&out);
     writer.setAutoFormatting(false);
     write(writer);

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void serverZoneNames_data();
     void serverZoneNames();
     void applicationZoneIsReadOnEveryCall();
+    void withoutASettingTheSystemZoneIsFollowed();
     void localAndQmlConversions();
     void nextHour_data();
     void nextHour();
@@ -97,6 +98,21 @@ void TestDateUtils::fromXimss_data()
                                                      << QTime(12, 0);
     QTest::newRow("summer time of the given zone") << QStringLiteral("20240701T120000") << QByteArray("Europe/Berlin")
                                                    << QByteArray("UTC") << utc(2024, 7, 1, 10, 0) << QTime(10, 0);
+    // The application zone's offset changes at the moment itself, also when the zone is kept.
+    QTest::newRow("last second of winter time")
+        << QStringLiteral("20240331T005959Z") << QByteArray() << QByteArray("Europe/Berlin")
+        << utc(2024, 3, 31, 0, 59, 59) << QTime(1, 59, 59);
+    QTest::newRow("first second of summer time")
+        << QStringLiteral("20240331T010000Z") << QByteArray() << QByteArray("Europe/Berlin") << utc(2024, 3, 31, 1, 0)
+        << QTime(3, 0);
+    QTest::newRow("last second of summer time")
+        << QStringLiteral("20241027T005959Z") << QByteArray() << QByteArray("Europe/Berlin")
+        << utc(2024, 10, 27, 0, 59, 59) << QTime(2, 59, 59);
+    QTest::newRow("back in winter time") << QStringLiteral("20241027T010000Z") << QByteArray()
+                                         << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 1, 0) << QTime(2, 0);
+    QTest::newRow("wall clock at the change forward, other zone")
+        << QStringLiteral("20240310T030000") << QByteArray("America/New_York") << QByteArray("Europe/Berlin")
+        << utc(2024, 3, 10, 7, 0) << QTime(8, 0);
     QTest::newRow("17 characters") << QStringLiteral("20240131T120000ZZ") << QByteArray() << QByteArray("UTC")
                                    << QDateTime() << QTime();
     QTest::newRow("empty") << QString() << QByteArray() << QByteArray("UTC") << QDateTime() << QTime();
@@ -255,6 +271,36 @@ void TestDateUtils::applicationZoneIsReadOnEveryCall()
     QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000")).toUTC(), utc(2024, 1, 31, 9, 0));
     QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000"), QByteArray("Russia/Kolyma")).toUTC(),
              utc(2024, 1, 31, 1, 0));
+}
+
+void TestDateUtils::withoutASettingTheSystemZoneIsFollowed()
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&]() {
+        if (hadTz) {
+            qputenv("TZ", savedTz);
+        } else {
+            qunsetenv("TZ");
+        }
+    });
+    ApplicationSettings::instance()->remove(QStringLiteral("TimeZone"));
+    const QString midnight = QStringLiteral("20240131T000000Z");
+
+    // The system zone may be kept for a while, but a change shows soon.
+    qputenv("TZ", "Asia/Tokyo");
+    QTRY_COMPARE(ConvertFromXIMSSDate(midnight).timeZone().id(), QByteArray("Asia/Tokyo"));
+    QCOMPARE(ConvertFromXIMSSDate(midnight).time(), QTime(9, 0));
+    QCOMPARE(ConvertToLocalTimeZone(utc(2024, 7, 1, 0, 0)).time(), QTime(9, 0));
+    qputenv("TZ", "America/New_York");
+    QTRY_COMPARE(ConvertFromXIMSSDate(midnight).timeZone().id(), QByteArray("America/New_York"));
+    QCOMPARE(ConvertFromXIMSSDate(midnight).time(), QTime(19, 0));
+    QCOMPARE(ConvertToLocalTimeZone(utc(2024, 7, 1, 0, 0)).time(), QTime(20, 0)); // summer time
+    QCOMPARE(ConvertFromQmlDate(utc(2024, 7, 1, 12, 0)).toUTC(), utc(2024, 7, 1, 16, 0));
+
+    // A setting still wins at once.
+    setApplicationZone("Europe/Moscow");
+    QCOMPARE(ConvertFromXIMSSDate(midnight).time(), QTime(3, 0));
 }
 
 void TestDateUtils::localAndQmlConversions()

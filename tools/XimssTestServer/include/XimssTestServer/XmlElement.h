@@ -11,9 +11,9 @@ namespace XimssTest {
 
 /// One XML element with its attributes in document order, its text and its
 /// child elements: the server's own model of XIMSS requests and replies.
-/// It is read with QXmlStreamReader and written with QXmlStreamWriter and
-/// shares nothing with the client's XML code, so that a fault in the client's
-/// encoding cannot hide behind the same fault here.
+/// It is read with QXmlStreamReader and written as QXmlStreamWriter writes it
+/// (toXml() writes the same bytes directly), and shares nothing with the client's XML code, so that a fault in the
+/// client's encoding cannot hide behind the same fault here.
 ///
 /// Mixed content is simplified: all text directly inside the element is kept
 /// as one string, and white space between child elements is dropped.
@@ -52,7 +52,8 @@ public:
     const XmlElement* firstChild(const QString& name) const&;
     const XmlElement* firstChild(const QString& name) const&& = delete;
 
-    /// The element as UTF-8 XML without declaration and without formatting.
+    /// The element as UTF-8 XML without declaration and without formatting: the bytes that
+    /// write() gives through a QXmlStreamWriter without auto-formatting.
     QByteArray toXml() const;
     void write(QXmlStreamWriter& writer) const;
 
@@ -64,3 +65,7 @@ private:
 };
 
 } // namespace XimssTest
+
+// Its members are Qt's implicitly shared values, so a vector of elements may move them as bytes
+// when it grows (a reply holds one element per reported message).
+Q_DECLARE_TYPEINFO(XimssTest::XmlElement, Q_MOVABLE_TYPE);

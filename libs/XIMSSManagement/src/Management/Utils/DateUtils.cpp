@@ -3,6 +3,7 @@
 #include "Settings/ApplicationSettings.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
@@ -38,13 +39,64 @@ bool isKnownZoneId(const QByteArray& id)
     return known.contains(id);
 }
 
+/// Zones made from identifiers and server names, kept: making one reads the zone
+/// database, and a sync converts a date per message. A zone's rules do not change while
+/// the process runs, so a kept zone is the one a new lookup would give. Names come from
+/// servers, so the table is emptied when it grows past a few dozen.
+template <typename Make>
+QTimeZone keptZone(QHash<QByteArray, QTimeZone>& kept, const QByteArray& key, Make make)
+{
+    constexpr int MaxKeptZones = 64;
+    QMutexLocker locker(&zoneCreationMutex());
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd()) {
+        return found.value();
+    }
+    const QTimeZone zone = make();
+    if (kept.size() >= MaxKeptZones) {
+        kept.clear();
+    }
+    kept.insert(key, zone);
+    return zone;
+}
+
 QTimeZone zoneFromId(const QByteArray& id)
 {
+    static QHash<QByteArray, QTimeZone> kept;
+    return keptZone(kept, id, [&id]() { return isKnownZoneId(id) ? QTimeZone(id) : QTimeZone(); });
+}
+
+/// The system zone and its identifier. Asking the system (QTimeZone::systemTimeZoneId())
+/// looks at the zone file on every call, so the answer is kept and asked again at most
+/// once a second: a change of the system zone shows within a second.
+struct SystemZone
+{
+    QByteArray id;
+    QTimeZone zone;
+};
+
+SystemZone systemZone()
+{
+    constexpr qint64 RecheckMs = 1000;
+    static SystemZone kept;
+    static QElapsedTimer sinceCheck;
     QMutexLocker locker(&zoneCreationMutex());
-    if (!isKnownZoneId(id)) {
-        return QTimeZone();
+    if (!sinceCheck.isValid() || sinceCheck.elapsed() >= RecheckMs) {
+        const QByteArray id = QTimeZone::systemTimeZoneId();
+        if (id != kept.id || !sinceCheck.isValid()) {
+            kept = SystemZone { id, QTimeZone::systemTimeZone() };
+        }
+        sinceCheck.start();
     }
-    return QTimeZone(id);
+    return kept;
+}
+
+/// The identifier of the application zone: the setting "TimeZone", else the system
+/// zone's (what ApplicationSettings::getTimeZone() gives, with the system's answer kept).
+QByteArray applicationZoneId()
+{
+    const QVariant chosen = ApplicationSettings::instance()->value(QStringLiteral("TimeZone"));
+    return chosen.isValid() ? chosen.toByteArray() : systemZone().id;
 }
 
 constexpr int FirstYear = 1;
@@ -85,11 +137,7 @@ QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone&
 QTimeZone applicationZone(const QByteArray& id)
 {
     const QTimeZone zone = zoneFromId(id);
-    if (zone.isValid()) {
-        return zone;
-    }
-    QMutexLocker locker(&zoneCreationMutex());
-    return QTimeZone::systemTimeZone();
+    return zone.isValid() ? zone : systemZone().zone;
 }
 
 bool allDigits(const QString& text, int from, int count)
@@ -126,6 +174,29 @@ const QHash<QByteArray, QByteArray>& ruTimeZones()
     return table;
 }
 
+/// The zone of a server zone name; see ConvertFromRuTimeZone().
+QTimeZone zoneOfServerName(const QByteArray& name)
+{
+    const QString text = QString::fromUtf8(name.constData());
+    // QRegularExpression may be matched from several threads at once; QRegExp
+    // may not (its matcher keeps shared state).
+    static const QRegularExpression pattern(QStringLiteral("\\(?([-,\\+]\\d{2})\\s?(\\d{2})\\)?(.*)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (match.hasMatch()) {
+        const QString sign = match.captured(1).left(1);
+        const QString id = QStringLiteral("UTC%1:%2").arg(match.captured(1), match.captured(2));
+        QTimeZone zone = zoneFromId(id.toLatin1());
+        if (!zone.isValid() && (sign == QLatin1String("+") || sign == QLatin1String("-"))) {
+            // Offsets that are no standard zone identifier still name a fixed offset.
+            const int seconds = match.captured(1).mid(1).toInt() * 3600 + match.captured(2).toInt() * 60;
+            zone = QTimeZone(sign == QLatin1String("-") ? -seconds : seconds);
+        }
+        return zone;
+    }
+    const QByteArray mapped = ruTimeZones().value(text.toUtf8());
+    return zoneFromId(mapped.isEmpty() ? text.toUtf8() : mapped);
+}
+
 QString upperFirst(QString text)
 {
     if (!text.isEmpty()) {
@@ -145,7 +216,7 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
     if (value.size() == 8) {
         value += QLatin1String("T000000Z");
     }
-    const QByteArray appZoneId = ApplicationSettings::instance()->getTimeZone();
+    const QByteArray appZoneId = applicationZoneId();
 
     QDate date;
     QTime time;
@@ -172,12 +243,13 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
 QDateTime ConvertFromXIMSSDate(const QString& text, const QByteArray& serverZoneName)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return ConvertFromXIMSSDate(text, ConvertFromRuTimeZone(serverZoneName));
+    // Only the wall-clock form reads the zone; the other forms (every INTERNALDATE) skip the lookup.
+    return ConvertFromXIMSSDate(text, text.size() == 15 ? ConvertFromRuTimeZone(serverZoneName) : QTimeZone());
 }
 
 QDateTime ConvertFromXIMSSDate(const QString& text)
 {
-    return ConvertFromXIMSSDate(text, ConvertFromRuTimeZone(ApplicationSettings::instance()->getTimeZone()));
+    return ConvertFromXIMSSDate(text, applicationZoneId());
 }
 
 QString ConvertToXIMSSDate(const QDateTime& dt)
@@ -193,35 +265,19 @@ QString ConvertToXIMSSDate(const QDateTime& dt)
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return dt.toTimeZone(applicationZone(ApplicationSettings::instance()->getTimeZone()));
+    return dt.toTimeZone(applicationZone(applicationZoneId()));
 }
 
 QDateTime ConvertFromQmlDate(const QDateTime& dt)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return wallClockMoment(dt.date(), dt.time(), applicationZone(ApplicationSettings::instance()->getTimeZone()));
+    return wallClockMoment(dt.date(), dt.time(), applicationZone(applicationZoneId()));
 }
 
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)
 {
-    const QString text = QString::fromUtf8(name.constData());
-    // QRegularExpression may be matched from several threads at once; QRegExp
-    // may not (its matcher keeps shared state).
-    static const QRegularExpression pattern(QStringLiteral("\\(?([-,\\+]\\d{2})\\s?(\\d{2})\\)?(.*)"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (match.hasMatch()) {
-        const QString sign = match.captured(1).left(1);
-        const QString id = QStringLiteral("UTC%1:%2").arg(match.captured(1), match.captured(2));
-        QTimeZone zone = zoneFromId(id.toLatin1());
-        if (!zone.isValid() && (sign == QLatin1String("+") || sign == QLatin1String("-"))) {
-            // Offsets that are no standard zone identifier still name a fixed offset.
-            const int seconds = match.captured(1).mid(1).toInt() * 3600 + match.captured(2).toInt() * 60;
-            zone = QTimeZone(sign == QLatin1String("-") ? -seconds : seconds);
-        }
-        return zone;
-    }
-    const QByteArray mapped = ruTimeZones().value(text.toUtf8());
-    return zoneFromId(mapped.isEmpty() ? text.toUtf8() : mapped);
+    static QHash<QByteArray, QTimeZone> kept;
+    return keptZone(kept, name, [&name]() { return zoneOfServerName(name); });
 }
 
 QDateTime nextHour(QDateTime dt)

@@ -6,8 +6,10 @@
 // 15-character "yyyyMMddTHHmmss" is a wall-clock time in a zone the caller
 // gives, and the 8-character "yyyyMMdd" is read as 00:00:00 UTC of that day.
 // Results are expressed in the application zone: the IANA identifier of the
-// settings key "TimeZone", or the system zone when it is not set; it is read on
-// every call. The functions keep no state; any thread may call them.
+// settings key "TimeZone", or the system zone when it is not set; the setting is
+// read on every call, the system zone at most once a second. The functions keep
+// only the zones they have made (a zone's rules do not change); any thread may
+// call them.
 
 #include <QByteArray>
 #include <QDate>
