@@ -261,7 +261,9 @@ private Q_SLOTS:
 
         manager.sendSecret(QStringLiteral("123456"));
         QVERIFY(bob->authorized.wait(10000));
-        QCOMPARE(relay.events.last(), QStringLiteral("authorized"));
+        // The agent and the manager each learn of the answer in a callback of their own,
+        // in no fixed order.
+        QTRY_COMPARE_WITH_TIMEOUT(relay.events.last(), QStringLiteral("authorized"), 10000);
         QCOMPARE(bob->agent.state(), XIMSSAgent::Authorized);
     }
 
