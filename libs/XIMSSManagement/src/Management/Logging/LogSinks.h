@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/sink.h>
 
 #include <atomic>
@@ -36,7 +36,8 @@ private:
 /// formatted without a lock (the line is kept for the logger's file sink) and written with one
 /// locked write of the stream, which all loggers share. Unlike spdlog's own console sink it does
 /// not flush after every record: standard output keeps its usual buffering (by line on a
-/// terminal), and warnings, critical records and the registry's flush push it out at once.
+/// terminal), and the logger's flush level (warnings and worse) and the registry's flush push
+/// it out at once.
 class ConsoleEchoSink final : public spdlog::sinks::sink
 {
 public:
@@ -55,33 +56,8 @@ private:
 };
 
 /// A log file that is moved aside to "<name>.1.log" (older ones shifted up to the given count)
-/// when a record would take it past its size limit, as spdlog's rotating file sink does; the
-/// file is written in blocks of 64 KiB under the sink's own lock only.
-class RotatingLogFileSink final : public spdlog::sinks::base_sink<AdaptiveMutex>
-{
-public:
-    RotatingLogFileSink(std::string fileName, std::size_t maxSize, std::size_t maxFiles);
-    ~RotatingLogFileSink() override;
-
-    static constexpr std::size_t BufferSize = 64 * 1024;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override;
-    void flush_() override;
-    void set_pattern_(const std::string& pattern) override;
-
-private:
-    void open(bool truncate);
-    void close();
-    void rotate();
-    std::string fileName(std::size_t index) const;
-    std::size_t realSize() const;
-
-    const std::string m_fileName;
-    const std::size_t m_maxSize;
-    const std::size_t m_maxFiles;
-    std::FILE* m_file = nullptr;
-    std::size_t m_size = 0;
-};
+/// when a record would take it past its size limit, under the sink's own lock only. Give it a
+/// FileLineFormatter so that its lines share the console sink's formatting.
+using RotatingLogFileSink = spdlog::sinks::rotating_file_sink<AdaptiveMutex>;
 
 } // namespace Kestrune

@@ -1,5 +1,6 @@
 #include "Logging/LoggerRegistry.h"
 
+#include "Logging/LineFormatters.h"
 #include "Logging/LogSinks.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
 
     auto logger = std::make_shared<spdlog::logger>(name, spdlog::sinks_init_list{console, file});
     logger->set_level(level);
+    // A warning or worse reaches the console and the file at once.
+    logger->flush_on(spdlog::level::warn);
     try {
         spdlog::register_logger(logger);
     } catch (const spdlog::spdlog_ex&) {
@@ -67,7 +70,7 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
 
     // Each record is formatted once: the file line is the console line behind a time stamp.
     console->set_pattern(settings.stdOutMessagePattern());
-    file->set_pattern(settings.fileMessagePattern());
+    file->set_formatter(std::make_unique<FileLineFormatter>(settings.fileMessagePattern()));
     return logger;
 }
 
@@ -120,9 +123,8 @@ void LoggerRegistry::setPath(const QString& path)
     }
     auto logger = createLogger(name, settings);
     spdlog::set_default_logger(logger);
-    spdlog::flush_on(spdlog::level::critical);
-    // The file sinks write in large blocks; records of a quiet program reach the file
-    // within a few seconds all the same.
+    // The outputs keep their buffers; records of a quiet program reach the file within a few
+    // seconds all the same.
     spdlog::flush_every(std::chrono::seconds(3));
 }
 
