@@ -12,9 +12,7 @@ constexpr qint64 kTransactionLifetimeMs = 60000;
 Transaction::Transaction(Priority priority, QObject* receiver, FinishCallback finish, OutMessageBase* request)
     : m_priority(priority)
     , m_request(request)
-    // Held in UTC: every request is made with one, and each reading of the local time costs a
-    // look at the system's time-zone file. Comparisons of date-times compare instants.
-    , m_endTime(QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + kTransactionLifetimeMs, Qt::UTC))
+    , m_endTime(getTransactionEndTime(kTransactionLifetimeMs))
     , m_receiver(receiver)
     , m_finish(std::move(finish))
 {
@@ -55,7 +53,9 @@ QString Transaction::toQString(Priority priority)
 
 QDateTime Transaction::getTransactionEndTime(qint64 msecs)
 {
-    return QDateTime::currentDateTime().addMSecs(msecs);
+    // In UTC: every request is made with one, and each reading of the local time costs a look
+    // at the system's time-zone file. Comparisons of date-times compare instants.
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + msecs, Qt::UTC);
 }
 
 bool Transaction::isExpiried() const
