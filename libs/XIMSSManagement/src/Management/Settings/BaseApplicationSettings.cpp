@@ -3,6 +3,7 @@
 #include <LibAssertion/Assert.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 namespace {
@@ -123,7 +124,24 @@ QString BaseApplicationSettings::getCurrentQss() const
 
 QByteArray BaseApplicationSettings::getTimeZone() const
 {
-    return value(QStringLiteral("TimeZone"), QTimeZone::systemTimeZoneId()).toByteArray();
+    const QVariant chosen = value(QStringLiteral("TimeZone"));
+    return chosen.isValid() ? chosen.toByteArray() : systemTimeZoneId();
+}
+
+QByteArray BaseApplicationSettings::systemTimeZoneId()
+{
+    // Asking the system looks at its zone file on every call, and dates are converted per
+    // message: the answer is kept and asked again at most once a second.
+    constexpr qint64 RecheckMs = 1000;
+    static QMutex mutex;
+    static QByteArray kept;
+    static QElapsedTimer sinceCheck;
+    QMutexLocker locker(&mutex);
+    if (!sinceCheck.isValid() || sinceCheck.elapsed() >= RecheckMs) {
+        kept = QTimeZone::systemTimeZoneId();
+        sinceCheck.start();
+    }
+    return kept;
 }
 
 int BaseApplicationSettings::getOffsetFromLocal(const QDateTime& moment) const

@@ -61,6 +61,8 @@ public:
     /// The IANA identifier of the zone in which the client shows times: the value of
     /// "TimeZone", or the system's zone identifier when it is not set.
     Q_INVOKABLE QByteArray getTimeZone() const;
+    /// The system's zone identifier; a change of the system zone shows within a second.
+    static QByteArray systemTimeZoneId();
     /// The configured zone's offset from UTC at @p moment minus the system zone's, in
     /// seconds. Both zones are read once and kept for the life of the store.
     Q_INVOKABLE int getOffsetFromLocal(const QDateTime& moment) const;

@@ -3,7 +3,6 @@
 #include "Settings/ApplicationSettings.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
@@ -66,39 +65,6 @@ QTimeZone zoneFromId(const QByteArray& id)
     return keptZone(kept, id, [&id]() { return isKnownZoneId(id) ? QTimeZone(id) : QTimeZone(); });
 }
 
-/// The system zone and its identifier. Asking the system (QTimeZone::systemTimeZoneId())
-/// looks at the zone file on every call, so the answer is kept and asked again at most
-/// once a second: a change of the system zone shows within a second.
-struct SystemZone
-{
-    QByteArray id;
-    QTimeZone zone;
-};
-
-SystemZone systemZone()
-{
-    constexpr qint64 RecheckMs = 1000;
-    static SystemZone kept;
-    static QElapsedTimer sinceCheck;
-    QMutexLocker locker(&zoneCreationMutex());
-    if (!sinceCheck.isValid() || sinceCheck.elapsed() >= RecheckMs) {
-        const QByteArray id = QTimeZone::systemTimeZoneId();
-        if (id != kept.id || !sinceCheck.isValid()) {
-            kept = SystemZone { id, QTimeZone::systemTimeZone() };
-        }
-        sinceCheck.start();
-    }
-    return kept;
-}
-
-/// The identifier of the application zone: the setting "TimeZone", else the system
-/// zone's (what ApplicationSettings::getTimeZone() gives, with the system's answer kept).
-QByteArray applicationZoneId()
-{
-    const QVariant chosen = ApplicationSettings::instance()->value(QStringLiteral("TimeZone"));
-    return chosen.isValid() ? chosen.toByteArray() : systemZone().id;
-}
-
 constexpr int FirstYear = 1;
 constexpr int LastYear = 9999;
 
@@ -137,7 +103,11 @@ QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone&
 QTimeZone applicationZone(const QByteArray& id)
 {
     const QTimeZone zone = zoneFromId(id);
-    return zone.isValid() ? zone : systemZone().zone;
+    if (zone.isValid()) {
+        return zone;
+    }
+    const QTimeZone system = zoneFromId(BaseApplicationSettings::systemTimeZoneId());
+    return system.isValid() ? system : QTimeZone::systemTimeZone();
 }
 
 bool allDigits(const QString& text, int from, int count)
@@ -216,7 +186,7 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
     if (value.size() == 8) {
         value += QLatin1String("T000000Z");
     }
-    const QByteArray appZoneId = applicationZoneId();
+    const QByteArray appZoneId = ApplicationSettings::instance()->getTimeZone();
 
     QDate date;
     QTime time;
@@ -249,7 +219,7 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QByteArray& serverZone
 
 QDateTime ConvertFromXIMSSDate(const QString& text)
 {
-    return ConvertFromXIMSSDate(text, applicationZoneId());
+    return ConvertFromXIMSSDate(text, ApplicationSettings::instance()->getTimeZone());
 }
 
 QString ConvertToXIMSSDate(const QDateTime& dt)
@@ -265,13 +235,13 @@ QString ConvertToXIMSSDate(const QDateTime& dt)
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return dt.toTimeZone(applicationZone(applicationZoneId()));
+    return dt.toTimeZone(applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
 QDateTime ConvertFromQmlDate(const QDateTime& dt)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return wallClockMoment(dt.date(), dt.time(), applicationZone(applicationZoneId()));
+    return wallClockMoment(dt.date(), dt.time(), applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)
