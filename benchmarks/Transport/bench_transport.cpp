@@ -4,10 +4,21 @@
 //
 // Latency: one "noop" at a time on an idle connection, through the account's transaction
 // manager (its own thread, the background worker that hands each message to its transaction,
-// the agent's 150 ms tick), against the floor: a plain keep-alive POST of the same body on a
-// socket with low delay, written in one piece. Qt's own QNetworkAccessManager posting the same
-// body is printed beside them for reference. Median, p90 and max over all requests; the ratio
-// reported is engine median / floor median.
+// the agent's 150 ms tick, and the account's long poll pending on a connection of its own, as
+// the agent runs them), against the floor: a plain keep-alive POST of the same body on a
+// socket with low delay, written in one piece. Median, p90 and max over all requests; the
+// ratio reported is engine median / floor median.
+//
+// Both sides are measured in the same conditions. A request's time depends on what came just
+// before it: after an idle moment of a few tens of milliseconds every thread on the way (the
+// client's and the server's) starts cold and a request costs two to three times what it costs
+// right after another one. So the latency is measured twice, each time with the engine and the
+// floor taking turns and the side that goes first swapped at every request: back to back, and
+// with the same pause (--pause, 40 ms) before every request of either side, as after a user's
+// idle moment. Qt's own QNetworkAccessManager posting the same body is measured apart, for
+// reference only: against a server with ordinary acknowledgements each of its posts waits some
+// 40 ms for the server's delayed acknowledgement of its headers, and a request measured right
+// after one would start from such an idle moment.
 //
 // Throughput: N "noop" requests (10,000 by default) started at once through the manager,
 // against the floor posting the same requests in packages of 15 one after the other on one
@@ -17,11 +28,14 @@
 // The sides take turns within each round, and every figure comes from the same run.
 // Build optimised for figures worth quoting.
 //
-// Usage: bench_transport [requests] [--rounds R] [--latency N] [--quiet]
-//   --latency N: latency requests per side and mode (200); --quiet: network log at warning level
+// Usage: bench_transport [requests] [--rounds R] [--latency N] [--pause MS] [--quiet]
+//   --latency N: latency requests per side, mode and pass (200); --pause MS: the idle moment
+//   before each request of the second latency pass (40, 0 leaves that pass out); --quiet:
+//   network log at warning level
 
 #include "Agent/ConnectionManager.h"
 #include "Agent/TransactionManager.h"
+#include "Agent/XIMSSListenManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/SessionRequests.h"
 #include "Utils/BackgroundWorker.h"
@@ -130,10 +144,19 @@ QUrl syncUrl(const QSharedPointer<XIMSSConnectionInfo>& info)
 class Engine
 {
 public:
-    explicit Engine(const QSharedPointer<XIMSSConnectionInfo>& info)
+    /// With @p longPoll the account's listener keeps its poll pending on a connection of its own.
+    explicit Engine(const QSharedPointer<XIMSSConnectionInfo>& info, bool longPoll = false)
         : worker(BackgroundWorker::create())
         , manager(new TransactionManager(info, worker, nullptr))
     {
+        if (longPoll) {
+            listener = new XIMSSListenManager(info, nullptr);
+            listener->moveToThread(&listenerThread);
+            listenerThread.start();
+            XIMSSListenManager* l = listener;
+            QMetaObject::invokeMethod(
+                listener, [l, info]() { l->onConnect(info, QSqlDatabase()); }, Qt::BlockingQueuedConnection);
+        }
         worker->start();
         manager->moveToThread(&thread);
         TransactionManager* m = manager;
@@ -158,6 +181,18 @@ public:
 
     ~Engine()
     {
+        if (listener) {
+            XIMSSListenManager* l = listener;
+            QMetaObject::invokeMethod(
+                listener,
+                [l]() {
+                    l->onDisconnect();
+                    delete l;
+                },
+                Qt::BlockingQueuedConnection);
+            listenerThread.quit();
+            listenerThread.wait();
+        }
         tick.stop();
         worker->cancel();
         worker->wait();
@@ -189,6 +224,8 @@ public:
     TransactionManager* manager;
     QThread thread;
     QTimer tick;
+    XIMSSListenManager* listener = nullptr;
+    QThread listenerThread;
 };
 
 /// The floor: HTTP/1.1 on one kept-alive socket with low delay, each request in one write,
@@ -267,44 +304,95 @@ void printLatency(const char* name, const std::vector<double>& values)
         percentile(values, 0.9), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), values.size());
 }
 
-void runLatency(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, int rounds)
+void printRatio(const std::vector<double>& engineMs, const std::vector<double>& plainMs)
 {
-    Engine engine(info);
-    PlainHttp plain(info);
-    QNetworkAccessManager http;
-    const QUrl url = syncUrl(info);
-    QObject receiver;
-    std::vector<double> engineMs, plainMs, qtMs;
+    const auto over10 = [](const std::vector<double>& values) {
+        return std::count_if(values.begin(), values.end(), [](double v) { return v > 10; });
+    };
+    // The floor's own count shows what the machine's load alone does to the slowest requests.
+    std::printf("  ratio engine/floor of the medians: %.2f (goal <= 2); requests over 10 ms: engine %td (goal 0), "
+                "floor %td\n",
+        median(engineMs) / std::max(median(plainMs), 1e-9), over10(engineMs), over10(plainMs));
+}
+
+/// One pass of engine and floor requests taking turns, the side that goes first swapped at
+/// every request, each request after @p pauseMs of idleness.
+void latencyPass(Engine& engine, PlainHttp& plain, QObject* receiver, int requests, int rounds, int pauseMs)
+{
+    std::vector<double> engineMs, plainMs;
     int failures = 0;
-    // A first request on each side opens its connection; it is not counted.
-    engine.oneRequest(&receiver);
-    const QByteArray body = tran_Noop(nullptr, {}).outMessageText().toUtf8();
-    plain.post(body);
-    qtPost(http, url, body);
     const int perRound = std::max(1, requests / rounds);
+    const auto enginePost = [&]() {
+        if (pauseMs > 0) {
+            QThread::msleep(pauseMs);
+        }
+        engineMs.push_back(engine.oneRequest(receiver));
+    };
+    const auto plainPost = [&]() {
+        const QByteArray noop = tran_Noop(nullptr, {}).outMessageText().toUtf8();
+        if (pauseMs > 0) {
+            QThread::msleep(pauseMs);
+        }
+        const double p = plain.post(noop);
+        if (p >= 0) {
+            plainMs.push_back(p);
+        } else {
+            ++failures;
+        }
+    };
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < perRound; ++i) {
-            engineMs.push_back(engine.oneRequest(&receiver));
-            const QByteArray noop = tran_Noop(nullptr, {}).outMessageText().toUtf8();
-            const double p = plain.post(noop);
-            const double q = qtPost(http, url, noop);
-            failures += (p < 0) + (q < 0);
-            if (p >= 0) {
-                plainMs.push_back(p);
-            }
-            if (q >= 0) {
-                qtMs.push_back(q);
+            if (i % 2 == 0) {
+                enginePost();
+                plainPost();
+            } else {
+                plainPost();
+                enginePost();
             }
         }
     }
     printLatency("engine (transaction manager)", engineMs);
     printLatency("floor (plain keep-alive POST)", plainMs);
-    printLatency("Qt QNetworkAccessManager POST", qtMs);
-    const double over10 = double(std::count_if(engineMs.begin(), engineMs.end(), [](double v) { return v > 10; }));
-    std::printf("  ratio engine/floor of the medians: %.2f (goal <= 2); engine requests over 10 ms: %.0f\n",
-        median(engineMs) / std::max(median(plainMs), 1e-9), over10);
+    printRatio(engineMs, plainMs);
     if (failures > 0) {
         std::printf("  %d plain post(s) failed\n", failures);
+    }
+}
+
+void runLatency(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, int rounds, int pauseMs)
+{
+    Engine engine(info, true);
+    PlainHttp plain(info);
+    QObject receiver;
+    // A first request on each side opens its connection; it is not counted.
+    engine.oneRequest(&receiver);
+    const QByteArray body = tran_Noop(nullptr, {}).outMessageText().toUtf8();
+    plain.post(body);
+
+    std::printf("Latency, one request on an idle connection, back to back:\n");
+    latencyPass(engine, plain, &receiver, requests, rounds, 0);
+    if (pauseMs > 0) {
+        std::printf("Latency, one request on an idle connection, each after %d ms of idleness:\n", pauseMs);
+        latencyPass(engine, plain, &receiver, requests, rounds, pauseMs);
+    }
+
+    QNetworkAccessManager http;
+    const QUrl url = syncUrl(info);
+    qtPost(http, url, body);
+    std::vector<double> qtMs;
+    int failures = 0;
+    for (int i = 0; i < requests; ++i) {
+        const double q = qtPost(http, url, tran_Noop(nullptr, {}).outMessageText().toUtf8());
+        if (q >= 0) {
+            qtMs.push_back(q);
+        } else {
+            ++failures;
+        }
+    }
+    std::printf("Reference, back to back:\n");
+    printLatency("Qt QNetworkAccessManager POST", qtMs);
+    if (failures > 0) {
+        std::printf("  %d Qt post(s) failed\n", failures);
     }
 }
 
@@ -403,6 +491,7 @@ int main(int argc, char* argv[])
     int requests = 10000;
     int rounds = 3;
     int latencyRequests = 200;
+    int pauseMs = 40;
     bool quiet = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -412,6 +501,8 @@ int main(int argc, char* argv[])
             rounds = std::max(1, arguments[++i].toInt());
         } else if (argument == QLatin1String("--latency") && i + 1 < arguments.size()) {
             latencyRequests = std::max(1, arguments[++i].toInt());
+        } else if (argument == QLatin1String("--pause") && i + 1 < arguments.size()) {
+            pauseMs = std::max(0, arguments[++i].toInt());
         } else if (argument.toInt() > 0) {
             requests = argument.toInt();
         }
@@ -443,8 +534,7 @@ int main(int argc, char* argv[])
             return 1;
         }
         std::printf("\nServer with %s acknowledgements\n", quick ? "quick" : "ordinary (delayed)");
-        std::printf("Latency, one request on an idle connection:\n");
-        runLatency(info, latencyRequests, rounds);
+        runLatency(info, latencyRequests, rounds, pauseMs);
         std::printf("Throughput, %d noop requests:\n", requests);
         runThroughput(info, requests, rounds);
         server.kill();
