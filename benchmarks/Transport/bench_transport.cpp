@@ -39,11 +39,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QDir>
+
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -54,6 +57,30 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& value) { return double(value.tv_sec) + double(value.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// Context switches of the named threads of this process (voluntary + forced), by thread name.
+std::map<QString, long> contextSwitches()
+{
+    std::map<QString, long> result;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        QString name;
+        long switches = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Name:")) {
+                name = QString::fromUtf8(line.mid(5).trimmed());
+            } else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:")) {
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+            }
+        }
+        result[name] += switches;
+    }
+    return result;
 }
 
 double percentile(std::vector<double> values, double p)
@@ -332,6 +359,7 @@ Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int re
             }
         });
     }
+    const auto switchesBefore = contextSwitches();
     QElapsedTimer wall;
     const double cpu = cpuSeconds();
     wall.start();
@@ -340,6 +368,13 @@ Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int re
     }
     loop.exec();
     const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
+    if (qEnvironmentVariableIsSet("BENCH_SWITCHES")) {
+        for (const auto& [name, count] : contextSwitches()) {
+            const auto before = switchesBefore.find(name);
+            std::fprintf(stderr, "    switches %-20s %ld\n", qPrintable(name),
+                count - (before != switchesBefore.end() ? before->second : 0));
+        }
+    }
     if (failed > 0) {
         std::fprintf(stderr, "%d request(s) failed\n", failed.load());
     }
