@@ -19,6 +19,38 @@
 
 #include <algorithm>
 
+/// A transaction in a log line, as its log form, written straight into the line's text.
+struct TransactionLogForm
+{
+    const Transaction& transaction;
+};
+
+template <>
+struct fmt::formatter<TransactionLogForm>
+{
+    constexpr auto parse(fmt::format_parse_context& ctx) { return ctx.begin(); }
+
+    template <typename FormatContext>
+    auto format(const TransactionLogForm& form, FormatContext& ctx) const
+    {
+        fmt::basic_memory_buffer<char, 128> text;
+        writeTransactionLogForm(form.transaction, [&text](const auto& part) { appendPart(text, part); });
+        return std::copy(text.begin(), text.end(), ctx.out());
+    }
+
+private:
+    template <typename Buffer>
+    static void appendPart(Buffer& text, const QString& part)
+    {
+        Kestrune::Detail::appendUtf8(text, part);
+    }
+    template <typename Buffer>
+    static void appendPart(Buffer& text, QLatin1String part)
+    {
+        text.append(part.data(), part.data() + part.size());
+    }
+};
+
 namespace {
 
 quint32 requestNumber(const Transaction* transaction)
