@@ -17,8 +17,9 @@
 // The sides take turns within each round, and every figure comes from the same run.
 // Build optimised for figures worth quoting.
 //
-// Usage: bench_transport [requests] [--rounds R] [--latency N] [--quiet]
-//   --latency N: latency requests per side and mode (200); --quiet: network log at warning level
+// Usage: bench_transport [requests] [--rounds R] [--latency N] [--quiet] [--switches]
+//   --latency N: latency requests per side and mode (200); --quiet: network log at warning level;
+//   --switches: the context switches of each thread in each engine throughput run (to stderr)
 
 #include "Agent/ConnectionManager.h"
 #include "Agent/TransactionManager.h"
@@ -341,6 +342,8 @@ struct Measure
     double cpu = 0;
 };
 
+bool g_printSwitches = false;
+
 Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests)
 {
     Engine engine(info);
@@ -368,7 +371,7 @@ Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int re
     }
     loop.exec();
     const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
-    if (qEnvironmentVariableIsSet("BENCH_SWITCHES")) {
+    if (g_printSwitches) {
         for (const auto& [name, count] : contextSwitches()) {
             const auto before = switchesBefore.find(name);
             std::fprintf(stderr, "    switches %-20s %ld\n", qPrintable(name),
@@ -443,6 +446,8 @@ int main(int argc, char* argv[])
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--quiet")) {
             quiet = true;
+        } else if (argument == QLatin1String("--switches")) {
+            g_printSwitches = true;
         } else if (argument == QLatin1String("--rounds") && i + 1 < arguments.size()) {
             rounds = std::max(1, arguments[++i].toInt());
         } else if (argument == QLatin1String("--latency") && i + 1 < arguments.size()) {
