@@ -19,11 +19,13 @@
 
 #include <algorithm>
 
+namespace {
 /// A transaction in a log line, as its log form, written straight into the line's text.
 struct TransactionLogForm
 {
     const Transaction& transaction;
 };
+} // namespace
 
 template <>
 struct fmt::formatter<TransactionLogForm>
