@@ -28,10 +28,11 @@
 // The sides take turns within each round, and every figure comes from the same run.
 // Build optimised for figures worth quoting.
 //
-// Usage: bench_transport [requests] [--rounds R] [--latency N] [--pause MS] [--quiet]
+// Usage: bench_transport [requests] [--rounds R] [--latency N] [--pause MS] [--quiet] [--switches]
 //   --latency N: latency requests per side, mode and pass (200); --pause MS: the idle moment
 //   before each request of the second latency pass (40, 0 leaves that pass out); --quiet:
-//   network log at warning level
+//   network log at warning level; --switches: the context switches of each thread in each
+//   engine throughput run (to stderr)
 
 #include "Agent/ConnectionManager.h"
 #include "Agent/TransactionManager.h"
@@ -53,11 +54,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QDir>
+
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -68,6 +72,30 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& value) { return double(value.tv_sec) + double(value.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// Context switches of the named threads of this process (voluntary + forced), by thread name.
+std::map<QString, long> contextSwitches()
+{
+    std::map<QString, long> result;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        QString name;
+        long switches = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Name:")) {
+                name = QString::fromUtf8(line.mid(5).trimmed());
+            } else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:")) {
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+            }
+        }
+        result[name] += switches;
+    }
+    return result;
 }
 
 double percentile(std::vector<double> values, double p)
@@ -402,6 +430,8 @@ struct Measure
     double cpu = 0;
 };
 
+bool g_printSwitches = false;
+
 Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests)
 {
     Engine engine(info);
@@ -420,6 +450,7 @@ Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int re
             }
         });
     }
+    const auto switchesBefore = contextSwitches();
     QElapsedTimer wall;
     const double cpu = cpuSeconds();
     wall.start();
@@ -428,6 +459,13 @@ Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int re
     }
     loop.exec();
     const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
+    if (g_printSwitches) {
+        for (const auto& [name, count] : contextSwitches()) {
+            const auto before = switchesBefore.find(name);
+            std::fprintf(stderr, "    switches %-20s %ld\n", qPrintable(name),
+                count - (before != switchesBefore.end() ? before->second : 0));
+        }
+    }
     if (failed > 0) {
         std::fprintf(stderr, "%d request(s) failed\n", failed.load());
     }
@@ -497,6 +535,8 @@ int main(int argc, char* argv[])
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--quiet")) {
             quiet = true;
+        } else if (argument == QLatin1String("--switches")) {
+            g_printSwitches = true;
         } else if (argument == QLatin1String("--rounds") && i + 1 < arguments.size()) {
             rounds = std::max(1, arguments[++i].toInt());
         } else if (argument == QLatin1String("--latency") && i + 1 < arguments.size()) {

@@ -1,5 +1,6 @@
 #include "LibAssertion/Assert.h"
 #include "Logging/LineFormatters.h"
+#include "Logging/LogFormat.h"
 #include "Logging/LogSinks.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
@@ -266,6 +267,34 @@ private Q_SLOTS:
         const auto logger = Kestrune::LoggerRegistry::instance()->registerLogger(std::string());
         QCOMPARE(QString::fromStdString(logger.name()), QStringLiteral("default"));
         QVERIFY(!QFile::exists(path(QString())));
+    }
+
+    // Records take QString arguments as UTF-8, with fmt's width and alignment, whatever they hold.
+    void qstringArgumentsAreWrittenAsUtf8_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ASCII") << QStringLiteral("noop") << QStringLiteral("<{}>") << QByteArray("<noop>");
+        QTest::newRow("empty and null") << QString() << QStringLiteral("<{}>") << QByteArray("<>");
+        QTest::newRow("non-ASCII after ASCII")
+            << QStringLiteral("peer мир") << QStringLiteral("<{}>") << QStringLiteral("<peer мир>").toUtf8();
+        QTest::newRow("longer than the stack buffer")
+            << QString(300, QLatin1Char('a')) + QStringLiteral("é") << QStringLiteral("{}")
+            << (QString(300, QLatin1Char('a')) + QStringLiteral("é")).toUtf8();
+        QTest::newRow("width and alignment")
+            << QStringLiteral("ab") << QStringLiteral("[{:>5}|{:<4}]") << QByteArray("[   ab|ab  ]");
+        QTest::newRow("width counts characters, not bytes")
+            << QStringLiteral("мир") << QStringLiteral("[{:>5}|{:<4}]") << QStringLiteral("[  мир|мир ]").toUtf8();
+    }
+
+    void qstringArgumentsAreWrittenAsUtf8()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        QFETCH(QByteArray, expected);
+        const std::string text = fmt::format(fmt::runtime(format.toStdString()), value, value);
+        QCOMPARE(QByteArray::fromStdString(text), expected);
     }
 
     void rotatesAtTheSizeLimitKeepingOneFile()

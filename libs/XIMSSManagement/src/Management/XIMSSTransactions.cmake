@@ -12,7 +12,7 @@ maerlune_core_library(XIMSSTransactions
         Transactions/XmlElementWriter.h Transactions/XmlElementWriter.cpp
         Transactions/XimssXmlIO.h Transactions/XimssXmlIO.cpp
         Transactions/XimssSerializableObject.h Transactions/XimssSerializableObject.cpp
-        Transactions/Transaction.h Transactions/Transaction.cpp
+        Transactions/Transaction.h Transactions/Transaction.cpp Transactions/TransactionLogForm.h
         Transactions/TransactionErrorInfo.h Transactions/TransactionErrorInfo.cpp
         Transactions/XimssOperationException.h Transactions/XimssOperationException.cpp
         Transactions/CommonInMessages.h Transactions/CommonInMessages.cpp

@@ -187,6 +187,41 @@ private Q_SLOTS:
         QCOMPARE(recorder.byId(id).text, QStringLiteral("busy"));
     }
 
+    // What is left of the queue after a package was taken off keeps its order; requests that
+    // arrive meanwhile are put in place among it, also ahead of it.
+    void arrivalsDuringAPackageAreSortedIntoTheRest()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db, ManagerRig::Tick::None);
+        m_server.server.injectFault(Fault::delay(300).on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        QList<Transaction*> normal;
+        QStringList normalIds;
+        for (int i = 0; i < 17; ++i) {
+            normal << recorder.make(QStringLiteral("noop"));
+            normalIds << normal.last()->outMessageId();
+        }
+        rig.startTogether(normal);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
+
+        Transaction* low = recorder.make(QStringLiteral("noop"), Transaction::Low);
+        Transaction* high = recorder.make(QStringLiteral("noop"), Transaction::High);
+        Transaction* later = recorder.make(QStringLiteral("noop"));
+        const QStringList arrivalIds { low->outMessageId(), high->outMessageId(), later->outMessageId() };
+        rig.startTogether({ low, high, later });
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 20, 10000);
+
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(ids(sent[0]), normalIds.mid(0, 15));
+        QCOMPARE(
+            ids(sent[1]), (QStringList { arrivalIds[1], normalIds[15], normalIds[16], arrivalIds[2], arrivalIds[0] }));
+        for (const Outcome& outcome : recorder.outcomes()) {
+            QCOMPARE(outcome.code, 0);
+        }
+    }
+
     void idleConnectionSendsAtOnceAndBusyOneWhenTheReplySettles()
     {
         // No tick at all: whatever goes out is sent by the manager on its own.

@@ -259,6 +259,49 @@ private Q_SLOTS:
         QCOMPARE(ran.load(), 0);
     }
 
+    // Jobs handed in inside (nested) wake batches reach sleeping workers once the outermost
+    // batch ends: none is lost, each worker keeps the order, and a worker that goes away
+    // inside the batch is not touched when it ends.
+    void wakeBatchesLoseNoJob()
+    {
+        auto first = startedWorker();
+        auto second = startedWorker();
+        for (BackgroundWorker* worker : { first.get(), second.get() }) {
+            QSemaphore idle;
+            worker->run([&idle] { idle.release(); });
+            QVERIFY(idle.tryAcquire(1, kWaitMs)); // the thread now waits on an empty queue
+        }
+        Journal firstJournal;
+        Journal secondJournal;
+        QSemaphore done;
+        std::atomic_int ranOnGone { 0 };
+        {
+            const BackgroundWorker::WakeBatch outer;
+            first->run([&firstJournal] { firstJournal.record(0); });
+            {
+                const BackgroundWorker::WakeBatch inner;
+                for (int i = 1; i < 4; ++i) {
+                    first->run([&firstJournal, i] { firstJournal.record(i); });
+                    second->run([&secondJournal, i] { secondJournal.record(i); });
+                }
+            }
+            first->run([&done] { done.release(); });
+            second->run([&done] { done.release(); });
+
+            std::unique_ptr<BackgroundWorker> gone(BackgroundWorker::create());
+            gone->start();
+            gone->run([&ranOnGone] { ++ranOnGone; });
+            gone.reset();
+        }
+        QVERIFY(done.tryAcquire(2, kWaitMs));
+        QCOMPARE(firstJournal.snapshot(), (std::vector<int> { 0, 1, 2, 3 }));
+        QCOMPARE(secondJournal.snapshot(), (std::vector<int> { 1, 2, 3 }));
+
+        // Outside a batch every job wakes its worker again.
+        first->run([&done] { done.release(); });
+        QVERIFY(done.tryAcquire(1, kWaitMs));
+    }
+
     void anEmptyJobIsRefused()
     {
         auto worker = startedWorker();

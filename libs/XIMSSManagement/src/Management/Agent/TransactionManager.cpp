@@ -9,6 +9,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/Transaction.h"
+#include "Transactions/TransactionLogForm.h"
 #include "Utils/BackgroundWorker.h"
 #include "Utils/ReplyTimeout.h"
 
@@ -17,6 +18,40 @@
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+/// A transaction in a log line, as its log form, written straight into the line's text.
+struct TransactionLogForm
+{
+    const Transaction& transaction;
+};
+} // namespace
+
+template <>
+struct fmt::formatter<TransactionLogForm>
+{
+    constexpr auto parse(fmt::format_parse_context& ctx) { return ctx.begin(); }
+
+    template <typename FormatContext>
+    auto format(const TransactionLogForm& form, FormatContext& ctx) const
+    {
+        fmt::basic_memory_buffer<char, 128> text;
+        writeTransactionLogForm(form.transaction, [&text](const auto& part) { appendPart(text, part); });
+        return std::copy(text.begin(), text.end(), ctx.out());
+    }
+
+private:
+    template <typename Buffer>
+    static void appendPart(Buffer& text, const QString& part)
+    {
+        Kestrune::Detail::appendUtf8(text, part);
+    }
+    template <typename Buffer>
+    static void appendPart(Buffer& text, QLatin1String part)
+    {
+        text.append(part.data(), part.data() + part.size());
+    }
+};
 
 namespace {
 
@@ -88,11 +123,8 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    // The transaction's log form ("noop (12, Priority::High)"), written straight into the line.
-    KLOG_INFO(m_logger, "{} ({}, {}) added!", displayName(transaction), transaction->outMessageId(),
-        Transaction::toQString(transaction->priority()));
+    KLOG_INFO(m_logger, "{} added!", TransactionLogForm { *transaction });
     m_queue.append(transaction);
-    m_queueSorted = m_queue.size() == 1;
     if (m_transport && m_package.isEmpty()) {
         scheduleSend();
     }
@@ -119,22 +151,34 @@ void TransactionManager::sendScheduled()
 
 void TransactionManager::sortQueue()
 {
-    // What is left after a package is taken off the front is still in order: only new
-    // arrivals make a sort necessary. The keys are read once per transaction, not per comparison.
-    if (m_queueSorted) {
+    // The front of the queue up to m_sortedCount is in send order already: what is left after a
+    // package is taken off the front stays in order, and only the arrivals behind it need a
+    // sort. The keys are read once per transaction, not per comparison.
+    const int size = m_queue.size();
+    const int sorted = std::min(m_sortedCount, size);
+    if (sorted == size) {
+        m_sortedCount = size;
         return;
     }
-    QVector<std::pair<SendKey, Transaction*>> keyed;
-    keyed.reserve(m_queue.size());
-    for (Transaction* transaction : qAsConst(m_queue)) {
-        keyed.append({ sendKey(transaction), transaction });
+    const auto sortKeyed = [this](int from) {
+        QVector<std::pair<SendKey, Transaction*>> keyed;
+        keyed.reserve(m_queue.size() - from);
+        for (int i = from; i < m_queue.size(); ++i) {
+            keyed.append({ sendKey(m_queue[i]), m_queue[i] });
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int i = 0; i < keyed.size(); ++i) {
+            m_queue[from + i] = keyed[i].second;
+        }
+        return keyed.isEmpty() ? SendKey() : keyed.first().first;
+    };
+    const SendKey firstArrival = sortKeyed(sorted);
+    // Arrivals that all go after the sorted front (the usual case: same priority, newer ids)
+    // leave it as it is; otherwise the whole queue is sorted again.
+    if (sorted > 0 && firstArrival < sendKey(m_queue[sorted - 1])) {
+        sortKeyed(0);
     }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (int i = 0; i < keyed.size(); ++i) {
-        m_queue[i] = keyed[i].second;
-    }
-    m_queueSorted = true;
+    m_sortedCount = size;
 }
 
 void TransactionManager::sendMessages()
@@ -158,6 +202,7 @@ void TransactionManager::sendMessages()
     const int count = std::min<int>(m_queue.size(), MaxPackageSize);
     const QList<Transaction*> package = m_queue.mid(0, count);
     m_queue.erase(m_queue.begin(), m_queue.begin() + count);
+    m_sortedCount -= count;
     doSendMessages(package);
 }
 
@@ -166,12 +211,6 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
     QString body;
     for (Transaction* transaction : qAsConst(transactions)) {
         body += transaction->outMessageText();
-    }
-    {
-        QMutexLocker awaitedLocker(&m_awaitedLock);
-        for (Transaction* transaction : qAsConst(transactions)) {
-            ++m_sendAttempts[transaction];
-        }
     }
     m_package = transactions;
     QNetworkReply* reply = m_transport->putTransaction(body.toUtf8());
@@ -210,14 +249,23 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
     m_consecutiveFailures = 0;
     m_resumeAt = QDeadlineTimer();
     const QList<Transaction*> package = std::exchange(m_package, {});
-    for (Transaction* transaction : package) {
-        if (transaction->isCanceled()) {
-            transaction->breakCanceled();
-        } else {
-            QMutexLocker awaitedLocker(&m_awaitedLock);
-            m_sendAttempts.remove(transaction);
+    QList<Transaction*> cancelled;
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        for (Transaction* transaction : package) {
+            if (transaction->isCanceled()) {
+                cancelled.append(transaction);
+                continue;
+            }
+            if (!m_failedPosts.isEmpty()) {
+                m_failedPosts.remove(transaction);
+            }
             m_awaited.insert(transaction->outMessageId(), transaction);
         }
+    }
+    // Ended outside the awaited lock, which their completion takes again.
+    for (Transaction* transaction : qAsConst(cancelled)) {
+        transaction->breakCanceled();
     }
     // What was started while the package was in flight goes out now, not at the next tick,
     // and before the messages of this reply are handed out: the server works on the next
@@ -241,7 +289,7 @@ void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
 
     QList<Transaction*> exhausted;
     for (Transaction* transaction : package) {
-        if (!m_stopping && sendAttempts(transaction) >= MaxSendAttempts) {
+        if (!m_stopping && recordFailedPost(transaction) >= MaxSendAttempts) {
             exhausted.append(transaction);
         } else {
             startOneTransaction(transaction);
@@ -280,7 +328,7 @@ void TransactionManager::breakAllSentTransactions(QNetworkReply* reply)
 void TransactionManager::breakAllQueuedTransactions()
 {
     const QList<Transaction*> queue = std::exchange(m_queue, {});
-    m_queueSorted = true;
+    m_sortedCount = 0;
     const Kestrune::Logger logger = m_logger;
     m_worker->run([queue, logger]() {
         KLOG_CRITICAL(logger, "Aborting sending transactions.");
@@ -290,10 +338,12 @@ void TransactionManager::breakAllQueuedTransactions()
     });
 }
 
-int TransactionManager::sendAttempts(Transaction* transaction) const
+int TransactionManager::recordFailedPost(Transaction* transaction)
 {
+    // A request is posted once more after each failed post of it; until its package is
+    // delivered or fails again, its failed posts are therefore its posts so far.
     QMutexLocker awaitedLocker(&m_awaitedLock);
-    return m_sendAttempts.value(transaction);
+    return ++m_failedPosts[transaction];
 }
 
 void TransactionManager::breakAwaitedTransactions()
@@ -342,10 +392,13 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
     }
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
-        if (m_awaited.value(id) == transaction) {
-            m_awaited.remove(id);
+        const auto awaited = m_awaited.find(id);
+        if (awaited != m_awaited.end() && awaited.value() == transaction) {
+            m_awaited.erase(awaited);
         }
-        m_sendAttempts.remove(transaction);
+        if (!m_failedPosts.isEmpty()) {
+            m_failedPosts.remove(transaction);
+        }
     }
     // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
     // callbacks' captures may start other requests when they go.
@@ -401,6 +454,7 @@ void TransactionManager::onDisconnect()
         m_queue.append(high);
         high.clear();
     }
+    m_sortedCount = 0;
     breakAllQueuedTransactions();
 
     if (high.isEmpty()) {
@@ -408,7 +462,7 @@ void TransactionManager::onDisconnect()
         return;
     }
     m_queue = high;
-    m_queueSorted = true;
+    m_sortedCount = m_queue.size();
     KLOG_INFO(m_logger, "Sending {} high priority transactions", high.size());
     m_disconnectContinuation = connect(
         m_transport, &XIMSSNetworkManager::replyFinished, this,

@@ -81,7 +81,8 @@ private:
     void breakAllSentTransactions(QNetworkReply* reply);
     void breakAllQueuedTransactions();
     void breakAwaitedTransactions();
-    int sendAttempts(Transaction* transaction) const;
+    /// Counts one more failed post of @p transaction and returns its failed posts.
+    int recordFailedPost(Transaction* transaction);
     void requeueFailedPackage(QNetworkReply* reply);
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
@@ -94,10 +95,11 @@ private:
     BackgroundWorker* m_worker = nullptr;
     XIMSSNetworkManager* m_transport = nullptr;
     QList<Transaction*> m_queue;
-    /// The queue is in send order (nothing arrived since the last sort).
-    bool m_queueSorted = true;
+    /// How many transactions at the front of the queue are in send order; the rest arrived
+    /// since the last sort.
+    int m_sortedCount = 0;
     QList<Transaction*> m_package;
-    /// Guards the awaited responses and the posts per request, and nothing else: the background
+    /// Guards the awaited responses and the failed posts per request, and nothing else: the background
     /// worker looks up and ends every answered request, and must not wait while the manager's
     /// thread holds m_lock to post the next package. Taken after m_lock, never before it.
     mutable QMutex m_awaitedLock;
@@ -108,8 +110,8 @@ private:
     QNetworkReply* m_packageReply = nullptr;
     /// The session the awaited requests were sent on.
     QString m_sessionId;
-    /// Posts per request, for the requests that have been posted at least once.
-    QHash<Transaction*, int> m_sendAttempts;
+    /// Failed posts per request, for the requests whose package has failed at least once.
+    QHash<Transaction*, int> m_failedPosts;
     int m_consecutiveFailures = 0;
     RetryDelays m_retryDelays { FirstRetryDelay, MaxRetryDelay };
     QDeadlineTimer m_resumeAt;

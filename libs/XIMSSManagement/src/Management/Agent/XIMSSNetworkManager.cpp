@@ -10,6 +10,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/InMessageBase.h"
+#include "Utils/BackgroundWorker.h"
 
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -286,6 +287,8 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
         }
         messages.append(std::move(message));
     }
+    // A worker that takes them is woken once for the lot.
+    const BackgroundWorker::WakeBatch wakeOnce;
     for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
         Q_EMIT messageReceived(message);
     }

@@ -59,7 +59,18 @@ void Logger::log(LoggerSourceLoc location, LoggerLevel level, const std::string&
     }
     const spdlog::source_loc source(location.file ? location.file : "", location.line,
                                     location.function ? location.function : "");
-    m_logger->log(std::chrono::system_clock::now(), source, spdLevel, text);
+    m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(text.data(), text.size()));
+}
+
+void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_view text) const
+{
+    const auto spdLevel = static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level));
+    if (!m_logger->should_log(spdLevel)) {
+        return;
+    }
+    const spdlog::source_loc source(
+        location.file ? location.file : "", location.line, location.function ? location.function : "");
+    m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(text.data(), text.size()));
 }
 
 void Logger::debug(LoggerSourceLoc location, const std::string& text) const

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace spdlog {
 class logger;
@@ -32,6 +33,8 @@ public:
     explicit Logger(std::shared_ptr<spdlog::logger> logger);
 
     void log(LoggerSourceLoc location, LoggerLevel level, const std::string& text) const;
+    /// The same for a text the caller keeps (the logging macros' stack buffer).
+    void logText(LoggerSourceLoc location, LoggerLevel level, std::string_view text) const;
     void debug(LoggerSourceLoc location, const std::string& text) const;
     void info(LoggerSourceLoc location, const std::string& text) const;
     void warning(LoggerSourceLoc location, const std::string& text) const;
@@ -71,13 +74,16 @@ constexpr const char* fileNameOf(const char* path)
 
 /// Logging at a call site in one line, fmt style:
 ///   KLOG_INFO(logger, "Completed: {} (id: {})", name, id);
-/// The text is formatted only when the logger would write the record.
-#define KLOG_AT(logger, level, ...)                                                                                  \
-    do {                                                                                                             \
-        const auto& klog_logger_ = (logger);                                                                         \
-        if (klog_logger_.shouldLog(level)) {                                                                         \
-            klog_logger_.log(KLOG_SOURCE_LOC, level, fmt::format(__VA_ARGS__));                                      \
-        }                                                                                                            \
+/// The text is formatted only when the logger would write the record, into a buffer on the
+/// stack (a usual line needs no allocation).
+#define KLOG_AT(logger, level, ...)                                                                                    \
+    do {                                                                                                               \
+        const auto& klog_logger_ = (logger);                                                                           \
+        if (klog_logger_.shouldLog(level)) {                                                                           \
+            ::fmt::memory_buffer klog_text_;                                                                           \
+            ::fmt::format_to(::fmt::appender(klog_text_), __VA_ARGS__);                                                \
+            klog_logger_.logText(KLOG_SOURCE_LOC, level, ::std::string_view(klog_text_.data(), klog_text_.size()));    \
+        }                                                                                                              \
     } while (false)
 #define KLOG_DEBUG(logger, ...) KLOG_AT(logger, ::Kestrune::LoggerLevel::debug, __VA_ARGS__)
 #define KLOG_INFO(logger, ...) KLOG_AT(logger, ::Kestrune::LoggerLevel::info, __VA_ARGS__)

@@ -2,6 +2,7 @@
 
 #include "LibAssertion/ArgumentWarning.h"
 #include "Transactions/CommonInMessages.h"
+#include "Transactions/TransactionLogForm.h"
 
 #include <QDebug>
 
@@ -80,8 +81,9 @@ QString Transaction::outMessageText() const
 
 QString Transaction::toQString() const
 {
-    const QString name = m_request ? m_request->printableName() : QString();
-    return QStringLiteral("%1 (%2, %3)").arg(name, outMessageId(), toQString(m_priority));
+    QString text;
+    writeTransactionLogForm(*this, [&text](const auto& part) { text += part; });
+    return text;
 }
 
 bool Transaction::checkFinishReceiver() const

@@ -2,7 +2,39 @@
 
 #include "LibAssertion/Assert.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+namespace {
+
+/// The WakeBatch scopes open on this thread, and the workers they still have to wake.
+struct PendingWakes
+{
+    int depth = 0;
+    std::vector<BackgroundWorker*> workers;
+};
+
+thread_local PendingWakes t_pendingWakes;
+
+} // namespace
+
+BackgroundWorker::WakeBatch::WakeBatch()
+{
+    ++t_pendingWakes.depth;
+}
+
+BackgroundWorker::WakeBatch::~WakeBatch()
+{
+    PendingWakes& pending = t_pendingWakes;
+    if (--pending.depth > 0) {
+        return;
+    }
+    for (BackgroundWorker* worker : pending.workers) {
+        worker->m_queue.wakeOne();
+    }
+    pending.workers.clear();
+}
 
 BackgroundWorker::BackgroundWorker(QObject* parent)
     : QThread(parent)
@@ -11,6 +43,8 @@ BackgroundWorker::BackgroundWorker(QObject* parent)
 
 BackgroundWorker::~BackgroundWorker()
 {
+    auto& pending = t_pendingWakes.workers;
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
     cancel();
     quit();
     wait();
@@ -30,7 +64,15 @@ void BackgroundWorker::run(Job job)
         LIB_ASSERT_NOT_REACHED("An empty job cannot run on the background worker!");
         return;
     }
-    m_queue.push(std::move(job));
+    PendingWakes& pending = t_pendingWakes;
+    if (pending.depth == 0) {
+        m_queue.push(std::move(job));
+        return;
+    }
+    m_queue.pushQuietly(std::move(job));
+    if (std::find(pending.workers.cbegin(), pending.workers.cend(), this) == pending.workers.cend()) {
+        pending.workers.push_back(this);
+    }
 }
 
 void BackgroundWorker::cancel()

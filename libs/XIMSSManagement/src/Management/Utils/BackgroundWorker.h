@@ -26,6 +26,21 @@ public:
     explicit BackgroundWorker(QObject* parent = nullptr);
     ~BackgroundWorker() override;
 
+    /// While one of these lives on a thread, the jobs that thread hands in are queued at once but
+    /// wake their worker only when the outermost one ends: a burst of jobs (the messages of one
+    /// reply) then wakes a sleeping worker once instead of once per job, and the handing thread
+    /// is not put aside for the worker in between. Order and the jobs themselves are unchanged.
+    /// The thread must not wait for one of those jobs inside the scope, and the workers must
+    /// outlive it.
+    class WakeBatch
+    {
+    public:
+        WakeBatch();
+        ~WakeBatch();
+        WakeBatch(const WakeBatch&) = delete;
+        WakeBatch& operator=(const WakeBatch&) = delete;
+    };
+
     /// A new worker without a parent; the caller owns it and starts it with start().
     static BackgroundWorker* create();
 
@@ -48,6 +63,8 @@ protected:
     void run() override;
 
 private:
+    friend class WakeBatch;
+
     SyncQueue<Job> m_queue;
     std::atomic_bool m_cancelled { false };
 };

@@ -28,6 +28,17 @@ public:
         m_notEmpty.notify_one();
     }
 
+    /// Appends @p item at the back without waking a taker: the producer calls wakeOne() once
+    /// after a burst of items instead.
+    void pushQuietly(T item)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.push_back(std::move(item));
+    }
+
+    /// Wakes one waiting taker, if any.
+    void wakeOne() { m_notEmpty.notify_one(); }
+
     /// Removes and returns the front item, waiting for one as long as the queue is empty.
     T take()
     {
