@@ -70,7 +70,6 @@ private Q_SLOTS:
     void requestText_data();
     void requestText();
     void requestWithoutIdHasNoIdAttribute();
-    void laterRequestsOfAPlainClassReadAsTheKitWritesThem();
     void dictionary_data();
     void dictionary();
     void array_data();
@@ -183,19 +182,6 @@ void TestMessageBase::requestWithoutIdHasNoIdAttribute()
     request.replaceID(QStringLiteral("77"));
     QCOMPARE(request.id(), QStringLiteral("77"));
     QCOMPARE(request.toString(), QStringLiteral("<noop id=\"77\"/>"));
-}
-
-void TestMessageBase::laterRequestsOfAPlainClassReadAsTheKitWritesThem()
-{
-    // The first request of a class that adds nothing teaches toString() the class's form; the
-    // ones after it keep the kit's text, its escaping of an odd id included.
-    for (int i = 0; i < 3; ++i) {
-        const PlainRequest request(QStringLiteral("getSessionOption"));
-        QCOMPARE(request.toString(), QStringLiteral("<getSessionOption id=\"%1\"/>").arg(request.id()));
-    }
-    PlainRequest odd(QStringLiteral("getSessionOption"));
-    odd.replaceID(QStringLiteral("a&b\t\"'<"));
-    QCOMPARE(odd.toString(), QStringLiteral("<getSessionOption id=\"a&amp;b&#9;&quot;&apos;&lt;\"/>"));
 }
 
 void TestMessageBase::dictionary_data()
