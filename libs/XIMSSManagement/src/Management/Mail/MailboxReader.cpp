@@ -13,7 +13,6 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
-#include <QThreadPool>
 
 #include <utility>
 
@@ -34,16 +33,6 @@ bool isJournalledCreation(const QString& command)
     return command == QLatin1String("send") || command == QLatin1String("save")
         || command == QLatin1String("saveDraft");
 }
-
-/// Makes the messages of ended packages, for all readers: one thread is enough beside the
-/// workers and the readers' threads.
-class MessageBuilders : public QThreadPool
-{
-public:
-    MessageBuilders() { setMaxThreadCount(1); }
-};
-
-Q_GLOBAL_STATIC(MessageBuilders, messageBuilders)
 
 } // namespace
 
@@ -191,72 +180,35 @@ void MailboxReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
     if (lookUp) {
         auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
         zone = prefs ? prefs->serverTimeZone() : QTimeZone::utc();
+        QMutexLocker packageLocker(&m_packageLock);
+        m_packageZone = zone;
     }
+    auto email = QSharedPointer<EMail>::create(report->rawXml(), zone);
+    if (email->getContentType().contains(QLatin1String("text/x-vcard"))) {
+        KLOG_DEBUG(logger(), "Received Email is VCard!");
+        return;
+    }
+    email->setObjectState(ObjectState::osSynced);
+    email->setMailboxName(folder()->fullName());
     QMutexLocker packageLocker(&m_packageLock);
-    m_packageZone = zone;
-    m_package.append(ArrivedReport { std::move(report), zone });
-}
-
-MailboxReader::Emails MailboxReader::messagesOf(
-    const QVector<ArrivedReport>& reports, const QString& mailbox, Kestrune::Logger log)
-{
-    Emails emails;
-    emails.reserve(reports.size());
-    for (const ArrivedReport& arrived : reports) {
-        auto email = QSharedPointer<EMail>::create(arrived.report->rawXml(), arrived.zone);
-        if (email->getContentType().contains(QLatin1String("text/x-vcard"))) {
-            KLOG_DEBUG(log, "Received Email is VCard!");
-            continue;
-        }
-        email->setObjectState(ObjectState::osSynced);
-        email->setMailboxName(mailbox);
-        emails.append(email);
-    }
-    return emails;
+    m_package.append(email);
 }
 
 void MailboxReader::endPackage()
 {
-    QMutexLocker locker(&mutex());
-    QVector<ArrivedReport> reports;
-    {
-        QMutexLocker packageLocker(&m_packageLock);
-        reports = std::exchange(m_package, {});
-    }
-    auto promise = std::make_shared<std::promise<Emails>>();
-    std::shared_future<Emails> messages = promise->get_future().share();
-    QThreadPool* builders = reports.isEmpty() ? nullptr : messageBuilders();
-    if (builders) {
-        // Nothing of the reader is reached from the pool: the task may outlive it.
-        builders->start([promise, reports, mailbox = folder()->fullName(), log = logger()]() {
-            promise->set_value(messagesOf(reports, mailbox, log));
-        });
-    } else {
-        promise->set_value(messagesOf(reports, folder()->fullName(), logger()));
-    }
     // Ended even when empty: each ended package answers one browsePackageFinished or
     // syncFinished, in order.
     QMutexLocker packageLocker(&m_packageLock);
-    m_endedPackages.enqueue(messages);
+    m_endedPackages.enqueue(std::exchange(m_package, {}));
 }
 
-MailboxReader::Emails MailboxReader::takePackage()
+QVector<QSharedPointer<EMail>> MailboxReader::takePackage()
 {
-    std::shared_future<Emails> ended;
-    QVector<ArrivedReport> reports;
-    {
-        QMutexLocker packageLocker(&m_packageLock);
-        if (!m_endedPackages.isEmpty()) {
-            ended = m_endedPackages.dequeue();
-        } else {
-            reports = std::exchange(m_package, {});
-        }
+    QMutexLocker packageLocker(&m_packageLock);
+    if (!m_endedPackages.isEmpty()) {
+        return m_endedPackages.dequeue();
     }
-    if (ended.valid()) {
-        return ended.get();
-    }
-    QMutexLocker locker(&mutex());
-    return messagesOf(reports, folder()->fullName(), logger());
+    return std::exchange(m_package, {});
 }
 
 void MailboxReader::removeItem(QSharedPointer<InMsg_FolderReport> report)

@@ -18,7 +18,6 @@
 #include <QVector>
 
 #include <functional>
-#include <future>
 
 /// A "folderBrowse" of one item's UID that carries the item it was sent for.
 template <typename T>
@@ -154,24 +153,12 @@ private:
     QSqlDatabase m_database;
     QList<int> m_detailsInFlight;
     QList<int> m_headersInFlight;
-    using Emails = QVector<QSharedPointer<Kestrune::Mail::EMail>>;
-    /// A report of the package that is arriving, with the server's zone its dates are read in.
-    struct ArrivedReport
-    {
-        QSharedPointer<InMsg_FolderReport> report;
-        QTimeZone zone;
-    };
-    /// The messages of @p reports (vCards left out), in state 5, in the folder @p mailbox.
-    static Emails messagesOf(const QVector<ArrivedReport>& reports, const QString& mailbox, Kestrune::Logger log);
-
     /// Guards m_package, m_endedPackages and m_packageZone; nothing else is locked while it is held.
     mutable QMutex m_packageLock;
-    /// The reports of the package that is arriving.
-    QVector<ArrivedReport> m_package;
-    /// Ended packages (whole windows) waiting for the store, oldest first. Their messages are
-    /// made from the reports off the worker (whose next request waits for it) and off the
-    /// reader's thread, while the store writes the package before.
-    QQueue<std::shared_future<Emails>> m_endedPackages;
+    /// The messages of the package that is arriving.
+    QVector<QSharedPointer<Kestrune::Mail::EMail>> m_package;
+    /// Ended packages (whole windows) waiting for the store, oldest first.
+    QQueue<QVector<QSharedPointer<Kestrune::Mail::EMail>>> m_endedPackages;
     QTimeZone m_packageZone;
     QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> m_offlineEmails;
     QSet<int> m_confirmed;
