@@ -38,6 +38,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <pugixml.hpp>
@@ -299,6 +300,31 @@ QSqlDatabase freshMailDb(const QString& path, const QString& connection)
     return db;
 }
 
+/// Runs the thread's event loop, as the application does, until @p done holds or @p timeoutMs
+/// passes. Unlike QTest::qWaitFor, which sleeps 10 ms after each pass over the pending events,
+/// the loop wakes as soon as something is posted to the thread, so queued work (a window
+/// handed over from the worker) is not held back by the measurement itself. @p done is checked
+/// every few milliseconds and must be cheap.
+template <typename Done>
+bool waitInEventLoop(Done done, int timeoutMs)
+{
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&]() {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
+
 struct SyncResult
 {
     double wallMs = -1;
@@ -328,7 +354,7 @@ SyncResult realSync(quint16 port, const QSqlDatabase& accounts, const QString& m
         QElapsedTimer timer;
         timer.start();
         agent->prepareState();
-        const bool done = QTest::qWaitFor(
+        const bool done = waitInEventLoop(
             [&]() {
                 const auto folder = manager->getMailbox(Folder);
                 return folder && folder->getState() == Mailbox::Loaded && manager->mailboxCount(Folder) >= count;

@@ -10,6 +10,10 @@
 #include "Mail/MailboxReader.h"
 #include "OfflineChangesDbProvider.h"
 
+#include <QThread>
+
+#include <algorithm>
+
 using namespace MailTest;
 using Kestrune::Mail::MessageTag;
 
@@ -306,6 +310,48 @@ private Q_SLOTS:
         QTRY_COMPARE(client->manager->getMailbox(inbox)->getUnseen(), unseen);
         QTRY_COMPARE(rows(unseenRow), QStringList { QString::number(unseen) });
         QCOMPARE(rows(counts), QStringList { "190|190" });
+    }
+
+    void windowsThatArriveWhileTheStoreIsBusyAreStoredWindowByWindow()
+    {
+        const QString inbox = QStringLiteral("INBOX");
+        m_server.server.generateMessages(QStringLiteral("alice"), inbox, 130, 9);
+        auto client = run();
+        QVector<QVector<int>> packages;
+        QObject::connect(
+            client->manager, &MailManager::emailListAdded, [&packages](const QVector<QSharedPointer<EMail>>& emails) {
+                QVector<int> uids;
+                for (const auto& email : emails) {
+                    if (email->getMailboxName() == QLatin1String("INBOX")) {
+                        uids << email->uid();
+                    }
+                }
+                if (!uids.isEmpty()) {
+                    std::sort(uids.begin(), uids.end());
+                    packages << uids;
+                }
+            });
+        client->agent->prepareState();
+        QTRY_VERIFY_WITH_TIMEOUT(!requests(QStringLiteral("folderBrowse")).isEmpty(), 10000);
+        // The reader's thread is held up while the worker reads the windows that follow:
+        // what arrives meanwhile waits for the store window by window, none cut or merged.
+        QThread::msleep(1500);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE(client->manager->mailboxCount(inbox), 130);
+
+        QCOMPARE(packages.size(), 3);
+        const QVector<int> sizes { packages[0].size(), packages[1].size(), packages[2].size() };
+        QCOMPARE(sizes, (QVector<int> { 51, 51, 28 }));
+        // Every message once, in one window.
+        QSet<int> uids;
+        for (const auto& package : qAsConst(packages)) {
+            for (const int uid : package) {
+                uids.insert(uid);
+            }
+        }
+        QCOMPARE(uids.size(), 130);
+        QCOMPARE(rows(QStringLiteral("SELECT count(*), count(DISTINCT UID) FROM Mails WHERE Mailbox = 'INBOX'")),
+            QStringList { "130|130" });
     }
 
     void aWindowThatCannotBeStoredLeavesNeitherRowsNorCounts()

@@ -186,6 +186,7 @@ void FolderReader::onFolderBrowseByUid(Transaction* transaction)
         folder()->setUidNext(browse->max());
     }
     updateFolderDB();
+    endPackage();
     Q_EMIT browsePackageFinished();
     folderBrowseOrFinish();
 }
@@ -201,6 +202,7 @@ void FolderReader::onFolderBrowseByIndex(Transaction* transaction)
         folder()->setLoadingIndex(browse->min() - 1);
     }
     updateFolderDB();
+    endPackage();
     Q_EMIT browsePackageFinished();
     folderBrowseOrFinish();
 }
@@ -264,6 +266,7 @@ void FolderReader::onFolderSyncFinished(Transaction* transaction)
         onTransactionError(transaction);
         return;
     }
+    endPackage();
     Q_EMIT syncFinished();
 }
 

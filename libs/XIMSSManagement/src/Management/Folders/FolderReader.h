@@ -62,6 +62,12 @@ protected:
     /// Gives the stored items osNeedSyncServer; false on a database failure (which the
     /// subclass reports itself).
     virtual bool updateAllToLoadingServer() = 0;
+    /// Called where the reports of a browse window (or of a folder sync) end, just before
+    /// browsePackageFinished (or syncFinished) is emitted, on the thread that completed the
+    /// request: a reader that collects the items of a window closes it here, so that the
+    /// handler of that signal gets that window, whole, even when the next one is already
+    /// arriving. Does nothing by default.
+    virtual void endPackage() { }
     void setFilesCount(int count);
     QRecursiveMutex& mutex() const { return m_mutex; }
 

@@ -14,6 +14,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <utility>
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::EMail;
@@ -168,18 +170,45 @@ void MailboxReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
 {
     QMutexLocker locker(&mutex());
     // The server's zone is looked up once for each package rather than for every report.
-    if (m_package.isEmpty() || !m_packageZone.isValid()) {
-        auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
-        m_packageZone = prefs ? prefs->serverTimeZone() : QTimeZone::utc();
+    QTimeZone zone;
+    bool lookUp = false;
+    {
+        QMutexLocker packageLocker(&m_packageLock);
+        lookUp = m_package.isEmpty() || !m_packageZone.isValid();
+        zone = m_packageZone;
     }
-    auto email = QSharedPointer<EMail>::create(report->rawXml(), m_packageZone);
+    if (lookUp) {
+        auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
+        zone = prefs ? prefs->serverTimeZone() : QTimeZone::utc();
+        QMutexLocker packageLocker(&m_packageLock);
+        m_packageZone = zone;
+    }
+    auto email = QSharedPointer<EMail>::create(report->rawXml(), zone);
     if (email->getContentType().contains(QLatin1String("text/x-vcard"))) {
         KLOG_DEBUG(logger(), "Received Email is VCard!");
         return;
     }
     email->setObjectState(ObjectState::osSynced);
     email->setMailboxName(folder()->fullName());
+    QMutexLocker packageLocker(&m_packageLock);
     m_package.append(email);
+}
+
+void MailboxReader::endPackage()
+{
+    // Ended even when empty: each ended package answers one browsePackageFinished or
+    // syncFinished, in order.
+    QMutexLocker packageLocker(&m_packageLock);
+    m_endedPackages.enqueue(std::exchange(m_package, {}));
+}
+
+QVector<QSharedPointer<EMail>> MailboxReader::takePackage()
+{
+    QMutexLocker packageLocker(&m_packageLock);
+    if (!m_endedPackages.isEmpty()) {
+        return m_endedPackages.dequeue();
+    }
+    return std::exchange(m_package, {});
 }
 
 void MailboxReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
@@ -245,6 +274,7 @@ void MailboxReader::onMailFolderBrowse(Transaction* transaction)
                 m_headersInFlight.removeAll(email->uid());
                 localRemove(email);
             }
+            endPackage();
             Q_EMIT browsePackageFinished();
             return;
         }
@@ -345,12 +375,11 @@ void MailboxReader::setEndDt(const QDateTime& endDt)
 
 void MailboxReader::savePackage(bool fetchDetails)
 {
-    QMutexLocker locker(&mutex());
-    const auto package = m_package;
-    m_package.clear();
+    const auto package = takePackage();
     if (package.isEmpty() || !addOrUpdateEmail(package)) {
         return;
     }
+    QMutexLocker locker(&mutex());
     // The end date as a moment, once: comparing local date-times one by one converts
     // the end date again for every message.
     const bool bounded = m_endDt.isValid();
@@ -368,6 +397,9 @@ void MailboxReader::savePackage(bool fetchDetails)
 
 bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& emails)
 {
+    // Only this thread uses the connection: the mutex (which the worker needs for each
+    // report it reads) is let go while the package's rows are looked up, written and
+    // committed, and held while the members and the folder's counters change.
     QMutexLocker locker(&mutex());
     MailDbProvider mails(m_database);
     if (!m_database.transaction()) {
@@ -395,7 +427,10 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
         uids.append(fresh->uid());
     }
     bool lookedUp = false;
-    const QSet<int> storedUids = mails.selectStoredUids(folder()->fullName(), uids, &lookedUp);
+    const QString mailboxName = folder()->fullName();
+    locker.unlock();
+    const QSet<int> storedUids = mails.selectStoredUids(mailboxName, uids, &lookedUp);
+    locker.relock();
     if (!lookedUp) {
         KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
         return fail();
@@ -412,7 +447,10 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
         if (pending.isEmpty()) {
             return true;
         }
-        if (!mails.insertOrReplace(QStringLiteral("INSERT"), pending.cbegin(), pending.cend())) {
+        locker.unlock();
+        const bool inserted = mails.insertOrReplace(QStringLiteral("INSERT"), pending.cbegin(), pending.cend());
+        locker.relock();
+        if (!inserted) {
             const QSqlError failure = mails.lastError();
             fail();
             emitDbError(failure);
@@ -473,13 +511,17 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
         return fail();
     }
     m_folderRowDirty = false;
-    if (!m_database.commit()) {
+    locker.unlock();
+    const bool committed = m_database.commit();
+    locker.relock();
+    if (!committed) {
         const QSqlError failure = m_database.lastError();
         fail();
         emitDbError(failure);
         return false;
     }
     setFilesCount(count);
+    locker.unlock();
     if (!added.isEmpty()) {
         Q_EMIT fileListAdded(added);
     }

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QMutex>
+#include <QQueue>
 #include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -75,7 +77,10 @@ private:
 /// Threads: the reports and the request completions arrive on the account's worker; every
 /// step that touches the database is handed to the reader's own thread (the mail manager's)
 /// in arrival order, so the connection is used by one thread only. The reader's signals
-/// come from its own thread. One recursive mutex guards the members.
+/// come from its own thread. One recursive mutex guards the members, except the messages
+/// of the packages on their way from the worker to the store, which have a small lock of
+/// their own: the store holds the big mutex only between its statements, so the worker
+/// reads the next window while a window is being written.
 class MailboxReader : public FolderReader
 {
     Q_OBJECT
@@ -121,6 +126,7 @@ protected:
     void readDetails(QSharedPointer<InMsg_FolderReport> report) override;
     void removeItem(QSharedPointer<InMsg_FolderReport> report) override;
     bool updateAllToLoadingServer() override;
+    void endPackage() override;
 
 private Q_SLOTS:
     void savePackage(bool fetchDetails = false);
@@ -138,6 +144,8 @@ private:
     void onMailFolderBrowse(Transaction* transaction);
     void onDetailsRead(Transaction* transaction);
     void updateEmailDetails(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<InMsg_FolderMessage> message);
+    /// The oldest ended package or, when none is waiting, what has arrived so far.
+    QVector<QSharedPointer<Kestrune::Mail::EMail>> takePackage();
     void emitDbError(const QSqlError& error);
     bool isFolderOpen() const;
     bool isConnected() const;
@@ -145,11 +153,16 @@ private:
     QSqlDatabase m_database;
     QList<int> m_detailsInFlight;
     QList<int> m_headersInFlight;
+    /// Guards m_package, m_endedPackages and m_packageZone; nothing else is locked while it is held.
+    mutable QMutex m_packageLock;
+    /// The messages of the package that is arriving.
     QVector<QSharedPointer<Kestrune::Mail::EMail>> m_package;
+    /// Ended packages (whole windows) waiting for the store, oldest first.
+    QQueue<QVector<QSharedPointer<Kestrune::Mail::EMail>>> m_endedPackages;
+    QTimeZone m_packageZone;
     QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> m_offlineEmails;
     QSet<int> m_confirmed;
     QDateTime m_endDt;
-    QTimeZone m_packageZone;
     bool m_initialized = false;
     bool m_deferFolderRow = false;
     bool m_folderRowDirty = false;
