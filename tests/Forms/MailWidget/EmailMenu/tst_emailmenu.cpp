@@ -553,13 +553,18 @@ private Q_SLOTS:
 
     void savingSeveralMessagesNeverOverwrites()
     {
-        QTemporaryDir target;
-        QVERIFY(target.isValid());
+        // The chosen folder lies in a folder of the test's own: the dialog then shows and
+        // watches only that, not the shared temporary folder where other tests come and go.
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        QVERIFY(QDir(base.path()).mkdir(QStringLiteral("chosen")));
+        const QDir target(base.filePath(QStringLiteral("chosen")));
         QVERIFY(AppUtils::FileSystem::createFileWithData(target.filePath(QStringLiteral("Report.eml")), "mine"));
         menu->setEmails({ f.stored(), f.stored() });
+        const QString parent = base.path();
         const QString folder = target.path();
-        whenModal<QFileDialog>([folder](QFileDialog* dialog) {
-            dialog->setDirectory(folder);
+        whenModal<QFileDialog>([parent, folder](QFileDialog* dialog) {
+            dialog->setDirectory(parent);
             dialog->selectFile(folder);
             QMetaObject::invokeMethod(dialog, "accept");
         });
