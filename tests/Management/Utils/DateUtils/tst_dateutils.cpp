@@ -298,6 +298,12 @@ void TestDateUtils::withoutASettingTheSystemZoneIsFollowed()
     QCOMPARE(ConvertToLocalTimeZone(utc(2024, 7, 1, 0, 0)).time(), QTime(20, 0)); // summer time
     QCOMPARE(ConvertFromQmlDate(utc(2024, 7, 1, 12, 0)).toUTC(), utc(2024, 7, 1, 16, 0));
 
+    // Zones that the zone database's list leaves out (the "Etc" ones) are followed as well.
+    qputenv("TZ", "Etc/GMT-3");
+    QTRY_COMPARE(ConvertFromXIMSSDate(midnight).time(), QTime(3, 0));
+    qputenv("TZ", "Etc/GMT+5");
+    QTRY_COMPARE(ConvertFromXIMSSDate(midnight).time(), QTime(19, 0));
+
     // A setting still wins at once.
     setApplicationZone("Europe/Moscow");
     QCOMPARE(ConvertFromXIMSSDate(midnight).time(), QTime(3, 0));

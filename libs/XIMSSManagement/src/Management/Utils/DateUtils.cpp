@@ -106,8 +106,14 @@ QTimeZone applicationZone(const QByteArray& id)
     if (zone.isValid()) {
         return zone;
     }
-    const QTimeZone system = zoneFromId(BaseApplicationSettings::systemTimeZoneId());
-    return system.isValid() ? system : QTimeZone::systemTimeZone();
+    // The system's zone, kept under its identifier: the zone database's list leaves out
+    // names such as "Etc/UTC", and asking the system again reads its zone file each time.
+    static QHash<QByteArray, QTimeZone> system;
+    const QByteArray systemId = BaseApplicationSettings::systemTimeZoneId();
+    return keptZone(system, systemId, [&systemId]() {
+        const QTimeZone known = zoneFromId(systemId);
+        return known.isValid() ? known : QTimeZone::systemTimeZone();
+    });
 }
 
 bool allDigits(const QString& text, int from, int count)
