@@ -257,9 +257,7 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
                 cancelled.append(transaction);
                 continue;
             }
-            if (!m_failedPosts.isEmpty()) {
-                m_failedPosts.remove(transaction);
-            }
+            m_failedPosts.remove(transaction);
             m_awaited.insert(transaction->outMessageId(), transaction);
         }
     }
@@ -396,9 +394,7 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         if (awaited != m_awaited.end() && awaited.value() == transaction) {
             m_awaited.erase(awaited);
         }
-        if (!m_failedPosts.isEmpty()) {
-            m_failedPosts.remove(transaction);
-        }
+        m_failedPosts.remove(transaction);
     }
     // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
     // callbacks' captures may start other requests when they go.

@@ -53,13 +53,7 @@ std::string Logger::name() const
 
 void Logger::log(LoggerSourceLoc location, LoggerLevel level, const std::string& text) const
 {
-    const auto spdLevel = static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level));
-    if (!m_logger->should_log(spdLevel)) {
-        return;
-    }
-    const spdlog::source_loc source(location.file ? location.file : "", location.line,
-                                    location.function ? location.function : "");
-    m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(text.data(), text.size()));
+    logText(location, level, text);
 }
 
 void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_view text) const
