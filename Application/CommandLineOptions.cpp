@@ -1,6 +1,6 @@
 #include "CommandLineOptions.h"
 
-#include "Agent/XIMSSNetworkManager.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Utils/CalltoParser.h"
 #include "Utils/FileSystemUtils.h"
 

@@ -6,7 +6,7 @@
 #include "Mail/MailManager.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
-#include "Shell/QmlRegistration.h"
+#include "ShellUi/QmlRegistration.h"
 #include "SpellcheckManager.h"
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"

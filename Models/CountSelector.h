@@ -3,8 +3,8 @@
 #include "Models/CountSelectorBase.h"
 #include "Models/SelectorConnection.h"
 
-#include "DbProvider.h"
-#include "ErrorInfo.h"
+#include "Database/DbProvider.h"
+#include "Database/ErrorInfo.h"
 
 #include <QDebug>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Models/SelectorCancellation.h"
 
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 
 #include <QDebug>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utils/DatabaseUtils.h"
+#include "Database/DatabaseUtils.h"
 
 #include <QSqlDatabase>
 #include <QString>

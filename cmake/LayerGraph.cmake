@@ -6,6 +6,20 @@
 # Called once, deferred to the end of the top-level configure step, when every target has
 # all its sources.
 
+# maerlune_library_folders(<target> <folder>...): the folders, relative to the current source
+# folder, whose files belong to <target>. A library owns the folder of the CMakeLists.txt that
+# declares it unless it names its folders here; a sub-folder owned by another library is
+# that library's. scripts/check-layers.py checks that every file of a library lies in one of
+# its folders.
+function(maerlune_library_folders target)
+    set(_folders "")
+    foreach(_folder IN LISTS ARGN)
+        get_filename_component(_abs "${_folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND _folders "${_abs}")
+    endforeach()
+    set_target_properties(${target} PROPERTIES MAERLUNE_FOLDERS "${_folders}")
+endfunction()
+
 function(_maerlune_collect_targets dir out)
     get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
     get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
@@ -55,6 +69,10 @@ function(maerlune_write_layer_graph)
             continue()
         endif()
         get_target_property(_source_dir ${_target} SOURCE_DIR)
+        get_target_property(_folders ${_target} MAERLUNE_FOLDERS)
+        if(NOT _folders)
+            set(_folders "${_source_dir}")
+        endif()
 
         set(_files "")
         if(NOT _type STREQUAL "INTERFACE_LIBRARY")
@@ -122,10 +140,11 @@ function(maerlune_write_layer_graph)
         endif()
 
         _maerlune_json_list(_files_json ${_files})
+        _maerlune_json_list(_folders_json ${_folders})
         _maerlune_json_list(_roots_json ${_roots})
         _maerlune_json_list(_public_json ${_public})
         _maerlune_json_list(_private_json ${_private})
-        list(APPEND _entries "  \"${_target}\": {\"kind\": \"${_kind}\", \"sourceDir\": \"${_source_dir}\", \"files\": ${_files_json}, \"includeRoots\": ${_roots_json}, \"public\": ${_public_json}, \"private\": ${_private_json}}")
+        list(APPEND _entries "  \"${_target}\": {\"kind\": \"${_kind}\", \"sourceDir\": \"${_source_dir}\", \"folders\": ${_folders_json}, \"files\": ${_files_json}, \"includeRoots\": ${_roots_json}, \"public\": ${_public_json}, \"private\": ${_private_json}}")
     endforeach()
     list(JOIN _entries ",\n" _body)
     file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/layers.json"

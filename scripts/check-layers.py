@@ -17,6 +17,9 @@ Rules:
   5. Every header of the tree's libraries belongs to a target.
   6. Every folder with a CMakeLists.txt is added by its parent's add_subdirectory() (a folder
      left out would drop its tests without a word).
+  7. Every file of a library lies in a folder of that library: a library owns the folders it
+     names (the folder of its CMakeLists.txt by default), and a file belongs to the owner of
+     the nearest such folder above it. No folder is owned twice.
 Prints one line per finding, naming the file, the include and the rule, and exits 1 when
 there is any.
 """
@@ -181,6 +184,38 @@ def check(data, layers):
     return findings
 
 
+def check_ownership(data):
+    """Rule 7: a file's folder names its library."""
+    findings = []
+    root = data['sourceRoot']
+    owner_of = {}
+    for name, target in sorted(data['targets'].items()):
+        if target['kind'] != 'library':
+            continue
+        for folder in target.get('folders', [target.get('sourceDir', root)]):
+            folder = os.path.normpath(folder)
+            if folder in owner_of and owner_of[folder] != name:
+                findings.append(f'{os.path.relpath(folder, root)}: owned by both {owner_of[folder]} and {name} '
+                                f'(rule: every folder belongs to one library)')
+            owner_of.setdefault(folder, name)
+    for name, target in sorted(data['targets'].items()):
+        if target['kind'] != 'library':
+            continue
+        for path in target['files']:
+            path = os.path.normpath(path)
+            if not path.startswith(root + os.sep):
+                continue
+            folder = os.path.dirname(path)
+            while folder not in owner_of and folder.startswith(root + os.sep):
+                folder = os.path.dirname(folder)
+            owner = owner_of.get(folder)
+            if owner != name:
+                where = f'folder {os.path.relpath(folder, root)} of {owner}' if owner else 'no library\'s folder'
+                findings.append(f'{os.path.relpath(path, root)}: a file of {name} lies in {where} '
+                                f'(rule: every file lies in a folder of its library)')
+    return findings
+
+
 def check_folders(source_root):
     findings = []
     for folder, subfolders, files in os.walk(source_root):
@@ -216,7 +251,8 @@ def main(argv):
     with open(argv[1], encoding='utf-8') as stream:
         data = json.load(stream)
     layers_path = argv[2] if len(argv) > 2 else os.path.join(data['sourceRoot'], 'cmake', 'layers.txt')
-    findings = check(data, read_layers(layers_path)) + check_folders(data['sourceRoot'])
+    findings = (check(data, read_layers(layers_path)) + check_ownership(data)
+                + check_folders(data['sourceRoot']))
     for finding in findings:
         print(finding)
     if findings:

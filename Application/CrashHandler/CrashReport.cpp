@@ -3,7 +3,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "CommandLineOptions.h"
 #include "CrashHandler/ReportType.h"
 #include "Utils/LanguageManager.h"

@@ -1,7 +1,7 @@
 #include "Settings/GuiApplicationSettings.h"
 
 #include "Settings/ApplicationSettings.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/AbstractButton.h>

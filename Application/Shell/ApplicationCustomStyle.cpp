@@ -1,6 +1,6 @@
 #include "Shell/ApplicationCustomStyle.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PainterStateSaver.h>

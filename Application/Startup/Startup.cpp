@@ -2,15 +2,15 @@
 #include "Startup/StartupTiming.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/ConnectionManager.h"
+#include "Agent/Connection/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Authorization/AuthorizationForm.h"
 #include "CommandLineOptions.h"
-#include "CoreForm.h"
+#include "MainWindow/CoreForm.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
-#include "Updater/ApplicationUpdater.h"
+#include "ShellUi/ApplicationUpdater.h"
 #include "UtilityClasses/StyledMessageBox.h"
 
 #include <QDebug>

@@ -1,18 +1,18 @@
 #include "Startup/StartupSteps.h"
 
 #include "Agent/AgentManager.h"
-#include "Calls/FileTransferHistoryWidget.h"
-#include "CoreForm.h"
+#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
+#include "MainWindow/CoreForm.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Shell/HolidaysStyle.h"
+#include "ShellUi/HolidaysStyle.h"
 #include "UtilityClasses/StyledMessageBox.h"
-#include "Utils/ColorName.h"
-#include "Utils/ImageUtils.h"
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ImageUtils.h"
 #include "Utils/LanguageManager.h"
 #include "Utils/SimpleFileIterator.h"
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemePalette.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>

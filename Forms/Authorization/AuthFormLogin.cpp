@@ -3,14 +3,14 @@
 #include "Authorization/AuthorizationLook.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/ConnectionManager.h"
+#include "Agent/Connection/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QLabelClickable.h"
 #include "UtilityClasses/SavingComboBox.h"
 #include "Utils/StringUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ContextMenuWrappers.h>

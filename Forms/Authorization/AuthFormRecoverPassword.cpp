@@ -2,7 +2,7 @@
 
 #include "Authorization/AuthorizationLook.h"
 
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/LoggerRegistry.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QLabelClickable.h"

@@ -9,8 +9,8 @@
 #include "Agent/XIMSSX2AuthManager.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "UtilityClasses/QStackedWidgetExt.h"
-#include "Utils/PixmapManipulation.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/PixmapManipulation.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "Utils/Version.h"
 
 #include <QtGui/QIcon>

@@ -2,7 +2,7 @@
 
 #include "Authorization/AuthorizationState.h"
 
-#include "Agent/XIMSSX2Auth.h"
+#include "Types/Agent/XIMSSX2Auth.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>

@@ -3,7 +3,7 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QLabelClickable.h"
 #include "UtilityClasses/SavingComboBox.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QLineEdit>

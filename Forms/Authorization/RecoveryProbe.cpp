@@ -1,8 +1,8 @@
 #include "Authorization/RecoveryProbe.h"
 
-#include "Agent/ConnectionManager.h"
-#include "Agent/XIMSSNetworkManager.h"
-#include "Agent/XIMSSUrls.h"
+#include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Transactions/Transaction.h"
 #include "Transactions/TwoFactorRequests.h"
 #include "Utils/ReplyTimeout.h"

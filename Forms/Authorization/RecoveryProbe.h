@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPair>

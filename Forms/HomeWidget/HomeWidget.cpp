@@ -2,8 +2,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "MainSidebar.h"
-#include "Settings/PrefSettingsManager.h"
+#include "ModulePages/MainSidebar.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/Assert.h>

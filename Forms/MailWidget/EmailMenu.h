@@ -2,7 +2,7 @@
 
 #include "Mail/EMail.h"
 #include "Mail/EMailFlag.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
 
 #include <LibUi/PopupMenu.h>

@@ -11,7 +11,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Folders/BaseMailboxItemProxyModel.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"

@@ -8,16 +8,16 @@
 #include "UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Agent/XIMSSUrls.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "FileDialogs.h"
 #include "Mail/EmailCommandRedirect.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Mail/RecallMail.h"
-#include "Storage/HttpFileDownloader.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/Assert.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "Mail/MIME.h"
 
 #include <QtCore/QString>

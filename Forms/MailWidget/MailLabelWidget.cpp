@@ -1,6 +1,6 @@
 #include "MailWidget/MailLabelWidget.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

@@ -7,12 +7,12 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Contacts/ContactsManager.h"
-#include "Contacts/Peer.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Types/Contacts/Peer.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailManager.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Settings/GuiApplicationSettings.h"
 
 #include <LibAssertion/Assert.h>

@@ -1,6 +1,6 @@
 #include "MailWidget/MailRedirectSelectorDialog.h"
 
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
 

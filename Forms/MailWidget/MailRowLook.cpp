@@ -1,7 +1,7 @@
 #include "MailWidget/MailRowLook.h"
 
 #include "Mail/EMail.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QDateTime>
 

@@ -6,8 +6,8 @@
 #include "Mail/MessageTag.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/MessageTagPixmap.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/MessageTagPixmap.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

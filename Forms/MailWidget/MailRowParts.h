@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utils/ColorName.h"
+#include "Utils/Gui/ColorName.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtGui/QPixmap>

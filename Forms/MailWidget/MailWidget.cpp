@@ -4,7 +4,7 @@
 #include "FolderOperations/MailboxOperations.h"
 #include "FolderRows/MailboxItemDelegate.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
-#include "LoadingWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
 #include "MailListFilter.h"
@@ -31,7 +31,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailDbProvider.h"
@@ -39,11 +39,11 @@
 #include "Mail/MailTableModel.h"
 #include "Mail/MessageTag.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/MessageStore.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailtoParser.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/Glyph.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleWidget.h"
+#include "ModulePages/ModuleWidget.h"
 
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMap>

@@ -6,7 +6,7 @@
 #include "Mail/EMail.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>

@@ -6,10 +6,10 @@
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
 #include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/FileAttachmentLabel.h"
+#include "MailWidget/FileAttachmentLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/ImageUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <EmailTextFactories.h>
 #include <LibFontAwesome/FontAwesome.h>

@@ -4,7 +4,7 @@
 
 #include "Mail/EMail.h"
 #include "UtilityClasses/ElidedLabel.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

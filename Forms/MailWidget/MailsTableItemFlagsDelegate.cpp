@@ -3,7 +3,7 @@
 #include "MailWidget/MailRowMessage.h"
 
 #include "Mail/EMail.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

@@ -5,9 +5,9 @@
 #include "Mail/EMail.h"
 #include "Mail/MessageTag.h"
 #include "UtilityClasses/ElidedLabel.h"
-#include "Utils/ImageUtils.h"
-#include "Utils/MessageTagPixmap.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/MessageTagPixmap.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

@@ -1,7 +1,7 @@
 #include "MailWidget/MessageTagLabel.h"
 
-#include "Utils/MessageTagPixmap.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/MessageTagPixmap.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QMouseEvent>
 

@@ -8,8 +8,8 @@
 #include "Mail/MailSettings.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/QFontIconButton.h"
-#include "Utils/MessageTagPixmap.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/MessageTagPixmap.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #include "Ui_MailWidget.h"
 
-#include "LoadingWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MessageTagsFilterWidget.h"
 #include "UtilityClasses/ElidedLabel.h"

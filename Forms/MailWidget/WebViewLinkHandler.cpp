@@ -4,7 +4,7 @@
 #include "UtilityClasses/ContactPreviewWidget.h"
 
 #include "GlobalUrlHandler.h"
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/CalltoParser.h"
 #include "Utils/HtmlUtils.h"

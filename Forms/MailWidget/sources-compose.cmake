@@ -10,5 +10,5 @@ list(APPEND MAIL_MODULE_SOURCES
 list(APPEND MAIL_MODULE_SOURCES
     AttachStorageWidget.h AttachStorageWidget.cpp
     # Stand-in of the storage views' row painter, until the Files module provides it.
-    ../Storage/DirItemDelegate.h ../Storage/DirItemDelegate.cpp
+    StandIns/DirItemDelegate.h StandIns/DirItemDelegate.cpp
 )

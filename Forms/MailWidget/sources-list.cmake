@@ -20,5 +20,5 @@ list(APPEND MAIL_MODULE_SOURCES
     # Quick filters and search of the message list
     MailListFilter.h MailListFilter.cpp
     # stand-in of the shared attachment chip, until the shared widgets bring the real one
-    ../UtilityClasses/FileAttachmentLabel.h ../UtilityClasses/FileAttachmentLabel.cpp
+    FileAttachmentLabel.h FileAttachmentLabel.cpp
 )

@@ -4,7 +4,7 @@
 // module's own issue replaces its page: the module's name, its undock button and an
 // unread count that can be set.
 
-#include "ModuleWidget.h"
+#include "ModulePages/ModuleWidget.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
 #include "Notification/NotificationBase.h"
 
 #include "UtilityClasses/ElidedLabel.h"
-#include "Utils/PixmapManipulation.h"
+#include "Utils/Gui/PixmapManipulation.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QThread>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Calendar/CalendarEvent.h"
-#include "Chat/DialogHistoryNote.h"
+#include "Agent/Modules/Calendar/CalendarEvent.h"
+#include "Agent/Modules/Chat/DialogHistoryNote.h"
 #include "EnvironmentInfo/GenericInfo.h"
-#include "ErrorInfo.h"
-#include "NotificationError.h"
-#include "Storage/StorageBase.h"
+#include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
+#include "Agent/Modules/Storage/StorageBase.h"
 
 #include <QtCore/QFlags>
 #include <QtCore/QHash>

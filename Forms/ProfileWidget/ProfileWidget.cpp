@@ -4,9 +4,9 @@
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthorizationForm.h"
-#include "Contacts/CardEditorDialog.h"
-#include "Contacts/Peer.h"
-#include "Settings/AccountListModel.h"
+#include "MainWindow/StandIns/Contacts/CardEditorDialog.h"
+#include "Types/Contacts/Peer.h"
+#include "MainWindow/StandIns/Settings/AccountListModel.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/UnderlinedButton.h"
 

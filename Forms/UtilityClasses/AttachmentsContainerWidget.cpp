@@ -10,14 +10,14 @@
 #include "UtilityClasses/TallAttachmentWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Agent/XIMSSUrls.h"
-#include "Mail/BaseMailboxItem.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Connection/XIMSSUrls.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Mail/EMail.h"
-#include "Mail/Mailbox.h"
-#include "Storage/UploadManager.h"
+#include "Types/Mail/Mailbox.h"
+#include "Agent/Modules/Storage/UploadManager.h"
 #include "Utils/TextUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>

@@ -7,8 +7,8 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"
-#include "Storage/StorageCommands.h"
-#include "Storage/StorageManager.h"
+#include "Agent/Modules/Storage/StorageCommands.h"
+#include "Agent/Modules/Storage/StorageManager.h"
 #include "Utils/StringUtils.h"
 
 #include <LibAssertion/Assert.h>

@@ -4,16 +4,16 @@
 
 #include "UtilityClasses/TallAttachmentWidget.h"
 
-#include "Agent/XIMSSActiveSession.h"
+#include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSUrls.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Storage/StorageFileDirItem.h"
-#include "Storage/UploadManager.h"
+#include "Agent/Modules/Storage/StorageFileDirItem.h"
+#include "Agent/Modules/Storage/UploadManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/StringUtils.h"
 

@@ -1,9 +1,9 @@
 #include "UtilityClasses/AvatarViewerWindow.h"
 
-#include "Contacts/AvatarStorage.h"
+#include "Folders/ContactsStandIns/AvatarStorage.h"
 #include "FileDialogs.h"
 #include "Utils/PathValidator.h"
-#include "Utils/PixmapManipulation.h"
+#include "Utils/Gui/PixmapManipulation.h"
 
 #include <QtCore/QDebug>
 

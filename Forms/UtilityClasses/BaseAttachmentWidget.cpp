@@ -3,7 +3,7 @@
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/FrameBorderStyle.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #include "UtilityClasses/CheckButton.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Agent/AgentModules.h"
-#include "Mail/Address.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Mail/Address.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>

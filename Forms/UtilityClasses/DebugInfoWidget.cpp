@@ -1,12 +1,12 @@
 #include "UtilityClasses/DebugInfoWidget.h"
 
 #include "ACL/ACLType.h"
-#include "Contacts/ContactPeerItem.h"
-#include "Contacts/ContactsFolderModel.h"
-#include "Contacts/ExtendedPeer.h"
-#include "Contacts/Peer.h"
+#include "Types/Contacts/ContactPeerItem.h"
+#include "Folders/ContactsStandIns/ContactsFolderModel.h"
+#include "Types/Contacts/ExtendedPeer.h"
+#include "Types/Contacts/Peer.h"
 #include "Mail/EMail.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Mail/MailboxItem.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,6 +1,6 @@
 #include "UtilityClasses/ElidedLabel.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtGui/QAbstractTextDocumentLayout>

@@ -3,7 +3,7 @@
 #include "UtilityClasses/QFontIconLabel.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSLocale.h"
+#include "Agent/XIMSSStrings.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QtCore/QCoreApplication>

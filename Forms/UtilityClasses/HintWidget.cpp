@@ -4,7 +4,7 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/Checkbox.h>
 

@@ -1,8 +1,8 @@
 #include "UtilityClasses/ImagePage.h"
 
 #include "UtilityClasses/DotProgress.h"
-#include "Utils/PixmapManipulation.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/PixmapManipulation.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibCore/DeviceIndependentSize.h>
 

@@ -2,7 +2,7 @@
 
 #include "UtilityClasses/QFontIconLabel.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "UtilityClasses/MailImageUtils.h"
 
-#include "Utils/ColorScheme.h"
+#include "Utils/Gui/ColorScheme.h"
 #include "Utils/FileSystemUtils.h"
-#include "Utils/ImageUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QPainter>

@@ -2,8 +2,8 @@
 
 #include "UtilityClasses/ImagePage.h"
 #include "UtilityClasses/MediaViewerWidget_p.h"
-#include "Utils/PixmapManipulation.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/PixmapManipulation.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

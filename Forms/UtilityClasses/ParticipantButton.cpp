@@ -1,6 +1,6 @@
 #include "UtilityClasses/ParticipantButton.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PainterHighQualityEnabler.h>
 #include <QtGui/QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Calendar/Attendee.h"
-#include "Mail/Address.h"
+#include "Types/Calendar/Attendee.h"
+#include "Types/Mail/Address.h"
 
 #include <QtWidgets/QToolButton>
 

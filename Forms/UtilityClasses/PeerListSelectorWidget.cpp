@@ -7,8 +7,8 @@
 #include "Agent/AgentSettings.h"
 #include "Agent/TrustedAddresses.h"
 #include "Agent/XIMSSAgent.h"
-#include "Contacts/AddressGroupPeer.h"
-#include "Contacts/ContactsManager.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Utils/MailHelpers.h"
 #include "Utils/StringUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Agent/XIMSSAgent.h"
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPoint>

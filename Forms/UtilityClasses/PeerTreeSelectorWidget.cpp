@@ -4,8 +4,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Contacts/ContactsManager.h"
-#include "Contacts/ContactsPeerModelCompleter.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtCore/QCoreApplication>

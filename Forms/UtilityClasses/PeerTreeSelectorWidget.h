@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Contacts/Peer.h"
+#include "Types/Contacts/Peer.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPointer>

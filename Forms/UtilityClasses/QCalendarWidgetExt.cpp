@@ -3,8 +3,8 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LoggerRegistry.h"
-#include "Settings/PrefSettingsManager.h"
-#include "Utils/ThemeManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

@@ -2,7 +2,7 @@
 
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/ToolBarButton.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>

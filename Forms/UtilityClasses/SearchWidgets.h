@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Calendar/EventProxyModelBase.h"
+#include "Agent/Modules/Calendar/EventProxyModelBase.h"
 #include "Mail/EmailFindFlag.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "Utils/DateUtils.h"

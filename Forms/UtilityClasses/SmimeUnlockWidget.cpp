@@ -1,13 +1,13 @@
 #include "UtilityClasses/SmimeUnlockWidget.h"
 
-#include "LoadingWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QFontIconLabel.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSLocale.h"
+#include "Agent/XIMSSStrings.h"
 #include "Transactions/TransactionErrorInfo.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <QtCore/QCoreApplication>

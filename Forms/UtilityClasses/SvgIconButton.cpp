@@ -1,8 +1,8 @@
 #include "UtilityClasses/SvgIconButton.h"
 
 #include "Utils/FileSystemUtils.h"
-#include "Utils/ImageUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <QtCore/QRegularExpression>

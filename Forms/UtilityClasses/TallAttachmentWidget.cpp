@@ -7,10 +7,10 @@
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
 #include "Utils/FileSystemUtils.h"
-#include "Utils/ImageUtils.h"
+#include "Utils/Gui/ImageUtils.h"
 #include "Utils/MailHelpers.h"
 #include "Utils/TextUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtGui/QMouseEvent>

@@ -1,6 +1,6 @@
 #include "UtilityClasses/TextBubbleWidget.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPauseAnimation>

@@ -1,6 +1,6 @@
 #include "UtilityClasses/ToolBarButton.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 ToolBarButton::ToolBarButton(QWidget* parent)
     : QFontIconButton(parent)

@@ -1,6 +1,6 @@
 #include "UtilityClasses/WarningMessageWidget.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QPainter>

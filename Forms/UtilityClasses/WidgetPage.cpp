@@ -1,7 +1,7 @@
 #include "UtilityClasses/WidgetPage.h"
 
 #include "UtilityClasses/WidgetPage_p.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOption>

@@ -23,5 +23,5 @@ list(APPEND UTILITY_CLASSES_SOURCES
     DebugInfoWidget.h DebugInfoWidget.cpp
     # The loading indicator sits beside the main window's sources; the module pages
     # and the S/MIME prompt use it.
-    ../LoadingWidget.h ../LoadingWidget.cpp
+    LoadingWidget.h LoadingWidget.cpp
 )

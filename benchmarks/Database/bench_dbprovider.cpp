@@ -6,9 +6,9 @@
 //
 //     bench_dbprovider [rows] [rounds]
 
-#include "DbProvider.h"
-#include "SqliteCipherDriver.h"
-#include "Utils/DatabaseUtils.h"
+#include "Database/DbProvider.h"
+#include "Database/SqliteCipherDriver.h"
+#include "Database/DatabaseUtils.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -16,8 +16,8 @@
 // Usage: bench_incoming_memory [messages] [rounds]
 
 #include "../FolderReportReply.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Agent/XIMSSNetworkManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/FolderMessages.h"
 

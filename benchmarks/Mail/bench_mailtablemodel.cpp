@@ -13,8 +13,8 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
-#include "SqliteCipherDriver.h"
-#include "Utils/DatabaseUtils.h"
+#include "Database/SqliteCipherDriver.h"
+#include "Database/DatabaseUtils.h"
 
 #include <QElapsedTimer>
 #include <QFile>

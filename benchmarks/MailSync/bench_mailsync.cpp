@@ -18,15 +18,15 @@
 //
 //     bench_mailsync [messages] [rounds]
 
-#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailboxReader.h"
-#include "SqliteCipherDriver.h"
+#include "Database/SqliteCipherDriver.h"
 #include "Transactions/FolderMessages.h"
-#include "Utils/DatabaseUtils.h"
+#include "Database/DatabaseUtils.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QCoreApplication>

@@ -34,9 +34,9 @@
 //   network log at warning level; --switches: the context switches of each thread in each
 //   engine throughput run (to stderr)
 
-#include "Agent/ConnectionManager.h"
-#include "Agent/TransactionManager.h"
-#include "Agent/XIMSSListenManager.h"
+#include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Connection/TransactionManager.h"
+#include "Agent/Connection/XIMSSListenManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/SessionRequests.h"
 #include "Utils/BackgroundWorker.h"

@@ -2,8 +2,8 @@
 // what is left undrawn, and the metrics it changes.
 
 #include "Shell/ApplicationCustomStyle.h"
-#include "Utils/ColorName.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QImage>

@@ -1,7 +1,7 @@
 // The command-line parser: the files to send, the mail file, links, the order in
 // which the actions run, and forwarded lists that must not end the process.
 
-#include "Agent/XIMSSNetworkManager.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
 #include "CommandLineOptions.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,7 +1,7 @@
 #include "FuzzEntryPoints.h"
 
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Agent/XIMSSNetworkManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/SafeFileName.h"
 #include "Settings/ApplicationSettings.h"

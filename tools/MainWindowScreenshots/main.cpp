@@ -5,17 +5,17 @@
 // main-window-dark.png, profile-panel-light.png, profile-panel-dark.png)
 
 #include "Agent/AgentManager.h"
-#include "Agent/AgentModules.h"
+#include "Types/Agent/AgentModules.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "ChatV2/ChatV2Widget.h"
-#include "CoreForm.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
+#include "MainWindow/CoreForm.h"
 #include "Mail/MailManager.h"
 #include "MailWidget/MailWidget.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemePalette.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtCore/QDir>

@@ -7,11 +7,11 @@
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
-#include "Storage/StorageBase.h"
-#include "Storage/StorageManager.h"
+#include "Agent/Modules/Storage/StorageBase.h"
+#include "Agent/Modules/Storage/StorageManager.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtWidgets/QGridLayout>

@@ -19,7 +19,7 @@
 #include "UtilityClasses/ToolBarButton.h"
 #include "UtilityClasses/UnderlinedButton.h"
 #include "UtilityClasses/WarningMessageWidget.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ColorPalette.h>
 #include <LibUi/Font.h>

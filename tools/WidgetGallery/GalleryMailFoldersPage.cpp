@@ -7,10 +7,10 @@
 #include "MailWidget/FolderRows/MailboxItemDelegate.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailManager.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Mail/MailboxItem.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"

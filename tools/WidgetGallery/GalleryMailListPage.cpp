@@ -15,7 +15,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
 #include "Mail/MailManager.h"

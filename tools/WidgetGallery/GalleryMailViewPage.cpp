@@ -2,7 +2,7 @@
 
 #include "MailViewForm/MailViewForm.h"
 
-#include "Agent/ObjectState.h"
+#include "Types/Agent/ObjectState.h"
 #include "Mail/EMail.h"
 #include "Mail/EMailFlag.h"
 #include "Settings/GuiApplicationSettings.h"

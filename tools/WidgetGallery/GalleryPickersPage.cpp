@@ -7,10 +7,10 @@
 #include "UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Contacts/AddressGroupPeer.h"
-#include "Contacts/ContactsManager.h"
-#include "Storage/StorageManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/Storage/StorageManager.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtGui/QStandardItemModel>

@@ -7,8 +7,8 @@
 #include "Authorization/AuthorizationForm.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Contacts/Peer.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Contacts/Peer.h"
 #include "Notification/NotificationBase.h"
 #include "Notification/NotificationManager.h"
 #include "Notification/Notifications.h"

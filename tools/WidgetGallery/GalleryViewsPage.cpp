@@ -15,7 +15,7 @@
 #include "UtilityClasses/TableSizeSelectWidget.h"
 #include "UtilityClasses/WidgetPage.h"
 #include "UtilityClasses/WidgetPair.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>

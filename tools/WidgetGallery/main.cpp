@@ -34,8 +34,8 @@
 #include "GalleryViewsPage.h"
 #include "GalleryWindow.h"
 #include "MailReaderWidget.h"
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemePalette.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PlatformIntegration.h>

@@ -5,7 +5,7 @@
 #include "AccessRights/CustomAclMenu.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Contacts/Peer.h"
+#include "Types/Contacts/Peer.h"
 #include "StandIns/ContactsModelCompleter.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/StyledMessageBox.h"

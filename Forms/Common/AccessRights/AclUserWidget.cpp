@@ -4,8 +4,8 @@
 #include "AccessRights/CustomAclMenu.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Contacts/Peer.h"
-#include "Utils/ThemeManager.h"
+#include "Types/Contacts/Peer.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>

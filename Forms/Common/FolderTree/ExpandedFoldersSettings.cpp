@@ -2,7 +2,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Mail/MailManager.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Settings/GuiApplicationSettings.h"
 
 #include <LibAssertion/Assert.h>

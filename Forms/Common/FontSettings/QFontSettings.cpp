@@ -1,7 +1,7 @@
 #include "FontSettings/QFontSettings.h"
 
-#include "Utils/ColorScheme.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ColorScheme.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QSettings>
 #include <QtGui/QGuiApplication>

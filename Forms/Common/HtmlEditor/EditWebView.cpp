@@ -1,7 +1,7 @@
 #include "HtmlEditor/EditWebView.h"
 
 #include "Agent/AgentManager.h"
-#include "Contacts/Peer.h"
+#include "Types/Contacts/Peer.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "HtmlEditor/SafeWebPage.h"
 #include "HtmlEditor/StyleInliner.h"

@@ -3,7 +3,7 @@
 #include "FileDialogs.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/WidgetGeometryMatcher.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/Loader.h>
 

@@ -4,7 +4,7 @@
 
 #include "FileDialogs.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Storage/HttpFileDownloader.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibUi/PopupMenu.h>

@@ -3,7 +3,7 @@
 #include "Folders/BaseMailboxItemModel.h"
 #include "Folders/IFolderManager.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 

@@ -19,7 +19,7 @@
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/TextUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ContextMenuIcon.h>

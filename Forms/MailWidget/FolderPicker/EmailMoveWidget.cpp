@@ -8,7 +8,7 @@
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/QTreeViewExt.h"
 #include "UtilityClasses/UnderlinedButton.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>

@@ -1,7 +1,7 @@
 #include "MailWidget/FolderRows/FolderDelegate.h"
 
 #include "Folders/BaseMailboxItemModel.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibFontAwesome/Glyph.h>

@@ -4,7 +4,7 @@
 #include "Mail/MailboxItemModel.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
 

@@ -1,6 +1,6 @@
 #include "MailViewForm/EmailParticipant.h"
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QVariant>
 #include <QtWidgets/QStyle>

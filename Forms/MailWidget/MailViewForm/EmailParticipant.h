@@ -2,7 +2,7 @@
 
 #include "UtilityClasses/QLabelClickable.h"
 
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 
 /// One clickable address of a message's recipients, coloured differently under the mouse.
 class EmailParticipant : public QLabelClickable

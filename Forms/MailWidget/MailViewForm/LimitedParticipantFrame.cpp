@@ -5,7 +5,7 @@
 
 #include "Mail/EMail.h"
 #include "UtilityClasses/QLabelClickable.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 

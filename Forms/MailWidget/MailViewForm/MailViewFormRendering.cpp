@@ -6,19 +6,19 @@
 #include "MailViewForm/EmailNotify/DeliveryNotify.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Agent/XIMSSUrls.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "EmailTextFactories.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "HtmlEditor/StyleInliner.h"
 #include "Mail/EMail.h"
 #include "Mail/MailModelHelpers.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailHelpers.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QMimeDatabase>

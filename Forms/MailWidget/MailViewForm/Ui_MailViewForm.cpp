@@ -5,7 +5,7 @@
 #include "MailViewForm/LimitedParticipantFrame.h"
 #include "ScheduledMailWidgets/ScheduledMailViewWidget.h"
 
-#include "LoadingWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"

@@ -8,7 +8,7 @@
 #include "MailWidget/MailChanges.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MailEncryptionInfo.h"
 

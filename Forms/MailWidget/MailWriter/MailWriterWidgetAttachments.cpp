@@ -3,11 +3,11 @@
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "RichTextEdit/RichTextEdit.h"
+#include "MailWidget/RichTextEdit/RichTextEdit.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSUrls.h"
-#include "Storage/UploadManager.h"
+#include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/UploadManager.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "Utils/FileSystemUtils.h"
 

@@ -4,10 +4,10 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
-#include "RichTextEdit/RichTextEdit.h"
+#include "MailWidget/RichTextEdit/RichTextEdit.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSUrls.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Crypto/Certificate.h"
 #include "Crypto/CryptoManager.h"
 #include "Mail/EmailCommandMark.h"
@@ -16,7 +16,7 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"

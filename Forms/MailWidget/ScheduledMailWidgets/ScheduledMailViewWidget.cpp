@@ -9,7 +9,7 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/SvgIconButton.h"
 #include "Utils/FileSystemUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>

@@ -3,7 +3,7 @@
 #include "Mail/MailManager.h"
 #include "Settings/ApplicationSettings.h"
 #include "UtilityClasses/QCalendarWidgetExt.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtCore/QCoreApplication>

@@ -1,6 +1,6 @@
 #include "StandIns/EMailFactory.h"
 
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "Mail/MIME.h"
 #include "Utils/RFC2047.h"
 

@@ -3,7 +3,7 @@
 // Stand-in of the task-compose extension point until the tasks issue lands: a payload and
 // one registered factory that receives it.
 
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "Mail/MIME.h"
 
 #include <QtCore/QString>

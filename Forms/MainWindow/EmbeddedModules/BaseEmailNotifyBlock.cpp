@@ -2,8 +2,8 @@
 
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Utils/ColorName.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Style.h>
 #include <LibUi/AbstractButton.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EnvironmentInfo/GenericInfo.h"
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 
 #include <LibFontAwesome/Glyph.h>
 

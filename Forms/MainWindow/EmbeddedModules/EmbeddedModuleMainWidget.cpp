@@ -1,7 +1,7 @@
 #include "EmbeddedModuleMainWidget.h"
 
-#include "Utils/ColorName.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 

@@ -1,6 +1,6 @@
 #include "UtilityClasses/ImageViewer/ThumbnailWidget.h"
 
-#include "Utils/PixmapManipulation.h"
+#include "Utils/Gui/PixmapManipulation.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>

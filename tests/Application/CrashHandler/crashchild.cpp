@@ -1,7 +1,7 @@
 // A small program that installs the crash handler as the client does and then crashes for
 // real, waits for a signal, or aborts, as its first argument asks.
 
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"

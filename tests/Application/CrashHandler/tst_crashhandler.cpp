@@ -2,7 +2,7 @@
 // account's details and logs a trace; SIGTERM and SIGINT end the child in order, exit 0,
 // without a report. Also the report-type words and the tool's command line.
 
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "CrashHandler/CrashReport.h"
 #include "CrashHandler/ReportType.h"
 

@@ -3,7 +3,7 @@
 // the card button with its picture.
 
 #include "Settings/GuiApplicationSettings.h"
-#include "Shell/HolidaysStyle.h"
+#include "ShellUi/HolidaysStyle.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

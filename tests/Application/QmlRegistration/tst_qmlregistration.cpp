@@ -2,7 +2,7 @@
 // signals use, and the registration point where later modules add their own.
 
 #include "Mail/EMail.h"
-#include "Shell/QmlRegistration.h"
+#include "ShellUi/QmlRegistration.h"
 
 #include <QtCore/QMetaType>
 #include <QtQml/QQmlComponent>

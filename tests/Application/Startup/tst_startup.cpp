@@ -5,23 +5,23 @@
 // log-out, the question for a new password, the data-folder error box, and the look
 // and fonts steps.
 
-#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
-#include "Agent/AgentModules.h"
-#include "Agent/ConnectionManager.h"
+#include "Types/Agent/AgentModules.h"
+#include "Agent/Connection/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Authorization/AuthorizationForm.h"
-#include "CoreForm.h"
+#include "MainWindow/CoreForm.h"
 #include "HomeWidget/HomeWidget.h"
 #include "MailWidget/MailWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
-#include "Talk/TalkWidget.h"
-#include "Utils/ColorName.h"
-#include "Utils/ThemeManager.h"
+#include "MainWindow/StandIns/Talk/TalkWidget.h"
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtWidgets/QApplication>

@@ -3,9 +3,9 @@
 // An account as a finished sign-in leaves it in the accounts database, for starting the real
 // program signed in against the loopback test server (end-to-end test, cold-start benchmark).
 
-#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>

@@ -4,9 +4,9 @@
 
 #include "../LoopbackHttpServer.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Updater/ApplicationUpdater.h"
+#include "ShellUi/ApplicationUpdater.h"
 #include "Updater/UpdateManager.h"
-#include "Updater/UpdaterForm.h"
+#include "ShellUi/UpdaterForm.h"
 #include "UtilityClasses/AppButton.h"
 
 #include <QtCore/QDir>

@@ -3,7 +3,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSNetworkManager.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Crypto/CertificateDbProvider.h"
 #include "Crypto/CertificateModel.h"
 #include "Crypto/CryptoManager.h"

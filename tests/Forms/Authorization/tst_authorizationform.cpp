@@ -10,7 +10,7 @@
 #include "Agent/XIMSSX2AuthManager.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "UtilityClasses/SavingComboBox.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>

@@ -4,9 +4,9 @@
 // accounts, so that the current account (the first one) and its server name are
 // real. The accounts point at a closed local port and never sign in.
 
-#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>

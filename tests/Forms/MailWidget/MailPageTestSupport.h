@@ -13,7 +13,7 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QSqlDatabase>
 #include <QtTest>

@@ -21,7 +21,7 @@
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"
 
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Mail/MailTableModel.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MessageTag.h"

@@ -5,13 +5,13 @@
 // the way a completed sign-in registers them (without a server).
 
 #include "Agent/AgentManager.h"
-#include "Agent/AgentModules.h"
+#include "Types/Agent/AgentModules.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/MailManager.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemePalette.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtCore/QSettings>

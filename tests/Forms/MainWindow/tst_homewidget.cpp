@@ -4,8 +4,8 @@
 #include "MainWindowTestSupport.h"
 
 #include "HomeWidget/HomeWidget.h"
-#include "MainSidebar.h"
-#include "Settings/PrefSettingsManager.h"
+#include "ModulePages/MainSidebar.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtTest/QtTest>

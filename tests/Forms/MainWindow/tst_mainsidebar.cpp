@@ -3,7 +3,7 @@
 
 #include "MainWindowTestSupport.h"
 
-#include "MainSidebar.h"
+#include "ModulePages/MainSidebar.h"
 #include "UtilityClasses/QFontIconButton.h"
 
 #include <QtTest/QtTest>

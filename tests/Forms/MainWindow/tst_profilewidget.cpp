@@ -5,7 +5,7 @@
 
 #include "Agent/AgentSettings.h"
 #include "ProfileWidget/ProfileWidget.h"
-#include "Settings/AccountListModel.h"
+#include "MainWindow/StandIns/Settings/AccountListModel.h"
 #include "UtilityClasses/UnderlinedButton.h"
 
 #include <QtTest/QtTest>

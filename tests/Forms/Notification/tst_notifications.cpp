@@ -5,13 +5,13 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSAlert.h"
-#include "Calendar/CalendarsManager.h"
-#include "Chat/DialogsManager.h"
-#include "Mail/Address.h"
+#include "Types/Agent/XIMSSAlert.h"
+#include "Agent/Modules/Calendar/CalendarsManager.h"
+#include "Agent/Modules/Chat/DialogsManager.h"
+#include "Types/Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
-#include "Storage/StorageManager.h"
+#include "Agent/Modules/Storage/StorageManager.h"
 #include "Transactions/Transaction.h"
 #include "Transactions/TransactionErrorInfo.h"
 

@@ -5,11 +5,11 @@
 // book with one colleague.
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Contacts/AddressGroupPeer.h"
-#include "Contacts/AddressPeer.h"
-#include "Contacts/ContactsManager.h"
-#include "Mail/Mailbox.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <memory>
 

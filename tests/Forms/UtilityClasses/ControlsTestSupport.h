@@ -2,8 +2,8 @@
 
 // Shared helpers of the controls' widget tests: resources, theme and pixels.
 
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemePalette.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QColor>

@@ -5,7 +5,7 @@
 
 #include "UtilityClasses/AvatarViewerWindow.h"
 
-#include "Contacts/AvatarStorage.h"
+#include "Folders/ContactsStandIns/AvatarStorage.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageReader>

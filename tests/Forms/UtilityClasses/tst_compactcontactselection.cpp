@@ -7,7 +7,7 @@
 // Declares the address's meta-type for the signal spies.
 #include "UtilityClasses/PeerListSelectorWidget.h"
 
-#include "Contacts/ConcatenateContactsPeerModel.h"
+#include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
 
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>

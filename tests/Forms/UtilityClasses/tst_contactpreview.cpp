@@ -12,7 +12,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
-#include "NotificationError.h"
+#include "Database/NotificationError.h"
 
 #include <LibUi/ButtonMain.h>
 

@@ -4,12 +4,12 @@
 
 #include "UtilityClasses/DebugInfoWidget.h"
 
-#include "Contacts/AddressPeer.h"
-#include "Contacts/ContactPeerItem.h"
-#include "Contacts/ContactsFolderModel.h"
-#include "Contacts/Peer.h"
+#include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/ContactPeerItem.h"
+#include "Folders/ContactsStandIns/ContactsFolderModel.h"
+#include "Types/Contacts/Peer.h"
 #include "Mail/EMail.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Mail/MailboxItem.h"
 
 #include <QtTest/QtTest>

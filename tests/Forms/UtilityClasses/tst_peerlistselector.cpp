@@ -8,9 +8,9 @@
 #include "UtilityClasses/PeerListSelectorWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Contacts/AddressGroupPeer.h"
-#include "Contacts/ContactsManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QMimeData>

@@ -6,8 +6,8 @@
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Contacts/ContactsManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>

@@ -8,7 +8,7 @@
 #include "UtilityClasses/SmimeUnlockWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "LoadingWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>

@@ -3,15 +3,15 @@
 
 #include "ControlsTestSupport.h"
 
-#include "LoadingWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Contacts/ContactsManager.h"
-#include "Storage/StorageManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/Storage/StorageManager.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>

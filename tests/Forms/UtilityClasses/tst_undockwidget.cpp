@@ -4,7 +4,7 @@
 #include "ControlsTestSupport.h"
 
 #include "Settings/GuiApplicationSettings.h"
-#include "UndockWidget.h"
+#include "ModulePages/UndockWidget.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtCore/QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "Mail/EmailCommandSend.h"
 #include "Mail/EmailFolderCommands.h"
 #include "Mail/MessageTag.h"
-#include "OfflineChangesDbProvider.h"
+#include "Database/OfflineChangesDbProvider.h"
 
 #include <functional>
 

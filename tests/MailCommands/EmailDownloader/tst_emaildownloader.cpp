@@ -1,6 +1,6 @@
 #include "../Support/MailCommandsTestSupport.h"
 
-#include "Agent/XIMSSUrls.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Mail/EmailDownloader.h"
 
 using namespace MailTest;

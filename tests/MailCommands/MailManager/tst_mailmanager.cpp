@@ -8,7 +8,7 @@
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailboxReader.h"
-#include "OfflineChangesDbProvider.h"
+#include "Database/OfflineChangesDbProvider.h"
 
 #include <QThread>
 

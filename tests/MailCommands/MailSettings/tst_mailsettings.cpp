@@ -1,7 +1,7 @@
 #include "../Support/MailCommandsTestSupport.h"
 
 #include "Mail/MailSettings.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 
 using namespace MailTest;
 using Kestrune::Mail::MailSettings;

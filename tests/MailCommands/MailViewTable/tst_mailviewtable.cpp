@@ -1,7 +1,7 @@
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailViewDbProvider.h"
-#include "SqliteCipherDriver.h"
+#include "Database/SqliteCipherDriver.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -9,7 +9,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderViewRequests.h"
 
 #include <QSignalSpy>

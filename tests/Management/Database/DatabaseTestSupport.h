@@ -3,9 +3,9 @@
 // Helpers shared by the database tests: a capture of the "database" logger, a
 // test entity with a table of its own, and connections on temporary files.
 
-#include "DbProvider.h"
-#include "SqliteCipherDriver.h"
-#include "Utils/DatabaseUtils.h"
+#include "Database/DbProvider.h"
+#include "Database/SqliteCipherDriver.h"
+#include "Database/DatabaseUtils.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -47,6 +47,7 @@ class Tree:
             graph['targets'][name] = {
                 'kind': target['kind'],
                 'sourceDir': os.path.join(self.root, target['dir']),
+                'folders': [os.path.join(self.root, f) for f in target.get('folders', [target['dir']])],
                 'files': [os.path.join(self.root, f) for f in target['files']],
                 'includeRoots': [os.path.join(self.root, t['dir']) for t in self.targets.values()
                                  if t['kind'] == 'library'],
@@ -123,6 +124,28 @@ class CheckLayersTest(unittest.TestCase):
         self.tree.files['CMakeLists.txt'] += 'add_subdirectory(tests)\n'
         code, out = self.tree.run()
         self.assertEqual(code, 0, out)
+
+    def test_file_outside_its_library_folders_fails(self):
+        # A file of High kept in Low's folder, and the same file once High owns a
+        # sub-folder of low/ where it lies.
+        self.tree.files['low/HighPart.h'] = '#pragma once\n'
+        self.tree.targets['High']['files'].append('low/HighPart.h')
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('low/HighPart.h: a file of High lies in folder low of Low', out)
+        self.assertIn('rule: every file lies in a folder of its library', out)
+        del self.tree.files['low/HighPart.h']
+        self.tree.files['low/high-part/HighPart.h'] = '#pragma once\n'
+        self.tree.targets['High']['files'][-1] = 'low/high-part/HighPart.h'
+        self.tree.targets['High']['folders'] = ['high', 'low/high-part']
+        code, out = self.tree.run()
+        self.assertEqual(code, 0, out)
+
+    def test_folder_owned_by_two_libraries_fails(self):
+        self.tree.targets['High']['folders'] = ['high', 'low']
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('low: owned by both', out)
 
     def test_library_missing_from_layer_order_fails(self):
         self.tree.layers = 'Low\n'

@@ -3,12 +3,12 @@
 #include "Mail/EMail.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Calendar/CalendarsManager.h"
-#include "Contacts/ContactsManager.h"
-#include "Folders/ISubscriptionManager.h"
+#include "Agent/Modules/Calendar/CalendarsManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/ISubscriptionManager.h"
 #include "Mail/MailManager.h"
-#include "Storage/StorageManager.h"
-#include "Tasks/TaskManager.h"
+#include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/Modules/Tasks/TaskManager.h"
 
 #include <LibUi/ButtonPrimary.h>
 

@@ -14,6 +14,7 @@
 # Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave, Contacts/RosterPeer,
 # Contacts/RosterManager (the answers to friendship requests only).
 maerlune_core_library(XIMSSAccounts
+    FOLDERS Agent Settings/Preferences Crypto
     SOURCES
         Agent/IBasePlugin.h Agent/DatabaseDir.h Agent/ITolvaneAuditor.h
         Agent/ModuleDatabase.h
@@ -27,35 +28,34 @@ maerlune_core_library(XIMSSAccounts
         Agent/TrustedAddresses.h Agent/TrustedAddresses.cpp
         Agent/XIMSSStringsInfo.h Agent/XIMSSStringsInfo.cpp
         Agent/XIMSSStrings.h Agent/XIMSSStrings.cpp
-        Agent/XIMSSLocale.h Agent/XIMSSLocale.cpp
-        Settings/PrefsObserver.h Settings/PrefSettingsDbProvider.h
-        Settings/PrefSettingsManager.h Settings/PrefSettingsManager.cpp
-        ChatV2/MessengerInfo.h ChatV2/MessengerInfo.cpp
-        Storage/HttpFileDownloader.h Storage/HttpFileDownloader.cpp
-        Storage/UploadManager.h Storage/UploadManager.cpp
-        Storage/StorageFileDirItem.h Storage/StorageFileDirsModel.h Storage/StorageFileDirsModel.cpp
-        Calls/ExternalVcsManager.h
-        Contacts/ContactsManager.h Contacts/ContactsManager.cpp
-        Contacts/RosterManager.h Contacts/RosterManager.cpp Contacts/RosterPeer.h
-        Contacts/ContactsPeerModelCompleter.h Contacts/ContactsPeerModelCompleter.cpp
-        Contacts/AddressBookSave.h
-        Storage/StorageManager.h Storage/StorageManager.cpp
-        Storage/StorageBase.h Storage/StorageCommands.h Storage/StorageCommands.cpp
-        Folders/ISubscriptionManager.h
-        Calendar/CalendarsManager.h Calendar/CalendarEvent.h
-        Calendar/EventProxyModelBase.h
+        Settings/Preferences/PrefsObserver.h Settings/Preferences/PrefSettingsDbProvider.h
+        Settings/Preferences/PrefSettingsManager.h Settings/Preferences/PrefSettingsManager.cpp
+        Agent/Modules/ChatV2/MessengerInfo.h Agent/Modules/ChatV2/MessengerInfo.cpp
+        Agent/Modules/Storage/HttpFileDownloader.h Agent/Modules/Storage/HttpFileDownloader.cpp
+        Agent/Modules/Storage/UploadManager.h Agent/Modules/Storage/UploadManager.cpp
+        Agent/Modules/Storage/StorageFileDirItem.h Agent/Modules/Storage/StorageFileDirsModel.h Agent/Modules/Storage/StorageFileDirsModel.cpp
+        Agent/Modules/Calls/ExternalVcsManager.h
+        Agent/Modules/Contacts/ContactsManager.h Agent/Modules/Contacts/ContactsManager.cpp
+        Agent/Modules/Contacts/RosterManager.h Agent/Modules/Contacts/RosterManager.cpp Agent/Modules/Contacts/RosterPeer.h
+        Agent/Modules/Contacts/ContactsPeerModelCompleter.h Agent/Modules/Contacts/ContactsPeerModelCompleter.cpp
+        Agent/Modules/Contacts/AddressBookSave.h
+        Agent/Modules/Storage/StorageManager.h Agent/Modules/Storage/StorageManager.cpp
+        Agent/Modules/Storage/StorageBase.h Agent/Modules/Storage/StorageCommands.h Agent/Modules/Storage/StorageCommands.cpp
+        Agent/Modules/ISubscriptionManager.h
+        Agent/Modules/Calendar/CalendarsManager.h Agent/Modules/Calendar/CalendarEvent.h
+        Agent/Modules/Calendar/EventProxyModelBase.h
         Crypto/Certificate.h Crypto/Certificate.cpp
         Crypto/SecretStore.h Crypto/SecretStore.cpp
         Crypto/CertificateDbProvider.h Crypto/CertificateDbProvider.cpp
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Crypto/CertificateModel.h Crypto/CertificateModel.cpp
-        Calls/CallManager.h
-        Chat/DialogsManager.h Chat/DialogsManager.cpp Chat/DialogHistoryNote.h
-        ChatV2/ChatManager.h
-        Tasks/TaskManager.h
+        Agent/Modules/Calls/CallManager.h
+        Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
+        Agent/Modules/ChatV2/ChatManager.h
+        Agent/Modules/Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
     PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion ${LIBSECRET_LINK_LIBRARIES}
-    RESOURCES Resources/Database/Accounts.qrc)
+    RESOURCES Agent/Resources/Accounts.qrc)
 # libsecret's flags (-pthread among them) stay with the one file that includes it, so the
 # library keeps its shared precompiled header.
 set_source_files_properties(Crypto/SecretStore.cpp PROPERTIES

@@ -3,22 +3,23 @@
 # two-factor login, the account's other sessions, and the agent with its connection
 # record in the accounts database.
 maerlune_core_library(XIMSSConnection
+    FOLDERS Agent/Connection
     SOURCES
-        Agent/XIMSSUrls.h Agent/XIMSSUrls.cpp
-        Agent/LogMasking.h Agent/LogMasking.cpp
-        Agent/TransactionErrorCode.h
-        Agent/AgentConnectionDbProvider.h Agent/AgentConnectionDbProvider.cpp
-        Agent/AccountsDbWriter.h Agent/AccountsDbWriter.cpp
-        Agent/XIMSSHttpReply.h Agent/XIMSSHttpReply.cpp
-        Agent/XIMSSHttpConnection.h Agent/XIMSSHttpConnection.cpp
-        Agent/XIMSSHttpAccess.h Agent/XIMSSHttpAccess.cpp
-        Agent/XIMSSNetworkManager.h Agent/XIMSSNetworkManager.cpp
-        Agent/NetworkLogFormat.h
-        Agent/TransactionManager.h Agent/TransactionManager.cpp
-        Agent/TransactionLauncher.h Agent/TransactionLauncher.cpp
-        Agent/XIMSSListenManager.h Agent/XIMSSListenManager.cpp
-        Agent/ConnectionManager.h Agent/ConnectionManager.cpp
-        Agent/XIMSSActiveSessionInfo.h Agent/XIMSSActiveSessionInfo.cpp
-        Agent/XIMSSActiveSession.h Agent/XIMSSActiveSession.cpp
+        Agent/Connection/XIMSSUrls.h Agent/Connection/XIMSSUrls.cpp
+        Agent/Connection/LogMasking.h Agent/Connection/LogMasking.cpp
+        Agent/Connection/TransactionErrorCode.h
+        Agent/Connection/AgentConnectionDbProvider.h Agent/Connection/AgentConnectionDbProvider.cpp
+        Agent/Connection/AccountsDbWriter.h Agent/Connection/AccountsDbWriter.cpp
+        Agent/Connection/XIMSSHttpReply.h Agent/Connection/XIMSSHttpReply.cpp
+        Agent/Connection/XIMSSHttpConnection.h Agent/Connection/XIMSSHttpConnection.cpp
+        Agent/Connection/XIMSSHttpAccess.h Agent/Connection/XIMSSHttpAccess.cpp
+        Agent/Connection/XIMSSNetworkManager.h Agent/Connection/XIMSSNetworkManager.cpp
+        Agent/Connection/NetworkLogFormat.h
+        Agent/Connection/TransactionManager.h Agent/Connection/TransactionManager.cpp
+        Agent/Connection/TransactionLauncher.h Agent/Connection/TransactionLauncher.cpp
+        Agent/Connection/XIMSSListenManager.h Agent/Connection/XIMSSListenManager.cpp
+        Agent/Connection/ConnectionManager.h Agent/Connection/ConnectionManager.cpp
+        Agent/Connection/XIMSSActiveSessionInfo.h Agent/Connection/XIMSSActiveSessionInfo.cpp
+        Agent/Connection/XIMSSActiveSession.h Agent/Connection/XIMSSActiveSession.cpp
     PUBLIC Qt5::Network Qt5::Sql XIMSSUtils XIMSSTypes XIMSSTransactions XIMSSDatabase XIMSSLogging
     PRIVATE LibAssertion xmlParser)

@@ -3,20 +3,21 @@
 # driver "SQLITECIPHER" is part of it.
 find_package(SQLite3 REQUIRED)
 maerlune_core_library(XIMSSDatabase
+    FOLDERS Database
     SOURCES
-        DbProviderData.h DbProviderData.cpp
-        DbIndexInfo.h DbIndexInfo.cpp
-        DbForeignKey.h DbForeignKey.cpp
-        SqlQueryComposer.h SqlQueryComposer.cpp
-        DbProviderBase.h DbProviderBase.cpp
-        DbProvider.h
-        ErrorInfo.h ErrorInfo.cpp
-        NotificationError.h NotificationError.cpp
-        OfflineChange.h
-        OfflineChangesDbProvider.h OfflineChangesDbProvider.cpp
-        UpdateDbProvider.h UpdateDbProvider.cpp
-        SqliteCipherDriver.h SqliteCipherDriver.cpp
-        Utils/DatabaseUtils.h Utils/DatabaseUtils.cpp
+        Database/DbProviderData.h Database/DbProviderData.cpp
+        Database/DbIndexInfo.h Database/DbIndexInfo.cpp
+        Database/DbForeignKey.h Database/DbForeignKey.cpp
+        Database/SqlQueryComposer.h Database/SqlQueryComposer.cpp
+        Database/DbProviderBase.h Database/DbProviderBase.cpp
+        Database/DbProvider.h
+        Database/ErrorInfo.h Database/ErrorInfo.cpp
+        Database/NotificationError.h Database/NotificationError.cpp
+        Database/OfflineChange.h
+        Database/OfflineChangesDbProvider.h Database/OfflineChangesDbProvider.cpp
+        Database/UpdateDbProvider.h Database/UpdateDbProvider.cpp
+        Database/SqliteCipherDriver.h Database/SqliteCipherDriver.cpp
+        Database/DatabaseUtils.h Database/DatabaseUtils.cpp
     PUBLIC Qt5::Sql XIMSSTransactions XIMSSLogging
     PRIVATE SQLite::SQLite3 XIMSSUtils LibAssertion LibCore
-    RESOURCES Resources/Database/XIMSSDatabase.qrc)
+    RESOURCES Database/Resources/XIMSSDatabase.qrc)

@@ -6,8 +6,9 @@
 # Folders/FolderRequests holds the removal and mark requests of the folder commands
 # (tran_MailboxFolderRemove, tran_MessageMark) until the mail service provides them.
 maerlune_core_library(XIMSSFolders
+    FOLDERS Folders
     SOURCES
-        Mail/MailboxDbProvider.h Mail/MailboxDbProvider.cpp
+        Folders/MailboxDbProvider.h Folders/MailboxDbProvider.cpp
         Folders/IFolderManager.h Folders/IAccessNoticeSender.h
         Folders/FolderRequests.h Folders/FolderRequests.cpp
         Folders/FolderReaderInterface.h Folders/FolderReaderInterface.cpp
@@ -15,15 +16,15 @@ maerlune_core_library(XIMSSFolders
         Folders/MailboxCommand.h Folders/MailboxCommand.cpp
         Folders/MailboxCommands.h Folders/MailboxCommands.cpp
         Folders/FolderManager.h Folders/FolderManager.cpp
-        Mail/BaseMailboxItem.h Mail/BaseMailboxItem.cpp
+        Folders/BaseMailboxItem.h Folders/BaseMailboxItem.cpp
         Folders/AbstractMailboxItemFabric.h
         Folders/BaseMailboxItemModel.h Folders/BaseMailboxItemModel.cpp
         Folders/BaseMailboxItemProxyModel.h Folders/BaseMailboxItemProxyModel.cpp
         # Stand-ins of the contact folder and contact list models and of the avatar cache
         # until the contact-records subsystem provides them; the models are built on the
         # folder tree model and show the cache's avatars.
-        Contacts/AvatarStorage.h Contacts/AvatarStorage.cpp
-        Contacts/ContactsFolderModel.h Contacts/ContactsFolderModel.cpp
-        Contacts/ConcatenateContactsPeerModel.h Contacts/ConcatenateContactsPeerModel.cpp
+        Folders/ContactsStandIns/AvatarStorage.h Folders/ContactsStandIns/AvatarStorage.cpp
+        Folders/ContactsStandIns/ContactsFolderModel.h Folders/ContactsStandIns/ContactsFolderModel.cpp
+        Folders/ContactsStandIns/ConcatenateContactsPeerModel.h Folders/ContactsStandIns/ConcatenateContactsPeerModel.cpp
     PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
     PRIVATE XIMSSLogging XIMSSTheme)

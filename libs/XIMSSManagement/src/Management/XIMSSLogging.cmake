@@ -1,5 +1,6 @@
 # Logging front end on spdlog/fmt.
 maerlune_core_library(XIMSSLogging
+    FOLDERS Logging
     SOURCES
         Logging/Logger.h Logging/Logger.cpp
         Logging/LoggerSettings.h Logging/LoggerSettings.cpp

@@ -2,6 +2,7 @@
 # incoming-message registry, the transaction base, its error record, the transaction
 # queue, and the catalogue of requests and incoming messages of every subsystem.
 maerlune_core_library(XIMSSTransactions
+    FOLDERS Transactions
     SOURCES
         Transactions/Badge.h
         Transactions/MessageBase.h Transactions/MessageBase.cpp
@@ -45,6 +46,6 @@ maerlune_core_library(XIMSSTransactions
         Transactions/CliVerifyAccountIdentity.h Transactions/CliVerifyAccountIdentity.cpp
         Transactions/CliRequests.h Transactions/CliRequests.cpp
         Transactions/CallSignalRequests.h Transactions/CallSignalRequests.cpp
-        Calls/CallEventMessages.h Calls/CallEventMessages.cpp
+        Transactions/CallEventMessages.h Transactions/CallEventMessages.cpp
     PUBLIC Qt5::Xml xmlParser XIMSSTypes LibAssertion
     PRIVATE XIMSSUtils XIMSSLogging)

@@ -6,39 +6,40 @@
 # helpers they are read with. They depend on the core utilities only, so that the
 # catalogue and every manager can share them without depending on each other.
 maerlune_core_library(XIMSSTypes
+    FOLDERS Types ACL Mail/Rules
     SOURCES
-        Agent/ArgumentGuard.h
-        Agent/ClientVersion.h Agent/ClientVersion.cpp
-        Agent/XimssUtils.h Agent/XimssUtils.cpp
-        Agent/XIMSSFeatures.h Agent/XIMSSFeatures.cpp
-        Agent/XIMSSX2Auth.h Agent/XIMSSX2Auth.cpp
-        Agent/XIMSSSessionInfo.h Agent/XIMSSSessionInfo.cpp
-        Agent/XIMSSConnectionInfo.h Agent/XIMSSConnectionInfo.cpp
-        Agent/NetworkLogger.cpp
-        Agent/XIMSSAlert.h Agent/XIMSSAlert.cpp
-        Agent/XIMSSKnownValues.h Agent/XIMSSKnownValues.cpp
-        Agent/AgentModules.h Agent/AgentModules.cpp
-        Agent/AgentOptions.h Agent/AgentOptions.cpp
-        Agent/ObjectState.h
+        Types/Agent/ArgumentGuard.h
+        Types/Agent/ClientVersion.h Types/Agent/ClientVersion.cpp
+        Types/Agent/XimssUtils.h Types/Agent/XimssUtils.cpp
+        Types/Agent/XIMSSFeatures.h Types/Agent/XIMSSFeatures.cpp
+        Types/Agent/XIMSSX2Auth.h Types/Agent/XIMSSX2Auth.cpp
+        Types/Agent/XIMSSSessionInfo.h Types/Agent/XIMSSSessionInfo.cpp
+        Types/Agent/XIMSSConnectionInfo.h Types/Agent/XIMSSConnectionInfo.cpp
+        Types/Agent/NetworkLogger.cpp
+        Types/Agent/XIMSSAlert.h Types/Agent/XIMSSAlert.cpp
+        Types/Agent/XIMSSKnownValues.h Types/Agent/XIMSSKnownValues.cpp
+        Types/Agent/AgentModules.h Types/Agent/AgentModules.cpp
+        Types/Agent/AgentOptions.h Types/Agent/AgentOptions.cpp
+        Types/Agent/ObjectState.h
         ACL/ACLType.h ACL/ACLType.cpp
         ACL/DomainType.h
         ACL/ACLRecord.h ACL/ACLRecord.cpp
         ACL/ACLData.h ACL/ACLData.cpp
-        Mail/Mailbox.h Mail/Mailbox.cpp
-        Mail/Address.h Mail/Address.cpp
-        Calendar/Attendee.h
+        Types/Mail/Mailbox.h Types/Mail/Mailbox.cpp
+        Types/Mail/Address.h Types/Mail/Address.cpp
+        Types/Calendar/Attendee.h
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
         Mail/Rules/MailRuleInfo.h Mail/Rules/MailRuleInfo.cpp
-        Contacts/Peer.h Contacts/Peer.cpp Contacts/AddressPeer.h
+        Types/Contacts/Peer.h Types/Contacts/Peer.cpp Types/Contacts/AddressPeer.h
         # Stand-ins of the contact records until their own subsystem provides them.
-        Contacts/UniquePeer.h Contacts/AddressGroupPeer.h Contacts/ExtendedPeer.h Contacts/ExtendedPeer.cpp
-        Contacts/ContactPeerItem.h Contacts/ContactPeerItem.cpp
-        Calls/CallHistoryEntry.h Calls/CallHistoryEntry.cpp
-        Calls/SDPObject.h Calls/SDPObject.cpp
-        Storage/StorageInfo.h Storage/StorageInfo.cpp
-        Settings/PrefSettings.h
-        Transactions/XmlNodeUtils.h Transactions/XmlNodeUtils.cpp
+        Types/Contacts/UniquePeer.h Types/Contacts/AddressGroupPeer.h Types/Contacts/ExtendedPeer.h Types/Contacts/ExtendedPeer.cpp
+        Types/Contacts/ContactPeerItem.h Types/Contacts/ContactPeerItem.cpp
+        Types/Calls/CallHistoryEntry.h Types/Calls/CallHistoryEntry.cpp
+        Types/Calls/SDPObject.h Types/Calls/SDPObject.cpp
+        Types/Storage/StorageInfo.h Types/Storage/StorageInfo.cpp
+        Types/Settings/PrefSettings.h
+        Types/Xml/XmlNodeUtils.h Types/Xml/XmlNodeUtils.cpp
     PUBLIC Qt5::Xml xmlParser LibAssertion
     PRIVATE XIMSSUtils XIMSSLogging)
-set_source_files_properties(Agent/ClientVersion.cpp PROPERTIES
+set_source_files_properties(Types/Agent/ClientVersion.cpp PROPERTIES
     COMPILE_DEFINITIONS "MAERLUNE_AGENT_VERSION=\"${MAERLUNE_VERSION}\"")

@@ -6,9 +6,9 @@
 # The interface translations: .ts sources compiled by lrelease at build time and
 # embedded under ":/Translations/locale/", where LanguageManager finds them.
 set(_ts_files
-    "${CMAKE_CURRENT_SOURCE_DIR}/Resources/Translations/maerlune_de.ts"
-    "${CMAKE_CURRENT_SOURCE_DIR}/Resources/Translations/maerlune_en.ts"
-    "${CMAKE_CURRENT_SOURCE_DIR}/Resources/Translations/maerlune_ru.ts")
+    "${CMAKE_CURRENT_SOURCE_DIR}/Utils/Resources/Translations/maerlune_de.ts"
+    "${CMAKE_CURRENT_SOURCE_DIR}/Utils/Resources/Translations/maerlune_en.ts"
+    "${CMAKE_CURRENT_SOURCE_DIR}/Utils/Resources/Translations/maerlune_ru.ts")
 set(_translations_dir "${CMAKE_CURRENT_BINARY_DIR}/Translations")
 set_source_files_properties(${_ts_files} PROPERTIES OUTPUT_LOCATION "${_translations_dir}")
 qt5_add_translation(_qm_files ${_ts_files})
@@ -29,6 +29,7 @@ add_custom_command(
 set_source_files_properties("${_translations_dir}/qrc_maerlune_translations.cpp" PROPERTIES SKIP_AUTOGEN ON)
 
 maerlune_core_library(XIMSSUtils
+    FOLDERS Utils
     SOURCES
         Utils/StringUtils.h Utils/StringUtils.cpp
         Utils/RFC2047.h Utils/RFC2047.cpp
@@ -59,6 +60,6 @@ maerlune_core_library(XIMSSUtils
         "${_translations_dir}/qrc_maerlune_translations.cpp"
     PUBLIC Qt5::Gui Qt5::Network XIMSSLogging
     PRIVATE LibAssertion xmlParser XIMSSLocalSettings
-    RESOURCES Resources/Emoticons/Emoticons.qrc)
+    RESOURCES Utils/Resources/Emoticons/Emoticons.qrc)
 set_source_files_properties(Utils/Version.cpp PROPERTIES
     COMPILE_DEFINITIONS "MAERLUNE_VERSION_STRING=\"${MAERLUNE_VERSION}\"")

@@ -1,7 +1,7 @@
 #include "MailWidget/InsertLinkWidget.h"
 #include "MailWidget/MailRedirectSelectorDialog.h"
 
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
 

@@ -5,7 +5,7 @@
 #include "MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
 
 #include "EnvironmentInfo/GenericInfo.h"
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 
 #include <LibUi/AbstractButton.h>
 

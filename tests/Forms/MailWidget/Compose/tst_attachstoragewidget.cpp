@@ -3,11 +3,11 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "MailWidget/AttachStorageWidget.h"
-#include "Storage/StorageFileDirItem.h"
-#include "Storage/StorageFileDirsModel.h"
-#include "Storage/StorageManager.h"
+#include "Agent/Modules/Storage/StorageFileDirItem.h"
+#include "Agent/Modules/Storage/StorageFileDirsModel.h"
+#include "Agent/Modules/Storage/StorageManager.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/SearchWidgets.h"
 

@@ -4,7 +4,7 @@
 #include "../../MainWindow/MainWindowTestSupport.h"
 
 #include "ComposeSdk.h"
-#include "CoreForm.h"
+#include "MainWindow/CoreForm.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
 

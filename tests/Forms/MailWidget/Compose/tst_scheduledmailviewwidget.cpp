@@ -6,7 +6,7 @@
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 #include "UtilityClasses/AppButton.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QTextDocument>

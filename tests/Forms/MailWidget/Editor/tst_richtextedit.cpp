@@ -8,7 +8,7 @@
 
 #include "HtmlEditor/EditWebView.h"
 #include "MailWidget/ComposerHelper.h"
-#include "RichTextEdit/Ui_RichTextEdit.h"
+#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "UtilityClasses/FontComboBox.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "Utils/FileSystemUtils.h"

@@ -6,16 +6,16 @@
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
-#include "Contacts/Peer.h"
+#include "Types/Contacts/Peer.h"
 #include "HtmlEditor/EditWebView.h"
 #include "MailWidget/InsertLinkWidget.h"
-#include "RichTextEdit/Ui_RichTextEdit.h"
+#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "UtilityClasses/FontComboBox.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontSizeModel.h"
 #include "UtilityClasses/TableSizeSelectWidget.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
 

@@ -23,7 +23,7 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailSettings.h"
 #include "Mail/Rules/MailRule.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <QtCore/QDir>

@@ -7,7 +7,7 @@
 #include "../../../MailCommands/Support/MailCommandsTestSupport.h"
 
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/QTreeViewExt.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
 

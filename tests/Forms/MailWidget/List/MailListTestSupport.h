@@ -8,14 +8,14 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/EMail.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
 #include "Mail/MailTableModel.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

@@ -7,7 +7,7 @@
 
 #include "Mail/MIME.h"
 #include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/FileAttachmentLabel.h"
+#include "MailWidget/FileAttachmentLabel.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>

@@ -18,7 +18,7 @@
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/QLabelClickable.h"
 #include "UtilityClasses/TallAttachmentWidget.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "WebView/WebView.h"
 
 #include <QtCore/QPointer>

@@ -13,7 +13,7 @@
 #include "MailWidget/Ui_MailReaderWidget.h"
 
 #include "Agent/AgentManager.h"
-#include "Contacts/Peer.h"
+#include "Types/Contacts/Peer.h"
 #include "Mail/EMail.h"
 #include "Settings/GuiApplicationSettings.h"
 

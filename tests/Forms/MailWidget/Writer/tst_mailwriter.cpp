@@ -5,11 +5,11 @@
 #include "WriterTestSupport.h"
 
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
-#include "RichTextEdit/RichTextEdit.h"
+#include "MailWidget/RichTextEdit/RichTextEdit.h"
 
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailSettings.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"

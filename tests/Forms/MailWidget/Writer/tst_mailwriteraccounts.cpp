@@ -5,7 +5,7 @@
 #include "WriterTestSupport.h"
 
 #include "Mail/MailSettings.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <QtCore/QPointer>
 #include <QtSql/QSqlQuery>

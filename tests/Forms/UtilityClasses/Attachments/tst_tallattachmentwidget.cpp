@@ -11,7 +11,7 @@
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
 #include "Utils/TextUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>

@@ -1,7 +1,7 @@
 #include "Agent/XIMSSAgent.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "UtilityClasses/QCalendarWidgetExt.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>
 #include <QtTest/QTest>

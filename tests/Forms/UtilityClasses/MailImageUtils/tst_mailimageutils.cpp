@@ -1,6 +1,6 @@
 #include "UtilityClasses/MailImageUtils.h"
-#include "Utils/ImageUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtTest/QTest>
 

@@ -1,7 +1,7 @@
 #include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

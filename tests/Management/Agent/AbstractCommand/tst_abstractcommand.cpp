@@ -1,6 +1,6 @@
 #include "Agent/AbstractCommand.h"
-#include "DbForeignKey.h"
-#include "OfflineChangesDbProvider.h"
+#include "Database/DbForeignKey.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
 

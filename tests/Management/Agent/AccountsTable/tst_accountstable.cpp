@@ -1,7 +1,7 @@
-#include "Agent/AgentConnectionDbProvider.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
 #include "Agent/ITolvaneAuditor.h"
-#include "UpdateDbProvider.h"
+#include "Database/UpdateDbProvider.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSStrings.h"
 #include "Agent/XIMSSStringsInfo.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <QDir>
 #include <QFile>

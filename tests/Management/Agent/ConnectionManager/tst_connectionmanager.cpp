@@ -1,6 +1,6 @@
 #include "../Support/AgentTestSupport.h"
 
-#include "Agent/ConnectionManager.h"
+#include "Agent/Connection/ConnectionManager.h"
 
 using namespace AgentTest;
 using XimssTest::Endpoint;

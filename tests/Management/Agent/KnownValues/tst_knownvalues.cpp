@@ -1,4 +1,4 @@
-#include "Agent/XIMSSKnownValues.h"
+#include "Types/Agent/XIMSSKnownValues.h"
 
 #include <QtTest>
 

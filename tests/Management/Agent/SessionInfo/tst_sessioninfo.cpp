@@ -1,9 +1,9 @@
-#include "Agent/LogMasking.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Agent/XIMSSFeatures.h"
-#include "Agent/XIMSSSessionInfo.h"
-#include "Agent/XIMSSX2Auth.h"
-#include "Agent/XimssUtils.h"
+#include "Agent/Connection/LogMasking.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSFeatures.h"
+#include "Types/Agent/XIMSSSessionInfo.h"
+#include "Types/Agent/XIMSSX2Auth.h"
+#include "Types/Agent/XimssUtils.h"
 #include "Logging/LoggerRegistry.h"
 
 #include <QtTest>

@@ -4,8 +4,8 @@
 // account record pointing at it, a real SQLite accounts database and a capture of the
 // account's network log.
 
-#include "Agent/AgentConnectionDbProvider.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"

@@ -1,6 +1,6 @@
 #include "../Support/AgentTestSupport.h"
 
-#include "Agent/TransactionLauncher.h"
+#include "Agent/Connection/TransactionLauncher.h"
 #include "Transactions/SessionRequests.h"
 
 using namespace AgentTest;

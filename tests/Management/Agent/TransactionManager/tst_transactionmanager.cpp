@@ -1,6 +1,6 @@
 #include "../Support/AgentTestSupport.h"
 
-#include "Agent/TransactionManager.h"
+#include "Agent/Connection/TransactionManager.h"
 #include "Utils/BackgroundWorker.h"
 
 #include <QThread>

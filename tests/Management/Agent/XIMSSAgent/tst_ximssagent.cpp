@@ -1,8 +1,8 @@
 #include "../Support/AgentTestSupport.h"
 
-#include "Agent/XIMSSActiveSession.h"
+#include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSAlert.h"
+#include "Types/Agent/XIMSSAlert.h"
 #include "Agent/XIMSSX2AuthManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/SessionRequests.h"

@@ -1,6 +1,6 @@
 #include "../Support/AgentTestSupport.h"
 
-#include "Agent/XIMSSListenManager.h"
+#include "Agent/Connection/XIMSSListenManager.h"
 
 #include <QSemaphore>
 #include <QThread>

@@ -1,9 +1,9 @@
 #include "../Support/AgentTestSupport.h"
 
-#include "Agent/XIMSSNetworkManager.h"
-#include "Agent/XIMSSUrls.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Transactions/FolderMessages.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>

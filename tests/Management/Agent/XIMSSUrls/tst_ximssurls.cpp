@@ -1,4 +1,4 @@
-#include "Agent/XIMSSUrls.h"
+#include "Agent/Connection/XIMSSUrls.h"
 
 #include <QUrlQuery>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "DbForeignKey.h"
-#include "DbIndexInfo.h"
-#include "DbProviderData.h"
+#include "Database/DbForeignKey.h"
+#include "Database/DbIndexInfo.h"
+#include "Database/DbProviderData.h"
 
 #include <QDateTime>
 #include <QTime>

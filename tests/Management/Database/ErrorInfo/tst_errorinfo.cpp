@@ -1,5 +1,5 @@
-#include "ErrorInfo.h"
-#include "NotificationError.h"
+#include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
 
 #include <QtTest>
 

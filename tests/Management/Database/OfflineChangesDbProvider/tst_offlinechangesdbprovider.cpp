@@ -1,6 +1,6 @@
 #include "../DatabaseTestSupport.h"
 
-#include "OfflineChangesDbProvider.h"
+#include "Database/OfflineChangesDbProvider.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

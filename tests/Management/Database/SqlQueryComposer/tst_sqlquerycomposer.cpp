@@ -1,6 +1,6 @@
 #include "../DatabaseTestSupport.h"
 
-#include "SqlQueryComposer.h"
+#include "Database/SqlQueryComposer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

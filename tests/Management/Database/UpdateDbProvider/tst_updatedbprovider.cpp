@@ -1,6 +1,6 @@
 #include "../DatabaseTestSupport.h"
 
-#include "UpdateDbProvider.h"
+#include "Database/UpdateDbProvider.h"
 #include "Utils/Version.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "../Support/FolderTestSupport.h"
 
-#include "DbForeignKey.h"
-#include "OfflineChangesDbProvider.h"
+#include "Database/DbForeignKey.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Transactions/MailboxMessages.h"
 
 #include <XimssTestServer/ScriptedReply.h>

@@ -9,7 +9,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Folders/FolderManager.h"
 #include "Folders/FolderReader.h"
-#include "Mail/MailboxDbProvider.h"
+#include "Folders/MailboxDbProvider.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>

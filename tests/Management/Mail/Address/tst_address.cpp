@@ -1,4 +1,4 @@
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 
 #include <QTest>
 

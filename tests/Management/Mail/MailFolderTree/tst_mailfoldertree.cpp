@@ -4,7 +4,7 @@
 
 #include "../../../MailCommands/Support/MailCommandsTestSupport.h"
 
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailboxItemModel.h"

@@ -1,7 +1,7 @@
 #include "../../Database/DatabaseTestSupport.h"
 
 #include "Mail/MailDbProvider.h"
-#include "UpdateDbProvider.h"
+#include "Database/UpdateDbProvider.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

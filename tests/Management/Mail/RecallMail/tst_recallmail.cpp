@@ -1,5 +1,5 @@
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/MailXml_p.h"
 #include "Mail/RecallMail.h"
 

@@ -1,7 +1,7 @@
 #include "../../Agent/Support/AgentTestSupport.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "Calls/CallEventMessages.h"
+#include "Transactions/CallEventMessages.h"
 #include "Transactions/AccountStatusMessages.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/InMessageStorage.tpp"

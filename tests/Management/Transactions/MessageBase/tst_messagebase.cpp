@@ -2,7 +2,7 @@
 #include "Transactions/XimssSerializableObject.h"
 #include "Transactions/XimssXmlIO.h"
 #include "Transactions/XmlElementWriter.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QtConcurrent/QtConcurrent>
 #include <QtTest/QtTest>

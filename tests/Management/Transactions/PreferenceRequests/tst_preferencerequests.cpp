@@ -1,7 +1,7 @@
 #include "../TransactionTestSupport.h"
 
 #include "Transactions/PreferenceRequests.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QtTest/QtTest>
 

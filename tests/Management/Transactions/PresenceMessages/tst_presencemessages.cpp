@@ -1,6 +1,6 @@
 #include "../TransactionTestSupport.h"
 
-#include "Contacts/AddressPeer.h"
+#include "Types/Contacts/AddressPeer.h"
 #include "Transactions/PresenceMessages.h"
 
 #include <QtTest/QtTest>

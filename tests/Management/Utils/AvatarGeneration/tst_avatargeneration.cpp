@@ -4,8 +4,8 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
-#include "Utils/AvatarGeneration.h"
-#include "Utils/ImageUtils.h"
+#include "Utils/Gui/AvatarGeneration.h"
+#include "Utils/Gui/ImageUtils.h"
 
 using namespace AvatarGeneration;
 

@@ -1,7 +1,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
-#include "Utils/ColorScheme.h"
+#include "Utils/Gui/ColorScheme.h"
 
 class TestColorScheme : public QObject
 {

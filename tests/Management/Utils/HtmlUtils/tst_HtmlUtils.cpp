@@ -1,6 +1,6 @@
 #include "Utils/HtmlUtils.h"
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemedHtml.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemedHtml.h"
 
 #include <QtTest>
 

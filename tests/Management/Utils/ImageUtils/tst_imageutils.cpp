@@ -6,8 +6,8 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include "Transactions/PeerStatus.h"
-#include "Utils/ImageUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 using LibFontAwesome::Glyph;
 namespace Image = AppUtils::Image;

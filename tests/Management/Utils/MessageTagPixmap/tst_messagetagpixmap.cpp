@@ -2,8 +2,8 @@
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
 
-#include "Utils/ImageUtils.h"
-#include "Utils/MessageTagPixmap.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/MessageTagPixmap.h"
 
 using AppUtils::Image::MessageTagPixmap;
 

@@ -5,9 +5,9 @@
 #include <QtGui/QPainter>
 #include <QtTest/QtTest>
 
-#include "Utils/ImageUtils.h"
-#include "Utils/PixmapManipulation.h"
-#include "Utils/PixmapManipulator.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/PixmapManipulation.h"
+#include "Utils/Gui/PixmapManipulator.h"
 
 namespace {
 

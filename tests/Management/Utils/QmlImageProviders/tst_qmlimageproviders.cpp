@@ -7,7 +7,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
-#include "Utils/QmlImageProviders.h"
+#include "Utils/Gui/QmlImageProviders.h"
 
 namespace {
 

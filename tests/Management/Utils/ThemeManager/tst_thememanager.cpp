@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 namespace {
 

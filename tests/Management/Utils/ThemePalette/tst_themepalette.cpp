@@ -2,8 +2,8 @@
 
 #include <LibUi/ColorPalette.h>
 
-#include "Utils/ThemeManager.h"
-#include "Utils/ThemePalette.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 using FieldPointer = QColor LibUi::ColorPalette::*;
 Q_DECLARE_METATYPE(FieldPointer)

@@ -3,7 +3,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "OfflineChangesDbProvider.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Transactions/Transaction.h"
 
 #include <QMetaObject>

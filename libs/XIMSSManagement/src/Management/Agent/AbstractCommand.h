@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Agent/ObjectState.h"
-#include "ErrorInfo.h"
-#include "NotificationError.h"
-#include "OfflineChange.h"
+#include "Types/Agent/ObjectState.h"
+#include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
+#include "Database/OfflineChange.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QObject>

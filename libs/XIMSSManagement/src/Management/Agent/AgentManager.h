@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Agent/AgentModules.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "ErrorInfo.h"
-#include "NotificationError.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
 #include "Transactions/PeerStatus.h"
 
 #include <QMap>

@@ -3,7 +3,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/TwoFactorRequests.h"
 
 #include <LibAssertion/Assert.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Agent/TrustedAddresses.h"
-#include "Settings/PrefsObserver.h"
+#include "Settings/Preferences/PrefsObserver.h"
 #include "Transactions/PeerStatus.h"
 #include "Transactions/PresenceMessages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Agent/AgentModules.h"
+#include "Types/Agent/AgentModules.h"
 #include "Transactions/InMessageBase.h"
 
 #include <QSharedPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Agent/AgentModules.h"
-#include "Agent/AgentOptions.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/AgentOptions.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
-#include "NotificationError.h"
+#include "Database/NotificationError.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QMutex>

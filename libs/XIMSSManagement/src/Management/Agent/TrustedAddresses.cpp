@@ -1,7 +1,7 @@
 #include "Agent/TrustedAddresses.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/StringUtils.h"
 
 #include <LibAssertion/Assert.h>

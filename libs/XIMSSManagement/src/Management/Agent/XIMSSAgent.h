@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Agent/AgentModules.h"
+#include "Types/Agent/AgentModules.h"
 #include "Agent/IBasePlugin.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Agent/XIMSSX2Auth.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSX2Auth.h"
 #include "EnvironmentInfo/GenericInfo.h"
 #include "Logging/Logger.h"
-#include "NotificationError.h"
+#include "Database/NotificationError.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/TransactionErrorInfo.h"
 

@@ -2,10 +2,10 @@
 
 #include "Agent/DatabaseDir.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSUrls.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Storage/HttpFileDownloader.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/LanguageManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/XIMSSStringsInfo.h"
 
 #include <QObject>

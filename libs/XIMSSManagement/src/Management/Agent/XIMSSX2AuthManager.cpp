@@ -1,6 +1,6 @@
 #include "Agent/XIMSSX2AuthManager.h"
 
-#include "Agent/ArgumentGuard.h"
+#include "Types/Agent/ArgumentGuard.h"
 #include "Agent/XIMSSAgent.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"

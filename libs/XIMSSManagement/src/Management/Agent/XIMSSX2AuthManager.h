@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Agent/XIMSSX2Auth.h"
+#include "Types/Agent/XIMSSX2Auth.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Crypto/Certificate.h"
-#include "DbProvider.h"
+#include "Database/DbProvider.h"
 
 #include <QSqlDatabase>
 #include <QString>

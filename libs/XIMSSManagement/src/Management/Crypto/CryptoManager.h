@@ -2,8 +2,8 @@
 
 #include "Agent/IBasePlugin.h"
 #include "Crypto/Certificate.h"
-#include "ErrorInfo.h"
-#include "NotificationError.h"
+#include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
 
 #include <QByteArray>
 #include <QObject>

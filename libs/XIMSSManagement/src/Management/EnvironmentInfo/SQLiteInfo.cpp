@@ -1,6 +1,6 @@
 #include "EnvironmentInfo/SQLiteInfo.h"
 
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 
 #include <QDebug>
 #include <QSqlDatabase>

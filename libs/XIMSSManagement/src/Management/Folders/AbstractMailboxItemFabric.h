@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 
 /// Makes the nodes of a folder tree: each module has factories for its folder nodes.
 class AbstractMailboxItemFabric

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 
 #include <QSortFilterProxyModel>
 

@@ -1,6 +1,6 @@
 #include "Folders/FolderReader.h"
 
-#include "Agent/ObjectState.h"
+#include "Types/Agent/ObjectState.h"
 #include "Agent/XIMSSAgent.h"
 #include "Folders/FolderManager.h"
 #include "Logging/LogFormat.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 #include "Folders/FolderReaderInterface.h"
-#include "NotificationError.h"
+#include "Database/NotificationError.h"
 
 #include <QRecursiveMutex>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Logging/Logger.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderMessages.h"
 
 #include <QObject>

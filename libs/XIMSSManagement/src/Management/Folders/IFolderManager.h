@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QSharedPointer>
 #include <QString>

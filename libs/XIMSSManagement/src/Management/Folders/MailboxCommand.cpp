@@ -1,10 +1,10 @@
 #include "Folders/MailboxCommand.h"
 
-#include "DbForeignKey.h"
+#include "Database/DbForeignKey.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Mail/MailboxDbProvider.h"
-#include "OfflineChangesDbProvider.h"
+#include "Folders/MailboxDbProvider.h"
+#include "Database/OfflineChangesDbProvider.h"
 
 #include <LibAssertion/Assert.h>
 #include <QCoreApplication>

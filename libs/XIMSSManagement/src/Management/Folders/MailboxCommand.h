@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Agent/AbstractCommand.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QSharedPointer>
 #include <QString>

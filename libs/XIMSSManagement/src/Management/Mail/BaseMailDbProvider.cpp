@@ -1,6 +1,6 @@
 #include "Mail/BaseMailDbProvider.h"
 
-#include "SqliteCipherDriver.h"
+#include "Database/SqliteCipherDriver.h"
 
 #include <QCoreApplication>
 

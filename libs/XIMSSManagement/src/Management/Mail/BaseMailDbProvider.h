@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbProvider.h"
+#include "Database/DbProvider.h"
 #include "Mail/EMail.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Agent/ObjectState.h"
-#include "Mail/Address.h"
+#include "Types/Agent/ObjectState.h"
+#include "Types/Mail/Address.h"
 #include "Mail/EMailFlag.h"
 #include "Mail/MIME.h"
 

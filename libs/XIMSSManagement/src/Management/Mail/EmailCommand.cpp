@@ -5,7 +5,7 @@
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/Transaction.h"
 
 #include <QCoreApplication>

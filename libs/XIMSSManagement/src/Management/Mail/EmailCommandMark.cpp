@@ -4,7 +4,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailTransactions.h"
-#include "OfflineChangesDbProvider.h"
+#include "Database/OfflineChangesDbProvider.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>

@@ -2,7 +2,7 @@
 
 #include "Mail/EMailFlag.h"
 #include "Mail/EmailCommand.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "Mail/EmailDownloader.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSUrls.h"
-#include "Mail/Mailbox.h"
-#include "Storage/HttpFileDownloaderBuffered.h"
+#include "Agent/Connection/XIMSSUrls.h"
+#include "Types/Mail/Mailbox.h"
+#include "Mail/StorageStandIns/HttpFileDownloaderBuffered.h"
 #include "Transactions/FolderViewRequests.h"
 
 #include <LibAssertion/Assert.h>

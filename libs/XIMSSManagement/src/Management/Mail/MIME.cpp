@@ -1,7 +1,7 @@
 #include "Mail/MIME.h"
 
 #include "Mail/EMail.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/MailHelpers.h"
 #include "Utils/StringUtils.h"

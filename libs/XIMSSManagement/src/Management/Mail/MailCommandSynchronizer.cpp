@@ -2,7 +2,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Crypto/CryptoManager.h"
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/EmailCommandMark.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Mail/EMail.h"
-#include "Mail/Mailbox.h"
-#include "OfflineChange.h"
+#include "Types/Mail/Mailbox.h"
+#include "Database/OfflineChange.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "Mail/MailDbProvider.h"
 
-#include "DbIndexInfo.h"
+#include "Database/DbIndexInfo.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Mail/BaseMailDbProvider.h"
-#include "Mail/Mailbox.h"
-#include "OfflineChangesDbProvider.h"
+#include "Types/Mail/Mailbox.h"
+#include "Database/OfflineChangesDbProvider.h"
 
 #include <QDateTime>
 #include <QSet>

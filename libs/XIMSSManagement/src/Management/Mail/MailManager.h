@@ -2,16 +2,16 @@
 
 #include "ACL/DomainType.h"
 #include "Agent/IBasePlugin.h"
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 #include "Folders/FolderManager.h"
 #include "Folders/IAccessNoticeSender.h"
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
 #include "Mail/MailEncryptionInfo.h"
 #include "Mail/MailSettings.h"
-#include "Mail/Mailbox.h"
-#include "NotificationError.h"
+#include "Types/Mail/Mailbox.h"
+#include "Database/NotificationError.h"
 #include "Transactions/MessageStore.h"
 
 #include <QObject>

@@ -6,8 +6,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
-#include "Contacts/ContactsManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"

@@ -1,7 +1,7 @@
 #include "Mail/MailModelHelpers.h"
 
-#include "Agent/XIMSSUrls.h"
-#include "Mail/Mailbox.h"
+#include "Agent/Connection/XIMSSUrls.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Mail/MessageTag.h"
-#include "Settings/PrefsObserver.h"
+#include "Settings/Preferences/PrefsObserver.h"
 
 #include <QDateTime>
 #include <QDebug>

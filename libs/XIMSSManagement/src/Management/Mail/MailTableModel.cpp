@@ -1,7 +1,7 @@
 #include "Mail/MailTableModel.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "ErrorInfo.h"
+#include "Database/ErrorInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailManager.h"
@@ -9,8 +9,8 @@
 #include "Models/CountSelector.h"
 #include "Models/FetchMoreSelectorBase.h"
 #include "Models/SelectorConnection.h"
-#include "Utils/DatabaseUtils.h"
-#include "Utils/ThemeManager.h"
+#include "Database/DatabaseUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>

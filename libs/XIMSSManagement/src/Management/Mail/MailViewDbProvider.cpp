@@ -1,6 +1,6 @@
 #include "Mail/MailViewDbProvider.h"
 
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>

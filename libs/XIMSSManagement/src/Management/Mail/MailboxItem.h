@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Folders/AbstractMailboxItemFabric.h"
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 
 #include <QMetaType>
 

@@ -1,7 +1,7 @@
 #include "Mail/MailboxItemModel.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailDbProvider.h"

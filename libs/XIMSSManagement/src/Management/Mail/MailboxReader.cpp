@@ -1,12 +1,12 @@
 #include "Mail/MailboxReader.h"
 
-#include "Agent/ObjectState.h"
+#include "Types/Agent/ObjectState.h"
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailDbProvider.h"
-#include "Mail/MailboxDbProvider.h"
-#include "Settings/PrefSettingsManager.h"
+#include "Folders/MailboxDbProvider.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <LibAssertion/Assert.h>

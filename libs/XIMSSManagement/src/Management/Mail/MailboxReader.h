@@ -2,7 +2,7 @@
 
 #include "Folders/FolderReader.h"
 #include "Mail/EMail.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderViewRequests.h"
 #include "Transactions/MessageDelivery.h"
 

@@ -3,7 +3,7 @@
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "Utils/ThemeManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 

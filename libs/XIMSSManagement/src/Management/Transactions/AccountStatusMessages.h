@@ -3,8 +3,8 @@
 // The account's current status: the "currentStatus" message and the
 // "readStatus" request that asks for it.
 
-#include "Agent/AgentModules.h"
-#include "Agent/AgentOptions.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/AgentOptions.h"
 #include "Transactions/FileStore.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/MessageStore.h"

@@ -3,8 +3,8 @@
 // Binding the connection for real-time signals, and the call log read from
 // the server's billing data.
 
-#include "Calls/CallHistoryEntry.h"
-#include "Calls/SDPObject.h"
+#include "Types/Calls/CallHistoryEntry.h"
+#include "Types/Calls/SDPObject.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"

@@ -1,7 +1,7 @@
 #include "Transactions/CommonInMessages.h"
 
 #include "Transactions/InMessageStorage.tpp"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 void registerCommonInMessages(InMessageStorage& storage)
 {

@@ -2,7 +2,7 @@
 
 #include "Transactions/InMessageStorage.tpp"
 #include "Transactions/MessageDelivery.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 void registerDirectoryMessages(InMessageStorage& storage)
 {

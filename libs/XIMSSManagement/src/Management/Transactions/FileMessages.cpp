@@ -1,7 +1,7 @@
 #include "Transactions/FileMessages.h"
 
 #include "Transactions/InMessageStorage.tpp"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ACL/ACLType.h"
 #include "Transactions/InMessageStorage.tpp"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
 #include <QDebug>

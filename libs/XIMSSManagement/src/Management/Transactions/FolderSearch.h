@@ -2,7 +2,7 @@
 
 // A search inside an open folder view.
 
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/Transaction.h"

@@ -3,7 +3,7 @@
 // The life cycle of a folder view on the server: open or reopen it, browse a
 // window of it, synchronise it, read one message, expunge and close it.
 
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/FolderMessages.h"
 #include "Transactions/OutMessageBase.h"

@@ -1,6 +1,6 @@
 #include "Transactions/InMessageStorage.h"
 
-#include "Calls/CallEventMessages.h"
+#include "Transactions/CallEventMessages.h"
 #include "Transactions/AccountStatusMessages.h"
 #include "Transactions/AclRequests.h"
 #include "Transactions/CallSignalRequests.h"
@@ -18,7 +18,7 @@
 #include "Transactions/StorageInMessages.h"
 #include "Transactions/TaskServiceMessages.h"
 #include "Transactions/TwoFactorRequests.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
 

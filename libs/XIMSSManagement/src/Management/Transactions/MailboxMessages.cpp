@@ -3,7 +3,7 @@
 #include "ACL/ACLType.h"
 #include "Transactions/InMessageStorage.tpp"
 #include "Transactions/MessageDelivery.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 void registerMailboxMessages(InMessageStorage& storage)
 {

@@ -3,7 +3,7 @@
 // The server preferences: the "prefs" and "prefsModified" messages and the
 // "prefsRead" and "prefsStore" requests.
 
-#include "Settings/PrefSettings.h"
+#include "Types/Settings/PrefSettings.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/PeerStatus.h"

@@ -1,8 +1,8 @@
 #include "Transactions/PresenceMessages.h"
 
-#include "Contacts/AddressPeer.h"
+#include "Types/Contacts/AddressPeer.h"
 #include "Transactions/InMessageStorage.tpp"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QObject>
 #include <QXmlStreamReader>

@@ -4,7 +4,7 @@
 // "rosterItem", "iqRead" and "errorIM", and the requests that publish the
 // user's presence, list and change the roster and ask a peer for its vCard.
 
-#include "Contacts/Peer.h"
+#include "Types/Contacts/Peer.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/PeerStatus.h"

@@ -3,7 +3,7 @@
 #include "Transactions/InMessageStorage.tpp"
 #include "Transactions/MessageDelivery.h"
 #include "Transactions/XmlElementWriter.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QXmlStreamReader>
 

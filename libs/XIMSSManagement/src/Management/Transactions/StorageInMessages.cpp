@@ -1,7 +1,7 @@
 #include "Transactions/StorageInMessages.h"
 
 #include "Transactions/InMessageStorage.tpp"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <cstring>
 

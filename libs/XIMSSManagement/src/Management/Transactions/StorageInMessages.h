@@ -3,7 +3,7 @@
 // Incoming messages of the file storage: subscribed folders, storage totals
 // and file attributes. Their fields are public and never change after fillFrom().
 
-#include "Storage/StorageInfo.h"
+#include "Types/Storage/StorageInfo.h"
 #include "Transactions/InMessageBase.h"
 
 #include <QMap>

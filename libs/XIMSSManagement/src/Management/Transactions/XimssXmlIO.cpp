@@ -1,6 +1,6 @@
 #include "Transactions/XimssXmlIO.h"
 
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 void WriteXimssDictionary(QXmlStreamWriter& writer, const QList<QPair<QString, QString>>& entries)
 {

@@ -1,5 +1,5 @@
 #include "../CatalogueTestSupport.h"
-#include "Mail/Address.h"
+#include "Types/Mail/Address.h"
 #include "Transactions/CliRequests.h"
 #include "Transactions/CliVerifyAccountIdentity.h"
 

@@ -1,7 +1,7 @@
 #include "../CatalogueTestSupport.h"
 #include "Transactions/FileMessages.h"
 #include "Transactions/TaskServiceMessages.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QtTest/QtTest>
 

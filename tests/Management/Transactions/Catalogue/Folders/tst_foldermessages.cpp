@@ -1,7 +1,7 @@
 #include "../CatalogueTestSupport.h"
 #include "ACL/ACLType.h"
 #include "Transactions/FolderMessages.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QtTest/QtTest>
 

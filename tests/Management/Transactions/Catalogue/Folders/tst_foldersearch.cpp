@@ -1,5 +1,5 @@
 #include "../CatalogueTestSupport.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderSearch.h"
 
 #include <QtTest/QtTest>

@@ -1,6 +1,6 @@
 #include "../CatalogueTestSupport.h"
 #include "ACL/ACLType.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderViewRequests.h"
 
 #include <QtTest/QtTest>

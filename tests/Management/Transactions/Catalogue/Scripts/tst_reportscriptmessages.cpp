@@ -1,6 +1,6 @@
 #include "../CatalogueTestSupport.h"
 #include "Transactions/ReportScriptMessages.h"
-#include "Transactions/XmlNodeUtils.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QtTest/QtTest>
 #include <memory>

@@ -4,8 +4,8 @@
 
 #include "../CatalogueTestSupport.h"
 #include "ACL/ACLData.h"
-#include "Mail/Address.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Address.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QtTest/QtTest>
 

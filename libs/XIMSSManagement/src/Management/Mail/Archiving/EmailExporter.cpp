@@ -3,7 +3,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Folders/MailboxCommands.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Mail/EmailFolderCommands.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"

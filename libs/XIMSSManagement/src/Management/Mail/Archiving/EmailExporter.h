@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Mail/EMail.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 
-#include "Mail/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Mail/MailDbProvider.h"
-#include "SqliteCipherDriver.h"
-#include "Utils/DatabaseUtils.h"
+#include "Database/SqliteCipherDriver.h"
+#include "Database/DatabaseUtils.h"
 
 #include <QDebug>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "Mail/EMail.h"
 class BaseMailboxItem;
 #include "Mail/EMailFlag.h"
-#include "Mail/Mailbox.h"
+#include "Types/Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "Mail/Rules/MailRuleInfo.h"
 
-#include "Agent/XIMSSKnownValues.h"
+#include "Types/Agent/XIMSSKnownValues.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,0 +1,136 @@
+#include "ShellUi/QmlRegistration.h"
+
+#include "ACL/ACLData.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/ObjectState.h"
+#include "Agent/Connection/TransactionErrorCode.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Agent/XIMSSAlert.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSX2Auth.h"
+#include "Types/Calls/CallHistoryEntry.h"
+#include "Types/Calls/SDPObject.h"
+#include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/Peer.h"
+#include "EnvironmentInfo/GenericInfo.h"
+#include "Database/ErrorInfo.h"
+#include "Types/Mail/Address.h"
+#include "Mail/EMail.h"
+#include "Types/Mail/Mailbox.h"
+#include "Mail/MessageTag.h"
+#include "Mail/Rules/MailRule.h"
+#include "Database/NotificationError.h"
+#include "Database/OfflineChange.h"
+#include "Types/Settings/PrefSettings.h"
+#include "ShellUi/HolidaysStyle.h"
+#include "Transactions/InMessageBase.h"
+#include "Transactions/MessageStore.h"
+#include "Transactions/PeerStatus.h"
+#include "Transactions/Transaction.h"
+#include "Transactions/TransactionErrorInfo.h"
+#include "Utils/DateUtils.h"
+
+#include <QMetaType>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <QVector>
+#include <QtQml/qqml.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::function<void()>>& registrars()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+bool g_done = false;
+
+/// The value types of the modules built so far, under the names their signals use.
+void registerValueTypes()
+{
+    qRegisterMetaType<QVector<QVariant>>("QVector<QVariant>");
+    qRegisterMetaType<MailRule>("MailRule");
+    qRegisterMetaType<QList<MailRule>>("QList<MailRule>");
+    qRegisterMetaType<QSharedPointer<MailRule>>("QSharedPointer<MailRule>");
+    qRegisterMetaType<Peer>("Peer");
+    qRegisterMetaType<Kestrune::Environment::ObjectState>("Kestrune::Environment::ObjectState");
+    qRegisterMetaType<Kestrune::Mail::EMail>("Kestrune::Mail::EMail");
+    qRegisterMetaType<QList<QSharedPointer<CallHistoryEntry>>>("QList<QSharedPointer<CallHistoryEntry>>");
+    qRegisterMetaType<QSharedPointer<AddressPeer>>("QSharedPointer<AddressPeer>");
+    qRegisterMetaType<QSharedPointer<CallHistoryEntry>>("QSharedPointer<CallHistoryEntry>");
+    qRegisterMetaType<QSharedPointer<InMessageBase>>("QSharedPointer<InMessageBase>");
+    qRegisterMetaType<QSharedPointer<OfflineChange>>("QSharedPointer<OfflineChange>");
+    qRegisterMetaType<QSharedPointer<Peer>>("QSharedPointer<Peer>");
+    qRegisterMetaType<QSharedPointer<Kestrune::Mail::EMail>>("QSharedPointer<Kestrune::Mail::EMail>");
+    qRegisterMetaType<QSharedPointer<Kestrune::Mail::Mailbox>>("QSharedPointer<Kestrune::Mail::Mailbox>");
+    qRegisterMetaType<QSharedPointer<PrefSettings>>("QSharedPointer<PrefSettings>");
+    qRegisterMetaType<QSharedPointer<XIMSSConnectionInfo>>("QSharedPointer<XIMSSConnectionInfo>");
+    qRegisterMetaType<QSqlDatabase>("QSqlDatabase");
+    qRegisterMetaType<QVector<QSharedPointer<Peer>>>("QVector<QSharedPointer<Peer>>");
+    qRegisterMetaType<QVector<QSharedPointer<Kestrune::Mail::EMail>>>("QVector<QSharedPointer<Kestrune::Mail::EMail>>");
+    qRegisterMetaType<QVector<Transaction*>>("QVector<Transaction *>");
+    qRegisterMetaType<TransactionErrorCode>("TransactionErrorCode");
+    qRegisterMetaType<XIMSS::PeerStatus>("XIMSS::PeerStatus");
+    qRegisterMetaType<XIMSS::X2Auth>("XIMSS::X2Auth");
+    qRegisterMetaType<std::vector<Kestrune::Environment::ACLData>>("std::vector<ACLData>");
+    qRegisterMetaType<DBErrorInfo>("DBErrorInfo");
+    qRegisterMetaType<GenericErrorInfo>("GenericErrorInfo");
+    qRegisterMetaType<GenericInfo>("GenericInfo");
+    qRegisterMetaType<TransactionErrorInfo>("TransactionErrorInfo");
+    qRegisterMetaType<NotificationError>("NotificationError");
+    qRegisterMetaType<SDPObject>("SDPObject");
+    qRegisterMetaType<AgentModules>("AgentModules");
+    qRegisterMetaType<AgentModules::Module>("AgentModules::Module");
+    qRegisterMetaType<AgentModules::Modules>("AgentModules::Modules");
+    qRegisterMetaType<Kestrune::Mail::Address>("Kestrune::Mail::Address");
+    qRegisterMetaType<XIMSSAlert>("XIMSSAlert");
+    // Two names of the chat service that are only other names of built-in types.
+    qRegisterMetaType<qlonglong>("ChatV2::MessageId");
+    qRegisterMetaType<QString>("ChatV2::AttachmentId");
+    qRegisterMetaType<MessageStore>("MessageStore");
+    qRegisterMetaType<QVector<Kestrune::Mail::Address>>("QVector<Kestrune::Mail::Address>");
+    qRegisterMetaType<QDateRange>("QDateRange");
+    qRegisterMetaType<QDateTimeRange>("QDateTimeRange");
+    qRegisterMetaType<Kestrune::Mail::MessageTag>("Kestrune::Mail::MessageTag");
+    qRegisterMetaType<QVector<Kestrune::Mail::MessageTag>>("QVector<Kestrune::Mail::MessageTag>");
+}
+
+} // namespace
+
+void qmlRegistration()
+{
+    if (g_done) {
+        return;
+    }
+    qmlRegisterType<Kestrune::Environment::XIMSSAgent>("XIMSSAgent", 1, 0, "XIMSSAgent");
+    qmlRegisterType<HolidaysStyle>("HolidaysStyle", 1, 0, "HolidaysStyle");
+    registerValueTypes();
+    g_done = true;
+    for (const auto& registrar : registrars()) {
+        registrar();
+    }
+}
+
+namespace QmlRegistration {
+
+void add(std::function<void()> registrar)
+{
+    if (!registrar) {
+        return;
+    }
+    if (g_done) {
+        registrar();
+        return;
+    }
+    registrars().push_back(std::move(registrar));
+}
+
+bool done()
+{
+    return g_done;
+}
+
+} // namespace QmlRegistration

@@ -1,0 +1,847 @@
+#include "CoreForm.h"
+
+#include "Agent/AgentManager.h"
+#include "Types/Agent/AgentModules.h"
+#include "Agent/AgentSettings.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Agent/XIMSSAlert.h"
+#include "MainWindow/StandIns/Calendar/CalendarWidget.h"
+#include "MainWindow/StandIns/Calls/CallsWidget.h"
+#include "MainWindow/StandIns/Calls/HistoryWidget.h"
+#include "Agent/Modules/Chat/DialogsManager.h"
+#include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "MainWindow/StandIns/Contacts/ContactsWidget.h"
+#include "Types/Contacts/Peer.h"
+#include "Agent/Modules/Contacts/RosterPeer.h"
+#include "CustomPluginSystem.h"
+#include "HomeWidget/HomeWidget.h"
+#include "ICustomPlugin.h"
+#include "Mail/MailManager.h"
+#include "MailWidget/MailWidget.h"
+#include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
+#include "MailWidget/MailWriter/MailWriterWidgetController.h"
+#include "Notification/NotificationManager.h"
+#include "ProfileWidget/ProfileWidget.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "MainWindow/StandIns/Settings/SettingsWidget.h"
+#include "Shell/Application.h"
+#include "Shell/ApplicationCustomStyle.h"
+#include "MainWindow/StandIns/Storage/StorageWidget.h"
+#include "MainWindow/StandIns/Talk/TalkWidget.h"
+#include "MainWindow/StandIns/Tasks/TaskWidget.h"
+#include "Utils/Gui/AvatarGeneration.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/PixmapManipulation.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibUi/PlatformIntegration.h>
+#include <LibUi/ToolbarButton.h>
+#include <QtCore/QDebug>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QPointer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QSessionManager>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+#include <utility>
+
+using Kestrune::Environment::XIMSSAgent;
+using Type = MainSidebar::WidgetType;
+
+namespace {
+
+// The account's own card as the window shows it: its address and display name.
+Peer profileOf(const XIMSSAgent* agent)
+{
+    const auto info = agent->getConnectionInfo();
+    return info ? Peer(info->getUserName(), info->getRealName()) : Peer();
+}
+
+bool isReady(const XIMSSAgent* agent)
+{
+    return agent && agent->state() == XIMSSAgent::Authorized;
+}
+
+} // namespace
+
+void Ui_CoreForm::setupUi(QMainWindow* window)
+{
+    window->setObjectName(QStringLiteral("CoreForm"));
+    window->setEnabled(true);
+    window->resize(652, 529);
+    window->setWindowTitle(QStringLiteral("Maerlune"));
+    window->setWindowIcon(QIcon(QStringLiteral(":/Resources/Images/Logos/maerlune.svg")));
+    centralWidget = new QWidget(window);
+    centralWidget->setObjectName(QStringLiteral("centralWidget"));
+    gridLayout = new QGridLayout(centralWidget);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    sidebar = new MainSidebar(centralWidget);
+    sidebar->setMinimumSize(80, 0);
+    sidebar->setMaximumSize(80, 16777215);
+    // The window may be lower than all buttons: the sidebar then drops the texts.
+    sidebar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(sidebar->layout())) {
+        layout->setSpacing(4);
+        layout->setContentsMargins(4, 8, 4, 8);
+    }
+    gridLayout->addWidget(sidebar, 0, 0);
+    stackedWidget = new QStackedWidget(centralWidget);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    stackedWidget->setEnabled(true);
+    gridLayout->addWidget(stackedWidget, 0, 1);
+    window->setCentralWidget(centralWidget);
+    QMetaObject::connectSlotsByName(window);
+}
+
+CoreForm* CoreForm::instance()
+{
+    // Guarded: the window is deleted when the program ends.
+    static QPointer<CoreForm> window;
+    static QMutex mutex;
+    if (!window) {
+        QMutexLocker locker(&mutex);
+        if (!window)
+            window = new CoreForm(nullptr);
+    }
+    return window;
+}
+
+CoreForm::CoreForm(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui_CoreForm)
+{
+    _trayMenu = new QMenu(this);
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window);
+
+    QApplication::setStyle(new ApplicationCustomStyle(ThemeManager::instance()));
+
+    m_notificationManager = new NotificationManager(nullptr);
+    NotificationHost::setInstance(this);
+
+    // Made before any composer window exists, so that its question at exit comes before the
+    // windows' own.
+    m_mailWriterWidgetController = new MailWriterWidgetController(this);
+    connect(this, &CoreForm::aboutToQuit, m_mailWriterWidgetController, &MailWriterWidgetController::onAboutToQuit,
+        Qt::DirectConnection);
+    const auto composer = QSharedPointer<EmailComposeSdkImplementation>::create();
+    EmailComposeSdk::Register(composer);
+    connect(this, &QObject::destroyed, [composer]() { EmailComposeSdk::Remove(composer); });
+
+    m_home = new HomeWidget(this);
+    m_settings = new SettingsWidget(this);
+    m_calendar = new CalendarWidget(this);
+    m_contacts = new ContactsWidget(this);
+    m_mail = new MailWidget(this);
+    m_storage = new StorageWidget(this);
+    m_talk = new TalkWidget(this);
+    m_callHistory = new HistoryWidget(this);
+    m_tasks = new TaskWidget(this);
+    m_calls = new CallsWidget(nullptr);
+    m_chatV2 = new ChatV2Widget(this);
+
+    connect(m_chatV2, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {
+        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(peer, name));
+    });
+    connect(m_chatV2, &ChatV2Widget::callNumber, this, [this](const QString& number) {
+        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(number, QString()));
+    });
+    connect(m_chatV2, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
+
+    m_settings->initialize();
+
+    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
+        connect(application, &Application::MacDockIconClicked, this, &CoreForm::applicationMacDockClicked);
+        connect(application, &Application::MacDockQuitClicked, this, &CoreForm::onExit);
+    }
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this, &CoreForm::commitData, Qt::DirectConnection);
+
+    m_profile = new ProfileWidget(this);
+
+    AgentManager* agents = AgentManager::instance();
+    connect(agents, &AgentManager::currentAgentChanged, this, &CoreForm::onAgentChanged);
+    connect(agents, &AgentManager::agentAdded, this, &CoreForm::onAgentAdded);
+    connect(agents, &AgentManager::StatusChanged, this, &CoreForm::updateProfileInfo);
+    connect(agents, &AgentManager::ProfileUpdated, this, &CoreForm::updateProfileInfo);
+    connect(agents, &AgentManager::currentAgentChanged, m_profile, &ProfileWidget::onAgentChanged);
+    connect(m_chatV2, &ChatV2Widget::notification, m_notificationManager, &NotificationManager::onChatV2Message);
+    qRegisterMetaType<NotificationError>("NotificationError");
+    connect(agents, &AgentManager::error, m_notificationManager,
+        qOverload<const NotificationError&>(&NotificationManager::onError), Qt::QueuedConnection);
+
+    m_savedState.append(this);
+
+    buildPageStack();
+    wireSidebar();
+    initialize();
+    buildTrayMenu();
+    onAgentChanged();
+
+    connect(agents, &AgentManager::modulesChanged, this, &CoreForm::onModulesChanged);
+}
+
+CoreForm::~CoreForm()
+{
+    if (NotificationHost::instance() == this) {
+        NotificationHost::setInstance(nullptr);
+    }
+    GuiApplicationSettings::instance()->saveSettings(m_savedState, false);
+    for (QWidget* page : qAsConst(_pages)) {
+        if (auto* undockable = qobject_cast<UndockWidget*>(page))
+            disconnect(undockable, nullptr, this, nullptr);
+        if (page->parentWidget() != ui->stackedWidget) {
+            page->close();
+            delete page;
+        }
+    }
+    _pages.clear();
+    _undockedWidgets.clear();
+    delete m_notificationManager;
+    delete m_calls;
+    delete ui;
+}
+
+MainSidebar* CoreForm::sidebar() const
+{
+    return ui->sidebar;
+}
+
+QStackedWidget* CoreForm::stackedWidget() const
+{
+    return ui->stackedWidget;
+}
+
+MainSidebar::WidgetType CoreForm::typeOf(const QObject* page)
+{
+    const QVariant property = page ? page->property(MainSidebar::WidgetTypePropertyName) : QVariant();
+    if (!property.isValid())
+        return Type::None;
+    if (property.userType() == qMetaTypeId<Type>())
+        return property.value<Type>();
+    return Type(property.toInt());
+}
+
+void CoreForm::buildPageStack()
+{
+    QStackedWidget* stack = ui->stackedWidget;
+    for (QWidget* page : std::initializer_list<QWidget*> {
+             m_home, m_mail, m_talk, m_chatV2, m_callHistory, m_contacts, m_calendar, m_storage, m_tasks })
+        stack->addWidget(page);
+    for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
+        if (QWidget* widget = plugin->widget())
+            stack->addWidget(widget);
+    }
+    stack->addWidget(m_settings);
+
+    m_chatV2->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::ChatsV2));
+    m_tasks->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::Tasks));
+    // The two pages tagged here load their undock state now that they have a type.
+    m_chatV2->loadUndockState();
+    m_tasks->loadUndockState();
+
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget* page = stack->widget(i);
+        if (page)
+            _pages.append(page);
+    }
+    for (QWidget* page : QList<QWidget*>(_pages)) {
+        if (auto* undockable = qobject_cast<UndockWidget*>(page)) {
+            connect(undockable, &UndockWidget::undocked, this, &CoreForm::onUndocked);
+            connect(undockable, &UndockWidget::visibleChanged, this, &CoreForm::onVisibleChanged);
+            setUndocked(page, undockable->isUndocked());
+        }
+    }
+}
+
+void CoreForm::wireSidebar()
+{
+    MainSidebar* bar = ui->sidebar;
+    bar->setObjectName(QStringLiteral("sidebar"));
+    const QList<QPair<Type, QWidget*>> clickable
+        = { { Type::Home, m_home }, { Type::Mails, m_mail }, { Type::Chats, m_talk }, { Type::ChatsV2, m_chatV2 },
+              { Type::CallHistory, m_callHistory }, { Type::Contacts, m_contacts }, { Type::Calendars, m_calendar },
+              { Type::Files, m_storage }, { Type::Tasks, m_tasks } };
+    for (const auto& entry : clickable) {
+        QWidget* page = entry.second;
+        if (QAbstractButton* button = bar->buttonBy(entry.first))
+            connect(button, &QAbstractButton::clicked, this,
+                [this, page](bool checked) { setActiveWidget(page, checked); });
+    }
+    if (QAbstractButton* button = bar->buttonBy(Type::Settings)) {
+        connect(button, &QAbstractButton::toggled, this, [this](bool on) {
+            setActiveWidget(m_settings, on);
+            if (on)
+                m_settings->updateSettings();
+        });
+    }
+    for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
+        QToolButton* button = bar->buttonPlugin(plugin);
+        if (!button)
+            continue;
+        QWidget* widget = plugin->widget();
+        connect(button, &QAbstractButton::clicked, this, [this, widget] {
+            if (widget && ui->stackedWidget->indexOf(widget) >= 0)
+                ui->stackedWidget->setCurrentWidget(widget);
+        });
+    }
+    if (QAbstractButton* checked = bar->checkedButton()) {
+        const Type type = typeOf(checked);
+        for (int i = 0; i < ui->stackedWidget->count(); ++i) {
+            QWidget* page = ui->stackedWidget->widget(i);
+            if (typeOf(page) == type)
+                setActiveWidget(page, true);
+        }
+    }
+}
+
+void CoreForm::initialize()
+{
+    GuiApplicationSettings::instance()->loadSettings(m_savedState, QStringLiteral("CoreForm"), false);
+    if (QToolButton* profile = ui->sidebar->buttonProfile())
+        connect(profile, &QAbstractButton::clicked, this, &CoreForm::onProfileClicked);
+    connect(m_profile, &ProfileWidget::quit, this, &CoreForm::onExit);
+    m_notificationManager->show();
+    for (XIMSSAgent* agent : AgentManager::instance()->getAgents())
+        onAgentAdded(agent);
+    updateWindowTitle();
+    m_settings->updateSettings();
+    showNormal();
+}
+
+void CoreForm::buildTrayMenu()
+{
+    LIB_ASSERT(_trayMenu, "_trayMenu");
+    if (!_trayMenu)
+        return;
+    QAction* showHide = _trayMenu->addAction(tr("Show/Hide Maerlune"));
+    connect(showHide, &QAction::triggered, this, &CoreForm::activeHideCoreWindow);
+    _trayMenu->setDefaultAction(showHide);
+    QAction* exit = _trayMenu->addAction(tr("Exit"));
+    connect(exit, &QAction::triggered, this, &CoreForm::onExit);
+    LibUi::PlatformIntegration::Instance()->setTrayMenu(_trayMenu);
+}
+
+void CoreForm::onProfileClicked()
+{
+    m_profile->move(ui->stackedWidget->mapToGlobal(QPoint(0, 0)));
+    m_profile->show();
+}
+
+void CoreForm::activateCoreWindow()
+{
+    if (!isVisible() || isMinimized())
+        showNormal();
+    activeWindow();
+}
+
+void CoreForm::activeWindow()
+{
+    activateWindow();
+    raise();
+}
+
+void CoreForm::activeHideCoreWindow()
+{
+    if (!isVisible() || isMinimized()) {
+        showNormal();
+        activeWindow();
+    } else {
+        hide();
+    }
+}
+
+void CoreForm::applicationMacDockClicked()
+{
+    if (!isActiveWindow() || isHidden() || isMinimized()) {
+        showNormal();
+        activeWindow();
+    }
+}
+
+namespace {
+void clickButton(MainSidebar* bar, Type type)
+{
+    if (QAbstractButton* button = bar->buttonBy(type))
+        button->click();
+}
+} // namespace
+
+void CoreForm::activateMail()
+{
+    clickButton(ui->sidebar, Type::Mails);
+    activateCoreWindow();
+}
+
+void CoreForm::activateTalk()
+{
+    clickButton(ui->sidebar, Type::Chats);
+    activateCoreWindow();
+}
+
+namespace {
+
+/// Runs a page's action by name, so that a page that cannot do it yet is only logged.
+template <typename Argument>
+void callPage(QObject* page, const char* method, const char* argumentType, const Argument& argument)
+{
+    const QByteArray written = QByteArray(method) + '(' + argumentType + ')';
+    const QByteArray signature = QMetaObject::normalizedSignature(written.constData());
+    if (page && page->metaObject()->indexOfMethod(signature.constData()) >= 0
+        && QMetaObject::invokeMethod(page, method, Qt::DirectConnection, QArgument<Argument>(argumentType, argument)))
+        return;
+    qWarning().noquote() << QStringLiteral("The page %1 cannot run %2 yet.")
+                                .arg(page ? page->objectName() : QStringLiteral("(none)"),
+                                    QString::fromLatin1(signature));
+}
+
+} // namespace
+
+void CoreForm::handleXmpp(const QString& uri)
+{
+    callPage(m_talk, "handleXmpp", "QString", uri);
+}
+
+void CoreForm::systemOpenURL(const QUrl& url)
+{
+    if (m_mail)
+        m_mail->systemOpenURL(url);
+}
+
+void CoreForm::startCallAudioWithConfirm(const QString& number)
+{
+    callPage(m_calls, "startCallAudioWithConfirm", "QString", number);
+}
+
+void CoreForm::openEmlFile(const QString& path)
+{
+    callPage(m_mail, "openEmlFile", "QString", path);
+}
+
+void CoreForm::createMailWithAttachment(const QStringList& paths)
+{
+    if (m_mail)
+        m_mail->createMailWithAttachment(paths);
+}
+
+void CoreForm::activateChatV2()
+{
+    clickButton(ui->sidebar, Type::ChatsV2);
+    activateCoreWindow();
+}
+
+void CoreForm::activateCalendars()
+{
+    clickButton(ui->sidebar, Type::Calendars);
+    activateCoreWindow();
+}
+
+void CoreForm::activateCallHistory()
+{
+    clickButton(ui->sidebar, Type::CallHistory);
+    m_callHistory->activateWindow();
+    activateCoreWindow();
+}
+
+void CoreForm::activateSettings()
+{
+    clickButton(ui->sidebar, Type::Settings);
+    activateCoreWindow();
+}
+
+void CoreForm::activateSettings(int tab)
+{
+    activateSettings();
+    m_settings->activateSettingsTab(tab);
+}
+
+void CoreForm::activateCalls()
+{
+    GuiApplicationSettings::instance()->loadSettings(m_calls, QStringLiteral("CallsWidget"), false);
+    m_calls->show();
+    m_calls->activateWindow();
+}
+
+void CoreForm::setActiveWidget(QWidget* page, bool active)
+{
+    LIB_ASSERT(page, "widget");
+    if (!page)
+        return;
+    if (auto* undockable = qobject_cast<UndockWidget*>(page)) {
+        if (!active) {
+            if (_undockedWidgets.contains(undockable))
+                page->hide();
+            return;
+        }
+        if (_undockedWidgets.contains(undockable)) {
+            if (!page->isVisible())
+                page->show();
+            page->activateWindow();
+            page->raise();
+            return;
+        }
+    }
+    if (ui->stackedWidget->indexOf(page) >= 0)
+        ui->stackedWidget->setCurrentWidget(page);
+}
+
+int CoreForm::stackIndexFor(const QWidget* page) const
+{
+    int k = 0;
+    for (QWidget* entry : _pages) {
+        if (entry == page)
+            break;
+        if (k < ui->stackedWidget->count() && ui->stackedWidget->widget(k) == entry)
+            ++k;
+    }
+    return k;
+}
+
+void CoreForm::setUndocked(QWidget* page, bool undocked)
+{
+    auto* undockable = qobject_cast<UndockWidget*>(page);
+    if (!undockable)
+        return;
+    const bool inStack = ui->stackedWidget->indexOf(page) >= 0;
+    if (!_undockedWidgets.contains(undockable) && !inStack)
+        return;
+
+    if (undocked) {
+        if (!_undockedWidgets.contains(undockable))
+            _undockedWidgets.append(undockable);
+        const QSize size = page->size();
+        ui->stackedWidget->removeWidget(page);
+        page->setParent(nullptr);
+        page->resize(qRound(size.width() * 0.85), qRound(size.height() * 0.85));
+        QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame(QPoint(0, 0), page->size());
+            frame.moveCenter(screen->geometry().center());
+            page->move(frame.topLeft());
+        }
+        if (LibUi::ToolbarButton* button = undockable->undockButton()) {
+            const bool blocked = button->blockSignals(true);
+            undockable->setUndockButtonChecked(true);
+            undockable->setUndockedText(true);
+            button->blockSignals(blocked);
+        }
+        // The sidebar learns first, so that the page's button leaves the one-checked group
+        // before the shown window checks it.
+        ui->sidebar->setUndockedStyleToButton(typeOf(page), true);
+        GuiApplicationSettings::instance()->loadSettings(
+            page, QString::fromLatin1(page->metaObject()->className()), false);
+        page->show();
+        return;
+    } else {
+        _undockedWidgets.removeOne(undockable);
+        if (!inStack) {
+            const int index = stackIndexFor(page);
+            ui->stackedWidget->insertWidget(index, page);
+        }
+        ui->stackedWidget->setCurrentWidget(page);
+    }
+    ui->sidebar->setUndockedStyleToButton(typeOf(page), undocked);
+}
+
+void CoreForm::onUndocked(bool undocked)
+{
+    if (auto* page = qobject_cast<QWidget*>(sender()))
+        setUndocked(page, undocked);
+}
+
+void CoreForm::onVisibleChanged(bool visible)
+{
+    auto* page = qobject_cast<QWidget*>(sender());
+    if (!page)
+        return;
+    if (QAbstractButton* button = ui->sidebar->buttonBy(typeOf(page)))
+        button->setChecked(visible);
+}
+
+void CoreForm::toggleModule(MainSidebar::WidgetType type, bool visible)
+{
+    ui->sidebar->setButtonVisible(type, visible);
+    QWidget* found = nullptr;
+    for (int i = 0; i < ui->stackedWidget->count() && !found; ++i) {
+        if (typeOf(ui->stackedWidget->widget(i)) == type)
+            found = ui->stackedWidget->widget(i);
+    }
+    for (UndockWidget* page : qAsConst(_undockedWidgets)) {
+        if (!found && typeOf(page) == type)
+            found = page;
+    }
+    if (found) {
+        if (visible)
+            return;
+        ui->stackedWidget->removeWidget(found);
+        found->setParent(nullptr);
+        found->hide();
+        if (auto* undockable = qobject_cast<UndockWidget*>(found)) {
+            _undockedWidgets.removeOne(undockable);
+            found->close();
+        }
+        return;
+    }
+    if (!visible)
+        return;
+    for (QWidget* page : qAsConst(_pages)) {
+        if (typeOf(page) != type)
+            continue;
+        auto* undockable = qobject_cast<UndockWidget*>(page);
+        if (undockable && undockable->isUndocked()) {
+            _undockedWidgets.append(undockable);
+            page->show();
+        } else {
+            ui->stackedWidget->insertWidget(stackIndexFor(page), page);
+            ui->stackedWidget->setCurrentWidget(page);
+        }
+        return;
+    }
+}
+
+void CoreForm::prepareQuit()
+{
+    if (std::exchange(m_quitPrepared, true))
+        return;
+    const auto children = ui->stackedWidget->findChildren<ModuleWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (ModuleWidget* page : children)
+        page->aboutToQuit();
+}
+
+void CoreForm::onExit()
+{
+    prepareQuit();
+    close();
+    Q_EMIT aboutToQuit();
+    m_talk->DetachAll();
+    AgentManager* agents = AgentManager::instance();
+    const bool noAccounts = agents->getAgents().isEmpty();
+    agents->exit();
+    // With no account nobody reports the end of a session, so nothing would end the program.
+    if (noAccounts)
+        QCoreApplication::quit();
+}
+
+void CoreForm::commitData(QSessionManager& manager)
+{
+    if (manager.allowsInteraction())
+        onExit();
+    else if (manager.allowsErrorInteraction())
+        qCritical() << "QSessionManager allowsErrorInteraction";
+}
+
+void CoreForm::keyPressEvent(QKeyEvent* event)
+{
+    QMainWindow::keyPressEvent(event);
+}
+
+void CoreForm::closeEvent(QCloseEvent* event)
+{
+    showMinimized();
+    event->ignore();
+}
+
+void CoreForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+}
+
+// The accounts.
+
+void CoreForm::onAgentAdded(XIMSSAgent* agent)
+{
+    if (!agent)
+        return;
+    qRegisterMetaType<GenericInfo>("GenericInfo");
+    qRegisterMetaType<NotificationError>("NotificationError");
+    qRegisterMetaType<XIMSSAlert>("XIMSSAlert");
+    qRegisterMetaType<QSharedPointer<Kestrune::Mail::EMail>>("QSharedPointer<Kestrune::Mail::EMail>");
+    qRegisterMetaType<QVector<QSharedPointer<Kestrune::Mail::EMail>>>(
+        "QVector<QSharedPointer<Kestrune::Mail::EMail> >");
+    connect(agent, &XIMSSAgent::genericInfo, m_notificationManager,
+        qOverload<const GenericInfo&>(&NotificationManager::onInfo), Qt::QueuedConnection);
+    connect(agent, &XIMSSAgent::error, m_notificationManager,
+        qOverload<const NotificationError&>(&NotificationManager::onError), Qt::QueuedConnection);
+    connect(agent, &XIMSSAgent::alert, m_notificationManager, qOverload<const XIMSSAlert&>(&NotificationManager::alert),
+        Qt::QueuedConnection);
+    if (auto* mail = agent->getPlugin<MailManager>()) {
+        connect(
+            mail, &MailManager::emailAdded, m_notificationManager, &NotificationManager::onEmail, Qt::QueuedConnection);
+        connect(mail, &MailManager::emailListAdded, m_notificationManager, &NotificationManager::onEmailList,
+            Qt::QueuedConnection);
+    }
+    if (auto* dialogs = agent->getPlugin<DialogsManager>()) {
+        qRegisterMetaType<QSharedPointer<Kestrune::Messenger::Dialog>>("QSharedPointer<Kestrune::Messenger::Dialog>");
+        qRegisterMetaType<QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>>>(
+            "QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote> >");
+        connect(dialogs, &DialogsManager::dialogNewMessage, m_notificationManager,
+            &NotificationManager::onDialogMessage, Qt::QueuedConnection);
+        connect(dialogs, &DialogsManager::chatInvite, m_notificationManager, &NotificationManager::onChatInvite,
+            Qt::QueuedConnection);
+    }
+    if (auto* contacts = agent->getPlugin<ContactsManager>()) {
+        qRegisterMetaType<QSharedPointer<RosterPeer>>();
+        connect(contacts, &ContactsManager::subscribeRequestBy, m_notificationManager,
+            &NotificationManager::onSubscribeRequest, Qt::QueuedConnection);
+    }
+}
+
+void CoreForm::disconnectAgent()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(_agentConnections))
+        disconnect(connection);
+    _agentConnections.clear();
+}
+
+void CoreForm::onAgentChanged()
+{
+    disconnectAgent();
+    AgentManager* agents = AgentManager::instance();
+    XIMSSAgent* agent = agents->getCurrentAgent();
+    if (!agent || !agents->getContactsManager())
+        return;
+    updateProfileInfo();
+    _agentConnections.append(
+        connect(m_talk, &TalkWidget::unreadCountChanged, this, &CoreForm::onChatUnreadCountChanged));
+    _agentConnections.append(connect(
+        m_chatV2, &ChatV2Widget::unreadCountChanged, this, [this](int value) { onChatV2UnreadCountChanged(value); }));
+    _agentConnections.append(
+        connect(m_mail, &MailWidget::unreadCountChanged, this, &CoreForm::onMailUnreadCountChanged));
+    _agentConnections.append(
+        connect(m_tasks, &TaskWidget::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
+    onChatUnreadCountChanged(m_talk->unreadCount());
+    onChatV2UnreadCountChanged(m_chatV2->unreadCount());
+    onMailUnreadCountChanged(m_mail->unreadCount());
+    onTasksOverdueCountChanged(m_tasks->unreadCount());
+    onModulesChanged(agent, AgentModules(agent->modules()));
+}
+
+void CoreForm::onModulesChanged(XIMSSAgent* agent, const AgentModules& modules)
+{
+    if (!agent || agent != AgentManager::instance()->getCurrentAgent())
+        return;
+    using Module = AgentModules::Module;
+    toggleModule(Type::Home, modules.hasModule(Module::Home));
+    toggleModule(Type::CallHistory, modules.hasModule(Module::Calls));
+    toggleModule(Type::Chats, modules.hasModule(Module::Chats));
+    toggleModule(Type::ChatsV2, modules.hasModule(Module::ChatsV2));
+    toggleModule(Type::Tasks, modules.hasModule(Module::Tasks));
+}
+
+void CoreForm::onChatUnreadCountChanged(int count)
+{
+    ui->sidebar->setBadgeValue(Type::Chats, count);
+    setUnreadBadge();
+}
+
+void CoreForm::onChatV2UnreadCountChanged(qint64 value)
+{
+    ui->sidebar->setBadgeValue(Type::ChatsV2, int(value));
+    setUnreadBadge();
+}
+
+void CoreForm::onMailUnreadCountChanged(int count)
+{
+    ui->sidebar->setBadgeValue(Type::Mails, count);
+    setUnreadBadge();
+}
+
+void CoreForm::onTasksOverdueCountChanged(int count)
+{
+    ui->sidebar->setBadgeValue(Type::Tasks, count);
+    setUnreadBadge();
+}
+
+void CoreForm::setUnreadBadge()
+{
+    const int total = m_talk->unreadCount() + m_mail->unreadCount() + m_chatV2->unreadCount() + m_tasks->unreadCount();
+    LibUi::PlatformIntegration::Instance()->setApplicationCounter(total);
+    LibUi::PlatformIntegration::Instance()->setTrayIconIndicator(total > 0);
+}
+
+void CoreForm::updateProfileInfo()
+{
+    AgentManager* agents = AgentManager::instance();
+    XIMSSAgent* agent = agents->getCurrentAgent();
+    if (!agent || !agents->getContactsManager())
+        return;
+    const Peer profile = profileOf(agent);
+    QPixmap avatar = AvatarGeneration::GenerateAvatar(profile.getPeer(), profile.getDisplayName(), true);
+    const int status = agent->settings() ? int(agent->settings()->status()) : 0;
+    avatar = AppUtils::Image::drawStatusOverAvatar(avatar, status);
+    if (QToolButton* button = ui->sidebar->buttonProfile())
+        button->setIcon(QIcon(PixmapManipulation::Scale(avatar, button->iconSize())));
+    if (QAbstractButton* indicator = ui->sidebar->buttonBy(Type::ConnectionStatus))
+        indicator->setVisible(!isReady(agent));
+    updateWindowTitle();
+}
+
+void CoreForm::updateWindowTitle()
+{
+    AgentManager* agents = AgentManager::instance();
+    XIMSSAgent* agent = agents->getCurrentAgent();
+    if (!agent || !agents->getContactsManager())
+        return;
+    const Peer profile = profileOf(agent);
+    setWindowTitle(
+        QStringLiteral("Maerlune | %1 %2<%3>").arg(tr("Peer:"), profile.getDisplayName(), profile.getPeer()));
+}
+
+void CoreForm::startChat(const QString& email)
+{
+    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (!agent)
+        return;
+    if (agent->hasModule(AgentModules::Module::ChatsV2)) {
+        m_chatV2->startChat(email);
+        activateChatV2();
+    } else if (agent->hasModule(AgentModules::Module::Chats)) {
+        m_talk->ActivateDialog(email);
+        activateTalk();
+    }
+}
+
+void CoreForm::startGroupChat(const QList<Peer>& peers)
+{
+    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (!agent)
+        return;
+    if (agent->hasModule(AgentModules::Module::ChatsV2)) {
+        activateChatV2();
+        QList<QPair<QString, QString>> pairs;
+        for (const Peer& peer : peers)
+            pairs.append({ peer.getPeer(), peer.getDisplayName() });
+        m_chatV2->startGroup(pairs);
+    } else if (agent->hasModule(AgentModules::Module::Chats)) {
+        activateTalk();
+    }
+}
+
+void CoreForm::activateDialog(const QString& /*peer*/)
+{
+    // The talk page has no dialogs yet: the card brings the page forward.
+    activateTalk();
+}
+
+bool CoreForm::isTalkDialogShown(const QString& /*peer*/) const
+{
+    return false;
+}
+
+void CoreForm::openEmail(Kestrune::Environment::XIMSSAgent* /*agent*/, QSharedPointer<Kestrune::Mail::EMail> /*email*/)
+{
+    // Until the mail reader has its window, the mail page comes forward.
+    activateMail();
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "CommandLineOptions.h"
+#include "Notification/NotificationHost.h"
+
+#include "ModulePages/MainSidebar.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMetaObject>
+#include <QtCore/QVector>
+#include <QtWidgets/QMainWindow>
+
+class AgentModules;
+class CalendarWidget;
+class CallsWidget;
+class ChatV2Widget;
+class ContactsWidget;
+class HistoryWidget;
+class HomeWidget;
+class MailWidget;
+class MailWriterWidgetController;
+class NotificationManager;
+class Peer;
+class ProfileWidget;
+class QGridLayout;
+class QMenu;
+class QSessionManager;
+class QStackedWidget;
+class SettingsWidget;
+class StorageWidget;
+class TalkWidget;
+class TaskWidget;
+class UndockWidget;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// The compiled form of the main window: the sidebar beside the page stack.
+struct Ui_CoreForm
+{
+    QWidget* centralWidget = nullptr;
+    QGridLayout* gridLayout = nullptr;
+    MainSidebar* sidebar = nullptr;
+    QStackedWidget* stackedWidget = nullptr;
+
+    void setupUi(QMainWindow* window);
+};
+
+/// The application's main window: the sidebar on the left and a stack showing one
+/// module page at a time (home, mail, talk, chat, call history, contacts, calendar,
+/// storage, tasks, plug-in pages, settings). Pages can be undocked into windows of
+/// their own and docked again, and are switched on and off by the current account's
+/// modules. The window follows the current account (title, profile button,
+/// connection indicator, badges) and routes every account's events to the
+/// notification window. Closing it minimises it; the tray's "Exit" ends the program.
+class CoreForm : public QMainWindow, public NotificationHost, public CommandLineActionTarget
+{
+    Q_OBJECT
+
+public:
+    /// The single main window, constructed on the first call.
+    static CoreForm* instance();
+
+    // What the notification cards ask of the window.
+    void activateDialog(const QString& peer) override;
+    bool isTalkDialogShown(const QString& peer) const override;
+    void openEmail(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::EMail> email) override;
+
+    /// A main window; the program uses instance(), tests build their own.
+    explicit CoreForm(QWidget* parent = nullptr);
+    ~CoreForm() override;
+
+    HomeWidget* getHomeWidget() const { return m_home; }
+    SettingsWidget* getSettingsWidget() const { return m_settings; }
+    MailWidget* getMailWidget() const { return m_mail; }
+    /// The open composer windows; asks about their changes when the program quits.
+    MailWriterWidgetController* mailWriterWidgetController() const { return m_mailWriterWidgetController; }
+    ContactsWidget* getContactsWidget() const { return m_contacts; }
+    CalendarWidget* getCalendarWidget() const { return m_calendar; }
+    StorageWidget* getStorageWidget() const { return m_storage; }
+    TalkWidget* getTalkWidget() const { return m_talk; }
+    ChatV2Widget* getChatV2Widget() const { return m_chatV2; }
+    HistoryWidget* getCallHistoryWidget() const { return m_callHistory; }
+    CallsWidget* getCallsWidget() const { return m_calls; }
+    TaskWidget* getTaskWidget() const { return m_tasks; }
+    MainSidebar* sidebar() const;
+    NotificationManager* notificationManager() const { return m_notificationManager; }
+    ProfileWidget* profileWidget() const { return m_profile; }
+    QStackedWidget* stackedWidget() const;
+    QMenu* trayMenu() const { return _trayMenu; }
+    /// The pages in their canonical order.
+    QList<QWidget*> pages() const { return _pages; }
+    QVector<UndockWidget*> undockedWidgets() const { return _undockedWidgets; }
+
+    void activateMail() override;
+    void activateTalk() override;
+
+    // What the command line asks of the pages (a start's own and a forwarded one).
+    void handleXmpp(const QString& uri) override;
+    void systemOpenURL(const QUrl& url) override;
+    void startCallAudioWithConfirm(const QString& number) override;
+    void openEmlFile(const QString& path) override;
+    void createMailWithAttachment(const QStringList& paths) override;
+
+    /// Lets every docked page finish before the program ends; runs once, however the
+    /// program ends (Exit, a log-out, a signal, the session).
+    void prepareQuit();
+    void activateChatV2() override;
+    void activateCalendars();
+    void activateCallHistory();
+    void activateSettings();
+    void activateSettings(int tab);
+    void activateCalls();
+
+    void activeWindow();
+    void activeHideCoreWindow();
+    void applicationMacDockClicked();
+
+    /// Shows (or, for an undocked page, hides) a page.
+    void setActiveWidget(QWidget* page, bool active);
+    /// Switches a module's page and sidebar button on or off.
+    void toggleModule(MainSidebar::WidgetType type, bool visible);
+    /// Moves a page into a window of its own, or back into the stack.
+    void setUndocked(QWidget* page, bool undocked);
+
+Q_SIGNALS:
+    void aboutToQuit();
+
+public Q_SLOTS:
+    void activateCoreWindow() override;
+    void startChat(const QString& email);
+    void startGroupChat(const QList<Peer>& peers);
+    void onExit();
+
+    void onAgentAdded(Kestrune::Environment::XIMSSAgent* agent);
+    void onAgentChanged();
+    void disconnectAgent();
+    void onModulesChanged(Kestrune::Environment::XIMSSAgent* agent, const AgentModules& modules);
+    void onChatUnreadCountChanged(int count);
+    void onChatV2UnreadCountChanged(qint64 value);
+    void onMailUnreadCountChanged(int count);
+    void onTasksOverdueCountChanged(int count);
+    void setUnreadBadge();
+    void updateProfileInfo();
+    void updateWindowTitle();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private Q_SLOTS:
+    void onUndocked(bool undocked);
+    void onVisibleChanged(bool visible);
+    void onProfileClicked();
+    void commitData(QSessionManager& manager);
+
+private:
+    void buildPageStack();
+    void wireSidebar();
+    void initialize();
+    void buildTrayMenu();
+    /// The page's "WidgetType", None when it has none.
+    static MainSidebar::WidgetType typeOf(const QObject* page);
+    /// Where a page returns in the stack: after the canonical neighbours that are in it.
+    int stackIndexFor(const QWidget* page) const;
+
+    Ui_CoreForm* ui;
+    QList<QMetaObject::Connection> _agentConnections;
+    QList<QObject*> m_savedState;
+    ProfileWidget* m_profile = nullptr;
+    HomeWidget* m_home = nullptr;
+    SettingsWidget* m_settings = nullptr;
+    ContactsWidget* m_contacts = nullptr;
+    MailWidget* m_mail = nullptr;
+    CalendarWidget* m_calendar = nullptr;
+    StorageWidget* m_storage = nullptr;
+    TalkWidget* m_talk = nullptr;
+    ChatV2Widget* m_chatV2 = nullptr;
+    HistoryWidget* m_callHistory = nullptr;
+    CallsWidget* m_calls = nullptr;
+    TaskWidget* m_tasks = nullptr;
+    NotificationManager* m_notificationManager = nullptr;
+    MailWriterWidgetController* m_mailWriterWidgetController = nullptr;
+    QList<QWidget*> _pages;
+    QVector<UndockWidget*> _undockedWidgets;
+    QMenu* _trayMenu = nullptr;
+    bool m_quitPrepared = false;
+};

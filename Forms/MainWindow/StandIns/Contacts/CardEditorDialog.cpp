@@ -1,0 +1,27 @@
+#include "MainWindow/StandIns/Contacts/CardEditorDialog.h"
+
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+CardEditorDialog::CardEditorDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CardEditorDialog"));
+    setWindowTitle(tr("Edit Profile"));
+    auto* layout = new QVBoxLayout(this);
+    auto* name = new QLabel(this);
+    name->setObjectName(QStringLiteral("cardName"));
+    name->setTextFormat(Qt::PlainText);
+    layout->addWidget(name);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CardEditorDialog::setExtendedPeer(const Peer& peer)
+{
+    if (auto* name = findChild<QLabel*>(QStringLiteral("cardName")))
+        name->setText(peer.getDisplayName());
+}

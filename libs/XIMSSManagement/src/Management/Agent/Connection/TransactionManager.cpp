@@ -1,0 +1,494 @@
+#include "Agent/Connection/TransactionManager.h"
+
+#include "Types/Agent/ArgumentGuard.h"
+#include "Agent/Connection/LogMasking.h"
+#include "Agent/Connection/XIMSSNetworkManager.h"
+#include "Types/Agent/XimssUtils.h"
+#include "LibAssertion/ArgumentWarning.h"
+#include "LibAssertion/Assert.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Transactions/Transaction.h"
+#include "Transactions/TransactionLogForm.h"
+#include "Utils/BackgroundWorker.h"
+#include "Utils/ReplyTimeout.h"
+
+#include <QMutexLocker>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+/// A transaction in a log line, as its log form, written straight into the line's text.
+struct TransactionLogForm
+{
+    const Transaction& transaction;
+};
+} // namespace
+
+template <>
+struct fmt::formatter<TransactionLogForm>
+{
+    constexpr auto parse(fmt::format_parse_context& ctx) { return ctx.begin(); }
+
+    template <typename FormatContext>
+    auto format(const TransactionLogForm& form, FormatContext& ctx) const
+    {
+        fmt::basic_memory_buffer<char, 128> text;
+        writeTransactionLogForm(form.transaction, [&text](const auto& part) { appendPart(text, part); });
+        return std::copy(text.begin(), text.end(), ctx.out());
+    }
+
+private:
+    template <typename Buffer>
+    static void appendPart(Buffer& text, const QString& part)
+    {
+        Kestrune::Detail::appendUtf8(text, part);
+    }
+    template <typename Buffer>
+    static void appendPart(Buffer& text, QLatin1String part)
+    {
+        text.append(part.data(), part.data() + part.size());
+    }
+};
+
+namespace {
+
+quint32 requestNumber(const Transaction* transaction)
+{
+    bool ok = false;
+    const quint32 number = transaction->outMessageId().toUInt(&ok);
+    return ok ? number : 0;
+}
+
+/// Send order: higher priority first, then the older (smaller) request id.
+using SendKey = std::pair<int, quint32>;
+
+SendKey sendKey(const Transaction* transaction)
+{
+    return { -int(transaction->priority()), requestNumber(transaction) };
+}
+
+QString displayName(const Transaction* transaction)
+{
+    return transaction->outMessage() ? transaction->outMessage()->printableName() : QString();
+}
+
+QString networkErrorText(QNetworkReply* reply)
+{
+    // The error string of a reply names its URL, and with it the session id.
+    return QStringLiteral("Network error(%1): %2")
+        .arg(QString::number(int(reply->error())), LogMasking::maskSessionIds(reply->errorString()));
+}
+
+} // namespace
+
+TransactionManager::TransactionManager(QSharedPointer<XIMSSConnectionInfo> connection, BackgroundWorker* worker,
+                                       QObject* parent)
+    : QObject(parent)
+    , m_worker(worker)
+    , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection))
+    , m_retryTimer(new QTimer(this))
+{
+    m_package.reserve(MaxPackageSize);
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, &TransactionManager::sendMessages);
+}
+
+TransactionManager::~TransactionManager() = default;
+
+void TransactionManager::start(Transaction* transaction)
+{
+    QMutexLocker locker(&m_lock);
+    startOneTransaction(transaction);
+}
+
+Transaction* TransactionManager::get(const QString& id)
+{
+    QMutexLocker locker(&m_awaitedLock);
+    return m_awaited.value(id, nullptr);
+}
+
+void TransactionManager::startOneTransaction(Transaction* transaction)
+{
+    LibAssertion::Assert(transaction != nullptr, "transaction", LIBASSERTION_LOCATION);
+    if (!transaction) {
+        return;
+    }
+    transaction->setFinalCallback({}, [this](Transaction* finished) { onTransactionCompleted(finished); });
+    if (m_stopping) {
+        KLOG_DEBUG(m_logger, "Skipping {} because we're already stopping!", displayName(transaction));
+        transaction->breakCanceled();
+        return;
+    }
+    transaction->clearError();
+    KLOG_INFO(m_logger, "{} added!", TransactionLogForm { *transaction });
+    m_queue.append(transaction);
+    if (m_transport && m_package.isEmpty()) {
+        scheduleSend();
+    }
+}
+
+void TransactionManager::scheduleSend()
+{
+    // Queued even on the manager's own thread: requests started in one go (one event of that
+    // thread) leave together, and a start never re-enters the send path of its caller.
+    if (!m_sendScheduled.exchange(true)) {
+        QMetaObject::invokeMethod(this, &TransactionManager::sendScheduled, Qt::QueuedConnection);
+    }
+}
+
+void TransactionManager::sendScheduled()
+{
+    QMutexLocker locker(&m_lock);
+    m_sendScheduled = false;
+    // The state may have moved on since the call was asked for: nothing to do is no failure.
+    if (m_transport && !m_queue.isEmpty()) {
+        sendMessages();
+    }
+}
+
+void TransactionManager::sortQueue()
+{
+    // The front of the queue up to m_sortedCount is in send order already: what is left after a
+    // package is taken off the front stays in order, and only the arrivals behind it need a
+    // sort. The keys are read once per transaction, not per comparison.
+    const int size = m_queue.size();
+    const int sorted = std::min(m_sortedCount, size);
+    if (sorted == size) {
+        m_sortedCount = size;
+        return;
+    }
+    const auto sortKeyed = [this](int from) {
+        QVector<std::pair<SendKey, Transaction*>> keyed;
+        keyed.reserve(m_queue.size() - from);
+        for (int i = from; i < m_queue.size(); ++i) {
+            keyed.append({ sendKey(m_queue[i]), m_queue[i] });
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int i = 0; i < keyed.size(); ++i) {
+            m_queue[from + i] = keyed[i].second;
+        }
+        return keyed.isEmpty() ? SendKey() : keyed.first().first;
+    };
+    const SendKey firstArrival = sortKeyed(sorted);
+    // Arrivals that all go after the sorted front (the usual case: same priority, newer ids)
+    // leave it as it is; otherwise the whole queue is sorted again.
+    if (sorted > 0 && firstArrival < sendKey(m_queue[sorted - 1])) {
+        sortKeyed(0);
+    }
+    m_sortedCount = size;
+}
+
+void TransactionManager::sendMessages()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_transport) {
+        KLOG_CRITICAL(m_logger, "Manager pointer is not valid! Sent transaction failed!");
+        return;
+    }
+    if (m_queue.isEmpty() || !m_package.isEmpty()) {
+        return;
+    }
+    if (!m_resumeAt.hasExpired()) {
+        // Still pausing after a failed package; the retry timer sends when the pause is over.
+        if (!m_retryTimer->isActive()) {
+            m_retryTimer->start(std::max<qint64>(m_resumeAt.remainingTime(), 0));
+        }
+        return;
+    }
+    sortQueue();
+    const int count = std::min<int>(m_queue.size(), MaxPackageSize);
+    const QList<Transaction*> package = m_queue.mid(0, count);
+    m_queue.erase(m_queue.begin(), m_queue.begin() + count);
+    m_sortedCount -= count;
+    doSendMessages(package);
+}
+
+QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactions)
+{
+    QString body;
+    for (Transaction* transaction : qAsConst(transactions)) {
+        body += transaction->outMessageText();
+    }
+    m_package = transactions;
+    QNetworkReply* reply = m_transport->putTransaction(body.toUtf8());
+    m_packageReply = reply;
+    new ReplyTimeout(m_logger, reply, PackageTimeout);
+    // Logged once the package is on its way (its answer is handled on this thread, after these
+    // lines): the lines cost no time between a request's start and its post.
+    KLOG_INFO(m_logger, "Preparing package with {} request(s):", transactions.size());
+    for (Transaction* transaction : qAsConst(transactions)) {
+        KLOG_INFO(m_logger, "  Sending {}", displayName(transaction));
+    }
+    return reply;
+}
+
+void TransactionManager::onReplyFinished(QNetworkReply* reply)
+{
+    QMutexLocker locker(&m_lock);
+    if (reply != m_packageReply) {
+        return;
+    }
+    m_packageReply = nullptr;
+
+    if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 400) {
+            breakAllSentTransactions(reply);
+        } else {
+            requeueFailedPackage(reply);
+        }
+        if (!m_queue.isEmpty()) {
+            scheduleSend();
+        }
+        return;
+    }
+
+    m_consecutiveFailures = 0;
+    m_resumeAt = QDeadlineTimer();
+    const QList<Transaction*> package = std::exchange(m_package, {});
+    QList<Transaction*> cancelled;
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        for (Transaction* transaction : package) {
+            if (transaction->isCanceled()) {
+                cancelled.append(transaction);
+                continue;
+            }
+            m_failedPosts.remove(transaction);
+            m_awaited.insert(transaction->outMessageId(), transaction);
+        }
+    }
+    // Ended outside the awaited lock, which their completion takes again.
+    for (Transaction* transaction : qAsConst(cancelled)) {
+        transaction->breakCanceled();
+    }
+    // What was started while the package was in flight goes out now, not at the next tick,
+    // and before the messages of this reply are handed out: the server works on the next
+    // package while this one's answers are read.
+    if (!m_queue.isEmpty()) {
+        sendMessages();
+    }
+}
+
+void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
+{
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        KLOG_DEBUG(m_logger, "Requests timed out!");
+    }
+    const QList<Transaction*> package = std::exchange(m_package, {});
+
+    // A server that fails at once is not asked again every tick: wait, longer after each failure.
+    ++m_consecutiveFailures;
+    const auto delay = m_retryDelays.after(m_consecutiveFailures);
+    m_resumeAt = QDeadlineTimer(delay);
+
+    QList<Transaction*> exhausted;
+    for (Transaction* transaction : package) {
+        if (!m_stopping && recordFailedPost(transaction) >= MaxSendAttempts) {
+            exhausted.append(transaction);
+        } else {
+            startOneTransaction(transaction);
+        }
+    }
+    if (exhausted.isEmpty()) {
+        return;
+    }
+    const QString text = networkErrorText(reply);
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([exhausted, text, logger]() {
+        KLOG_CRITICAL(logger, "Giving up {} request(s) after {} attempts:", exhausted.size(), MaxSendAttempts);
+        for (Transaction* transaction : exhausted) {
+            KLOG_CRITICAL(logger, "  {}", displayName(transaction));
+            transaction->breakTransaction(404, text);
+        }
+    });
+}
+
+void TransactionManager::breakAllSentTransactions(QNetworkReply* reply)
+{
+    const QList<Transaction*> package = std::exchange(m_package, {});
+    const QString text = networkErrorText(reply);
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([package, text, logger]() {
+        KLOG_CRITICAL(logger, "Failed package with {} request(s):", package.size());
+        for (Transaction* transaction : package) {
+            KLOG_CRITICAL(logger, "  {}", displayName(transaction));
+        }
+        for (Transaction* transaction : package) {
+            transaction->breakTransaction(404, text);
+        }
+    });
+}
+
+void TransactionManager::breakAllQueuedTransactions()
+{
+    const QList<Transaction*> queue = std::exchange(m_queue, {});
+    m_sortedCount = 0;
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([queue, logger]() {
+        KLOG_CRITICAL(logger, "Aborting sending transactions.");
+        for (Transaction* transaction : queue) {
+            transaction->breakTransaction(404, QStringLiteral("Break prepare transaction because disconnected"));
+        }
+    });
+}
+
+int TransactionManager::recordFailedPost(Transaction* transaction)
+{
+    // A request is posted once more after each failed post of it; until its package is
+    // delivered or fails again, its failed posts are therefore its posts so far.
+    QMutexLocker awaitedLocker(&m_awaitedLock);
+    return ++m_failedPosts[transaction];
+}
+
+void TransactionManager::breakAwaitedTransactions()
+{
+    QMap<QString, Transaction*> awaited;
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        awaited = m_awaited;
+    }
+    if (awaited.isEmpty()) {
+        return;
+    }
+    // The server of the old session will never answer them. The job runs after every message
+    // of that session that was posted before it, so a response already received still counts;
+    // what is still registered then is taken out and ended.
+    const Kestrune::Logger logger = m_logger;
+    m_worker->run([this, awaited, logger]() {
+        QList<Transaction*> ended;
+        {
+            QMutexLocker awaitedLocker(&m_awaitedLock);
+            for (auto it = awaited.cbegin(); it != awaited.cend(); ++it) {
+                if (m_awaited.value(it.key()) == it.value()) {
+                    ended.append(m_awaited.take(it.key()));
+                }
+            }
+        }
+        for (Transaction* transaction : ended) {
+            KLOG_INFO(logger, "Session ended before the response to {}", displayName(transaction));
+            transaction->breakTransaction(404, QStringLiteral("Break awaited transaction because the session ended"));
+        }
+    });
+}
+
+void TransactionManager::onTransactionCompleted(Transaction* transaction)
+{
+    LibAssertion::Assert(transaction != nullptr, "transaction", LIBASSERTION_LOCATION);
+    if (!transaction) {
+        return;
+    }
+    const QString id = transaction->outMessageId();
+    if (transaction->isSuccess()) {
+        KLOG_INFO(m_logger, "Completed: {} (id: {})", displayName(transaction), id);
+    } else {
+        KLOG_INFO(m_logger, "Failed: {} (id: {}, code: {}, response: {})", displayName(transaction), id,
+                  transaction->responseCode(), transaction->responseText());
+    }
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        const auto awaited = m_awaited.find(id);
+        if (awaited != m_awaited.end() && awaited.value() == transaction) {
+            m_awaited.erase(awaited);
+        }
+        m_failedPosts.remove(transaction);
+    }
+    // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
+    // callbacks' captures may start other requests when they go.
+    delete transaction;
+}
+
+void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connection, const QSqlDatabase& dbEngine)
+{
+    LibAssertion::Assert(!connection.isNull(), "connection", LIBASSERTION_LOCATION);
+    if (connection.isNull()) {
+        LibAssertion::warnInputArgument(QStringLiteral("connection"), "' is null!");
+        return;
+    }
+    QMutexLocker locker(&m_lock);
+    delete m_transport;
+    m_transport = nullptr;
+    m_stopping = false;
+    m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection);
+
+    const QString sessionId = connection->getSessionId();
+    if (sessionId != m_sessionId) {
+        breakAwaitedTransactions();
+        m_sessionId = sessionId;
+    }
+    m_consecutiveFailures = 0;
+    m_resumeAt = QDeadlineTimer();
+
+    m_transport = new XIMSSNetworkManager(connection, dbEngine, this);
+    KLOG_INFO(m_logger, "Connected to session '{}'!", XimssUtils::shortSessionId(sessionId));
+    connect(m_transport, &XIMSSNetworkManager::replyFinished, this, &TransactionManager::onReplyFinished,
+            Qt::DirectConnection);
+    connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &TransactionManager::messageReceived,
+            Qt::DirectConnection);
+    if (!m_queue.isEmpty() && m_package.isEmpty()) {
+        scheduleSend();
+    }
+}
+
+void TransactionManager::onDisconnect()
+{
+    QMutexLocker locker(&m_lock);
+    KLOG_INFO(m_logger, "Disconnecting...");
+    m_stopping = true;
+    m_retryTimer->stop();
+    m_resumeAt = QDeadlineTimer();
+
+    sortQueue();
+    QList<Transaction*> high;
+    while (!m_queue.isEmpty() && m_queue.first()->priority() == Transaction::High) {
+        high.append(m_queue.takeFirst());
+    }
+    if (!m_transport) {
+        m_queue.append(high);
+        high.clear();
+    }
+    m_sortedCount = 0;
+    breakAllQueuedTransactions();
+
+    if (high.isEmpty()) {
+        doDisconnect();
+        return;
+    }
+    m_queue = high;
+    m_sortedCount = m_queue.size();
+    KLOG_INFO(m_logger, "Sending {} high priority transactions", high.size());
+    m_disconnectContinuation = connect(
+        m_transport, &XIMSSNetworkManager::replyFinished, this,
+        [this]() {
+            QMutexLocker locker(&m_lock);
+            if (!m_package.isEmpty()) {
+                // Settling the reply has sent the next package already.
+                return;
+            }
+            if (!m_queue.isEmpty()) {
+                sendMessages();
+            } else {
+                KLOG_DEBUG(m_logger, "Priority transaction queue finished!");
+                doDisconnect();
+            }
+        },
+        Qt::DirectConnection);
+    sendMessages();
+}
+
+void TransactionManager::doDisconnect()
+{
+    KLOG_DEBUG(m_logger, "Ready to disconnect!");
+    disconnect(m_disconnectContinuation);
+    if (m_transport) {
+        // Stopping settles a package still in flight (its requests end with 499); the messages of
+        // a reply being handled right now are still relayed until the transport goes.
+        XIMSSNetworkManager* transport = std::exchange(m_transport, nullptr);
+        transport->stop();
+        transport->deleteLater();
+    }
+    Q_EMIT disconnected();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Logging/Logger.h"
+#include "Transactions/InMessageBase.h"
+#include "Utils/RetryDelays.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+
+class BackgroundWorker;
+class QNetworkReply;
+class QTimer;
+class Transaction;
+class XIMSSNetworkManager;
+
+/// The account's queue of XIMSS requests. It accepts transactions from any thread, sends them
+/// in packages of at most 15 (higher priority first, then lower request id), one package at a
+/// time, registers each delivered request under its id until its "response" arrives, and ends
+/// every transaction exactly once. It owns every transaction from start() until completion.
+///
+/// A request started while no package is in flight goes out at once, on the manager's thread;
+/// requests started while one is in flight go out together when it has been settled. The
+/// agent's periodic call of sendMessages() stays as the safety net and drives the retries.
+///
+/// A package that fails without an answer is sent again after a pause that doubles with every
+/// consecutive failure; a request that failed MaxSendAttempts times ends with 404. Requests
+/// still waiting for a response when the account gets another session end with 404 too.
+///
+/// The slots run on the manager's own thread ("TransactionManagerThread"); bulk failures run
+/// as jobs on the account's background worker, after the messages posted before them.
+class TransactionManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxPackageSize = 15;
+    /// How often one request is posted before it ends with 404.
+    static constexpr int MaxSendAttempts = 5;
+    /// The pause after the first failed package; it doubles up to MaxRetryDelay.
+    static constexpr std::chrono::milliseconds FirstRetryDelay { 500 };
+    static constexpr std::chrono::milliseconds MaxRetryDelay { 30000 };
+    static constexpr std::chrono::milliseconds PackageTimeout { 60000 };
+
+    TransactionManager(QSharedPointer<XIMSSConnectionInfo> connection, BackgroundWorker* worker, QObject* parent);
+    ~TransactionManager() override;
+
+    /// Takes ownership of @p transaction and queues it. Callable from any thread.
+    void start(Transaction* transaction);
+    /// The transaction awaiting its response under @p id, or null.
+    Transaction* get(const QString& id);
+    /// The pauses after failed packages (FirstRetryDelay doubling up to MaxRetryDelay unless
+    /// set). Set it before the first request.
+    void setRetryDelays(RetryDelays delays) { m_retryDelays = delays; }
+
+Q_SIGNALS:
+    void messageReceived(QSharedPointer<InMessageBase> message);
+    /// The orderly disconnect has finished.
+    void disconnected();
+
+public Q_SLOTS:
+    void onConnect(QSharedPointer<XIMSSConnectionInfo> connection, const QSqlDatabase& dbEngine);
+    void onDisconnect();
+    void sendMessages();
+    void onReplyFinished(QNetworkReply* reply);
+
+private:
+    void startOneTransaction(Transaction* transaction);
+    QNetworkReply* doSendMessages(QList<Transaction*> transactions);
+    void breakAllSentTransactions(QNetworkReply* reply);
+    void breakAllQueuedTransactions();
+    void breakAwaitedTransactions();
+    /// Counts one more failed post of @p transaction and returns its failed posts.
+    int recordFailedPost(Transaction* transaction);
+    void requeueFailedPackage(QNetworkReply* reply);
+    void doDisconnect();
+    void onTransactionCompleted(Transaction* transaction);
+    void sortQueue();
+    /// Asks the manager's thread to send soon, once for any number of calls before it runs.
+    void scheduleSend();
+    void sendScheduled();
+
+    QRecursiveMutex m_lock;
+    BackgroundWorker* m_worker = nullptr;
+    XIMSSNetworkManager* m_transport = nullptr;
+    QList<Transaction*> m_queue;
+    /// How many transactions at the front of the queue are in send order; the rest arrived
+    /// since the last sort.
+    int m_sortedCount = 0;
+    QList<Transaction*> m_package;
+    /// Guards the awaited responses and the failed posts per request, and nothing else: the background
+    /// worker looks up and ends every answered request, and must not wait while the manager's
+    /// thread holds m_lock to post the next package. Taken after m_lock, never before it.
+    mutable QMutex m_awaitedLock;
+    QMap<QString, Transaction*> m_awaited;
+    bool m_stopping = false;
+    Kestrune::Logger m_logger;
+
+    QNetworkReply* m_packageReply = nullptr;
+    /// The session the awaited requests were sent on.
+    QString m_sessionId;
+    /// Failed posts per request, for the requests whose package has failed at least once.
+    QHash<Transaction*, int> m_failedPosts;
+    int m_consecutiveFailures = 0;
+    RetryDelays m_retryDelays { FirstRetryDelay, MaxRetryDelay };
+    QDeadlineTimer m_resumeAt;
+    QTimer* m_retryTimer = nullptr;
+    QMetaObject::Connection m_disconnectContinuation;
+    /// A sendScheduled() call is on its way to the manager's thread.
+    std::atomic_bool m_sendScheduled { false };
+};

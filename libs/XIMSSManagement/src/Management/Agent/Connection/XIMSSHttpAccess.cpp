@@ -1,0 +1,144 @@
+#include "Agent/Connection/XIMSSHttpAccess.h"
+
+#include "Agent/Connection/XIMSSHttpConnection.h"
+#include "Agent/Connection/XIMSSHttpReply.h"
+
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+
+namespace {
+
+int portOf(const QUrl& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+XIMSSHttpAccess::XIMSSHttpAccess(QObject* parent)
+    : QNetworkAccessManager(parent)
+{
+}
+
+XIMSSHttpAccess::~XIMSSHttpAccess()
+{
+    // Replies still running end as aborted ones, while the manager is whole; the connections
+    // report nothing more to it.
+    const auto replies = findChildren<XIMSSHttpReply*>(QString(), Qt::FindDirectChildrenOnly);
+    for (XIMSSHttpReply* reply : replies) {
+        reply->abort();
+    }
+    for (XIMSSHttpConnection* connection : qAsConst(m_connections)) {
+        connection->disconnect(this);
+    }
+}
+
+bool XIMSSHttpAccess::sendsDirectly(Operation operation, const QNetworkRequest& request) const
+{
+    if (!request.attribute(DirectAttribute).toBool() || (operation != GetOperation && operation != PostOperation)) {
+        return false;
+    }
+    const QUrl url = request.url();
+    const QString scheme = url.scheme();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        return false;
+    }
+    // Whatever proxy Qt's stack would use, it uses itself. The answer for the last server is
+    // kept while the proxy settings it came from stay (each package asks again).
+    const int port = portOf(url);
+    const QString host = url.host();
+    const QNetworkProxy ownProxy = proxy();
+    QNetworkProxyFactory* factory = proxyFactory();
+    const QNetworkProxy applicationProxy = QNetworkProxy::applicationProxy();
+    DirectAnswer& last = m_lastAnswer;
+    // A proxy factory may answer differently from one query to the next; only the
+    // application-wide proxy is stable enough to keep the answer (the client installs no
+    // application-wide factory and turns the system's configuration off).
+    const bool stable = ownProxy.type() != QNetworkProxy::DefaultProxy
+        || (!factory && !QNetworkProxyFactory::usesSystemConfiguration());
+    if (stable && last.port == port && last.scheme == scheme && last.host == host && last.proxy == ownProxy
+        && last.factory == factory && last.applicationProxy == applicationProxy) {
+        return last.direct;
+    }
+    QNetworkProxy chosen = ownProxy;
+    if (chosen.type() == QNetworkProxy::DefaultProxy) {
+        const QList<QNetworkProxy> proxies = factory ? factory->queryProxy(QNetworkProxyQuery(url))
+                                                     : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+        chosen = proxies.value(0, QNetworkProxy(QNetworkProxy::NoProxy));
+    }
+    const bool direct = chosen.type() == QNetworkProxy::NoProxy;
+    if (stable) {
+        last = DirectAnswer { scheme, host, port, ownProxy, factory, applicationProxy, direct };
+    }
+    return direct;
+}
+
+QNetworkReply* XIMSSHttpAccess::send(Operation operation, const QNetworkRequest& request, const QByteArray& body)
+{
+    if (!sendsDirectly(operation, request)) {
+        return operation == GetOperation ? get(request) : post(request, body);
+    }
+    auto* reply = new XIMSSHttpReply(operation, request, operation == PostOperation ? body : QByteArray(), this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { Q_EMIT finished(reply); });
+    dispatch(reply);
+    return reply;
+}
+
+QNetworkReply* XIMSSHttpAccess::createRequest(
+    Operation operation, const QNetworkRequest& request, QIODevice* outgoingData)
+{
+    if (!sendsDirectly(operation, request)) {
+        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    }
+    QByteArray body;
+    if (outgoingData) {
+        body = outgoingData->readAll();
+    }
+    auto* reply = new XIMSSHttpReply(operation, request, body, this);
+    dispatch(reply);
+    return reply;
+}
+
+void XIMSSHttpAccess::dispatch(XIMSSHttpReply* reply)
+{
+    const QUrl url = reply->url();
+    const QString scheme = url.scheme();
+    const QString host = url.host();
+    const int port = portOf(url);
+    for (XIMSSHttpConnection* connection : qAsConst(m_connections)) {
+        if (connection->isIdle() && connection->serves(scheme, host, port)) {
+            connection->send(reply);
+            return;
+        }
+    }
+    auto* connection = new XIMSSHttpConnection(scheme, host, port, this);
+    connect(connection, &XIMSSHttpConnection::idle, this, &XIMSSHttpAccess::onConnectionIdle);
+    connect(connection, &XIMSSHttpConnection::closed, this, &XIMSSHttpAccess::onConnectionClosed);
+    m_connections.append(connection);
+    connection->send(reply);
+}
+
+void XIMSSHttpAccess::onConnectionIdle(XIMSSHttpConnection* connection)
+{
+    if (!connection->isIdle()) {
+        return;
+    }
+    // Kept for the next request; at most a few idle connections per server are kept.
+    int idleOfServer = 0;
+    for (XIMSSHttpConnection* other : qAsConst(m_connections)) {
+        if (other != connection && other->isIdle()) {
+            ++idleOfServer;
+        }
+    }
+    if (idleOfServer >= 2) {
+        connection->deleteLater();
+        m_connections.removeOne(connection);
+    }
+}
+
+void XIMSSHttpAccess::onConnectionClosed(XIMSSHttpConnection* connection)
+{
+    m_connections.removeOne(connection);
+    connection->deleteLater();
+}

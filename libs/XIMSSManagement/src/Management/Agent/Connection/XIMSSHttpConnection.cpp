@@ -1,0 +1,409 @@
+#include "Agent/Connection/XIMSSHttpConnection.h"
+
+#include "Agent/Connection/XIMSSHttpReply.h"
+
+#include <QSslSocket>
+#include <QTcpSocket>
+
+namespace {
+
+QNetworkReply::NetworkError replyErrorOf(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QNetworkReply::ConnectionRefusedError;
+    case QAbstractSocket::RemoteHostClosedError:
+        return QNetworkReply::RemoteHostClosedError;
+    case QAbstractSocket::HostNotFoundError:
+        return QNetworkReply::HostNotFoundError;
+    case QAbstractSocket::SocketTimeoutError:
+        return QNetworkReply::TimeoutError;
+    case QAbstractSocket::SslHandshakeFailedError:
+        return QNetworkReply::SslHandshakeFailedError;
+    default:
+        return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+bool containsToken(const QByteArray& value, const char* token)
+{
+    const QList<QByteArray> parts = value.split(',');
+    for (const QByteArray& part : parts) {
+        if (part.trimmed().compare(token, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+XIMSSHttpConnection::XIMSSHttpConnection(const QString& scheme, const QString& host, int port, QObject* parent)
+    : QObject(parent)
+    , m_scheme(scheme)
+    , m_host(host)
+    , m_port(port)
+{
+}
+
+XIMSSHttpConnection::~XIMSSHttpConnection()
+{
+    if (m_reply) {
+        m_reply->setConnection(nullptr);
+    }
+}
+
+bool XIMSSHttpConnection::serves(const QString& scheme, const QString& host, int port) const
+{
+    return m_scheme == scheme && m_port == port && m_host.compare(host, Qt::CaseInsensitive) == 0;
+}
+
+void XIMSSHttpConnection::send(XIMSSHttpReply* reply)
+{
+    m_reply = reply;
+    m_retried = false;
+    reply->setConnection(this);
+    resetResponse();
+    if (m_connected) {
+        writeRequest();
+    } else if (!m_socket) {
+        openSocket();
+    }
+}
+
+void XIMSSHttpConnection::openSocket()
+{
+    m_connected = false;
+    if (m_scheme == QLatin1String("https")) {
+        auto* socket = new QSslSocket(this);
+        if (m_reply) {
+            socket->setSslConfiguration(m_reply->request().sslConfiguration());
+        }
+        socket->setPeerVerifyName(m_host);
+        m_socket = socket;
+        connect(socket, &QSslSocket::encrypted, this, [this]() {
+            m_connected = true;
+            writeRequest();
+        });
+        // Told to the reply as Qt's replies tell it; nothing ignores them, so the handshake fails.
+        connect(socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this,
+            [this](const QList<QSslError>& errors) {
+                if (m_reply) {
+                    Q_EMIT m_reply->sslErrors(errors);
+                }
+            });
+    } else {
+        m_socket = new QTcpSocket(this);
+    }
+    connect(m_socket, &QTcpSocket::connected, this, [this]() {
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        if (!qobject_cast<QSslSocket*>(m_socket)) {
+            m_connected = true;
+            writeRequest();
+        }
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, &XIMSSHttpConnection::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &XIMSSHttpConnection::onDisconnected);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &XIMSSHttpConnection::onSocketError);
+    if (auto* tls = qobject_cast<QSslSocket*>(m_socket)) {
+        tls->connectToHostEncrypted(m_host, quint16(m_port));
+    } else {
+        m_socket->connectToHost(m_host, quint16(m_port));
+    }
+}
+
+void XIMSSHttpConnection::writeRequest()
+{
+    if (!m_reply || !m_connected) {
+        return;
+    }
+    // One write of the whole request, pushed out now.
+    m_socket->write(m_reply->wireRequest());
+    m_socket->flush();
+}
+
+void XIMSSHttpConnection::onReadyRead()
+{
+    // What has arrived, in one piece: readAll() of a socket grows its result in steps of 16 KiB.
+    const qint64 available = m_socket->bytesAvailable();
+    if (available > 0) {
+        m_buffer += m_socket->read(available);
+    }
+    if (!m_reply) {
+        // Nothing was asked: an idle connection does not answer. Drop it.
+        if (!m_buffer.isEmpty()) {
+            close();
+        }
+        return;
+    }
+    parseResponse();
+}
+
+bool XIMSSHttpConnection::parseResponse()
+{
+    while (!m_headParsed) {
+        if (!parseHead()) {
+            return false;
+        }
+    }
+    switch (m_framing) {
+    case Framing::Length:
+        if (m_buffer.size() < m_contentLength) {
+            return false;
+        }
+        m_body = m_buffer.left(int(m_contentLength));
+        m_buffer.remove(0, int(m_contentLength));
+        break;
+    case Framing::Chunked:
+        if (!parseChunks()) {
+            return false;
+        }
+        break;
+    case Framing::UntilClose:
+        return false;
+    }
+    completeResponse();
+    return true;
+}
+
+bool XIMSSHttpConnection::parseHead()
+{
+    const int end = m_buffer.indexOf("\r\n\r\n");
+    if (end < 0) {
+        return false;
+    }
+    const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+    m_buffer.remove(0, end + 4);
+
+    const QByteArray statusLine = lines.value(0).trimmed();
+    const int firstSpace = statusLine.indexOf(' ');
+    const QByteArray version = statusLine.left(firstSpace);
+    const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
+    bool ok = false;
+    m_status = statusLine.mid(firstSpace + 1, secondSpace < 0 ? -1 : secondSpace - firstSpace - 1).toInt(&ok);
+    if (firstSpace < 0 || !ok || !version.startsWith("HTTP/1.")) {
+        failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
+        close();
+        return false;
+    }
+    m_reason = secondSpace < 0 ? QByteArray() : statusLine.mid(secondSpace + 1);
+    m_headers.clear();
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const int colon = line.indexOf(':');
+        if (colon > 0) {
+            m_headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
+        }
+    }
+    if (m_status >= 100 && m_status < 200) {
+        // An interim answer ("100 Continue"): the real one follows.
+        return true;
+    }
+
+    m_keepAlive = version != "HTTP/1.0";
+    bool chunked = false;
+    qint64 length = -1;
+    for (const auto& header : qAsConst(m_headers)) {
+        if (header.first.compare("Connection", Qt::CaseInsensitive) == 0) {
+            if (containsToken(header.second, "close")) {
+                m_keepAlive = false;
+            } else if (containsToken(header.second, "keep-alive")) {
+                m_keepAlive = true;
+            }
+        } else if (header.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+            chunked = containsToken(header.second, "chunked");
+        } else if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            length = header.second.toLongLong(&ok);
+            if (!ok || length < 0) {
+                failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
+                close();
+                return false;
+            }
+        }
+    }
+    const bool noBody = m_status == 204 || m_status == 304;
+    if (noBody) {
+        m_framing = Framing::Length;
+        m_contentLength = 0;
+    } else if (chunked) {
+        m_framing = Framing::Chunked;
+    } else if (length >= 0) {
+        m_framing = Framing::Length;
+        m_contentLength = length;
+    } else {
+        m_framing = Framing::UntilClose;
+        m_keepAlive = false;
+    }
+    m_headParsed = true;
+    return true;
+}
+
+bool XIMSSHttpConnection::parseChunks()
+{
+    for (;;) {
+        const int lineEnd = m_buffer.indexOf("\r\n");
+        if (lineEnd < 0) {
+            return false;
+        }
+        QByteArray sizeText = m_buffer.left(lineEnd);
+        const int extension = sizeText.indexOf(';');
+        if (extension >= 0) {
+            sizeText.truncate(extension);
+        }
+        bool ok = false;
+        const qint64 size = sizeText.trimmed().toLongLong(&ok, 16);
+        if (!ok || size < 0) {
+            failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
+            close();
+            return false;
+        }
+        if (size == 0) {
+            // The last chunk, then trailers up to an empty line.
+            const int afterSize = lineEnd + 2;
+            if (m_buffer.size() < afterSize + 2) {
+                return false;
+            }
+            if (m_buffer.mid(afterSize, 2) == "\r\n") {
+                m_buffer.remove(0, afterSize + 2);
+                return true;
+            }
+            const int end = m_buffer.indexOf("\r\n\r\n", afterSize);
+            if (end < 0) {
+                return false;
+            }
+            m_buffer.remove(0, end + 4);
+            return true;
+        }
+        if (m_buffer.size() < lineEnd + 2 + size + 2) {
+            return false;
+        }
+        m_body += m_buffer.mid(lineEnd + 2, int(size));
+        m_buffer.remove(0, int(lineEnd + 2 + size + 2));
+    }
+}
+
+void XIMSSHttpConnection::completeResponse()
+{
+    QPointer<XIMSSHttpReply> reply = m_reply;
+    m_reply.clear();
+    ++m_answered;
+    const int status = m_status;
+    const QByteArray reason = m_reason;
+    const auto headers = m_headers;
+    const QByteArray body = std::exchange(m_body, {});
+    const bool keepAlive = m_keepAlive && m_buffer.isEmpty();
+    resetResponse();
+    if (!keepAlive) {
+        close();
+    }
+    if (reply) {
+        reply->finishWithResponse(status, reason, headers, body);
+    }
+    // The reply's owner may have sent its next request on this connection already.
+    if (keepAlive && isIdle()) {
+        Q_EMIT idle(this);
+    }
+}
+
+void XIMSSHttpConnection::onSocketError()
+{
+    if (!m_socket) {
+        return;
+    }
+    const QAbstractSocket::SocketError error = m_socket->error();
+    if (!m_reply) {
+        close();
+        return;
+    }
+    if (error == QAbstractSocket::RemoteHostClosedError || retryOnNewConnection()) {
+        onDisconnected();
+        return;
+    }
+    const QString text = error == QAbstractSocket::SslHandshakeFailedError
+        ? tr("SSL handshake failed: %1").arg(m_socket->errorString())
+        : m_socket->errorString();
+    failRequest(replyErrorOf(error), text);
+    close();
+}
+
+void XIMSSHttpConnection::onDisconnected()
+{
+    if (m_closed) {
+        return;
+    }
+    if (m_reply && m_headParsed && m_framing == Framing::UntilClose) {
+        m_body = m_buffer;
+        m_buffer.clear();
+        m_keepAlive = false;
+        completeResponse();
+        return;
+    }
+    if (retryOnNewConnection()) {
+        // The server had closed the kept-alive connection before our request reached it:
+        // send it once more on a new connection.
+        m_socket->disconnect(this);
+        m_socket->deleteLater();
+        m_socket = nullptr;
+        m_answered = 0;
+        m_retried = true;
+        resetResponse();
+        openSocket();
+        return;
+    }
+    if (m_reply) {
+        failRequest(QNetworkReply::RemoteHostClosedError, tr("Connection closed"));
+    }
+    close();
+}
+
+bool XIMSSHttpConnection::retryOnNewConnection() const
+{
+    return m_reply && !m_headParsed && m_buffer.isEmpty() && m_answered > 0 && !m_retried;
+}
+
+void XIMSSHttpConnection::failRequest(QNetworkReply::NetworkError code, const QString& text)
+{
+    if (XIMSSHttpReply* reply = m_reply.data()) {
+        m_reply.clear();
+        reply->setConnection(nullptr);
+        reply->finishWithError(code, text);
+    }
+}
+
+void XIMSSHttpConnection::forget(XIMSSHttpReply* reply)
+{
+    if (m_reply.data() != reply) {
+        return;
+    }
+    m_reply.clear();
+    close();
+}
+
+void XIMSSHttpConnection::close()
+{
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    m_connected = false;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    Q_EMIT closed(this);
+}
+
+void XIMSSHttpConnection::resetResponse()
+{
+    m_headParsed = false;
+    m_status = 0;
+    m_reason.clear();
+    m_keepAlive = true;
+    m_headers.clear();
+    m_framing = Framing::Length;
+    m_contentLength = 0;
+    m_body.clear();
+}

@@ -1,0 +1,204 @@
+#include "Agent/Connection/XIMSSHttpReply.h"
+
+#include "Agent/Connection/XIMSSHttpConnection.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QByteArray methodOf(QNetworkAccessManager::Operation operation)
+{
+    switch (operation) {
+    case QNetworkAccessManager::GetOperation:
+        return QByteArrayLiteral("GET");
+    case QNetworkAccessManager::PostOperation:
+        return QByteArrayLiteral("POST");
+    default:
+        return QByteArray();
+    }
+}
+
+QByteArray hostHeader(const QUrl& url)
+{
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
+    const int port = url.port(defaultPort);
+    if (port != defaultPort) {
+        host += ':' + QByteArray::number(port);
+    }
+    return host;
+}
+
+/// The error of an HTTP status, as Qt's own HTTP stack reports it.
+QNetworkReply::NetworkError errorOfStatus(int status)
+{
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+    }
+}
+
+} // namespace
+
+XIMSSHttpReply::XIMSSHttpReply(
+    QNetworkAccessManager::Operation operation, const QNetworkRequest& request, QByteArray body, QObject* parent)
+    : QNetworkReply(parent)
+{
+    setRequest(request);
+    setOperation(operation);
+    setUrl(request.url());
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+
+    const QUrl& url = request.url();
+    QByteArray& wire = m_wireRequest;
+    wire.reserve(512 + body.size());
+    wire
+        += methodOf(operation) + ' ' + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (url.path().isEmpty()) {
+        wire += '/';
+    }
+    wire += " HTTP/1.1\r\nHost: " + hostHeader(url) + "\r\nConnection: keep-alive\r\n";
+    const QList<QByteArray> names = request.rawHeaderList();
+    for (const QByteArray& name : names) {
+        wire += name + ": " + request.rawHeader(name) + "\r\n";
+    }
+    if (!request.hasRawHeader("User-Agent")) {
+        const QVariant agent = request.header(QNetworkRequest::UserAgentHeader);
+        if (agent.isValid()) {
+            wire += "User-Agent: " + agent.toByteArray() + "\r\n";
+        }
+    }
+    if (operation == QNetworkAccessManager::PostOperation) {
+        if (!request.hasRawHeader("Content-Type")) {
+            const QVariant type = request.header(QNetworkRequest::ContentTypeHeader);
+            if (type.isValid()) {
+                wire += "Content-Type: " + type.toByteArray() + "\r\n";
+            }
+        }
+        wire += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    }
+    wire += "\r\n";
+    wire += body;
+}
+
+XIMSSHttpReply::~XIMSSHttpReply()
+{
+    if (m_connection) {
+        m_connection->forget(this);
+    }
+}
+
+void XIMSSHttpReply::setConnection(XIMSSHttpConnection* connection)
+{
+    m_connection = connection;
+}
+
+void XIMSSHttpReply::abort()
+{
+    if (isFinished()) {
+        return;
+    }
+    // As Qt's replies do: the end of an aborted reply is reported before abort() returns.
+    finishWithError(QNetworkReply::OperationCanceledError, tr("Operation canceled"));
+}
+
+void XIMSSHttpReply::close()
+{
+    abort();
+    QNetworkReply::close();
+}
+
+qint64 XIMSSHttpReply::bytesAvailable() const
+{
+    return m_content.size() - m_readPosition + QNetworkReply::bytesAvailable();
+}
+
+qint64 XIMSSHttpReply::readData(char* data, qint64 maxSize)
+{
+    const qint64 count = std::min<qint64>(maxSize, m_content.size() - m_readPosition);
+    if (count <= 0) {
+        return isFinished() ? -1 : 0;
+    }
+    std::memcpy(data, m_content.constData() + m_readPosition, size_t(count));
+    m_readPosition += count;
+    return count;
+}
+
+void XIMSSHttpReply::finishWithResponse(
+    int status, const QByteArray& reason, const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body)
+{
+    if (isFinished()) {
+        return;
+    }
+    m_connection.clear();
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(reason));
+    for (const auto& header : headers) {
+        // Repeated headers are joined as Qt joins them.
+        const QByteArray existing = rawHeader(header.first);
+        setRawHeader(header.first, existing.isEmpty() ? header.second : existing + ", " + header.second);
+    }
+    m_content = body;
+    Q_EMIT metaDataChanged();
+    if (!m_content.isEmpty()) {
+        Q_EMIT downloadProgress(m_content.size(), m_content.size());
+        Q_EMIT readyRead();
+    }
+    if (status >= 400) {
+        const NetworkError code = errorOfStatus(status);
+        setError(
+            code, tr("Error transferring %1 - server replied: %2").arg(url().toString(), QString::fromLatin1(reason)));
+        Q_EMIT errorOccurred(code);
+    }
+    finish();
+}
+
+void XIMSSHttpReply::finishWithError(QNetworkReply::NetworkError code, const QString& text)
+{
+    if (isFinished()) {
+        return;
+    }
+    if (XIMSSHttpConnection* connection = m_connection.data()) {
+        m_connection.clear();
+        connection->forget(this);
+    }
+    setError(code, text);
+    Q_EMIT errorOccurred(code);
+    finish();
+}
+
+void XIMSSHttpReply::finish()
+{
+    setFinished(true);
+    Q_EMIT readChannelFinished();
+    Q_EMIT finished();
+}

@@ -1,0 +1,344 @@
+#include "Agent/Connection/XIMSSNetworkManager.h"
+
+#include "Agent/Connection/AccountsDbWriter.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Types/Agent/ArgumentGuard.h"
+#include "Agent/Connection/LogMasking.h"
+#include "Agent/Connection/XIMSSHttpAccess.h"
+#include "Agent/Connection/XIMSSUrls.h"
+#include "LibAssertion/ArgumentWarning.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Transactions/InMessageBase.h"
+#include "Utils/BackgroundWorker.h"
+
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+
+#include <xmlParser/xmlParser.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr int MaxLoggedBody = 999999;
+constexpr int BigDataPrefix = 200;
+
+const QByteArray& ximssOpen()
+{
+    static const QByteArray tag = QByteArrayLiteral("<XIMSS>");
+    return tag;
+}
+
+const QByteArray& ximssClose()
+{
+    static const QByteArray tag = QByteArrayLiteral("</XIMSS>");
+    return tag;
+}
+
+/// Log lines show traffic bytes one by one as Latin-1 characters, up to a first zero byte.
+QString latin1(const char* data)
+{
+    return QString::fromLatin1(data);
+}
+
+QString latin1(const QByteArray& data)
+{
+    return QString::fromLatin1(data.constData());
+}
+
+/// The signed decimal number at the start of @p text ("17;x" gives 17); 0 without leading digits.
+int leadingNumber(const char* text)
+{
+    if (!text) {
+        return 0;
+    }
+    const long long number = std::strtoll(text, nullptr, 10);
+    return int(std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+/// Frees a buffer of the XML kit when it leaves scope.
+struct XmlString
+{
+    explicit XmlString(XMLSTR text)
+        : text(text)
+    {
+    }
+    ~XmlString() { XMLNode::freeXMLString(text); }
+    XmlString(const XmlString&) = delete;
+    XmlString& operator=(const XmlString&) = delete;
+    XMLSTR text;
+};
+
+} // namespace
+
+const char* const XIMSSNetworkManager::XimssDocumentProperty = "ximssDocument";
+std::atomic_bool XIMSSNetworkManager::s_isVerbose { false };
+
+XIMSSNetworkManager::XIMSSNetworkManager(
+    QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, QObject* parent)
+    : QObject(parent)
+    , m_info(info)
+    , m_database(db)
+    , m_http(new XIMSSHttpAccess(this))
+    , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info))
+    , m_sequenceWritePending(std::make_shared<std::atomic_bool>(false))
+{
+    qRegisterMetaType<TransactionErrorCode>("TransactionErrorCode");
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    m_http->setNetworkAccessible(QNetworkAccessManager::Accessible);
+    QT_WARNING_POP
+
+    m_masks = {
+        { QRegularExpression(QStringLiteral("<BINVAL>.*?<\\/BINVAL>")), QStringLiteral("<BINVAL>...</BINVAL>") },
+        // Message parts and instant-message texts are the user's mail and chats: a verbose log
+        // keeps their element, never their content, also when a cut text leaves them open.
+        { QRegularExpression(QStringLiteral("<MIME((?:\\s[^>]*)?)(?<!/)>(.*?)(?:<\\/MIME>|$)"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("<MIME\\1>...</MIME>") },
+        { QRegularExpression(QStringLiteral("<body((?:\\s[^>]*)?)(?<!/)>(.*?)(?:<\\/body>|$)"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("<body\\1>...</body>") },
+        { QRegularExpression(
+              QStringLiteral("<fileData(.*?)>(.*?)<\\/fileData>"), QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("<fileData\\1>...</fileData>") },
+        { QRegularExpression(QStringLiteral("<base64>.*?<\\/base64>")), QStringLiteral("<base64>...</base64>") },
+    };
+
+    connect(m_http, &QNetworkAccessManager::finished, this, &XIMSSNetworkManager::onReplyFinished);
+}
+
+XIMSSNetworkManager::~XIMSSNetworkManager()
+{
+    stop();
+}
+
+QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
+{
+    QMutexLocker locker(&m_mutex);
+    QNetworkRequest request = XIMSS::sessionRequest(url);
+    if (method == AuthMethod::Basic) {
+        const QByteArray credentials = (m_info->getLogin() + QLatin1Char(':') + m_info->getPassword()).toUtf8();
+        request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Basic ") + credentials.toBase64());
+    }
+    request.setRawHeader(QByteArrayLiteral("X-ReasonText"), QByteArrayLiteral("yes"));
+    // Authentication is left to Qt's stack; the long poll and other plain GETs go the short way.
+    request.setAttribute(XIMSSHttpAccess::DirectAttribute, method == AuthMethod::None);
+    return m_http->send(QNetworkAccessManager::GetOperation, request, QByteArray());
+}
+
+QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body, const QString& contentType)
+{
+    QMutexLocker locker(&m_mutex);
+    QNetworkRequest request = XIMSS::sessionRequest(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
+
+    QByteArray data;
+    data.reserve(ximssOpen().size() + body.size() + ximssClose().size());
+    data += ximssOpen();
+    data += body;
+    data += ximssClose();
+
+    if (isVerbose()) {
+        if (data.size() <= MaxLoggedBody) {
+            KLOG_INFO(m_logger, "Sending: {}", maskedForLog(latin1(data)));
+        } else {
+            // The cut may fall inside a secret or a message part: the masking takes an
+            // unterminated value or part whole.
+            KLOG_INFO(m_logger, "Sending big data: {} ...", maskedForLog(latin1(data.left(BigDataPrefix))));
+        }
+    }
+    return m_http->send(QNetworkAccessManager::PostOperation, request, data);
+}
+
+QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
+{
+    return put(transactionSessionUrl(), body, QStringLiteral("application/xml"));
+}
+
+QUrl XIMSSNetworkManager::transactionSessionUrl() const
+{
+    return XIMSS::Urls::sessionUrl(m_info);
+}
+
+QString XIMSSNetworkManager::maskedForLog(const QString& text) const
+{
+    QString masked = text;
+    for (const auto& mask : m_masks) {
+        masked.replace(mask.first, mask.second);
+    }
+    return LogMasking::maskSecrets(masked);
+}
+
+void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
+{
+    QMutexLocker locker(&m_mutex);
+    reply->setProperty(XimssDocumentProperty, false);
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        reportFailure(reply, ReplyCanceled, tr("Network reply was canceled!"));
+    } else if (reply->error() != QNetworkReply::NoError) {
+        // The error text names the URL, and a session URL names the session id: the text
+        // becomes a transaction's response text, which is logged and shown.
+        reportFailure(reply, NetworkFailure,
+                      tr("Network failed: %1.").arg(LogMasking::maskSessionIds(reply->errorString())));
+    } else {
+        const QByteArray body = reply->readAll().trimmed();
+        if (body.isEmpty()) {
+            reportFailure(reply, NetworkFailure, tr("Empty data received!"));
+        } else if (body == "<XIMSS/>") {
+            reply->setProperty(XimssDocumentProperty, true);
+            Q_EMIT replyFinished(reply);
+        } else {
+            Q_EMIT replyFinished(reply);
+            Q_EMIT receivedData(body);
+            if (body.startsWith("<XIMSS") && body.endsWith("</XIMSS>")) {
+                processReceiveData(body);
+                reply->setProperty(XimssDocumentProperty, m_lastParseSucceeded);
+            } else {
+                Q_EMIT transactionErrorCode(ProtocolNotSupported, tr("XIMSS protocol is not supported by server!"));
+            }
+        }
+    }
+    reply->deleteLater();
+}
+
+void XIMSSNetworkManager::reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    KLOG_CRITICAL(m_logger, "HTTP request failed!");
+    KLOG_CRITICAL(m_logger, "  NetworkError={}, statusCode={}, reasonText='{}'", int(reply->error()), status, reason);
+    Q_EMIT transactionErrorCode(code, text);
+    Q_EMIT replyFinished(reply);
+}
+
+void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
+{
+    QMutexLocker locker(&m_mutex);
+    m_lastParseSucceeded = false;
+    if (data.isEmpty()) {
+        LibAssertion::warnInputArgument(QStringLiteral("data"), "' is empty!");
+        return;
+    }
+
+    XMLResults results;
+    XMLNode root;
+    try {
+        root = XMLNode::parseString(data.constData(), nullptr, &results);
+    } catch (const std::bad_alloc& error) {
+        KLOG_CRITICAL(m_logger, "bad_alloc exception handled.\n {}", error.what());
+        return;
+    }
+    if (results.error != eXMLErrorNone || root.isEmpty()) {
+        if (results.error == eXMLErrorOutOfMemory) {
+            KLOG_CRITICAL(m_logger, "bad_alloc exception handled.\n {}", XMLNode::getError(results.error));
+            return;
+        }
+        KLOG_CRITICAL(m_logger,
+                      "===== XML PARSE ERROR =========\nError Line:   {}\nError Column: {}\nError Text:   {}\n"
+                      "===== END XML PARSE ERROR =====",
+                      results.nLine, results.nColumn, XMLNode::getError(results.error));
+        // The raw body may carry session ids and passwords like any other logged traffic.
+        KLOG_CRITICAL(m_logger, "Received packed: {}", maskedForLog(latin1(data)));
+        return;
+    }
+    m_lastParseSucceeded = true;
+
+    if (qstrcmp(root.getName(), "XIMSS") != 0) {
+        if (auto message = QSharedPointer<InMessageBase>(m_storage.createFrom(root))) {
+            Q_EMIT messageReceived(message);
+        } else {
+            KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(root.getName()));
+        }
+        return;
+    }
+
+    if (root.isAttributeSet("respSeq")) {
+        storeResponseSequence(leadingNumber(root.getAttribute("respSeq")));
+    }
+
+    // Every element is read first and the messages are handed on back to back: their receivers
+    // pass them to another thread, which then takes them in one go instead of being woken
+    // for each.
+    const int count = root.nChildNode();
+    QVector<QSharedPointer<InMessageBase>> messages;
+    messages.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const XMLNode element = root.getChildNode(i);
+        QSharedPointer<InMessageBase> message(m_storage.createFrom(element));
+        if (!message) {
+            KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(element.getName()));
+            continue;
+        }
+        if (isVerbose()) {
+            const XmlString text(element.createXMLString(1));
+            const QString id = message->id();
+            KLOG_INFO(m_logger, "Processing message {} ({})", message->printableName(),
+                      id == QLatin1String("none") ? QStringLiteral("async") : QStringLiteral("id = %1").arg(id));
+            KLOG_INFO(m_logger, "Incoming message: {}", maskedForLog(latin1(text.text)));
+        }
+        messages.append(std::move(message));
+    }
+    // A worker that takes them is woken once for the lot.
+    const BackgroundWorker::WakeBatch wakeOnce;
+    for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
+        Q_EMIT messageReceived(message);
+    }
+}
+
+void XIMSSNetworkManager::storeResponseSequence(int sequence)
+{
+    // Replies of the transaction manager's and the listener's transports can be settled in
+    // either order: the record only ever moves forward.
+    if (!m_info->raiseLastRespSeq(sequence)) {
+        return;
+    }
+    if (!m_database.isValid() || m_sequenceWritePending->exchange(true)) {
+        return;
+    }
+    // Only the sequence column is written, on the thread that owns the connection, with the
+    // record's value at the time of the write (one write covers every advance before it).
+    const auto info = m_info;
+    const auto pending = m_sequenceWritePending;
+    AccountsDbWriter::post(m_database, [info, pending](const QSqlDatabase& db) {
+        pending->store(false);
+        AgentConnectionDbProvider provider(db);
+        if (!provider.updateLastSeq(info->getId(), info->getLastRespSeq())) {
+            qWarning() << "Updating connection information in the database failed!";
+        }
+    });
+}
+
+void XIMSSNetworkManager::stop()
+{
+    // Replies belong to the transport's thread; a stop asked from another thread runs there.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &XIMSSNetworkManager::stop, Qt::QueuedConnection);
+        return;
+    }
+    QMutexLocker locker(&m_mutex);
+    const auto replies = m_http->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies) {
+        if (reply->isRunning()) {
+            reply->abort();
+        }
+    }
+}
+
+void XIMSSNetworkManager::setVerbose(bool verbose)
+{
+    s_isVerbose.store(verbose, std::memory_order_relaxed);
+}
+
+bool XIMSSNetworkManager::isVerbose()
+{
+    return s_isVerbose.load(std::memory_order_relaxed);
+}

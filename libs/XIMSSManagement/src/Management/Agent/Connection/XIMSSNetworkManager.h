@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Agent/Connection/TransactionErrorCode.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Logging/Logger.h"
+#include "Transactions/InMessageStorage.h"
+
+#include <QByteArray>
+#include <QPair>
+#include <QVector>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QRegularExpression>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
+
+class InMessageBase;
+class QNetworkAccessManager;
+class XIMSSHttpAccess;
+class QNetworkReply;
+class QNetworkRequest;
+
+/// The HTTP(S) transport of XIMSS for one user of one account. Every user (connection
+/// manager, transaction manager, listener, launcher) owns its own instance, on its own
+/// thread. A reply document becomes incoming message objects, emitted one by one; every
+/// failure is reported as a TransactionErrorCode; the server's response sequence is kept in
+/// the connection record and in the accounts table.
+class XIMSSNetworkManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class AuthMethod { None = 0, Basic = 1, Negotiate = 2 };
+    Q_ENUM(AuthMethod)
+
+    /// The reply property that tells a finished reply's body was an XIMSS document (parsed,
+    /// or the empty "<XIMSS/>"); false for an HTML page, an unparsable body or a failure.
+    static const char* const XimssDocumentProperty;
+
+    XIMSSNetworkManager(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, QObject* parent);
+    ~XIMSSNetworkManager() override;
+
+    /// A GET; Basic sends the record's credentials, Negotiate leaves the challenge to the HTTP stack.
+    QNetworkReply* get(const QUrl& url, AuthMethod method);
+    /// A POST of @p body wrapped in the "XIMSS" root element.
+    QNetworkReply* put(const QUrl& url, const QByteArray& body, const QString& contentType);
+    /// A POST of request elements to the session's sync address.
+    QNetworkReply* putTransaction(const QByteArray& body);
+    QUrl transactionSessionUrl() const;
+
+    /// Parses an XIMSS reply document: stores its "respSeq" and emits one message per element.
+    void processReceiveData(const QByteArray& data);
+
+    static void setVerbose(bool verbose);
+    static bool isVerbose();
+
+    /// The form in which XIMSS text may reach a log: binary payloads cut, credentials and
+    /// session ids masked.
+    QString maskedForLog(const QString& text) const;
+
+public Q_SLOTS:
+    /// Aborts every pending reply; each is reported as ReplyCanceled.
+    void stop();
+    /// Handles the end of every reply of this transport.
+    void onReplyFinished(QNetworkReply* reply);
+
+Q_SIGNALS:
+    void messageReceived(QSharedPointer<InMessageBase> message);
+    void receivedData(const QByteArray& data);
+    void transactionErrorCode(TransactionErrorCode code, const QString& errorText);
+    void replyFinished(QNetworkReply* reply);
+
+private:
+    void reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text);
+    void storeResponseSequence(int sequence);
+
+    QRecursiveMutex m_mutex;
+    QSharedPointer<XIMSSConnectionInfo> m_info;
+    QSqlDatabase m_database;
+    XIMSSHttpAccess* m_http = nullptr;
+    /// Log masks: binary payloads in logged XML are cut to "...".
+    QVector<QPair<QRegularExpression, QString>> m_masks;
+    InMessageStorage m_storage;
+    Kestrune::Logger m_logger;
+    /// Set while a write of the response sequence waits for the accounts database's thread;
+    /// shared with that write, which may outlive the transport.
+    std::shared_ptr<std::atomic_bool> m_sequenceWritePending;
+    /// Whether the last body given to processReceiveData() parsed.
+    bool m_lastParseSucceeded = false;
+
+    static std::atomic_bool s_isVerbose;
+};

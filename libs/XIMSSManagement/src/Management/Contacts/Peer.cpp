@@ -1,9 +1,0 @@
-#include "Contacts/Peer.h"
-
-Peer::Peer(const QString& peer, const QString& name)
-    : m_peer(peer)
-    , m_displayName(name.isEmpty() ? peer : name)
-{
-}
-
-Peer::~Peer() = default;

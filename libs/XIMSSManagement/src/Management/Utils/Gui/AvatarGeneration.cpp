@@ -1,0 +1,177 @@
+#include "Utils/Gui/AvatarGeneration.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+#include <QtGui/QFont>
+#include <QtGui/QPainter>
+#include <QtGui/QPen>
+
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <utility>
+
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
+
+namespace AvatarGeneration {
+
+namespace {
+
+constexpr int kAvatarSize = 132;
+
+const QVector<QRgb>& rgbs()
+{
+    static const QVector<QRgb> palette{ 0xE84949, 0xF2B5D1, 0xFFAE3A, 0x997C6D, 0x9BBD81,
+                                        0x73C5C1, 0x73CAE8, 0x59AFFF, 0x5986FF, 0x464599 };
+    return palette;
+}
+
+const QRegularExpression& separators()
+{
+    static const QRegularExpression pattern(QStringLiteral("[^\\p{L}^\\d]+"));
+    return pattern;
+}
+
+QMutex& sourceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<QString()>& calendarAlarmSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QString calendarAlarmAddress()
+{
+    QMutexLocker locker(&sourceMutex());
+    return calendarAlarmSource() ? calendarAlarmSource()() : QString();
+}
+
+QPixmap avatarCanvas()
+{
+    const double ratio = AppUtils::Image::devicePixelRatio();
+    QPixmap pixmap(qRound(kAvatarSize * ratio), qRound(kAvatarSize * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// Antialiased painter with the ring pen and the light brush of every avatar.
+void setUpAvatarPainter(QPainter& painter, const QColor& ring)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setPen(QPen(QBrush(ring), 10, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(ThemeManager::instance()->color(ColorName::BgLight));
+}
+
+} // namespace
+
+QPixmap ReadAvatarData(const QByteArray& base64)
+{
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(QByteArray::fromBase64(base64)))
+        return QPixmap();
+    pixmap.setDevicePixelRatio(AppUtils::Image::devicePixelRatio());
+    return pixmap;
+}
+
+QPixmap PlaceholderAvatar()
+{
+    return AppUtils::Image::imageFromIcon(LibFontAwesome::Glyph(0xF007), LibFontAwesome::Style::Solid,
+                                          internal::ColorForEmail(QStringLiteral("MRLN")));
+}
+
+QPixmap SavedMessagesAvatar()
+{
+    return internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph(0xF02E));
+}
+
+QPixmap GenerateAvatar(const QString& address, const QString& name, bool person)
+{
+    if (address == calendarAlarmAddress())
+        return internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph(0xF0F3));
+
+    const QString initials = internal::Initials(address, name);
+    const QColor ring = internal::ColorForEmail(address);
+    if (initials.isEmpty())
+        return internal::ImageAvatar(ring, person ? LibFontAwesome::Glyph(0xF007) : LibFontAwesome::Glyph(0xF0C0));
+
+    QPixmap pixmap = avatarCanvas();
+    QPainter painter(&pixmap);
+    setUpAvatarPainter(painter, ring);
+    if (person)
+        painter.drawEllipse(QRect(6, 6, 120, 120));
+    else
+        painter.drawRoundedRect(QRect(10, 10, 112, 112), 24, 24);
+
+    painter.setPen(ThemeManager::instance()->color(ColorName::TxtMain));
+    QFont font(QStringLiteral("Open Sans"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(45);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, kAvatarSize, kAvatarSize), Qt::AlignCenter, initials);
+    painter.end();
+    return pixmap;
+}
+
+void SetCalendarAlarmAddressSource(std::function<QString()> source)
+{
+    QMutexLocker locker(&sourceMutex());
+    calendarAlarmSource() = std::move(source);
+}
+
+namespace internal {
+
+QColor ColorForEmail(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+
+    quint32 hash = 37;
+    for (const char byte : qAsConst(bytes)) {
+        // The byte as a signed value; only ASCII letters are folded.
+        int value = static_cast<signed char>(byte);
+        if (value >= 'A' && value <= 'Z')
+            value += 'a' - 'A';
+        hash = (hash * 54059u) ^ (quint32(value) * 76963u);
+    }
+    return QColor::fromRgb(rgbs().at(int(hash % 10u)));
+}
+
+QPixmap ImageAvatar(const QColor& ring, LibFontAwesome::Glyph glyph)
+{
+    QPixmap pixmap = avatarCanvas();
+    QPainter painter(&pixmap);
+    setUpAvatarPainter(painter, ring);
+    painter.drawEllipse(QRect(6, 6, 120, 120));
+    LibFontAwesome::Paint(painter, ThemeManager::instance()->color(ColorName::TxtMain), QRect(46, 46, 40, 40),
+                          LibFontAwesome::Style::Solid, glyph, 40);
+    painter.end();
+    return pixmap;
+}
+
+QString Initials(const QString& address, const QString& name)
+{
+    const QString local = address.section(QLatin1Char('@'), 0, 0);
+    const bool useLocal = !address.isEmpty() && (name.trimmed().isEmpty() || name == address || name == local);
+    QString source = useLocal ? local : name;
+    source.replace(separators(), QStringLiteral(" "));
+
+    QString initials;
+    const QStringList parts = source.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& part : parts)
+        initials += part.at(0);
+    return initials.left(2).toUpper();
+}
+
+} // namespace internal
+
+} // namespace AvatarGeneration

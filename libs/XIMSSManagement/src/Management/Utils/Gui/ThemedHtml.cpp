@@ -1,0 +1,14 @@
+#include "Utils/Gui/ThemedHtml.h"
+
+#include "Utils/Gui/ColorName.h"
+#include "Utils/HtmlUtils.h"
+#include "Utils/Gui/ThemeManager.h"
+
+namespace AppUtils::HTML {
+
+QString convertPlainTextLinksToHtml(const QString& text, ThemeManager* theme)
+{
+    return convertPlainTextLinksToHtml(text, theme ? theme->colorString(ColorName::Link, false) : QString());
+}
+
+} // namespace AppUtils::HTML
