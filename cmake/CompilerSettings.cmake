@@ -10,6 +10,17 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
 endif()
 
+# Debug and test builds link the tree's libraries as shared libraries, so that an edit in a
+# core library relinks that library and not every program above it. Release builds (the
+# benchmarks, the shipped program) link them statically.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    set(_maerlune_shared_default OFF)
+else()
+    set(_maerlune_shared_default ON)
+endif()
+option(MAERLUNE_SHARED_LIBS "Link the tree's libraries as shared libraries" ${_maerlune_shared_default})
+set(BUILD_SHARED_LIBS ${MAERLUNE_SHARED_LIBS})
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # With the source root as base folder ccache hashes paths relative to it. (Entries
@@ -25,6 +36,11 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# CI builds with warnings as errors (scripts/build.sh turns it on when CI is set).
+option(MAERLUNE_WERROR "Treat compiler warnings as errors" OFF)
+if(MAERLUNE_WERROR)
+    add_compile_options(-Werror)
+endif()
 # Keep debug builds small and quick to link; the tests do not need full debug info.
 # A -DCMAKE_CXX_FLAGS_DEBUG=... on the command line wins: only CMake's own default is replaced.
 string(STRIP "${CMAKE_CXX_FLAGS_DEBUG_INIT}" _maerlune_debug_init)

@@ -150,3 +150,14 @@ function(maerlune_write_layer_graph)
     file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/layers.json"
         CONTENT "{\"sourceRoot\": \"${CMAKE_SOURCE_DIR}\",\n\"targets\": {\n${_body}\n}}\n" @ONLY)
 endfunction()
+
+# Clears DEFINE_SYMBOL on every shared library of the tree.
+function(maerlune_drop_export_macros)
+    _maerlune_collect_targets("${CMAKE_SOURCE_DIR}" _all)
+    foreach(_target IN LISTS _all)
+        get_target_property(_type ${_target} TYPE)
+        if(_type STREQUAL "SHARED_LIBRARY" OR _type STREQUAL "MODULE_LIBRARY")
+            set_target_properties(${_target} PROPERTIES DEFINE_SYMBOL "")
+        endif()
+    endforeach()
+endfunction()

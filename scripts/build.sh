@@ -18,8 +18,12 @@ jobs="${MAERLUNE_JOBS:-$(nproc)}"
 # The icon font is embedded at build time; fetch it when it is missing.
 bash scripts/install-fonts.sh
 
+# CI builds with warnings as errors.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DMAERLUNE_SANITIZE="$sanitize" "$@"
+  cmake -S . -B "$build_dir" -G Ninja -DMAERLUNE_SANITIZE="$sanitize" -DMAERLUNE_WERROR="$werror" "$@"
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$build_dir" "$@"
 fi

@@ -18,6 +18,12 @@ namespace {
 /// the order of their names, the text unchanged (callers escape what needs it).
 struct Element
 {
+    Element(QString tagName, QString content = QString())
+        : tag(std::move(tagName))
+        , text(std::move(content))
+    {
+    }
+
     QString tag;
     QString text;
     QMap<QString, QString> attributes;

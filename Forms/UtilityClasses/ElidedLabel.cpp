@@ -185,8 +185,7 @@ void ElidedLabel::focusOutEvent(QFocusEvent* event)
 
 void ElidedLabel::paintEvent(QPaintEvent* event)
 {
-    const QPixmap* current = pixmap();
-    if (text().isEmpty() || (current && !current->isNull())) {
+    if (text().isEmpty() || !pixmap(Qt::ReturnByValue).isNull()) {
         QLabel::paintEvent(event);
         return;
     }

@@ -82,11 +82,11 @@ void QFontIconLabel::changeEvent(QEvent* event)
 
 void QFontIconLabel::paintEvent(QPaintEvent* event)
 {
-    const QPixmap* current = pixmap();
-    if (!current || current->isNull()) {
+    const QPixmap current = pixmap(Qt::ReturnByValue);
+    if (current.isNull()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
-    style()->drawItemPixmap(&painter, rect(), Qt::AlignCenter, *current);
+    style()->drawItemPixmap(&painter, rect(), Qt::AlignCenter, current);
 }

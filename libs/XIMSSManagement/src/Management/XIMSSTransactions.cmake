@@ -47,5 +47,5 @@ maerlune_core_library(XIMSSTransactions
         Transactions/CliRequests.h Transactions/CliRequests.cpp
         Transactions/CallSignalRequests.h Transactions/CallSignalRequests.cpp
         Transactions/CallEventMessages.h Transactions/CallEventMessages.cpp
-    PUBLIC Qt5::Xml xmlParser XIMSSTypes LibAssertion
+    PUBLIC Qt5::Xml xmlParser XIMSSTypes LibAssertion fmt::fmt
     PRIVATE XIMSSUtils XIMSSLogging)

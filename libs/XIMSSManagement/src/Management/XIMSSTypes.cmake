@@ -39,7 +39,7 @@ maerlune_core_library(XIMSSTypes
         Types/Storage/StorageInfo.h Types/Storage/StorageInfo.cpp
         Types/Settings/PrefSettings.h
         Types/Xml/XmlNodeUtils.h Types/Xml/XmlNodeUtils.cpp
-    PUBLIC Qt5::Xml xmlParser LibAssertion
+    PUBLIC Qt5::Xml xmlParser LibAssertion fmt::fmt
     PRIVATE XIMSSUtils XIMSSLogging)
 set_source_files_properties(Types/Agent/ClientVersion.cpp PROPERTIES
     COMPILE_DEFINITIONS "MAERLUNE_AGENT_VERSION=\"${MAERLUNE_VERSION}\"")

@@ -76,11 +76,6 @@ Qt::SortOrder storedSortOrder(int column, Qt::SortOrder order)
     return order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
-QString SortOrderAsDatabaseClause(int column, Qt::SortOrder order)
-{
-    return storedSortOrder(column, order) == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-}
-
 Qt::Alignment columnAlignment(int column)
 {
     if (isIconColumn(column)) {
