@@ -2,7 +2,8 @@
 // the folder tree and the list of the selected folder with its status line, the reader
 // pane, layouts with the tool bar folding, sort, keyboard and drops onto folders.
 
-#include "MailPageTestSupport.h"
+#include "../../Support/MailTestSupport.h"
+#include "../MainWindow/MainWindowTestSupport.h"
 
 #include "EmailMenu.h"
 #include "FolderOperations/MailboxOperations.h"
@@ -42,8 +43,10 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <QtWebKitWidgets/QWebView>
 
-using namespace MailPageTest;
+using namespace MailTest;
+using MainWindowTest::setTheme;
 using EmailAction = EmailMenu::EmailAction;
 
 namespace {
@@ -136,6 +139,8 @@ class tst_MailWidget : public QObject
     Q_OBJECT
 
 private:
+    /// The main window's environment: theme, GUI settings and the account registry.
+    std::unique_ptr<MainWindowTest::Environment> m_env;
     std::unique_ptr<Fixture> m_fixture;
 
     /// Three messages in the inbox (one unread), one in Sent.
@@ -167,12 +172,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<QSharedPointer<Kestrune::Mail::EMail>>();
+        m_env = std::make_unique<MainWindowTest::Environment>();
         m_fixture = std::make_unique<Fixture>();
+        m_fixture->arrival = Arrival::Synced;
     }
 
     void init()
     {
-        QVERIFY(m_fixture->start());
+        m_env->reset();
+        QVERIFY(m_fixture->start(Account::Current));
         fillMailbox();
     }
 
@@ -485,7 +493,7 @@ private Q_SLOTS:
             QCOMPARE(child<QTableView>(*page, "tableViewEmails")->selectionModel()->currentIndex().row(), 1);
         }
         // The page that goes keeps the layout, and the next one opens in it.
-        QCOMPARE(m_fixture->settings->value(QStringLiteral("MailWidget/ViewLayout")).toInt(), mode);
+        QCOMPARE(m_env->settings->value(QStringLiteral("MailWidget/ViewLayout")).toInt(), mode);
         auto again = openPage();
         QCOMPARE(int(again->mailLayoutMode()), mode);
         for (QAction* action : child<LibUi::ToolbarButton>(*again, "btnView")->menu()->actions())
@@ -511,7 +519,7 @@ private Q_SLOTS:
 
     void anUnknownStoredLayoutTriggersNoEntry()
     {
-        m_fixture->settings->setValue(QStringLiteral("MailWidget/ViewLayout"), 7);
+        m_env->settings->setValue(QStringLiteral("MailWidget/ViewLayout"), 7);
         auto page = openPage();
         QCOMPARE(int(page->mailLayoutMode()), 0);
         for (QAction* action : child<LibUi::ToolbarButton>(*page, "btnView")->menu()->actions())

@@ -1,4 +1,4 @@
-#include "../Support/MailCommandsTestSupport.h"
+#include "../../Support/MailTestSupport.h"
 
 #include "Agent/XIMSSUrls.h"
 #include "Mail/EmailDownloader.h"

@@ -2,7 +2,7 @@
 // commands queued while offline, against the loopback server with a real SQLite mail
 // database that outlives each run of the client (so a restart can be shown).
 
-#include "../Support/MailCommandsTestSupport.h"
+#include "../../Support/MailTestSupport.h"
 
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"

@@ -1,4 +1,4 @@
-#include "../Support/MailCommandsTestSupport.h"
+#include "../../Support/MailTestSupport.h"
 
 #include "Mail/MailSettings.h"
 #include "Settings/PrefSettingsManager.h"

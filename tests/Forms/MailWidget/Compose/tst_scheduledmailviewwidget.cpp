@@ -1,7 +1,7 @@
 // The scheduled-mail banner: its texts, and its Cancel, which recalls the message through
 // the loopback server. Also the delivery picker against the limit alice's server announces.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"

@@ -3,7 +3,7 @@
 
 #include "EmailMenuActionsTestSupport.h"
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "Mail/Archiving/EmailExporter.h"
 #include "MailWidget/DecomposeEmail.h"

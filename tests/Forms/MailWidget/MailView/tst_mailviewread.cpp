@@ -1,7 +1,7 @@
 // The message view against the loopback server: the example mail fetched and
 // shown, the download placeholder, and the mark-as-read timer.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 #include "MailViewTestSupport.h"
 
 #include "../../UtilityClasses/ControlsTestSupport.h"

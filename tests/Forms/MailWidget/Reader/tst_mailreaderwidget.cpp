@@ -2,7 +2,7 @@
 // actions, the rights and read-only rules on buttons and menu, the events that close
 // the window, printing, and messages opened from .eml files.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
 #include "MailWidget/EmailMenu.h"
