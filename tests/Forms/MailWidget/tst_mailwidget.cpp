@@ -89,7 +89,8 @@ bool settle(MailWidget& page)
             return true;
         },
         10000);
-    QTest::qWait(50);
+    // The pages arrive as queued calls on this thread: what they queued in turn runs now.
+    QCoreApplication::processEvents();
     return done;
 }
 
@@ -297,7 +298,7 @@ private Q_SLOTS:
         // does not ask the server again.
         Q_EMIT m_fixture->manager->emailUpdated(reader->email());
         Q_EMIT model->dataChanged(model->index(row, 0), model->index(row, 7));
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that the server is not asked again
         QCOMPARE(m_fixture->requestCount(folderRead, uid), 1);
         // Texts of mail are plain text in the reader's labels and escaped in its HTML.
         auto* subject = reader->findChild<QLabel*>(QStringLiteral("title"));
@@ -779,8 +780,10 @@ private Q_SLOTS:
 
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             const QString prefix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
+            // Each picture once the list settled and the layouts took their new sizes.
             const auto save = [&](MailWidget& page, const QString& name) {
-                QTest::qWait(300);
+                QVERIFY(settle(page));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QVERIFY(page.grab().save(QDir(folder).filePath(prefix + name)));
             };
             setTheme(theme);
@@ -796,7 +799,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(
                 child<QLabel>(page, "lblFreeSpace")->text().startsWith(QLatin1String("Available")), 10000);
             save(page, QStringLiteral("-mail-page-empty.png"));
+            auto* web = child<MailViewForm>(page, "widgetEmailContent")->findChild<QWebView*>();
+            QVERIFY(web);
+            QSignalSpy loaded(web, &QWebView::loadFinished);
             selectRow(page, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000); // the reader shows the message
             save(page, QStringLiteral("-mail-page.png"));
             page.onCompactView();
             save(page, QStringLiteral("-mail-page-compact.png"));
