@@ -122,7 +122,7 @@ private Q_SLOTS:
         ScheduledMailViewWidget withoutAccount;
         withoutAccount.setEmail(scheduled()); // no agent given and no current account
         withoutAccount.onCancelClicked();
-        QTest::qWait(300);
+        QTest::qWait(300); // proves that nothing is sent
         QCOMPARE(f.requests(QStringLiteral("messageSubmit")), QStringList());
     }
 

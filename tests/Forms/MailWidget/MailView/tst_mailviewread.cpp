@@ -178,7 +178,7 @@ private Q_SLOTS:
         view.startAsReadTimer();
         QVERIFY(!view.isReadTimerActive());
 
-        QTest::qWait(1800);
+        QTest::qWait(1800); // longer than the read timer: proves that nothing is marked
         QCOMPARE(f.requests(QStringLiteral("messageMark")), QStringList());
     }
 
