@@ -138,7 +138,7 @@ private Q_SLOTS:
         QSignalSpy results(&changelog, &Changelog::result);
         changelog.download();
         QTRY_VERIFY_WITH_TIMEOUT(changelog.isCanceled(), 5000);
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that no result follows the cancel
         QVERIFY(results.isEmpty());
         QTest::ignoreMessage(QtWarningMsg, "Changelog download already canceled!");
         changelog.startDownload(Changelog::NoLocale, QString());

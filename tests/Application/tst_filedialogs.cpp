@@ -18,11 +18,12 @@ void whenDialogOpens(const std::function<void(QFileDialog*)>& act)
 {
     QTimer::singleShot(0, [act] {
         QFileDialog* dialog = nullptr;
-        for (int i = 0; i < 200 && !dialog; ++i) {
-            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                QTest::qWait(10);
-        }
+        QTest::qWaitFor(
+            [&dialog] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return dialog != nullptr;
+            },
+            10000);
         QVERIFY(dialog);
         act(dialog);
     });

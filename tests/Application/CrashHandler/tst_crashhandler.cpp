@@ -7,7 +7,6 @@
 #include "CrashHandler/ReportType.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -39,14 +38,10 @@ class CrashHandlerTest : public QObject
         QVERIFY(child.waitForStarted());
     }
 
-    /// The stand-in tool runs detached; give it a moment to write its record.
+    /// The stand-in tool runs detached: waits (up to @p waitMs) until it has written its record.
     QStringList recordedArguments(int waitMs)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(recordPath()) && timer.elapsed() < waitMs) {
-            QTest::qWait(50);
-        }
+        QTest::qWaitFor([this]() { return QFile::exists(recordPath()); }, waitMs);
         QFile file(recordPath());
         if (!file.open(QIODevice::ReadOnly)) {
             return { QStringLiteral("<no record>") };
@@ -155,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 1);
-        QTest::qWait(500);
+        QTest::qWait(500); // proves that no tool starts later and writes its record
         QVERIFY(!QFile::exists(recordPath()));
         QFile log(logDir() + "default.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -179,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
-        QTest::qWait(500);
+        QTest::qWait(500); // proves that no tool starts later and writes its record
         QVERIFY2(!QFile::exists(recordPath()), "a quit signal must not start the companion tool");
     }
 };

@@ -338,7 +338,7 @@ void tst_Startup::secondProgramEndsAndFirstGoesOn()
     QVERIFY(bad.waitForFinished(30000));
     QVERIFY(bad.exitCode() != 0);
 
-    QTest::qWait(200);
+    QTest::qWait(200); // proves that the first instance keeps running
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     QVERIFY(first.waitForFinished(10000));
@@ -401,7 +401,7 @@ void tst_Startup::passwordQuestionIsAskedOncePerAccount()
     answerNextBox(this, &answer, QMessageBox::No);
     Q_EMIT first->connectionError(QNetworkReply::AuthenticationRequiredError, QStringLiteral("Something else"));
     Q_EMIT first->connectionError(QNetworkReply::ConnectionRefusedError, refused);
-    QTest::qWait(50);
+    QTest::qWait(50); // proves that no question is asked
     QCOMPARE(answer.seen, 0);
 
     // The refused password asks, once: afterwards nothing listens to that account's errors.
@@ -415,7 +415,7 @@ void tst_Startup::passwordQuestionIsAskedOncePerAccount()
     QVERIFY(!QObject::disconnect(first, &Kestrune::Environment::XIMSSAgent::connectionError, nullptr, nullptr));
     answerNextBox(this, &answer, QMessageBox::No);
     Q_EMIT first->connectionError(QNetworkReply::AuthenticationRequiredError, refused);
-    QTest::qWait(50);
+    QTest::qWait(50); // proves that no second question is asked
     QCOMPARE(answer.seen, 1);
 
     // "Yes" opens the sign-in for that account.

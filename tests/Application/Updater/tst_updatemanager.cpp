@@ -404,7 +404,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), kPackage);
         } else {
-            QTest::qWait(200);
+            QTest::qWait(200); // proves that nothing is installed or restarted
             QVERIFY(!QFile::exists(installed));
             QVERIFY(restartedWith.isEmpty());
         }

@@ -289,7 +289,8 @@ private:
                 row = row.siblingAtColumn(list->modelColumn());
             }
             if (!row.isValid()) {
-                QTest::qWait(100);
+                // The list is refreshing: wait until the row is back.
+                QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, int(deadline.remainingTime()));
                 continue;
             }
             view->scrollTo(row);

@@ -317,7 +317,7 @@ private Q_SLOTS:
             QVERIFY(!box(page, "cbHost")->isEnabled());
             QTRY_COMPARE_WITH_TIMEOUT(states.count(), attempt, 20000);
             // Pressing again must not add a second handler: one error per attempt.
-            QTest::qWait(300);
+            QTest::qWait(300); // proves that no second error of this attempt follows
             QCOMPARE(states.count(), attempt);
             QVERIFY(password->isEnabled());
             QVERIFY(!box(page, "cbHost")->isEnabled());
@@ -346,7 +346,7 @@ private Q_SLOTS:
             QCOMPARE(form.result(), int(QDialog::Rejected));
         }
         QTRY_VERIFY_WITH_TIMEOUT(pending.isNull(), 10000);
-        QTest::qWait(1500);
+        QTest::qWait(1500); // past the delayed answer: proves that no account is added
         QCOMPARE(added.count(), 0);
         QVERIFY(!AgentManager::instance()->containsAgent(QStringLiteral("carol@example.test")));
     }

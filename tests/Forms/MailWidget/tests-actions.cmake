@@ -1,6 +1,6 @@
 # Tests of the mail module: actions group.
 maerlune_add_test(tst_emailmenu
     SOURCES EmailMenu/tst_emailmenu.cpp EmailMenu/EmailMenuActionsTestSupport.h
-        ../../MailCommands/Support/MailCommandsTestSupport.h
+        ../../Support/MailTestSupport.h
     LIBS Maerlune::MailModule Maerlune::XIMSSMail Maerlune::XimssTestServer Maerlune::UtilityClasses Maerlune::LibUi
         Maerlune::XIMSSUtils Maerlune::XIMSSAccounts)

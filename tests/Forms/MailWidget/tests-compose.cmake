@@ -4,7 +4,7 @@ maerlune_add_test(tst_mailwriterwidgetcontroller SOURCES Compose/tst_mailwriterw
 maerlune_add_test(tst_scheduledmailwriterwidget SOURCES Compose/tst_scheduledmailwriterwidget.cpp
     LIBS Maerlune::MailModule Maerlune::XIMSSMail Maerlune::LibUi)
 maerlune_add_test(tst_scheduledmailviewwidget
-    SOURCES Compose/tst_scheduledmailviewwidget.cpp ../../MailCommands/Support/MailCommandsTestSupport.h
+    SOURCES Compose/tst_scheduledmailviewwidget.cpp ../../Support/MailTestSupport.h
     LIBS Maerlune::MailModule Maerlune::XIMSSMail Maerlune::XIMSSAccounts Maerlune::XimssTestServer
          Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::LibFontAwesome Maerlune::XIMSSTypes)
 maerlune_add_test(tst_attachstoragewidget SOURCES Compose/tst_attachstoragewidget.cpp

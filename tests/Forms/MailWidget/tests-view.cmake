@@ -5,14 +5,14 @@ maerlune_add_test(tst_mailviewrendering
          Maerlune::XIMSSTheme Maerlune::LibFontAwesome Qt5::Test)
 maerlune_add_test(tst_mailviewread
     SOURCES MailView/tst_mailviewread.cpp MailView/MailViewTestSupport.h ../UtilityClasses/ControlsTestSupport.h
-            ../../MailCommands/Support/MailCommandsTestSupport.h
+            ../../Support/MailTestSupport.h
     LIBS Maerlune::MailModule Maerlune::FormsCommon Maerlune::ApplicationShell Maerlune::XimssTestServer
          Maerlune::XIMSSTheme Maerlune::LibFontAwesome Qt5::Test)
 target_compile_definitions(tst_mailviewread PRIVATE
     EXAMPLE_MAIL_DIR="${PROJECT_SOURCE_DIR}/tools/XimssTestServer/example-mail")
 maerlune_add_test(tst_mailreaderwidget
     SOURCES Reader/tst_mailreaderwidget.cpp ../UtilityClasses/ControlsTestSupport.h
-            ../../MailCommands/Support/MailCommandsTestSupport.h
+            ../../Support/MailTestSupport.h
     LIBS Maerlune::MailModule Maerlune::FormsCommon Maerlune::ApplicationShell Maerlune::XimssTestServer
          Maerlune::XIMSSAccounts Maerlune::XIMSSTheme Maerlune::LibFontAwesome Qt5::PrintSupport Qt5::Test)
 target_compile_definitions(tst_mailreaderwidget PRIVATE

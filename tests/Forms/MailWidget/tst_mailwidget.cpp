@@ -2,7 +2,8 @@
 // the folder tree and the list of the selected folder with its status line, the reader
 // pane, layouts with the tool bar folding, sort, keyboard and drops onto folders.
 
-#include "MailPageTestSupport.h"
+#include "../../Support/MailTestSupport.h"
+#include "../MainWindow/MainWindowTestSupport.h"
 
 #include "EmailMenu.h"
 #include "FolderOperations/MailboxOperations.h"
@@ -42,8 +43,10 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <QtWebKitWidgets/QWebView>
 
-using namespace MailPageTest;
+using namespace MailTest;
+using MainWindowTest::setTheme;
 using EmailAction = EmailMenu::EmailAction;
 
 namespace {
@@ -86,7 +89,8 @@ bool settle(MailWidget& page)
             return true;
         },
         10000);
-    QTest::qWait(50);
+    // The pages arrive as queued calls on this thread: what they queued in turn runs now.
+    QCoreApplication::processEvents();
     return done;
 }
 
@@ -136,6 +140,8 @@ class tst_MailWidget : public QObject
     Q_OBJECT
 
 private:
+    /// The main window's environment: theme, GUI settings and the account registry.
+    std::unique_ptr<MainWindowTest::Environment> m_env;
     std::unique_ptr<Fixture> m_fixture;
 
     /// Three messages in the inbox (one unread), one in Sent.
@@ -167,12 +173,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<QSharedPointer<Kestrune::Mail::EMail>>();
+        m_env = std::make_unique<MainWindowTest::Environment>();
         m_fixture = std::make_unique<Fixture>();
+        m_fixture->arrival = Arrival::Synced;
     }
 
     void init()
     {
-        QVERIFY(m_fixture->start());
+        m_env->reset();
+        QVERIFY(m_fixture->start(Account::Current));
         fillMailbox();
     }
 
@@ -289,7 +298,7 @@ private Q_SLOTS:
         // does not ask the server again.
         Q_EMIT m_fixture->manager->emailUpdated(reader->email());
         Q_EMIT model->dataChanged(model->index(row, 0), model->index(row, 7));
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that the server is not asked again
         QCOMPARE(m_fixture->requestCount(folderRead, uid), 1);
         // Texts of mail are plain text in the reader's labels and escaped in its HTML.
         auto* subject = reader->findChild<QLabel*>(QStringLiteral("title"));
@@ -485,7 +494,7 @@ private Q_SLOTS:
             QCOMPARE(child<QTableView>(*page, "tableViewEmails")->selectionModel()->currentIndex().row(), 1);
         }
         // The page that goes keeps the layout, and the next one opens in it.
-        QCOMPARE(m_fixture->settings->value(QStringLiteral("MailWidget/ViewLayout")).toInt(), mode);
+        QCOMPARE(m_env->settings->value(QStringLiteral("MailWidget/ViewLayout")).toInt(), mode);
         auto again = openPage();
         QCOMPARE(int(again->mailLayoutMode()), mode);
         for (QAction* action : child<LibUi::ToolbarButton>(*again, "btnView")->menu()->actions())
@@ -511,7 +520,7 @@ private Q_SLOTS:
 
     void anUnknownStoredLayoutTriggersNoEntry()
     {
-        m_fixture->settings->setValue(QStringLiteral("MailWidget/ViewLayout"), 7);
+        m_env->settings->setValue(QStringLiteral("MailWidget/ViewLayout"), 7);
         auto page = openPage();
         QCOMPARE(int(page->mailLayoutMode()), 0);
         for (QAction* action : child<LibUi::ToolbarButton>(*page, "btnView")->menu()->actions())
@@ -771,8 +780,10 @@ private Q_SLOTS:
 
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             const QString prefix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
+            // Each picture once the list settled and the layouts took their new sizes.
             const auto save = [&](MailWidget& page, const QString& name) {
-                QTest::qWait(300);
+                QVERIFY(settle(page));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QVERIFY(page.grab().save(QDir(folder).filePath(prefix + name)));
             };
             setTheme(theme);
@@ -788,7 +799,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(
                 child<QLabel>(page, "lblFreeSpace")->text().startsWith(QLatin1String("Available")), 10000);
             save(page, QStringLiteral("-mail-page-empty.png"));
+            auto* web = child<MailViewForm>(page, "widgetEmailContent")->findChild<QWebView*>();
+            QVERIFY(web);
+            QSignalSpy loaded(web, &QWebView::loadFinished);
             selectRow(page, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000); // the reader shows the message
             save(page, QStringLiteral("-mail-page.png"));
             page.onCompactView();
             save(page, QStringLiteral("-mail-page-compact.png"));

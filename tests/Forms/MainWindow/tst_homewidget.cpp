@@ -90,7 +90,7 @@ private Q_SLOTS:
         QTRY_COMPARE(loads.size(), 2);
         // The old account's store no longer reaches the page.
         Q_EMIT prefs->prefUpdated(QStringLiteral("MaerluneStartPage"));
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that no load starts
         QCOMPARE(loads.size(), 2);
     }
 };

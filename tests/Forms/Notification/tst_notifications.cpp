@@ -142,14 +142,14 @@ private Q_SLOTS:
         QVERIFY(!card.timer().isActive());
         card.resetTimer(); // paused: nothing restarts
         QVERIFY(!card.timer().isActive());
-        QTest::qWait(1300);
+        QTest::qWait(1300); // longer than the short interval: proves that the paused card stays
         QCOMPARE(finished.count(), 0);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&card, &leave);
         QCOMPARE(card.timer().interval(), 1000);
         QTRY_COMPARE(finished.count(), 1);
         QVERIFY(card.isHidden());
-        QTest::qWait(1200);
+        QTest::qWait(1200); // proves that the card does not finish twice
         QCOMPARE(finished.count(), 1);
     }
 

@@ -230,7 +230,17 @@ private Q_SLOTS:
         Field cc(m_agent.get());
         to.widget.setAddresses(QStringList { "a@example.test", "b@example.test" });
         cc.widget.setAddresses(QStringList { "c@example.test", "d@example.test" });
-        QTest::qWait(20); // let the chip rows lay out
+        // The chip rows are laid out: the two chips of the field lie side by side.
+        const auto laidOut = [](PeerListSelectorWidget& field) {
+            const auto chips = field.chips();
+            if (chips.size() != 2) {
+                return false;
+            }
+            const QRect first(chips.at(0)->mapTo(&field, QPoint()), chips.at(0)->size());
+            const QRect second(chips.at(1)->mapTo(&field, QPoint()), chips.at(1)->size());
+            return !first.intersects(second);
+        };
+        QTRY_VERIFY(laidOut(cc.widget));
         QMimeData data;
         data.setData(QStringLiteral("application/x-participant-button"), QByteArray("b@example.test"));
         AddressButtonBase* target = cc.widget.chips().at(1);

@@ -182,7 +182,7 @@ private Q_SLOTS:
         QTest::keyClicks(p.ui.lePasswordInput, QStringLiteral("third"));
         QTest::mouseClick(p.ui.btnEncUnlock, Qt::LeftButton);
         QVERIFY(!p.ui.lblUnlockProgress->isVisible());
-        QTest::qWait(300);
+        QTest::qWait(300); // proves that no unlock request goes out
         QCOMPARE(m_server.server.requests(XimssTest::Endpoint::Sync).size(), sent);
     }
 };

@@ -125,9 +125,10 @@ private Q_SLOTS:
     void typingAgainDropsAPendingAnswer()
     {
         Panel p(m_storage);
+        QSignalSpy answered(m_storage, &StorageManager::sharedReceived);
         p.ask(QStringLiteral("bob"));
         QTest::keyClick(p.edit(), Qt::Key_X);
-        QTest::qWait(20);
+        QVERIFY(answered.count() > 0 || answered.wait(5000)); // the answer came, after the typing
         QCOMPARE(p.page(), p.widget->form().treeViewContacts);
         QVERIFY(p.widget->folderItems().isEmpty());
     }

@@ -1,4 +1,4 @@
-#include "../Support/MailCommandsTestSupport.h"
+#include "../../Support/MailTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Logging/LoggerSettings.h"

@@ -1,4 +1,4 @@
-#include "../Support/MailCommandsTestSupport.h"
+#include "../../Support/MailTestSupport.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Mail/EmailDownloader.h"
@@ -37,7 +37,7 @@ Result download(XIMSSAgent* agent, const QSharedPointer<EMail>& email)
     QSignalSpy finished(downloader, &EmailDownloader::finished);
     downloader->start();
     result.finished = finished.count() == 1 || finished.wait(10000);
-    QTest::qWait(50); // a second finished() would come now
+    QTest::qWait(50); // proves that no second finished() comes
     result.finished = result.finished && finished.count() == 1;
     result.success = downloader->isSuccess();
     result.attachments = downloader->attachments();

@@ -2,7 +2,7 @@
 // commands queued while offline, against the loopback server with a real SQLite mail
 // database that outlives each run of the client (so a restart can be shown).
 
-#include "../Support/MailCommandsTestSupport.h"
+#include "../../Support/MailTestSupport.h"
 
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"
@@ -10,6 +10,7 @@
 #include "Mail/MailboxReader.h"
 #include "Database/OfflineChangesDbProvider.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -263,7 +264,7 @@ private Q_SLOTS:
         auto second = run();
         QCOMPARE(second->manager->mailboxCount(QStringLiteral("INBOX")), 3);
         QVERIFY(second->signIn());
-        QTest::qWait(300);
+        QTest::qWait(300); // proves that no row is added twice
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "3" });
     }
 
@@ -333,9 +334,16 @@ private Q_SLOTS:
             });
         client->agent->prepareState();
         QTRY_VERIFY_WITH_TIMEOUT(!requests(QStringLiteral("folderBrowse")).isEmpty(), 10000);
-        // The reader's thread is held up while the worker reads the windows that follow:
-        // what arrives meanwhile waits for the store window by window, none cut or merged.
-        QThread::msleep(1500);
+        // The reader's thread is held up (no event loop runs) until the worker has read the
+        // windows that follow: what arrives meanwhile waits for the store window by window,
+        // none cut or merged.
+        const auto folder = client->manager->getMailbox(inbox);
+        QVERIFY(folder);
+        QDeadlineTimer deadline(10000);
+        while (folder->getState() != Mailbox::Loaded && !deadline.hasExpired()) {
+            QThread::msleep(10);
+        }
+        QCOMPARE(folder->getState(), Mailbox::Loaded);
         QVERIFY(client->signIn());
         QTRY_COMPARE(client->manager->mailboxCount(inbox), 130);
 
@@ -369,7 +377,7 @@ private Q_SLOTS:
         QSignalSpy errors(client->manager, &FolderManager::error);
         QVERIFY(client->signIn());
         QTRY_VERIFY(errors.count() >= 1);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that no row of the refused window is stored later
         // The window went as a whole: no row of it, and the unread count, in memory and in
         // the folder's row, is what the stored rows say.
         QCOMPARE(rows(QStringLiteral("SELECT Subject FROM Mails WHERE Mailbox = 'INBOX'")), QStringList { "Before" });
@@ -443,7 +451,7 @@ private Q_SLOTS:
                 QStringLiteral("folderBrowse folder=%1 [UID:]").arg(view) }));
         // A message not in state 6 is not checked.
         client->manager->fetchHeadersFor(kept);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that no check goes out
         QCOMPARE(requests(QStringLiteral("folderBrowse")).size(), 2);
     }
 
@@ -472,7 +480,7 @@ private Q_SLOTS:
         const auto withBody = stored(QStringLiteral("INBOX"), QStringLiteral("Body"));
         withBody->setPlainText(QStringLiteral("Hello."));
         client->manager->fetchDetailsFor(withBody);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that the body is not asked for again
         QCOMPARE(requests(QStringLiteral("folderRead")).size(), 1);
     }
 
@@ -598,7 +606,7 @@ private Q_SLOTS:
             QVERIFY(
                 serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Flag me"))->hasFlag("Flagged"));
         } else {
-            QTest::qWait(500);
+            QTest::qWait(500); // proves that the row is not replayed
             QCOMPARE(journal().size(), 1);
             QCOMPARE(requests(QStringLiteral("messageMark")), QStringList());
         }
@@ -632,7 +640,7 @@ private Q_SLOTS:
         // ... and the next connection does not send it again.
         auto again = run();
         QVERIFY(again->signIn());
-        QTest::qWait(500);
+        QTest::qWait(500); // proves that the refused command is not sent again
         QCOMPARE(requests(QStringLiteral("messageMark")).size(), 1);
         QCOMPARE(journal().size(), 1);
     }
@@ -666,7 +674,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(journal(), QStringList());
         QTRY_VERIFY(serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("First"))->hasFlag("Flagged"));
-        QTest::qWait(500);
+        QTest::qWait(500); // proves that the row that left the journal is not replayed
         QCOMPARE(requests(QStringLiteral("messageMark")).size(), 1);
         QVERIFY(!serverMessage(serverMailbox(QStringLiteral("INBOX")), QStringLiteral("Second"))->hasFlag("Flagged"));
     }

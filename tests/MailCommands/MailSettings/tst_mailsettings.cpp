@@ -1,4 +1,4 @@
-#include "../Support/MailCommandsTestSupport.h"
+#include "../../Support/MailTestSupport.h"
 
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
@@ -33,8 +33,12 @@ private:
     void setPref(const QString& name, const QString& value)
     {
         store()->setValue(name, value, false);
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
+        // The store (on this thread) tells its observers with a queued call: a call queued
+        // after it runs after them.
+        bool heard = false;
+        QMetaObject::invokeMethod(
+            store(), [&heard]() { heard = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(heard);
     }
 
     /// The text the last "prefsStore" sent for @p name.
@@ -267,7 +271,7 @@ private Q_SLOTS:
         // The same time on the server: listed, not fetched again.
         settings()->loadHTMLSignatureAtributes();
         QTRY_COMPARE(f.requests(QStringLiteral("fileList")).size(), 2);
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that the file is not fetched again
         QCOMPARE(f.server.server.requests(XimssTest::Endpoint::SessionResource).size(), 1);
 
         // A newer file is fetched.
@@ -286,7 +290,7 @@ private Q_SLOTS:
         f.manager->setSettings(QSharedPointer<MailSettings>::create(nullptr));
         f.manager->createDefaultFolders();
         f.manager->setSettings(kept);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that no folder is created
         QCOMPARE(f.requests(QStringLiteral("mailboxCreate")), QStringList());
     }
 };

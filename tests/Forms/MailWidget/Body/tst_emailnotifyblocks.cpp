@@ -1,4 +1,4 @@
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
 #include "MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"

@@ -249,7 +249,7 @@ private Q_SLOTS:
             return found;
         };
         QTRY_COMPARE(paths(), matches);
-        QTest::qWait(100); // nothing more arrives
+        QTest::qWait(100); // proves that nothing more arrives
         QCOMPARE(paths(), matches);
         QVERIFY(!table(dialog)->isColumnHidden(StorageFileDirsModel::Path));
 
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QTRY_COMPARE(table(dialog)->model()->rowCount(), 1);
         search(dialog, QStringLiteral("notes"));
         QTRY_COMPARE(table(dialog)->model()->index(0, 0).data().toString(), QStringLiteral("notes.txt"));
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that no result of the first search arrives late
         QCOMPARE(table(dialog)->model()->rowCount(), 1);
     }
 };

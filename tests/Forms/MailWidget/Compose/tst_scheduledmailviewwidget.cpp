@@ -1,7 +1,7 @@
 // The scheduled-mail banner: its texts, and its Cancel, which recalls the message through
 // the loopback server. Also the delivery picker against the limit alice's server announces.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
@@ -122,7 +122,7 @@ private Q_SLOTS:
         ScheduledMailViewWidget withoutAccount;
         withoutAccount.setEmail(scheduled()); // no agent given and no current account
         withoutAccount.onCancelClicked();
-        QTest::qWait(300);
+        QTest::qWait(300); // proves that nothing is sent
         QCOMPARE(f.requests(QStringLiteral("messageSubmit")), QStringList());
     }
 

@@ -3,7 +3,7 @@
 
 #include "EmailMenuActionsTestSupport.h"
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "Mail/Archiving/EmailExporter.h"
 #include "MailWidget/DecomposeEmail.h"
@@ -304,7 +304,7 @@ private Q_SLOTS:
         trigger(EmailMenu::MarkFavorite);
         const auto stored = EmailLocalStorageSystem::instance()->selectLocalEmail(local->getIID());
         QVERIFY(stored && stored->isFlagged());
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that no mark goes to the server
         QCOMPARE(f.requests(QStringLiteral("messageMark")), QStringList());
     }
 
@@ -378,7 +378,7 @@ private Q_SLOTS:
             QCOMPARE(seen->escapeButton, QStringLiteral("Cancel"));
         }
         QTRY_COMPARE(f.requests(request).size(), requests);
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that no further request follows
         QCOMPARE(f.requests(request).size(), requests);
         QCOMPARE(archivedCount(), localLeft);
         if (request == QLatin1String("messageMark")) {
@@ -411,7 +411,7 @@ private Q_SLOTS:
         QVERIFY(seen->shown);
         QCOMPARE(seen->title, QStringLiteral("Removed E-mail Mailbox is not set"));
         QVERIFY(seen->text.contains(QStringLiteral("Mailbox 'Bin' most likely has been renamed or removed.")));
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that nothing is removed
         QCOMPARE(f.requests(QStringLiteral("messageRemove")), QStringList());
         QTRY_COMPARE(f.manager->getSettings()->getTrashboxName(), QStringLiteral("Trash"));
     }
@@ -434,7 +434,7 @@ private Q_SLOTS:
         auto shared = message(SharedFolder);
         shared->setUID(7);
         menu->moveOrCopyEmails({ shared }, QStringLiteral("Junk"), true);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that no move goes out
         QCOMPARE(f.requests(QStringLiteral("messageMove")), QStringList());
     }
 
@@ -616,7 +616,7 @@ private Q_SLOTS:
         QCOMPARE(seen->buttons, (QStringList { QStringLiteral("Edit"), QStringLiteral("Recall"), "Cancel" }));
         QCOMPARE(seen->defaultButton, QStringLiteral("Cancel"));
         QCOMPARE(seen->escapeButton, QStringLiteral("Cancel"));
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that nothing is recalled
         QCOMPARE(f.requests(QStringLiteral("messageSubmit")), QStringList());
         QVERIFY(composers().isEmpty());
     }
@@ -739,7 +739,7 @@ private Q_SLOTS:
         menu->setEmails({ email });
         answerDialog<MailRedirectSelectorDialog>(QString(""));
         trigger(EmailMenu::Redirect);
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that an empty answer redirects nothing
         QCOMPARE(f.requests(QStringLiteral("messageRedirect")), QStringList());
 
         answerDialog<MailRedirectSelectorDialog>(QStringLiteral("carol@example.test"));

@@ -4,7 +4,7 @@
 // mail manager (INBOX, Drafts, Sent, Trash, Junk and the folders a test adds), a real mail
 // table, and the local archive's folders; plus a helper that answers the next message box.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Folders/BaseMailboxItem.h"

@@ -237,7 +237,7 @@ private Q_SLOTS:
             QTRY_COMPARE(f.requests(request).size(), 1);
             return;
         }
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that cancelling sends nothing
         QCOMPARE(f.requests(request).size(), 0);
         {
             BoxAnswer confirm(QStringLiteral("OK"));
@@ -456,7 +456,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.requests(QStringLiteral("mailboxRemove")).size(), 1);
         QCOMPARE(f.manager->hasMailbox(name), !removed);
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that the export does not finish twice
         QCOMPARE(finished.size(), 1);
     }
 
@@ -539,7 +539,7 @@ private Q_SLOTS:
             // The handlers belong to the operations: they go with it.
         }
         Q_EMIT f.manager->mailboxAdded(folder(QStringLiteral("Never")));
-        QTest::qWait(400);
+        QTest::qWait(400); // proves that no handler runs later, its time limit passed too
         QCOMPARE(calls, 1);
 
         Page page(f);
@@ -548,8 +548,12 @@ private Q_SLOTS:
             state.findAccount(QStringLiteral("alice"))->mail.mailboxes[QStringLiteral("Late")].name
                 = QStringLiteral("Late");
         });
+        // Each wait keeps a timer of its own under the operations while it lasts.
+        const auto waits = [&page]() { return page.operations.findChildren<QTimer*>().size(); };
+        const int before = waits();
         page.operations.whenServerFolderExists(QStringLiteral("Late"), [&calls]() { ++calls; });
-        QTest::qWait(300);
+        QCOMPARE(waits(), before + 1);
+        QTRY_COMPARE(waits(), before); // the wait ended: the server refused or the time was up
         Q_EMIT f.manager->mailboxAdded(folder(QStringLiteral("Late")));
         QCOMPARE(calls, 1);
     }

@@ -1,7 +1,7 @@
 // The message view against the loopback server: the example mail fetched and
 // shown, the download placeholder, and the mark-as-read timer.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 #include "MailViewTestSupport.h"
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
@@ -178,7 +178,7 @@ private Q_SLOTS:
         view.startAsReadTimer();
         QVERIFY(!view.isReadTimerActive());
 
-        QTest::qWait(1800);
+        QTest::qWait(1800); // longer than the read timer: proves that nothing is marked
         QCOMPARE(f.requests(QStringLiteral("messageMark")), QStringList());
     }
 

@@ -420,7 +420,8 @@ private Q_SLOTS:
         QSignalSpy loaded(web, &QWebView::loadFinished);
         view.presentEmail(email);
         QTRY_VERIFY(web->page()->mainFrame()->toPlainText().contains(QStringLiteral("Hello")));
-        QTest::qWait(200);
+        QTRY_VERIFY(!loaded.isEmpty());
+        QTest::qWait(200); // proves that nothing runs or loads once the page has loaded
 
         QWebFrame* frame = web->page()->mainFrame();
         QVERIFY(frame->toPlainText().contains(QStringLiteral("Hello")));

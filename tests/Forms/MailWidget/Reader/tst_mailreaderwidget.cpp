@@ -2,7 +2,7 @@
 // actions, the rights and read-only rules on buttons and menu, the events that close
 // the window, printing, and messages opened from .eml files.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
 #include "MailWidget/EmailMenu.h"
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
         Q_EMIT f.manager->emailRemoved(other);
         Q_EMIT AgentManager::instance()->agentRemoved(QStringLiteral("bob@example.test"));
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that the window does not close later
         QVERIFY(window);
         QVERIFY(window->isVisible());
 
@@ -385,7 +385,7 @@ private Q_SLOTS:
             dialog->reject();
         });
         window.onEmailPrint();
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that no printer dialog opens
         QVERIFY(!shown);
         delete poll;
     }

@@ -4,7 +4,7 @@
 // registered as the current account, answers to the window's message boxes, and a reader
 // of the MIME structure of a submitted message.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"

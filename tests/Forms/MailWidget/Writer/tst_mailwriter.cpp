@@ -909,7 +909,7 @@ private Q_SLOTS:
         BoxAnswers two({});
         a->onAboutToQuit();
         clean->onAboutToQuit();
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that no window asks
         QCOMPARE(two.seen, QStringList());
     }
 };

@@ -703,7 +703,7 @@ private Q_SLOTS:
         BoxWatcher boxes;
         menuAction(s.widget.tiles().first(), QStringLiteral("Download"))->trigger();
         QVERIFY(!s.widget.isLoading());
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that no download starts
         QVERIFY(target.entryList(QDir::Files).isEmpty());
         QVERIFY(boxes.boxes.isEmpty());
     }

@@ -18,6 +18,14 @@ public:
     using BasePageController::push;
 };
 
+/// The page controller with the end of its animations in view.
+class WatchedPageController : public PageController
+{
+public:
+    using BasePageController::isIdle;
+    using PageController::PageController;
+};
+
 /// A shown window with a container filling it.
 struct Fixture
 {
@@ -162,13 +170,14 @@ private Q_SLOTS:
     void pageQueuedDuringAPopWaitsForTheNextPush()
     {
         Fixture f;
-        PageController controller(f.container);
+        WatchedPageController controller(f.container);
         WidgetPage* first = controller.push(new QWidget, {}, PageController::Enqueue);
         QTRY_COMPARE(first->pos(), QPoint(0, 0));
-        QTest::qWait(50);
+        QTRY_VERIFY(controller.isIdle());
         controller.pop();
         WidgetPage* queued = controller.push(new QWidget, {}, PageController::Enqueue);
-        QTest::qWait(500);
+        QVERIFY(!controller.isIdle());
+        QTRY_VERIFY(controller.isIdle()); // the pop has finished
         QVERIFY(!queued->isVisible());
         controller.push(new QWidget, {}, PageController::Enqueue);
         QTRY_VERIFY(queued->isVisible());
@@ -190,13 +199,13 @@ private Q_SLOTS:
     void backButtonPopsTheTopPage()
     {
         Fixture f;
-        PageController controller(f.container);
+        WatchedPageController controller(f.container);
         QPointer<WidgetPage> lower = controller.push(new QWidget, {}, PageController::Enqueue);
         QTRY_COMPARE(lower->pos(), QPoint(0, 0));
-        QTest::qWait(20);
+        QTRY_VERIFY(controller.isIdle());
         QPointer<WidgetPage> upper = controller.push(new QWidget, {}, PageController::Enqueue);
         QTRY_COMPARE(upper->pos(), QPoint(0, 0));
-        QTest::qWait(20);
+        QTRY_VERIFY(controller.isIdle());
         // The lower page's button, though hidden, pops the page on top.
         lower->findChild<QToolButton*>(QStringLiteral("btnBack"))->click();
         QTRY_VERIFY(upper.isNull());

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(promise.isFulfilled());
         promise.wait();
         QTRY_COMPARE(log, (QStringList { "first", "second" }));
-        QTest::qWait(10);
+        QTest::qWait(10); // proves that the handlers do not run again
         QCOMPARE(log.size(), 2);
     }
 

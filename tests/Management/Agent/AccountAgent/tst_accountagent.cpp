@@ -109,7 +109,7 @@ private Q_SLOTS:
         events.clear();
         agent.readModules();
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that no second change of modules is announced
         QCOMPARE(modulesChanged.count(), 1);
 
         // An alert only reaches the alert signal; a message the mail plug-in consumes goes no
@@ -145,7 +145,7 @@ private Q_SLOTS:
         agent.prepareState();
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
         QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to get modules"));
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that no plug-in hears of modules later
         QCOMPARE(events, QStringList());
         QCOMPARE(modulesChanged.count(), 0);
     }

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QSignalSpy updated(prefs, &PrefSettingsManager::prefUpdated);
         trusted.trustDomain(QStringLiteral("stranger.test"));
         QCOMPARE(trusted.patterns().count(QStringLiteral("*@stranger.test")), 1);
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that nothing is saved
         QCOMPARE(updated.count(), 0);
         QVERIFY(trusted.hasMatch(QStringLiteral("x@stranger.test")));
     }
@@ -140,13 +140,13 @@ private Q_SLOTS:
             QStringLiteral("<presence><subKey key=\"presence\">sleeping</subKey>"
                            "<subKey key=\"status\">new</subKey></presence>"),
             false);
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that neither the status nor the text changes later
         QCOMPARE(settings->status(), XIMSS::PeerStatus::Busy);
         QCOMPARE(settings->statusMessage(), QStringLiteral("On a call"));
 
         // Not XML at all leaves both as they were (a warning goes to the program's log).
         prefs->setValue(QStringLiteral("presence"), QStringLiteral("<presence"), false);
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that the status does not change later
         QCOMPARE(settings->status(), XIMSS::PeerStatus::Busy);
 
         // Offline keeps the text and is stored locally.

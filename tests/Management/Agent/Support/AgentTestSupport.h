@@ -278,4 +278,16 @@ private:
     QVector<Outcome> m_outcomes;
 };
 
+/// Sends a "noop" and waits for its answer. The agent sends one package at a time and ends
+/// the answered requests in order, so by then it has handled the answers to everything it
+/// sent before.
+template <typename Agent>
+bool answered(Agent& agent, int timeoutMs = 10000)
+{
+    OutcomeRecorder recorder;
+    agent.startTransaction(recorder.make(QStringLiteral("noop")));
+    return QTest::qWaitFor([&recorder]() { return recorder.count() > 0; }, timeoutMs)
+        && recorder.outcomes().first().code == 0;
+}
+
 } // namespace AgentTest

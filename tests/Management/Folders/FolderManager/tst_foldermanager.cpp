@@ -356,7 +356,7 @@ private Q_SLOTS:
 
         // Nothing unseen: nothing to mark.
         manager->markSeenMailbox(manager->getMailbox(QStringLiteral("Team/A")));
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that no mark request follows
         QVERIFY(m_session->requests(QStringLiteral("messageMark")).isEmpty());
 
         // A refused rename reopens the folders under their old names.

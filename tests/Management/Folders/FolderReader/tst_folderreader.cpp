@@ -76,7 +76,7 @@ private Q_SLOTS:
         Spies spies(big);
         big->open();
         big->open(); // a second call while opening sends nothing
-        QVERIFY(spies.syncFinished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.syncFinished.isEmpty(), 10000);
 
         const auto opens = m_session->requests(QStringLiteral("folderOpen"));
         QCOMPARE(opens.size(), 1);
@@ -110,7 +110,7 @@ private Q_SLOTS:
         grown->setFilesCount(179);
         Spies spies(grown);
         grown->open();
-        QVERIFY(spies.browseFinished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.browseFinished.isEmpty(), 10000);
         QCOMPARE(windows(*m_session), (QStringList { "UID 100-150", "UID 150-180" }));
         QCOMPARE(spies.packages.count(), 2);
         QCOMPARE(grown->folder()->getUidNext(), 180);
@@ -122,7 +122,7 @@ private Q_SLOTS:
         TestReader* trash = reader(QStringLiteral("Trash"));
         Spies spies(trash);
         trash->open();
-        QVERIFY(spies.readFinished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.readFinished.isEmpty(), 10000);
         QCOMPARE(spies.browseFinished.count(), 1);
         QCOMPARE(trash->folder()->getState(), Mailbox::Loaded);
         QVERIFY(windows(*m_session).isEmpty());
@@ -140,12 +140,12 @@ private Q_SLOTS:
         TestReader* first = reader(QStringLiteral("Trash"));
         QSignalSpy firstRead(first, &FolderReader::readFinished);
         first->open();
-        QVERIFY(firstRead.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!firstRead.isEmpty(), 10000);
 
         TestReader* trash = reader(QStringLiteral("Trash"));
         Spies spies(trash);
         trash->open();
-        QVERIFY(spies.readFinished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.readFinished.isEmpty(), 10000);
         QCOMPARE(m_session->requests(QStringLiteral("folderOpen")).size(), 2);
         QCOMPARE(m_session->requests(QStringLiteral("folderReopen")).size(), 1);
         QCOMPARE(spies.errors.count(), 0);
@@ -171,12 +171,12 @@ private Q_SLOTS:
         TestReader* big = reader(QStringLiteral("Big"));
         Spies spies(big);
         big->open();
-        QVERIFY(spies.errors.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.errors.isEmpty(), 10000);
         const auto error = spies.errors.at(0).at(0).value<NotificationError>();
         QCOMPARE(error.header(), header);
         QCOMPARE(error.text(), QStringLiteral("Big"));
         QCOMPARE(int(big->folder()->getState()), state);
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that no second error follows
         QCOMPARE(spies.errors.count(), 1);
         QCOMPARE(m_session->requests(QStringLiteral("folderBrowse")).size(),
             request == QLatin1String("folderBrowse") ? 1 : 0);
@@ -230,7 +230,7 @@ private Q_SLOTS:
         TestReader* inbox = reader(QStringLiteral("INBOX"));
         QSignalSpy synced(inbox, &FolderReader::syncFinished);
         inbox->open();
-        QVERIFY(synced.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!synced.isEmpty(), 10000);
         inbox->processFolderReport(report(QStringLiteral(R"(<folderReport folder="x" mode="notify"/>)")));
         QTRY_COMPARE(synced.count(), 2);
         QCOMPARE(m_session->attributes(QStringLiteral("folderSync"), QStringLiteral("folder")),

@@ -2,7 +2,7 @@
 // manager's folders and settings, a real mail table for dropped messages, and the local
 // archive's folder list.
 
-#include "../../../MailCommands/Support/MailCommandsTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
 
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"

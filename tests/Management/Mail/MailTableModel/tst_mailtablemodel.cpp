@@ -167,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
         QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that the page is loaded once: no second change follows
         QCOMPARE(ranges(changed), QStringList { "70-169" });
         // Row 30 starts its own page; row 910 starts 50 rows earlier.
         model->fetchEmail(model->index(30, 0));
@@ -299,7 +299,7 @@ private Q_SLOTS:
 
         // A message of another folder is not inserted.
         Q_EMIT m_manager->emailAdded(message(6000, QStringLiteral("Other")));
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that no row is inserted later
         QCOMPARE(model->rowCount(), 301);
 
         // Removing a loaded message drops its row; one never loaded drops the last row.

@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(prefs->value(QStringLiteral("DeleteMode")), QStringLiteral("Move To Trash"));
         // Already at its default: nothing more.
         prefs->setValueToDefault(QStringLiteral("DeleteMode"));
-        QTest::qWait(300);
+        QTest::qWait(300); // proves that no further store goes out
         QCOMPARE(prefsTraffic(m_server.server),
             (QStringList { QStringLiteral("store DeleteMode"), QStringLiteral("store WorkDays"),
                 QStringLiteral("store DeleteMode") }));
@@ -300,7 +300,7 @@ private Q_SLOTS:
         prefs->setValue(QStringLiteral("A"), QStringLiteral("1"));
         prefs->setValue(QStringLiteral("B"), QStringLiteral("2"));
         QTRY_COMPARE_WITH_TIMEOUT(prefsTraffic(m_server.server).filter(QStringLiteral("store")).size(), 2, 10000);
-        QTest::qWait(300); // the acknowledgements reach the store
+        QVERIFY(AgentTest::answered(agent)); // the acknowledgements reached the store
         const auto reads = [this]() { return prefsTraffic(m_server.server).count(QStringLiteral("read default")); };
         const int readsBefore = reads();
 
@@ -309,7 +309,9 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
         }
-        QTest::qWait(500);
+        // The client took both notices and asked for the next ones.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.session(session)->hasDelivery(), 10000);
+        QTest::qWait(500); // proves that our own notices start no read
         QCOMPARE(reads(), readsBefore);
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
         QTRY_COMPARE_WITH_TIMEOUT(reads(), readsBefore + 1, 10000);
@@ -318,7 +320,7 @@ private Q_SLOTS:
         // A disconnection forgets acknowledged saves still waiting for their notice.
         prefs->setValue(QStringLiteral("C"), QStringLiteral("3"));
         QTRY_COMPARE_WITH_TIMEOUT(prefsTraffic(m_server.server).filter(QStringLiteral("store")).size(), 3, 10000);
-        QTest::qWait(300);
+        QVERIFY(AgentTest::answered(agent)); // the acknowledgement reached the store
         prefs->processDisconnected();
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
         QTRY_COMPARE_WITH_TIMEOUT(reads(), readsBefore + 2, 10000);
@@ -339,7 +341,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
         QCOMPARE(
             errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to read server prefs"));
-        QTest::qWait(300);
+        QTest::qWait(300); // proves that the cycle stops: no read of the defaults follows
         QCOMPARE(defaults.count(), 0);
         QVERIFY(!prefs->getIsFinishedReadPrefs());
         QCOMPARE(prefsTraffic(m_server.server), QStringList { QStringLiteral("read default") });

@@ -57,9 +57,6 @@ private Q_SLOTS:
     }
     void cleanup() { m_window.reset(); }
 
-    /// What a layout would do: the button takes its size hint.
-    void fit() { m_button->resize(m_button->sizeHint()); }
-
     void sizeHintsPlaceTheParts_data()
     {
         QTest::addColumn<bool>("menu");
@@ -338,6 +335,9 @@ private Q_SLOTS:
     }
 
 private:
+    /// What a layout would do: the button takes its size hint.
+    void fit() { m_button->resize(m_button->sizeHint()); }
+
     std::unique_ptr<QWidget> m_window;
     QLineEdit* m_before = nullptr;
     QLineEdit* m_after = nullptr;
