@@ -21,6 +21,8 @@ function(maerlune_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    # Tests fill fixture structs partly and leave the rest to the members' defaults.
+    target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
     maerlune_test_pch(${name})
     target_compile_definitions(${name} PRIVATE MAERLUNE_TEST_DATA_DIR="${ARG_DATA_DIR}")
     set_target_properties(${name} PROPERTIES MAERLUNE_TEST TRUE)

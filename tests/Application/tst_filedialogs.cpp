@@ -18,13 +18,12 @@ void whenDialogOpens(const std::function<void(QFileDialog*)>& act)
 {
     QTimer::singleShot(0, [act] {
         QFileDialog* dialog = nullptr;
-        QTest::qWaitFor(
+        QVERIFY(QTest::qWaitFor(
             [&dialog] {
                 dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 return dialog != nullptr;
             },
-            10000);
-        QVERIFY(dialog);
+            10000));
         act(dialog);
     });
 }

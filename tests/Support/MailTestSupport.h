@@ -250,13 +250,13 @@ public:
             const int uid = server.server.deliverMessage(
                 QStringLiteral("alice"), rfc822(message, messageId), message.flags, folder, date);
             QSharedPointer<EMail> email;
-            QTest::qWaitFor(
+            const bool stored = QTest::qWaitFor(
                 [&]() {
                     email = MailDbProvider(manager->getDbEngine()).selectByUid(folder, uid);
                     return !email.isNull();
                 },
                 10000);
-            if (!email) {
+            if (!stored) {
                 qWarning() << "the mail service did not store" << message.subject;
             }
             return email;
@@ -493,7 +493,7 @@ private:
     {
         return QTest::qWaitFor(
             [this, ready]() {
-                for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
+                for (const QString name : { "INBOX", "Drafts", "Sent", "Trash", "Junk" }) {
                     const auto folder = manager->getMailbox(name);
                     if (!folder || !ready(*folder)) {
                         return false;

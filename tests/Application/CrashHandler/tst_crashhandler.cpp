@@ -41,7 +41,8 @@ class CrashHandlerTest : public QObject
     /// The stand-in tool runs detached: waits (up to @p waitMs) until it has written its record.
     QStringList recordedArguments(int waitMs)
     {
-        QTest::qWaitFor([this]() { return QFile::exists(recordPath()); }, waitMs);
+        // A missing record shows as "<no record>" in the caller's comparison.
+        static_cast<void>(QTest::qWaitFor([this]() { return QFile::exists(recordPath()); }, waitMs));
         QFile file(recordPath());
         if (!file.open(QIODevice::ReadOnly)) {
             return { QStringLiteral("<no record>") };

@@ -290,7 +290,8 @@ private:
             }
             if (!row.isValid()) {
                 // The list is refreshing: wait until the row is back.
-                QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, int(deadline.remainingTime()));
+                static_cast<void>(
+                    QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, int(deadline.remainingTime())));
                 continue;
             }
             view->scrollTo(row);
@@ -298,7 +299,7 @@ private:
             // A double click is preceded by a click, as the platform delivers it.
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-            QTest::qWaitFor(opened, 5000);
+            static_cast<void>(QTest::qWaitFor(opened, 5000)); // the loop checks again
         }
         return reader;
     }
@@ -310,7 +311,7 @@ private:
         const QList<MailWriterWidget*> before = MailWriterWidget::openWidgets();
         QTest::mouseClick(reader->form()->toolButtonReply, Qt::LeftButton);
         QPointer<MailWriterWidget> writer;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&]() {
                 for (MailWriterWidget* open : MailWriterWidget::openWidgets()) {
                     if (!before.contains(open) && open->isVisible()) {
@@ -319,7 +320,7 @@ private:
                 }
                 return !writer.isNull();
             },
-            Patience);
+            Patience));
         if (!writer) {
             qWarning() << "Reply opened no composer";
             return nullptr;

@@ -68,8 +68,12 @@ private Q_SLOTS:
     void theStartPageFollowsThePreferenceAndTheAccount()
     {
         HomeWidget home;
-        // The page asks for addresses but never reaches the network.
+        // The page asks for addresses but never reaches the network. (Qt 5.15 deprecates the
+        // switch without a replacement for a single manager.)
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         home.page()->networkAccessManager()->setNetworkAccessible(QNetworkAccessManager::NotAccessible);
+        QT_WARNING_POP
         QSignalSpy loads(&home, &QWebView::loadStarted);
         auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
         QTRY_COMPARE(loads.size(), 1);

@@ -279,13 +279,13 @@ private Q_SLOTS:
         palette.setColor(QPalette::Inactive, QPalette::Text, QColor(10, 20, 200));
         palette.setColor(QPalette::Disabled, QPalette::Text, QColor(200, 200, 10));
         label.setPalette(palette);
-        QVERIFY(!label.pixmap() || label.pixmap()->isNull());
+        QVERIFY(label.pixmap(Qt::ReturnByValue).isNull());
         label.setIcon(Star, Style::Solid);
-        QVERIFY(near(inkOf(label.pixmap()->toImage()), QColor(10, 20, 200)));
+        QVERIFY(near(inkOf(label.pixmap(Qt::ReturnByValue).toImage()), QColor(10, 20, 200)));
         label.setEnabled(false);
-        QVERIFY(near(inkOf(label.pixmap()->toImage()), QColor(200, 200, 10)));
+        QVERIFY(near(inkOf(label.pixmap(Qt::ReturnByValue).toImage()), QColor(200, 200, 10)));
         label.setIconStyle(QColor(Qt::red), Style::Solid);
-        QVERIFY(near(inkOf(label.pixmap()->toImage()), Qt::red));
+        QVERIFY(near(inkOf(label.pixmap(Qt::ReturnByValue).toImage()), Qt::red));
     }
 
     void toolBarButtonUsesTheAccentOnHoverPressAndCheck()
@@ -387,8 +387,8 @@ private Q_SLOTS:
     {
         SvgLabel label;
         label.setSvg(oneLineSvg);
-        QVERIFY(label.pixmap());
-        const QPixmap pixmap = *label.pixmap();
+        const QPixmap pixmap = label.pixmap(Qt::ReturnByValue);
+        QVERIFY(!pixmap.isNull());
         QCOMPARE(pixmap.size() / pixmap.devicePixelRatio(), QSize(24, 24));
         QVERIFY(near(inkOf(pixmap.toImage()), Qt::red, 40) || near(inkOf(pixmap.toImage()), Qt::green, 40));
     }

@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         ErrorMessageWidget widget;
         QCOMPARE(widget.objectName(), QStringLiteral("ErrorMessageWidget"));
-        QVERIFY(!widget.form().labelErrorIcon->pixmap() || widget.form().labelErrorIcon->pixmap()->isNull());
+        QVERIFY(widget.form().labelErrorIcon->pixmap(Qt::ReturnByValue).isNull());
         const QVector<TransactionErrorInfo> errors { TransactionErrorInfo(5, QStringLiteral("mailbox is locked"),
                                                          QStringLiteral("folderOpen")),
             TransactionErrorInfo(7, QStringLiteral("<b>quota</b>"), QStringLiteral("messageAppend")),
@@ -239,7 +239,7 @@ private Q_SLOTS:
 
         widget.resize(300, 36);
         widget.show();
-        QVERIFY(widget.form().labelErrorIcon->pixmap() && !widget.form().labelErrorIcon->pixmap()->isNull());
+        QVERIFY(!widget.form().labelErrorIcon->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void warningBoxSizesToItsTextAndAsksTheLayout()

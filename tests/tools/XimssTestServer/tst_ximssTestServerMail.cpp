@@ -735,7 +735,7 @@ private Q_SLOTS:
         sync(id, openInbox());
         const auto snapshot = [this]() {
             QStringList state;
-            for (const QString& name : { "INBOX", "Drafts", "Sent", "Trash", "Junk", "Projects", "Projects/Maerlune" }) {
+            for (const QString name : { "INBOX", "Drafts", "Sent", "Trash", "Junk", "Projects", "Projects/Maerlune" }) {
                 const std::optional<Mailbox> mailbox = m_server->mailbox(Alice, name);
                 state.append(name + QLatin1Char(':') + (mailbox ? QString::number(mailbox->uidNext) : QStringLiteral("-")));
                 for (const StoredMessage& message : mailbox ? mailbox->messages : QVector<StoredMessage>()) {
