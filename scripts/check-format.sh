@@ -1,30 +1,25 @@
 #!/usr/bin/env bash
-# Checks that the C++ lines changed since a base commit are formatted as .clang-format says.
-# Usage: scripts/check-format.sh [base]   (default: $MAERLUNE_FORMAT_BASE, else HEAD~1)
-# Only changed lines are checked, so older code is not reformatted by the way. Without the
-# base commit (a shallow clone) there is nothing to compare with and the check passes.
+# Checks that every C++ file of the tree is formatted as .clang-format says.
+# Usage: scripts/check-format.sh [--fix]   (--fix formats the files in place instead)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-base="${1:-${MAERLUNE_FORMAT_BASE:-HEAD~1}}"
-if ! command -v git-clang-format > /dev/null; then
-  echo "check-format: git-clang-format is missing (package clang-format)" >&2
+if ! command -v clang-format > /dev/null; then
+  echo "check-format: clang-format is missing (package clang-format)" >&2
   exit 1
 fi
-if ! git rev-parse --verify --quiet "$base^{commit}" > /dev/null; then
-  echo "check-format: no commit '$base' to compare with; nothing checked"
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.tpp' | grep -v '^third_party/' || true)
+if [ "${1:-}" = "--fix" ]; then
+  printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 50 clang-format -i
+  echo "check-format: ${#files[@]} file(s) formatted"
   exit 0
 fi
-mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h' | grep -v '^third_party/' || true)
-if [ ${#files[@]} -eq 0 ]; then
-  echo "check-format: no C++ file changed since $base"
+report="$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 50 clang-format --dry-run 2>&1 || true)"
+if [ -z "$report" ]; then
+  echo "check-format: ${#files[@]} file(s) formatted as .clang-format says"
   exit 0
 fi
-diff_output="$(git clang-format --binary "$(command -v clang-format)" --diff "$base" -- "${files[@]}" || true)"
-if [ -z "$diff_output" ] || printf '%s' "$diff_output" | grep -q -e '^no modified files to format' -e '^clang-format did not modify any files'; then
-  echo "check-format: ${#files[@]} changed file(s) formatted as .clang-format says"
-  exit 0
-fi
-printf '%s\n' "$diff_output"
-echo "check-format: the lines above are not formatted as .clang-format says (git clang-format $base mends them)" >&2
+printf '%s\n' "$report" | head -60
+count=$(printf '%s\n' "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' | cut -d: -f1 | sort -u | wc -l)
+echo "check-format: ${count} file(s) are not formatted as .clang-format says (scripts/check-format.sh --fix mends them)" >&2
 exit 1

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-# The changed lines keep the tree's format (the layering check runs with the tests).
+# Every C++ file keeps the tree's format (the layering check runs with the tests).
 bash scripts/check-format.sh
 
 build_args=()
