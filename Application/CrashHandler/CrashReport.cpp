@@ -3,9 +3,9 @@
 #include "Agent/AgentManager.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "CommandLineOptions.h"
 #include "CrashHandler/ReportType.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/LanguageManager.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ShellUi/ApplicationUpdater.h"
 
-#include "Updater/UpdateManager.h"
 #include "ShellUi/UpdaterForm.h"
+#include "Updater/UpdateManager.h"
 
 #include <QMutex>
 

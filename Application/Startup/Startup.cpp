@@ -4,13 +4,13 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Authorization/AuthorizationForm.h"
 #include "CommandLineOptions.h"
 #include "MainWindow/CoreForm.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
 #include "ShellUi/ApplicationUpdater.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "UtilityClasses/StyledMessageBox.h"
 
 #include <QDebug>

@@ -1,18 +1,18 @@
 #include "Startup/StartupSteps.h"
 
 #include "Agent/AgentManager.h"
-#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
-#include "MainWindow/CoreForm.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "MainWindow/CoreForm.h"
+#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "ShellUi/HolidaysStyle.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ImageUtils.h"
-#include "Utils/LanguageManager.h"
-#include "Utils/SimpleFileIterator.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/ThemePalette.h"
+#include "Utils/LanguageManager.h"
+#include "Utils/SimpleFileIterator.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>

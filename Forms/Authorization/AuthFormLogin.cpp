@@ -9,8 +9,8 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QLabelClickable.h"
 #include "UtilityClasses/SavingComboBox.h"
-#include "Utils/StringUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ContextMenuWrappers.h>

@@ -2,8 +2,8 @@
 
 #include "Authorization/AuthorizationLook.h"
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/LoggerRegistry.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QLabelClickable.h"
 #include "UtilityClasses/SavingComboBox.h"

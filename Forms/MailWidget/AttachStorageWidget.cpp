@@ -1,15 +1,15 @@
 #include "MailWidget/AttachStorageWidget.h"
 
-#include "Agent/XIMSSAgent.h"
-#include "MailWidget/StandIns/DirItemDelegate.h"
 #include "Agent/Modules/Storage/StorageFileDirItem.h"
 #include "Agent/Modules/Storage/StorageFileDirsModel.h"
 #include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "MailWidget/StandIns/DirItemDelegate.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QToolTipper.h"
 #include "UtilityClasses/SearchWidgets.h"
-#include "Utils/TextUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/TextUtils.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtCore/QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Types/Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
+#include "Types/Mail/Address.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVector>

@@ -3,12 +3,12 @@
 #include "MailWidget/MessageTagWidgetAction.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/XIMSSStrings.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "Types/Mail/Mailbox.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/Glyph.h>

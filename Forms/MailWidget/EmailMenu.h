@@ -2,8 +2,8 @@
 
 #include "Mail/EMail.h"
 #include "Mail/EMailFlag.h"
-#include "Types/Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <LibUi/PopupMenu.h>
 

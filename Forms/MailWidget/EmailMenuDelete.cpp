@@ -2,16 +2,16 @@
 
 #include "MailWidget/EmailMenu.h"
 
-#include "MailWidget/FolderPicker/EmailMoveWidget.h"
 #include "Mail/Archiving/EmailExporter.h"
+#include "MailWidget/FolderPicker/EmailMoveWidget.h"
 #include "MailWidget/StandIns/EmailImporter.h"
 
 #include "UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemProxyModel.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "Folders/BaseMailboxItem.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"

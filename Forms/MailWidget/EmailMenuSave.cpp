@@ -7,17 +7,17 @@
 
 #include "UtilityClasses/StyledMessageBox.h"
 
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
+#include "Agent/XIMSSAgent.h"
 #include "FileDialogs.h"
 #include "Mail/EmailCommandRedirect.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "Types/Mail/Mailbox.h"
 #include "Mail/RecallMail.h"
-#include "Agent/Modules/Storage/HttpFileDownloader.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Mail/Mailbox.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/Assert.h>

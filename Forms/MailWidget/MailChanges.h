@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Types/Mail/Address.h"
 #include "Mail/MIME.h"
+#include "Types/Mail/Address.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVector>

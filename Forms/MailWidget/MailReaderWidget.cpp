@@ -6,14 +6,14 @@
 #include "Ui_MailReaderWidget.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Types/Contacts/Peer.h"
+#include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailManager.h"
-#include "Types/Mail/Mailbox.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Contacts/Peer.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/Glyph.h>

@@ -1,16 +1,15 @@
 #include "MailWidget.h"
 
 #include "EmailMenu.h"
+#include "EmlFileOpener.h"
+#include "FileDialogs.h"
 #include "FolderOperations/MailboxOperations.h"
 #include "FolderRows/MailboxItemDelegate.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
-#include "UtilityClasses/LoadingWidget.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
 #include "MailListFilter.h"
 #include "MailReaderWidget.h"
-#include "EmlFileOpener.h"
-#include "FileDialogs.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWriter/MailWriterWidget.h"
 #include "MailsCompactItemDelegate.h"
@@ -23,6 +22,7 @@
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/MailImageUtils.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontIconLabel.h"
@@ -41,9 +41,9 @@
 #include "Settings/GuiApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/MessageStore.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailtoParser.h"
-#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/Glyph.h>

@@ -5,8 +5,8 @@
 
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
-#include "UtilityClasses/ElidedLabel.h"
 #include "MailWidget/FileAttachmentLabel.h"
+#include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"

@@ -1,10 +1,10 @@
 #include "Ui_MailWidget.h"
 
-#include "UtilityClasses/LoadingWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MessageTagsFilterWidget.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/SearchWidgets.h"

@@ -2,9 +2,9 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
 #include "CustomPluginSystem.h"
 #include "ICustomPlugin.h"
+#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "ShellUi/HolidaysStyle.h"
 #include "UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"

@@ -5,18 +5,18 @@
 #include "Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSAlert.h"
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
-#include "Types/Contacts/ContactPeerItem.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Contacts/RosterPeer.h"
+#include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/XIMSSAlert.h"
+#include "Types/Contacts/ContactPeerItem.h"
 #include "UtilityClasses/QFontIconButton.h"
 
 #include <QtCore/QDebug>

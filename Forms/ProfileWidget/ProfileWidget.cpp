@@ -5,8 +5,8 @@
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthorizationForm.h"
 #include "MainWindow/StandIns/Contacts/CardEditorDialog.h"
-#include "Types/Contacts/Peer.h"
 #include "MainWindow/StandIns/Settings/AccountListModel.h"
+#include "Types/Contacts/Peer.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/UnderlinedButton.h"
 

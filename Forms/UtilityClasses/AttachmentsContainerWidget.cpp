@@ -9,15 +9,15 @@
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/TallAttachmentWidget.h"
 
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/UploadManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/EMail.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Mail/Mailbox.h"
-#include "Agent/Modules/Storage/UploadManager.h"
-#include "Utils/TextUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/TextUtils.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>

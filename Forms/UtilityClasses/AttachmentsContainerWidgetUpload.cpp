@@ -5,15 +5,15 @@
 #include "UtilityClasses/TallAttachmentWidget.h"
 
 #include "Agent/Connection/XIMSSActiveSession.h"
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/StorageFileDirItem.h"
+#include "Agent/Modules/Storage/UploadManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Agent/Modules/Storage/StorageFileDirItem.h"
-#include "Agent/Modules/Storage/UploadManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/StringUtils.h"
 

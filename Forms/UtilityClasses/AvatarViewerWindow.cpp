@@ -1,9 +1,9 @@
 #include "UtilityClasses/AvatarViewerWindow.h"
 
-#include "Folders/ContactsStandIns/AvatarStorage.h"
 #include "FileDialogs.h"
-#include "Utils/PathValidator.h"
+#include "Folders/ContactsStandIns/AvatarStorage.h"
 #include "Utils/Gui/PixmapManipulation.h"
+#include "Utils/PathValidator.h"
 
 #include <QtCore/QDebug>
 

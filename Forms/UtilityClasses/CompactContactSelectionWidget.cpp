@@ -1,9 +1,9 @@
 #include "UtilityClasses/CompactContactSelectionWidget.h"
 
-#include "Types/Contacts/AddressGroupPeer.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
-#include "Folders/BaseMailboxItem.h"
+#include "Types/Contacts/AddressGroupPeer.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibCore/EventFilter.h>

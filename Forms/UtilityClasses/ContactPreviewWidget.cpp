@@ -8,17 +8,17 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Contacts/AddressBookSave.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Database/NotificationError.h"
+#include "Folders/ContactsStandIns/AvatarStorage.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
-#include "Folders/ContactsStandIns/AvatarStorage.h"
 #include "Types/Contacts/ContactPeerItem.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Database/NotificationError.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailtoParser.h"
-#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ButtonMain.h>

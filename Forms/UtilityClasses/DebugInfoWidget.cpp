@@ -1,13 +1,13 @@
 #include "UtilityClasses/DebugInfoWidget.h"
 
 #include "ACL/ACLType.h"
-#include "Types/Contacts/ContactPeerItem.h"
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
+#include "Mail/EMail.h"
+#include "Mail/MailboxItem.h"
+#include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/ExtendedPeer.h"
 #include "Types/Contacts/Peer.h"
-#include "Mail/EMail.h"
 #include "Types/Mail/Mailbox.h"
-#include "Mail/MailboxItem.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>

@@ -1,7 +1,7 @@
 #include "UtilityClasses/MailImageUtils.h"
 
-#include "Utils/Gui/ColorScheme.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ColorScheme.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 

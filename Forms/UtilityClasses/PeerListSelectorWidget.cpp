@@ -5,10 +5,10 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/TrustedAddresses.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Contacts/AddressGroupPeer.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Utils/MailHelpers.h"
 #include "Utils/StringUtils.h"
 

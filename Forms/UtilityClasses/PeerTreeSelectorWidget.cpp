@@ -3,9 +3,9 @@
 #include "UtilityClasses/AppButton.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
+#include "Agent/XIMSSAgent.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtCore/QCoreApplication>

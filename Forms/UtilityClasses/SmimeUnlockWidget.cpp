@@ -1,7 +1,7 @@
 #include "UtilityClasses/SmimeUnlockWidget.h"
 
-#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
 
 #include "Agent/XIMSSAgent.h"

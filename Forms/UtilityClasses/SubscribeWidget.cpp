@@ -1,15 +1,15 @@
 #include "UtilityClasses/SubscribeWidget.h"
 
-#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
 #include "Agent/Modules/ISubscriptionManager.h"
-#include "Database/NotificationError.h"
 #include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Database/NotificationError.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/ArgumentWarning.h>

@@ -22,7 +22,7 @@ class StorageManager;
 namespace Kestrune::Environment {
 class ISubscriptionManager;
 class XIMSSAgent;
-}
+} // namespace Kestrune::Environment
 
 /// The form of SubscribeWidget.
 class Ui_SubscribeWidget

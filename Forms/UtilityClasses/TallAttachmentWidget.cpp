@@ -8,9 +8,9 @@
 #include "Mail/EMail.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "Utils/MailHelpers.h"
 #include "Utils/TextUtils.h"
-#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtGui/QMouseEvent>

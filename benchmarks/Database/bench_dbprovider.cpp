@@ -6,9 +6,9 @@
 //
 //     bench_dbprovider [rows] [rounds]
 
+#include "Database/DatabaseUtils.h"
 #include "Database/DbProvider.h"
 #include "Database/SqliteCipherDriver.h"
-#include "Database/DatabaseUtils.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -147,8 +147,8 @@ Timing runLayer(const QString& path, const QVector<QSharedPointer<Header>>& head
 
 QString columnText(sqlite3_stmt* statement, int column)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-        sqlite3_column_bytes(statement, column));
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_column_text(statement, column)), sqlite3_column_bytes(statement, column));
 }
 
 void bindText(sqlite3_stmt* statement, int index, const QString& text)
@@ -204,9 +204,8 @@ Timing runPlain(const QString& path, const QVector<QSharedPointer<Header>>& head
     timer.restart();
     QVector<QSharedPointer<Header>> rows;
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-        "SELECT ID, UID, Mailbox, Subject, Sender, Date, Size, Flags, Seen, Preview FROM Headers", -1, &select,
-        nullptr);
+    sqlite3_prepare_v2(db, "SELECT ID, UID, Mailbox, Subject, Sender, Date, Size, Flags, Seen, Preview FROM Headers",
+        -1, &select, nullptr);
     while (sqlite3_step(select) == SQLITE_ROW) {
         auto header = QSharedPointer<Header>::create();
         header->setId(sqlite3_column_int(select, 0));

@@ -16,10 +16,10 @@
 // Usage: bench_incoming_memory [messages] [rounds]
 
 #include "../FolderReportReply.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/FolderMessages.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QCoreApplication>
 #include <QFile>

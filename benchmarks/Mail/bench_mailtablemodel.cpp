@@ -9,12 +9,12 @@
 //     bench_mailtablemodel [messages] [added messages]
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/SqliteCipherDriver.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
-#include "Database/SqliteCipherDriver.h"
-#include "Database/DatabaseUtils.h"
 
 #include <QElapsedTimer>
 #include <QFile>

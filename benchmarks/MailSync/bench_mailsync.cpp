@@ -20,13 +20,13 @@
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/SqliteCipherDriver.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailboxReader.h"
-#include "Database/SqliteCipherDriver.h"
 #include "Transactions/FolderMessages.h"
-#include "Database/DatabaseUtils.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QCoreApplication>

@@ -55,20 +55,24 @@ int main(int argc, char** argv)
     timer.restart();
     post(manager, sync,
         "<folderOpen id=\"1\" mailbox=\"Big\" folder=\"big\" mailboxClass=\"\" sortField=\"INTERNALDATE\" "
-        "sortOrder=\"asc\" hideDeleted=\"no\">" + fields + "</folderOpen>");
+        "sortOrder=\"asc\" hideDeleted=\"no\">"
+            + fields + "</folderOpen>");
     std::printf("open: %lld ms\n", timer.elapsed());
 
     timer.restart();
     qint64 reports = 0;
     for (int from = 0; from < count; from += 50) {
-        reports += post(manager, sync, "<folderBrowse id=\"2\" folder=\"big\"><index from=\"" + QByteArray::number(from)
-            + "\" till=\"" + QByteArray::number(from + 49) + "\"/></folderBrowse>").count("<folderReport");
+        reports += post(manager, sync,
+            "<folderBrowse id=\"2\" folder=\"big\"><index from=\"" + QByteArray::number(from) + "\" till=\""
+                + QByteArray::number(from + 49) + "\"/></folderBrowse>")
+                       .count("<folderReport");
     }
     std::printf("windows of 50: %lld ms, %lld reports\n", timer.elapsed(), reports);
 
     timer.restart();
-    const QByteArray all = post(manager, sync, "<folderBrowse id=\"3\" folder=\"big\"><index from=\"0\" till=\""
-        + QByteArray::number(count - 1) + "\"/></folderBrowse>");
+    const QByteArray all = post(manager, sync,
+        "<folderBrowse id=\"3\" folder=\"big\"><index from=\"0\" till=\"" + QByteArray::number(count - 1)
+            + "\"/></folderBrowse>");
     std::printf("one range: %lld ms, %d reports, %lld bytes\n", timer.elapsed(), int(all.count("<folderReport")),
         qint64(all.size()));
     return 0;

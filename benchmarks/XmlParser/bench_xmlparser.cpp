@@ -20,10 +20,9 @@
 namespace {
 
 const char* const kFields[] = { "Subject", "E-From", "E-To", "E-Cc", "Bcc", "E-Reply-To", "Date", "INTERNALDATE",
-                                "FLAGS", "Pty", "Content-Type", "SIZE", "Message-ID", "References", "In-Reply-To",
-                                "RECALL", "ORIGUID" };
-const char* const kAttributes[] = { "id", "folder", "mode", "index", "UID", "messages", "unseen", "UIDValidity",
-                                    "UIDNext", "rights" };
+    "FLAGS", "Pty", "Content-Type", "SIZE", "Message-ID", "References", "In-Reply-To", "RECALL", "ORIGUID" };
+const char* const kAttributes[]
+    = { "id", "folder", "mode", "index", "UID", "messages", "unseen", "UIDValidity", "UIDNext", "rights" };
 
 struct Totals
 {
@@ -98,7 +97,7 @@ Totals walkPugixml(const std::string& text)
             const pugi::xml_node child = report.child(field);
             const pugi::xml_node textNode = child.first_child();
             take(totals, textNode.type() == pugi::node_pcdata ? textNode.value() : (child ? "" : nullptr),
-                 field[0] == 'S' && field[1] == 'I');
+                field[0] == 'S' && field[1] == 'I');
         }
     }
     return totals;
@@ -166,7 +165,7 @@ int main(int argc, char** argv)
         }
     });
     std::printf("Deep copy of every report: %8.2f ms\n", copySeconds * 1000);
-    std::printf("Indented write of every report: %8.2f ms (%.2f MB)\n", writeSeconds * 1000,
-                written / (1024.0 * 1024.0));
+    std::printf(
+        "Indented write of every report: %8.2f ms (%.2f MB)\n", writeSeconds * 1000, written / (1024.0 * 1024.0));
     return 0;
 }

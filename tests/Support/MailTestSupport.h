@@ -13,13 +13,13 @@
 #include "../Management/Agent/Support/AgentTestSupport.h"
 
 #include "Agent/AgentManager.h"
-#include "Types/Agent/AgentModules.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderViewRequests.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>

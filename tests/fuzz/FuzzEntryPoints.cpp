@@ -1,10 +1,10 @@
 #include "FuzzEntryPoints.h"
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/SafeFileName.h"
 #include "Settings/ApplicationSettings.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/DateUtils.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/HtmlSqueezer.h"

@@ -5,15 +5,15 @@
 // main-window-dark.png, profile-panel-light.png, profile-panel-dark.png)
 
 #include "Agent/AgentManager.h"
-#include "Types/Agent/AgentModules.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
-#include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
-#include "MainWindow/CoreForm.h"
 #include "Mail/MailManager.h"
 #include "MailWidget/MailWidget.h"
+#include "MainWindow/CoreForm.h"
+#include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/ThemePalette.h"
 

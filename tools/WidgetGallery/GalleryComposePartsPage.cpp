@@ -6,12 +6,12 @@
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
-#include "Mail/EMail.h"
-#include "Mail/MailManager.h"
 #include "Agent/Modules/Storage/StorageBase.h"
 #include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Mail/EMail.h"
+#include "Mail/MailManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtWidgets/QGridLayout>

@@ -6,11 +6,11 @@
 #include "UtilityClasses/ContactPreviewWidget.h"
 #include "UtilityClasses/DebugInfoWidget.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibUi/ColorPalette.h>

@@ -7,13 +7,13 @@
 #include "MailWidget/FolderRows/MailboxItemDelegate.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailManager.h"
-#include "Types/Mail/Mailbox.h"
 #include "Mail/MailboxItem.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtWidgets/QGridLayout>

@@ -15,10 +15,10 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
 #include "Mail/MailManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtCore/QTemporaryDir>

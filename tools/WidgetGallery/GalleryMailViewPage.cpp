@@ -2,10 +2,10 @@
 
 #include "MailViewForm/MailViewForm.h"
 
-#include "Types/Agent/ObjectState.h"
 #include "Mail/EMail.h"
 #include "Mail/EMailFlag.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Agent/ObjectState.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QLinearGradient>

@@ -6,11 +6,11 @@
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/SubscribeWidget.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtGui/QStandardItemModel>

@@ -7,11 +7,11 @@
 #include "Authorization/AuthorizationForm.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
-#include "Types/Contacts/Peer.h"
 #include "Notification/NotificationBase.h"
 #include "Notification/NotificationManager.h"
 #include "Notification/Notifications.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Contacts/Peer.h"
 
 #include <LibUi/ColorPalette.h>
 #include <QtWidgets/QComboBox>

@@ -2,8 +2,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Mail/MailManager.h"
-#include "Types/Mail/Mailbox.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
 

@@ -2,9 +2,9 @@
 
 #include "WebView/MailNetworkAccessManager.h"
 
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "FileDialogs.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibUi/PopupMenu.h>

@@ -1,9 +1,9 @@
 #include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
 
+#include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemModel.h"
 #include "Folders/IFolderManager.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "Folders/BaseMailboxItem.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 

@@ -18,8 +18,8 @@
 #include "Transactions/MessageStore.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/StyledMessageBox.h"
-#include "Utils/TextUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/TextUtils.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ContextMenuIcon.h>

@@ -3,22 +3,21 @@
 #include "MailViewForm/MailViewForm.h"
 
 #include "MailViewForm/EmailNotify/DeliveryNotify.h"
-#include "MailViewForm/EmailNotify/DeliveryNotify.h"
 
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/XIMSSAgent.h"
 #include "EmailTextFactories.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "HtmlEditor/StyleInliner.h"
 #include "Mail/EMail.h"
 #include "Mail/MailModelHelpers.h"
-#include "Types/Mail/Mailbox.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Mail/Mailbox.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailHelpers.h"
-#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QMimeDatabase>

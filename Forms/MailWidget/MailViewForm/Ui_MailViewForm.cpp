@@ -5,9 +5,9 @@
 #include "MailViewForm/LimitedParticipantFrame.h"
 #include "ScheduledMailWidgets/ScheduledMailViewWidget.h"
 
-#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/SmimeUnlockWidget.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"

@@ -8,9 +8,9 @@
 #include "MailWidget/MailChanges.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
-#include "Types/Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MailEncryptionInfo.h"
+#include "Types/Mail/Address.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>

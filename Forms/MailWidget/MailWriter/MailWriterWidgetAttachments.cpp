@@ -5,9 +5,9 @@
 
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/UploadManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "Utils/FileSystemUtils.h"
 

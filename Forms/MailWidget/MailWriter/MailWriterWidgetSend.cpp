@@ -3,11 +3,11 @@
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/XIMSSAgent.h"
 #include "Crypto/Certificate.h"
 #include "Crypto/CryptoManager.h"
 #include "Mail/EmailCommandMark.h"
@@ -16,8 +16,8 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Mail/Mailbox.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"

@@ -2,19 +2,19 @@
 // formatting at the caret, fonts, sizes, colours, links, mentions and tables.
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 
-#include "Types/Contacts/Peer.h"
 #include "HtmlEditor/EditWebView.h"
 #include "MailWidget/InsertLinkWidget.h"
 #include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Contacts/Peer.h"
 #include "UtilityClasses/FontComboBox.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontSizeModel.h"
 #include "UtilityClasses/TableSizeSelectWidget.h"
 #include "Utils/FileSystemUtils.h"
-#include "Utils/HtmlUtils.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/HtmlUtils.h"
 
 #include <LibUi/PopupMenu.h>
 #include <LibUi/PopupPlacement.h>

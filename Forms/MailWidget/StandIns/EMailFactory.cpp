@@ -1,7 +1,7 @@
 #include "StandIns/EMailFactory.h"
 
-#include "Types/Mail/Address.h"
 #include "Mail/MIME.h"
+#include "Types/Mail/Address.h"
 #include "Utils/RFC2047.h"
 
 #include <QtCore/QDateTime>

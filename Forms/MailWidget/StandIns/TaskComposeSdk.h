@@ -3,8 +3,8 @@
 // Stand-in of the task-compose extension point until the tasks issue lands: a payload and
 // one registered factory that receives it.
 
-#include "Types/Mail/Address.h"
 #include "Mail/MIME.h"
+#include "Types/Mail/Address.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVector>

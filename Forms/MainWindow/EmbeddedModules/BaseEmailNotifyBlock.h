@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EnvironmentInfo/GenericInfo.h"
 #include "Database/ErrorInfo.h"
+#include "EnvironmentInfo/GenericInfo.h"
 
 #include <LibFontAwesome/Glyph.h>
 

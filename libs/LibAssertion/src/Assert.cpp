@@ -25,11 +25,9 @@ void Assert(bool condition, std::string_view conditionText, std::string_view mes
         return;
     }
 
-    QString report = QStringLiteral("Assertion Failed!\n")
-                   + QStringLiteral("  Location:  ") + fromLatin1(location.file) + QLatin1Char(':')
-                   + QString::number(location.line) + QLatin1Char('\n')
-                   + QStringLiteral("  Function:  ") + fromLatin1(location.function) + QLatin1Char('\n')
-                   + QStringLiteral("  Condition: ") + fromUtf8(conditionText);
+    QString report = QStringLiteral("Assertion Failed!\n") + QStringLiteral("  Location:  ") + fromLatin1(location.file)
+        + QLatin1Char(':') + QString::number(location.line) + QLatin1Char('\n') + QStringLiteral("  Function:  ")
+        + fromLatin1(location.function) + QLatin1Char('\n') + QStringLiteral("  Condition: ") + fromUtf8(conditionText);
     if (!message.empty()) {
         report += QStringLiteral("\n  Message:   ") + fromUtf8(message);
     }

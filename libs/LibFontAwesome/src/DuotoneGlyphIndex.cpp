@@ -3,7 +3,8 @@
 namespace LibFontAwesome {
 
 namespace {
-struct DuotoneEntry {
+struct DuotoneEntry
+{
     quint16 codepoint;
     DuotoneGlyphIndex index;
 };

@@ -37,10 +37,11 @@ const char kDefaultDuotoneFamily[] = "Font Awesome 6 Duotone";
 
 // What the font database reported for the registered files. Written once
 // under the once-flag, read afterwards.
-struct Registry {
-    QString family;        // the family of Thin, Light, Regular and Solid
+struct Registry
+{
+    QString family; // the family of Thin, Light, Regular and Solid
     QString duotoneFamily; // empty when no Duotone font is embedded
-    QList<int> weights;    // the weights available in `family`
+    QList<int> weights; // the weights available in `family`
 };
 
 Registry& registry()
@@ -134,7 +135,8 @@ QPixmap rasterizeDuotone(Glyph glyph, const QColor& color, int pixelSize)
 {
     const DuotoneGlyphIndex index = DuotoneGlyphs().value(glyph);
     if (index.isNull()) {
-        qDebug().noquote() << "Glyph" << QStringLiteral("0x%1").arg(GlyphToCodepoint(glyph), 0, 16) << "doesnt have Duotone data!";
+        qDebug().noquote() << "Glyph" << QStringLiteral("0x%1").arg(GlyphToCodepoint(glyph), 0, 16)
+                           << "doesnt have Duotone data!";
         qDebug().noquote() << "You need to update 'duotone-glyphs.txt' and rerun generation script.";
         return QPixmap();
     }
@@ -341,7 +343,8 @@ void Paint(QPainter& painter, QColor color, const QRectF& rect, Style style, Gly
     const qreal ratio = applicationRatio();
     const int drawnWidth = qRound(pixmap.width() / ratio);
     const int drawnHeight = qRound(pixmap.height() / ratio);
-    painter.drawPixmap(QPointF(rect.left() + (rect.width() - drawnWidth) / 2, rect.top() + (rect.height() - drawnHeight) / 2), pixmap);
+    painter.drawPixmap(
+        QPointF(rect.left() + (rect.width() - drawnWidth) / 2, rect.top() + (rect.height() - drawnHeight) / 2), pixmap);
     painter.restore();
 }
 

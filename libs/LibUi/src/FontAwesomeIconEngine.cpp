@@ -11,7 +11,8 @@ FontAwesomeIconEngine::FontAwesomeIconEngine(QHash<IconMode, QColor> colors)
 {
 }
 
-FontAwesomeIconEngine::FontAwesomeIconEngine(LibFontAwesome::Style style, LibFontAwesome::Glyph glyph, QHash<IconMode, QColor> colors)
+FontAwesomeIconEngine::FontAwesomeIconEngine(
+    LibFontAwesome::Style style, LibFontAwesome::Glyph glyph, QHash<IconMode, QColor> colors)
     : AbstractIconEngine(std::move(colors))
     , m_style(style)
     , m_glyph(glyph)
@@ -19,7 +20,8 @@ FontAwesomeIconEngine::FontAwesomeIconEngine(LibFontAwesome::Style style, LibFon
 {
 }
 
-void FontAwesomeIconEngine::setGlyph(LibFontAwesome::Style style, LibFontAwesome::Glyph glyph, LibFontAwesome::Glyph checkedGlyph)
+void FontAwesomeIconEngine::setGlyph(
+    LibFontAwesome::Style style, LibFontAwesome::Glyph glyph, LibFontAwesome::Glyph checkedGlyph)
 {
     m_style = style;
     m_glyph = glyph;

@@ -5,7 +5,8 @@ namespace LibUi {
 PainterHighQualityEnabler::PainterHighQualityEnabler(QPainter& painter)
     : m_painter(painter)
 {
-    const QPainter::RenderHints wanted = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+    const QPainter::RenderHints wanted
+        = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
     m_enabled = wanted & ~m_painter.renderHints();
     if (m_enabled)
         m_painter.setRenderHints(m_enabled, true);

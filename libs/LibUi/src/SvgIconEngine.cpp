@@ -43,7 +43,8 @@ void SvgIconEngine::paint(QPainter& painter, const QRect& rect, IconMode mode, i
 
     QSvgRenderer renderer(m_svg);
     const QSize defaultSize = renderer.defaultSize();
-    const int width = defaultSize.height() > 0 ? int(float(defaultSize.width()) / float(defaultSize.height()) * float(size)) : 0;
+    const int width
+        = defaultSize.height() > 0 ? int(float(defaultSize.width()) / float(defaultSize.height()) * float(size)) : 0;
     if (width <= 0 || size <= 0)
         return;
 
@@ -52,7 +53,8 @@ void SvgIconEngine::paint(QPainter& painter, const QRect& rect, IconMode mode, i
     pixmap.fill(Qt::transparent);
     {
         QPainter pixmapPainter(&pixmap);
-        pixmapPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        pixmapPainter.setRenderHints(
+            QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         renderer.render(&pixmapPainter);
         pixmapPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         pixmapPainter.fillRect(pixmap.rect(), colorForMode(mode));

@@ -158,8 +158,7 @@ int childCount(const XMLTree& tree, pugi::xml_node_struct* parent, XMLCSTR name)
         return cached.count;
     }
     int count = 0;
-    for (pugi::xml_node node = firstElement(pugi::xml_node(parent), name); node;
-         node = followingElement(node, name)) {
+    for (pugi::xml_node node = firstElement(pugi::xml_node(parent), name); node; node = followingElement(node, name)) {
         ++count;
     }
     cached.serial = tree.serial;
@@ -591,15 +590,15 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         return XMLNode();
     }
 
-    const pugi::xml_node root = tree->document.find_child(
-        [](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+    const pugi::xml_node root
+        = tree->document.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
     if (!root) {
         out->error = eXMLErrorNoElements;
         return XMLNode();
     }
     for (pugi::xml_node node = tree->document.first_child(); node; node = node.next_sibling()) {
-        const bool blank = node.type() == pugi::node_pcdata
-            && std::strspn(node.value(), " \t\r\n") == std::strlen(node.value());
+        const bool blank
+            = node.type() == pugi::node_pcdata && std::strspn(node.value(), " \t\r\n") == std::strlen(node.value());
         if (node != root && (node.type() == pugi::node_element || (isTextNode(node) && !blank))) {
             out->error = eXMLErrorOutsideRoot;
             setPosition(out, text, node.offset_debug());
@@ -619,8 +618,7 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     if (tag == nullptr || *tag == '\0') {
         found = root;
     } else {
-        found = tree->document.find_node(
-            [tag](const pugi::xml_node& node) { return isElementNamed(node, tag); });
+        found = tree->document.find_node([tag](const pugi::xml_node& node) { return isElementNamed(node, tag); });
         if (!found) {
             out->error = eXMLErrorFirstTagNotFound;
             return XMLNode();

@@ -1,10 +1,10 @@
 // A small program that installs the crash handler as the client does and then crashes for
 // real, waits for a signal, or aborts, as its first argument asks.
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QCoreApplication>
 #include <QSharedPointer>

@@ -2,9 +2,9 @@
 // account's details and logs a trace; SIGTERM and SIGINT end the child in order, exit 0,
 // without a report. Also the report-type words and the tool's command line.
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "CrashHandler/CrashReport.h"
 #include "CrashHandler/ReportType.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

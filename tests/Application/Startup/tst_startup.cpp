@@ -5,29 +5,29 @@
 // log-out, the question for a new password, the data-folder error box, and the look
 // and fonts steps.
 
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
-#include "Types/Agent/AgentModules.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Authorization/AuthorizationForm.h"
-#include "MainWindow/CoreForm.h"
 #include "HomeWidget/HomeWidget.h"
 #include "MailWidget/MailWidget.h"
+#include "MainWindow/CoreForm.h"
+#include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
-#include "MainWindow/StandIns/Talk/TalkWidget.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ColorPalette.h>
-#include <QtWidgets/QApplication>
 #include <QtCore/QMetaMethod>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>

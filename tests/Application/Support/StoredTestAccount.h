@@ -3,8 +3,8 @@
 // An account as a finished sign-in leaves it in the accounts database, for starting the real
 // program signed in against the loopback test server (end-to-end test, cold-start benchmark).
 
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtCore/QSharedPointer>

@@ -5,8 +5,8 @@
 #include "../LoopbackHttpServer.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "ShellUi/ApplicationUpdater.h"
-#include "Updater/UpdateManager.h"
 #include "ShellUi/UpdaterForm.h"
+#include "Updater/UpdateManager.h"
 #include "UtilityClasses/AppButton.h"
 
 #include <QtCore/QDir>

@@ -1,8 +1,8 @@
 // What "--verbose" lets into the network log: XIMSS traffic without passwords, S/MIME key
 // passwords, message parts or instant-message texts, also when the logged text is cut short.
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtSql/QSqlDatabase>
 #include <QtTest/QtTest>

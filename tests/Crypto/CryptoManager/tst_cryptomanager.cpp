@@ -2,8 +2,8 @@
 #include "../Support/TestCertificateFiles.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Crypto/CertificateDbProvider.h"
 #include "Crypto/CertificateModel.h"
 #include "Crypto/CryptoManager.h"

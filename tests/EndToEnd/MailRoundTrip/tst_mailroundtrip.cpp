@@ -8,14 +8,14 @@
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
-#include "MainWindow/CoreForm.h"
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
-#include "MailWriter/MailWriterWidget.h"
-#include "ModulePages/MainSidebar.h"
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 #include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "MailWriter/MailWriterWidget.h"
+#include "MainWindow/CoreForm.h"
+#include "ModulePages/MainSidebar.h"
 #include "Ui_MailReaderWidget.h"
 
 #include "Agent/AgentManager.h"

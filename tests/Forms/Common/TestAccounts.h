@@ -4,8 +4,8 @@
 // accounts, so that the current account (the first one) and its server name are
 // real. The accounts point at a closed local port and never sign in.
 
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtCore/QDir>

@@ -5,11 +5,11 @@
 // the way a completed sign-in registers them (without a server).
 
 #include "Agent/AgentManager.h"
-#include "Types/Agent/AgentModules.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/MailManager.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/ThemePalette.h"
 

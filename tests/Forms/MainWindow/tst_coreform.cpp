@@ -4,17 +4,17 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "HomeWidget/HomeWidget.h"
+#include "MailWidget/MailWidget.h"
+#include "MainWindow/CoreForm.h"
 #include "MainWindow/StandIns/Calendar/CalendarWidget.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "MainWindow/StandIns/Contacts/ContactsWidget.h"
-#include "MainWindow/CoreForm.h"
-#include "HomeWidget/HomeWidget.h"
-#include "MailWidget/MailWidget.h"
-#include "ModulePageStandIn.h"
 #include "MainWindow/StandIns/Settings/SettingsWidget.h"
 #include "MainWindow/StandIns/Storage/StorageWidget.h"
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
+#include "ModulePageStandIn.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Chat/DialogsManager.h"

@@ -7,13 +7,13 @@
 #include "Notification/NotificationManager.h"
 #include "Notification/Notifications.h"
 
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
-#include "Types/Contacts/ContactPeerItem.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Contacts/RosterPeer.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Contacts/ContactPeerItem.h"
 
 #include <XimssTestServer/XimssTestServer.h>
 

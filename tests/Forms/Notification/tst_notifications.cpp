@@ -4,16 +4,16 @@
 #include "Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSAlert.h"
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
-#include "Types/Mail/Address.h"
+#include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Transactions/Transaction.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/XIMSSAlert.h"
+#include "Types/Mail/Address.h"
 
 #include <QtGui/QScreen>
 #include <QtTest>

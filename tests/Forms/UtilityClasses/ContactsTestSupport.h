@@ -4,11 +4,11 @@
 // two e-mail addresses, a contact whose name is its address and a group, and the domain
 // book with one colleague.
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <memory>

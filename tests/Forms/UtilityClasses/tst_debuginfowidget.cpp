@@ -4,13 +4,13 @@
 
 #include "UtilityClasses/DebugInfoWidget.h"
 
+#include "Folders/ContactsStandIns/ContactsFolderModel.h"
+#include "Mail/EMail.h"
+#include "Mail/MailboxItem.h"
 #include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/ContactPeerItem.h"
-#include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Types/Contacts/Peer.h"
-#include "Mail/EMail.h"
 #include "Types/Mail/Mailbox.h"
-#include "Mail/MailboxItem.h"
 
 #include <QtTest/QtTest>
 

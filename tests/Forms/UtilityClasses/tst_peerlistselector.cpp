@@ -7,10 +7,10 @@
 #include "UtilityClasses/ParticipantButton.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QMimeData>

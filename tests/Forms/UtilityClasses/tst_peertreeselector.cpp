@@ -5,9 +5,9 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
 
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>

@@ -3,15 +3,15 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/SubscribeWidget.h"
 
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>

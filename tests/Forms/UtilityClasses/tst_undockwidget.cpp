@@ -3,8 +3,8 @@
 
 #include "ControlsTestSupport.h"
 
-#include "Settings/GuiApplicationSettings.h"
 #include "ModulePages/UndockWidget.h"
+#include "Settings/GuiApplicationSettings.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtCore/QTemporaryDir>

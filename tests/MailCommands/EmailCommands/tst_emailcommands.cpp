@@ -1,13 +1,13 @@
 #include "../../Support/MailTestSupport.h"
 
 #include "Agent/AgentManager.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Logging/LoggerSettings.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandRedirect.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/EmailFolderCommands.h"
 #include "Mail/MessageTag.h"
-#include "Database/OfflineChangesDbProvider.h"
 
 #include <functional>
 

@@ -4,11 +4,11 @@
 
 #include "../../Support/MailTestSupport.h"
 
+#include "Database/OfflineChangesDbProvider.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailboxReader.h"
-#include "Database/OfflineChangesDbProvider.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -1,7 +1,7 @@
+#include "Database/SqliteCipherDriver.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailViewDbProvider.h"
-#include "Database/SqliteCipherDriver.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

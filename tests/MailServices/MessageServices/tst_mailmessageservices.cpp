@@ -1,12 +1,12 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MIME.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailboxReader.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

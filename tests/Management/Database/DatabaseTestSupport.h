@@ -3,9 +3,9 @@
 // Helpers shared by the database tests: a capture of the "database" logger, a
 // test entity with a table of its own, and connections on temporary files.
 
+#include "Database/DatabaseUtils.h"
 #include "Database/DbProvider.h"
 #include "Database/SqliteCipherDriver.h"
-#include "Database/DatabaseUtils.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -126,8 +126,7 @@ public:
         : DbProvider<Note>(table, database)
     {
         using C = DbProviderData;
-        mapFieldM(C(QStringLiteral("ID"), C::PrimaryKey | C::AutoIncrement | C::NotNull), &Note::setId,
-            &Note::id);
+        mapFieldM(C(QStringLiteral("ID"), C::PrimaryKey | C::AutoIncrement | C::NotNull), &Note::setId, &Note::id);
         mapFieldM(C(QStringLiteral("UID"), C::NotNull | C::Unique), &Note::setUid, &Note::uid);
         mapFieldM(C(QStringLiteral("Subject"), C::NotNull), &Note::setSubject, &Note::subject);
         mapFieldM(QStringLiteral("Date"), &Note::setDate, &Note::date);

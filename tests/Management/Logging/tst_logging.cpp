@@ -62,9 +62,10 @@ private Q_SLOTS:
         QVERIFY(lines.size() >= 6);
         QCOMPARE(lines[0], QString(60, QLatin1Char('*')));
         QCOMPARE(lines[1], QLatin1Char('*') + QString(58, QLatin1Char(' ')) + QLatin1Char('*'));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\* Starting at \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d {25} \\*$"))
-                    .match(lines[2])
-                    .hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^\\* Starting at \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d {25} \\*$"))
+                .match(lines[2])
+                .hasMatch());
         QCOMPARE(lines[3], QStringLiteral("* Version: 4.7.14") + QString(41, QLatin1Char(' ')) + QStringLiteral(" *"));
         QCOMPARE(lines[3].size(), 60);
         QCOMPARE(lines[5], QString(60, QLatin1Char('*')));
@@ -81,10 +82,10 @@ private Q_SLOTS:
 
         const QString text = readFile(path(QStringLiteral("records")));
         QVERIFY(!text.contains(QStringLiteral("hidden")));
-        const QRegularExpression pattern(
-            QStringLiteral("\\n\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\] \\[warning \\] Completed: noop \\(id: 17\\) "
-                           "\\(tst_logging\\.cpp:%1, void LoggingTest::recordsFollowTheFilePatternAndDebugIsDropped\\(\\)\\)\\n")
-                .arg(line));
+        const QRegularExpression pattern(QStringLiteral(
+            "\\n\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\] \\[warning \\] Completed: noop \\(id: 17\\) "
+            "\\(tst_logging\\.cpp:%1, void LoggingTest::recordsFollowTheFilePatternAndDebugIsDropped\\(\\)\\)\\n")
+                                             .arg(line));
         QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
     }
 
@@ -170,7 +171,8 @@ private Q_SLOTS:
         LIB_ASSERT(false, "logged report");
         Kestrune::LoggerRegistry::instance()->flush();
         const QString defaults = readFile(path(QStringLiteral("default")));
-        QVERIFY(defaults.contains(QStringLiteral("[critical] Assertion Failed!\n  Location:  tests/Management/Logging/tst_logging.cpp:")));
+        QVERIFY(defaults.contains(
+            QStringLiteral("[critical] Assertion Failed!\n  Location:  tests/Management/Logging/tst_logging.cpp:")));
         QVERIFY(defaults.contains(QStringLiteral("  Message:   logged report (:, )")));
     }
 
@@ -180,10 +182,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("user name") << "anna" << "anna" << "mail.example.com" << "network-anna";
-        QTest::newRow("login and server") << "" << "bob" << "mail.example.com" << "network-bob@mail.example.com";
-        QTest::newRow("login without server") << "" << "bob" << "" << "network";
-        QTest::newRow("nothing") << "" << "" << "" << "network";
+        QTest::newRow("user name") << "anna"
+                                   << "anna"
+                                   << "mail.example.com"
+                                   << "network-anna";
+        QTest::newRow("login and server") << ""
+                                          << "bob"
+                                          << "mail.example.com"
+                                          << "network-bob@mail.example.com";
+        QTest::newRow("login without server") << ""
+                                              << "bob"
+                                              << ""
+                                              << "network";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "network";
     }
 
     void networkLoggerNames()

@@ -17,11 +17,11 @@
 #include <memory>
 
 /// QCOMPARE for helpers that return bool.
-#define QCOMPARE_RETURN(actual, expected)                                                                            \
-    do {                                                                                                             \
-        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) {                            \
-            return false;                                                                                            \
-        }                                                                                                            \
+#define QCOMPARE_RETURN(actual, expected)                                                                              \
+    do {                                                                                                               \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) {                              \
+            return false;                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 namespace TransactionTestSupport {

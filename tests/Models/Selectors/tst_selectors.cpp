@@ -78,8 +78,8 @@ private:
 };
 
 /// A filter whose count never ends unless interrupted.
-const QString EndlessFilter = QStringLiteral(
-    "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c) > 0");
+const QString EndlessFilter
+    = QStringLiteral("(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c) > 0");
 
 } // namespace
 
@@ -183,8 +183,8 @@ private Q_SLOTS:
         watch(page1, first);
         watch(page3, last);
         watch(page9, beyond);
-        for (QRunnable* selector : { static_cast<QRunnable*>(page1), static_cast<QRunnable*>(page3),
-                 static_cast<QRunnable*>(page9) }) {
+        for (QRunnable* selector :
+            { static_cast<QRunnable*>(page1), static_cast<QRunnable*>(page3), static_cast<QRunnable*>(page9) }) {
             runAndSettle(selector);
         }
         QTRY_COMPARE(first.finished, 1);
@@ -281,8 +281,9 @@ private Q_SLOTS:
         auto* loader = new NoteFetchMoreSelector(probe, m_db, "NoSuchColumn = 1", QString(), {}, 0, 10);
         watch(counter, count);
         watch(loader, page);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("\"Error type: 'QSqlError::StatementError'; "
-                                                               "Database text: 'no such column: NoSuchColumn'.*"));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression("\"Error type: 'QSqlError::StatementError'; "
+                               "Database text: 'no such column: NoSuchColumn'.*"));
         runAndSettle(counter);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no such column: NoSuchColumn"));
         runAndSettle(loader);

@@ -16,7 +16,8 @@ QList<CapturedMessage> captured;
 
 void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    captured.append({type, QString::fromLatin1(context.category), text, context.file != nullptr || context.line != 0});
+    captured.append(
+        { type, QString::fromLatin1(context.category), text, context.file != nullptr || context.line != 0 });
 }
 
 } // namespace
@@ -47,18 +48,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("without message") << QString() << "Forms/Widget.cpp" << "void Widget::run()" << 42
+        QTest::newRow("without message") << QString() << "Forms/Widget.cpp"
+                                         << "void Widget::run()" << 42
                                          << "Assertion Failed!\n  Location:  Forms/Widget.cpp:42\n"
                                             "  Function:  void Widget::run()\n  Condition: id != InvalidId";
-        QTest::newRow("with message") << "Unhandled widget state" << "a.cpp" << "f()" << 7
+        QTest::newRow("with message") << "Unhandled widget state"
+                                      << "a.cpp"
+                                      << "f()" << 7
                                       << "Assertion Failed!\n  Location:  a.cpp:7\n  Function:  f()\n"
                                          "  Condition: id != InvalidId\n  Message:   Unhandled widget state";
         QTest::newRow("null pointers and line 0") << QString() << QString() << QString() << 0
                                                   << "Assertion Failed!\n  Location:  :0\n  Function:  \n"
                                                      "  Condition: id != InvalidId";
-        QTest::newRow("non-ASCII message") << QStringLiteral("Ошибка: «ü»") << "b.cpp" << "g()" << 1
-                                           << QStringLiteral("Assertion Failed!\n  Location:  b.cpp:1\n  Function:  g()\n"
-                                                             "  Condition: id != InvalidId\n  Message:   Ошибка: «ü»");
+        QTest::newRow("non-ASCII message")
+            << QStringLiteral("Ошибка: «ü»") << "b.cpp"
+            << "g()" << 1
+            << QStringLiteral("Assertion Failed!\n  Location:  b.cpp:1\n  Function:  g()\n"
+                              "  Condition: id != InvalidId\n  Message:   Ошибка: «ü»");
     }
 
     void report()
@@ -72,13 +78,13 @@ private Q_SLOTS:
         const QByteArray fileBytes = file.toLatin1();
         const QByteArray functionBytes = function.toLatin1();
         const QByteArray messageBytes = message.toUtf8();
-        LibAssertion::SourceLocation location{function.isNull() ? nullptr : functionBytes.constData(),
-                                              file.isNull() ? nullptr : fileBytes.constData(), line};
+        LibAssertion::SourceLocation location { function.isNull() ? nullptr : functionBytes.constData(),
+            file.isNull() ? nullptr : fileBytes.constData(), line };
         if (message.isEmpty()) {
             LibAssertion::Assert(false, "id != InvalidId", location);
         } else {
             LibAssertion::Assert(false, "id != InvalidId",
-                                 std::string_view(messageBytes.constData(), size_t(messageBytes.size())), location);
+                std::string_view(messageBytes.constData(), size_t(messageBytes.size())), location);
         }
 
         QCOMPARE(captured.size(), 1);
@@ -98,9 +104,11 @@ private Q_SLOTS:
         QCOMPARE(ranAfter, 1);
         QCOMPARE(captured.size(), 1);
         const QString text = captured.first().text;
-        QVERIFY2(text.contains(QStringLiteral("  Location:  tests/libs/LibAssertion/tst_assert.cpp:%1\n").arg(expectedLine)),
-                 qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("  Function:  void AssertTest::macroFillsConditionAndLocationAndCallerGoesOn()")));
+        QVERIFY2(
+            text.contains(QStringLiteral("  Location:  tests/libs/LibAssertion/tst_assert.cpp:%1\n").arg(expectedLine)),
+            qPrintable(text));
+        QVERIFY(text.contains(
+            QStringLiteral("  Function:  void AssertTest::macroFillsConditionAndLocationAndCallerGoesOn()")));
         QVERIFY(text.contains(QStringLiteral("  Condition: ranAfter == 1\n")));
         QVERIFY(text.endsWith(QStringLiteral("  Message:   Agent must be set before calling this method!")));
     }

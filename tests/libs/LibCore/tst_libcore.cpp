@@ -138,8 +138,7 @@ private Q_SLOTS:
     {
         QVERIFY(QSqlQuery(m_db).exec("PRAGMA foreign_keys = ON"));
         QVERIFY(QSqlQuery(m_db).exec("CREATE TABLE P (Id INTEGER PRIMARY KEY)"));
-        QVERIFY(QSqlQuery(m_db).exec(
-            "CREATE TABLE C (P INTEGER REFERENCES P(Id) DEFERRABLE INITIALLY DEFERRED)"));
+        QVERIFY(QSqlQuery(m_db).exec("CREATE TABLE C (P INTEGER REFERENCES P(Id) DEFERRABLE INITIALLY DEFERRED)"));
         LibCore::DatabaseTransaction scope(m_db);
         QVERIFY(QSqlQuery(m_db).exec("INSERT INTO C VALUES (99)"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to commit transaction!.*FOREIGN KEY.*"));
@@ -192,7 +191,10 @@ private Q_SLOTS:
         // Deleting the filter first uninstalls it.
         QObject other;
         int calls = 0;
-        auto* own = new LibCore::EventFilter(other, QEvent::User, [&](QEvent&) { ++calls; return false; });
+        auto* own = new LibCore::EventFilter(other, QEvent::User, [&](QEvent&) {
+            ++calls;
+            return false;
+        });
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&other, &event);
         delete own;
@@ -229,8 +231,9 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(proxy), QStringList({ "almond", "apple", "apricot", "avocado" }));
 
         bool secondColumnShown = true;
-        proxy.setFilterAcceptsColumnCallback(
-            [&](const QAbstractItemModel*, int column, const QModelIndex&) { return column == 0 || secondColumnShown; });
+        proxy.setFilterAcceptsColumnCallback([&](const QAbstractItemModel*, int column, const QModelIndex&) {
+            return column == 0 || secondColumnShown;
+        });
         source.setColumnCount(2);
         QCOMPARE(proxy.columnCount(), 2);
         secondColumnShown = false;
@@ -259,8 +262,9 @@ private Q_SLOTS:
             QCOMPARE(holder->value(), 2);
             LibCore::NonnullOwnPtr<Base> moved(std::move(holder));
             QCOMPARE((*moved).value(), 2);
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*Condition: _pointer.*",
-                                                    QRegularExpression::DotMatchesEverythingOption));
+            QTest::ignoreMessage(QtCriticalMsg,
+                QRegularExpression(
+                    "Assertion Failed!.*Condition: _pointer.*", QRegularExpression::DotMatchesEverythingOption));
             QVERIFY(holder.get() == nullptr);
             moved.clear();
             QCOMPARE(deletions, 1);
@@ -279,9 +283,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("prettyName");
         QTest::addColumn<bool>("astra");
-        QTest::newRow("astra") << dataFile("os-release-astra") << "Astra Linux" << "astra" << "\"Astra Linux 1.7\"" << true;
-        QTest::newRow("quoted id") << dataFile("os-release-quoted") << "Quoted" << "\"astra\"" << "Linux" << false;
-        QTest::newRow("later line wins") << dataFile("os-release-debian") << "Second" << "debian"
+        QTest::newRow("astra") << dataFile("os-release-astra") << "Astra Linux"
+                               << "astra"
+                               << "\"Astra Linux 1.7\"" << true;
+        QTest::newRow("quoted id") << dataFile("os-release-quoted") << "Quoted"
+                                   << "\"astra\""
+                                   << "Linux" << false;
+        QTest::newRow("later line wins") << dataFile("os-release-debian") << "Second"
+                                         << "debian"
                                          << "Debian GNU/Linux 12 (bookworm)" << false;
     }
 

@@ -16,16 +16,12 @@
 using LibFontAwesome::Glyph;
 using LibFontAwesome::Style;
 
-
 class TestFontAwesome : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        LibFontAwesome::InitializeResources();
-    }
+    void initTestCase() { LibFontAwesome::InitializeResources(); }
 
     void fontsComeFromResources()
     {
@@ -70,7 +66,9 @@ private Q_SLOTS:
         QCOMPARE(LibFontAwesome::StyleFallback(style), drawnAs);
         // The fallback is what the font database really draws: same pixels.
         const QImage drawn = LibFontAwesome::Rasterize(drawnAs, Glyph::User, Qt::black, 32).toImage();
-        const QImage asked = LibFontAwesome::Rasterize(style == Style::Duotone ? Style::Solid : style, Glyph::User, Qt::black, 32).toImage();
+        const QImage asked
+            = LibFontAwesome::Rasterize(style == Style::Duotone ? Style::Solid : style, Glyph::User, Qt::black, 32)
+                  .toImage();
         QCOMPARE(asked, drawn);
     }
 
@@ -79,7 +77,8 @@ private Q_SLOTS:
         // The regular user icon is an outline: far fewer covered pixels.
         const int solid = CountOpaquePixels(LibFontAwesome::RasterizeSolid(Glyph::User, Qt::black, 64));
         const int regular = CountOpaquePixels(LibFontAwesome::RasterizeRegular(Glyph::User, Qt::black, 64));
-        QVERIFY2(regular > 0 && solid > regular + regular / 4, qPrintable(QStringLiteral("solid %1 regular %2").arg(solid).arg(regular)));
+        QVERIFY2(regular > 0 && solid > regular + regular / 4,
+            qPrintable(QStringLiteral("solid %1 regular %2").arg(solid).arg(regular)));
         QCOMPARE(LibFontAwesome::FontFromStyle(Style::Solid, 20).weight(), int(QFont::Bold));
         QCOMPARE(LibFontAwesome::FontFromStyle(Style(42), 20), LibFontAwesome::RegularFont(20));
         QCOMPARE(LibFontAwesome::RegularFont(20).pixelSize(), 20);
@@ -99,7 +98,7 @@ private Q_SLOTS:
         // The free Regular file has no reply, check or xmark glyphs: without
         // a fallback they come out as the system's missing-glyph box.
         QFETCH(Style, style);
-        for (Glyph glyph : {Glyph::Reply, Glyph::Xmark}) {
+        for (Glyph glyph : { Glyph::Reply, Glyph::Xmark }) {
             const QImage drawn = LibFontAwesome::Rasterize(style, glyph, Qt::black, 32).toImage();
             const QImage solid = LibFontAwesome::RasterizeSolid(glyph, Qt::black, 32).toImage();
             QCOMPARE(drawn, solid);
@@ -107,7 +106,7 @@ private Q_SLOTS:
         }
         // A glyph the Regular file has keeps its own outline.
         QVERIFY(LibFontAwesome::Rasterize(style, Glyph::User, Qt::black, 32).toImage()
-                != LibFontAwesome::RasterizeSolid(Glyph::User, Qt::black, 32).toImage());
+            != LibFontAwesome::RasterizeSolid(Glyph::User, Qt::black, 32).toImage());
     }
 
     void glyphPaintsItsColourOffscreen()
@@ -199,7 +198,8 @@ private Q_SLOTS:
         QCOMPARE(paintedCentre(QIcon::Selected), QColor(Qt::white));
 
         // pixmap() keeps the engine's colour in every mode.
-        const QImage selected = icon.pixmap(QSize(32, 32), QIcon::Selected).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage selected
+            = icon.pixmap(QSize(32, 32), QIcon::Selected).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(selected.size(), QSize(32, 32));
         QCOMPARE(selected.pixelColor(16, 8), blue);
 
@@ -216,9 +216,11 @@ private Q_SLOTS:
                                .addSolid(Glyph::User, Qt::red)
                                .addRegular(Glyph::User, Qt::green, QIcon::Active)
                                .add(Style::Solid, Glyph::Bell, Qt::blue, QIcon::Normal, QIcon::On);
-        QCOMPARE(icon.availableSizes(QIcon::Normal, QIcon::Off), QList<QSize>{ QSize(18, 18) });
-        const QImage active = icon.pixmap(QSize(18, 18), QIcon::Active).toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage normal = icon.pixmap(QSize(18, 18), QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.availableSizes(QIcon::Normal, QIcon::Off), QList<QSize> { QSize(18, 18) });
+        const QImage active
+            = icon.pixmap(QSize(18, 18), QIcon::Active).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage normal
+            = icon.pixmap(QSize(18, 18), QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(normal.pixelColor(9, 4), QColor(Qt::red));
         QVERIFY(active != normal);
         QCOMPARE(LibFontAwesome::IconBuilder(12).pixelSize(), 12);

@@ -39,7 +39,12 @@ private Q_SLOTS:
         painter.end();
         // 16 logical pixels centred in 40: device pixels 24..55 at most.
         const QRect bounds = OpaqueBounds(canvas);
-        QVERIFY2(QRect(24, 24, 32, 32).contains(bounds), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(bounds.x()).arg(bounds.y()).arg(bounds.width()).arg(bounds.height())));
+        QVERIFY2(QRect(24, 24, 32, 32).contains(bounds),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(bounds.x())
+                           .arg(bounds.y())
+                           .arg(bounds.width())
+                           .arg(bounds.height())));
         QVERIFY(bounds.height() > 24);
     }
 };

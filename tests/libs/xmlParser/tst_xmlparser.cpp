@@ -78,8 +78,7 @@ void TestXmlParser::output_data()
         XMLNode n = XMLNode::createXMLTopNode("noop");
         n.addAttribute("id", "7");
         return n;
-    }) << QByteArray("<noop id=\"7\"/>")
-                                             << QByteArray("<noop id=\"7\"/>\n");
+    }) << QByteArray("<noop id=\"7\"/>") << QByteArray("<noop id=\"7\"/>\n");
 
     QTest::newRow("attributes in added order") << Builder([] {
         XMLNode n = XMLNode::createXMLTopNode("setSessionOption");
@@ -90,13 +89,15 @@ void TestXmlParser::output_data()
     }) << QByteArray("<setSessionOption id=\"3\" name=\"x\" value=\"\"/>")
                                                << QByteArray("<setSessionOption id=\"3\" name=\"x\" value=\"\"/>\n");
 
-    QTest::newRow("five entities in attribute and text") << Builder([] {
-        XMLNode n = XMLNode::createXMLTopNode("a");
-        n.addAttribute("v", "&<>\"'");
-        n.addText("x&y<z>\"q'");
-        return n;
-    }) << QByteArray("<a v=\"&amp;&lt;&gt;&quot;&apos;\">x&amp;y&lt;z&gt;&quot;q&apos;</a>")
-                                                         << QByteArray("<a v=\"&amp;&lt;&gt;&quot;&apos;\">x&amp;y&lt;z&gt;&quot;q&apos;</a>\n");
+    QTest::newRow("five entities in attribute and text")
+        << Builder([] {
+               XMLNode n = XMLNode::createXMLTopNode("a");
+               n.addAttribute("v", "&<>\"'");
+               n.addText("x&y<z>\"q'");
+               return n;
+           })
+        << QByteArray("<a v=\"&amp;&lt;&gt;&quot;&apos;\">x&amp;y&lt;z&gt;&quot;q&apos;</a>")
+        << QByteArray("<a v=\"&amp;&lt;&gt;&quot;&apos;\">x&amp;y&lt;z&gt;&quot;q&apos;</a>\n");
 
     QTest::newRow("one text stays on its line") << Builder([] {
         XMLNode n = XMLNode::createXMLTopNode("x2AuthComplete");
@@ -110,27 +111,28 @@ void TestXmlParser::output_data()
         XMLNode n = XMLNode::createXMLTopNode("status");
         n.addText("");
         return n;
-    }) << QByteArray("<status></status>")
-                                                        << QByteArray("<status></status>\n");
+    }) << QByteArray("<status></status>") << QByteArray("<status></status>\n");
 
-    QTest::newRow("nested children") << Builder([] {
-        XMLNode n = XMLNode::createXMLTopNode("prefsStore");
-        n.addAttribute("id", "9");
-        XMLNode presence = n.addChild("presence");
-        presence.addChild("subKey").addText("online");
-        XMLNode empty = presence.addChild("subKey");
-        empty.addAttribute("key", "status");
-        n.addChild("last");
-        return n;
-    }) << QByteArray("<prefsStore id=\"9\"><presence><subKey>online</subKey><subKey key=\"status\"/></presence>"
-                     "<last/></prefsStore>")
-                                     << QByteArray("<prefsStore id=\"9\">\n"
-                                                   "\t<presence>\n"
-                                                   "\t\t<subKey>online</subKey>\n"
-                                                   "\t\t<subKey key=\"status\"/>\n"
-                                                   "\t</presence>\n"
-                                                   "\t<last/>\n"
-                                                   "</prefsStore>\n");
+    QTest::newRow("nested children")
+        << Builder([] {
+               XMLNode n = XMLNode::createXMLTopNode("prefsStore");
+               n.addAttribute("id", "9");
+               XMLNode presence = n.addChild("presence");
+               presence.addChild("subKey").addText("online");
+               XMLNode empty = presence.addChild("subKey");
+               empty.addAttribute("key", "status");
+               n.addChild("last");
+               return n;
+           })
+        << QByteArray("<prefsStore id=\"9\"><presence><subKey>online</subKey><subKey key=\"status\"/></presence>"
+                      "<last/></prefsStore>")
+        << QByteArray("<prefsStore id=\"9\">\n"
+                      "\t<presence>\n"
+                      "\t\t<subKey>online</subKey>\n"
+                      "\t\t<subKey key=\"status\"/>\n"
+                      "\t</presence>\n"
+                      "\t<last/>\n"
+                      "</prefsStore>\n");
 
     QTest::newRow("mixed text and elements") << Builder([] {
         XMLNode n = XMLNode::createXMLTopNode("alert");
@@ -141,10 +143,9 @@ void TestXmlParser::output_data()
     }) << QByteArray("<alert>first<b>bold</b>second</alert>")
                                              << QByteArray("<alert>\n\tfirst\n\t<b>bold</b>\n\tsecond\n</alert>\n");
 
-    QTest::newRow("parsed CDATA written back as CDATA") << Builder([] {
-        return XMLNode::parseString("<a><![CDATA[x<y]]></a>");
-    }) << QByteArray("<a><![CDATA[x<y]]></a>")
-                                                        << QByteArray("<a><![CDATA[x<y]]></a>\n");
+    QTest::newRow("parsed CDATA written back as CDATA")
+        << Builder([] { return XMLNode::parseString("<a><![CDATA[x<y]]></a>"); })
+        << QByteArray("<a><![CDATA[x<y]]></a>") << QByteArray("<a><![CDATA[x<y]]></a>\n");
 
     QTest::newRow("declaration top node") << Builder([] {
         XMLNode n = XMLNode::createXMLTopNode("xml", true);
@@ -199,23 +200,22 @@ void TestXmlParser::parseErrors_data()
 
     QTest::newRow("empty text") << QByteArray() << QByteArray() << int(eXMLErrorEmpty) << 0 << 0;
     QTest::newRow("only white space") << QByteArray(" \n ") << QByteArray() << int(eXMLErrorNoElements) << 0 << 0;
-    QTest::newRow("missing end tag") << QByteArray("<a><b></b>") << QByteArray() << int(eXMLErrorMismatchedEndTag)
-                                     << 1 << 10;
+    QTest::newRow("missing end tag") << QByteArray("<a><b></b>") << QByteArray() << int(eXMLErrorMismatchedEndTag) << 1
+                                     << 10;
     QTest::newRow("wrong end tag on second line")
         << QByteArray("<a>\n<b></c></a>") << QByteArray() << int(eXMLErrorMismatchedEndTag) << 2 << 6;
     QTest::newRow("unquoted attribute") << QByteArray("<a x=1/>") << QByteArray() << int(eXMLErrorBadAttribute) << 1
                                         << 6;
-    QTest::newRow("bad start tag") << QByteArray("<a><=/></a>") << QByteArray() << int(eXMLErrorUnexpectedToken)
-                                   << 1 << 5;
-    QTest::newRow("text after the root") << QByteArray("<a/>junk") << QByteArray() << int(eXMLErrorOutsideRoot)
-                                         << 1 << 5;
-    QTest::newRow("text before the root") << QByteArray("junk<a/>") << QByteArray() << int(eXMLErrorOutsideRoot)
-                                          << 1 << 1;
-    QTest::newRow("second root") << QByteArray("<a/>\n<b/>") << QByteArray() << int(eXMLErrorOutsideRoot) << 2
-                                 << 2;
+    QTest::newRow("bad start tag") << QByteArray("<a><=/></a>") << QByteArray() << int(eXMLErrorUnexpectedToken) << 1
+                                   << 5;
+    QTest::newRow("text after the root") << QByteArray("<a/>junk") << QByteArray() << int(eXMLErrorOutsideRoot) << 1
+                                         << 5;
+    QTest::newRow("text before the root")
+        << QByteArray("junk<a/>") << QByteArray() << int(eXMLErrorOutsideRoot) << 1 << 1;
+    QTest::newRow("second root") << QByteArray("<a/>\n<b/>") << QByteArray() << int(eXMLErrorOutsideRoot) << 2 << 2;
     QTest::newRow("plain words") << QByteArray("hello world") << QByteArray() << int(eXMLErrorNoElements) << 0 << 0;
-    QTest::newRow("unknown first tag") << QByteArray("<a><b/></a>") << QByteArray("c")
-                                       << int(eXMLErrorFirstTagNotFound) << 0 << 0;
+    QTest::newRow("unknown first tag") << QByteArray("<a><b/></a>") << QByteArray("c") << int(eXMLErrorFirstTagNotFound)
+                                       << 0 << 0;
 
     // A reference to NUL would cut the value; surrogates and values past
     // U+10FFFF would be bytes that are no UTF-8 (XML 1.0 section 4.1).
@@ -251,9 +251,8 @@ void TestXmlParser::parseErrors()
 
     XMLResults results;
     results.error = eXMLErrorInternal;
-    const XMLNode node
-        = XMLNode::parseString(text.isNull() ? nullptr : text.constData(), tag.isEmpty() ? nullptr : tag.constData(),
-                               &results);
+    const XMLNode node = XMLNode::parseString(
+        text.isNull() ? nullptr : text.constData(), tag.isEmpty() ? nullptr : tag.constData(), &results);
     QVERIFY(node.isEmpty());
     QCOMPARE(int(results.error), error);
     QCOMPARE(results.nLine, line);
@@ -412,8 +411,8 @@ void TestXmlParser::concurrentReadersOfOneTree()
         }
         return sum;
     };
-    const QList<long> sums = QtConcurrent::blockingMapped(QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 },
-                                                          std::function<long(int)>(walk));
+    const QList<long> sums
+        = QtConcurrent::blockingMapped(QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }, std::function<long(int)>(walk));
     for (long sum : sums) {
         QCOMPARE(sum, 1999L * 2000L / 2);
     }
@@ -481,7 +480,7 @@ void TestXmlParser::addChildCopiesForeignNode()
     value.addAttribute("late", "1"); // the source stays its own tree
     added.addAttribute("kept", "1");
     QCOMPARE(written(request, 0),
-             std::string("<prefsStore id=\"8\"><WorkDays kept=\"1\"><day>Mon</day></WorkDays></prefsStore>"));
+        std::string("<prefsStore id=\"8\"><WorkDays kept=\"1\"><day>Mon</day></WorkDays></prefsStore>"));
     QCOMPARE(written(value, 0), std::string("<WorkDays late=\"1\"><day>Mon</day></WorkDays>"));
 
     // Copying a node under itself copies it as it was.
@@ -532,8 +531,7 @@ void TestXmlParser::utf8RoundTrip()
     QCOMPARE(QString::fromUtf8(parsed.getText()), subject);
 
     // Character references become UTF-8.
-    QCOMPARE(QString::fromUtf8(XMLNode::parseString("<a>&#1055;&#x1F600;</a>").getText()),
-             QStringLiteral("П😀"));
+    QCOMPARE(QString::fromUtf8(XMLNode::parseString("<a>&#1055;&#x1F600;</a>").getText()), QStringLiteral("П😀"));
 }
 
 void TestXmlParser::legalReferencesAndLookalikesStillParse_data()

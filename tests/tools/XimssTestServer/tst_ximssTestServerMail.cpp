@@ -42,8 +42,8 @@ QStringList reportSummary(const XmlElement& root)
 {
     QStringList items;
     for (const XmlElement& report : elements(root, QStringLiteral("folderReport"))) {
-        items.append(report.attribute(QStringLiteral("UID")) + QLatin1Char(':')
-            + report.attribute(QStringLiteral("mode")));
+        items.append(
+            report.attribute(QStringLiteral("UID")) + QLatin1Char(':') + report.attribute(QStringLiteral("mode")));
     }
     return items;
 }
@@ -90,8 +90,8 @@ private Q_SLOTS:
             << QStringList { "Contacts", "Drafts", "INBOX", "Junk", "Projects", "Sent", "Trash", "Vault" };
         QTest::newRow("one class") << QByteArray("filter=\"*\" mailboxClass=\"IPF.Contact\"")
                                    << QStringList { "Contacts" };
-        QTest::newRow("another account's shared folders only") << QByteArray("filter=\"~bob/*\"")
-                                                               << QStringList { "~bob/Shared" };
+        QTest::newRow("another account's shared folders only")
+            << QByteArray("filter=\"~bob/*\"") << QStringList { "~bob/Shared" };
         QTest::newRow("unknown owner") << QByteArray("filter=\"~mallory/*\"") << QStringList {};
     }
 
@@ -110,8 +110,9 @@ private Q_SLOTS:
 
     void mailboxAttributesAreThoseOfTheListing()
     {
-        const XmlElement root = sync(logIn(), "<mailboxList id=\"1\" filter=\"*\" pureFolder=\"yes\"/>"
-                                              "<mailboxList id=\"2\" filter=\"~bob/%\"/>");
+        const XmlElement root = sync(logIn(),
+            "<mailboxList id=\"1\" filter=\"*\" pureFolder=\"yes\"/>"
+            "<mailboxList id=\"2\" filter=\"~bob/%\"/>");
         QMap<QString, XmlElement> byName;
         for (const XmlElement& mailbox : elements(root, QStringLiteral("mailbox"))) {
             byName.insert(mailbox.attribute(QStringLiteral("mailbox")), mailbox);
@@ -126,7 +127,8 @@ private Q_SLOTS:
         QVERIFY(!inbox.hasAttribute(QStringLiteral("Encrypted")));
         QCOMPARE(byName.value(QStringLiteral("Vault")).attribute(QStringLiteral("Encrypted")), QStringLiteral("YES"));
         QVERIFY(!byName.value(QStringLiteral("Projects")).hasAttribute(QStringLiteral("MESSAGES")));
-        QCOMPARE(byName.value(QStringLiteral("~bob/Shared")).attribute(QStringLiteral("rights")), QStringLiteral("lrs"));
+        QCOMPARE(
+            byName.value(QStringLiteral("~bob/Shared")).attribute(QStringLiteral("rights")), QStringLiteral("lrs"));
         QVERIFY(!byName.contains(QStringLiteral("~bob/Private")));
     }
 
@@ -184,8 +186,9 @@ private Q_SLOTS:
         QCOMPARE(acl.children().first().text(), QStringLiteral("lr"));
         QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("400"));
 
-        root = sync(logIn(), "<mailboxList id=\"1\" filter=\"~bob/Private\"/>"
-                             "<mailboxACLList id=\"2\" mailbox=\"~bob/Private\"/>");
+        root = sync(logIn(),
+            "<mailboxList id=\"1\" filter=\"~bob/Private\"/>"
+            "<mailboxACLList id=\"2\" mailbox=\"~bob/Private\"/>");
         QCOMPARE(elements(root, QStringLiteral("mailbox")).size(), 1);
         QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("403"));
     }
@@ -212,7 +215,8 @@ private Q_SLOTS:
     {
         const QString id = logIn();
         const XmlElement root = sync(id,
-            openInbox() + "<folderBrowse id=\"2\" folder=\"" + InboxView + "\"><index from=\"0\" till=\"49\"/></folderBrowse>");
+            openInbox() + "<folderBrowse id=\"2\" folder=\"" + InboxView
+                + "\"><index from=\"0\" till=\"49\"/></folderBrowse>");
         const QVector<XmlElement> reports = elements(root, QStringLiteral("folderReport"));
         QCOMPARE(reports.size(), 4); // the open's summary and three messages
         const XmlElement& first = reports.at(1);
@@ -334,8 +338,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("window");
         QTest::addColumn<QStringList>("uids");
-        QTest::newRow("index window past the end") << QByteArray("<index from=\"1\" till=\"99\"/>")
-                                                   << QStringList { "2", "3" };
+        QTest::newRow("index window past the end")
+            << QByteArray("<index from=\"1\" till=\"99\"/>") << QStringList { "2", "3" };
         QTest::newRow("index window after the end") << QByteArray("<index from=\"5\" till=\"9\"/>") << QStringList {};
         QTest::newRow("UID range") << QByteArray("<UID from=\"2\" till=\"3\"/>") << QStringList { "2", "3" };
         QTest::newRow("UID list with a missing UID")
@@ -363,8 +367,10 @@ private Q_SLOTS:
         const QString id = logIn();
         sync(id, "<messageMark id=\"1\" folder=\"x\" flags=\"Deleted\"><UID>2</UID></messageMark>");
         m_server->withState([](ServerState& state) {
-            state.accounts[QStringLiteral("alice")].mail.find(QStringLiteral("INBOX"))->messages[1].flags.append(
-                QStringLiteral("Deleted"));
+            state.accounts[QStringLiteral("alice")]
+                .mail.find(QStringLiteral("INBOX"))
+                ->messages[1]
+                .flags.append(QStringLiteral("Deleted"));
         });
         const XmlElement root = sync(id,
             "<folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"v\" mailboxClass=\"\" sortField=\"INTERNALDATE\" "
@@ -414,10 +420,12 @@ private Q_SLOTS:
     void folderSyncAfterTheMailboxWasRecreatedStartsOver()
     {
         const QString id = logIn();
-        sync(id, "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"junk\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
-                 "hideDeleted=\"no\"/>");
+        sync(id,
+            "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"junk\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
+            "hideDeleted=\"no\"/>");
         const QString other = logIn();
-        sync(other, "<mailboxRemove id=\"1\" mailbox=\"Junk\"/><mailboxCreate id=\"2\" mailbox=\"Junk\" mailboxClass=\"\"/>");
+        sync(other,
+            "<mailboxRemove id=\"1\" mailbox=\"Junk\"/><mailboxCreate id=\"2\" mailbox=\"Junk\" mailboxClass=\"\"/>");
         const XmlElement root = sync(id, "<folderSync id=\"2\" folder=\"junk\"/>");
         QCOMPARE(reportSummary(root), QStringList({ ":init" }));
         QCOMPARE(elements(root, QStringLiteral("folderReport")).first().attribute(QStringLiteral("messages")),
@@ -427,8 +435,8 @@ private Q_SLOTS:
     void folderReadGivesTheMimeTree()
     {
         const QString id = logIn();
-        const XmlElement root
-            = sync(id, openInbox() + "<folderRead id=\"2\" folder=\"" + InboxView + "\" UID=\"2\" totalSizeLimit=\"-1\"/>");
+        const XmlElement root = sync(
+            id, openInbox() + "<folderRead id=\"2\" folder=\"" + InboxView + "\" UID=\"2\" totalSizeLimit=\"-1\"/>");
         const XmlElement message = elements(root, QStringLiteral("folderMessage")).value(0);
         QCOMPARE(message.attribute(QStringLiteral("folder")), QString::fromLatin1(InboxView));
         QCOMPARE(message.attribute(QStringLiteral("UID")), QStringLiteral("2"));
@@ -437,7 +445,8 @@ private Q_SLOTS:
         QCOMPARE(childText(*email, QStringLiteral("Subject")), QStringLiteral("Grüße aus Köln"));
         QCOMPARE(email->firstChild(QStringLiteral("From"))->attribute(QStringLiteral("realName")),
             QStringLiteral("Jürgen Müller"));
-        QCOMPARE(email->firstChild(QStringLiteral("Date"))->attribute(QStringLiteral("timeShift")), QStringLiteral("0"));
+        QCOMPARE(
+            email->firstChild(QStringLiteral("Date"))->attribute(QStringLiteral("timeShift")), QStringLiteral("0"));
         QCOMPARE(childText(*email, QStringLiteral("Date")), QStringLiteral("20240109T083000"));
         QCOMPARE(childText(*email, QStringLiteral("In-Reply-To")), QStringLiteral("<welcome@example.test>"));
 
@@ -446,8 +455,8 @@ private Q_SLOTS:
         std::function<void(const XmlElement&, int)> walk = [&](const XmlElement& mime, int depth) {
             tree.append(QString(depth * 2, QLatin1Char(' ')) + mime.attribute(QStringLiteral("type")) + '/'
                 + mime.attribute(QStringLiteral("subtype")) + ' ' + mime.attribute(QStringLiteral("partID")) + ' '
-                + mime.attribute(QStringLiteral("Disposition-filename")) + ' ' + mime.attribute(QStringLiteral("contentID"))
-                + ' ' + mime.text());
+                + mime.attribute(QStringLiteral("Disposition-filename")) + ' '
+                + mime.attribute(QStringLiteral("contentID")) + ' ' + mime.text());
             for (const XmlElement& child : mime.children()) {
                 if (child.name() == QLatin1String("MIME")) {
                     walk(child, depth + 1);
@@ -459,18 +468,18 @@ private Q_SLOTS:
         };
         walk(*email->firstChild(QStringLiteral("MIME")), 0);
         QCOMPARE(tree,
-            QStringList({ "multipart/mixed    ", "  multipart/alternative 1   ",
-                "    text/plain 1.1   Grüße aus Köln!", "    text/html 1.2   <html><body><p>Gr&uuml;&szlig;e aus "
+            QStringList({ "multipart/mixed    ", "  multipart/alternative 1   ", "    text/plain 1.1   Grüße aus Köln!",
+                "    text/html 1.2   <html><body><p>Gr&uuml;&szlig;e aus "
                 "<b>K&ouml;ln</b>!</p><img src=\"cid:dom@example.org\"></body></html>",
-                "  image/png 2 dom.png dom@example.org ", "  application/pdf 3 Pläne.pdf  ",
-                "  message/rfc822 4   ", "    EMail Forwarded note", "      text/plain 4.1   The note inside." }));
+                "  image/png 2 dom.png dom@example.org ", "  application/pdf 3 Pläne.pdf  ", "  message/rfc822 4   ",
+                "    EMail Forwarded note", "      text/plain 4.1   The note inside." }));
     }
 
     void folderReadSizeLimitLeavesLaterTextsOut()
     {
         const QString id = logIn();
-        const XmlElement root
-            = sync(id, openInbox() + "<folderRead id=\"2\" folder=\"" + InboxView + "\" UID=\"3\" totalSizeLimit=\"40\"/>");
+        const XmlElement root = sync(
+            id, openInbox() + "<folderRead id=\"2\" folder=\"" + InboxView + "\" UID=\"3\" totalSizeLimit=\"40\"/>");
         const XmlElement email = readEmail(root);
         const XmlElement* mime = email.firstChild(QStringLiteral("MIME"));
         QCOMPARE(mime->children().at(0).text(), QStringLiteral("You are invited to the team meeting."));
@@ -487,10 +496,11 @@ private Q_SLOTS:
         QTest::newRow("attachment") << "2-3-B" << 200 << QByteArray("application/pdf") << QByteArray("%PDF-1.4");
         QTest::newRow("inline image by content id")
             << "2-2-R/dom@example.org" << 200 << QByteArray("image/png") << QByteArray("\x89PNG");
-        QTest::newRow("text part in its charset")
-            << "2-1.1-B" << 200 << QByteArray("text/plain; charset=iso-8859-1") << QByteArray("Gr\xfc\xdf" "e");
-        QTest::newRow("attached message") << "2-4-B.eml" << 200 << QByteArray("message/rfc822")
-                                          << QByteArray("From: Dave");
+        QTest::newRow("text part in its charset") << "2-1.1-B" << 200 << QByteArray("text/plain; charset=iso-8859-1")
+                                                  << QByteArray("Gr\xfc\xdf"
+                                                                "e");
+        QTest::newRow("attached message")
+            << "2-4-B.eml" << 200 << QByteArray("message/rfc822") << QByteArray("From: Dave");
         QTest::newRow("source") << "1-P.txt" << 200 << QByteArray("text/plain; charset=utf-8")
                                 << QByteArray("From: Bob Example");
         QTest::newRow("wrong content id") << "2-2-R/other@x" << 404 << QByteArray() << QByteArray();
@@ -522,8 +532,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("flags");
         QTest::newRow("set on one") << QByteArray("flags=\"Flagged,$Work\"><UID>1</UID>")
                                     << QStringList { "Seen,Flagged,$Work", "Flagged", "" };
-        QTest::newRow("negative word on a range") << QByteArray("flags=\"Unflagged,Seen\"><UID from=\"0\" till=\"99\"/>")
-                                                  << QStringList { "Seen", "Seen", "Seen" };
+        QTest::newRow("negative word on a range")
+            << QByteArray("flags=\"Unflagged,Seen\"><UID from=\"0\" till=\"99\"/>")
+            << QStringList { "Seen", "Seen", "Seen" };
         QTest::newRow("delete mode") << QByteArray("flags=\"Seen\" mode=\"delete\"><UID>1</UID>")
                                      << QStringList { "", "Flagged", "" };
     }
@@ -548,10 +559,16 @@ private Q_SLOTS:
         const QString id = logIn();
         sync(id, openInbox());
         XmlElement root = sync(id,
-            "<messageCopy id=\"2\" folder=\"" + InboxView + "\" targetMailbox=\"Junk\"><UID>1</UID><UID>3</UID></messageCopy>"
-            "<messageMove id=\"3\" folder=\"" + InboxView + "\" targetMailbox=\"Projects/Maerlune\"><UID>3</UID></messageMove>"
-            "<messageRemove id=\"4\" folder=\"" + InboxView + "\" mode=\"Move To Trash\"><UID>1</UID></messageRemove>"
-            "<messageRemove id=\"5\" folder=\"" + InboxView + "\" mode=\"Mark\"><UID>2</UID></messageRemove>");
+            "<messageCopy id=\"2\" folder=\"" + InboxView
+                + "\" targetMailbox=\"Junk\"><UID>1</UID><UID>3</UID></messageCopy>"
+                  "<messageMove id=\"3\" folder=\""
+                + InboxView
+                + "\" targetMailbox=\"Projects/Maerlune\"><UID>3</UID></messageMove>"
+                  "<messageRemove id=\"4\" folder=\""
+                + InboxView
+                + "\" mode=\"Move To Trash\"><UID>1</UID></messageRemove>"
+                  "<messageRemove id=\"5\" folder=\""
+                + InboxView + "\" mode=\"Mark\"><UID>2</UID></messageRemove>");
         for (const char* request : { "2", "3", "4", "5" }) {
             QCOMPARE(responseOf(root, QString::fromLatin1(request)), QStringLiteral("0"));
         }
@@ -588,22 +605,27 @@ private Q_SLOTS:
         QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("403"));
         QCOMPARE(responseOf(root, QStringLiteral("5")), QStringLiteral("403"));
         QCOMPARE(responseOf(root, QStringLiteral("6")), QStringLiteral("404"));
-        QCOMPARE(m_server->mailbox(Bob, QStringLiteral("Shared"))->messages.first().flagsText(), QStringLiteral("Seen"));
+        QCOMPARE(
+            m_server->mailbox(Bob, QStringLiteral("Shared"))->messages.first().flagsText(), QStringLiteral("Seen"));
     }
 
     void messageAppendStoresAndReplaces()
     {
         const QString id = logIn();
-        const QByteArray email = "<EMAIL><From realName=\"Alice Example\">alice@example.test</From>"
-                                 "<To realName=\"\">bob@example.test</To><Subject>Draft ü</Subject>"
-                                 "<Message-ID>&lt;draft@example.test&gt;</Message-ID><X-Mailer>MaerluneQt 1</X-Mailer>"
-                                 "<MIME type=\"text\" subtype=\"plain\" charset=\"utf-8\">Noch nicht fertig.</MIME></EMAIL>";
+        const QByteArray email
+            = "<EMAIL><From realName=\"Alice Example\">alice@example.test</From>"
+              "<To realName=\"\">bob@example.test</To><Subject>Draft ü</Subject>"
+              "<Message-ID>&lt;draft@example.test&gt;</Message-ID><X-Mailer>MaerluneQt 1</X-Mailer>"
+              "<MIME type=\"text\" subtype=\"plain\" charset=\"utf-8\">Noch nicht fertig.</MIME></EMAIL>";
         XmlElement root = sync(id,
             "<folderOpen id=\"1\" mailbox=\"Drafts\" folder=\"drafts\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
             "hideDeleted=\"no\"/>"
-            "<messageAppend id=\"2\" folder=\"drafts\" mailboxClass=\"\" flags=\"Seen,Draft\">" + email + "</messageAppend>"
-            "<messageAppend id=\"3\" folder=\"drafts\" mailboxClass=\"\" flags=\"Seen,Draft\" report=\"uid\" "
-            "replacesUID=\"1\">" + email + "</messageAppend>");
+            "<messageAppend id=\"2\" folder=\"drafts\" mailboxClass=\"\" flags=\"Seen,Draft\">"
+                + email
+                + "</messageAppend>"
+                  "<messageAppend id=\"3\" folder=\"drafts\" mailboxClass=\"\" flags=\"Seen,Draft\" report=\"uid\" "
+                  "replacesUID=\"1\">"
+                + email + "</messageAppend>");
         const QVector<XmlElement> added = elements(root, QStringLiteral("messageAdded"));
         QCOMPARE(added.size(), 2);
         QCOMPARE(added.at(0).attribute(QStringLiteral("folder")), QStringLiteral("drafts"));
@@ -625,8 +647,9 @@ private Q_SLOTS:
     {
         const QString id = logIn();
         const QString bob = m_server->openSession(Bob);
-        sync(bob, "<folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"bob-inbox\" sortField=\"INTERNALDATE\" "
-                  "sortOrder=\"asc\" hideDeleted=\"no\"/>");
+        sync(bob,
+            "<folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"bob-inbox\" sortField=\"INTERNALDATE\" "
+            "sortOrder=\"asc\" hideDeleted=\"no\"/>");
         sync(id, openInbox());
         const XmlElement root = sync(id,
             "<messageSubmit id=\"2\" useDSN=\"no\" dataset=\"RecentAddresses\" targetMailbox=\"Sent\" flags=\"Seen\" "
@@ -634,7 +657,8 @@ private Q_SLOTS:
             "<To realName=\"Bob\">bob@example.test</To><Bcc realName=\"\">someone@elsewhere.example</Bcc>"
             "<Subject>Hallo Bob</Subject><MIME type=\"multipart\" subtype=\"mixed\">"
             "<MIME type=\"text\" subtype=\"html\" charset=\"utf-8\">&lt;p&gt;Schöne Grüße&lt;/p&gt;</MIME>"
-            "<copyMIME folder=\"" + InboxView + "\" UID=\"2\" partID=\"3\"/></MIME></EMAIL></messageSubmit>");
+            "<copyMIME folder=\""
+                + InboxView + "\" UID=\"2\" partID=\"3\"/></MIME></EMAIL></messageSubmit>");
         QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
 
         const QVector<SentMessage> sent = m_server->sentMessages();
@@ -643,7 +667,8 @@ private Q_SLOTS:
         QVERIFY(!sent.first().raw.contains("someone@elsewhere.example")); // Bcc stays off the headers
         const std::optional<Mailbox> bobInbox = m_server->mailbox(Bob, QStringLiteral("INBOX"));
         QCOMPARE(bobInbox->messages.size(), 1);
-        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("Sent"))->messages.first().flagsText(), QStringLiteral("Seen"));
+        QCOMPARE(
+            m_server->mailbox(Alice, QStringLiteral("Sent"))->messages.first().flagsText(), QStringLiteral("Seen"));
         // Bob's open view is told; reading shows the HTML text and the copied attachment.
         QCOMPARE(elements(poll(bob), QStringLiteral("folderReport")).size(), 1);
         const XmlElement read = sync(bob, "<folderRead id=\"3\" folder=\"bob-inbox\" UID=\"1\"/>");
@@ -662,16 +687,18 @@ private Q_SLOTS:
             "<To>alice@example.test</To><Subject>x</Subject><MIME type=\"text\" subtype=\"plain\">x</MIME>"
             "</EMAIL></messageSubmit>");
         QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("500"));
-        QCOMPARE(root.children().last().attribute(QStringLiteral("errorText")), QStringLiteral("too many dataset entries"));
+        QCOMPARE(
+            root.children().last().attribute(QStringLiteral("errorText")), QStringLiteral("too many dataset entries"));
         QCOMPARE(m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages.size(), 4);
     }
 
     void signedSubmissionNeedsTheUnlockedKey()
     {
         const QString id = logIn();
-        const QByteArray submit = "<messageSubmit id=\"2\" useDSN=\"no\" dataset=\"RecentAddresses\">"
-                                  "<EMAIL sign=\"yes\"><From>alice@example.test</From><To>bob@example.test</To>"
-                                  "<Subject>s</Subject><MIME type=\"text\" subtype=\"plain\">s</MIME></EMAIL></messageSubmit>";
+        const QByteArray submit
+            = "<messageSubmit id=\"2\" useDSN=\"no\" dataset=\"RecentAddresses\">"
+              "<EMAIL sign=\"yes\"><From>alice@example.test</From><To>bob@example.test</To>"
+              "<Subject>s</Subject><MIME type=\"text\" subtype=\"plain\">s</MIME></EMAIL></messageSubmit>";
         XmlElement root = sync(id, submit + "<SMIMEUnlock id=\"3\" password=\"wrong\"/>");
         QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("409"));
         QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("403"));
@@ -684,11 +711,15 @@ private Q_SLOTS:
     void redirectAndConfirm()
     {
         const QString id = logIn();
-        const XmlElement root = sync(id, openInbox() +
-            "<messageRedirect id=\"2\" folder=\"" + InboxView + "\" uid=\"1\" markRedirected=\"yes\">"
-            "<To>bob@example.test</To></messageRedirect>"
-            "<messageConfirm id=\"3\" folder=\"" + InboxView + "\" uid=\"2\" type=\"manual\"/>"
-            "<messageRedirect id=\"4\" folder=\"" + InboxView + "\" uid=\"1\" markRedirected=\"no\"/>");
+        const XmlElement root = sync(id,
+            openInbox() + "<messageRedirect id=\"2\" folder=\"" + InboxView
+                + "\" uid=\"1\" markRedirected=\"yes\">"
+                  "<To>bob@example.test</To></messageRedirect>"
+                  "<messageConfirm id=\"3\" folder=\""
+                + InboxView
+                + "\" uid=\"2\" type=\"manual\"/>"
+                  "<messageRedirect id=\"4\" folder=\""
+                + InboxView + "\" uid=\"1\" markRedirected=\"no\"/>");
         QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
         QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
         QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("400"));
@@ -704,26 +735,59 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QString>("errorNum");
-        QTest::newRow("unknown view") << QByteArray("<folderBrowse id=\"9\" folder=\"nope\"><index from=\"0\" till=\"1\"/></folderBrowse>") << "404";
-        QTest::newRow("from after till") << "<folderBrowse id=\"9\" folder=\"" + InboxView + "\"><UID from=\"5\" till=\"1\"/></folderBrowse>" << "400";
-        QTest::newRow("negative index") << "<folderBrowse id=\"9\" folder=\"" + InboxView + "\"><index from=\"-10\" till=\"1\"/></folderBrowse>" << "400";
-        QTest::newRow("browse without window") << "<folderBrowse id=\"9\" folder=\"" + InboxView + "\"/>" << "400";
-        QTest::newRow("read of a missing UID") << "<folderRead id=\"9\" folder=\"" + InboxView + "\" UID=\"77\"/>" << "404";
-        QTest::newRow("read with a bad limit") << "<folderRead id=\"9\" folder=\"" + InboxView + "\" UID=\"1\" totalSizeLimit=\"lots\"/>" << "400";
-        QTest::newRow("mark of a missing UID") << "<messageMark id=\"9\" folder=\"" + InboxView + "\" flags=\"Seen\"><UID>1</UID><UID>77</UID></messageMark>" << "404";
-        QTest::newRow("mark with a bad mode") << "<messageMark id=\"9\" folder=\"" + InboxView + "\" flags=\"Seen\" mode=\"x\"><UID>1</UID></messageMark>" << "400";
-        QTest::newRow("move to an unknown mailbox") << "<messageMove id=\"9\" folder=\"" + InboxView + "\" targetMailbox=\"Nope\"><UID>1</UID></messageMove>" << "404";
-        QTest::newRow("move into itself") << "<messageMove id=\"9\" folder=\"" + InboxView + "\" targetMailbox=\"INBOX\"><UID>1</UID></messageMove>" << "400";
-        QTest::newRow("remove with an unknown mode") << "<messageRemove id=\"9\" folder=\"" + InboxView + "\" mode=\"Shred\"><UID>1</UID></messageRemove>" << "400";
-        QTest::newRow("create with dot-dot") << QByteArray("<mailboxCreate id=\"9\" mailbox=\"a/../INBOX\" mailboxClass=\"\"/>") << "400";
-        QTest::newRow("create with a leading slash") << QByteArray("<mailboxCreate id=\"9\" mailbox=\"/etc\" mailboxClass=\"\"/>") << "400";
-        QTest::newRow("rename into itself") << QByteArray("<mailboxRename id=\"9\" mailbox=\"Projects\" newName=\"Projects/x\" children=\"true\"/>") << "400";
-        QTest::newRow("rename onto an existing one") << QByteArray("<mailboxRename id=\"9\" mailbox=\"Junk\" newName=\"Trash\" children=\"true\"/>") << "409";
-        QTest::newRow("append without a message") << QByteArray("<messageAppend id=\"9\" folder=\"Drafts\" mailboxClass=\"\"/>") << "400";
-        QTest::newRow("append of an upload") << QByteArray("<messageAppend id=\"9\" folder=\"Drafts\"><EMAIL><From>a@b</From><MIME uploadID=\"u1\" type=\"image\" subtype=\"png\"/></EMAIL></messageAppend>") << "400";
-        QTest::newRow("submit without recipients") << QByteArray("<messageSubmit id=\"9\"><EMAIL><From>a@b</From><MIME type=\"text\" subtype=\"plain\">x</MIME></EMAIL></messageSubmit>") << "400";
+        QTest::newRow("unknown view") << QByteArray(
+            "<folderBrowse id=\"9\" folder=\"nope\"><index from=\"0\" till=\"1\"/></folderBrowse>")
+                                      << "404";
+        QTest::newRow("from after till") << "<folderBrowse id=\"9\" folder=\"" + InboxView
+                + "\"><UID from=\"5\" till=\"1\"/></folderBrowse>"
+                                         << "400";
+        QTest::newRow("negative index") << "<folderBrowse id=\"9\" folder=\"" + InboxView
+                + "\"><index from=\"-10\" till=\"1\"/></folderBrowse>"
+                                        << "400";
+        QTest::newRow("browse without window") << "<folderBrowse id=\"9\" folder=\"" + InboxView + "\"/>"
+                                               << "400";
+        QTest::newRow("read of a missing UID") << "<folderRead id=\"9\" folder=\"" + InboxView + "\" UID=\"77\"/>"
+                                               << "404";
+        QTest::newRow("read with a bad limit")
+            << "<folderRead id=\"9\" folder=\"" + InboxView + "\" UID=\"1\" totalSizeLimit=\"lots\"/>"
+            << "400";
+        QTest::newRow("mark of a missing UID") << "<messageMark id=\"9\" folder=\"" + InboxView
+                + "\" flags=\"Seen\"><UID>1</UID><UID>77</UID></messageMark>"
+                                               << "404";
+        QTest::newRow("mark with a bad mode")
+            << "<messageMark id=\"9\" folder=\"" + InboxView + "\" flags=\"Seen\" mode=\"x\"><UID>1</UID></messageMark>"
+            << "400";
+        QTest::newRow("move to an unknown mailbox")
+            << "<messageMove id=\"9\" folder=\"" + InboxView + "\" targetMailbox=\"Nope\"><UID>1</UID></messageMove>"
+            << "404";
+        QTest::newRow("move into itself")
+            << "<messageMove id=\"9\" folder=\"" + InboxView + "\" targetMailbox=\"INBOX\"><UID>1</UID></messageMove>"
+            << "400";
+        QTest::newRow("remove with an unknown mode")
+            << "<messageRemove id=\"9\" folder=\"" + InboxView + "\" mode=\"Shred\"><UID>1</UID></messageRemove>"
+            << "400";
+        QTest::newRow("create with dot-dot")
+            << QByteArray("<mailboxCreate id=\"9\" mailbox=\"a/../INBOX\" mailboxClass=\"\"/>") << "400";
+        QTest::newRow("create with a leading slash")
+            << QByteArray("<mailboxCreate id=\"9\" mailbox=\"/etc\" mailboxClass=\"\"/>") << "400";
+        QTest::newRow("rename into itself")
+            << QByteArray("<mailboxRename id=\"9\" mailbox=\"Projects\" newName=\"Projects/x\" children=\"true\"/>")
+            << "400";
+        QTest::newRow("rename onto an existing one")
+            << QByteArray("<mailboxRename id=\"9\" mailbox=\"Junk\" newName=\"Trash\" children=\"true\"/>") << "409";
+        QTest::newRow("append without a message")
+            << QByteArray("<messageAppend id=\"9\" folder=\"Drafts\" mailboxClass=\"\"/>") << "400";
+        QTest::newRow("append of an upload")
+            << QByteArray("<messageAppend id=\"9\" folder=\"Drafts\"><EMAIL><From>a@b</From><MIME uploadID=\"u1\" "
+                          "type=\"image\" subtype=\"png\"/></EMAIL></messageAppend>")
+            << "400";
+        QTest::newRow("submit without recipients")
+            << QByteArray("<messageSubmit id=\"9\"><EMAIL><From>a@b</From><MIME type=\"text\" "
+                          "subtype=\"plain\">x</MIME></EMAIL></messageSubmit>")
+            << "400";
         QTest::newRow("prefs of an unknown type") << QByteArray("<prefsRead id=\"9\" type=\"odd\"/>") << "400";
-        QTest::newRow("presence word unknown") << QByteArray("<presenceSet id=\"9\"><presence>sleepy</presence></presenceSet>") << "400";
+        QTest::newRow("presence word unknown")
+            << QByteArray("<presenceSet id=\"9\"><presence>sleepy</presence></presenceSet>") << "400";
         QTest::newRow("close of an unknown view") << QByteArray("<folderClose id=\"9\" folder=\"nope\"/>") << "404";
     }
 
@@ -737,7 +801,8 @@ private Q_SLOTS:
             QStringList state;
             for (const QString name : { "INBOX", "Drafts", "Sent", "Trash", "Junk", "Projects", "Projects/Maerlune" }) {
                 const std::optional<Mailbox> mailbox = m_server->mailbox(Alice, name);
-                state.append(name + QLatin1Char(':') + (mailbox ? QString::number(mailbox->uidNext) : QStringLiteral("-")));
+                state.append(
+                    name + QLatin1Char(':') + (mailbox ? QString::number(mailbox->uidNext) : QStringLiteral("-")));
                 for (const StoredMessage& message : mailbox ? mailbox->messages : QVector<StoredMessage>()) {
                     state.append(QString::number(message.uid) + message.flagsText());
                 }
@@ -756,8 +821,9 @@ private Q_SLOTS:
     {
         const QString id = logIn();
         const QString other = logIn();
-        XmlElement root = sync(id, "<readStatus id=\"1\"/><prefsRead id=\"2\" type=\"default\"/>"
-                                   "<prefsRead id=\"3\" type=\"custom\"/>");
+        XmlElement root = sync(id,
+            "<readStatus id=\"1\"/><prefsRead id=\"2\" type=\"default\"/>"
+            "<prefsRead id=\"3\" type=\"custom\"/>");
         const XmlElement status = elements(root, QStringLiteral("currentStatus")).value(0);
         QCOMPARE(childText(status, QStringLiteral("hiddenModules")), QStringLiteral("tasks"));
         QCOMPARE(childText(status, QStringLiteral("option")), QStringLiteral("Notifications"));
@@ -776,9 +842,10 @@ private Q_SLOTS:
         QCOMPARE(prefs.at(1).children().size(), 1);
         QCOMPARE(prefs.at(1).children().first().name(), QStringLiteral("UserFroms"));
 
-        root = sync(id, "<prefsStore id=\"4\"><TimeZone>Asia/Tokyo</TimeZone><UserFroms>default</UserFroms>"
-                        "<presence><subKey key=\"presence\">away</subKey><subKey key=\"status\">lunch</subKey></presence>"
-                        "</prefsStore><prefsRead id=\"5\" type=\"custom\"/>");
+        root = sync(id,
+            "<prefsStore id=\"4\"><TimeZone>Asia/Tokyo</TimeZone><UserFroms>default</UserFroms>"
+            "<presence><subKey key=\"presence\">away</subKey><subKey key=\"status\">lunch</subKey></presence>"
+            "</prefsStore><prefsRead id=\"5\" type=\"custom\"/>");
         QStringList custom;
         for (const XmlElement& pref : elements(root, QStringLiteral("prefs")).value(0).children()) {
             custom.append(pref.name() + QLatin1Char('=') + pref.text() + QString::number(pref.children().size()));
@@ -790,8 +857,9 @@ private Q_SLOTS:
 
     void knownValuesAndPresence()
     {
-        const XmlElement root = sync(logIn(), "<listKnownValues id=\"1\"/>"
-                                              "<presenceSet id=\"2\"><presence>away</presence><status>x</status></presenceSet>");
+        const XmlElement root = sync(logIn(),
+            "<listKnownValues id=\"1\"/>"
+            "<presenceSet id=\"2\"><presence>away</presence><status>x</status></presenceSet>");
         const XmlElement values = elements(root, QStringLiteral("knownValues")).value(0);
         QVERIFY(values.firstChild(QStringLiteral("charset")));
         QVERIFY(values.firstChild(QStringLiteral("tzid")));
@@ -804,13 +872,15 @@ private Q_SLOTS:
         // Given a generated folder of a few thousand messages (benchmarks use 100,000)
         QVERIFY(m_server->generateMessages(Alice, QStringLiteral("Junk"), 3000, 7));
         const QString id = logIn();
-        sync(id, "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"big\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
-                 "hideDeleted=\"no\"><field>Subject</field><field>FLAGS</field></folderOpen>");
+        sync(id,
+            "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"big\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
+            "hideDeleted=\"no\"><field>Subject</field><field>FLAGS</field></folderOpen>");
         // When it is browsed in windows of 50 by index
         QSet<QString> seen;
         for (int from = 0; from < 3001; from += 50) {
-            const XmlElement root = sync(id, "<folderBrowse id=\"2\" folder=\"big\"><index from=\""
-                    + QByteArray::number(from) + "\" till=\"" + QByteArray::number(from + 49) + "\"/></folderBrowse>");
+            const XmlElement root = sync(id,
+                "<folderBrowse id=\"2\" folder=\"big\"><index from=\"" + QByteArray::number(from) + "\" till=\""
+                    + QByteArray::number(from + 49) + "\"/></folderBrowse>");
             for (const XmlElement& report : elements(root, QStringLiteral("folderReport"))) {
                 seen.insert(report.attribute(QStringLiteral("UID")));
             }

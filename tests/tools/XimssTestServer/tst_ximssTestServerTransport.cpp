@@ -261,8 +261,7 @@ private Q_SLOTS:
                                          << QByteArray("HTTP/1.1 404 Not Found");
         // The start of a TLS ClientHello: a handshake record holds no blank line to end a header.
         QTest::newRow("TLS handshake on the plain port")
-            << QByteArray("\x16\x03\x01\x00\x2f\x01\x00\x00\x2b\x03\x03", 11)
-            << QByteArray("HTTP/1.1 400 Bad Request");
+            << QByteArray("\x16\x03\x01\x00\x2f\x01\x00\x00\x2b\x03\x03", 11) << QByteArray("HTTP/1.1 400 Bad Request");
     }
 
     void badRequestsAreRefused()
@@ -328,7 +327,8 @@ private Q_SLOTS:
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(10000));
         QVERIFY(reply->error() != QNetworkReply::NoError);
-        QVERIFY(reply->error() != QNetworkReply::TimeoutError && reply->error() != QNetworkReply::OperationCanceledError);
+        QVERIFY(
+            reply->error() != QNetworkReply::TimeoutError && reply->error() != QNetworkReply::OperationCanceledError);
         QVERIFY(m_server->requests().isEmpty());
         reply->deleteLater();
 

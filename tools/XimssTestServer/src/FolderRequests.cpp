@@ -280,8 +280,8 @@ void folderExpunge(RequestContext& context)
                        [](const StoredMessage& message) { return message.hasFlag(QStringLiteral("Deleted")); }),
         messages.end());
     if (messages.size() != before) {
-        mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(),
-            ref->view->name);
+        mailboxChanged(
+            context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(), ref->view->name);
     }
 }
 
@@ -295,16 +295,15 @@ void folderSearch(RequestContext& context)
     const FolderView& view = *ref->view;
     QDate since;
     QDate before;
-    const QStringList words = context.request().attribute(QStringLiteral("filter")).split(
-        QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words
+        = context.request().attribute(QStringLiteral("filter")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (int i = 0; i < words.size(); ++i) {
         const QString word = words.at(i).toUpper();
         if (word == QLatin1String("ALL")) {
             continue;
         }
-        const QDate date = i + 1 < words.size()
-            ? QLocale::c().toDate(words.at(i + 1), QStringLiteral("dd-MMM-yyyy"))
-            : QDate();
+        const QDate date
+            = i + 1 < words.size() ? QLocale::c().toDate(words.at(i + 1), QStringLiteral("dd-MMM-yyyy")) : QDate();
         if ((word != QLatin1String("SINCE") && word != QLatin1String("BEFORE")) || !date.isValid()) {
             context.fail(ServerErrors::BadRequest, QStringLiteral("unsupported search filter"));
             return;

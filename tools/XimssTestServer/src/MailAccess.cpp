@@ -142,9 +142,8 @@ void resetView(FolderView& view, const Mailbox& mailbox)
         view.known.insert(message.uid, FolderView::Known { message.flagsText(), message.attrsVersion });
     }
     // Ties keep UID order, so the order is stable from one sync to the next.
-    std::stable_sort(entries.begin(), entries.end(), [&view](const Entry& a, const Entry& b) {
-        return view.ascending ? a.key < b.key : b.key < a.key;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+        [&view](const Entry& a, const Entry& b) { return view.ascending ? a.key < b.key : b.key < a.key; });
     view.order.clear();
     view.order.reserve(entries.size());
     view.indexOfUid.clear();

@@ -58,8 +58,9 @@ bool loadMailFixture(
         Mailbox mailbox;
         mailbox.name = entry.value(QStringLiteral("name")).toString();
         if (invalidMailboxName(mailbox.name) || account.mail.find(mailbox.name)) {
-            return fail(error, QStringLiteral("%1 has a missing, illegal or repeated mailbox name '%2'")
-                                   .arg(account.login, mailbox.name));
+            return fail(error,
+                QStringLiteral("%1 has a missing, illegal or repeated mailbox name '%2'")
+                    .arg(account.login, mailbox.name));
         }
         mailbox.mailboxClass = entry.value(QStringLiteral("class")).toString();
         mailbox.encrypted = entry.value(QStringLiteral("encrypted")).toBool();
@@ -93,7 +94,8 @@ bool loadMailFixture(
             if (message.raw.isEmpty()) {
                 return fail(error, QStringLiteral("an empty message in %1 of %2").arg(mailbox.name, account.login));
             }
-            for (const QString& flag : messageObject.value(QStringLiteral("flags")).toString().split(QLatin1Char(','))) {
+            for (const QString& flag :
+                messageObject.value(QStringLiteral("flags")).toString().split(QLatin1Char(','))) {
                 if (!flag.trimmed().isEmpty()) {
                     message.flags.append(flag.trimmed());
                 }
@@ -134,8 +136,8 @@ void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& 
 {
     static const char* const names[] = { "Ada Lovelace", "Grace Hopper", "Alan Turing", "Edsger Dijkstra",
         "Barbara Liskov", "Donald Knuth", "Frances Allen", "Ken Thompson" };
-    static const char* const topics[] = { "Quarterly report", "Lunch on Friday", "Build is broken",
-        "Re: Design review", "Holiday schedule", "Invoice 2024-%1", "Meeting notes", "Re: Re: Budget" };
+    static const char* const topics[] = { "Quarterly report", "Lunch on Friday", "Build is broken", "Re: Design review",
+        "Holiday schedule", "Invoice 2024-%1", "Meeting notes", "Re: Re: Budget" };
     static const QByteArray paragraph
         = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et "
           "dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip "
@@ -151,11 +153,11 @@ void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& 
             subject = subject.arg(i);
         }
         const QByteArray address = QByteArray(names[sender]).split(' ').first().toLower() + '@' + domain.toUtf8();
-        QByteArray headers = "From: " + QByteArray(names[sender]) + " <" + address + ">\r\nTo: <user@"
-            + domain.toUtf8() + ">\r\nSubject: " + subject.toUtf8() + "\r\nDate: " + QByteArray(date.toString(
-                QStringLiteral("ddd, d MMM yyyy HH:mm:ss +0000")).toLatin1())
-            + "\r\nMessage-ID: <gen" + QByteArray::number(seed) + '.' + QByteArray::number(i) + '@'
-            + domain.toUtf8() + ">\r\n";
+        QByteArray headers = "From: " + QByteArray(names[sender]) + " <" + address + ">\r\nTo: <user@" + domain.toUtf8()
+            + ">\r\nSubject: " + subject.toUtf8()
+            + "\r\nDate: " + QByteArray(date.toString(QStringLiteral("ddd, d MMM yyyy HH:mm:ss +0000")).toLatin1())
+            + "\r\nMessage-ID: <gen" + QByteArray::number(seed) + '.' + QByteArray::number(i) + '@' + domain.toUtf8()
+            + ">\r\n";
         if (i > 0 && random.bounded(4) == 0) {
             headers += "In-Reply-To: <gen" + QByteArray::number(seed) + '.' + QByteArray::number(i - 1) + '@'
                 + domain.toUtf8() + ">\r\n";

@@ -201,7 +201,8 @@ void mailboxRemove(RequestContext& context)
 
 void emptyMailbox(RequestContext& context)
 {
-    const std::optional<MailboxRef> ref = resolveMailbox(context, context.request().attribute(QStringLiteral("mailbox")));
+    const std::optional<MailboxRef> ref
+        = resolveMailbox(context, context.request().attribute(QStringLiteral("mailbox")));
     if (!ref) {
         return;
     }
@@ -264,7 +265,8 @@ void mailboxSubUpdate(RequestContext& context)
 // "a" right may see and change.
 std::optional<MailboxRef> aclMailbox(RequestContext& context)
 {
-    const std::optional<MailboxRef> ref = resolveMailbox(context, context.request().attribute(QStringLiteral("mailbox")));
+    const std::optional<MailboxRef> ref
+        = resolveMailbox(context, context.request().attribute(QStringLiteral("mailbox")));
     if (ref && !ref->has(QLatin1Char('a'))) {
         context.fail(ServerErrors::NotPermitted, QStringLiteral("no right to administer"));
         return std::nullopt;
@@ -281,7 +283,9 @@ void mailboxAclList(RequestContext& context)
     XmlElement acl(QStringLiteral("mailboxACL"));
     acl.setAttribute(QStringLiteral("mailbox"), context.request().attribute(QStringLiteral("mailbox")));
     for (auto it = ref->mailbox->acl.constBegin(); it != ref->mailbox->acl.constEnd(); ++it) {
-        acl.addChild(XmlElement(QStringLiteral("aclElem")).setAttribute(QStringLiteral("pattern"), it.key()).setText(it.value()));
+        acl.addChild(XmlElement(QStringLiteral("aclElem"))
+                         .setAttribute(QStringLiteral("pattern"), it.key())
+                         .setText(it.value()));
     }
     context.addData(acl);
 }
@@ -301,7 +305,8 @@ void mailboxAclUpdate(RequestContext& context)
         const QString pattern = child.attribute(QStringLiteral("pattern"));
         const QString mode = child.attribute(QStringLiteral("mode"));
         const QString rights = child.text().trimmed();
-        const bool validRights = std::all_of(rights.cbegin(), rights.cend(), [](QChar c) { return letters.contains(c); });
+        const bool validRights
+            = std::all_of(rights.cbegin(), rights.cend(), [](QChar c) { return letters.contains(c); });
         if (pattern.isEmpty() || !validRights
             || !(mode.isEmpty() || mode == QLatin1String("add") || mode == QLatin1String("sub")
                 || mode == QLatin1String("clear"))) {

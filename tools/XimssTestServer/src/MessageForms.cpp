@@ -205,7 +205,8 @@ QByteArray quotedPrintable(const QByteArray& data)
             lineLength = 0;
         } else if (c == '\r') {
             continue;
-        } else if ((c == ' ' || c == '\t') && (i + 1 == data.size() || data.at(i + 1) == '\n' || data.at(i + 1) == '\r')) {
+        } else if ((c == ' ' || c == '\t')
+            && (i + 1 == data.size() || data.at(i + 1) == '\n' || data.at(i + 1) == '\r')) {
             put("=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'));
         } else if (c >= 33 && c <= 126 && c != '=') {
             put(QByteArray(1, char(c)));
@@ -325,8 +326,8 @@ public:
         headers += CrLf;
         const QString disposition = element.attribute(QStringLiteral("disposition"));
         if (!disposition.isEmpty() || !dispositionName.isEmpty()) {
-            headers += "Content-Disposition: "
-                + (disposition.isEmpty() ? QByteArray("attachment") : disposition.toUtf8());
+            headers
+                += "Content-Disposition: " + (disposition.isEmpty() ? QByteArray("attachment") : disposition.toUtf8());
             if (!dispositionName.isEmpty()) {
                 headers += parameter("filename", dispositionName);
             }

@@ -65,8 +65,8 @@ void messageMark(RequestContext& context)
         }
     }
     if (changed) {
-        mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(),
-            ref->view->name);
+        mailboxChanged(
+            context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(), ref->view->name);
     }
 }
 
@@ -115,8 +115,7 @@ void copyOrMove(RequestContext& context, bool move)
     }
     mailboxChanged(context.state(), target->owner->login, target->mailbox->name, context.session());
     if (move) {
-        mailboxChanged(
-            context.state(), ref->mailbox.owner->login, source.name, context.session(), ref->view->name);
+        mailboxChanged(context.state(), ref->mailbox.owner->login, source.name, context.session(), ref->view->name);
     }
 }
 
@@ -205,7 +204,8 @@ CopyPartResolver copyResolver(RequestContext& context)
     return [&context](const QString& folder, int uid, const QString& partId) -> std::optional<QByteArray> {
         RequestContext probe(context.state(), context.request(), context.session());
         const std::optional<MailboxRef> mailbox = viewOrMailbox(probe, folder);
-        const StoredMessage* message = mailbox && mailbox->has(QLatin1Char('r')) ? mailbox->mailbox->find(uid) : nullptr;
+        const StoredMessage* message
+            = mailbox && mailbox->has(QLatin1Char('r')) ? mailbox->mailbox->find(uid) : nullptr;
         if (!message) {
             return std::nullopt;
         }
@@ -402,14 +402,14 @@ void messageRedirect(RequestContext& context)
         resentTo.append(recipient.toUtf8());
     }
     const QByteArray raw = "Resent-From: " + context.account()->userName.toUtf8()
-        + "\r\nResent-To: " + resentTo.join(", ") + "\r\nResent-Date: "
-        + formatRfc5322Date(QDateTime::currentDateTimeUtc()) + "\r\n" + message->raw;
+        + "\r\nResent-To: " + resentTo.join(", ")
+        + "\r\nResent-Date: " + formatRfc5322Date(QDateTime::currentDateTimeUtc()) + "\r\n" + message->raw;
     send(context, raw, recipients);
     if (mark == QLatin1String("yes")) {
         StoredMessage* stored = ref->mailbox.mailbox->find(uid);
         if (stored && applyFlagWords(stored->flags, { QStringLiteral("Redirected") }, false)) {
-            mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name,
-                context.session(), ref->view->name);
+            mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(),
+                ref->view->name);
         }
     }
 }
@@ -434,22 +434,21 @@ void messageConfirm(RequestContext& context)
         const QByteArray boundary = "=_mdn_" + QByteArray::number(uid);
         const QByteArray mode = type == QLatin1String("auto") ? "automatic-action/MDN-sent-automatically"
                                                               : "manual-action/MDN-sent-manually";
-        const QByteArray raw = "From: " + context.account()->userName.toUtf8() + "\r\nTo: "
-            + notify.first().address.toUtf8() + "\r\nSubject: Read: " + headers.header("Subject")
+        const QByteArray raw = "From: " + context.account()->userName.toUtf8()
+            + "\r\nTo: " + notify.first().address.toUtf8() + "\r\nSubject: Read: " + headers.header("Subject")
             + "\r\nDate: " + formatRfc5322Date(QDateTime::currentDateTimeUtc())
             + "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/report; report-type=disposition-notification; "
               "boundary=\""
             + boundary + "\"\r\n\r\n--" + boundary
             + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe message was displayed.\r\n--" + boundary
             + "\r\nContent-Type: message/disposition-notification\r\n\r\nOriginal-Message-ID: "
-            + headers.header("Message-ID") + "\r\nDisposition: " + mode + "; displayed\r\n--" + boundary
-            + "--\r\n";
+            + headers.header("Message-ID") + "\r\nDisposition: " + mode + "; displayed\r\n--" + boundary + "--\r\n";
         send(context, raw, { notify.first().address });
     }
     StoredMessage* stored = ref->mailbox.mailbox->find(uid);
     if (stored && applyFlagWords(stored->flags, { QStringLiteral("MDNSent") }, false)) {
-        mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(),
-            ref->view->name);
+        mailboxChanged(
+            context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(), ref->view->name);
     }
 }
 

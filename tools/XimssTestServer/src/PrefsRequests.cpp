@@ -27,7 +27,8 @@ void readStatus(RequestContext& context)
     const QJsonObject& status = account->status;
     XmlElement element(QStringLiteral("currentStatus"));
     if (status.contains(QStringLiteral("hiddenModules"))) {
-        element.addChild(textElement(QStringLiteral("hiddenModules"), status.value(QStringLiteral("hiddenModules")).toString()));
+        element.addChild(
+            textElement(QStringLiteral("hiddenModules"), status.value(QStringLiteral("hiddenModules")).toString()));
     }
     for (const QJsonValue& option : status.value(QStringLiteral("options")).toArray()) {
         element.addChild(textElement(QStringLiteral("option"), option.toString()));
@@ -54,8 +55,9 @@ void readStatus(RequestContext& context)
         }
         element.addChild(fileStore);
     }
-    const QString recovery = status.value(QStringLiteral("PasswordRecovery"))
-                                 .toString(account->recoveryEmail.isEmpty() ? QStringLiteral("NO") : QStringLiteral("YES"));
+    const QString recovery
+        = status.value(QStringLiteral("PasswordRecovery"))
+              .toString(account->recoveryEmail.isEmpty() ? QStringLiteral("NO") : QStringLiteral("YES"));
     element.addChild(textElement(QStringLiteral("PasswordRecovery"), recovery));
     context.addData(element);
 }

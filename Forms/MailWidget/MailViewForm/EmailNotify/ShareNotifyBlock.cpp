@@ -2,13 +2,13 @@
 
 #include "Mail/EMail.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/ISubscriptionManager.h"
-#include "Mail/MailManager.h"
 #include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/Modules/Tasks/TaskManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Mail/MailManager.h"
 
 #include <LibUi/ButtonPrimary.h>
 

@@ -24,12 +24,15 @@ void Assert(bool condition, std::string_view conditionText, SourceLocation locat
 } // namespace LibAssertion
 
 /// The location of the place this macro stands.
-#define LIBASSERTION_LOCATION                                                                                        \
-    ::LibAssertion::SourceLocation { __PRETTY_FUNCTION__, __FILE__, __LINE__ }
+#define LIBASSERTION_LOCATION                                                                                          \
+    ::LibAssertion::SourceLocation                                                                                     \
+    {                                                                                                                  \
+        __PRETTY_FUNCTION__, __FILE__, __LINE__                                                                        \
+    }
 
 /// One-line check at a call site: the condition text and the location are filled in.
 /// LIB_ASSERT(ptr != nullptr, "Agent must be set before calling this method!");
-#define LIB_ASSERT(condition, message)                                                                               \
+#define LIB_ASSERT(condition, message)                                                                                 \
     ::LibAssertion::Assert(static_cast<bool>(condition), #condition, (message), LIBASSERTION_LOCATION)
 
 /// Marks a branch that must never run.

@@ -9,7 +9,8 @@ namespace LibFontAwesome {
 
 // The two layers of one duotone icon: glyph indexes into the Duotone font file.
 // A pair of zeros counts as a missing entry.
-struct DuotoneGlyphIndex {
+struct DuotoneGlyphIndex
+{
     quint32 primary = 0;
     quint32 secondary = 0;
 

@@ -69,8 +69,10 @@ void Paint(QPainter& painter, QColor color, const QRect& rect, Style style, Glyp
 void Paint(QPainter& painter, QColor color, const QRect& rect, Style style, Glyph glyph, const QSize& size);
 // Paint() in the Duotone style; the secondary layer is always drawn at opacity
 // 0.5, whatever the last argument says.
-void PaintDuotone(QPainter& painter, QColor color, const QRectF& rect, Glyph glyph, int pixelSize, float secondaryOpacity = 0.4f);
-void PaintDuotone(QPainter& painter, QColor color, const QRect& rect, Glyph glyph, int pixelSize, float secondaryOpacity = 0.4f);
+void PaintDuotone(
+    QPainter& painter, QColor color, const QRectF& rect, Glyph glyph, int pixelSize, float secondaryOpacity = 0.4f);
+void PaintDuotone(
+    QPainter& painter, QColor color, const QRect& rect, Glyph glyph, int pixelSize, float secondaryOpacity = 0.4f);
 
 // An icon that draws the glyph on demand (see IconEngine).
 QIcon ConstructIcon(Style style, Glyph glyph, QColor color);

@@ -18,10 +18,12 @@ public:
     explicit IconBuilder(int pixelSize);
     explicit IconBuilder(const QSize& size);
 
-    IconBuilder& add(Style style, Glyph glyph, QColor color, QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off);
+    IconBuilder& add(
+        Style style, Glyph glyph, QColor color, QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off);
     IconBuilder& addThin(Glyph glyph, QColor color, QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off);
     IconBuilder& addLight(Glyph glyph, QColor color, QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off);
-    IconBuilder& addRegular(Glyph glyph, QColor color, QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off);
+    IconBuilder& addRegular(
+        Glyph glyph, QColor color, QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off);
     IconBuilder& addSolid(Glyph glyph, QColor color, QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off);
 
     QIcon build() const { return m_icon; }

@@ -7,7 +7,8 @@
 namespace LibUi {
 
 /// A BoxShadow whose content is a T made from the constructor's arguments.
-template <typename T> class BoxShadowForT : public BoxShadow
+template <typename T>
+class BoxShadowForT : public BoxShadow
 {
 public:
     template <typename... Args>

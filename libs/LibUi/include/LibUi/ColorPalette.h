@@ -10,7 +10,8 @@ namespace LibUi {
 // fields have none) until start-up copies the chosen theme into it, once,
 // before the first window; it is not written again while the process runs.
 // GUI thread only.
-struct ColorPalette {
+struct ColorPalette
+{
     QColor accent = QColor::fromRgba(0xff007affu);
     QColor accentUniversal;
     QColor accent05 = QColor::fromRgba(0x0d007affu);

@@ -14,7 +14,8 @@ namespace LibUi {
 
 /// Gives a text widget (QLineEdit, QPlainTextEdit, QTextEdit and subclasses) its
 /// standard context menu in the kit's look.
-template <typename T> void WrapAsPopupMenu(T& widget)
+template <typename T>
+void WrapAsPopupMenu(T& widget)
 {
     widget.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&widget, &QWidget::customContextMenuRequested, &widget, [&widget](const QPoint& position) {

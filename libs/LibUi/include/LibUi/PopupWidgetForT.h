@@ -7,7 +7,8 @@
 namespace LibUi {
 
 /// A PopupWidget whose content is a T made from the constructor's arguments.
-template <typename T> class PopupWidgetForT : public PopupWidget
+template <typename T>
+class PopupWidgetForT : public PopupWidget
 {
 public:
     template <typename... Args>

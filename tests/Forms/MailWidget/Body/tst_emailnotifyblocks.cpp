@@ -4,8 +4,8 @@
 #include "MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
 #include "MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
 
-#include "EnvironmentInfo/GenericInfo.h"
 #include "Database/ErrorInfo.h"
+#include "EnvironmentInfo/GenericInfo.h"
 
 #include <LibUi/AbstractButton.h>
 

@@ -2,12 +2,12 @@
 // and Cancel, and the search that switches to a flat list of matches.
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
-#include "MailWidget/AttachStorageWidget.h"
 #include "Agent/Modules/Storage/StorageFileDirItem.h"
 #include "Agent/Modules/Storage/StorageFileDirsModel.h"
 #include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "MailWidget/AttachStorageWidget.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/SearchWidgets.h"
 

@@ -4,14 +4,14 @@
 #include "../../MainWindow/MainWindowTestSupport.h"
 
 #include "ComposeSdk.h"
-#include "MainWindow/CoreForm.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
+#include "MainWindow/CoreForm.h"
 
 #include <QtCore/QTimer>
-#include <QtWidgets/QLineEdit>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
 class ComposerCoreFormTest : public QObject

@@ -6,11 +6,11 @@
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
-#include "Types/Contacts/Peer.h"
 #include "HtmlEditor/EditWebView.h"
 #include "MailWidget/InsertLinkWidget.h"
 #include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Contacts/Peer.h"
 #include "UtilityClasses/FontComboBox.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontSizeModel.h"

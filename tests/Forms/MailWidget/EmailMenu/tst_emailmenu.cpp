@@ -16,8 +16,8 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MessageTagWidgetAction.h"
 
-#include <QtWidgets/QMenu>
 #include "MailWidget/StandIns/TaskComposeSdk.h"
+#include <QtWidgets/QMenu>
 
 #include "Agent/XIMSSStrings.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"

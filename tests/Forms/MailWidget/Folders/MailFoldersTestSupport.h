@@ -6,8 +6,8 @@
 
 #include "../../../Support/MailTestSupport.h"
 
-#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Folders/BaseMailboxItem.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 
 #include <QAbstractButton>
 #include <QApplication>

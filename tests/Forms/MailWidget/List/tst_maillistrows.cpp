@@ -6,8 +6,8 @@
 #include "MailWidget/MailsListItemDelegateForm.h"
 
 #include "Mail/MIME.h"
-#include "UtilityClasses/ElidedLabel.h"
 #include "MailWidget/FileAttachmentLabel.h"
+#include "UtilityClasses/ElidedLabel.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>

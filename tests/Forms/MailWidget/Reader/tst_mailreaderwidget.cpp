@@ -13,9 +13,9 @@
 #include "MailWidget/Ui_MailReaderWidget.h"
 
 #include "Agent/AgentManager.h"
-#include "Types/Contacts/Peer.h"
 #include "Mail/EMail.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Types/Contacts/Peer.h"
 
 #include <LibUi/ToolbarButton.h>
 

@@ -4,8 +4,8 @@
 
 #include "WriterTestSupport.h"
 
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailSettings.h"

@@ -10,8 +10,8 @@
 
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
-#include "Utils/TextUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/TextUtils.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>

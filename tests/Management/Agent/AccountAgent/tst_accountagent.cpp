@@ -2,9 +2,9 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSAlert.h"
 #include "Mail/MailManager.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Types/Agent/XIMSSAlert.h"
 
 #include <QSignalSpy>
 

@@ -1,5 +1,5 @@
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/ITolvaneAuditor.h"
 #include "Database/UpdateDbProvider.h"
 

@@ -49,15 +49,12 @@ private Q_SLOTS:
         QVERIFY(startWithAccountsDb(m_server, m_db));
     }
 
-    void cleanup()
-    {
-        m_server.reset();
-    }
+    void cleanup() { m_server.reset(); }
 
     void candidatePorts()
     {
-        const ConnectionManager::RemotePorts expected { { 443, true },  { 9100, true }, { 8100, false }, { 80, false },
-                                                        { 443, false }, { 9100, false }, { 8100, true },  { 80, true } };
+        const ConnectionManager::RemotePorts expected { { 443, true }, { 9100, true }, { 8100, false }, { 80, false },
+            { 443, false }, { 9100, false }, { 8100, true }, { 80, true } };
         QCOMPARE(ConnectionManager::defaultRemotePorts(), expected);
         QCOMPARE(ConnectionManager::authenticationErrorText(), QStringLiteral("incorrect password or account name"));
     }
@@ -69,8 +66,7 @@ private Q_SLOTS:
         Probe probe(m_db->db, info);
         ConnectionManager& manager = probe.manager;
         QString sessionAtConnected;
-        connect(&manager, &ConnectionManager::connected, this,
-                [&]() { sessionAtConnected = info->getSessionId(); });
+        connect(&manager, &ConnectionManager::connected, this, [&]() { sessionAtConnected = info->getSessionId(); });
         QSignalSpy messages(&manager, &ConnectionManager::messageReceived);
         LogCapture log(logNames());
 
@@ -108,12 +104,12 @@ private Q_SLOTS:
         m_server.server.injectFault(XimssTest::Fault::delay(300).on(Endpoint::PreSession).times(1));
         bool restarted = false;
         connect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, &manager,
-                [&](const XimssTest::RecordedRequest& request) {
-                    if (request.endpoint == Endpoint::PreSession && !restarted) {
-                        restarted = true;
-                        manager.start();
-                    }
-                });
+            [&](const XimssTest::RecordedRequest& request) {
+                if (request.endpoint == Endpoint::PreSession && !restarted) {
+                    restarted = true;
+                    manager.start();
+                }
+            });
 
         manager.start();
         QVERIFY(probe.connected.wait(10000));
@@ -179,7 +175,8 @@ private Q_SLOTS:
 
         manager.start();
         QVERIFY(probe.exception.wait(10000));
-        QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(
+            probe.exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::SslHandshakeFailedError);
         QVERIFY(probe.connected.isEmpty());
         QVERIFY(log.contains(QStringLiteral("Recived ssl errors on connect")));
         QVERIFY(!log.contains(QStringLiteral("Try 'http' connect")));
@@ -239,7 +236,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(probe.exception.wait(10000));
             QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(),
-                     QNetworkReply::SslHandshakeFailedError);
+                QNetworkReply::SslHandshakeFailedError);
             QVERIFY(probe.connected.isEmpty());
             QVERIFY(info->getSessionId().isEmpty());
         }
@@ -280,7 +277,7 @@ private Q_SLOTS:
         manager.start();
         QVERIFY(probe.exception.wait(10000));
         QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(),
-                 QNetworkReply::AuthenticationRequiredError);
+            QNetworkReply::AuthenticationRequiredError);
         QCOMPARE(probe.exception.first().at(1).toString(), expected);
         QCOMPARE(m_server.server.requests(Endpoint::Login).size(), loginRequests);
     }
@@ -294,7 +291,8 @@ private Q_SLOTS:
         manager.start();
         QVERIFY(probe.exception.wait(10000));
         QCOMPARE(probe.exception.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::NoError);
-        QCOMPARE(probe.exception.first().at(1).toString(), QStringLiteral("XIMSS protocol is not supported by remote server!"));
+        QCOMPARE(probe.exception.first().at(1).toString(),
+            QStringLiteral("XIMSS protocol is not supported by remote server!"));
         QVERIFY(probe.connected.isEmpty());
     }
 

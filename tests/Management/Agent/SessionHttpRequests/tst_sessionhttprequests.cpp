@@ -4,11 +4,11 @@
 // loopback test server over TLS: once with a certificate authority the process trusts, once
 // with a server whose authority nobody trusts.
 
-#include "Types/Agent/ClientVersion.h"
 #include "Agent/Connection/XIMSSActiveSession.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Agent/Modules/Storage/UploadManager.h"
+#include "Types/Agent/ClientVersion.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>

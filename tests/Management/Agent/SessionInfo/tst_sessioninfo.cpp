@@ -1,10 +1,10 @@
 #include "Agent/Connection/LogMasking.h"
+#include "Logging/LoggerRegistry.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Agent/XIMSSFeatures.h"
 #include "Types/Agent/XIMSSSessionInfo.h"
 #include "Types/Agent/XIMSSX2Auth.h"
 #include "Types/Agent/XimssUtils.h"
-#include "Logging/LoggerRegistry.h"
 
 #include <QtTest>
 
@@ -16,10 +16,12 @@
 namespace {
 
 const char* const TwoMethods = "<x2auth>\n"
-"  <subKey key=\"sms\"><subKey key=\"address\"><subValue>+1 555</subValue><subValue>+1 556</subValue><subValue>+1 557</subValue></subKey>\n"
-"    <subKey key=\"humanName\">Text message</subKey></subKey>\n"
-"  <subKey key=\"email\"><subKey key=\"address\">a@b.c</subKey><subKey key=\"icon\">mail</subKey><subKey key=\"other\">x</subKey></subKey>\n"
-"</x2auth>";
+                               "  <subKey key=\"sms\"><subKey key=\"address\"><subValue>+1 555</subValue><subValue>+1 "
+                               "556</subValue><subValue>+1 557</subValue></subKey>\n"
+                               "    <subKey key=\"humanName\">Text message</subKey></subKey>\n"
+                               "  <subKey key=\"email\"><subKey key=\"address\">a@b.c</subKey><subKey "
+                               "key=\"icon\">mail</subKey><subKey key=\"other\">x</subKey></subKey>\n"
+                               "</x2auth>";
 
 } // namespace
 
@@ -43,8 +45,8 @@ private Q_SLOTS:
         QCOMPARE(features.protocol(), QStringLiteral("ximss"));
         QCOMPARE(features.port(), 11024);
         QCOMPARE(features.toQString(),
-                 QStringLiteral("Domain: example.com\nSASL: PLAIN, CRAM-MD5\nHas 'starttls': true\nNonce: n1\n"
-                                "Language: English\nHas 'signup': false\nConnect: tcp\nProtocol: ximss\nPort: 11024"));
+            QStringLiteral("Domain: example.com\nSASL: PLAIN, CRAM-MD5\nHas 'starttls': true\nNonce: n1\n"
+                           "Language: English\nHas 'signup': false\nConnect: tcp\nProtocol: ximss\nPort: 11024"));
     }
 
     void featurePort_data()
@@ -129,8 +131,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("one dash") << "123-abcdef" << "123-" << QString();
-        QTest::newRow("two dashes") << "123-abcdef-XYZ" << "123--XYZ" << QString();
+        QTest::newRow("one dash") << "123-abcdef"
+                                  << "123-" << QString();
+        QTest::newRow("two dashes") << "123-abcdef-XYZ"
+                                    << "123--XYZ" << QString();
         QTest::newRow("three dashes") << "1-2-3-4" << QString() << QString();
         QTest::newRow("no dash") << "secret" << QString() << "SessionId not include '-' symbol!";
         QTest::newRow("empty") << QString() << QString() << "SessionId is empty!";
@@ -159,8 +163,8 @@ private Q_SLOTS:
     {
         XIMSS::X2Auth offer;
         QTest::ignoreMessage(QtCriticalMsg, "Parse x2auth item failed!");
-        offer.fromXml(QString::fromLatin1(TwoMethods).replace(QStringLiteral("</x2auth>"),
-                                                                  QStringLiteral("<other/></x2auth>")));
+        offer.fromXml(
+            QString::fromLatin1(TwoMethods).replace(QStringLiteral("</x2auth>"), QStringLiteral("<other/></x2auth>")));
         const XIMSS::X2AuthItem sms = offer.all().value(QStringLiteral("sms"));
         QCOMPARE(sms.addresses(), (QStringList { "+1 555", "+1 556", "+1 557" }));
         QCOMPARE(sms.humanName(), QStringLiteral("Text message"));
@@ -170,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(email.addresses(), QStringList { "a@b.c" });
         QCOMPARE(email.icon(), QStringLiteral("mail"));
         QCOMPARE(email.toQString(),
-                 QStringLiteral("Type: email \nAddresses: a@b.c \nIcon: mail \nHuman tag: 'null' \nHuman name: 'null' "));
+            QStringLiteral("Type: email \nAddresses: a@b.c \nIcon: mail \nHuman tag: 'null' \nHuman name: 'null' "));
     }
 
     void offerKeepsTheLaterMethodOfOneTypeAndOddMethods()
@@ -214,8 +218,10 @@ private Q_SLOTS:
                                          << "<passwordModify id=\"3\" oldPassword=\"...\" newPassword=\"...\"/>";
         QTest::newRow("second-factor code") << "<x2AuthComplete id=\"4\">123456</x2AuthComplete>"
                                             << "<x2AuthComplete id=\"4\">...</x2AuthComplete>";
-        QTest::newRow("access password") << "<accessPwd><key>k3y</key></accessPwd>" << "<accessPwd>...</accessPwd>";
-        QTest::newRow("value cut inside the quotes") << "<a newPassword=\"sec" << "<a newPassword=\"...\"";
+        QTest::newRow("access password") << "<accessPwd><key>k3y</key></accessPwd>"
+                                         << "<accessPwd>...</accessPwd>";
+        QTest::newRow("value cut inside the quotes") << "<a newPassword=\"sec"
+                                                     << "<a newPassword=\"...\"";
         QTest::newRow("code cut inside the element") << "<x2AuthComplete id=\"4\">1234"
                                                      << "<x2AuthComplete id=\"4\">...</x2AuthComplete>";
         QTest::newRow("session address in an error text")
@@ -239,12 +245,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("null record") << true << "" << "" << "" << "network";
-        QTest::newRow("user name known") << false << "anna@example.org" << "anna" << "mail.example.org"
+        QTest::newRow("null record") << true << ""
+                                     << ""
+                                     << ""
+                                     << "network";
+        QTest::newRow("user name known") << false << "anna@example.org"
+                                         << "anna"
+                                         << "mail.example.org"
                                          << "network-anna@example.org";
-        QTest::newRow("login and server") << false << "" << "bob" << "mail.example.org"
+        QTest::newRow("login and server") << false << ""
+                                          << "bob"
+                                          << "mail.example.org"
                                           << "network-bob@mail.example.org";
-        QTest::newRow("login without server") << false << "" << "bob" << "" << "network";
+        QTest::newRow("login without server") << false << ""
+                                              << "bob"
+                                              << ""
+                                              << "network";
     }
 
     void networkLoggerOfAConnectionRecord()

@@ -5,10 +5,10 @@
 // account's network log.
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
@@ -102,7 +102,7 @@ private:
         {
             const QString line = QString::fromUtf8(message.payload.data(), int(message.payload.size()));
             const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
+                std::chrono::steady_clock::now().time_since_epoch())
                                    .count();
             QMutexLocker locker(&m_textMutex);
             m_text += line + QLatin1Char('\n');
@@ -157,18 +157,18 @@ public:
     }
 
     /// An account record for @p login, on this server's port and protocol.
-    QSharedPointer<XIMSSConnectionInfo> record(const QString& login = QStringLiteral("alice"),
-                                               const QString& password = QString()) const
+    QSharedPointer<XIMSSConnectionInfo> record(
+        const QString& login = QStringLiteral("alice"), const QString& password = QString()) const
     {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setAuthData(QStringLiteral("127.0.0.1"), login,
-                          password.isNull() ? login + QStringLiteral("-password") : password, server.port());
+            password.isNull() ? login + QStringLiteral("-password") : password, server.port());
         info->setSSL(server.isTls());
         return info;
     }
 
     /// A record already logged in (the server opened the session directly).
-    QSharedPointer<XIMSSConnectionInfo> session(const QString& login = QStringLiteral("alice")) 
+    QSharedPointer<XIMSSConnectionInfo> session(const QString& login = QStringLiteral("alice"))
     {
         auto info = record(login);
         info->setSessionId(server.openSession(login));
@@ -227,7 +227,7 @@ inline bool startWithAccountsDb(Server& server, std::unique_ptr<AccountsDb>& db)
 
 /// A request with no attributes of its own: "<name id="N"/>".
 inline Transaction* request(const QString& name, Transaction::Priority priority = Transaction::Normal,
-                            QObject* receiver = nullptr, Transaction::FinishCallback finish = {})
+    QObject* receiver = nullptr, Transaction::FinishCallback finish = {})
 {
     return new Transaction(priority, receiver, std::move(finish), new OutMessageBase(name));
 }
@@ -248,7 +248,7 @@ public:
     {
         return [this](Transaction* transaction) {
             const Outcome outcome { transaction->outMessageId(), transaction->responseCode(),
-                                    transaction->responseText() };
+                transaction->responseText() };
             QMutexLocker locker(&m_mutex);
             m_outcomes.append(outcome);
         };

@@ -34,15 +34,9 @@ private:
     std::unique_ptr<AccountsDb> m_db;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(startWithAccountsDb(m_server, m_db));
-    }
+    void initTestCase() { QVERIFY(startWithAccountsDb(m_server, m_db)); }
 
-    void cleanup()
-    {
-        m_server.reset();
-    }
+    void cleanup() { m_server.reset(); }
 
     void preSessionFeatureList()
     {
@@ -60,10 +54,9 @@ private Q_SLOTS:
     void blockingOnTheSessionHandsEveryMessageOver()
     {
         auto info = m_server.session();
-        m_server.server.scriptReply(
-            QStringLiteral("noop"),
+        m_server.server.scriptReply(QStringLiteral("noop"),
             XimssTest::ScriptedReply::success({ XimssTest::XmlElement(QStringLiteral("alert")).setText("a"),
-                                                XimssTest::XmlElement(QStringLiteral("currentTime")) }));
+                XimssTest::XmlElement(QStringLiteral("currentTime")) }));
         RecordingTransaction transaction(QStringLiteral("noop"));
         TransactionLauncher launcher(info, m_db->db, nullptr);
         QSignalSpy finished(&launcher, &TransactionLauncher::finished);
@@ -73,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(transaction.isSuccess());
         QCOMPARE(transaction.seen, (QStringList { "alert", "currentTime" }));
         QCOMPARE(m_server.server.requests(Endpoint::Sync).first().header("Content-Type"),
-                 QByteArrayLiteral("application/xml"));
+            QByteArrayLiteral("application/xml"));
     }
 
     void replyWithoutResponse_data()
@@ -85,10 +78,10 @@ private Q_SLOTS:
                                         << "Invalid response from server!";
         QTest::newRow("document that does not parse") << QByteArray("<XIMSS><response id=\"1\"></XIMSS>")
                                                       << int(InvalidResponse) << "Invalid response from server!";
-        QTest::newRow("only unknown elements") << QByteArray("<XIMSS><bogus/><other/></XIMSS>") << int(InvalidResponse)
-                                               << "Invalid response from server!";
-        QTest::newRow("data without response") << QByteArray("<XIMSS><alert>x</alert></XIMSS>")
-                                               << int(InvalidResponse) << "Invalid response from server!";
+        QTest::newRow("only unknown elements")
+            << QByteArray("<XIMSS><bogus/><other/></XIMSS>") << int(InvalidResponse) << "Invalid response from server!";
+        QTest::newRow("data without response")
+            << QByteArray("<XIMSS><alert>x</alert></XIMSS>") << int(InvalidResponse) << "Invalid response from server!";
         QTest::newRow("html page") << QByteArray("<html></html>") << int(ProtocolNotSupported)
                                    << "XIMSS protocol is not supported by server!";
     }

@@ -53,7 +53,8 @@ public:
         // (it drops them) and deleted last.
         worker->cancel();
         worker->wait();
-        QMetaObject::invokeMethod(manager, [this]() { delete manager; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            manager, [this]() { delete manager; }, Qt::BlockingQueuedConnection);
         delete worker;
         thread.quit();
         thread.wait();
@@ -117,15 +118,9 @@ private:
     std::unique_ptr<AccountsDb> m_db;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(startWithAccountsDb(m_server, m_db));
-    }
+    void initTestCase() { QVERIFY(startWithAccountsDb(m_server, m_db)); }
 
-    void cleanup()
-    {
-        m_server.reset();
-    }
+    void cleanup() { m_server.reset(); }
 
     // Runs first: the process's request ids are still 1 to 11 here.
     void higherPriorityFirstThenSmallerId()

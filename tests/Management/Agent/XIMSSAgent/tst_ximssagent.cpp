@@ -2,10 +2,10 @@
 
 #include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSAlert.h"
 #include "Agent/XIMSSX2AuthManager.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/SessionRequests.h"
+#include "Types/Agent/XIMSSAlert.h"
 
 #include <QUrlQuery>
 
@@ -83,15 +83,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(startWithAccountsDb(m_server, m_db));
-    }
+    void initTestCase() { QVERIFY(startWithAccountsDb(m_server, m_db)); }
 
-    void cleanup()
-    {
-        m_server.reset();
-    }
+    void cleanup() { m_server.reset(); }
 
     void loginPollsAndAcknowledgesWhatItReceived()
     {
@@ -114,14 +108,16 @@ private Q_SLOTS:
         QCOMPARE(agent.state(), XIMSSAgent::Authorized);
         const QString sessionId = info->getSessionId();
         QVERIFY(!sessionId.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("SessionId")).toString(), sessionId, 10000);
-        QCOMPARE(m_db->column(info->getId(), QStringLiteral("UserName")).toString(), QStringLiteral("alice@example.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_db->column(info->getId(), QStringLiteral("SessionId")).toString(), sessionId, 10000);
+        QCOMPARE(
+            m_db->column(info->getId(), QStringLiteral("UserName")).toString(), QStringLiteral("alice@example.test"));
 
         // The agent describes itself to the session administration.
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::SessionAdmin).isEmpty(), 10000);
         const auto admin = m_server.server.requests(Endpoint::SessionAdmin).first();
         QCOMPARE(QUrlQuery(QString::fromUtf8(admin.request.body)).queryItemValue(QStringLiteral("op")),
-                 QStringLiteral("setSessionInfo"));
+            QStringLiteral("setSessionInfo"));
 
         // A request through the agent.
         OutcomeRecorder recorder;
@@ -145,8 +141,8 @@ private Q_SLOTS:
                 QCOMPARE(queryInt(polls[i + 1], QStringLiteral("ackSeq")), replySequence(polls[i]));
             }
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(),
-                                  info->getLastRespSeq(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), info->getLastRespSeq(), 10000);
         QVERIFY(info->getLastRespSeq() >= 3);
     }
 
@@ -241,10 +237,11 @@ private Q_SLOTS:
         XIMSS::X2AuthManager manager(&bob->agent, offer, nullptr);
         Relay relay;
         connect(&manager, &XIMSS::X2AuthManager::needSecret, &relay,
-                [&relay](const QString& type, int index) { relay.add(QStringLiteral("need %1 %2").arg(type).arg(index)); });
+            [&relay](const QString& type, int index) { relay.add(QStringLiteral("need %1 %2").arg(type).arg(index)); });
         connect(&manager, &XIMSS::X2AuthManager::incorrectSecret, &relay,
-                [&relay](int left) { relay.add(QStringLiteral("incorrect %1").arg(left)); });
-        connect(&manager, &XIMSS::X2AuthManager::authorized, &relay, [&relay]() { relay.add(QStringLiteral("authorized")); });
+            [&relay](int left) { relay.add(QStringLiteral("incorrect %1").arg(left)); });
+        connect(&manager, &XIMSS::X2AuthManager::authorized, &relay,
+            [&relay]() { relay.add(QStringLiteral("authorized")); });
 
         manager.startAuth(QStringLiteral("sms"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(relay.events, QStringList { "need sms 1" }, 10000);
@@ -304,13 +301,14 @@ private Q_SLOTS:
 
         // A failing "bye" is a server error for the form.
         Relay relay;
-        connect(&manager, &XIMSS::X2AuthManager::serverError, &relay, [&relay](const QString& text) { relay.add(text); });
-        m_server.server.scriptReply(QStringLiteral("bye"), XimssTest::ScriptedReply::error(7, QStringLiteral("not now")));
+        connect(
+            &manager, &XIMSS::X2AuthManager::serverError, &relay, [&relay](const QString& text) { relay.add(text); });
+        m_server.server.scriptReply(
+            QStringLiteral("bye"), XimssTest::ScriptedReply::error(7, QStringLiteral("not now")));
         QTest::ignoreMessage(QtCriticalMsg, "Transaction 'bye' error occurred with code '7' and text 'Not now'.");
         manager.resetSession();
-        QTRY_COMPARE_WITH_TIMEOUT(relay.events,
-                                  QStringList { "Transaction 'bye' error occurred with code '7' and text 'Not now'." },
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            relay.events, QStringList { "Transaction 'bye' error occurred with code '7' and text 'Not now'." }, 10000);
     }
 
     void activeSessionsAreListedAndEnded()

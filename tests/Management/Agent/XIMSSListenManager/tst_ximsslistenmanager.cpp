@@ -26,7 +26,8 @@ public:
     }
     ~ListenerRig()
     {
-        QMetaObject::invokeMethod(listener, [this]() { delete listener; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            listener, [this]() { delete listener; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
     }
@@ -37,7 +38,8 @@ public:
     }
     void disconnectNow()
     {
-        QMetaObject::invokeMethod(listener, [this]() { listener->onDisconnect(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            listener, [this]() { listener->onDisconnect(); }, Qt::BlockingQueuedConnection);
     }
 
     XIMSSListenManager* listener;
@@ -59,15 +61,9 @@ private:
     QVector<XimssTest::RecordedRequest> polls() const { return m_server.server.requests(Endpoint::Poll); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(startWithAccountsDb(m_server, m_db));
-    }
+    void initTestCase() { QVERIFY(startWithAccountsDb(m_server, m_db)); }
 
-    void cleanup()
-    {
-        m_server.reset();
-    }
+    void cleanup() { m_server.reset(); }
 
     void pollsDeliverMessagesAndAcknowledgeThem()
     {
@@ -149,7 +145,8 @@ private Q_SLOTS:
 
         // From another thread, as the agent calls it: it runs on the listener's thread.
         rig.listener->onDisconnect();
-        QMetaObject::invokeMethod(rig.listener, []() {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            rig.listener, []() {}, Qt::BlockingQueuedConnection);
         QMetaObject::invokeMethod(rig.listener, &XIMSSListenManager::polling, Qt::BlockingQueuedConnection);
         QCOMPARE(rig.disconnected.load(), 0);
         QCOMPARE(polls().size(), 2);

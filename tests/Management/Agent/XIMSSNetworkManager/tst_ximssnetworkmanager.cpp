@@ -21,18 +21,18 @@ struct SignalTrace
     explicit SignalTrace(XIMSSNetworkManager* transport)
     {
         QObject::connect(transport, &XIMSSNetworkManager::replyFinished, transport,
-                         [this](QNetworkReply*) { events << QStringLiteral("finished"); });
+            [this](QNetworkReply*) { events << QStringLiteral("finished"); });
         QObject::connect(transport, &XIMSSNetworkManager::receivedData, transport,
-                         [this](const QByteArray&) { events << QStringLiteral("data"); });
+            [this](const QByteArray&) { events << QStringLiteral("data"); });
         QObject::connect(transport, &XIMSSNetworkManager::transactionErrorCode, transport,
-                         [this](TransactionErrorCode code, const QString& text) {
-                             events << QStringLiteral("error %1").arg(int(code));
-                             errorText = text;
-                         });
-        QObject::connect(transport, &XIMSSNetworkManager::messageReceived, transport,
-                         [this](QSharedPointer<InMessageBase> message) {
-                             events << QStringLiteral("message %1 %2").arg(message->name(), message->id());
-                         });
+            [this](TransactionErrorCode code, const QString& text) {
+                events << QStringLiteral("error %1").arg(int(code));
+                errorText = text;
+            });
+        QObject::connect(
+            transport, &XIMSSNetworkManager::messageReceived, transport, [this](QSharedPointer<InMessageBase> message) {
+                events << QStringLiteral("message %1 %2").arg(message->name(), message->id());
+            });
     }
     QStringList events;
     QString errorText;
@@ -145,8 +145,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, authorization);
         auto info = m_server.record(QStringLiteral("alice"), password);
         XIMSSNetworkManager transport(info, m_db->db, nullptr);
-        QVERIFY(waitFor(transport.get(XIMSS::Urls::connectionUrl(info, false),
-                                      static_cast<XIMSSNetworkManager::AuthMethod>(method))));
+        QVERIFY(waitFor(transport.get(
+            XIMSS::Urls::connectionUrl(info, false), static_cast<XIMSSNetworkManager::AuthMethod>(method))));
         const auto sent = m_server.server.requests(Endpoint::Login);
         QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.first().header("Authorization"), authorization);
@@ -170,8 +170,8 @@ private Q_SLOTS:
         QTest::newRow("unknown element between two known ones")
             << QByteArray("<XIMSS respSeq=\"3\"><response id=\"1\"/><bogus id=\"2\"/><alert>hi</alert></XIMSS>")
             << QStringList { "finished", "data", "message response 1", "message alert none" } << 3;
-        QTest::newRow("document that does not parse")
-            << QByteArray("<XIMSS respSeq=\"4\"><response id=\"1\"></XIMSS>") << QStringList { "finished", "data" } << 0;
+        QTest::newRow("document that does not parse") << QByteArray("<XIMSS respSeq=\"4\"><response id=\"1\"></XIMSS>")
+                                                      << QStringList { "finished", "data" } << 0;
     }
 
     void replyBodies()
@@ -270,7 +270,8 @@ private Q_SLOTS:
         XIMSSNetworkManager::setVerbose(true);
 
         // The login reply's session element.
-        QVERIFY(waitFor(transport.get(XIMSS::Urls::connectionUrl(info, false), XIMSSNetworkManager::AuthMethod::Basic)));
+        QVERIFY(
+            waitFor(transport.get(XIMSS::Urls::connectionUrl(info, false), XIMSSNetworkManager::AuthMethod::Basic)));
         const QStringList sessions = m_server.server.sessionIds(QStringLiteral("alice"));
         QVERIFY(!sessions.isEmpty());
         QVERIFY(log.contains(QStringLiteral("Processing message session (async)")));
@@ -282,21 +283,24 @@ private Q_SLOTS:
             QByteArrayLiteral("<passwordModify id=\"5\" oldPassword=\"old-Secret1\" newPassword=\"new-Secret2\"/>"
                               "<x2AuthComplete id=\"6\">987654</x2AuthComplete>"
                               "<SMIMEUnlock id=\"9\" password=\"smime-Secret3\"/>"))));
-        QByteArray big = QByteArrayLiteral("<passwordModify id=\"7\" oldPassword=\"old-Secret1\" newPassword=\"new-Secret2-");
+        QByteArray big
+            = QByteArrayLiteral("<passwordModify id=\"7\" oldPassword=\"old-Secret1\" newPassword=\"new-Secret2-");
         big.append(QByteArray(200, 'x'));
         big.append("\"/><fileData id=\"8\">");
         big.append(QByteArray(1000000, 'A'));
         big.append("</fileData>");
-        m_server.server.injectFault(Fault::notXimss("<XIMSS><session urlID=\"" + sessions.last().toUtf8()
-                                                    + "\" newPassword=\"new-Secret2\"></XIMSS>")
+        m_server.server.injectFault(Fault::notXimss(
+            "<XIMSS><session urlID=\"" + sessions.last().toUtf8() + "\" newPassword=\"new-Secret2\"></XIMSS>")
                                         .on(Endpoint::Sync));
         QVERIFY(waitFor(transport.putTransaction(big)));
 
         const QString text = log.text();
-        QVERIFY(text.contains(QStringLiteral("Sending: <XIMSS><passwordModify id=\"5\" oldPassword=\"...\" newPassword=\"...\"/>")));
+        QVERIFY(text.contains(
+            QStringLiteral("Sending: <XIMSS><passwordModify id=\"5\" oldPassword=\"...\" newPassword=\"...\"/>")));
         QVERIFY(text.contains(QStringLiteral("<x2AuthComplete id=\"6\">...</x2AuthComplete>")));
         QVERIFY(text.contains(QStringLiteral("<SMIMEUnlock id=\"9\" password=\"...\"/>")));
-        QVERIFY(text.contains(QStringLiteral("Sending big data: <XIMSS><passwordModify id=\"7\" oldPassword=\"...\" newPassword=\"...\"")));
+        QVERIFY(text.contains(QStringLiteral(
+            "Sending big data: <XIMSS><passwordModify id=\"7\" oldPassword=\"...\" newPassword=\"...\"")));
         QVERIFY(text.contains(QStringLiteral("===== XML PARSE ERROR =========")));
         QVERIFY(text.contains(QStringLiteral("Received packed: <XIMSS><session urlID=\"...\" newPassword=\"...\">")));
         for (const QString& secret : { QStringLiteral("Secret1"), QStringLiteral("Secret2"), QStringLiteral("Secret3"),

@@ -49,8 +49,10 @@ private Q_SLOTS:
     void sessionEndpointsNameTheSessionAndAlwaysThePort()
     {
         auto info = record(true, 443);
-        QCOMPARE(XIMSS::Urls::sessionUrl(info).toString(), QStringLiteral("https://mail.example.com:443/Session/12-abc-XYZ/sync"));
-        QCOMPARE(XIMSS::Urls::preSessionUrl(info).toString(), QStringLiteral("https://mail.example.com:443/ximsslogin/"));
+        QCOMPARE(XIMSS::Urls::sessionUrl(info).toString(),
+            QStringLiteral("https://mail.example.com:443/Session/12-abc-XYZ/sync"));
+        QCOMPARE(
+            XIMSS::Urls::preSessionUrl(info).toString(), QStringLiteral("https://mail.example.com:443/ximsslogin/"));
 
         info->setLastRespSeq(0);
         const QUrl poll = XIMSS::Urls::sessionUrlWithWaitAsync(info, 60s);
@@ -69,11 +71,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const auto info = record();
         const QString base = QStringLiteral("https://mail.example.com:9100/Session/12-abc-XYZ/");
-        QTest::newRow("attachment without part") << XIMSS::Urls::attachmentDownloadUrl(info, "INBOX", 42, QString())
-                                                 << base + "MIME/INBOX/42-B";
-        QTest::newRow("attachment with part") << XIMSS::Urls::attachmentDownloadUrl(info, "INBOX", 42, "2")
-                                              << base + "MIME/INBOX/42-2-B";
-        QTest::newRow("raw message") << XIMSS::Urls::internetMessageUrl(info, "INBOX", 7) << base + "MIME/INBOX/7-P.txt";
+        QTest::newRow("attachment without part")
+            << XIMSS::Urls::attachmentDownloadUrl(info, "INBOX", 42, QString()) << base + "MIME/INBOX/42-B";
+        QTest::newRow("attachment with part")
+            << XIMSS::Urls::attachmentDownloadUrl(info, "INBOX", 42, "2") << base + "MIME/INBOX/42-2-B";
+        QTest::newRow("raw message") << XIMSS::Urls::internetMessageUrl(info, "INBOX", 7)
+                                     << base + "MIME/INBOX/7-P.txt";
         QTest::newRow("space in folder") << XIMSS::Urls::internetMessageUrl(info, "Sent Items", 7)
                                          << base + "MIME/Sent%20Items/7-P.txt";
         QTest::newRow("question mark in folder stays in the path")
@@ -82,21 +85,19 @@ private Q_SLOTS:
         QTest::newRow("upload") << XIMSS::Urls::uploadFileUrl(info, "u1") << base + "UPLOAD/u1";
         QTest::newRow("certificate") << XIMSS::Urls::downloadCertirifacteUrl(info, "p w")
                                      << base + "CertAndKey.pfx?PFXPassword=p%20w";
-        QTest::newRow("session description") << XIMSS::Urls::urlForSendingActiveSessionInfo(info)
-                                             << base + "sessionadmin.wtlx";
-        QTest::newRow("session administration") << XIMSS::Urls::urlActiveSessionInfo(info)
-                                                << QStringLiteral("https://mail.example.com:9100/sys/sessionadmin.wtlx");
-        QTest::newRow("mobile binding")
-            << XIMSS::Urls::bindMobileDeviceUrl(info, "r1")
-            << QStringLiteral("https://mail.example.com:9100/sys/sessionadmin.wtlx?session=12-abc-XYZ&random=r1");
+        QTest::newRow("session description")
+            << XIMSS::Urls::urlForSendingActiveSessionInfo(info) << base + "sessionadmin.wtlx";
+        QTest::newRow("session administration") << XIMSS::Urls::urlActiveSessionInfo(
+            info) << QStringLiteral("https://mail.example.com:9100/sys/sessionadmin.wtlx");
+        QTest::newRow("mobile binding") << XIMSS::Urls::bindMobileDeviceUrl(info,
+            "r1") << QStringLiteral("https://mail.example.com:9100/sys/sessionadmin.wtlx?session=12-abc-XYZ&random=r1");
         QTest::newRow("group chat")
             << XIMSS::Urls::createGroupChatUrl(info)
             << QStringLiteral("https://mail.example.com:9100/sys/chatadmin.wtlx?session=12-abc-XYZ&op=create&type=xml");
-        QTest::newRow("skin file: domain of the user name")
-            << XIMSS::Urls::remoteSkinFile(info, "a.txt")
-            << QStringLiteral("https://mail.example.com:9100/SkinFiles/example.org/Maerlune/a.txt");
-        QTest::newRow("locale file") << XIMSS::Urls::remoteLocaleFile(info, "de")
-                                     << QStringLiteral("https://mail.example.com:9100/SkinFiles/example.org/Maerlune/de.xdata");
+        QTest::newRow("skin file: domain of the user name") << XIMSS::Urls::remoteSkinFile(
+            info, "a.txt") << QStringLiteral("https://mail.example.com:9100/SkinFiles/example.org/Maerlune/a.txt");
+        QTest::newRow("locale file") << XIMSS::Urls::remoteLocaleFile(
+            info, "de") << QStringLiteral("https://mail.example.com:9100/SkinFiles/example.org/Maerlune/de.xdata");
     }
 
     void sessionResources()
@@ -117,9 +118,10 @@ private Q_SLOTS:
     {
         const auto info = record(false, 80);
         QCOMPARE(XIMSS::Urls::inlineViewFileUrl(info, "u9"),
-                 QStringLiteral("http://mail.example.com:80/Session/12-abc-XYZ/DOWNLOAD/$UPLOAD$/u9"));
+            QStringLiteral("http://mail.example.com:80/Session/12-abc-XYZ/DOWNLOAD/$UPLOAD$/u9"));
         QCOMPARE(XIMSS::Urls::resultUploadFileUrl(info, "secret", "my file.txt"),
-                 QStringLiteral("http://mail.example.com:80/~john@example.org/protected/settings/imFiles/pwd/secret/my%20file.txt"));
+            QStringLiteral(
+                "http://mail.example.com:80/~john@example.org/protected/settings/imFiles/pwd/secret/my%20file.txt"));
 
         QTest::ignoreMessage(QtWarningMsg, "Input argument ' \"password\" ' is empty!");
         QVERIFY(XIMSS::Urls::resultUploadFileUrl(info, QString(), "f").isEmpty());
@@ -142,7 +144,7 @@ private Q_SLOTS:
     {
         const auto info = record();
         QCOMPARE(XIMSS::Urls::serverFilePath(XIMSS::Urls::downloadFileUrl(info, "folder/a b.txt")),
-                 QStringLiteral("folder/a b.txt"));
+            QStringLiteral("folder/a b.txt"));
         QTest::ignoreMessage(QtWarningMsg, "Input argument ' \"downloadFileUrl\" ' is empty or not valid!");
         QVERIFY(XIMSS::Urls::serverFilePath(QUrl()).isEmpty());
     }
@@ -176,7 +178,7 @@ private Q_SLOTS:
     void serverFilePathKeepsTheQueryOfAForeignAddress()
     {
         QCOMPARE(XIMSS::Urls::serverFilePath(QUrl("https://h:1/Session/1-a-b/DOWNLOAD/a%20b.txt?x=1#y")),
-                 QStringLiteral("a b.txt?x=1#y"));
+            QStringLiteral("a b.txt?x=1#y"));
     }
 
     void sessionIdFromAddress_data()
@@ -203,16 +205,18 @@ private Q_SLOTS:
         const QRegularExpression pattern = XIMSS::Urls::regexpContentId(info, QStringLiteral("img(1)+.png"));
         QVERIFY(pattern.isValid());
 
-        const QString html =
-            QStringLiteral("<img src=\"https://mail.example.com:9100/Session/77-old-SESS/MIME/INBOX/5-2-R/img(1)+.png\">");
+        const QString html = QStringLiteral(
+            "<img src=\"https://mail.example.com:9100/Session/77-old-SESS/MIME/INBOX/5-2-R/img(1)+.png\">");
         const auto match = pattern.match(html);
         QVERIFY(match.hasMatch());
         QCOMPARE(match.captured(1), QStringLiteral("77-old-SESS"));
         QCOMPARE(match.captured(2), QStringLiteral("INBOX/5-2-R/"));
 
         // The dots of the server name and the content id are not wildcards.
-        QVERIFY(!pattern.match(QStringLiteral("https://mailXexample.com:9100/Session/7-a-b/MIME/x/img(1)+.png")).hasMatch());
-        QVERIFY(!pattern.match(QStringLiteral("https://mail.example.com:9100/Session/7-a-b/MIME/x/img1+Xpng")).hasMatch());
+        QVERIFY(!pattern.match(QStringLiteral("https://mailXexample.com:9100/Session/7-a-b/MIME/x/img(1)+.png"))
+                     .hasMatch());
+        QVERIFY(
+            !pattern.match(QStringLiteral("https://mail.example.com:9100/Session/7-a-b/MIME/x/img1+Xpng")).hasMatch());
 
         // A content id that is not a valid pattern still gives a working matcher.
         const QRegularExpression odd = XIMSS::Urls::regexpContentId(info, QStringLiteral("a[b(c"));

@@ -124,10 +124,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("options");
         QTest::addColumn<QString>("cloneOptions");
-        QTest::newRow("no options") << "" << "; QSQLITE_OPEN_READONLY";
-        QTest::newRow("regexp") << "QSQLITE_ENABLE_REGEXP" << "QSQLITE_ENABLE_REGEXP; QSQLITE_OPEN_READONLY";
-        QTest::newRow("ends with a separator") << "QSQLITE_ENABLE_REGEXP; " << "QSQLITE_ENABLE_REGEXP;  QSQLITE_OPEN_READONLY";
-        QTest::newRow("already read-only") << "QSQLITE_OPEN_READONLY" << "QSQLITE_OPEN_READONLY";
+        QTest::newRow("no options") << ""
+                                    << "; QSQLITE_OPEN_READONLY";
+        QTest::newRow("regexp") << "QSQLITE_ENABLE_REGEXP"
+                                << "QSQLITE_ENABLE_REGEXP; QSQLITE_OPEN_READONLY";
+        QTest::newRow("ends with a separator") << "QSQLITE_ENABLE_REGEXP; "
+                                               << "QSQLITE_ENABLE_REGEXP;  QSQLITE_OPEN_READONLY";
+        QTest::newRow("already read-only") << "QSQLITE_OPEN_READONLY"
+                                           << "QSQLITE_OPEN_READONLY";
     }
 
     void namedAndReadOnlyClones()
@@ -181,17 +185,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("connection");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("module") << "john.doe@x.com" << "john.doe@x.com_mail" << true;
-        QTest::newRow("named clone") << "john.doe@x.com" << "john.doe@x.com_mail-1a2b3c" << true;
-        QTest::newRow("dot is literal") << "john.doe@x.com" << "johnXdoe@x.com_mail" << false;
-        QTest::newRow("blank after underscore") << "john.doe@x.com" << "john.doe@x.com_mail box" << false;
-        QTest::newRow("per-thread clone is a path") << "john.doe@x.com" << "/h/.Maerlune/john.doe@x.com_mail.db @ Thread 0x1" << false;
-        QTest::newRow("another account ending alike") << "ann@x.com" << "joann@x.com_mail" << false;
-        QTest::newRow("another account beginning alike") << "ann@x.com" << "ann@x.com.evil_mail" << false;
-        QTest::newRow("regex characters are literal") << "a+b@x.com" << "a+b@x.com_mail" << true;
-        QTest::newRow("plus is not repetition") << "a+b@x.com" << "aab@x.com_mail" << false;
-        QTest::newRow("no module") << "ann@x.com" << "ann@x.com_" << false;
-        QTest::newRow("empty user") << "" << "_mail" << false;
+        QTest::newRow("module") << "john.doe@x.com"
+                                << "john.doe@x.com_mail" << true;
+        QTest::newRow("named clone") << "john.doe@x.com"
+                                     << "john.doe@x.com_mail-1a2b3c" << true;
+        QTest::newRow("dot is literal") << "john.doe@x.com"
+                                        << "johnXdoe@x.com_mail" << false;
+        QTest::newRow("blank after underscore") << "john.doe@x.com"
+                                                << "john.doe@x.com_mail box" << false;
+        QTest::newRow("per-thread clone is a path") << "john.doe@x.com"
+                                                    << "/h/.Maerlune/john.doe@x.com_mail.db @ Thread 0x1" << false;
+        QTest::newRow("another account ending alike") << "ann@x.com"
+                                                      << "joann@x.com_mail" << false;
+        QTest::newRow("another account beginning alike") << "ann@x.com"
+                                                         << "ann@x.com.evil_mail" << false;
+        QTest::newRow("regex characters are literal") << "a+b@x.com"
+                                                      << "a+b@x.com_mail" << true;
+        QTest::newRow("plus is not repetition") << "a+b@x.com"
+                                                << "aab@x.com_mail" << false;
+        QTest::newRow("no module") << "ann@x.com"
+                                   << "ann@x.com_" << false;
+        QTest::newRow("empty user") << ""
+                                    << "_mail" << false;
     }
 
     void accountConnectionNames()
@@ -218,8 +233,8 @@ private Q_SLOTS:
     {
         QSqlDatabase db = openDatabase(m_fresh.filePath("script.db"), "script");
         // Only the statement on a missing table fails; comment lines and a lone ";" run nothing.
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression("Execute query from file failed!  \".*no such table: NoSuchTable.*\""));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("Execute query from file failed!  \".*no such table: NoSuchTable.*\""));
         executeQueriesFromFile(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/statements.sql"), db);
         // DROP lines are skipped, "Drop" is not; the rest after COMMIT runs at the end of the file.
         QCOMPARE(column(db, "SELECT Id || Name FROM Items ORDER BY Id"),

@@ -34,8 +34,8 @@ public:
     explicit ChildDbProvider(const QSqlDatabase& db)
         : DbProvider<Note>(QStringLiteral("Children"), db)
     {
-        mapFieldM(DbProviderData("ID", DbProviderData::PrimaryKey | DbProviderData::AutoIncrement), &Note::setId,
-            &Note::id);
+        mapFieldM(
+            DbProviderData("ID", DbProviderData::PrimaryKey | DbProviderData::AutoIncrement), &Note::setId, &Note::id);
         mapFieldM(QStringLiteral("Parent"), &Note::setSize, &Note::size, true);
     }
 };
@@ -59,8 +59,8 @@ bool exec(const QSqlDatabase& db, const QString& sql)
 /// settings script, which would switch the file back to WAL.
 QSqlDatabase otherConnection(const QSqlDatabase& db)
 {
-    QSqlDatabase other = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName),
-        QStringLiteral("other"));
+    QSqlDatabase other
+        = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), QStringLiteral("other"));
     other.setDatabaseName(db.databaseName());
     if (other.open()) {
         exec(other, QStringLiteral("PRAGMA busy_timeout = 0"));
@@ -108,15 +108,17 @@ private Q_SLOTS:
     {
         NoteDbProvider notes(m_db);
         QVERIFY(notes.prepare());
-        QCOMPARE(column(m_db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Notes' AND sql "
-                              "IS NOT NULL ORDER BY name"),
+        QCOMPARE(column(m_db,
+                     "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Notes' AND sql "
+                     "IS NOT NULL ORDER BY name"),
             QVariantList({ "Notes_Date", "Notes_Subject_Size" }));
         QCOMPARE(column(m_db, "SELECT sql FROM sqlite_master WHERE name = 'Notes'").value(0).toString(),
-            QStringLiteral("CREATE TABLE \"Notes\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"UID\" TEXT NOT "
-                           "NULL UNIQUE, \"Subject\" TEXT NOT NULL, \"Date\" DATETIME, \"Size\" INTEGER NOT NULL "
-                           "DEFAULT 0, \"Flags\" INTEGER NOT NULL DEFAULT 0, \"Kind\" INTEGER NOT NULL DEFAULT 0, "
-                           "\"Pinned\" INTEGER NOT NULL DEFAULT 0, \"Body\" BLOB, \"Score\" REAL NOT NULL DEFAULT 0, "
-                           "\"Cache\" TEXT, UNIQUE (UID))"));
+            QStringLiteral(
+                "CREATE TABLE \"Notes\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"UID\" TEXT NOT "
+                "NULL UNIQUE, \"Subject\" TEXT NOT NULL, \"Date\" DATETIME, \"Size\" INTEGER NOT NULL "
+                "DEFAULT 0, \"Flags\" INTEGER NOT NULL DEFAULT 0, \"Kind\" INTEGER NOT NULL DEFAULT 0, "
+                "\"Pinned\" INTEGER NOT NULL DEFAULT 0, \"Body\" BLOB, \"Score\" REAL NOT NULL DEFAULT 0, "
+                "\"Cache\" TEXT, UNIQUE (UID))"));
 
         // A second prepare runs CREATE TABLE again but no index statement.
         QSqlQuery(m_db).exec("DROP INDEX \"Notes_Date\"");
@@ -137,9 +139,10 @@ private Q_SLOTS:
         const QString index = "CREATE INDEX IF NOT EXISTS \"Third_Subject_Size\" ON \"Third\" (\"Subject\",\"Size\");";
         const QStringList log = m_log->messages();
         QCOMPARE(log.size(), 4);
-        QVERIFY(log[0].startsWith("Prepare query failed! Query text: '" + index + "'; Sql error info: Error type: "
-                                  "'QSqlError::StatementError'; Database text: 'there is already a table named "
-                                  "Third_Subject_Size'"));
+        QVERIFY(log[0].startsWith("Prepare query failed! Query text: '" + index
+            + "'; Sql error info: Error type: "
+              "'QSqlError::StatementError'; Database text: 'there is already a table named "
+              "Third_Subject_Size'"));
         QVERIFY(log[1].startsWith("Exec sql failed! Query text: '" + index + "'; Sql error info: "));
         QCOMPARE(log[2], "Create index failed with sql query! Query text: '" + index + "'");
         QCOMPARE(log[3], QStringLiteral("Create indexes for table 'Third' failed!"));
@@ -228,7 +231,8 @@ private Q_SLOTS:
         auto sparse = QSharedPointer<Note>::create();
         sparse->setUid("u4");
         QVERIFY(notes.insert(sparse));
-        QCOMPARE(column(m_db, "SELECT quote(Subject) || '|' || quote(Date) || '|' || quote(Body) FROM Notes WHERE UID = 'u4'"),
+        QCOMPARE(column(m_db,
+                     "SELECT quote(Subject) || '|' || quote(Date) || '|' || quote(Body) FROM Notes WHERE UID = 'u4'"),
             QVariantList({ "''|NULL|NULL" }));
         QVERIFY(notes.insert(NoteDbProvider::Vector()));
         QCOMPARE(notes.selectCount(), qint64(4));
@@ -242,7 +246,8 @@ private Q_SLOTS:
         QVERIFY(notes.insert(makeNote("existing")));
         m_log->clear();
 
-        const NoteDbProvider::Vector batch { makeNote("new-1", Secret), makeNote("existing", Secret), makeNote("new-2") };
+        const NoteDbProvider::Vector batch { makeNote("new-1", Secret), makeNote("existing", Secret),
+            makeNote("new-2") };
         QVERIFY(!notes.insert(batch));
         QVERIFY(notes.isError());
         QCOMPARE(notes.lastError().nativeErrorCode(), QStringLiteral("19")); // SQLITE_CONSTRAINT
@@ -255,9 +260,10 @@ private Q_SLOTS:
                                   "\"Size\",\"Flags\",\"Kind\",\"Pinned\",\"Body\",\"Score\") VALUES "
                                   "(?,?,?,?,?,?,?,?,?);'"));
         QVERIFY(log[1].startsWith("Exec sql failed! Query text: 'INSERT INTO \"Notes\""));
-        QCOMPARE(log[2], QStringLiteral("Exec INSERT query failed! Query text: 'INSERT INTO \"Notes\" (\"UID\",\"Subject\","
-                                        "\"Date\",\"Size\",\"Flags\",\"Kind\",\"Pinned\",\"Body\",\"Score\") VALUES "
-                                        "(?,?,?,?,?,?,?,?,?);'"));
+        QCOMPARE(log[2],
+            QStringLiteral("Exec INSERT query failed! Query text: 'INSERT INTO \"Notes\" (\"UID\",\"Subject\","
+                           "\"Date\",\"Size\",\"Flags\",\"Kind\",\"Pinned\",\"Body\",\"Score\") VALUES "
+                           "(?,?,?,?,?,?,?,?,?);'"));
         QVERIFY(!m_log->all().contains(Secret));
 
         // The connection is usable afterwards: no transaction was left open.
@@ -289,7 +295,8 @@ private Q_SLOTS:
         QSqlQuery(m_db).exec("CREATE TRIGGER refuse BEFORE INSERT ON Notes WHEN NEW.Subject = 'refused-value' "
                              "BEGIN SELECT RAISE(ABORT, 'blocked'); END");
         m_log->clear();
-        QVERIFY(!notes.insertOrUpdate(NoteDbProvider::Vector { makeNote("b", "again"), makeNote("d", "refused-value") }));
+        QVERIFY(
+            !notes.insertOrUpdate(NoteDbProvider::Vector { makeNote("b", "again"), makeNote("d", "refused-value") }));
         QCOMPARE(column(m_db, "SELECT Subject FROM Notes WHERE UID = 'b'"), QVariantList({ "updated" }));
         QCOMPARE(count(m_db, "Notes"), 3);
         QVERIFY(m_log->messages().last().startsWith("Exec INSERT OR UPDATE query failed! Query text: 'INSERT INTO "
@@ -349,8 +356,9 @@ private Q_SLOTS:
 
         // A wrong number of key values runs no statement.
         QVERIFY(notes.select(QList<QVariant> { 1, 2 }).isNull());
-        QCOMPARE(m_log->messages(), QStringList({ "Number of primary keys does not match the passed unique "
-                                                  "identifiers! Primary keys count: '1' UID count: '2'!" }));
+        QCOMPARE(m_log->messages(),
+            QStringList({ "Number of primary keys does not match the passed unique "
+                          "identifiers! Primary keys count: '1' UID count: '2'!" }));
 
         m_log->clear();
         NoteDbProvider absent(m_db, "Absent");
@@ -465,7 +473,8 @@ private Q_SLOTS:
         QVERIFY(!children.insert(orphan));
         QVERIFY(children.isError());
         QCOMPARE(count(m_db, "Children"), 0);
-        QVERIFY(m_log->messages().first().startsWith("Transaction statement failed! Query text: 'RELEASE maerlune_write;'"));
+        QVERIFY(m_log->messages().first().startsWith(
+            "Transaction statement failed! Query text: 'RELEASE maerlune_write;'"));
 
         // Nothing is left open: the next batch commits normally.
         QVERIFY(notes.insert(makeNote("parent")));
@@ -482,13 +491,17 @@ private Q_SLOTS:
 
         // The reader keeps the commit from taking its exclusive lock; the retried RELEASE
         // after ROLLBACK TO finds the database just as busy.
-        QTest::newRow("rollback journal, reader holds the database at commit") << "DELETE" << "BEGIN" << false;
-        QTest::newRow("rollback journal, writer holds the database") << "DELETE" << "BEGIN IMMEDIATE" << false;
+        QTest::newRow("rollback journal, reader holds the database at commit") << "DELETE"
+                                                                               << "BEGIN" << false;
+        QTest::newRow("rollback journal, writer holds the database") << "DELETE"
+                                                                     << "BEGIN IMMEDIATE" << false;
         QTest::newRow("rollback journal, deferred constraint at commit") << "DELETE" << QString() << true;
         // In WAL mode a reader never blocks a commit; a writer makes the batch's first
         // statement busy.
-        QTest::newRow("WAL, reader holds the database") << "WAL" << "BEGIN" << false;
-        QTest::newRow("WAL, writer holds the database") << "WAL" << "BEGIN IMMEDIATE" << false;
+        QTest::newRow("WAL, reader holds the database") << "WAL"
+                                                        << "BEGIN" << false;
+        QTest::newRow("WAL, writer holds the database") << "WAL"
+                                                        << "BEGIN IMMEDIATE" << false;
         QTest::newRow("WAL, deferred constraint at commit") << "WAL" << QString() << true;
     }
 
@@ -501,8 +514,9 @@ private Q_SLOTS:
         // Given a parent row and a second connection, with no busy wait on either.
         NoteDbProvider notes(m_db);
         QVERIFY(notes.prepare());
-        QVERIFY(exec(m_db, "CREATE TABLE Children (ID INTEGER PRIMARY KEY AUTOINCREMENT, Parent INTEGER NOT NULL "
-                           "REFERENCES Notes(ID) DEFERRABLE INITIALLY DEFERRED)"));
+        QVERIFY(exec(m_db,
+            "CREATE TABLE Children (ID INTEGER PRIMARY KEY AUTOINCREMENT, Parent INTEGER NOT NULL "
+            "REFERENCES Notes(ID) DEFERRABLE INITIALLY DEFERRED)"));
         ChildDbProvider children(m_db);
         QVERIFY(children.prepare());
         const auto parent = makeNote("parent");

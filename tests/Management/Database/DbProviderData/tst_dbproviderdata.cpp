@@ -16,7 +16,8 @@ using C = DbProviderData;
 DbProviderData columnOf(const QString& name, const QVariant& value, C::Constraints constraints = C::NoConstraint,
     const QVariant& defaultValue = QVariant())
 {
-    return DbProviderData(name, {}, [value] { return value; }, constraints, defaultValue);
+    return DbProviderData(
+        name, {}, [value] { return value; }, constraints, defaultValue);
 }
 
 } // namespace
@@ -33,7 +34,8 @@ private Q_SLOTS:
 
         QTest::newRow("key") << columnOf("Id", 0, C::NotNull | C::PrimaryKey | C::AutoIncrement)
                              << "\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
-        QTest::newRow("int default 0") << columnOf("Operator", 0, C::NotNull, 0) << "\"Operator\" INTEGER NOT NULL DEFAULT 0";
+        QTest::newRow("int default 0") << columnOf("Operator", 0, C::NotNull, 0)
+                                       << "\"Operator\" INTEGER NOT NULL DEFAULT 0";
         QTest::newRow("every flag, given in another order")
             << columnOf("X", QString(""), C::Unique | C::NotNull | C::AutoIncrement | C::PrimaryKey, QString("d"))
             << "\"X\" TEXT PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE DEFAULT 'd'";
@@ -43,10 +45,9 @@ private Q_SLOTS:
         QTest::newRow("double ten million") << columnOf("D", 1.0, C::NoConstraint, 1e7) << "\"D\" REAL DEFAULT 1e+07";
         QTest::newRow("text with apostrophe")
             << columnOf("T", QString(), C::NoConstraint, QString("it's")) << "\"T\" TEXT DEFAULT 'it''s'";
-        QTest::newRow("empty text default") << columnOf("T", QString(), C::NoConstraint, QString(""))
-                                            << "\"T\" TEXT DEFAULT ''";
-        QTest::newRow("null text default") << columnOf("T", QString(), C::NoConstraint, QString())
-                                           << "\"T\" TEXT";
+        QTest::newRow("empty text default")
+            << columnOf("T", QString(), C::NoConstraint, QString("")) << "\"T\" TEXT DEFAULT ''";
+        QTest::newRow("null text default") << columnOf("T", QString(), C::NoConstraint, QString()) << "\"T\" TEXT";
         QTest::newRow("qint64") << columnOf("L", qint64(1)) << "\"L\" INTEGER";
         QTest::newRow("uint default") << columnOf("U", 1u, C::NoConstraint, 7u) << "\"U\" INTEGER DEFAULT 7";
         QTest::newRow("blob") << columnOf("Data", QByteArray()) << "\"Data\" BLOB";
@@ -77,7 +78,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const DbProviderData column = columnOf("Odd", value);
         QTest::ignoreMessage(QtCriticalMsg,
-            qPrintable(QStringLiteral("No SQLite column 'Odd' in table 'Tbl' type found for QVariant::Type %1!").arg(message)));
+            qPrintable(QStringLiteral("No SQLite column 'Odd' in table 'Tbl' type found for QVariant::Type %1!")
+                           .arg(message)));
         QCOMPARE(column.toCreateTableSql("Tbl"), QStringLiteral("\"Odd\" "));
     }
 
@@ -104,7 +106,8 @@ private Q_SLOTS:
     void accessorsAndEscaping()
     {
         int stored = 0;
-        DbProviderData column("Na\"me", [&stored](const QVariant& v) { stored = v.toInt(); }, [&stored] { return stored; });
+        DbProviderData column(
+            "Na\"me", [&stored](const QVariant& v) { stored = v.toInt(); }, [&stored] { return stored; });
         QCOMPARE(column.escapedName(), QStringLiteral("\"Na\"me\""));
         column.setValue(42);
         QCOMPARE(column.value(), QVariant(42));
@@ -119,8 +122,9 @@ private Q_SLOTS:
 
     void missingGetterIsReportedButConstructed()
     {
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*\\(bool\\)_getValue",
-                                                QRegularExpression::DotMatchesEverythingOption));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression(
+                "Assertion Failed!.*\\(bool\\)_getValue", QRegularExpression::DotMatchesEverythingOption));
         const DbProviderData column("X", {}, {}, C::NotNull);
         QCOMPARE(column.name(), QStringLiteral("X"));
         QVERIFY(column.isNotNull());
@@ -147,15 +151,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<DbForeignKey>("key");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("cascade both") << DbForeignKey("MailRuleId", "MailRules", "IID", DbForeignKey::Actions(132))
-                                      << "FOREIGN KEY (MailRuleId) REFERENCES MailRules (IID) ON DELETE CASCADE ON UPDATE CASCADE";
+        QTest::newRow("cascade both") << DbForeignKey("MailRuleId", "MailRules", "IID",
+            DbForeignKey::Actions(
+                132)) << "FOREIGN KEY (MailRuleId) REFERENCES MailRules (IID) ON DELETE CASCADE ON UPDATE CASCADE";
         QTest::newRow("no actions keeps a trailing blank")
             << DbForeignKey("A", "T", "B") << "FOREIGN KEY (A) REFERENCES T (B) ";
         QTest::newRow("delete before update")
             << DbForeignKey("A", "T", "B", DbForeignKey::OnUpdateCascade | DbForeignKey::OnDeleteSetNull)
             << "FOREIGN KEY (A) REFERENCES T (B) ON DELETE SET NULL ON UPDATE CASCADE";
         QTest::newRow("two keys, two delete actions")
-            << DbForeignKey({ "A", "B" }, "T", { "X", "Y" }, DbForeignKey::OnDeleteRestrict | DbForeignKey::OnDeleteNoAction)
+            << DbForeignKey(
+                   { "A", "B" }, "T", { "X", "Y" }, DbForeignKey::OnDeleteRestrict | DbForeignKey::OnDeleteNoAction)
             << "FOREIGN KEY (A, B) REFERENCES T (X, Y) ON DELETE RESTRICT ON DELETE NO ACTION";
     }
 

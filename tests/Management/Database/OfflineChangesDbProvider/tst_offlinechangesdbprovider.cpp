@@ -35,10 +35,7 @@ private Q_SLOTS:
         QVERIFY(m_db.isOpen());
     }
 
-    void cleanup()
-    {
-        m_fresh.close();
-    }
+    void cleanup() { m_fresh.close(); }
 
     void journalTableAndRows()
     {
@@ -96,8 +93,8 @@ private Q_SLOTS:
         QCOMPARE(errors[0].priority(), Transaction::High);
 
         // Rows written by the journal hold JSON, never NULL, even without an error.
-        const QString stored = column(m_db, "SELECT ErrorInfo FROM CalendarEvent_OfflineChanges WHERE ID = 2")
-                                   .value(0).toString();
+        const QString stored
+            = column(m_db, "SELECT ErrorInfo FROM CalendarEvent_OfflineChanges WHERE ID = 2").value(0).toString();
         QVERIFY(stored.contains("\"ResponseCode\": 512"));
         QCOMPARE(column(m_db, "SELECT count() FROM CalendarEvent_OfflineChanges WHERE ErrorInfo IS NULL"),
             QVariantList({ 0 }));

@@ -62,10 +62,11 @@ private Q_SLOTS:
         const Fixture f = itemsTable();
         const SqlQueryComposer& c = f.composer;
 
-        QTest::newRow("create table") << c.createTableQuery()
-                                      << "CREATE TABLE IF NOT EXISTS \"Items\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT "
-                                         "NOT NULL, \"Name\" TEXT NOT NULL, \"Note\" TEXT, \"Count\" INTEGER NOT NULL "
-                                         "DEFAULT 5, \"Skip\" TEXT, UNIQUE (Name));";
+        QTest::newRow("create table")
+            << c.createTableQuery()
+            << "CREATE TABLE IF NOT EXISTS \"Items\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT "
+               "NOT NULL, \"Name\" TEXT NOT NULL, \"Note\" TEXT, \"Count\" INTEGER NOT NULL "
+               "DEFAULT 5, \"Skip\" TEXT, UNIQUE (Name));";
         QTest::newRow("index") << c.createIndexQuery({ DbIndexInfo("A"), DbIndexInfo("B", DbIndexInfo::Descending) })
                                << "CREATE INDEX IF NOT EXISTS \"Items_A_B\" ON \"Items\" (\"A\",\"B\" DESC);";
         QTest::newRow("index of no columns") << c.createIndexQuery({}) << QString();
@@ -83,21 +84,19 @@ private Q_SLOTS:
             << c.selectFilteredQuery("  where \"Count\" > ?") << Select + "  where \"Count\" > ?";
         QTest::newRow("filter beginning with a column")
             << c.selectFilteredQuery("\"Count\" > ?") << Select + "WHERE \"Count\" > ?";
-        QTest::newRow("page, no filter, no order") << c.selectLimitQuery(QString(), QString())
-                                                   << Select + " LIMIT ? OFFSET ?;";
-        QTest::newRow("page with filter and order")
-            << c.selectLimitQuery("\"Count\" > ?", "\"Name\" DESC")
-            << Select + " WHERE \"Count\" > ?  ORDER BY \"Name\" DESC  LIMIT ? OFFSET ?;";
+        QTest::newRow("page, no filter, no order")
+            << c.selectLimitQuery(QString(), QString()) << Select + " LIMIT ? OFFSET ?;";
+        QTest::newRow("page with filter and order") << c.selectLimitQuery("\"Count\" > ?",
+            "\"Name\" DESC") << Select + " WHERE \"Count\" > ?  ORDER BY \"Name\" DESC  LIMIT ? OFFSET ?;";
         QTest::newRow("count") << c.selectCountQuery() << "SELECT count() FROM \"Items\";";
         QTest::newRow("count by column") << c.selectCountQuery("Name")
                                          << "SELECT count() FROM \"Items\" WHERE \"Name\" = ?;";
-        QTest::newRow("count with filter") << c.selectCountQueryWithFilter("\"Count\" > ?")
-                                           << "SELECT count() FROM \"Items\" WHERE \"Count\" > ?;";
-        QTest::newRow("count with empty filter") << c.selectCountQueryWithFilter(QString())
-                                                 << "SELECT count() FROM \"Items\";";
-        QTest::newRow("check condition")
-            << c.checkCondition("\"Count\" > ?")
-            << "SELECT ? AS \"ID\",? AS \"Name\",? AS \"Note\",? AS \"Count\" WHERE \"Count\" > ?;";
+        QTest::newRow("count with filter")
+            << c.selectCountQueryWithFilter("\"Count\" > ?") << "SELECT count() FROM \"Items\" WHERE \"Count\" > ?;";
+        QTest::newRow("count with empty filter")
+            << c.selectCountQueryWithFilter(QString()) << "SELECT count() FROM \"Items\";";
+        QTest::newRow("check condition") << c.checkCondition(
+            "\"Count\" > ?") << "SELECT ? AS \"ID\",? AS \"Name\",? AS \"Note\",? AS \"Count\" WHERE \"Count\" > ?;";
         QTest::newRow("insert") << c.insertOrReplaceQueryString("INSERT")
                                 << "INSERT INTO \"Items\" (\"Name\",\"Note\",\"Count\") VALUES (?,?,?);";
         QTest::newRow("replace") << c.insertOrReplaceQueryString("INSERT OR REPLACE")
@@ -105,13 +104,15 @@ private Q_SLOTS:
         QTest::newRow("read back key")
             << c.returningInsertQuery()
             << "SELECT \"ID\" FROM \"Items\" WHERE rowid = last_insert_rowid() OR rowid = -1*last_insert_rowid();";
-        QTest::newRow("upsert") << c.insertOrUpdateQueryString()
-                                << "INSERT INTO \"Items\" (\"Name\",\"Note\",\"Count\") VALUES (?,?,?) ON "
-                                   "CONFLICT(Name) DO UPDATE SET \"Name\" = ?,\"Note\" = ?,\"Count\" = ? RETURNING \"ID\";";
+        QTest::newRow("upsert")
+            << c.insertOrUpdateQueryString()
+            << "INSERT INTO \"Items\" (\"Name\",\"Note\",\"Count\") VALUES (?,?,?) ON "
+               "CONFLICT(Name) DO UPDATE SET \"Name\" = ?,\"Note\" = ?,\"Count\" = ? RETURNING \"ID\";";
         QTest::newRow("update") << c.prepareUpdateQuery()
                                 << "UPDATE \"Items\" SET \"Name\" = ?,\"Note\" = ?,\"Count\" = ? WHERE \"ID\" = ?;";
         QTest::newRow("delete") << c.deleteQuery() << "DELETE FROM \"Items\" WHERE \"ID\" = ?;";
-        QTest::newRow("delete specific") << c.deleteSpecificQuery("Name") << "DELETE FROM \"Items\" WHERE \"Name\" = ?;";
+        QTest::newRow("delete specific") << c.deleteSpecificQuery("Name")
+                                         << "DELETE FROM \"Items\" WHERE \"Name\" = ?;";
         QTest::newRow("delete all") << c.deleteAllQuery() << "DELETE FROM \"Items\";";
         QTest::newRow("fields") << c.fields().join('|') << "\"ID\"|\"Name\"|\"Note\"|\"Count\"";
         QTest::newRow("primary keys") << c.primaryKeys().join('|') << "ID";
@@ -174,17 +175,22 @@ private Q_SLOTS:
         QCOMPARE(noColumns.deleteQuery(), QString());
         QCOMPARE(noColumns.deleteAllQuery(), QStringLiteral("DELETE FROM \"T\";"));
         QCOMPARE(noName.deleteAllQuery(), QString());
-        QCOMPARE(m_log->messages(), QVector<QString>(6, "Database table name is empty. Returning empty SQL query.").toList());
+        QCOMPARE(m_log->messages(),
+            QVector<QString>(6, "Database table name is empty. Returning empty SQL query.").toList());
     }
 
     void escapedColumnNames_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("bare") << "Name" << "\"Name\"";
-        QTest::newRow("double-quoted") << "\"Name\"" << "\"Name\"";
-        QTest::newRow("in apostrophes") << "'Name'" << "'Name'";
-        QTest::newRow("only begins with a quote") << "\"Name" << "\"\"Name\"";
+        QTest::newRow("bare") << "Name"
+                              << "\"Name\"";
+        QTest::newRow("double-quoted") << "\"Name\""
+                                       << "\"Name\"";
+        QTest::newRow("in apostrophes") << "'Name'"
+                                        << "'Name'";
+        QTest::newRow("only begins with a quote") << "\"Name"
+                                                  << "\"\"Name\"";
     }
 
     void escapedColumnNames()
@@ -227,26 +233,26 @@ private Q_SLOTS:
         f.add("B", C::NoConstraint, QString("b"));
         f.add("Skip", C::NoConstraint, QString("s"));
         f.composer.setIgnoredFields({ "Skip" });
-        QCOMPARE(f.composer.prepareUpdateQuery(), QStringLiteral("UPDATE \"Items\" SET \"A\" = ?,\"B\" = ? WHERE \"K\" = ?;"));
+        QCOMPARE(f.composer.prepareUpdateQuery(),
+            QStringLiteral("UPDATE \"Items\" SET \"A\" = ?,\"B\" = ? WHERE \"K\" = ?;"));
         QCOMPARE(f.composer.prepareUpdateValues(), QList<QVariant>({ QString("a"), QString("b"), 9 }));
     }
 
     void likeFragments()
     {
         const SqlQueryComposer c("T");
-        QCOMPARE(c.like("Subject", "50%_a/b's", "/"),
-            QStringLiteral("like('%50/%/_a//b''s%', SUBJECT, '/')"));
+        QCOMPARE(c.like("Subject", "50%_a/b's", "/"), QStringLiteral("like('%50/%/_a//b''s%', SUBJECT, '/')"));
         QCOMPARE(c.like("\"Name\"", "x", QString()), QStringLiteral("like('%x%', \"NAME\", '/')"));
-        QCOMPARE(c.multipleLike({ "A", "B" }, "x", "/"),
-            QStringLiteral(" (like('%x%', A, '/') OR like('%x%', B, '/')) "));
+        QCOMPARE(
+            c.multipleLike({ "A", "B" }, "x", "/"), QStringLiteral(" (like('%x%', A, '/') OR like('%x%', B, '/')) "));
         QCOMPARE(c.multipleLike({}, "x", "/"), QString());
         QCOMPARE(c.multipleLike({ "A" }, QString(), "/"), QString());
 
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*Pattern is empty!",
-                                                QRegularExpression::DotMatchesEverythingOption));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression("Assertion Failed!.*Pattern is empty!", QRegularExpression::DotMatchesEverythingOption));
         QCOMPARE(c.like("A", QString(), "/"), QString());
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Assertion Failed!.*Subject is empty!",
-                                                QRegularExpression::DotMatchesEverythingOption));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression("Assertion Failed!.*Subject is empty!", QRegularExpression::DotMatchesEverythingOption));
         QCOMPARE(c.like(QString(), "x", "/"), QString());
     }
 
@@ -281,7 +287,8 @@ private Q_SLOTS:
             }
             const QString condition = SqlQueryComposer("T").like("Subject", pattern, "/");
             QStringList found;
-            QVERIFY2(q.exec("SELECT Subject FROM T WHERE " + condition + " ORDER BY rowid"), qPrintable(q.lastError().text()));
+            QVERIFY2(q.exec("SELECT Subject FROM T WHERE " + condition + " ORDER BY rowid"),
+                qPrintable(q.lastError().text()));
             while (q.next()) {
                 found << q.value(0).toString();
             }
@@ -309,8 +316,8 @@ private Q_SLOTS:
         {
             NoteDbProvider notes(db);
             QVERIFY(notes.prepare());
-            QVERIFY(notes.insert(NoteDbProvider::Vector { makeNote("1", "one"), makeNote("2", "two"),
-                makeNote("3", "three") }));
+            QVERIFY(notes.insert(
+                NoteDbProvider::Vector { makeNote("1", "one"), makeNote("2", "two"), makeNote("3", "three") }));
             const auto first = notes.execSingleSelect(notes.composer().selectFirst(), { 1 });
             const auto last = notes.execSingleSelect(notes.composer().selectLast(), { 1 });
             QCOMPARE(first->subject(), QStringLiteral("three"));

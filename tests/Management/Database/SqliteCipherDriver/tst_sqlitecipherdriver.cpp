@@ -55,9 +55,8 @@ private Q_SLOTS:
             }
             return args[0].toLongLong() * 2;
         });
-        SqliteCipherDriver::registerFunction("Fails", 0, [](const QVariantList&) -> QVariant {
-            throw std::runtime_error("refused by the function");
-        });
+        SqliteCipherDriver::registerFunction(
+            "Fails", 0, [](const QVariantList&) -> QVariant { throw std::runtime_error("refused by the function"); });
     }
 
     void cleanup()

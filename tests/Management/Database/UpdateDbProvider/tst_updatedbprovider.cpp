@@ -57,10 +57,7 @@ private Q_SLOTS:
         QVERIFY(m_db.isOpen());
     }
 
-    void cleanup()
-    {
-        m_fresh.close();
-    }
+    void cleanup() { m_fresh.close(); }
 
     void newDatabaseOnlyRecordsTheVersion()
     {
@@ -146,9 +143,10 @@ private Q_SLOTS:
     void failingScriptIsRolledBackAndTheVersionStays()
     {
         QVERIFY(exec(m_db, "CREATE TABLE Items (Id INTEGER)"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Updating database 'faildb' to version 4.0.0 with "
-                                                               ".*update_faildb-4.0.0.sql failed; it stays at its "
-                                                               "previous version.*no such table: NoSuchTable.*"));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression("Updating database 'faildb' to version 4.0.0 with "
+                               ".*update_faildb-4.0.0.sql failed; it stays at its "
+                               "previous version.*no such table: NoSuchTable.*"));
         QVERIFY(!check("faildb", "4.1.0"));
         // 3.5.0 ran and was recorded; 4.0.0 failed on its second statement and left
         // nothing behind; 4.1.0 did not run.
@@ -174,9 +172,8 @@ private Q_SLOTS:
 
     void registeredStepDropsTheSchemaWithOrdinaryDdl()
     {
-        UpdateDbProvider::registerUpdateStep("wipedb", QVersionNumber(4, 1, 4), [](const QSqlDatabase& db) {
-            return UpdateDbProvider::dropSchemaObjectsExcept(db, { "Version" });
-        });
+        UpdateDbProvider::registerUpdateStep("wipedb", QVersionNumber(4, 1, 4),
+            [](const QSqlDatabase& db) { return UpdateDbProvider::dropSchemaObjectsExcept(db, { "Version" }); });
         QVERIFY(exec(m_db, "CREATE TABLE Parent (Id INTEGER PRIMARY KEY AUTOINCREMENT)"));
         QVERIFY(exec(m_db, "CREATE TABLE Child (Id INTEGER, ParentId INTEGER REFERENCES Parent(Id))"));
         QVERIFY(exec(m_db, "INSERT INTO Parent VALUES (1)"));
@@ -186,8 +183,8 @@ private Q_SLOTS:
         QVERIFY(exec(m_db, "CREATE TRIGGER Touch AFTER INSERT ON Child BEGIN SELECT 1; END"));
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("exec update db.*"));
         QVERIFY(check("wipedb", "4.1.4"));
-        QCOMPARE(column(m_db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"),
-            QVariantList({ "Version" }));
+        QCOMPARE(
+            column(m_db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), QVariantList({ "Version" }));
         QCOMPARE(recordedVersions(m_db), QVariantList({ "4.1.4" }));
         QCOMPARE(column(m_db, "PRAGMA integrity_check"), QVariantList({ "ok" }));
     }
@@ -197,7 +194,8 @@ private Q_SLOTS:
         // The accounts database creates its table before the check, in its current form.
         QVERIFY(exec(m_db, "CREATE TABLE Accounts (UserName TEXT, LastSeq INTEGER NOT NULL DEFAULT 0)"));
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("exec update db.*"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Column already present, statement skipped: .*LastSeq.*"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("Column already present, statement skipped: .*LastSeq.*"));
         QVERIFY(check("accountsdb", "4.0.0"));
         QCOMPARE(recordedVersions(m_db), QVariantList({ "4.0.0" }));
     }
@@ -219,12 +217,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("version");
-        QTest::newRow("own") << "update_mail-4.5.0.sql" << "mail" << "4.5.0";
-        QTest::newRow("another database's") << "update_local_mail-4.5.0.sql" << "mail" << "";
-        QTest::newRow("underscores belong to the name") << "update_local_mail-4.5.0.sql" << "local_mail" << "4.5.0";
-        QTest::newRow("greedy name") << "update_messenger_v2-4.1.10.sql" << "messenger" << "";
-        QTest::newRow("with folder") << ":/dbupdate/update_mail-3.1.2.sql" << "mail" << "3.1.2";
-        QTest::newRow("two numbers") << "update_mail-4.5.sql" << "mail" << "";
+        QTest::newRow("own") << "update_mail-4.5.0.sql"
+                             << "mail"
+                             << "4.5.0";
+        QTest::newRow("another database's") << "update_local_mail-4.5.0.sql"
+                                            << "mail"
+                                            << "";
+        QTest::newRow("underscores belong to the name") << "update_local_mail-4.5.0.sql"
+                                                        << "local_mail"
+                                                        << "4.5.0";
+        QTest::newRow("greedy name") << "update_messenger_v2-4.1.10.sql"
+                                     << "messenger"
+                                     << "";
+        QTest::newRow("with folder") << ":/dbupdate/update_mail-3.1.2.sql"
+                                     << "mail"
+                                     << "3.1.2";
+        QTest::newRow("two numbers") << "update_mail-4.5.sql"
+                                     << "mail"
+                                     << "";
     }
 
     void scriptVersions()

@@ -4,11 +4,11 @@
 
 #include "../../../Support/MailTestSupport.h"
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>

@@ -1,7 +1,7 @@
 #include "../../Database/DatabaseTestSupport.h"
 
-#include "Mail/MailDbProvider.h"
 #include "Database/UpdateDbProvider.h"
+#include "Mail/MailDbProvider.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

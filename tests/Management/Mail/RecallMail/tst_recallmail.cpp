@@ -1,7 +1,7 @@
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/MailXml_p.h"
 #include "Mail/RecallMail.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QTest>
 

@@ -67,8 +67,8 @@ void TestAccountStatus::modules_data()
     QTest::newRow("no hiddenModules") << status("") << all;
     QTest::newRow("empty part ignored") << status("<hiddenModules>mail,,calendar</hiddenModules>")
                                         << (all & ~mail & ~calendars);
-    QTest::newRow("trimmed and case-insensitive") << status("<hiddenModules>mail, Calendar</hiddenModules>")
-                                                  << (all & ~mail & ~calendars);
+    QTest::newRow("trimmed and case-insensitive")
+        << status("<hiddenModules>mail, Calendar</hiddenModules>") << (all & ~mail & ~calendars);
     QTest::newRow("unknown word hides nothing") << status("<hiddenModules>games</hiddenModules>") << all;
 }
 
@@ -101,7 +101,8 @@ void TestAccountStatus::postponeDelay()
 {
     QFETCH(QString, text);
     QFETCH(qint64, seconds);
-    const auto message = read<InMsg_CurrentStatus>(status("<MaxPostponeDelay>" + text.toUtf8() + "</MaxPostponeDelay>"));
+    const auto message
+        = read<InMsg_CurrentStatus>(status("<MaxPostponeDelay>" + text.toUtf8() + "</MaxPostponeDelay>"));
     QVERIFY(message);
     QCOMPARE(message->maxPostponeDelay(), seconds);
 }
@@ -115,7 +116,8 @@ void TestAccountStatus::fieldsAndQuotas()
     QVERIFY(message);
     QCOMPARE(message->rulesAllowed(), QStringLiteral("Any"));
     QCOMPARE(message->pwdAllowed(), QStringLiteral("YES"));
-    QCOMPARE(message->options().options(), AgentOptions::Options(AgentOptions::Option::SMIME | AgentOptions::Option::WebCAL));
+    QCOMPARE(message->options().options(),
+        AgentOptions::Options(AgentOptions::Option::SMIME | AgentOptions::Option::WebCAL));
     QVERIFY(message->hasPasswordRecovery());
     QCOMPARE(message->messageStore().availableSize(), qint64(300));
     QCOMPARE(message->fileStore().limit(), qint64(1000));
@@ -137,10 +139,11 @@ void TestAccountStatus::quotaValues_data()
     QTest::newRow("used only") << MessageStore(100) << false << qint64(-1);
     QTest::newRow("room left") << MessageStore(100, 400) << true << qint64(300);
     QTest::newRow("over the limit") << MessageStore(500, 400) << true << qint64(-100);
-    QTest::newRow("used but no limit attribute") << read<InMsg_CurrentStatus>(status("<messageStore used=\"5\"/>"))->messageStore()
-                                                 << false << qint64(-1);
-    QTest::newRow("limit not a number") << read<InMsg_CurrentStatus>(status("<messageStore used=\"5\" limit=\"lots\"/>"))->messageStore()
-                                        << false << qint64(-1);
+    QTest::newRow("used but no limit attribute")
+        << read<InMsg_CurrentStatus>(status("<messageStore used=\"5\"/>"))->messageStore() << false << qint64(-1);
+    QTest::newRow("limit not a number")
+        << read<InMsg_CurrentStatus>(status("<messageStore used=\"5\" limit=\"lots\"/>"))->messageStore() << false
+        << qint64(-1);
 }
 
 void TestAccountStatus::quotaValues()

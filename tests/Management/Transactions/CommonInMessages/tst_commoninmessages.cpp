@@ -49,8 +49,8 @@ private:
 
 void TestCommonInMessages::initTestCase()
 {
-    auto settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")),
-                                                      QSettings::IniFormat);
+    auto settings
+        = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     ApplicationSettings::instance()->installApplicationSettings(settings);
     ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArray("Europe/Moscow"));
 }
@@ -72,15 +72,14 @@ void TestCommonInMessages::response_data()
         << QByteArray("<response id=\"1\" errorNum=\"512\" errorText=\"Ящик &amp; папка\"/>") << 512
         << QStringLiteral("Ящик & папка");
     // A failure never passes for a success: text without a number, or a number without digits.
-    QTest::newRow("text without errorNum") << QByteArray("<response id=\"1\" errorText=\"unknown command\"/>") << 500
-                                           << QStringLiteral("unknown command");
+    QTest::newRow("text without errorNum")
+        << QByteArray("<response id=\"1\" errorText=\"unknown command\"/>") << 500 << QStringLiteral("unknown command");
     QTest::newRow("errorNum without digits") << QByteArray("<response id=\"1\" errorNum=\"abc\"/>") << 500 << QString();
-    QTest::newRow("empty errorNum with text") << QByteArray("<response id=\"1\" errorNum=\"\" errorText=\"t\"/>")
-                                              << 500 << QStringLiteral("t");
-    QTest::newRow("errorNum 0 with text") << QByteArray("<response id=\"1\" errorNum=\"0\" errorText=\"t\"/>") << 500
-                                          << QStringLiteral("t");
-    QTest::newRow("empty errorText is no error") << QByteArray("<response id=\"1\" errorText=\"\"/>") << 0
-                                                 << QString();
+    QTest::newRow("empty errorNum with text")
+        << QByteArray("<response id=\"1\" errorNum=\"\" errorText=\"t\"/>") << 500 << QStringLiteral("t");
+    QTest::newRow("errorNum 0 with text")
+        << QByteArray("<response id=\"1\" errorNum=\"0\" errorText=\"t\"/>") << 500 << QStringLiteral("t");
+    QTest::newRow("empty errorText is no error") << QByteArray("<response id=\"1\" errorText=\"\"/>") << 0 << QString();
 }
 
 void TestCommonInMessages::response()
@@ -107,10 +106,10 @@ void TestCommonInMessages::alert_data()
     QTest::newRow("both times") << QByteArray("<alert gmtTime=\"20240131T120000Z\" localTime=\"20240131T150000\">"
                                               "Server restarts at 15:00</alert>")
                                 << noon << noon << QStringLiteral("Server restarts at 15:00");
-    QTest::newRow("no times keeps the text") << QByteArray("<alert>Привет</alert>") << QDateTime() << QDateTime()
-                                             << QStringLiteral("Привет");
-    QTest::newRow("malformed time and no text") << QByteArray("<alert gmtTime=\"2024013xT120000Z\"/>") << QDateTime()
-                                                << QDateTime() << QString();
+    QTest::newRow("no times keeps the text")
+        << QByteArray("<alert>Привет</alert>") << QDateTime() << QDateTime() << QStringLiteral("Привет");
+    QTest::newRow("malformed time and no text")
+        << QByteArray("<alert gmtTime=\"2024013xT120000Z\"/>") << QDateTime() << QDateTime() << QString();
 }
 
 void TestCommonInMessages::alert()
@@ -213,9 +212,9 @@ void TestCommonInMessages::currentTime()
 
 void TestCommonInMessages::features()
 {
-    const auto message = read<InMsg_Features>(
-        "<features id=\"1\" domain=\"ex.org\"><sasl>PLAIN</sasl><sasl>CRAM-MD5</sasl><starttls/>"
-        "<nonce>n1</nonce><connect protocol=\"https\" port=\"11443\">c</connect></features>");
+    const auto message
+        = read<InMsg_Features>("<features id=\"1\" domain=\"ex.org\"><sasl>PLAIN</sasl><sasl>CRAM-MD5</sasl><starttls/>"
+                               "<nonce>n1</nonce><connect protocol=\"https\" port=\"11443\">c</connect></features>");
     QVERIFY(message);
     const XIMSSFeatures features = message->features();
     QCOMPARE(features.domain(), QStringLiteral("ex.org"));

@@ -1,5 +1,5 @@
-#include "Transactions/CallEventMessages.h"
 #include "Transactions/AccountStatusMessages.h"
+#include "Transactions/CallEventMessages.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/InMessageStorage.tpp"
 #include "Transactions/MessengerInMessages.h"
@@ -56,16 +56,14 @@ void TestInMessageStorage::registryHoldsTheWholeTable()
     // Every element the server sends must find its class: a missing tag makes
     // the transport drop that message.
     QStringList expected { "alert", "response", "session", "prefsModified", "rosterItem", "presence", "iqRead",
-                           "currentStatus", "mailbox", "mailboxSubscription", "folderReport", "folderMessage",
-                           "mailboxModified", "messageAdded", "prefs", "fileInfo", "fileData", "currentTime",
-                           "directoryData", "mailboxACL", "datasetSubset", "datasetData", "rule", "accountACL",
-                           "accountRights", "folderSearchResult", "calendarReport", "readIM", "errorIM",
-                           "fileDirInfo", "fileSubscription", "fileAttrData", "features", "newUploaded",
-                           "knownValues", "freeBusyData", "mailboxSyncReport", "taskCreated", "taskEvent",
-                           "taskMeeting", "balanceData", "callDisconnected", "callProvisioned", "callConnected",
-                           "callIncoming", "callUpdateRequest", "callUpdated", "callUpdateSolicited",
-                           "callOpCompleted", "callOpFailed", "callDTMF", "callTransferred", "makeCallReport",
-                           "x2auth", "x2authCompleted", "scriptResult", "sessionData", "sessionDataModified" };
+        "currentStatus", "mailbox", "mailboxSubscription", "folderReport", "folderMessage", "mailboxModified",
+        "messageAdded", "prefs", "fileInfo", "fileData", "currentTime", "directoryData", "mailboxACL", "datasetSubset",
+        "datasetData", "rule", "accountACL", "accountRights", "folderSearchResult", "calendarReport", "readIM",
+        "errorIM", "fileDirInfo", "fileSubscription", "fileAttrData", "features", "newUploaded", "knownValues",
+        "freeBusyData", "mailboxSyncReport", "taskCreated", "taskEvent", "taskMeeting", "balanceData",
+        "callDisconnected", "callProvisioned", "callConnected", "callIncoming", "callUpdateRequest", "callUpdated",
+        "callUpdateSolicited", "callOpCompleted", "callOpFailed", "callDTMF", "callTransferred", "makeCallReport",
+        "x2auth", "x2authCompleted", "scriptResult", "sessionData", "sessionDataModified" };
     QCOMPARE(expected.size(), 58);
     expected.sort();
     const InMessageStorage storage;
@@ -171,10 +169,10 @@ void TestInMessageStorage::emptyTagIsReportedAndUnknown()
 {
     const InMessageStorage storage;
     QTest::ignoreMessage(QtCriticalMsg,
-                         QRegularExpression(QStringLiteral("Assertion Failed!.*Function:  InMessageBase\\* "
-                                                           "InMessageStorage::createFrom\\(const QString&, const "
-                                                           "QString&\\) const.*!name.isEmpty\\(\\)"),
-                                            QRegularExpression::DotMatchesEverythingOption));
+        QRegularExpression(QStringLiteral("Assertion Failed!.*Function:  InMessageBase\\* "
+                                          "InMessageStorage::createFrom\\(const QString&, const "
+                                          "QString&\\) const.*!name.isEmpty\\(\\)"),
+            QRegularExpression::DotMatchesEverythingOption));
     QTest::ignoreMessage(QtInfoMsg, "Unknown incoming message with name ' \"\" '!");
     QVERIFY(!storage.createFrom(QString(), QStringLiteral("1")));
     // The empty node has no tag either.
@@ -205,9 +203,9 @@ void TestInMessageStorage::secondRegistrationKeepsTheFirst()
     QVERIFY(dynamic_cast<InMsg_Alert*>(build(storage, "<alert/>").get()));
 
     QTest::ignoreMessage(QtCriticalMsg,
-                         QRegularExpression(QStringLiteral("Assertion Failed!.*ConcreteInMessage = .*InMsg_Probe.*"
-                                                           "Incoming message name is empty!"),
-                                            QRegularExpression::DotMatchesEverythingOption));
+        QRegularExpression(QStringLiteral("Assertion Failed!.*ConcreteInMessage = .*InMsg_Probe.*"
+                                          "Incoming message name is empty!"),
+            QRegularExpression::DotMatchesEverythingOption));
     storage.registerMessage<InMsg_Probe>(QString());
     QVERIFY(storage.isRegistered(QString())); // reported, yet registered as the registry goes on
 }

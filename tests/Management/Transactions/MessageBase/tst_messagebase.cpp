@@ -118,22 +118,20 @@ void TestMessageBase::requestText_data()
     QTest::addColumn<ScriptedRequest::StringHook>("whole");
     QTest::addColumn<QString>("expected"); // %1 stands for the request id
 
-    QTest::newRow("no hook") << QStringLiteral("bye") << ScriptedRequest::ElementHook()
-                             << ScriptedRequest::StringHook() << QStringLiteral("<bye id=\"%1\"/>");
+    QTest::newRow("no hook") << QStringLiteral("bye") << ScriptedRequest::ElementHook() << ScriptedRequest::StringHook()
+                             << QStringLiteral("<bye id=\"%1\"/>");
     QTest::newRow("element hook adds attributes after id")
         << QStringLiteral("setSessionOption") << ScriptedRequest::ElementHook([](XMLNode e) {
                e.addAttribute("name", "a&b");
                e.addAttribute("value", "<'\">");
            })
         << ScriptedRequest::StringHook()
-        << QStringLiteral(
-               "<setSessionOption id=\"%1\" name=\"a&amp;b\" value=\"&lt;&apos;&quot;&gt;\"/>");
-    QTest::newRow("element hook adds children and text")
-        << QStringLiteral("x2AuthStart") << ScriptedRequest::ElementHook([](XMLNode e) {
-               e.addAttribute("index", "0");
-               e.addText("sms");
-           })
-        << ScriptedRequest::StringHook() << QStringLiteral("<x2AuthStart id=\"%1\" index=\"0\">sms</x2AuthStart>");
+        << QStringLiteral("<setSessionOption id=\"%1\" name=\"a&amp;b\" value=\"&lt;&apos;&quot;&gt;\"/>");
+    QTest::newRow("element hook adds children and text") << QStringLiteral(
+        "x2AuthStart") << ScriptedRequest::ElementHook([](XMLNode e) {
+        e.addAttribute("index", "0");
+        e.addText("sms");
+    }) << ScriptedRequest::StringHook() << QStringLiteral("<x2AuthStart id=\"%1\" index=\"0\">sms</x2AuthStart>");
     QTest::newRow("whole-element hook text is used as written")
         << QStringLiteral("folderOpen") << ScriptedRequest::ElementHook()
         << ScriptedRequest::StringHook([](const QString& name, const QString& id, QString& out) {
@@ -146,17 +144,16 @@ void TestMessageBase::requestText_data()
         << QStringLiteral("<folderOpen id=\"%1\" mailbox=\"a&amp;b\"><subKey key=\"k\">v</subKey></folderOpen>");
     QTest::newRow("whole-element hook wins over element hook")
         << QStringLiteral("mailboxSync") << ScriptedRequest::ElementHook([](XMLNode e) { e.addAttribute("x", "1"); })
-        << ScriptedRequest::StringHook([](const QString&, const QString&, QString& out) { out = QStringLiteral("<z/>"); })
+        << ScriptedRequest::StringHook(
+               [](const QString&, const QString&, QString& out) { out = QStringLiteral("<z/>"); })
         << QStringLiteral("<z/>");
     QTest::newRow("an empty text written by the hook is still its text")
         << QStringLiteral("noop") << ScriptedRequest::ElementHook()
         << ScriptedRequest::StringHook([](const QString&, const QString&, QString& out) { out = QLatin1String(""); })
         << QString(QLatin1String(""));
-    QTest::newRow("UTF-8 name and values")
-        << QStringLiteral("sendIM") << ScriptedRequest::ElementHook([](XMLNode e) {
-               e.addAttribute("peer", QStringLiteral("мир@x").toUtf8().constData());
-           })
-        << ScriptedRequest::StringHook() << QStringLiteral("<sendIM id=\"%1\" peer=\"мир@x\"/>");
+    QTest::newRow("UTF-8 name and values") << QStringLiteral("sendIM") << ScriptedRequest::ElementHook([](XMLNode e) {
+        e.addAttribute("peer", QStringLiteral("мир@x").toUtf8().constData());
+    }) << ScriptedRequest::StringHook() << QStringLiteral("<sendIM id=\"%1\" peer=\"мир@x\"/>");
 }
 
 void TestMessageBase::requestText()
@@ -170,7 +167,7 @@ void TestMessageBase::requestText()
     const QString text = expected.contains(QLatin1String("%1")) ? expected.arg(request.id()) : expected;
     QCOMPARE(request.toString(), text);
     QCOMPARE(request.toString(), text); // no side effects
-    QCOMPARE(request.name(), name);     // the display form never reaches the wire
+    QCOMPARE(request.name(), name); // the display form never reaches the wire
     QCOMPARE(request.printableName(), name + QStringLiteral("(event=x)"));
 }
 
@@ -193,9 +190,8 @@ void TestMessageBase::dictionary_data()
     QTest::newRow("two entries in order, second empty")
         << Entries { { QStringLiteral("a"), QStringLiteral("1") }, { QStringLiteral("b"), QString() } }
         << QStringLiteral("<d><subKey key=\"a\">1</subKey><subKey key=\"b\"></subKey></d>");
-    QTest::newRow("key and value escaped")
-        << Entries { { QStringLiteral("a&b"), QStringLiteral("<x>") } }
-        << QStringLiteral("<d><subKey key=\"a&amp;b\">&lt;x&gt;</subKey></d>");
+    QTest::newRow("key and value escaped") << Entries { { QStringLiteral("a&b"), QStringLiteral("<x>") } }
+                                           << QStringLiteral("<d><subKey key=\"a&amp;b\">&lt;x&gt;</subKey></d>");
 }
 
 void TestMessageBase::dictionary()
@@ -217,7 +213,8 @@ void TestMessageBase::array_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("three items") << QStringLiteral("<a><subValue>x</subValue><subValue>y</subValue><subValue>z</subValue></a>")
+    QTest::newRow("three items") << QStringLiteral(
+        "<a><subValue>x</subValue><subValue>y</subValue><subValue>z</subValue></a>")
                                  << QStringList { "x", "y", "z" };
     QTest::newRow("letter case ignored, any depth")
         << QStringLiteral("<a><SUBVALUE>x</SUBVALUE><b><subvalue>y</subvalue></b><other>n</other></a>")
@@ -254,8 +251,7 @@ void TestMessageBase::serializableObject()
     QCOMPARE(out, QString());
     QCOMPARE(node.nChildNode(), 0);
 
-    const XimssSerializableObject both(
-        [](XMLNode n) { n.addChild("event").addAttribute("uid", "1"); },
+    const XimssSerializableObject both([](XMLNode n) { n.addChild("event").addAttribute("uid", "1"); },
         [](QXmlStreamWriter& w) { w.writeTextElement(QStringLiteral("event"), QStringLiteral("x")); });
     both.serialize(node);
     both.serialize(writer);

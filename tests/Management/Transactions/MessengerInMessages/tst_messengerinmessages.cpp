@@ -27,25 +27,26 @@ void TestMessengerInMessages::readIM_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("subject");
 
-    QTest::newRow("one-to-one message")
-        << QByteArray("<readIM peer=\"a@x\" peerName=\"Anna\" clientID=\"c1\" type=\"chat\"><body>Привет &amp; пока</body></readIM>")
-        << int(InMsg_ReadIM::Message) << false << false << QStringLiteral("Anna") << QStringLiteral("c1")
-        << QStringLiteral("Привет & пока") << QString();
+    QTest::newRow("one-to-one message") << QByteArray(
+        "<readIM peer=\"a@x\" peerName=\"Anna\" clientID=\"c1\" type=\"chat\"><body>Привет &amp; пока</body></readIM>")
+                                        << int(InMsg_ReadIM::Message) << false << false << QStringLiteral("Anna")
+                                        << QStringLiteral("c1") << QStringLiteral("Привет & пока") << QString();
     QTest::newRow("chat to a chatgroup peer is a group chat")
         << QByteArray("<readIM peer=\"chatgroup-7@x\" peerName=\"G\" clientID=\"bob\" type=\"chat\"/>")
         << int(InMsg_ReadIM::Message) << true << false << QStringLiteral("bob") << QString() << QString() << QString();
     QTest::newRow("capital C is no group")
-        << QByteArray("<readIM peer=\"Chatgroup-7@x\" type=\"chat\"/>") << int(InMsg_ReadIM::Message) << false
-        << false << QString() << QString() << QString() << QString();
+        << QByteArray("<readIM peer=\"Chatgroup-7@x\" type=\"chat\"/>") << int(InMsg_ReadIM::Message) << false << false
+        << QString() << QString() << QString() << QString();
     QTest::newRow("composing with body") << QByteArray("<readIM type=\"groupchat\"><composing/><body>b</body></readIM>")
                                          << int(InMsg_ReadIM::Composing) << true << false << QString() << QString()
                                          << QStringLiteral("b") << QString();
     QTest::newRow("gone and subject") << QByteArray("<readIM><gone/><subject>New topic</subject></readIM>")
                                       << int(InMsg_ReadIM::Subject) << false << false << QString() << QString()
                                       << QString() << QStringLiteral("New topic");
-    QTest::newRow("invite and subject")
-        << QByteArray("<readIM><subject>s</subject><x><invite from=\"boss@x\"/></x></readIM>") << int(InMsg_ReadIM::Invite)
-        << false << false << QStringLiteral("boss@x") << QString() << QString() << QStringLiteral("s");
+    QTest::newRow("invite and subject") << QByteArray(
+        "<readIM><subject>s</subject><x><invite from=\"boss@x\"/></x></readIM>")
+                                        << int(InMsg_ReadIM::Invite) << false << false << QStringLiteral("boss@x")
+                                        << QString() << QString() << QStringLiteral("s");
     QTest::newRow("room deleted") << QByteArray("<readIM><messageInfo><type>roomDeleted</type></messageInfo></readIM>")
                                   << int(InMsg_ReadIM::RoomDeleted) << false << false << QString() << QString()
                                   << QString() << QString();
@@ -56,9 +57,9 @@ void TestMessengerInMessages::readIM_data()
                             << QString() << QString() << QString() << QString();
     QTest::newRow("carbon copy") << QByteArray("<readIM carbonFromInstance=\"2\"/>") << int(InMsg_ReadIM::Message)
                                  << false << true << QString() << QString() << QString() << QString();
-    QTest::newRow("empty carbon attribute") << QByteArray("<readIM carbonFromInstance=\"\"/>")
-                                            << int(InMsg_ReadIM::Message) << false << false << QString() << QString()
-                                            << QString() << QString();
+    QTest::newRow("empty carbon attribute")
+        << QByteArray("<readIM carbonFromInstance=\"\"/>") << int(InMsg_ReadIM::Message) << false << false << QString()
+        << QString() << QString() << QString();
 }
 
 void TestMessengerInMessages::readIM()

@@ -31,27 +31,32 @@ void TestPreferenceRequests::requestText_data()
                                  << QStringLiteral("<prefsRead id=\"%1\" type=\"custom\"/>");
     QTest::newRow("empty list") << TransactionFactory([] { return new tran_PrefsSave(QList<PrefSettings>()); })
                                 << QStringLiteral("<prefsStore id=\"%1\"/>");
-    QTest::newRow("default entry then plain entry") << TransactionFactory([] {
-        return new tran_PrefsSave({ PrefSettings(QStringLiteral("Signature"), QStringLiteral("x"), true),
-                                    PrefSettings(QStringLiteral("TimeZone"), QStringLiteral("Europe/Moscow"), false) });
-    }) << QStringLiteral("<prefsStore id=\"%1\"><Signature>default</Signature>"
-                         "<TimeZone>Europe/Moscow</TimeZone></prefsStore>");
+    QTest::newRow("default entry then plain entry")
+        << TransactionFactory([] {
+               return new tran_PrefsSave({ PrefSettings(QStringLiteral("Signature"), QStringLiteral("x"), true),
+                   PrefSettings(QStringLiteral("TimeZone"), QStringLiteral("Europe/Moscow"), false) });
+           })
+        << QStringLiteral("<prefsStore id=\"%1\"><Signature>default</Signature>"
+                          "<TimeZone>Europe/Moscow</TimeZone></prefsStore>");
     QTest::newRow("XML-valued entry contributes its element") << TransactionFactory([] {
         return new tran_PrefsSave({ PrefSettings(QStringLiteral("presence"),
-                                                 QStringLiteral("<Presence><subKey key=\"a\">Занят</subKey></Presence>"),
-                                                 false) });
+            QStringLiteral("<Presence><subKey key=\"a\">Занят</subKey></Presence>"), false) });
     }) << QStringLiteral("<prefsStore id=\"%1\"><Presence><subKey key=\"a\">Занят</subKey></Presence></prefsStore>");
     QTest::newRow("same value under another name is escaped text") << TransactionFactory([] {
         return new tran_PrefsSave({ PrefSettings(QStringLiteral("Note"), QStringLiteral("<b>x</b>"), false) });
     }) << QStringLiteral("<prefsStore id=\"%1\"><Note>&lt;b&gt;x&lt;/b&gt;</Note></prefsStore>");
-    QTest::newRow("save status with a message") << TransactionFactory([] {
-        return new tran_SaveCurrentStatus(XIMSS::PeerStatus::Away, QStringLiteral("back & forth"), nullptr, nullptr);
-    }) << QStringLiteral("<prefsStore id=\"%1\"><presence><subKey key=\"presence\">away</subKey>"
-                         "<subKey key=\"status\">back &amp; forth</subKey></presence></prefsStore>");
-    QTest::newRow("save status with an empty message") << TransactionFactory([] {
-        return new tran_SaveCurrentStatus(XIMSS::PeerStatus::Mobile, QString(), nullptr, nullptr);
-    }) << QStringLiteral("<prefsStore id=\"%1\"><presence><subKey key=\"presence\">online</subKey>"
-                         "<subKey key=\"status\"></subKey></presence></prefsStore>");
+    QTest::newRow("save status with a message")
+        << TransactionFactory([] {
+               return new tran_SaveCurrentStatus(
+                   XIMSS::PeerStatus::Away, QStringLiteral("back & forth"), nullptr, nullptr);
+           })
+        << QStringLiteral("<prefsStore id=\"%1\"><presence><subKey key=\"presence\">away</subKey>"
+                          "<subKey key=\"status\">back &amp; forth</subKey></presence></prefsStore>");
+    QTest::newRow("save status with an empty message")
+        << TransactionFactory(
+               [] { return new tran_SaveCurrentStatus(XIMSS::PeerStatus::Mobile, QString(), nullptr, nullptr); })
+        << QStringLiteral("<prefsStore id=\"%1\"><presence><subKey key=\"presence\">online</subKey>"
+                          "<subKey key=\"status\"></subKey></presence></prefsStore>");
 }
 
 void TestPreferenceRequests::requestText()
@@ -63,14 +68,16 @@ void TestPreferenceRequests::requestText()
 
 void TestPreferenceRequests::illFormedXmlPreferenceIsSkippedWithWarning()
 {
-    tran_PrefsSave transaction({ PrefSettings(QStringLiteral("WorkDays"), QStringLiteral("<WorkDays><day>Mon</day>"), false),
-                                 PrefSettings(QStringLiteral("Signature"), QStringLiteral("Best"), false) },
-                               nullptr, nullptr);
+    tran_PrefsSave transaction(
+        { PrefSettings(QStringLiteral("WorkDays"), QStringLiteral("<WorkDays><day>Mon</day>"), false),
+            PrefSettings(QStringLiteral("Signature"), QStringLiteral("Best"), false) },
+        nullptr, nullptr);
     QCOMPARE(transaction.priority(), Transaction::High);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Preference \"WorkDays\" is not well-formed")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Preference \"WorkDays\" is not well-formed")));
     QCOMPARE(transaction.outMessageText(),
-             QStringLiteral("<prefsStore id=\"%1\"><Signature>Best</Signature></prefsStore>")
-                 .arg(transaction.outMessageId()));
+        QStringLiteral("<prefsStore id=\"%1\"><Signature>Best</Signature></prefsStore>")
+            .arg(transaction.outMessageId()));
 }
 
 void TestPreferenceRequests::prefsReadKeepsIndependentCopy()
@@ -85,7 +92,7 @@ void TestPreferenceRequests::prefsReadKeepsIndependentCopy()
         prefs->rawXml().addChild("late"); // a change of the message's copy does not reach the transaction
     }
     QCOMPARE(XmlNodeUtils::toXmlString(transaction.rawXml(), false),
-             QStringLiteral("<prefs id=\"3\"><TimeZone>UTC</TimeZone></prefs>"));
+        QStringLiteral("<prefs id=\"3\"><TimeZone>UTC</TimeZone></prefs>"));
     QVERIFY(read<InMsg_PrefsModified>("<prefsModified/>"));
 }
 

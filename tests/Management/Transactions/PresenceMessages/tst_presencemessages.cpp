@@ -1,7 +1,7 @@
 #include "../TransactionTestSupport.h"
 
-#include "Types/Contacts/AddressPeer.h"
 #include "Transactions/PresenceMessages.h"
+#include "Types/Contacts/AddressPeer.h"
 
 #include <QtTest/QtTest>
 
@@ -41,16 +41,17 @@ void TestPresenceMessages::presence_data()
                                        << QString() << QString() << QString() << 0 << 0 << false << false;
     QTest::newRow("empty presence child") << QByteArray("<presence><presence/></presence>") << 0 << QString()
                                           << QString() << QString() << 0 << 0 << false << false;
-    QTest::newRow("mobile with message")
-        << QByteArray("<presence><presence>mobile</presence><status>On the road</status></presence>") << 9
-        << QStringLiteral("On the road") << QString() << QString() << 0 << 0 << false << false;
-    QTest::newRow("unknown word") << QByteArray("<presence><presence>sleeping</presence></presence>") << 0
-                                  << QString() << QString() << QString() << 0 << 0 << false << false;
+    QTest::newRow("mobile with message") << QByteArray(
+        "<presence><presence>mobile</presence><status>On the road</status></presence>")
+                                         << 9 << QStringLiteral("On the road") << QString() << QString() << 0 << 0
+                                         << false << false;
+    QTest::newRow("unknown word") << QByteArray("<presence><presence>sleeping</presence></presence>") << 0 << QString()
+                                  << QString() << QString() << 0 << 0 << false << false;
     QTest::newRow("subscribe") << QByteArray("<presence type=\"subscribe\"><presence>subscribe</presence></presence>")
                                << -1 << QString() << QString() << QString() << 0 << 0 << true << false;
     QTest::newRow("registration required")
-        << QByteArray("<presence type=\"error\"><error><registration-required/></error></presence>") << 0
-        << QString() << QString() << QString() << 0 << 0 << false << true;
+        << QByteArray("<presence type=\"error\"><error><registration-required/></error></presence>") << 0 << QString()
+        << QString() << QString() << 0 << 0 << false << true;
     QTest::newRow("other error") << QByteArray("<presence type=\"error\"><error><forbidden/></error></presence>") << 0
                                  << QString() << QString() << QString() << 0 << 0 << false << false;
     QTest::newRow("group-chat item and photo")
@@ -93,7 +94,7 @@ void TestPresenceMessages::presence()
     QCOMPARE(message->xmppRole(), role);
     QCOMPARE(message->isSubscribe(), subscribe);
     QCOMPARE(message->errorType(),
-             registrationError ? QStringLiteral("Authentification error. Registration required.") : QString());
+        registrationError ? QStringLiteral("Authentification error. Registration required.") : QString());
     if (xml.contains("peer=")) {
         QCOMPARE(message->peer(), QStringLiteral("a@x"));
         QCOMPARE(message->peerName(), QStringLiteral("A"));
@@ -110,7 +111,8 @@ void TestPresenceMessages::rosterItem_data()
 
     QTest::newRow("ask wins over subscription")
         << QByteArray("<rosterItem peer=\"a@x\" ask=\"subscribe\" subscription=\"both\"/>") << 0 << true << QString();
-    QTest::newRow("to") << QByteArray("<rosterItem subscription=\"to\"><group>Team</group><group>2</group></rosterItem>")
+    QTest::newRow("to") << QByteArray(
+        "<rosterItem subscription=\"to\"><group>Team</group><group>2</group></rosterItem>")
                         << 1 << false << QStringLiteral("Team");
     QTest::newRow("both") << QByteArray("<rosterItem subscription=\"both\"/>") << 3 << false << QString();
     QTest::newRow("remove") << QByteArray("<rosterItem subscription=\"remove\"/>") << 5 << false << QString();
@@ -141,10 +143,10 @@ void TestPresenceMessages::iqRead_data()
     QTest::addColumn<bool>("hasVCard");
     QTest::addColumn<QByteArray>("avatar");
 
-    QTest::newRow("result with photo")
-        << QByteArray("<iqRead id=\"9\" iqid=\"41\" peer=\"a@x\" type=\"result\"><vCard><PHOTO><BINVAL>QUJD</BINVAL>"
-                      "</PHOTO></vCard></iqRead>")
-        << QStringLiteral("41") << true << QByteArray("QUJD");
+    QTest::newRow("result with photo") << QByteArray(
+        "<iqRead id=\"9\" iqid=\"41\" peer=\"a@x\" type=\"result\"><vCard><PHOTO><BINVAL>QUJD</BINVAL>"
+        "</PHOTO></vCard></iqRead>") << QStringLiteral("41")
+                                       << true << QByteArray("QUJD");
     QTest::newRow("result without photo") << QByteArray("<iqRead iqid=\"42\" type=\"result\"><vCard/></iqRead>")
                                           << QStringLiteral("42") << true << QByteArray();
     QTest::newRow("error with a vCard") << QByteArray("<iqRead iqid=\"43\" type=\"error\"><vCard/></iqRead>")
@@ -173,7 +175,8 @@ void TestPresenceMessages::errorIm_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("all four") << QByteArray("<errorIM peer=\"a@x\" errorText=\"offline\" signalCode=\"480\" sendid=\"s1\"/>")
+    QTest::newRow("all four") << QByteArray(
+        "<errorIM peer=\"a@x\" errorText=\"offline\" signalCode=\"480\" sendid=\"s1\"/>")
                               << QStringLiteral("Peer: 'a@x'; Error text: 'offline'; Signal code: '480'; SendId: 's1'");
     QTest::newRow("no sendid") << QByteArray("<errorIM peer=\"a@x\"/>")
                                << QStringLiteral("Peer: 'a@x'; Error text: ''; Signal code: ''; SendId: ''");
@@ -195,34 +198,40 @@ void TestPresenceMessages::requestText_data()
     QTest::addColumn<int>("priority");
 
     QTest::newRow("presence status only, mobile flag off") << TransactionFactory([] {
-        return new tran_SetPresence(XIMSS::PeerStatus::Mobile, false, QStringLiteral("x"), tran_SetPresence::StatusOnly);
+        return new tran_SetPresence(
+            XIMSS::PeerStatus::Mobile, false, QStringLiteral("x"), tran_SetPresence::StatusOnly);
     }) << QStringLiteral("<presenceSet id=\"%1\"><presence>online</presence></presenceSet>")
                                                            << int(Transaction::Normal);
-    QTest::newRow("presence with message") << TransactionFactory([] {
-        return new tran_SetPresence(XIMSS::PeerStatus::Dnd, true, QStringLiteral("busy <now>"),
-                                    tran_SetPresence::StatusWithMessage, nullptr, nullptr);
-    }) << QStringLiteral("<presenceSet id=\"%1\"><presence>dnd</presence><status>busy &lt;now&gt;</status></presenceSet>")
-                                           << int(Transaction::High);
+    QTest::newRow("presence with message")
+        << TransactionFactory([] {
+               return new tran_SetPresence(XIMSS::PeerStatus::Dnd, true, QStringLiteral("busy <now>"),
+                   tran_SetPresence::StatusWithMessage, nullptr, nullptr);
+           })
+        << QStringLiteral(
+               "<presenceSet id=\"%1\"><presence>dnd</presence><status>busy &lt;now&gt;</status></presenceSet>")
+        << int(Transaction::High);
     QTest::newRow("presence online on a mobile, empty message") << TransactionFactory([] {
         return new tran_SetPresence(XIMSS::PeerStatus::Online, true, QString(), tran_SetPresence::StatusWithMessage);
     }) << QStringLiteral("<presenceSet id=\"%1\"><presence>mobile</presence><status></status></presenceSet>")
                                                                 << int(Transaction::Normal);
-    QTest::newRow("roster list") << TransactionFactory([] { return new tran_RosterList(nullptr, nullptr, nullptr, nullptr); })
+    QTest::newRow("roster list") << TransactionFactory(
+        [] { return new tran_RosterList(nullptr, nullptr, nullptr, nullptr); })
                                  << QStringLiteral("<rosterList id=\"%1\"/>") << int(Transaction::Normal);
     QTest::newRow("roster set, address peer without display name") << TransactionFactory([] {
         return new tran_RosterSet(QSharedPointer<AddressPeer>::create(QStringLiteral("b@x")), tran_RosterSet::SubBoth,
-                                  QString(), nullptr, nullptr);
+            QString(), nullptr, nullptr);
     }) << QStringLiteral("<rosterSet id=\"%1\" peer=\"b@x\" name=\"b@x\" subscription=\"subBoth\"/>")
                                                                    << int(Transaction::High);
     QTest::newRow("roster set, plain peer with group") << TransactionFactory([] {
         return new tran_RosterSet(QSharedPointer<Peer>::create(QStringLiteral("c@x"), QStringLiteral("C")),
-                                  tran_RosterSet::Update, QStringLiteral("Друзья"), nullptr, nullptr);
+            tran_RosterSet::Update, QStringLiteral("Друзья"), nullptr, nullptr);
     }) << QStringLiteral("<rosterSet id=\"%1\" peer=\"c@x\" subscription=\"update\"><group>Друзья</group></rosterSet>")
                                                        << int(Transaction::High);
     QTest::newRow("roster set, value outside the words") << TransactionFactory([] {
         return new tran_RosterSet(QSharedPointer<AddressPeer>::create(QStringLiteral("d@x"), QStringLiteral("D")),
-                                  static_cast<tran_RosterSet::Subscription>(7), QString(), nullptr, nullptr);
-    }) << QStringLiteral("<rosterSet id=\"%1\" peer=\"d@x\" name=\"D\"/>") << int(Transaction::High);
+            static_cast<tran_RosterSet::Subscription>(7), QString(), nullptr, nullptr);
+    }) << QStringLiteral("<rosterSet id=\"%1\" peer=\"d@x\" name=\"D\"/>")
+                                                         << int(Transaction::High);
     QTest::newRow("vCard query") << TransactionFactory([] { return new tran_IqGetVCard(QStringLiteral("e@x")); })
                                  << QStringLiteral("<iqSend id=\"%1\" peer=\"e@x\" iqid=\"%1\" type=\"get\">"
                                                    "<vCard xmlns=\"vcard-temp\"/></iqSend>")
@@ -241,9 +250,10 @@ void TestPresenceMessages::rosterListPassesItemsWhileReceiverLives()
 {
     auto receiver = std::make_unique<QObject>();
     QStringList seen;
-    tran_RosterList transaction([&seen](QSharedPointer<InMsg_RosterItem> i) { seen.append(QStringLiteral("item:") + i->peer()); },
-                                [&seen](QSharedPointer<InMsg_Presence> p) { seen.append(QStringLiteral("presence:") + p->peer()); },
-                                receiver.get(), nullptr);
+    tran_RosterList transaction(
+        [&seen](QSharedPointer<InMsg_RosterItem> i) { seen.append(QStringLiteral("item:") + i->peer()); },
+        [&seen](QSharedPointer<InMsg_Presence> p) { seen.append(QStringLiteral("presence:") + p->peer()); },
+        receiver.get(), nullptr);
     transaction.processInMessage(message("<rosterItem peer=\"a@x\"/>"));
     transaction.processInMessage(message("<presence peer=\"b@x\"/>"));
     transaction.processInMessage(message("<alert>ignored</alert>"));

@@ -42,8 +42,8 @@ void TestSessionRequests::requestText_data()
         return new tran_SetSessionData(QStringLiteral("k"), QStringLiteral("plain <words>"), nullptr, nullptr);
     }) << QStringLiteral("<setSessionData id=\"%1\" name=\"k\">plain &lt;words&gt;</setSessionData>");
     QTest::newRow("setSessionData one element becomes the child") << TransactionFactory([] {
-        return new tran_SetSessionData(QStringLiteral("k"), QStringLiteral("<device uid=\"7\">Телефон</device>"),
-                                       nullptr, nullptr);
+        return new tran_SetSessionData(
+            QStringLiteral("k"), QStringLiteral("<device uid=\"7\">Телефон</device>"), nullptr, nullptr);
     }) << QStringLiteral("<setSessionData id=\"%1\" name=\"k\"><device uid=\"7\">Телефон</device></setSessionData>");
     QTest::newRow("setSessionData element with trailing text stays text") << TransactionFactory([] {
         return new tran_SetSessionData(QStringLiteral("k"), QStringLiteral("<a/> and more"), nullptr, nullptr);
@@ -77,18 +77,19 @@ void TestSessionRequests::priorities_data()
     QTest::addColumn<TransactionFactory>("factory");
     QTest::addColumn<int>("priority");
 
-    QTest::newRow("noop") << TransactionFactory([] { return new tran_Noop(nullptr, nullptr); }) << int(Transaction::High);
+    QTest::newRow("noop") << TransactionFactory([] { return new tran_Noop(nullptr, nullptr); })
+                          << int(Transaction::High);
     QTest::newRow("bye") << TransactionFactory([] { return new tran_Bye(nullptr, nullptr); }) << int(Transaction::High);
     QTest::newRow("readSession") << TransactionFactory([] { return new tran_ReadSession(nullptr, nullptr); })
                                  << int(Transaction::Normal);
     QTest::newRow("getSessionData") << TransactionFactory([] { return new tran_GetSessionData(nullptr, nullptr); })
                                     << int(Transaction::Normal);
-    QTest::newRow("setSessionData")
-        << TransactionFactory([] { return new tran_SetSessionData(QStringLiteral("k"), nullptr, nullptr); })
-        << int(Transaction::Normal);
-    QTest::newRow("setSessionOption")
-        << TransactionFactory([] { return new tran_SetSessionOption(QString(), QString(), nullptr, nullptr); })
-        << int(Transaction::High);
+    QTest::newRow("setSessionData") << TransactionFactory([] {
+        return new tran_SetSessionData(QStringLiteral("k"), nullptr, nullptr);
+    }) << int(Transaction::Normal);
+    QTest::newRow("setSessionOption") << TransactionFactory([] {
+        return new tran_SetSessionOption(QString(), QString(), nullptr, nullptr);
+    }) << int(Transaction::High);
     QTest::newRow("listFeatures") << TransactionFactory([] { return new tran_ListFeatures(QString()); })
                                   << int(Transaction::High);
 }
@@ -131,8 +132,8 @@ void TestSessionRequests::getSessionData_data()
                       "<subKey key=\"a\">3</subKey><date>20240131T120000Z</date><subKey key=\"c\">4</subKey>"
                       "</sessionData>")
         << QVariantMap { { "a", "3" }, { "b", "2" }, { "devices", "20240131T120000Z" } };
-    QTest::newRow("text under the empty name") << QString() << QByteArray("<sessionData>just text</sessionData>")
-                                               << QVariantMap { { "", "just text" } };
+    QTest::newRow("text under the empty name")
+        << QString() << QByteArray("<sessionData>just text</sessionData>") << QVariantMap { { "", "just text" } };
     QTest::newRow("nested text of a keyed element")
         << QStringLiteral("x") << QByteArray("<sessionData><dict key=\"k\"><b>deep</b></dict></sessionData>")
         << QVariantMap { { "k", "deep" } };

@@ -107,12 +107,15 @@ void TestTransaction::responseCompletes()
     int seenCode = -1;
     QString seenText;
     bool seenSuccess = false;
-    auto* transaction = new RecordingTransaction(Transaction::Normal, &receiver, [&](Transaction* t) {
-        log.append(QStringLiteral("finish"));
-        seenCode = t->responseCode();
-        seenText = t->responseText();
-        seenSuccess = t->isSuccess();
-    }, &log);
+    auto* transaction = new RecordingTransaction(
+        Transaction::Normal, &receiver,
+        [&](Transaction* t) {
+            log.append(QStringLiteral("finish"));
+            seenCode = t->responseCode();
+            seenText = t->responseText();
+            seenSuccess = t->isSuccess();
+        },
+        &log);
     adopt(transaction, &log);
 
     transaction->processInMessage(message(response.constData()));
@@ -142,8 +145,8 @@ void TestTransaction::finishSkippedWhenReceiverGoneFinalStillRuns()
 {
     QStringList log;
     auto receiver = std::make_unique<QObject>();
-    auto* transaction = new RecordingTransaction(Transaction::High, receiver.get(),
-                                                 [&log](Transaction*) { log.append(QStringLiteral("finish")); }, &log);
+    auto* transaction = new RecordingTransaction(
+        Transaction::High, receiver.get(), [&log](Transaction*) { log.append(QStringLiteral("finish")); }, &log);
     adopt(transaction, &log);
     QVERIFY(transaction->checkFinishReceiver());
     receiver.reset();
@@ -169,8 +172,8 @@ void TestTransaction::cancelAndBreak()
     QStringList log;
     QObject receiver;
     QString finishedText;
-    RecordingTransaction transaction(Transaction::Normal, &receiver,
-                                     [&](Transaction* t) { finishedText = t->responseText(); }, &log);
+    RecordingTransaction transaction(
+        Transaction::Normal, &receiver, [&](Transaction* t) { finishedText = t->responseText(); }, &log);
     transaction.cancel();
     QVERIFY(transaction.isCanceled());
     QVERIFY(!transaction.isSuccess());
@@ -210,8 +213,8 @@ void TestTransaction::priorityTexts()
     QVERIFY(Transaction::toQString(static_cast<Transaction::Priority>(priority)).isNull() == text.isNull());
 
     Transaction transaction(static_cast<Transaction::Priority>(priority), new PlainRequest(QStringLiteral("noop")));
-    QCOMPARE(transaction.toQString(),
-             QStringLiteral("noop(event=start) (%1, %2)").arg(transaction.outMessageId(), text));
+    QCOMPARE(
+        transaction.toQString(), QStringLiteral("noop(event=start) (%1, %2)").arg(transaction.outMessageId(), text));
 }
 
 void TestTransaction::logFormAndRequestAccessors()

@@ -46,14 +46,16 @@ void TestTransactionErrorInfo::text_data()
     QTest::newRow("empty record") << TransactionErrorInfo() << true << QString();
     QTest::newRow("code -1 and empty texts") << TransactionErrorInfo(-1, QString(), QString()) << true << QString();
     QTest::newRow("name only") << TransactionErrorInfo(QStringLiteral("folderBrowse")) << false
-                               << QStringLiteral("Transaction 'folderBrowse' error occurred with code '-1' and text 'empty'.");
+                               << QStringLiteral(
+                                      "Transaction 'folderBrowse' error occurred with code '-1' and text 'empty'.");
     QTest::newRow("code and name") << TransactionErrorInfo(404, QStringLiteral("noop")) << false
-                                   << QStringLiteral("Transaction 'noop' error occurred with code '404' and text 'empty'.");
+                                   << QStringLiteral(
+                                          "Transaction 'noop' error occurred with code '404' and text 'empty'.");
     QTest::newRow("all three, placeholders in values stay")
         << TransactionErrorInfo(5, QStringLiteral("%2 exists"), QStringLiteral("mailboxCreate")) << false
         << QStringLiteral("Transaction 'mailboxCreate' error occurred with code '5' and text '%2 exists'.");
-    QTest::newRow("text without name") << TransactionErrorInfo(7, QStringLiteral("Bad"), QString()) << false
-                                       << QStringLiteral("Transaction 'empty' error occurred with code '7' and text 'Bad'.");
+    QTest::newRow("text without name") << TransactionErrorInfo(7, QStringLiteral("Bad"),
+        QString()) << false << QStringLiteral("Transaction 'empty' error occurred with code '7' and text 'Bad'.");
 }
 
 void TestTransactionErrorInfo::text()
@@ -75,12 +77,13 @@ void TestTransactionErrorInfo::jsonRoundTripAndExactForm()
 
     const QVariant json = info.toJson();
     QCOMPARE(json.type(), QVariant::ByteArray);
-    QCOMPARE(json.toByteArray(), QByteArray("{\n"
-                                            "    \"Name\": \"folderOpen\",\n"
-                                            "    \"Priority\": 3,\n"
-                                            "    \"ResponseCode\": 501,\n"
-                                            "    \"ResponseText\": \"")
-                 + QStringLiteral("Нет доступа \\\"x\\\"").toUtf8() + QByteArray("\"\n}\n"));
+    QCOMPARE(json.toByteArray(),
+        QByteArray("{\n"
+                   "    \"Name\": \"folderOpen\",\n"
+                   "    \"Priority\": 3,\n"
+                   "    \"ResponseCode\": 501,\n"
+                   "    \"ResponseText\": \"")
+            + QStringLiteral("Нет доступа \\\"x\\\"").toUtf8() + QByteArray("\"\n}\n"));
 
     const TransactionErrorInfo back(json);
     QCOMPARE(back.responseCode(), 501);
@@ -127,8 +130,8 @@ void TestTransactionErrorInfo::jsonWithMissingOrMistypedMembers()
 void TestTransactionErrorInfo::jsonThatDoesNotParseChangesNothing()
 {
     QTest::ignoreMessage(QtCriticalMsg,
-                         QRegularExpression(QStringLiteral("^Parse ' \"TransactionErrorInfo\" ' from JSON failed! "
-                                                           "Error text:  \".+\"$")));
+        QRegularExpression(QStringLiteral("^Parse ' \"TransactionErrorInfo\" ' from JSON failed! "
+                                          "Error text:  \".+\"$")));
     const TransactionErrorInfo info { QVariant(QByteArray("not json")) };
     QVERIFY(info.isEmpty());
     QCOMPARE(info.responseCode(), -1);
@@ -214,7 +217,8 @@ void TestTransactionErrorInfo::fromTransactionWithoutTextOrRequest()
 
 void TestTransactionErrorInfo::exceptionCarriesTheRecord()
 {
-    const Exceptions::XimssOperationException exception(TransactionErrorInfo(5, QStringLiteral("t"), QStringLiteral("n")));
+    const Exceptions::XimssOperationException exception(
+        TransactionErrorInfo(5, QStringLiteral("t"), QStringLiteral("n")));
     std::unique_ptr<Exceptions::XimssOperationException> clone(exception.clone());
     QCOMPARE(clone->error().responseCode(), 5);
     try {

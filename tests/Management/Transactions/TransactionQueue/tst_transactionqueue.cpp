@@ -1,6 +1,6 @@
-#include "Transactions/TransactionQueue.h"
 #include "Transactions/InMessageStorage.h"
 #include "Transactions/SessionRequests.h"
+#include "Transactions/TransactionQueue.h"
 
 #include <QtTest/QtTest>
 
@@ -95,14 +95,14 @@ void TestTransactionQueue::finishCallbackDrivesTheQueue()
     QStringList pages;
     std::unique_ptr<TransactionQueue> queue;
     std::function<void(int)> requestPage = [&](int page) {
-        made.push_back(std::make_unique<tran_GetSessionData>(QStringLiteral("page%1").arg(page), &owner,
-                                                             [&, page](Transaction* t) {
-                                                                 queue->finishTransaction(t);
-                                                                 pages.append(QString::number(page));
-                                                                 if (page < 3) {
-                                                                     requestPage(page + 1);
-                                                                 }
-                                                             }));
+        made.push_back(std::make_unique<tran_GetSessionData>(
+            QStringLiteral("page%1").arg(page), &owner, [&, page](Transaction* t) {
+                queue->finishTransaction(t);
+                pages.append(QString::number(page));
+                if (page < 3) {
+                    requestPage(page + 1);
+                }
+            }));
         queue->enqueueTransaction(made.back().get());
     };
     // The agent answers every started request at once with a response.
@@ -119,10 +119,12 @@ void TestTransactionQueue::missingAgentIsReported()
 {
     TransactionQueue queue(static_cast<RecordingAgent*>(nullptr));
     tran_Noop a(nullptr, nullptr);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Assertion Failed!.*Condition: _agent"),
-                                                           QRegularExpression::DotMatchesEverythingOption));
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Assertion Failed!.*Condition: _agent"),
-                                                           QRegularExpression::DotMatchesEverythingOption));
+    QTest::ignoreMessage(QtCriticalMsg,
+        QRegularExpression(
+            QStringLiteral("Assertion Failed!.*Condition: _agent"), QRegularExpression::DotMatchesEverythingOption));
+    QTest::ignoreMessage(QtCriticalMsg,
+        QRegularExpression(
+            QStringLiteral("Assertion Failed!.*Condition: _agent"), QRegularExpression::DotMatchesEverythingOption));
     queue.enqueueTransaction(&a);
     QVERIFY(queue.current() == nullptr);
 }

@@ -25,27 +25,30 @@ void TestTwoFactorRequests::requestText_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("priority");
 
-    QTest::newRow("start without index")
-        << TransactionFactory([] { return new tran_x2AuthStart(QStringLiteral("email"), nullptr, nullptr); })
-        << QStringLiteral("<x2AuthStart id=\"%1\">email</x2AuthStart>") << int(Transaction::High);
-    QTest::newRow("start with index 0")
-        << TransactionFactory([] { return new tran_x2AuthStart(0, QStringLiteral("sms")); })
-        << QStringLiteral("<x2AuthStart id=\"%1\" index=\"0\">sms</x2AuthStart>") << int(Transaction::High);
+    QTest::newRow("start without index") << TransactionFactory([] {
+        return new tran_x2AuthStart(QStringLiteral("email"), nullptr, nullptr);
+    }) << QStringLiteral("<x2AuthStart id=\"%1\">email</x2AuthStart>")
+                                         << int(Transaction::High);
+    QTest::newRow("start with index 0") << TransactionFactory([] {
+        return new tran_x2AuthStart(0, QStringLiteral("sms"));
+    }) << QStringLiteral("<x2AuthStart id=\"%1\" index=\"0\">sms</x2AuthStart>")
+                                        << int(Transaction::High);
     QTest::newRow("start with a negative index other than -1")
         << TransactionFactory([] { return new tran_x2AuthStart(-2, QString(), nullptr, nullptr); })
         << QStringLiteral("<x2AuthStart id=\"%1\" index=\"-2\"/>") << int(Transaction::High);
     QTest::newRow("complete with a code")
         << TransactionFactory([] { return new tran_x2AuthComplete(QStringLiteral("12 34<")); })
         << QStringLiteral("<x2AuthComplete id=\"%1\">12 34&lt;</x2AuthComplete>") << int(Transaction::Normal);
-    QTest::newRow("complete with an empty code") << TransactionFactory([] { return new tran_x2AuthComplete(); })
-                                                 << QStringLiteral("<x2AuthComplete id=\"%1\"/>")
-                                                 << int(Transaction::Normal);
+    QTest::newRow("complete with an empty code")
+        << TransactionFactory([] { return new tran_x2AuthComplete(); }) << QStringLiteral("<x2AuthComplete id=\"%1\"/>")
+        << int(Transaction::Normal);
     QTest::newRow("recover password from a user name alone")
         << TransactionFactory([] { return new tran_RecoverPassword(QStringLiteral("anna")); })
         << QStringLiteral("<recoverPassword id=\"%1\" userName=\"anna\"/>") << int(Transaction::Normal);
     QTest::newRow("recover password with a domain")
         << TransactionFactory([] { return new tran_RecoverPassword(QStringLiteral("ex.org"), QStringLiteral("anna")); })
-        << QStringLiteral("<recoverPassword id=\"%1\" domain=\"ex.org\" userName=\"anna\"/>") << int(Transaction::Normal);
+        << QStringLiteral("<recoverPassword id=\"%1\" domain=\"ex.org\" userName=\"anna\"/>")
+        << int(Transaction::Normal);
     QTest::newRow("change password") << TransactionFactory([] {
         return new tran_ChangePassword(QStringLiteral("n\"ew"), QStringLiteral("o&ld"), nullptr, nullptr, nullptr);
     }) << QStringLiteral("<passwordModify id=\"%1\" oldPassword=\"o&amp;ld\" newPassword=\"n&quot;ew\"/>")
@@ -137,8 +140,9 @@ void TestTwoFactorRequests::passwordChangeReportsResultBeforeFinish()
     QCOMPARE(reported.priority(), Transaction::High);
 
     // On success the callback runs too, with code 0.
-    tran_ChangePassword succeeded(QStringLiteral("n"), QStringLiteral("o"),
-                                  [&](const TransactionErrorInfo& info) { reported = info; }, nullptr, nullptr);
+    tran_ChangePassword succeeded(
+        QStringLiteral("n"), QStringLiteral("o"), [&](const TransactionErrorInfo& info) { reported = info; }, nullptr,
+        nullptr);
     QTest::ignoreMessage(QtWarningMsg, "Response text for transaction is empty!");
     succeeded.processInMessage(message("<response/>"));
     QCOMPARE(reported.responseCode(), 0);

@@ -22,12 +22,14 @@ QColor ringColor(const QPixmap& avatar, int x = 3)
     return imageOf(avatar).pixelColor(x, 66);
 }
 
-struct RatioGuard {
+struct RatioGuard
+{
     explicit RatioGuard(double ratio) { AppUtils::Image::setDevicePixelRatio(ratio); }
     ~RatioGuard() { AppUtils::Image::setDevicePixelRatio(1.0); }
 };
 
-struct CalendarAlarmGuard {
+struct CalendarAlarmGuard
+{
     explicit CalendarAlarmGuard(const QString& address)
     {
         SetCalendarAlarmAddressSource([address] { return address; });
@@ -42,10 +44,7 @@ class TestAvatarGeneration : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        LibFontAwesome::InitializeResources();
-    }
+    void initTestCase() { LibFontAwesome::InitializeResources(); }
 
     void colorForEmail_data()
     {
@@ -65,17 +64,18 @@ private Q_SLOTS:
 
     void colorForEmailIsStableAndFromThePalette()
     {
-        const QSet<QRgb> palette{ 0xffE84949, 0xffF2B5D1, 0xffFFAE3A, 0xff997C6D, 0xff9BBD81,
-                                  0xff73C5C1, 0xff73CAE8, 0xff59AFFF, 0xff5986FF, 0xff464599 };
-        const QStringList addresses{ QStringLiteral("ann@example.com"), QStringLiteral("Bob.Stone@example.org"),
-                                     QStringLiteral("жюль@пример.рф"), QStringLiteral("x") };
+        const QSet<QRgb> palette { 0xffE84949, 0xffF2B5D1, 0xffFFAE3A, 0xff997C6D, 0xff9BBD81, 0xff73C5C1, 0xff73CAE8,
+            0xff59AFFF, 0xff5986FF, 0xff464599 };
+        const QStringList addresses { QStringLiteral("ann@example.com"), QStringLiteral("Bob.Stone@example.org"),
+            QStringLiteral("жюль@пример.рф"), QStringLiteral("x") };
         for (const QString& address : addresses) {
             const QColor color = internal::ColorForEmail(address);
             QVERIFY(palette.contains(color.rgba()));
             QCOMPARE(internal::ColorForEmail(address), color);
         }
         // Only ASCII letters are folded.
-        QCOMPARE(internal::ColorForEmail(QStringLiteral("Ann@Example.COM")), internal::ColorForEmail(QStringLiteral("ann@example.com")));
+        QCOMPARE(internal::ColorForEmail(QStringLiteral("Ann@Example.COM")),
+            internal::ColorForEmail(QStringLiteral("ann@example.com")));
     }
 
     void initials_data()
@@ -83,16 +83,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("empty name: local part") << QStringLiteral("john.smith@x.com") << QString() << QStringLiteral("JS");
-        QTest::newRow("blank name") << QStringLiteral("john.smith@x.com") << QStringLiteral("  ") << QStringLiteral("JS");
-        QTest::newRow("name is the address") << QStringLiteral("john.smith@x.com") << QStringLiteral("john.smith@x.com") << QStringLiteral("JS");
-        QTest::newRow("name is the local part") << QStringLiteral("john.smith@x.com") << QStringLiteral("john.smith") << QStringLiteral("JS");
-        QTest::newRow("one-word name") << QStringLiteral("john.smith@x.com") << QStringLiteral("anna") << QStringLiteral("A");
-        QTest::newRow("hyphen splits, two count") << QStringLiteral("m@x.com") << QStringLiteral("Mary-Jane Watson Parker") << QStringLiteral("MJ");
+        QTest::newRow("empty name: local part")
+            << QStringLiteral("john.smith@x.com") << QString() << QStringLiteral("JS");
+        QTest::newRow("blank name") << QStringLiteral("john.smith@x.com") << QStringLiteral("  ")
+                                    << QStringLiteral("JS");
+        QTest::newRow("name is the address")
+            << QStringLiteral("john.smith@x.com") << QStringLiteral("john.smith@x.com") << QStringLiteral("JS");
+        QTest::newRow("name is the local part")
+            << QStringLiteral("john.smith@x.com") << QStringLiteral("john.smith") << QStringLiteral("JS");
+        QTest::newRow("one-word name") << QStringLiteral("john.smith@x.com") << QStringLiteral("anna")
+                                       << QStringLiteral("A");
+        QTest::newRow("hyphen splits, two count")
+            << QStringLiteral("m@x.com") << QStringLiteral("Mary-Jane Watson Parker") << QStringLiteral("MJ");
         QTest::newRow("punctuation only") << QStringLiteral("p@x.com") << QStringLiteral("!!! ...") << QString();
-        QTest::newRow("caret survives") << QStringLiteral("c@x.com") << QStringLiteral("^ team") << QStringLiteral("^T");
+        QTest::newRow("caret survives") << QStringLiteral("c@x.com") << QStringLiteral("^ team")
+                                        << QStringLiteral("^T");
         QTest::newRow("address without @") << QStringLiteral("room.42") << QString() << QStringLiteral("R4");
-        QTest::newRow("letters of any script") << QStringLiteral("j@x.com") << QStringLiteral("жюль верн") << QStringLiteral("ЖВ");
+        QTest::newRow("letters of any script")
+            << QStringLiteral("j@x.com") << QStringLiteral("жюль верн") << QStringLiteral("ЖВ");
         QTest::newRow("empty address, blank name") << QString() << QStringLiteral(" ") << QString();
     }
 
@@ -146,9 +154,9 @@ private Q_SLOTS:
         // A name of punctuation only: the user glyph for a person, the users glyph for a group.
         const QString address = QStringLiteral("p@x.com");
         QCOMPARE(imageOf(GenerateAvatar(address, QStringLiteral("!!!"), true)),
-                 imageOf(internal::ImageAvatar(internal::ColorForEmail(address), LibFontAwesome::Glyph::User)));
+            imageOf(internal::ImageAvatar(internal::ColorForEmail(address), LibFontAwesome::Glyph::User)));
         QCOMPARE(imageOf(GenerateAvatar(address, QStringLiteral("!!!"), false)),
-                 imageOf(internal::ImageAvatar(internal::ColorForEmail(address), LibFontAwesome::Glyph::Users)));
+            imageOf(internal::ImageAvatar(internal::ColorForEmail(address), LibFontAwesome::Glyph::Users)));
         // While an account is current, an empty address is no calendar alarm.
         QCOMPARE(ringColor(GenerateAvatar(QString(), QString(), true)), QColor(0x59, 0xAF, 0xFF));
     }
@@ -158,7 +166,8 @@ private Q_SLOTS:
         const QPixmap bell = internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph::Bell);
         {
             CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
-            QCOMPARE(imageOf(GenerateAvatar(QStringLiteral("Calendar-Alarm@x.com"), QStringLiteral("Anyone"), false)), imageOf(bell));
+            QCOMPARE(imageOf(GenerateAvatar(QStringLiteral("Calendar-Alarm@x.com"), QStringLiteral("Anyone"), false)),
+                imageOf(bell));
         }
         // With no account current the alarm address is empty, so an empty address rings the bell.
         QCOMPARE(imageOf(GenerateAvatar(QString(), QString(), true)), imageOf(bell));
@@ -170,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(glyph.size(), QSize(132, 132));
         QCOMPARE(glyph.pixelColor(3, 66), QColor(Qt::red));
         QCOMPARE(glyph.pixelColor(20, 66), QColor(Qt::white)); // the theme's bg-light disc
-        QVERIFY(glyph.pixelColor(66, 55).lightness() < 100);   // the glyph in txt-main
+        QVERIFY(glyph.pixelColor(66, 55).lightness() < 100); // the glyph in txt-main
 
         QCOMPARE(ringColor(SavedMessagesAvatar()), QColor(0x59, 0x86, 0xFF));
         const QImage placeholder = imageOf(PlaceholderAvatar());

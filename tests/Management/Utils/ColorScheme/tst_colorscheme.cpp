@@ -39,8 +39,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(QStringLiteral("Condition: false\\n  Message:   Unhandled value '%1'$")
-                                                    .arg(QRegularExpression::escape(text))));
+            QRegularExpression(QStringLiteral("Condition: false\\n  Message:   Unhandled value '%1'$")
+                                   .arg(QRegularExpression::escape(text))));
         QCOMPARE(ColorScheme::textToEnum(text), ColorName::BgDark);
     }
 
@@ -59,17 +59,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("alphaLast");
 
         auto withOpacity = [](const char* name, double opacity) {
-            QColor color{ QLatin1String(name) };
+            QColor color { QLatin1String(name) };
             color.setAlphaF(opacity);
             return color;
         };
-        QTest::newRow("opaque") << QColor(QStringLiteral("#007AFF")) << QStringLiteral("#ff007aff") << QStringLiteral("#007affff");
+        QTest::newRow("opaque") << QColor(QStringLiteral("#007AFF")) << QStringLiteral("#ff007aff")
+                                << QStringLiteral("#007affff");
         // Qt's 8-bit alpha rounds (e6 = 230); the alpha-last form truncates (e5 = 229).
-        QTest::newRow("opacity 0.9") << withOpacity("#000000", 0.9) << QStringLiteral("#e6000000") << QStringLiteral("#000000e5");
+        QTest::newRow("opacity 0.9") << withOpacity("#000000", 0.9) << QStringLiteral("#e6000000")
+                                     << QStringLiteral("#000000e5");
         // Below 16 the alpha-last form has one digit only.
-        QTest::newRow("opacity 0.03") << withOpacity("#000000", 0.03) << withOpacity("#000000", 0.03).name(QColor::HexArgb)
+        QTest::newRow("opacity 0.03") << withOpacity("#000000", 0.03)
+                                      << withOpacity("#000000", 0.03).name(QColor::HexArgb)
                                       << QStringLiteral("#0000007");
-        QTest::newRow("opacity 0.5") << withOpacity("#5F6D74", 0.5) << QStringLiteral("#805f6d74") << QStringLiteral("#5f6d747f");
+        QTest::newRow("opacity 0.5") << withOpacity("#5F6D74", 0.5) << QStringLiteral("#805f6d74")
+                                     << QStringLiteral("#5f6d747f");
     }
 
     void colourTextsInBothForms()

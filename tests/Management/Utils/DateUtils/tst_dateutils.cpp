@@ -50,8 +50,8 @@ private:
 
 void TestDateUtils::initTestCase()
 {
-    ApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
-        m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+    ApplicationSettings::instance()->installApplicationSettings(
+        QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
 }
 
 void TestDateUtils::anyThreadMayConvert()
@@ -82,20 +82,19 @@ void TestDateUtils::fromXimss_data()
     QTest::addColumn<QByteArray>("zone"); // for the 15-character form; empty: invalid zone
     QTest::addColumn<QByteArray>("applicationZone");
     QTest::addColumn<QDateTime>("moment"); // null: no date
-    QTest::addColumn<QTime>("wallClock");  // in the application zone
+    QTest::addColumn<QTime>("wallClock"); // in the application zone
 
-    QTest::newRow("date, zone ahead of UTC") << QStringLiteral("20240131") << QByteArray() << QByteArray("Europe/Moscow")
-                                            << utc(2024, 1, 31, 0, 0) << QTime(3, 0);
+    QTest::newRow("date, zone ahead of UTC") << QStringLiteral("20240131") << QByteArray()
+                                             << QByteArray("Europe/Moscow") << utc(2024, 1, 31, 0, 0) << QTime(3, 0);
     QTest::newRow("date, zone behind UTC") << QStringLiteral("20240131") << QByteArray()
                                            << QByteArray("America/New_York") << utc(2024, 1, 31, 0, 0) << QTime(19, 0);
     QTest::newRow("UTC moment") << QStringLiteral("20240131T120000Z") << QByteArray() << QByteArray("Europe/Moscow")
                                 << utc(2024, 1, 31, 12, 0) << QTime(15, 0);
     QTest::newRow("wall clock in a given zone") << QStringLiteral("20240131T120000") << QByteArray("Asia/Tokyo")
-                                                << QByteArray("Europe/Moscow") << utc(2024, 1, 31, 3, 0)
-                                                << QTime(6, 0);
-    QTest::newRow("wall clock with an invalid zone") << QStringLiteral("20240131T120000") << QByteArray()
-                                                     << QByteArray("Europe/Moscow") << utc(2024, 1, 31, 9, 0)
-                                                     << QTime(12, 0);
+                                                << QByteArray("Europe/Moscow") << utc(2024, 1, 31, 3, 0) << QTime(6, 0);
+    QTest::newRow("wall clock with an invalid zone")
+        << QStringLiteral("20240131T120000") << QByteArray() << QByteArray("Europe/Moscow") << utc(2024, 1, 31, 9, 0)
+        << QTime(12, 0);
     QTest::newRow("summer time of the given zone") << QStringLiteral("20240701T120000") << QByteArray("Europe/Berlin")
                                                    << QByteArray("UTC") << utc(2024, 7, 1, 10, 0) << QTime(10, 0);
     // The application zone's offset changes at the moment itself, also when the zone is kept.
@@ -116,10 +115,10 @@ void TestDateUtils::fromXimss_data()
     QTest::newRow("17 characters") << QStringLiteral("20240131T120000ZZ") << QByteArray() << QByteArray("UTC")
                                    << QDateTime() << QTime();
     QTest::newRow("empty") << QString() << QByteArray() << QByteArray("UTC") << QDateTime() << QTime();
-    QTest::newRow("letter in place of a digit") << QStringLiteral("2024013xT120000Z") << QByteArray()
-                                                << QByteArray("UTC") << QDateTime() << QTime();
-    QTest::newRow("16 characters without Z") << QStringLiteral("20240131T1200001") << QByteArray() << QByteArray("UTC")
-                                             << QDateTime() << QTime();
+    QTest::newRow("letter in place of a digit")
+        << QStringLiteral("2024013xT120000Z") << QByteArray() << QByteArray("UTC") << QDateTime() << QTime();
+    QTest::newRow("16 characters without Z")
+        << QStringLiteral("20240131T1200001") << QByteArray() << QByteArray("UTC") << QDateTime() << QTime();
     QTest::newRow("no such day") << QStringLiteral("20240231") << QByteArray() << QByteArray("UTC") << QDateTime()
                                  << QTime();
     QTest::newRow("sign in the year") << QStringLiteral("+0240131") << QByteArray() << QByteArray("UTC") << QDateTime()
@@ -137,8 +136,7 @@ void TestDateUtils::fromXimss()
     setApplicationZone(applicationZone);
     if (text.size() == 15 && zone.isEmpty()) {
         QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(QStringLiteral("undefined time zone for datetime  \"%1\" . Taked local time zone")
-                                            .arg(text)));
+            qPrintable(QStringLiteral("undefined time zone for datetime  \"%1\" . Taked local time zone").arg(text)));
     }
     const QDateTime result = ConvertFromXIMSSDate(text, zone.isEmpty() ? QTimeZone() : QTimeZone(zone));
     QCOMPARE(result.isNull(), moment.isNull());
@@ -156,7 +154,7 @@ void TestDateUtils::writingGivesTheSixteenCharacters()
     QCOMPARE(read.time(), QTime(15, 0));
     QCOMPARE(ConvertToXIMSSDate(read), QStringLiteral("20240131T120000Z"));
     QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), QTimeZone("Asia/Tokyo"))),
-             QStringLiteral("20241231T145959Z"));
+        QStringLiteral("20241231T145959Z"));
     QCOMPARE(ConvertToXIMSSDate(QDateTime()), QString());
 }
 
@@ -233,8 +231,8 @@ void TestDateUtils::serverZoneNames_data()
     QTest::newRow("Kolyma") << QByteArray("Russia/Kolyma") << true << QByteArray("Asia/Magadan") << 11 * 3600;
     QTest::newRow("Moscow") << QByteArray("Russia/Moscow") << true << QByteArray("Europe/Moscow") << 3 * 3600;
     QTest::newRow("IANA name") << QByteArray("Europe/Berlin") << true << QByteArray("Europe/Berlin") << 3600;
-    QTest::newRow("offset in parentheses") << QByteArray("(+05 30) India") << true << QByteArray("UTC+05:30")
-                                           << 5 * 3600 + 30 * 60;
+    QTest::newRow("offset in parentheses")
+        << QByteArray("(+05 30) India") << true << QByteArray("UTC+05:30") << 5 * 3600 + 30 * 60;
     QTest::newRow("negative offset") << QByteArray("-0700") << true << QByteArray("UTC-07:00") << -7 * 3600;
     QTest::newRow("non-standard offset") << QByteArray("+0317") << true << QByteArray("UTC+03:17")
                                          << 3 * 3600 + 17 * 60;
@@ -270,7 +268,7 @@ void TestDateUtils::applicationZoneIsReadOnEveryCall()
     // The one-argument form reads a 15-character text in the application zone, through the server-name table.
     QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000")).toUTC(), utc(2024, 1, 31, 9, 0));
     QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000"), QByteArray("Russia/Kolyma")).toUTC(),
-             utc(2024, 1, 31, 1, 0));
+        utc(2024, 1, 31, 1, 0));
 }
 
 void TestDateUtils::withoutASettingTheSystemZoneIsFollowed()
@@ -390,8 +388,8 @@ void TestDateUtils::dateRanges()
     QCOMPARE(travels.value<QDateRange>().end(), QDate(2024, 3, 5));
 
     // A date-time range is tested against a date range by the dates of its ends.
-    const QDateTimeRange moments(QDateTime(other.begin(), QTime(23, 0), Qt::UTC),
-                                 QDateTime(other.end(), QTime(1, 0), Qt::UTC));
+    const QDateTimeRange moments(
+        QDateTime(other.begin(), QTime(23, 0), Qt::UTC), QDateTime(other.end(), QTime(1, 0), Qt::UTC));
     QCOMPARE(moments.intersection(range), intersects);
 }
 

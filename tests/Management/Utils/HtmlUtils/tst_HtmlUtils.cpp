@@ -1,6 +1,6 @@
-#include "Utils/HtmlUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/ThemedHtml.h"
+#include "Utils/HtmlUtils.h"
 
 #include <QtTest>
 
@@ -91,9 +91,10 @@ void tst_HtmlUtils::linksInEscapedTextEndAtEscapedDelimiters_data()
     QTest::newRow("address in angle brackets") << "Anna <mailto:anna@example.org>"
                                                << "Anna &lt;<a href=\"mailto:anna@example.org\">"
                                                   "mailto:anna@example.org</a>&gt;";
-    QTest::newRow("bracket inside the path ends the link") << "http://example.org/a<b>"
-                                                           << "<a href=\"http://example.org/a\">http://example.org/a</a>"
-                                                              "&lt;b&gt;";
+    QTest::newRow("bracket inside the path ends the link")
+        << "http://example.org/a<b>"
+        << "<a href=\"http://example.org/a\">http://example.org/a</a>"
+           "&lt;b&gt;";
     QTest::newRow("ampersand in the query stays") << "http://example.org/?a=1&b=2"
                                                   << "<a href=\"http://example.org/?a=1&amp;b=2\">"
                                                      "http://example.org/?a=1&amp;b=2</a>";

@@ -29,7 +29,7 @@ QPixmap filled(int size, const QColor& color)
 bool sameRgb(const QColor& a, const QColor& b, int tolerance = 2)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // Cleared, allowing for the antialiased edge of a neighbouring shape.
@@ -38,7 +38,8 @@ bool isClear(QRgb pixel)
     return qAlpha(pixel) < 16;
 }
 
-struct RatioGuard {
+struct RatioGuard
+{
     explicit RatioGuard(double ratio) { Image::setDevicePixelRatio(ratio); }
     ~RatioGuard() { Image::setDevicePixelRatio(1.0); }
 };
@@ -72,7 +73,8 @@ private Q_SLOTS:
         QTest::newRow("tar.gz") << QStringLiteral("backup.tar.gz") << 0xF1C6u << QColor(QStringLiteral("#5F6D74"));
         QTest::newRow("cpp") << QStringLiteral("main.cpp") << 0xF1C9u << QColor(QStringLiteral("#3591FF"));
         QTest::newRow("vcf") << QStringLiteral("card.vcf") << 0xF65Cu << QColor(QStringLiteral("#91B6FF"));
-        QTest::newRow("eml: the theme's txt-alt") << QStringLiteral("mail.eml") << 0xF0E0u << QColor(QStringLiteral("#5F6D74"));
+        QTest::newRow("eml: the theme's txt-alt")
+            << QStringLiteral("mail.eml") << 0xF0E0u << QColor(QStringLiteral("#5F6D74"));
         QTest::newRow("unknown suffix") << QStringLiteral("data.qwzx") << 0xF15Bu << QColor(QStringLiteral("#007AFF"));
         QTest::newRow("no suffix") << QStringLiteral("README") << 0xF15Bu << QColor(QStringLiteral("#007AFF"));
     }
@@ -201,8 +203,8 @@ private Q_SLOTS:
     {
         const QImage image = imageOf(Image::drawIconOverBigIcon(filled(32, Qt::blue), filled(16, Qt::red)));
         QCOMPARE(image.size(), QSize(32, 32));
-        QCOMPARE(image.pixelColor(20, 20), QColor(Qt::red));  // the small icon at (16, 16)
-        QCOMPARE(qAlpha(image.pixel(15, 20)), 0);               // the cleared area from 32 - 18 = 14
+        QCOMPARE(image.pixelColor(20, 20), QColor(Qt::red)); // the small icon at (16, 16)
+        QCOMPARE(qAlpha(image.pixel(15, 20)), 0); // the cleared area from 32 - 18 = 14
         QCOMPARE(qAlpha(image.pixel(14, 14)), 0);
         QCOMPARE(image.pixelColor(13, 13), QColor(Qt::blue));
         QCOMPARE(image.pixelColor(30, 5), QColor(Qt::blue));
@@ -267,7 +269,8 @@ private Q_SLOTS:
 
     void roundGlyphImage()
     {
-        const QImage image = imageOf(Image::imageFromIcon(Glyph::User, LibFontAwesome::Style::Solid, QColor(0, 0, 200)));
+        const QImage image
+            = imageOf(Image::imageFromIcon(Glyph::User, LibFontAwesome::Style::Solid, QColor(0, 0, 200)));
         QCOMPARE(image.size(), QSize(256, 256));
         QCOMPARE(qAlpha(image.pixel(2, 2)), 0); // a circle
         QCOMPARE(image.pixelColor(128, 250), QColor(0, 0, 200)); // below the sheen
@@ -307,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(image.size(), QSize(100, 28));
         const QColor expected = ThemeManager::instance()->color(role);
         QCOMPARE(qAlpha(image.pixel(20, 7)), expected.alpha());
-        QCOMPARE(qAlpha(image.pixel(45, 7)), 0);   // the first bar is 40 wide
+        QCOMPARE(qAlpha(image.pixel(45, 7)), 0); // the first bar is 40 wide
         QCOMPARE(qAlpha(image.pixel(70, 19)), expected.alpha()); // the second 80
         QCOMPARE(qAlpha(image.pixel(85, 19)), 0);
         QCOMPARE(qAlpha(image.pixel(20, 13)), 0);

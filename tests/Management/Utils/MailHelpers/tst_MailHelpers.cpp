@@ -189,7 +189,8 @@ void tst_MailHelpers::replaceInlineLinksOfIdsThatStartAlike()
     // "cid:1" is also the start of "cid:10"; each reference gets its own part.
     const QVector<InlinePart> parts { { "1", "2", "png", {} }, { "<10>", "3", "png", {} } };
     InlineContentSource source;
-    source.serverUrl = [](const InlinePart& onServer) -> QString { return QStringLiteral("https://s/") + onServer.partId; };
+    source.serverUrl
+        = [](const InlinePart& onServer) -> QString { return QStringLiteral("https://s/") + onServer.partId; };
     QCOMPARE(AppUtils::MailHelpers::replaceInlineLinks(
                  QStringLiteral("<img src=\"cid:10\"><img src=\"cid:1\">"), parts, source),
         QStringLiteral("<img src=\"https://s/3\"><img src=\"https://s/2\">"));

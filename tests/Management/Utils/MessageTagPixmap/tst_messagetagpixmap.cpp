@@ -10,7 +10,8 @@ using AppUtils::Image::MessageTagPixmap;
 namespace {
 
 // A mail tag as the chips read it.
-struct Tag {
+struct Tag
+{
     QColor tagColor;
     QString title;
     QColor color() const { return tagColor; }
@@ -21,7 +22,7 @@ QVector<Tag> tags(int count)
 {
     QVector<Tag> result;
     for (int i = 0; i < count; ++i)
-        result.append(Tag{ QColor::fromHsv(i * 30, 255, 200).toRgb(), QStringLiteral("Tag %1").arg(i) });
+        result.append(Tag { QColor::fromHsv(i * 30, 255, 200).toRgb(), QStringLiteral("Tag %1").arg(i) });
     return result;
 }
 
@@ -30,7 +31,8 @@ QImage imageOf(const QPixmap& pixmap)
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-struct RatioGuard {
+struct RatioGuard
+{
     explicit RatioGuard(double ratio) { AppUtils::Image::setDevicePixelRatio(ratio); }
     ~RatioGuard() { AppUtils::Image::setDevicePixelRatio(1.0); }
 };
@@ -40,8 +42,8 @@ const QColor kBackground(10, 20, 30);
 // Equal but for the antialiasing of a neighbouring edge.
 bool near(const QColor& a, const QColor& b)
 {
-    return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16 && std::abs(a.blue() - b.blue()) <= 16
-           && std::abs(a.alpha() - b.alpha()) <= 16;
+    return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16
+        && std::abs(a.blue() - b.blue()) <= 16 && std::abs(a.alpha() - b.alpha()) <= 16;
 }
 
 } // namespace
@@ -63,7 +65,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shown");
         QTest::newRow("15 characters whole") << QStringLiteral("abcdefghijklmno") << QStringLiteral("abcdefghijklmno");
-        QTest::newRow("16 characters elided") << QStringLiteral("abcdefghijklmnop") << QStringLiteral("abcdefghijkl...");
+        QTest::newRow("16 characters elided")
+            << QStringLiteral("abcdefghijklmnop") << QStringLiteral("abcdefghijkl...");
         QTest::newRow("short") << QStringLiteral("Work") << QStringLiteral("Work");
     }
 
@@ -71,14 +74,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, title);
         QFETCH(QString, shown);
-        QCOMPARE(MessageTagPixmap::elidedTitle(Tag{ Qt::red, title }), shown);
+        QCOMPARE(MessageTagPixmap::elidedTitle(Tag { Qt::red, title }), shown);
         QVERIFY(shown.size() <= MessageTagPixmap::MaxTitleLength);
     }
 
     void labelledChip()
     {
         const MessageTagPixmap chips = painter();
-        const Tag tag{ QColor(200, 0, 0), QStringLiteral("Work") };
+        const Tag tag { QColor(200, 0, 0), QStringLiteral("Work") };
         const int textWidth = chips.fontWidthBy(QStringLiteral("WORK"));
         const QImage plain = imageOf(chips.pixmap(tag));
         QCOMPARE(plain.size(), QSize(textWidth + 16, 16));
@@ -87,8 +90,8 @@ private Q_SLOTS:
 
         const QImage ringed = imageOf(chips.lastTagPixmap(tag));
         QCOMPARE(ringed.size(), QSize(textWidth + 18, 18));
-        QCOMPARE(ringed.pixelColor(9, 0), kBackground);         // the ring at the top
-        QCOMPARE(ringed.pixelColor(1, 9), kBackground);         // and at the left
+        QCOMPARE(ringed.pixelColor(9, 0), kBackground); // the ring at the top
+        QCOMPARE(ringed.pixelColor(1, 9), kBackground); // and at the left
         QVERIFY(near(ringed.pixelColor(textWidth + 17, 9), QColor(200, 0, 0))); // none at the right
         QCOMPARE(chips.currentFont().pixelSize(), 10);
     }
@@ -96,7 +99,7 @@ private Q_SLOTS:
     void oneTagRowIsTheRingedChip()
     {
         const MessageTagPixmap chips = painter();
-        const QVector<Tag> one{ Tag{ Qt::blue, QStringLiteral("Later") } };
+        const QVector<Tag> one { Tag { Qt::blue, QStringLiteral("Later") } };
         QCOMPARE(imageOf(chips.pixmap(one)), imageOf(chips.lastTagPixmap(one.first())));
     }
 
@@ -159,7 +162,9 @@ private Q_SLOTS:
     void missingBackgroundIsReported()
     {
         MessageTagPixmap chips;
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Condition: _background.isValid\\(\\)\\n  Message:   Backround color not set!$")));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression(
+                QStringLiteral("Condition: _background.isValid\\(\\)\\n  Message:   Backround color not set!$")));
         const QImage row = imageOf(chips.pixmapShort(tags(2)));
         // Painting goes on, with the invalid colour (black) for the rings.
         QCOMPARE(row.size(), QSize(30, 18));

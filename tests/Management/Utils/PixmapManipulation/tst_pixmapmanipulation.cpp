@@ -35,7 +35,8 @@ QImage imageOf(const QPixmap& pixmap)
 }
 
 // Restores the application's ratio after a test that changes it.
-struct RatioGuard {
+struct RatioGuard
+{
     explicit RatioGuard(double ratio) { AppUtils::Image::setDevicePixelRatio(ratio); }
     ~RatioGuard() { AppUtils::Image::setDevicePixelRatio(1.0); }
 };
@@ -85,7 +86,8 @@ private Q_SLOTS:
         QFETCH(qreal, ratio);
         QFETCH(QSize, target);
         QFETCH(QSize, expected);
-        const QPixmap scaled = PixmapManipulation::Scale(filled(device.width(), device.height(), Qt::red, ratio), target);
+        const QPixmap scaled
+            = PixmapManipulation::Scale(filled(device.width(), device.height(), Qt::red, ratio), target);
         QCOMPARE(scaled.size(), expected);
         QCOMPARE(scaled.devicePixelRatio(), ratio);
         QVERIFY(PixmapManipulation::Scale(QPixmap(), target).isNull());

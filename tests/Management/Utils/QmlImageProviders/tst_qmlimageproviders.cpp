@@ -35,10 +35,7 @@ class TestQmlImageProviders : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        LibFontAwesome::InitializeResources();
-    }
+    void initTestCase() { LibFontAwesome::InitializeResources(); }
 
     void fileFormatIsAlways24()
     {
@@ -61,9 +58,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("peer");
         QTest::newRow("bare address") << QStringLiteral("ann@x.com") << QStringLiteral("ann@x.com");
-        QTest::newRow("name and encoded address") << QStringLiteral("Ann Lee %3Cann@x.com%3E") << QStringLiteral("ann@x.com");
+        QTest::newRow("name and encoded address")
+            << QStringLiteral("Ann Lee %3Cann@x.com%3E") << QStringLiteral("ann@x.com");
         QTest::newRow("encoded address alone") << QStringLiteral("%3Cann@x.com%3E") << QStringLiteral("ann@x.com");
-        QTest::newRow("lower-case escapes stay") << QStringLiteral("Ann %3cann@x.com%3e") << QStringLiteral("Ann %3cann@x.com%3e");
+        QTest::newRow("lower-case escapes stay")
+            << QStringLiteral("Ann %3cann@x.com%3e") << QStringLiteral("Ann %3cann@x.com%3e");
         QTest::newRow("brackets out of order") << QStringLiteral("%3Eann%3C") << QString();
     }
 
@@ -79,11 +78,12 @@ private Q_SLOTS:
         auto source = std::make_shared<RecordingSource>();
         ChatAvatarProvider provider(source);
         QSize size;
-        QCOMPARE(provider.requestPixmap(QStringLiteral("Ann Lee %3Cann@x.com%3E"), &size, QSize(40, 40)).size(), QSize(40, 40));
+        QCOMPARE(provider.requestPixmap(QStringLiteral("Ann Lee %3Cann@x.com%3E"), &size, QSize(40, 40)).size(),
+            QSize(40, 40));
         // A negative requested size asks for the store's own size.
         QCOMPARE(provider.requestPixmap(QStringLiteral("bob@x.com"), &size, QSize(-1, -1)).size(), QSize(132, 132));
-        QCOMPARE(source->addresses, (QStringList{ QStringLiteral("ann@x.com"), QStringLiteral("bob@x.com") }));
-        QCOMPARE(source->sizes, (QList<QSize>{ QSize(40, 40), QSize() }));
+        QCOMPARE(source->addresses, (QStringList { QStringLiteral("ann@x.com"), QStringLiteral("bob@x.com") }));
+        QCOMPARE(source->sizes, (QList<QSize> { QSize(40, 40), QSize() }));
     }
 
     void emptyPeerIsReportedAndStillAsked()
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Message:   Peer string is empty!$")));
         QSize size;
         provider.requestPixmap(QString(), &size, QSize(20, 20));
-        QCOMPARE(source->addresses, QStringList{ QString() });
+        QCOMPARE(source->addresses, QStringList { QString() });
     }
 
     void qmlImagesLoadThroughTheEngine()

@@ -105,8 +105,9 @@ void tst_RFC2047::decodeStatefulWordsOneByOne_data()
         << QString::fromUtf8("会議のお知らせについて");
     QTest::newRow("Q encoding, lower-case charset")
         << "=?iso-2022-jp?Q?=1B$BF|K\\=1B(B?= =?iso-2022-jp?Q?=1B$B8l=1B(B?=" << QString::fromUtf8("日本語");
-    QTest::newRow("ASCII inside the words") << "=?ISO-2022-JP?B?UmU6IBskQkZ8S1wbKEI=?= =?ISO-2022-JP?B?GyRCOGwbKEIgdGVzdA==?="
-                                            << QString::fromUtf8("Re: 日本語 test");
+    QTest::newRow("ASCII inside the words")
+        << "=?ISO-2022-JP?B?UmU6IBskQkZ8S1wbKEI=?= =?ISO-2022-JP?B?GyRCOGwbKEIgdGVzdA==?="
+        << QString::fromUtf8("Re: 日本語 test");
     QTest::newRow("plain text around the words")
         << "Fwd: =?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?= (2)"
         << QString::fromUtf8("Fwd: 日本語 (2)");

@@ -154,16 +154,16 @@ void tst_TextUtils::urlPatternFindsBareLinks_data()
     QTest::newRow("not inside an attribute") << "<img src=\"http://example.com/p.png\">" << QStringList();
     QTest::newRow("not inside an anchor") << "<a href=\"http://example.com\">http://example.com</a>" << QStringList();
     QTest::newRow("no link") << "nothing to see here" << QStringList();
-    QTest::newRow("ends at escaped angle brackets") << "&lt;http://example.org&gt;"
-                                                    << QStringList { "http://example.org" };
-    QTest::newRow("ends at escaped quotes") << "&quot;https://example.org/a&quot;"
-                                            << QStringList { "https://example.org/a" };
+    QTest::newRow("ends at escaped angle brackets")
+        << "&lt;http://example.org&gt;" << QStringList { "http://example.org" };
+    QTest::newRow("ends at escaped quotes")
+        << "&quot;https://example.org/a&quot;" << QStringList { "https://example.org/a" };
     QTest::newRow("ends at numeric references") << "&#60;http://a.b&#62; &#x3C;http://c.d&#X3e; &#34;www.e.f&#x22;"
                                                 << QStringList { "http://a.b", "http://c.d", "www.e.f" };
-    QTest::newRow("ends at upper-case references") << "&LT;http://example.org&GT;"
-                                                   << QStringList { "http://example.org" };
-    QTest::newRow("other references stay in the link") << "http://example.org/?a=1&amp;b=2&gt=3"
-                                                       << QStringList { "http://example.org/?a=1&amp;b=2&gt=3" };
+    QTest::newRow("ends at upper-case references")
+        << "&LT;http://example.org&GT;" << QStringList { "http://example.org" };
+    QTest::newRow("other references stay in the link")
+        << "http://example.org/?a=1&amp;b=2&gt=3" << QStringList { "http://example.org/?a=1&amp;b=2&gt=3" };
 }
 
 void tst_TextUtils::urlPatternFindsBareLinks()

@@ -16,7 +16,7 @@ namespace {
 
 QColor withOpacity(const char* name, double opacity)
 {
-    QColor color{ QLatin1String(name) };
+    QColor color { QLatin1String(name) };
     color.setAlphaF(opacity);
     return color;
 }
@@ -59,10 +59,7 @@ class TestThemeManager : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void shippedThemes()
     {
@@ -105,7 +102,8 @@ private Q_SLOTS:
     {
         ThemeManager manager(ThemeManager::defaultThemeFile());
         QString seenDuringSignal;
-        connect(&manager, &ThemeManager::currentThemeChanged, this, [&](const QString&) { seenDuringSignal = manager.currentTheme(); });
+        connect(&manager, &ThemeManager::currentThemeChanged, this,
+            [&](const QString&) { seenDuringSignal = manager.currentTheme(); });
         QSignalSpy spy(&manager, &ThemeManager::currentThemeChanged);
 
         manager.setCurrentTheme(1);
@@ -223,9 +221,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("longer name is not split") << QByteArray("a{color:var(--txt-main-50)} b{color:var(--txt-main)}")
                                                   << QStringLiteral("a{color:#80000000} b{color:#e6000000}");
-        QTest::newRow("unknown variable stays") << QByteArray("a{color:var(--no-such-role)}")
-                                                << QStringLiteral("a{color:var(--no-such-role)}");
-        QTest::newRow("every occurrence") << QByteArray("var(--link) var(--link)") << QStringLiteral("#ff007aff #ff007aff");
+        QTest::newRow("unknown variable stays")
+            << QByteArray("a{color:var(--no-such-role)}") << QStringLiteral("a{color:var(--no-such-role)}");
+        QTest::newRow("every occurrence")
+            << QByteArray("var(--link) var(--link)") << QStringLiteral("#ff007aff #ff007aff");
         QTest::newRow("case-sensitive") << QByteArray("var(--Accent)") << QStringLiteral("var(--Accent)");
     }
 
@@ -240,7 +239,8 @@ private Q_SLOTS:
     void includesAreAppendedDepthFirstLastFirst()
     {
         // main includes a and settings/main; settings/main includes About (relative to settings/).
-        const QString main = write(QStringLiteral("order/main.css"), "@import 'a.css';\n@import 'settings/main.css';\nmain\n");
+        const QString main
+            = write(QStringLiteral("order/main.css"), "@import 'a.css';\n@import 'settings/main.css';\nmain\n");
         write(QStringLiteral("order/a.css"), "a\n");
         write(QStringLiteral("order/settings/main.css"), "@import 'About.css';\n@import 'Other.css';\nsettings\n");
         write(QStringLiteral("order/settings/About.css"), "about\n");
@@ -296,8 +296,8 @@ private Q_SLOTS:
         manager.setCurrentTheme(theme);
         const QString sheet = manager.applyTheme(QStringLiteral(":/QmlResources/Styles/main.css"));
         QVERIFY(sheet.contains(QLatin1String("QToolTip")));
-        QVERIFY(sheet.contains(QLatin1String("SettingsTabs")));    // settings/main.css
-        QVERIFY(sheet.contains(QLatin1String("AboutVersion")));    // settings/AboutTab.css
+        QVERIFY(sheet.contains(QLatin1String("SettingsTabs"))); // settings/main.css
+        QVERIFY(sheet.contains(QLatin1String("AboutVersion"))); // settings/AboutTab.css
         QVERIFY(!sheet.contains(QLatin1String("var(--")));
         QVERIFY(!sheet.contains(QLatin1String("@import")));
         QVERIFY(sheet.contains(manager.colorString(ColorName::BgHint)));

@@ -15,7 +15,7 @@ using P = LibUi::ColorPalette;
 // Every field of the kit's palette with the role it takes from the theme.
 const QVector<QPair<FieldPointer, ColorName>>& fieldRoles()
 {
-    static const QVector<QPair<FieldPointer, ColorName>> table{
+    static const QVector<QPair<FieldPointer, ColorName>> table {
         { &P::accent, CN::Accent },
         { &P::accentUniversal, CN::AccentUniversal },
         { &P::accent05, CN::Accent05 },
@@ -101,10 +101,7 @@ private Q_SLOTS:
         QCOMPARE(palette.*field, scheme.color(role));
     }
 
-    void everyFieldIsListed()
-    {
-        QCOMPARE(fieldRoles().size() * int(sizeof(QColor)), int(sizeof(LibUi::ColorPalette)));
-    }
+    void everyFieldIsListed() { QCOMPARE(fieldRoles().size() * int(sizeof(QColor)), int(sizeof(LibUi::ColorPalette))); }
 
     void lightThemeMatchesTheBuiltInDefaults()
     {

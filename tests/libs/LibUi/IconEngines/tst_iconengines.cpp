@@ -18,9 +18,11 @@ Q_DECLARE_METATYPE(QIcon::Mode)
 
 namespace {
 
-const QHash<IconMode, QColor> kColors{
-    { IconMode::Normal, QColor(10, 10, 200) },  { IconMode::Hovered, QColor(20, 200, 20) },
-    { IconMode::Pressed, QColor(200, 20, 20) }, { IconMode::Checked, QColor(200, 200, 20) },
+const QHash<IconMode, QColor> kColors {
+    { IconMode::Normal, QColor(10, 10, 200) },
+    { IconMode::Hovered, QColor(20, 200, 20) },
+    { IconMode::Pressed, QColor(200, 20, 20) },
+    { IconMode::Checked, QColor(200, 200, 20) },
     { IconMode::Disabled, QColor(90, 90, 90) },
 };
 
@@ -67,10 +69,7 @@ class TestIconEngines : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        LibFontAwesome::InitializeResources();
-    }
+    void initTestCase() { LibFontAwesome::InitializeResources(); }
 
     void colorForModeHasNoFallBack()
     {
@@ -109,7 +108,8 @@ private Q_SLOTS:
     {
         LibUi::FontAwesomeIconEngine engine(Style::Solid, Glyph::User, kColors);
         QCOMPARE(engine.checkedGlyph(), Glyph::User);
-        const QImage checked = painted([&](QPainter& p) { engine.paint(p, QRect(0, 0, 40, 40), IconMode::Checked, 24); });
+        const QImage checked
+            = painted([&](QPainter& p) { engine.paint(p, QRect(0, 0, 40, 40), IconMode::Checked, 24); });
         QCOMPARE(checked, directGlyph(Style::Solid, Glyph::User, kColors.value(IconMode::Checked)));
     }
 
@@ -130,13 +130,15 @@ private Q_SLOTS:
         icon.setIcon(QIcon());
         QVERIFY(!icon.iconEngine());
 
-        const QImage empty = painted([&](QPainter& p) { LibUi::ButtonIcon().paint(p, QRect(0, 0, 40, 40), IconMode::Normal, 24); });
+        const QImage empty
+            = painted([&](QPainter& p) { LibUi::ButtonIcon().paint(p, QRect(0, 0, 40, 40), IconMode::Normal, 24); });
         QCOMPARE(empty, canvas());
     }
 
     void buttonIconWithAnEngineDelegates()
     {
-        const LibUi::ButtonIcon icon(std::make_unique<LibUi::FontAwesomeIconEngine>(Style::Solid, Glyph::User, kColors));
+        const LibUi::ButtonIcon icon(
+            std::make_unique<LibUi::FontAwesomeIconEngine>(Style::Solid, Glyph::User, kColors));
         const QImage image = painted([&](QPainter& p) { icon.paint(p, QRect(0, 0, 40, 40), IconMode::Pressed, 24); });
         QCOMPARE(image, directGlyph(Style::Solid, Glyph::User, kColors.value(IconMode::Pressed)));
     }
@@ -179,7 +181,8 @@ private Q_SLOTS:
 
     void svgFromAMissingFilePaintsNothing()
     {
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Failed to open file \"/no/such.svg\" due to ")));
+        QTest::ignoreMessage(
+            QtDebugMsg, QRegularExpression(QStringLiteral("^Failed to open file \"/no/such.svg\" due to ")));
         const LibUi::SvgIconEngine engine(QStringLiteral("/no/such.svg"), kColors);
         QVERIFY(engine.svg().isEmpty());
         const QImage image = painted([&](QPainter& p) { engine.paint(p, QRect(0, 0, 40, 40), IconMode::Normal, 16); });
@@ -229,7 +232,8 @@ private Q_SLOTS:
     void contextMenuGlyphIcons()
     {
         const QImage normal = LibUi::MakeContextMenuIcon(Glyph::User).pixmap(QSize(24, 24)).toImage();
-        const QImage direct = LibFontAwesome::Rasterize(Style::Light, Glyph::User, LibUi::GetPalette().txtAlt, 24).toImage();
+        const QImage direct
+            = LibFontAwesome::Rasterize(Style::Light, Glyph::User, LibUi::GetPalette().txtAlt, 24).toImage();
         QCOMPARE(normal.convertToFormat(QImage::Format_ARGB32), direct.convertToFormat(QImage::Format_ARGB32));
 
         // Qt's selected mode draws white.

@@ -71,10 +71,7 @@ private Q_SLOTS:
             QCOMPARE(value.name(QColor::HexArgb), expected);
     }
 
-    void paletteHas47Colours()
-    {
-        QCOMPARE(sizeof(LibUi::ColorPalette), 47 * sizeof(QColor));
-    }
+    void paletteHas47Colours() { QCOMPARE(sizeof(LibUi::ColorPalette), 47 * sizeof(QColor)); }
 
     void mutablePaletteIsTheSamePalette()
     {
@@ -100,7 +97,8 @@ private Q_SLOTS:
     {
         QImage image(4, 4, QImage::Format_ARGB32);
         QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing, false);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing, false);
         painter.setRenderHint(QPainter::Antialiasing, true);
         {
             LibUi::PainterHighQualityEnabler enabler(painter);
@@ -123,7 +121,8 @@ private Q_SLOTS:
     {
         QImage image(4, 4, QImage::Format_ARGB32);
         QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing, false);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing, false);
         {
             LibUi::PainterHighQualityEnabler enabler(painter);
             painter.end(); // the scope's end must not touch an inactive painter

@@ -1,9 +1,9 @@
 #include "Agent/AbstractCommand.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Database/OfflineChangesDbProvider.h"
 #include "Transactions/Transaction.h"
 
 #include <QMetaObject>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Types/Agent/ObjectState.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "Database/OfflineChange.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/ObjectState.h"
 
 #include <QObject>
 #include <QSharedPointer>

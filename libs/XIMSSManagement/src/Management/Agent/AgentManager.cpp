@@ -1,21 +1,21 @@
 #include "Agent/AgentManager.h"
 
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/AgentSettings.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/TransactionLauncher.h"
 #include "Agent/ITolvaneAuditor.h"
 #include "Agent/ModuleDatabase.h"
-#include "Agent/Connection/TransactionLauncher.h"
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Database/SqliteCipherDriver.h"
+#include "Database/UpdateDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Database/SqliteCipherDriver.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Transactions/TwoFactorRequests.h"
-#include "Database/UpdateDbProvider.h"
 
 #include <LibAssertion/Assert.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Types/Agent/AgentModules.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "Transactions/PeerStatus.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QMap>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Types/Agent/AgentModules.h"
 #include "Transactions/InMessageBase.h"
+#include "Types/Agent/AgentModules.h"
 
 #include <QSharedPointer>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "Agent/ModulesHandler.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/ChatV2/MessengerInfo.h"
+#include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/AccountStatusMessages.h"

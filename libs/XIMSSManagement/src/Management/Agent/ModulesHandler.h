@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Database/NotificationError.h"
+#include "Logging/Logger.h"
+#include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/AgentOptions.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
-#include "Logging/Logger.h"
-#include "Database/NotificationError.h"
-#include "Transactions/TransactionErrorInfo.h"
 
 #include <QMutex>
 #include <QObject>

@@ -1,37 +1,37 @@
 #include "Agent/XIMSSAgent.h"
 
+#include "Agent/AgentSettings.h"
 #include "Agent/Connection/AccountsDbWriter.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
-#include "Agent/AgentSettings.h"
 #include "Agent/Connection/ConnectionManager.h"
-#include "Agent/ModulesHandler.h"
 #include "Agent/Connection/TransactionLauncher.h"
 #include "Agent/Connection/TransactionManager.h"
 #include "Agent/Connection/XIMSSActiveSession.h"
-#include "Types/Agent/XIMSSAlert.h"
 #include "Agent/Connection/XIMSSListenManager.h"
-#include "Agent/XIMSSStrings.h"
-#include "Types/Agent/XimssUtils.h"
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Calls/ExternalVcsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/ChatV2/ChatManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/Modules/Tasks/TaskManager.h"
+#include "Agent/ModulesHandler.h"
+#include "Agent/XIMSSStrings.h"
 #include "Crypto/CryptoManager.h"
+#include "Database/DatabaseUtils.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
-#include "Agent/Modules/Tasks/TaskManager.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/SessionRequests.h"
 #include "Transactions/SmimeRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/TwoFactorRequests.h"
+#include "Types/Agent/XIMSSAlert.h"
+#include "Types/Agent/XimssUtils.h"
 #include "Utils/BackgroundWorker.h"
-#include "Database/DatabaseUtils.h"
 #include <LibAssertion/Assert.h>
 #include <QPointer>
 #include <QSqlDriver>
@@ -81,7 +81,7 @@ XIMSSAgent::XIMSSAgent(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent
     m_transactionManager = new TransactionManager(info, m_worker, nullptr);
     m_transactionManager->moveToThread(&m_managerThread);
     connect(m_transactionManager, &TransactionManager::messageReceived, this, &XIMSSAgent::onIncomingMessage,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     m_sendTimer.setInterval(SendInterval);
     connect(&m_sendTimer, &QTimer::timeout, m_transactionManager, &TransactionManager::sendMessages);
     m_managerThread.start();
@@ -89,8 +89,8 @@ XIMSSAgent::XIMSSAgent(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent
     m_listenerThread.setObjectName(QStringLiteral("XIMSSListenerThread"));
     m_listener = new XIMSSListenManager(info, nullptr);
     m_listener->moveToThread(&m_listenerThread);
-    connect(m_listener, &XIMSSListenManager::inMessageHandler, this, &XIMSSAgent::onIncomingMessage,
-            Qt::DirectConnection);
+    connect(
+        m_listener, &XIMSSListenManager::inMessageHandler, this, &XIMSSAgent::onIncomingMessage, Qt::DirectConnection);
     m_listenerDisconnected = connect(m_listener, &XIMSSListenManager::disconnected, this, &XIMSSAgent::onDisconnected);
     m_listenerThread.start();
 
@@ -106,14 +106,14 @@ XIMSSAgent::XIMSSAgent(const QSqlDatabase& db, QSharedPointer<XIMSSConnectionInf
     m_database = db;
     m_connectionManager = new ConnectionManager(db, info, nullptr);
     connect(m_connectionManager, &ConnectionManager::messageReceived, this, &XIMSSAgent::onIncomingMessage,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     connect(m_connectionManager, &ConnectionManager::connected, this, &XIMSSAgent::startServerStrings);
     connect(m_connectionManager, &ConnectionManager::restored, this, &XIMSSAgent::startServerStrings);
     connect(m_connectionManager, &ConnectionManager::connected, this, &XIMSSAgent::onConnectionSuccess);
     connect(m_connectionManager, &ConnectionManager::restored, this, &XIMSSAgent::onRestoreSuccess);
     connect(m_connectionManager, &ConnectionManager::exception, this, &XIMSSAgent::connectionError);
-    m_managerDisconnected =
-        connect(m_transactionManager, &TransactionManager::disconnected, m_connectionManager, &ConnectionManager::start);
+    m_managerDisconnected = connect(
+        m_transactionManager, &TransactionManager::disconnected, m_connectionManager, &ConnectionManager::start);
 }
 
 XIMSSAgent::~XIMSSAgent()
@@ -131,7 +131,8 @@ XIMSSAgent::~XIMSSAgent()
     QMetaObject::invokeMethod(
         m_transactionManager, [this]() { delete m_transactionManager; }, Qt::BlockingQueuedConnection);
     delete m_worker;
-    QMetaObject::invokeMethod(m_listener, [this]() { delete m_listener; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_listener, [this]() { delete m_listener; }, Qt::BlockingQueuedConnection);
     m_managerThread.quit();
     m_listenerThread.quit();
     m_managerThread.wait();
@@ -370,8 +371,8 @@ void XIMSSAgent::prepareStateFirstAuth()
     m_connectionManager->start();
 }
 
-void XIMSSAgent::setup(const QString& server, const QString& login, const QString& password, bool isMobile,
-                       int remotePort)
+void XIMSSAgent::setup(
+    const QString& server, const QString& login, const QString& password, bool isMobile, int remotePort)
 {
     m_info = QSharedPointer<XIMSSConnectionInfo>::create();
     m_info->setAuthData(server, login, password, remotePort);
@@ -621,8 +622,8 @@ void XIMSSAgent::exit()
         // The orderly disconnect still sends the queued high-priority requests; the session
         // is ended once the transaction manager has stopped.
         m_state = Exiting;
-        m_managerDisconnected =
-            connect(m_transactionManager, &TransactionManager::disconnected, this, &XIMSSAgent::finishExit);
+        m_managerDisconnected
+            = connect(m_transactionManager, &TransactionManager::disconnected, this, &XIMSSAgent::finishExit);
         disconnectEverything();
         return;
     }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Types/Agent/AgentModules.h"
 #include "Agent/IBasePlugin.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
-#include "Types/Agent/XIMSSX2Auth.h"
+#include "Database/NotificationError.h"
 #include "EnvironmentInfo/GenericInfo.h"
 #include "Logging/Logger.h"
-#include "Database/NotificationError.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Agent/XIMSSX2Auth.h"
 
 #include <QList>
 #include <QPair>

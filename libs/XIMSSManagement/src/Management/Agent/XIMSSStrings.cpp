@@ -1,11 +1,11 @@
 #include "Agent/XIMSSStrings.h"
 
-#include "Agent/DatabaseDir.h"
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/DatabaseDir.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
+#include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/LanguageManager.h"
 

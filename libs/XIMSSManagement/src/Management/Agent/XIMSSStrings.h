@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/XIMSSStringsInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QObject>
 #include <QSharedPointer>

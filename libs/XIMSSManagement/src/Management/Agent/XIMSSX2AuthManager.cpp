@@ -1,12 +1,12 @@
 #include "Agent/XIMSSX2AuthManager.h"
 
-#include "Types/Agent/ArgumentGuard.h"
 #include "Agent/XIMSSAgent.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 #include "Transactions/SessionRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/TwoFactorRequests.h"
+#include "Types/Agent/ArgumentGuard.h"
 
 #include <QDebug>
 

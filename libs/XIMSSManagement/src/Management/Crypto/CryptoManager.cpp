@@ -2,13 +2,13 @@
 
 #include "Agent/ModuleDatabase.h"
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Crypto/CertificateDbProvider.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/UpdateDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/SmimeRequests.h"
-#include "Database/UpdateDbProvider.h"
-#include "Database/DatabaseUtils.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include "LibAssertion/ArgumentWarning.h"
 

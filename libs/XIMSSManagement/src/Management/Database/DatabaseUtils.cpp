@@ -1,8 +1,8 @@
 #include "Database/DatabaseUtils.h"
 
 #include "Database/ErrorInfo.h"
-#include "LibAssertion/ArgumentWarning.h"
 #include "Database/SqliteCipherDriver.h"
+#include "LibAssertion/ArgumentWarning.h"
 
 #include <QDebug>
 #include <QFile>
@@ -161,8 +161,7 @@ bool isPeerConnectionName(const QString& connectionName, const QString& userName
     if (userName.isEmpty()) {
         return false;
     }
-    const QRegularExpression pattern(
-        QStringLiteral("\\A(?:%1_[\\w,-]+)\\z").arg(QRegularExpression::escape(userName)),
+    const QRegularExpression pattern(QStringLiteral("\\A(?:%1_[\\w,-]+)\\z").arg(QRegularExpression::escape(userName)),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(connectionName).hasMatch();
 }

@@ -4,7 +4,8 @@
 
 #include <array>
 
-DbForeignKey::DbForeignKey(const QStringList& keys, const QString& table, const QStringList& tableColumns, Actions actions)
+DbForeignKey::DbForeignKey(
+    const QStringList& keys, const QString& table, const QStringList& tableColumns, Actions actions)
     : _keys(keys)
     , _table(table)
     , _tableColumns(tableColumns)
@@ -90,8 +91,7 @@ QString DbForeignKey::toSqlView() const
         columns << toEscaped(column);
     }
     return QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3) %4")
-        .arg(keys.join(QLatin1String(", ")), toEscaped(_table), columns.join(QLatin1String(", ")),
-            toSqlView(_actions));
+        .arg(keys.join(QLatin1String(", ")), toEscaped(_table), columns.join(QLatin1String(", ")), toSqlView(_actions));
 }
 
 uint qHash(const DbForeignKey& key, uint seed)

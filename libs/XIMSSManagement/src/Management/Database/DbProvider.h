@@ -239,7 +239,10 @@ public:
 
     // Writes ---------------------------------------------------------------
 
-    bool insert(const QSharedPointer<T>& entity) { return insertOrReplace(QStringLiteral("INSERT"), &entity, &entity + 1); }
+    bool insert(const QSharedPointer<T>& entity)
+    {
+        return insertOrReplace(QStringLiteral("INSERT"), &entity, &entity + 1);
+    }
     bool insert(const Vector& entities)
     {
         return insertOrReplace(QStringLiteral("INSERT"), entities.cbegin(), entities.cend());
@@ -278,8 +281,9 @@ public:
                 if (takeRowid) {
                     setIncrementColumns(query.lastInsertId());
                 } else if (lookUpKeys) {
-                    const bool read = readBackPrepared ? execPreparedQuery(readBack, readBackSql, {})
-                                                       : (readBackPrepared = tryExecSqlQuery(readBack, readBackSql, {}));
+                    const bool read = readBackPrepared
+                        ? execPreparedQuery(readBack, readBackSql, {})
+                        : (readBackPrepared = tryExecSqlQuery(readBack, readBackSql, {}));
                     if (!read) {
                         logFailedStatement(readBackSql);
                     } else {
@@ -362,8 +366,8 @@ protected:
         bool notNull = false, const QVariant& defaultValue = QVariant(), bool primaryKey = false,
         bool autoIncrement = false)
     {
-        mapFieldM(DbProviderData(name, constraintsOf(notNull, primaryKey, autoIncrement), defaultValue),
-            setter, getter);
+        mapFieldM(
+            DbProviderData(name, constraintsOf(notNull, primaryKey, autoIncrement), defaultValue), setter, getter);
     }
 
     /// Declares a column with hand-written functions; they reach the current entity

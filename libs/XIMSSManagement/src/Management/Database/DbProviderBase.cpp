@@ -190,7 +190,8 @@ bool DbProviderBase::hasTriggers() const
 {
     QSqlQuery query(_database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE LIMIT 1;"));
+    query.prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE LIMIT 1;"));
     query.addBindValue(tableName());
     // When the schema cannot be read, look keys up the careful way.
     return !query.exec() || query.next();

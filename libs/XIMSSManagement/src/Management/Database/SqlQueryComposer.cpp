@@ -74,9 +74,8 @@ bool SqlQueryComposer::hasIncrementColumns() const
 
 QString SqlQueryComposer::escapedColumnName(const QString& name)
 {
-    const auto wrappedIn = [&name](QChar mark) {
-        return name.size() >= 2 && name.startsWith(mark) && name.endsWith(mark);
-    };
+    const auto wrappedIn
+        = [&name](QChar mark) { return name.size() >= 2 && name.startsWith(mark) && name.endsWith(mark); };
     if (wrappedIn(QLatin1Char('"')) || wrappedIn(QLatin1Char('\''))) {
         return name;
     }
@@ -229,7 +228,8 @@ QString SqlQueryComposer::createTableQuery() const
     if (!_uniqueFields.isEmpty()) {
         parts << QStringLiteral("UNIQUE (%1)").arg(_uniqueFields.join(QLatin1Char(',')));
     }
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);").arg(escapedTableName(), parts.join(QLatin1String(", ")));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);")
+        .arg(escapedTableName(), parts.join(QLatin1String(", ")));
 }
 
 QString SqlQueryComposer::createIndexQuery(const QVector<DbIndexInfo>& group) const
@@ -345,7 +345,8 @@ QString SqlQueryComposer::insertOrReplaceQueryString(const QString& verb) const
     if (!checkTable(true)) {
         return QString();
     }
-    const QStringList columns = escapedNames([this](const DbProviderData& column) { return !isNotInsertColumn(column); });
+    const QStringList columns
+        = escapedNames([this](const DbProviderData& column) { return !isNotInsertColumn(column); });
     return QStringLiteral("%1 INTO %2 (%3) VALUES (%4);")
         .arg(verb, escapedTableName(), columns.join(QLatin1Char(',')),
             generatePositionalValues(columns.size(), QLatin1Char(',')));
@@ -388,7 +389,8 @@ QString SqlQueryComposer::prepareUpdateQuery() const
     if (condition.isEmpty()) {
         return QString();
     }
-    const QStringList columns = escapedNames([this](const DbProviderData& column) { return !isNotUpdateColumn(column); });
+    const QStringList columns
+        = escapedNames([this](const DbProviderData& column) { return !isNotUpdateColumn(column); });
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3;")
         .arg(escapedTableName(), joinAssignments(columns, QStringLiteral(",")), condition);
 }

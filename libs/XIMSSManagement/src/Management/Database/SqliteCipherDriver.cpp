@@ -32,8 +32,11 @@ QSqlDriverPlugin* sqlitePlugin()
             const QDir folder(path + QStringLiteral("/sqldrivers"));
             for (const QString& file : folder.entryList(QDir::Files)) {
                 QPluginLoader loader(folder.absoluteFilePath(file));
-                const QJsonArray keys = loader.metaData().value(QStringLiteral("MetaData")).toObject().value(
-                    QStringLiteral("Keys")).toArray();
+                const QJsonArray keys = loader.metaData()
+                                            .value(QStringLiteral("MetaData"))
+                                            .toObject()
+                                            .value(QStringLiteral("Keys"))
+                                            .toArray();
                 if (!keys.contains(SqliteKey)) {
                     continue;
                 }
@@ -76,8 +79,8 @@ QVariant toVariant(sqlite3_value* value)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value)));
     case SQLITE_BLOB: {
         const void* data = sqlite3_value_blob(value);
         const int size = sqlite3_value_bytes(value);
@@ -238,8 +241,8 @@ bool SqliteCipherDriver::open(const QString& db, const QString& user, const QStr
         close();
     }
     if (!_inner) {
-        setLastError(QSqlError(QStringLiteral("Qt's SQLite driver plug-in is not available"), QString(),
-            QSqlError::ConnectionError));
+        setLastError(QSqlError(
+            QStringLiteral("Qt's SQLite driver plug-in is not available"), QString(), QSqlError::ConnectionError));
         setOpenError(true);
         return false;
     }

@@ -39,7 +39,10 @@ QMap<QString, QVector<RegisteredStep>>& registeredSteps()
 
 QString versionText(const QVersionNumber& version)
 {
-    return QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion());
+    return QStringLiteral("%1.%2.%3")
+        .arg(version.majorVersion())
+        .arg(version.minorVersion())
+        .arg(version.microVersion());
 }
 
 QString withoutComments(const QString& statement)
@@ -78,8 +81,8 @@ struct UpdateDbProvider::Update
 UpdateDbProvider::UpdateDbProvider(const QSqlDatabase& database)
     : DbProvider<Version>(QStringLiteral("Version"), database)
 {
-    mapFieldM(DbProviderData(QStringLiteral("Version"), DbProviderData::NotNull), &Version::setVersion,
-        &Version::version);
+    mapFieldM(
+        DbProviderData(QStringLiteral("Version"), DbProviderData::NotNull), &Version::setVersion, &Version::version);
 }
 
 void UpdateDbProvider::registerUpdateStep(const QString& databaseName, const QVersionNumber& version, UpdateStep step)
@@ -177,9 +180,8 @@ bool UpdateDbProvider::checkUpdate(const QString& dbName)
         qWarning() << "No update scripts in resources!";
         return false;
     }
-    std::stable_sort(updates.begin(), updates.end(), [](const Update& a, const Update& b) {
-        return QVersionNumber::compare(a.version, b.version) < 0;
-    });
+    std::stable_sort(updates.begin(), updates.end(),
+        [](const Update& a, const Update& b) { return QVersionNumber::compare(a.version, b.version) < 0; });
 
     for (const Update& update : qAsConst(updates)) {
         if (QVersionNumber::compare(update.version, recorded) <= 0
@@ -313,7 +315,8 @@ bool UpdateDbProvider::recordVersion(const QVersionNumber& version)
     if (!beginWrite()) {
         return false;
     }
-    if (!execManipulationQuery(_composer.deleteAllQuery()) || !insertOrReplace(QStringLiteral("INSERT"), &row, &row + 1)) {
+    if (!execManipulationQuery(_composer.deleteAllQuery())
+        || !insertOrReplace(QStringLiteral("INSERT"), &row, &row + 1)) {
         qCritical() << "Recording database version failed! " << DBErrorInfo(lastError()).toQString();
         rollbackWrite();
         return false;
@@ -353,8 +356,7 @@ bool UpdateDbProvider::dropSchemaObjectsExcept(const QSqlDatabase& database, con
             }
             QString name = object.name;
             name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            const QString statement
-                = QStringLiteral("DROP %1 IF EXISTS \"%2\";").arg(object.type.toUpper(), name);
+            const QString statement = QStringLiteral("DROP %1 IF EXISTS \"%2\";").arg(object.type.toUpper(), name);
             if (!query.exec(statement)) {
                 qCritical() << "Dropping a schema object failed!" << statement
                             << DBErrorInfo(query.lastError()).toQString();

@@ -2,11 +2,11 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Database/DbForeignKey.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Folders/IAccessNoticeSender.h"
+#include "Folders/MailboxDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Folders/MailboxDbProvider.h"
-#include "Database/OfflineChangesDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/AclRequests.h"
 #include "Transactions/FolderMessages.h"

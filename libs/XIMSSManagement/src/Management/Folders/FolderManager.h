@@ -2,16 +2,16 @@
 
 #include "ACL/ACLData.h"
 #include "ACL/DomainType.h"
-#include "EnvironmentInfo/GenericInfo.h"
+#include "Agent/Modules/ISubscriptionManager.h"
 #include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
+#include "EnvironmentInfo/GenericInfo.h"
 #include "Folders/FolderReaderInterface.h"
 #include "Folders/IFolderManager.h"
-#include "Agent/Modules/ISubscriptionManager.h"
 #include "Folders/MailboxCommands.h"
-#include "Types/Mail/Mailbox.h"
-#include "Database/NotificationError.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "Folders/FolderReader.h"
 
-#include "Types/Agent/ObjectState.h"
 #include "Agent/XIMSSAgent.h"
 #include "Folders/FolderManager.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/FolderViewRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/ObjectState.h"
 
 #include <LibAssertion/Assert.h>
 #include <QMutexLocker>

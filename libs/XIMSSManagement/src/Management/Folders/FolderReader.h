@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Database/ErrorInfo.h"
-#include "Folders/FolderReaderInterface.h"
 #include "Database/NotificationError.h"
+#include "Folders/FolderReaderInterface.h"
 
 #include <QRecursiveMutex>
 

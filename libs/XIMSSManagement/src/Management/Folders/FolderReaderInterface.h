@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Logging/Logger.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderMessages.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QObject>
 #include <QSharedPointer>

@@ -3,10 +3,10 @@
 // Folder requests shared by the folder commands and the mail commands:
 // removing a folder and marking a range of a folder's messages.
 
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QSharedPointer>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "Folders/MailboxCommand.h"
 
 #include "Database/DbForeignKey.h"
+#include "Database/OfflineChangesDbProvider.h"
+#include "Folders/MailboxDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
-#include "Folders/MailboxDbProvider.h"
-#include "Database/OfflineChangesDbProvider.h"
 
 #include <LibAssertion/Assert.h>
 #include <QCoreApplication>

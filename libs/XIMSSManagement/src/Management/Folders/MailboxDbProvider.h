@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Types/Agent/ObjectState.h"
 #include "Database/DbProvider.h"
+#include "Types/Agent/ObjectState.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QSqlDatabase>

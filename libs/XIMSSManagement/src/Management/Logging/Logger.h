@@ -18,7 +18,7 @@ enum class LoggerLevel { debug = 0, info = 1, warning = 2, critical = 3 };
 struct LoggerSourceLoc
 {
     int line = 0;
-    const char* file = nullptr;     ///< source file name without folder
+    const char* file = nullptr; ///< source file name without folder
     const char* function = nullptr; ///< the function's full signature
 };
 
@@ -69,8 +69,11 @@ constexpr const char* fileNameOf(const char* path)
 } // namespace Kestrune
 
 /// The location of the place this macro stands, as records carry it.
-#define KLOG_SOURCE_LOC                                                                                              \
-    ::Kestrune::LoggerSourceLoc { __LINE__, ::Kestrune::Detail::fileNameOf(__FILE__), __PRETTY_FUNCTION__ }
+#define KLOG_SOURCE_LOC                                                                                                \
+    ::Kestrune::LoggerSourceLoc                                                                                        \
+    {                                                                                                                  \
+        __LINE__, ::Kestrune::Detail::fileNameOf(__FILE__), __PRETTY_FUNCTION__                                        \
+    }
 
 /// Logging at a call site in one line, fmt style:
 ///   KLOG_INFO(logger, "Completed: {} (id: {})", name, id);

@@ -50,7 +50,7 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
     console->set_level(level);
     file->set_level(level);
 
-    auto logger = std::make_shared<spdlog::logger>(name, spdlog::sinks_init_list{console, file});
+    auto logger = std::make_shared<spdlog::logger>(name, spdlog::sinks_init_list { console, file });
     logger->set_level(level);
     // A warning or worse reaches the console and the file at once.
     logger->flush_on(spdlog::level::warn);
@@ -69,11 +69,11 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
     // The banner goes to the file only.
     QString version = QCoreApplication::applicationVersion();
     const std::string versionText = version.isEmpty() ? settings.defaultHeaderVersion() : version.toStdString();
-    const std::string startTime =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    const std::string startTime
+        = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
     const std::string banner = fmt::format(BannerFormat, startTime, versionText);
     spdlog::details::log_msg message(name, spdlog::level::info,
-                                     spdlog::string_view_t(banner.data(), banner.size() - 1)); // pattern adds the last EOL
+        spdlog::string_view_t(banner.data(), banner.size() - 1)); // pattern adds the last EOL
     file->log(message);
 
     // Each record is formatted once: the file line is the console line behind a time stamp.
@@ -179,8 +179,8 @@ Logger LoggerRegistry::registerNetworkLogger(const QString& userName, const QStr
         return registerNetworkLogger(userName);
     }
     if (!login.isEmpty() && !server.isEmpty()) {
-        return registerLogger(fmt::format("{}-{}@{}", settings().defaultNetworkName(), login.toUtf8().toStdString(),
-                                          server.toUtf8().toStdString()));
+        return registerLogger(fmt::format(
+            "{}-{}@{}", settings().defaultNetworkName(), login.toUtf8().toStdString(), server.toUtf8().toStdString()));
     }
     return registerNetworkLogger(QString());
 }

@@ -34,8 +34,8 @@ void QtMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
         const char* slash = std::strrchr(context.file, '/');
         file = slash ? slash + 1 : context.file;
     }
-    logger.log(Kestrune::LoggerSourceLoc{context.line, file, context.function ? context.function : ""}, level,
-               message.toUtf8().toStdString());
+    logger.log(Kestrune::LoggerSourceLoc { context.line, file, context.function ? context.function : "" }, level,
+        message.toUtf8().toStdString());
 }
 
 void installMessageHandler()

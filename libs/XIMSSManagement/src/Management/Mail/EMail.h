@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Types/Agent/ObjectState.h"
-#include "Types/Mail/Address.h"
 #include "Mail/EMailFlag.h"
 #include "Mail/MIME.h"
+#include "Types/Agent/ObjectState.h"
+#include "Types/Mail/Address.h"
 
 #include <QDateTime>
 #include <QMetaType>

@@ -5,8 +5,8 @@
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/Transaction.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QCoreApplication>
 

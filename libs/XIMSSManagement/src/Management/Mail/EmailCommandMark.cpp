@@ -1,10 +1,10 @@
 #include "Mail/EmailCommandMark.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangesDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailTransactions.h"
-#include "Database/OfflineChangesDbProvider.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>

@@ -2,8 +2,8 @@
 
 #include "Mail/EMailFlag.h"
 #include "Mail/EmailCommand.h"
-#include "Types/Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,10 +1,10 @@
 #include "Mail/EmailDownloader.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Connection/XIMSSUrls.h"
-#include "Types/Mail/Mailbox.h"
+#include "Agent/XIMSSAgent.h"
 #include "Mail/StorageStandIns/HttpFileDownloaderBuffered.h"
 #include "Transactions/FolderViewRequests.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
 

@@ -1,7 +1,7 @@
 #include "Mail/MailClipboard.h"
 
-#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Folders/BaseMailboxItem.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailXml_p.h"
 

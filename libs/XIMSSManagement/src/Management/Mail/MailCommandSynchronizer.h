@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Database/OfflineChange.h"
 #include "Mail/EMail.h"
 #include "Types/Mail/Mailbox.h"
-#include "Database/OfflineChange.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Database/OfflineChangesDbProvider.h"
 #include "Mail/BaseMailDbProvider.h"
 #include "Types/Mail/Mailbox.h"
-#include "Database/OfflineChangesDbProvider.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -3,16 +3,16 @@
 #include "ACL/DomainType.h"
 #include "Agent/IBasePlugin.h"
 #include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
 #include "Folders/FolderManager.h"
 #include "Folders/IAccessNoticeSender.h"
-#include "Types/Mail/Address.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
 #include "Mail/MailEncryptionInfo.h"
 #include "Mail/MailSettings.h"
-#include "Types/Mail/Mailbox.h"
-#include "Database/NotificationError.h"
 #include "Transactions/MessageStore.h"
+#include "Types/Mail/Address.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QObject>
 #include <QSharedPointer>

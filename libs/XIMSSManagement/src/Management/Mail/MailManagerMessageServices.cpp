@@ -5,9 +5,8 @@
 #include "Mail/MailManager.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
@@ -15,6 +14,7 @@
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailboxReader.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/MailHelpers.h"
 
 #include "LibAssertion/ArgumentWarning.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/MailHelpers.h"
 
 #include <QSharedPointer>

@@ -1,10 +1,10 @@
 #include "Mail/MailSettings.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Connection/XIMSSUrls.h"
-#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Mail/StorageStandIns/FileDownloadManager.h"
 #include "Mail/StorageStandIns/FileListTransaction.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/FileMessages.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Utils/DateUtils.h"

@@ -1,6 +1,7 @@
 #include "Mail/MailTableModel.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailClipboard.h"
@@ -9,7 +10,6 @@
 #include "Models/CountSelector.h"
 #include "Models/FetchMoreSelectorBase.h"
 #include "Models/SelectorConnection.h"
-#include "Database/DatabaseUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Mail/EMail.h"
-#include "Types/Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
+#include "Types/Mail/Mailbox.h"
 #include "Utils/DateUtils.h"
 
 #include <QAbstractTableModel>

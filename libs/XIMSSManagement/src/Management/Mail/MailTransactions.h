@@ -5,12 +5,12 @@
 // server's known values. Each request is written once, at construction; the
 // transactions keep only what the server sends for them before the response.
 
-#include "Types/Agent/XIMSSKnownValues.h"
 #include "Folders/FolderRequests.h"
 #include "Mail/EMail.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/Transaction.h"
+#include "Types/Agent/XIMSSKnownValues.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QSharedPointer>
 #include <QString>

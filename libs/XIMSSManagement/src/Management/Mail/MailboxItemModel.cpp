@@ -1,11 +1,11 @@
 #include "Mail/MailboxItemModel.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <LibAssertion/Assert.h>
 

@@ -1,13 +1,13 @@
 #include "Mail/MailboxReader.h"
 
-#include "Types/Agent/ObjectState.h"
 #include "Agent/XIMSSAgent.h"
+#include "Folders/MailboxDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailDbProvider.h"
-#include "Folders/MailboxDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/ObjectState.h"
 
 #include <LibAssertion/Assert.h>
 #include <QMetaObject>

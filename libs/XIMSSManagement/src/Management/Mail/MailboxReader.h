@@ -2,9 +2,9 @@
 
 #include "Folders/FolderReader.h"
 #include "Mail/EMail.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderViewRequests.h"
 #include "Transactions/MessageDelivery.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QDateTime>
 #include <QList>

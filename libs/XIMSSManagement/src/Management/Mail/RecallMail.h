@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Mail/EMail.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QByteArray>
 #include <QSharedPointer>

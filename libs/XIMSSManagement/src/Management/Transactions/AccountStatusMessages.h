@@ -3,13 +3,13 @@
 // The account's current status: the "currentStatus" message and the
 // "readStatus" request that asks for it.
 
-#include "Types/Agent/AgentModules.h"
-#include "Types/Agent/AgentOptions.h"
 #include "Transactions/FileStore.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/MessageStore.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/AgentOptions.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ struct AccountStatus
     AgentModules modules;
     AgentOptions options;
     QString rulesAllowed; ///< the server's text, unchanged
-    QString pwdAllowed;   ///< the server's text, unchanged
+    QString pwdAllowed; ///< the server's text, unchanged
     MessageStore messageStore;
     FileStore fileStore;
     qint64 maxPostponeDelay = -1; ///< seconds; -1 when absent or unreadable

@@ -23,7 +23,9 @@ CallEventMessage::CallEventMessage(const QString& id, const QString& name)
 {
 }
 
-void CallEventMessage::fillFrom(XMLNode /*element*/) { }
+void CallEventMessage::fillFrom(XMLNode /*element*/)
+{
+}
 
 InMsg_CallDisconnected::InMsg_CallDisconnected(const QString& id)
     : CallEventMessage(id, QStringLiteral("callDisconnected"))

@@ -3,11 +3,11 @@
 // Binding the connection for real-time signals, and the call log read from
 // the server's billing data.
 
-#include "Types/Calls/CallHistoryEntry.h"
-#include "Types/Calls/SDPObject.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
+#include "Types/Calls/CallHistoryEntry.h"
+#include "Types/Calls/SDPObject.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Types/Mail/Address.h"
 #include "Transactions/CliCommand.h"
+#include "Types/Mail/Address.h"
 
 #include <QString>
 

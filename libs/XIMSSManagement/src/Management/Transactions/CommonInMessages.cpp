@@ -66,7 +66,9 @@ InMsg_SessionDataModified::InMsg_SessionDataModified(const QString& id)
 {
 }
 
-void InMsg_SessionDataModified::fillFrom(XMLNode /*element*/) { }
+void InMsg_SessionDataModified::fillFrom(XMLNode /*element*/)
+{
+}
 
 InMsg_CurrentTime::InMsg_CurrentTime(const QString& id)
     : InMessageBase(id, QStringLiteral("currentTime"))

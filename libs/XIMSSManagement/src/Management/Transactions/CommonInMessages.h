@@ -4,11 +4,11 @@
 // every request, alerts, the session description and named session data, the
 // server clock, the pre-session feature list and the known values.
 
+#include "Transactions/InMessageBase.h"
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Agent/XIMSSFeatures.h"
 #include "Types/Agent/XIMSSKnownValues.h"
 #include "Types/Agent/XIMSSSessionInfo.h"
-#include "Transactions/InMessageBase.h"
 
 #include <QDomDocument>
 #include <QString>

@@ -2,10 +2,10 @@
 
 // A search inside an open folder view.
 
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/Transaction.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QDate>
 #include <QSharedPointer>

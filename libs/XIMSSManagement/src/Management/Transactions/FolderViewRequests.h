@@ -3,11 +3,11 @@
 // The life cycle of a folder view on the server: open or reopen it, browse a
 // window of it, synchronise it, read one message, expunge and close it.
 
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/FolderMessages.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QList>
 #include <QSharedPointer>
@@ -69,7 +69,8 @@ private:
 
 /// Opening a view with the request @p Request, with the given fields or,
 /// without fields, the default view fields.
-template <typename Request> class FolderOpenTransaction : public FolderOpenTransactionBase
+template <typename Request>
+class FolderOpenTransaction : public FolderOpenTransactionBase
 {
 public:
     FolderOpenTransaction(const QString& mailbox, const QString& folder, const QString& mailboxClass,

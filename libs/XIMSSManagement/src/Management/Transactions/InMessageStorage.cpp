@@ -1,8 +1,8 @@
 #include "Transactions/InMessageStorage.h"
 
-#include "Transactions/CallEventMessages.h"
 #include "Transactions/AccountStatusMessages.h"
 #include "Transactions/AclRequests.h"
+#include "Transactions/CallEventMessages.h"
 #include "Transactions/CallSignalRequests.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/DirectoryRequests.h"

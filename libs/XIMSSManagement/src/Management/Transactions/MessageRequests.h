@@ -11,7 +11,8 @@
 #include <vector>
 
 /// Adds one child "UID" per UID to @p element, in the order given, duplicates kept.
-template <typename Container> void addUidChildren(XMLNode& element, const Container& uids)
+template <typename Container>
+void addUidChildren(XMLNode& element, const Container& uids)
 {
     for (const int uid : uids) {
         AttributeRequest::addTextChild(element, "UID", QString::number(uid));

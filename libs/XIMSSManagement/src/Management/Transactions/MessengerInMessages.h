@@ -26,7 +26,7 @@ public:
 
     Kind kind = Message;
     QString body;
-    QString peer;     ///< the other party or the group chat
+    QString peer; ///< the other party or the group chat
     QString peerName; ///< the sender's display name; for an invitation the inviter's address
     QString subject;
     QString clientId; ///< one-to-one messages only

@@ -23,9 +23,13 @@ bool OutMessageBase::getDeliveredOnBreak()
     return false;
 }
 
-void OutMessageBase::applyToXML(XMLNode /*element*/) const { }
+void OutMessageBase::applyToXML(XMLNode /*element*/) const
+{
+}
 
-void OutMessageBase::applyToXML(const QString& /*name*/, const QString& /*id*/, QString& /*out*/) const { }
+void OutMessageBase::applyToXML(const QString& /*name*/, const QString& /*id*/, QString& /*out*/) const
+{
+}
 
 QString OutMessageBase::toString() const
 {

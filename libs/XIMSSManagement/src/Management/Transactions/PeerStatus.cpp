@@ -7,11 +7,9 @@ namespace XIMSS {
 namespace {
 const QStringList& words()
 {
-    static const QStringList list { QStringLiteral("offline"),    QStringLiteral("dnd"),
-                                    QStringLiteral("on-phone"),   QStringLiteral("be-back"),
-                                    QStringLiteral("busy"),       QStringLiteral("in-meeting"),
-                                    QStringLiteral("out-lunch"),  QStringLiteral("away"),
-                                    QStringLiteral("online"),     QStringLiteral("mobile") };
+    static const QStringList list { QStringLiteral("offline"), QStringLiteral("dnd"), QStringLiteral("on-phone"),
+        QStringLiteral("be-back"), QStringLiteral("busy"), QStringLiteral("in-meeting"), QStringLiteral("out-lunch"),
+        QStringLiteral("away"), QStringLiteral("online"), QStringLiteral("mobile") };
     return list;
 }
 } // namespace

@@ -26,7 +26,9 @@ InMsg_PrefsModified::InMsg_PrefsModified(const QString& id)
 {
 }
 
-void InMsg_PrefsModified::fillFrom(XMLNode /*element*/) { }
+void InMsg_PrefsModified::fillFrom(XMLNode /*element*/)
+{
+}
 
 tran_PrefsRead::OutMsg_PrefsRead::OutMsg_PrefsRead(bool isDefault)
     : OutMessageBase(QStringLiteral("prefsRead"))
@@ -60,10 +62,9 @@ tran_PrefsSave::OutMsg_PrefsStore::OutMsg_PrefsStore(const QList<PrefSettings>& 
 
 void tran_PrefsSave::OutMsg_PrefsStore::applyToXML(XMLNode element) const
 {
-    static const QSet<QString> xmlValued { QStringLiteral("WorkDays"),          QStringLiteral("CalendarMailboxes"),
-                                           QStringLiteral("ActiveChats"),       QStringLiteral("ConferenceServers"),
-                                           QStringLiteral("UserFroms"),         QStringLiteral("presence"),
-                                           QStringLiteral("MessageTags"),       QStringLiteral("TasksMailboxes") };
+    static const QSet<QString> xmlValued { QStringLiteral("WorkDays"), QStringLiteral("CalendarMailboxes"),
+        QStringLiteral("ActiveChats"), QStringLiteral("ConferenceServers"), QStringLiteral("UserFroms"),
+        QStringLiteral("presence"), QStringLiteral("MessageTags"), QStringLiteral("TasksMailboxes") };
     for (const PrefSettings& entry : m_entries) {
         const QByteArray name = entry.name().toUtf8();
         if (entry.isDefault()) {
@@ -72,9 +73,9 @@ void tran_PrefsSave::OutMsg_PrefsStore::applyToXML(XMLNode element) const
             XMLResults results;
             const XMLNode value = XMLNode::parseString(entry.value().toUtf8().constData(), nullptr, &results);
             if (value.isEmpty()) {
-                qWarning() << "Preference" << entry.name() << "is not well-formed XML and is not saved:"
-                           << XMLNode::getError(results.error) << "at line" << results.nLine << "column"
-                           << results.nColumn;
+                qWarning() << "Preference" << entry.name()
+                           << "is not well-formed XML and is not saved:" << XMLNode::getError(results.error)
+                           << "at line" << results.nLine << "column" << results.nColumn;
                 continue;
             }
             element.addChild(value);
@@ -94,8 +95,7 @@ tran_PrefsSave::tran_PrefsSave(const QList<PrefSettings>& entries, QObject* rece
 {
 }
 
-tran_SaveCurrentStatus::OutMsg_PrefsStore::OutMsg_PrefsStore(const QString& statusWord,
-                                                              const QString& statusMessage)
+tran_SaveCurrentStatus::OutMsg_PrefsStore::OutMsg_PrefsStore(const QString& statusWord, const QString& statusMessage)
     : OutMessageBase(QStringLiteral("prefsStore"))
     , m_statusWord(statusWord)
     , m_statusMessage(statusMessage)
@@ -113,8 +113,8 @@ void tran_SaveCurrentStatus::OutMsg_PrefsStore::applyToXML(XMLNode element) cons
     message.addText(m_statusMessage.toUtf8().constData());
 }
 
-tran_SaveCurrentStatus::tran_SaveCurrentStatus(XIMSS::PeerStatus status, const QString& statusMessage,
-                                               QObject* receiver, FinishCallback finish)
+tran_SaveCurrentStatus::tran_SaveCurrentStatus(
+    XIMSS::PeerStatus status, const QString& statusMessage, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_PrefsStore(statusWord(status), statusMessage))
 {
 }

@@ -3,11 +3,11 @@
 // The server preferences: the "prefs" and "prefsModified" messages and the
 // "prefsRead" and "prefsStore" requests.
 
-#include "Types/Settings/PrefSettings.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/PeerStatus.h"
 #include "Transactions/Transaction.h"
+#include "Types/Settings/PrefSettings.h"
 
 #include <QList>
 #include <QString>
@@ -101,8 +101,8 @@ public:
         QString m_statusWord;
         QString m_statusMessage;
     };
-    tran_SaveCurrentStatus(XIMSS::PeerStatus status, const QString& statusMessage, QObject* receiver,
-                           FinishCallback finish);
+    tran_SaveCurrentStatus(
+        XIMSS::PeerStatus status, const QString& statusMessage, QObject* receiver, FinishCallback finish);
 
     /// The saved word: offline ... away for 0 to 7, "online" for anything else.
     static QString statusWord(XIMSS::PeerStatus status);

@@ -1,7 +1,7 @@
 #include "Transactions/PresenceMessages.h"
 
-#include "Types/Contacts/AddressPeer.h"
 #include "Transactions/InMessageStorage.tpp"
+#include "Types/Contacts/AddressPeer.h"
 #include "Types/Xml/XmlNodeUtils.h"
 
 #include <QObject>
@@ -73,7 +73,7 @@ void InMsg_Presence::fillFrom(XMLNode element)
         m_xmppJid = XmlNodeUtils::attribute(item, "jid");
         m_xmppAffiliation = attributeIs(item, "affiliation", "member") ? 1
             : attributeIs(item, "affiliation", "owner")                ? 2
-                                                                        : 0;
+                                                                       : 0;
         m_xmppRole = attributeIs(item, "role", "participant") ? 1 : attributeIs(item, "role", "moderator") ? 2 : 0;
     }
 }
@@ -93,7 +93,7 @@ void InMsg_RosterItem::fillFrom(XMLNode element)
     } else {
         const QString word = XmlNodeUtils::attribute(element, "subscription");
         static const QStringList words { QStringLiteral("to"), QStringLiteral("from"), QStringLiteral("both"),
-                                         QStringLiteral("none"), QStringLiteral("remove") };
+            QStringLiteral("none"), QStringLiteral("remove") };
         const int index = word.isEmpty() ? -1 : words.indexOf(word);
         m_subscription = index < 0 ? Unknown : index + 1;
     }
@@ -155,13 +155,12 @@ void InMsg_ErrorIm::fillFrom(XMLNode element)
 QString InMsg_ErrorIm::toQString() const
 {
     return QStringList { QStringLiteral("Peer: '%1'").arg(m_peer), QStringLiteral("Error text: '%1'").arg(m_errorText),
-                         QStringLiteral("Signal code: '%1'").arg(m_signalCode),
-                         QStringLiteral("SendId: '%1'").arg(m_sendId) }
+        QStringLiteral("Signal code: '%1'").arg(m_signalCode), QStringLiteral("SendId: '%1'").arg(m_sendId) }
         .join(QStringLiteral("; "));
 }
 
-tran_SetPresence::OutMsg_SetPresence::OutMsg_SetPresence(XIMSS::PeerStatus status, bool isMobile,
-                                                         const QString& statusMessage, Type type)
+tran_SetPresence::OutMsg_SetPresence::OutMsg_SetPresence(
+    XIMSS::PeerStatus status, bool isMobile, const QString& statusMessage, Type type)
     : OutMessageBase(QStringLiteral("presenceSet"))
     , m_status(status)
     , m_isMobile(isMobile)
@@ -187,7 +186,7 @@ tran_SetPresence::tran_SetPresence(XIMSS::PeerStatus status, bool isMobile, cons
 }
 
 tran_SetPresence::tran_SetPresence(XIMSS::PeerStatus status, bool isMobile, const QString& statusMessage, Type type,
-                                   QObject* receiver, FinishCallback finish)
+    QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_SetPresence(status, isMobile, statusMessage, type))
     , m_type(type)
     , m_status(status)
@@ -209,8 +208,8 @@ tran_RosterList::OutMsg_RosterList::OutMsg_RosterList()
 {
 }
 
-tran_RosterList::tran_RosterList(RosterItemCallback rosterItem, PresenceCallback presence, QObject* receiver,
-                                 FinishCallback finish)
+tran_RosterList::tran_RosterList(
+    RosterItemCallback rosterItem, PresenceCallback presence, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_RosterList())
     , m_rosterItem(std::move(rosterItem))
     , m_presence(std::move(presence))
@@ -229,8 +228,8 @@ void tran_RosterList::processInMessageCore(QSharedPointer<InMessageBase> message
     }
 }
 
-tran_RosterSet::OutMsg_RosterSet::OutMsg_RosterSet(const QString& peer, const QString& peerName,
-                                                   Subscription subscription, const QString& group)
+tran_RosterSet::OutMsg_RosterSet::OutMsg_RosterSet(
+    const QString& peer, const QString& peerName, Subscription subscription, const QString& group)
     : OutMessageBase(QStringLiteral("rosterSet"))
     , m_peer(peer)
     , m_peerName(peerName)
@@ -265,18 +264,17 @@ QString rosterName(const QSharedPointer<Peer>& peer)
 } // namespace
 
 tran_RosterSet::tran_RosterSet(QSharedPointer<Peer> peer, Subscription subscription, const QString& group,
-                               QObject* receiver, FinishCallback finish)
+    QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish),
-                  new OutMsg_RosterSet(peer ? peer->getPeer() : QString(), rosterName(peer), subscription, group))
+        new OutMsg_RosterSet(peer ? peer->getPeer() : QString(), rosterName(peer), subscription, group))
 {
 }
 
 QString tran_RosterSet::subscriptionWord(Subscription subscription)
 {
-    static const QStringList words { QStringLiteral("update"),       QStringLiteral("remove"),
-                                     QStringLiteral("subscribed"),   QStringLiteral("unsubscribed"),
-                                     QStringLiteral("subscribe"),    QStringLiteral("subBoth"),
-                                     QStringLiteral("unsubscribe") };
+    static const QStringList words { QStringLiteral("update"), QStringLiteral("remove"), QStringLiteral("subscribed"),
+        QStringLiteral("unsubscribed"), QStringLiteral("subscribe"), QStringLiteral("subBoth"),
+        QStringLiteral("unsubscribe") };
     const int value = static_cast<int>(subscription);
     return value >= 0 && value < words.size() ? words.at(value) : QString();
 }

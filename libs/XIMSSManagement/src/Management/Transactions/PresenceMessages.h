@@ -4,11 +4,11 @@
 // "rosterItem", "iqRead" and "errorIM", and the requests that publish the
 // user's presence, list and change the roster and ask a peer for its vCard.
 
-#include "Types/Contacts/Peer.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/PeerStatus.h"
 #include "Transactions/Transaction.h"
+#include "Types/Contacts/Peer.h"
 
 #include <QByteArray>
 #include <QSharedPointer>
@@ -152,7 +152,7 @@ public:
     tran_SetPresence(XIMSS::PeerStatus status, bool isMobile, const QString& statusMessage, Type type);
     /// High priority.
     tran_SetPresence(XIMSS::PeerStatus status, bool isMobile, const QString& statusMessage, Type type,
-                     QObject* receiver, FinishCallback finish);
+        QObject* receiver, FinishCallback finish);
 
     Type getType() const { return m_type; }
     XIMSS::PeerStatus getStatus() const { return m_status; }
@@ -180,8 +180,7 @@ public:
     public:
         OutMsg_RosterList();
     };
-    tran_RosterList(RosterItemCallback rosterItem, PresenceCallback presence, QObject* receiver,
-                    FinishCallback finish);
+    tran_RosterList(RosterItemCallback rosterItem, PresenceCallback presence, QObject* receiver, FinishCallback finish);
 
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;
@@ -195,16 +194,22 @@ private:
 class tran_RosterSet : public Transaction
 {
 public:
-    enum Subscription { Update = 0, Remove = 1, Subscribed = 2, Unsubscribed = 3, Subscribe = 4, SubBoth = 5,
-                        Unsubscribe = 6 };
+    enum Subscription {
+        Update = 0,
+        Remove = 1,
+        Subscribed = 2,
+        Unsubscribed = 3,
+        Subscribe = 4,
+        SubBoth = 5,
+        Unsubscribe = 6
+    };
 
     /// "peer"; "name" (address-book contacts only) when not empty; "subscription"
     /// (none for a value outside 0-6); a child "group" when the group is not empty.
     class OutMsg_RosterSet : public OutMessageBase
     {
     public:
-        OutMsg_RosterSet(const QString& peer, const QString& peerName, Subscription subscription,
-                         const QString& group);
+        OutMsg_RosterSet(const QString& peer, const QString& peerName, Subscription subscription, const QString& group);
         void applyToXML(XMLNode element) const override;
 
     private:
@@ -214,7 +219,7 @@ public:
         QString m_group;
     };
     tran_RosterSet(QSharedPointer<Peer> peer, Subscription subscription, const QString& group, QObject* receiver,
-                   FinishCallback finish);
+        FinishCallback finish);
 
     /// The wire word of a value from 0 to 6; a null string otherwise.
     static QString subscriptionWord(Subscription subscription);

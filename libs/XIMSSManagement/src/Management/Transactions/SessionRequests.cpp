@@ -118,8 +118,8 @@ void tran_SetSessionData::OutMsg_SetSessionData::applyToXML(XMLNode element) con
     }
 }
 
-tran_SetSessionData::tran_SetSessionData(const QString& name, const QString& value, QObject* receiver,
-                                         FinishCallback finish)
+tran_SetSessionData::tran_SetSessionData(
+    const QString& name, const QString& value, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_SetSessionData(name, value))
 {
 }
@@ -129,8 +129,7 @@ tran_SetSessionData::tran_SetSessionData(const QString& name, QObject* receiver,
 {
 }
 
-tran_SetSessionOption::OutMsg_SetSessionOption::OutMsg_SetSessionOption(const QString& optionName,
-                                                                         const QString& value)
+tran_SetSessionOption::OutMsg_SetSessionOption::OutMsg_SetSessionOption(const QString& optionName, const QString& value)
     : OutMessageBase(QStringLiteral("setSessionOption"))
     , m_optionName(optionName)
     , m_value(value)
@@ -143,8 +142,8 @@ void tran_SetSessionOption::OutMsg_SetSessionOption::applyToXML(XMLNode element)
     element.addAttribute("value", m_value.toUtf8().constData());
 }
 
-tran_SetSessionOption::tran_SetSessionOption(const QString& name, const QString& value, QObject* receiver,
-                                             FinishCallback finish)
+tran_SetSessionOption::tran_SetSessionOption(
+    const QString& name, const QString& value, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_SetSessionOption(name, value))
 {
 }

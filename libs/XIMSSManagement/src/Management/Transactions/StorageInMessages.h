@@ -3,8 +3,8 @@
 // Incoming messages of the file storage: subscribed folders, storage totals
 // and file attributes. Their fields are public and never change after fillFrom().
 
-#include "Types/Storage/StorageInfo.h"
 #include "Transactions/InMessageBase.h"
+#include "Types/Storage/StorageInfo.h"
 
 #include <QMap>
 #include <QString>

@@ -161,6 +161,10 @@ void Transaction::completeTransaction()
     }
 }
 
-void Transaction::processInMessageCore(QSharedPointer<InMessageBase> /*message*/) { }
+void Transaction::processInMessageCore(QSharedPointer<InMessageBase> /*message*/)
+{
+}
 
-void Transaction::onFinished() { }
+void Transaction::onFinished()
+{
+}

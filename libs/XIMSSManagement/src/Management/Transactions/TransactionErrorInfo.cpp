@@ -128,8 +128,8 @@ void TransactionErrorInfo::fromJson(const QVariant& json)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qCritical() << "Parse '" << QStringLiteral("TransactionErrorInfo") << "' from JSON failed! Error text: "
-                    << error.errorString();
+        qCritical() << "Parse '" << QStringLiteral("TransactionErrorInfo")
+                    << "' from JSON failed! Error text: " << error.errorString();
         return;
     }
     fromJsonObject(document.object());

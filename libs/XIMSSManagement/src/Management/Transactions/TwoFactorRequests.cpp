@@ -31,7 +31,9 @@ InMsg_x2AuthCompleted::InMsg_x2AuthCompleted(const QString& id)
 {
 }
 
-void InMsg_x2AuthCompleted::fillFrom(XMLNode /*element*/) { }
+void InMsg_x2AuthCompleted::fillFrom(XMLNode /*element*/)
+{
+}
 
 tran_x2AuthStart::OutMsg_x2AuthStart::OutMsg_x2AuthStart(int addressIndex, const QString& method)
     : OutMessageBase(QStringLiteral("x2AuthStart"))
@@ -123,8 +125,8 @@ void tran_RecoverPassword::OutMsg_RevocerPassword::applyToXML(XMLNode element) c
     addAttribute(element, "userName", m_userName);
 }
 
-tran_RecoverPassword::tran_RecoverPassword(const QString& domain, const QString& userName, QObject* receiver,
-                                           FinishCallback finish)
+tran_RecoverPassword::tran_RecoverPassword(
+    const QString& domain, const QString& userName, QObject* receiver, FinishCallback finish)
     : Transaction(Normal, receiver, std::move(finish), new OutMsg_RevocerPassword(domain, userName))
 {
 }
@@ -144,8 +146,8 @@ tran_RecoverPassword::tran_RecoverPassword(const QString& userName, QObject* rec
 {
 }
 
-tran_ChangePassword::OutMsg_ChangePassword::OutMsg_ChangePassword(const QString& oldPassword,
-                                                                   const QString& newPassword)
+tran_ChangePassword::OutMsg_ChangePassword::OutMsg_ChangePassword(
+    const QString& oldPassword, const QString& newPassword)
     : OutMessageBase(QStringLiteral("passwordModify"))
     , m_oldPassword(oldPassword)
     , m_newPassword(newPassword)
@@ -158,8 +160,8 @@ void tran_ChangePassword::OutMsg_ChangePassword::applyToXML(XMLNode element) con
     addAttribute(element, "newPassword", m_newPassword);
 }
 
-tran_ChangePassword::tran_ChangePassword(const QString& newPassword, const QString& oldPassword,
-                                         ResultCallback result, QObject* receiver, FinishCallback finish)
+tran_ChangePassword::tran_ChangePassword(const QString& newPassword, const QString& oldPassword, ResultCallback result,
+    QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_ChangePassword(oldPassword, newPassword))
     , m_newPassword(newPassword)
     , m_result(std::move(result))
@@ -187,8 +189,8 @@ void tran_SetMailPasswordRecovery::OutMsg_SetMailPasswordRecovery::applyToXML(XM
     addAttribute(element, "recoveryEmail", m_email);
 }
 
-tran_SetMailPasswordRecovery::tran_SetMailPasswordRecovery(const QString& email, const QString& oldPassword,
-                                                           QObject* receiver, FinishCallback finish)
+tran_SetMailPasswordRecovery::tran_SetMailPasswordRecovery(
+    const QString& email, const QString& oldPassword, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_SetMailPasswordRecovery(oldPassword, email))
     , m_email(email)
 {

@@ -134,7 +134,7 @@ public:
         QString m_newPassword;
     };
     tran_ChangePassword(const QString& newPassword, const QString& oldPassword, ResultCallback result,
-                        QObject* receiver, FinishCallback finish);
+        QObject* receiver, FinishCallback finish);
 
     QString getNewPassword() const { return m_newPassword; }
 
@@ -160,8 +160,8 @@ public:
         QString m_oldPassword;
         QString m_email;
     };
-    tran_SetMailPasswordRecovery(const QString& email, const QString& oldPassword, QObject* receiver,
-                                 FinishCallback finish);
+    tran_SetMailPasswordRecovery(
+        const QString& email, const QString& oldPassword, QObject* receiver, FinishCallback finish);
     tran_SetMailPasswordRecovery(const QString& email, const QString& oldPassword);
 
     QString email() const { return m_email; }

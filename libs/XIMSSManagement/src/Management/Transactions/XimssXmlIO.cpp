@@ -17,8 +17,7 @@ QList<QString> ReadXimssArray(QXmlStreamReader& reader)
     QList<QString> items;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement()
-            && reader.name().compare(QLatin1String("subValue"), Qt::CaseInsensitive) == 0) {
+        if (reader.isStartElement() && reader.name().compare(QLatin1String("subValue"), Qt::CaseInsensitive) == 0) {
             items.append(reader.readElementText());
         }
     }

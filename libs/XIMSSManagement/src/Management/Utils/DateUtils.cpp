@@ -140,12 +140,18 @@ bool readFields(const QString& text, QDate& date, QTime& time)
 const QHash<QByteArray, QByteArray>& ruTimeZones()
 {
     static const QHash<QByteArray, QByteArray> table {
-        { "Russia/Ekaterinburg", "Asia/Yekaterinburg" }, { "Russia/Irkutsk", "Asia/Irkutsk" },
-        { "Russia/Kaliningrad", "Europe/Kaliningrad" },  { "Russia/Kamchatka", "Asia/Kamchatka" },
-        { "Russia/Kolyma", "Asia/Magadan" },             { "Russia/Krasnoyarsk", "Asia/Krasnoyarsk" },
-        { "Russia/Magadan", "Asia/Magadan" },            { "Russia/Moscow", "Europe/Moscow" },
-        { "Russia/Novosibirsk", "Asia/Novosibirsk" },    { "Russia/Samara", "Europe/Samara" },
-        { "Russia/Vladivostok", "Asia/Vladivostok" },    { "Russia/Yakutsk", "Asia/Yakutsk" },
+        { "Russia/Ekaterinburg", "Asia/Yekaterinburg" },
+        { "Russia/Irkutsk", "Asia/Irkutsk" },
+        { "Russia/Kaliningrad", "Europe/Kaliningrad" },
+        { "Russia/Kamchatka", "Asia/Kamchatka" },
+        { "Russia/Kolyma", "Asia/Magadan" },
+        { "Russia/Krasnoyarsk", "Asia/Krasnoyarsk" },
+        { "Russia/Magadan", "Asia/Magadan" },
+        { "Russia/Moscow", "Europe/Moscow" },
+        { "Russia/Novosibirsk", "Asia/Novosibirsk" },
+        { "Russia/Samara", "Europe/Samara" },
+        { "Russia/Vladivostok", "Asia/Vladivostok" },
+        { "Russia/Yakutsk", "Asia/Yakutsk" },
     };
     return table;
 }

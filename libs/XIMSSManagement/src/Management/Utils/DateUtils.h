@@ -86,8 +86,7 @@ protected:
     template <typename Range>
     bool intersectsWith(const Range& other) const
     {
-        return contains(other.begin()) || contains(other.end()) || other.contains(m_begin)
-            || other.contains(m_end);
+        return contains(other.begin()) || contains(other.end()) || other.contains(m_begin) || other.contains(m_end);
     }
 
     T m_begin;

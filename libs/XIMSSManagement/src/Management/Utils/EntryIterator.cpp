@@ -43,7 +43,8 @@ void EntryIterator::setEntryValidHandle(EntryValidHandle&& handle)
     replaceHandle(m_entryValid, std::move(handle));
 }
 
-template <typename Callback> void EntryIterator::replaceHandle(Callback& current, Callback&& handle)
+template <typename Callback>
+void EntryIterator::replaceHandle(Callback& current, Callback&& handle)
 {
     if (!handle) {
         LibAssertion::warnInputArgument("handle", "' equal nullptr!");

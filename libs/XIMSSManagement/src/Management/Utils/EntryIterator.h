@@ -50,7 +50,8 @@ protected:
 
 private:
     /// Replaces @p current under the mutex; refuses an empty @p handle with a warning.
-    template <typename Callback> void replaceHandle(Callback& current, Callback&& handle);
+    template <typename Callback>
+    void replaceHandle(Callback& current, Callback&& handle);
 
     mutable QMutex m_mutex;
     QDirIterator::IteratorFlags m_flags = QDirIterator::NoIteratorFlags;

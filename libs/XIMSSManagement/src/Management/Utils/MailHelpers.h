@@ -30,7 +30,8 @@ QString generateMessageId(const QString& server);
 
 /// The same for the account of @p info (anything with getServer(), such as
 /// XIMSSConnectionInfo); a null pointer gives "<uuid>".
-template <typename ConnectionInfo> QString generateMessageId(const QSharedPointer<ConnectionInfo>& info)
+template <typename ConnectionInfo>
+QString generateMessageId(const QSharedPointer<ConnectionInfo>& info)
 {
     return generateMessageId(info ? info->getServer() : QString());
 }
@@ -43,7 +44,8 @@ QString fwdAttachmentName(const QString& sender, const QString& subject);
 
 /// The same for a message (anything with getFrom().toString() and getSubject(),
 /// such as Kestrune::Mail::EMail).
-template <typename Mail> QString fwdAttachmentName(const Mail& mail)
+template <typename Mail>
+QString fwdAttachmentName(const Mail& mail)
 {
     return fwdAttachmentName(mail.getFrom().toString(), mail.getSubject());
 }

@@ -9,7 +9,8 @@
 /// A blocking first-in, first-out queue shared between producer threads and
 /// one consumer. Every operation takes the queue's mutex; take() waits while
 /// the queue is empty, so the consumer sleeps until an item arrives.
-template <typename T> class SyncQueue
+template <typename T>
+class SyncQueue
 {
 public:
     SyncQueue() = default;

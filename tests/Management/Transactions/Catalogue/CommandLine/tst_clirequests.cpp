@@ -1,7 +1,7 @@
 #include "../CatalogueTestSupport.h"
-#include "Types/Mail/Address.h"
 #include "Transactions/CliRequests.h"
 #include "Transactions/CliVerifyAccountIdentity.h"
+#include "Types/Mail/Address.h"
 
 #include <QXmlStreamReader>
 #include <QtTest/QtTest>

@@ -1,6 +1,6 @@
 #include "../CatalogueTestSupport.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderSearch.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QtTest/QtTest>
 #include <memory>

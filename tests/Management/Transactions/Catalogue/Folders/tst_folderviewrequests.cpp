@@ -1,7 +1,7 @@
 #include "../CatalogueTestSupport.h"
 #include "ACL/ACLType.h"
-#include "Types/Mail/Mailbox.h"
 #include "Transactions/FolderViewRequests.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QtTest/QtTest>
 #include <limits>

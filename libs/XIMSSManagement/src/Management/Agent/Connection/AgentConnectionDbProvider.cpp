@@ -148,8 +148,8 @@ bool AgentConnectionDbProvider::updateSession(const XIMSSConnectionInfo& info)
 {
     return exec(QStringLiteral("UPDATE \"Accounts\" SET \"SessionId\" = ?, \"UserName\" = ?, \"RealName\" = ?, "
                                "\"LastSeq\" = ? WHERE \"ID\" = ?;"),
-                { text(info.getSessionId()), text(info.getUserName()), text(info.getRealName()), info.getLastRespSeq(),
-                  info.getId() });
+        { text(info.getSessionId()), text(info.getUserName()), text(info.getRealName()), info.getLastRespSeq(),
+            info.getId() });
 }
 
 bool AgentConnectionDbProvider::run(QSqlQuery& query, const QString& statement, const QVariantList& values)
@@ -177,8 +177,8 @@ bool AgentConnectionDbProvider::exec(const QString& statement, const QVariantLis
     return run(query, statement, values);
 }
 
-QVector<QSharedPointer<XIMSSConnectionInfo>> AgentConnectionDbProvider::select(const QString& statement,
-                                                                                const QVariantList& values)
+QVector<QSharedPointer<XIMSSConnectionInfo>> AgentConnectionDbProvider::select(
+    const QString& statement, const QVariantList& values)
 {
     QVector<QSharedPointer<XIMSSConnectionInfo>> rows;
     QSqlQuery query(m_database);

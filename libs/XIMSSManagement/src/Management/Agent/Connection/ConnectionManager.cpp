@@ -4,12 +4,12 @@
 #include "Agent/Connection/NetworkLogFormat.h"
 #include "Agent/Connection/TransactionLauncher.h"
 #include "Agent/Connection/XIMSSUrls.h"
-#include "Types/Agent/XimssUtils.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/SessionRequests.h"
+#include "Types/Agent/XimssUtils.h"
 #include "Utils/ReplyTimeout.h"
 
 #include <QMetaEnum>
@@ -54,8 +54,8 @@ bool nothingAnswered(QNetworkReply::NetworkError error)
 
 } // namespace
 
-ConnectionManager::ConnectionManager(const QSqlDatabase& database, QSharedPointer<XIMSSConnectionInfo> info,
-                                     QObject* parent)
+ConnectionManager::ConnectionManager(
+    const QSqlDatabase& database, QSharedPointer<XIMSSConnectionInfo> info, QObject* parent)
     : QObject(parent)
     , m_database(database)
     , m_reconnectionTimer(new QTimer(this))
@@ -72,8 +72,8 @@ ConnectionManager::~ConnectionManager()
 
 ConnectionManager::RemotePorts ConnectionManager::defaultRemotePorts()
 {
-    return { { 443, true }, { 9100, true }, { 8100, false }, { 80, false },
-             { 443, false }, { 9100, false }, { 8100, true }, { 80, true } };
+    return { { 443, true }, { 9100, true }, { 8100, false }, { 80, false }, { 443, false }, { 9100, false },
+        { 8100, true }, { 80, true } };
 }
 
 ConnectionManager::RemotePorts ConnectionManager::remotePorts() const
@@ -145,16 +145,17 @@ void ConnectionManager::dropTransport()
 void ConnectionManager::start()
 {
     QMutexLocker locker(&m_lock);
-    LibAssertion::Assert(!m_info.isNull(), "m_info", "Connection manager started without setup!", LIBASSERTION_LOCATION);
+    LibAssertion::Assert(
+        !m_info.isNull(), "m_info", "Connection manager started without setup!", LIBASSERTION_LOCATION);
     if (!m_info) {
         return;
     }
     dropTransport();
     m_transport = new XIMSSNetworkManager(m_info, m_database, this);
     connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &ConnectionManager::onTransportMessage,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &ConnectionManager::messageReceived,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
 
     if (!m_info->getSessionId().isEmpty()) {
         restoreConnectionWithOldSession();
@@ -179,7 +180,7 @@ void ConnectionManager::forceConnectDefinedAuth(bool initialLogin)
     QMutexLocker locker(&m_lock);
     const bool hasCredentials = !m_info->getLogin().isEmpty() && !m_info->getPassword().isEmpty();
     forceConnect(initialLogin,
-                 hasCredentials ? XIMSSNetworkManager::AuthMethod::Basic : XIMSSNetworkManager::AuthMethod::Negotiate);
+        hasCredentials ? XIMSSNetworkManager::AuthMethod::Basic : XIMSSNetworkManager::AuthMethod::Negotiate);
 }
 
 void ConnectionManager::restoreConnectionWithNewSession()
@@ -207,14 +208,14 @@ void ConnectionManager::forceConnect(bool initialLogin, XIMSSNetworkManager::Aut
         m_info->setSSL(candidate.second);
     }
     KLOG_INFO(m_logger, "Try '{}' connect to '{}:{}' from '{}' with auth method '{}'", m_info->currentProtocol(),
-              m_info->getServer(), m_info->getRemotePort(), m_info->getLogin(), method);
+        m_info->getServer(), m_info->getRemotePort(), m_info->getLogin(), method);
 
     m_loginSession = XIMSS::XIMSSSessionInfo();
     QNetworkReply* reply = m_transport->get(XIMSS::Urls::connectionUrl(m_info, false), method);
     new ReplyTimeout(m_logger, reply, LoginTimeout);
     const quint64 generation = m_generation;
     connect(reply, &QNetworkReply::sslErrors, this,
-            [this, reply](const QList<QSslError>& errors) { onSslErrors(reply, errors); });
+        [this, reply](const QList<QSslError>& errors) { onSslErrors(reply, errors); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, generation, initialLogin, method]() {
         QMutexLocker locker(&m_lock);
         if (generation == m_generation) {
@@ -253,7 +254,7 @@ void ConnectionManager::onLoginReply(QNetworkReply* reply, bool initialLogin, XI
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError) {
         KLOG_INFO(m_logger, "Fail connection: {} {} on {}:{}", error, errorText(reply), m_info->getServer(),
-                  m_info->getRemotePort());
+            m_info->getRemotePort());
     }
 
     if (error == QNetworkReply::AuthenticationRequiredError) {
@@ -263,8 +264,8 @@ void ConnectionManager::onLoginReply(QNetworkReply* reply, bool initialLogin, XI
             return;
         }
         const bool hasCredentials = !m_info->getLogin().isEmpty() && !m_info->getPassword().isEmpty();
-        KLOG_INFO(m_logger, "Authorization method: {} {} authorization data", header,
-                  hasCredentials ? " with" : " without");
+        KLOG_INFO(
+            m_logger, "Authorization method: {} {} authorization data", header, hasCredentials ? " with" : " without");
         if (header.contains(QLatin1String("negotiate"), Qt::CaseInsensitive) && !hasCredentials) {
             forceConnect(initialLogin, XIMSSNetworkManager::AuthMethod::Negotiate);
         } else if (header.contains(QLatin1String("basic"), Qt::CaseInsensitive) && hasCredentials) {
@@ -300,8 +301,8 @@ void ConnectionManager::onLoginReply(QNetworkReply* reply, bool initialLogin, XI
     }
 }
 
-void ConnectionManager::nextCandidateOrFail(bool initialLogin, XIMSSNetworkManager::AuthMethod method,
-                                            QNetworkReply::NetworkError error, const QString& text)
+void ConnectionManager::nextCandidateOrFail(
+    bool initialLogin, XIMSSNetworkManager::AuthMethod method, QNetworkReply::NetworkError error, const QString& text)
 {
     if (m_info->getSSL() && !nothingAnswered(error) && !m_remotePorts.isEmpty()) {
         // Something answered the TLS candidate: never fall back to sending the password in the clear.
@@ -398,8 +399,8 @@ void ConnectionManager::restoreConnectionWithOldSession()
         return;
     }
     KLOG_INFO(m_logger, "Restoring session '{}'...", XimssUtils::shortSessionId(m_info->getSessionId()));
-    QNetworkReply* reply = m_transport->put(XIMSS::Urls::sessionUrl(m_info), QByteArrayLiteral("<noop id=\"noop\"/>"),
-                                            QStringLiteral("application/xml"));
+    QNetworkReply* reply = m_transport->put(
+        XIMSS::Urls::sessionUrl(m_info), QByteArrayLiteral("<noop id=\"noop\"/>"), QStringLiteral("application/xml"));
     new ReplyTimeout(m_logger, reply, LoginTimeout);
     const quint64 generation = m_generation;
     connect(reply, &QNetworkReply::finished, this, [this, reply, generation]() {
@@ -419,10 +420,9 @@ void ConnectionManager::onRestoreReply(QNetworkReply* reply)
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError) {
         KLOG_INFO(m_logger, "Fail reconnection: {} {} on {}:{}", error, errorText(reply), m_info->getServer(),
-                  m_info->getRemotePort());
+            m_info->getRemotePort());
     }
-    if (error == QNetworkReply::UnknownServerError
-        && reply->errorString().contains(QLatin1String("unknown session"))) {
+    if (error == QNetworkReply::UnknownServerError && reply->errorString().contains(QLatin1String("unknown session"))) {
         m_info->setSessionId(QString());
         restoreConnectionWithNewSession();
         return;

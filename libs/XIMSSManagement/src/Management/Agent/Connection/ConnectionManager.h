@@ -1,18 +1,18 @@
 #pragma once
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPair>
-#include <QSslError>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QSslError>
 #include <QString>
 
 #include <chrono>
@@ -86,7 +86,7 @@ private:
     void checkServer(bool initialLogin, XIMSSNetworkManager::AuthMethod method);
     void loginEstablished(bool serverChecked);
     void nextCandidateOrFail(bool initialLogin, XIMSSNetworkManager::AuthMethod method,
-                             QNetworkReply::NetworkError error, const QString& errorText);
+        QNetworkReply::NetworkError error, const QString& errorText);
     void armReconnection(void (ConnectionManager::*slot)());
     /// Forgets the transport and every reply still running on it.
     void dropTransport();

@@ -40,8 +40,9 @@ QString maskCredentials(QString text)
         return match.captured(1) + match.captured(2) + QStringLiteral("\"...\"");
     });
     // Element content up to its end tag, or up to the end of a cut text.
-    static const QRegularExpression elements(QStringLiteral("<(x2AuthComplete|accessPwd)((?:\\s[^>]*)?)>.*?(?:</\\1>|$)"),
-                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression elements(
+        QStringLiteral("<(x2AuthComplete|accessPwd)((?:\\s[^>]*)?)>.*?(?:</\\1>|$)"),
+        QRegularExpression::DotMatchesEverythingOption);
     text = replaceMatches(text, elements, [](const QRegularExpressionMatch& match) -> QString {
         return QStringLiteral("<%1%2>...</%1>").arg(match.captured(1), match.captured(2));
     });

@@ -24,15 +24,15 @@ Kestrune::Logger launcherLogger(const QSharedPointer<XIMSSConnectionInfo>& info)
 
 } // namespace
 
-TransactionLauncher::TransactionLauncher(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db,
-                                         QObject* parent)
+TransactionLauncher::TransactionLauncher(
+    QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, QObject* parent)
     : QObject(parent)
     , m_info(info)
     , m_transport(new XIMSSNetworkManager(info, db, this))
     , m_logger(launcherLogger(info))
 {
-    connect(m_transport, &XIMSSNetworkManager::transactionErrorCode, this,
-            &TransactionLauncher::onTransactionErrorCode);
+    connect(
+        m_transport, &XIMSSNetworkManager::transactionErrorCode, this, &TransactionLauncher::onTransactionErrorCode);
     connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &TransactionLauncher::processReceiveData);
 }
 
@@ -137,16 +137,16 @@ void TransactionLauncher::loop(TransactionLauncher* launcher)
     loop.exec();
 }
 
-bool TransactionLauncher::checkBlockingArguments(Transaction* transaction,
-                                                 const QSharedPointer<XIMSSConnectionInfo>& info)
+bool TransactionLauncher::checkBlockingArguments(
+    Transaction* transaction, const QSharedPointer<XIMSSConnectionInfo>& info)
 {
     LibAssertion::Assert(transaction != nullptr, "transaction", "Transaction equal nullptr!", LIBASSERTION_LOCATION);
     LibAssertion::Assert(!info.isNull(), "connectionInfo", "Connection info is null!", LIBASSERTION_LOCATION);
     return transaction && info;
 }
 
-void TransactionLauncher::startBlocking(Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info,
-                                        const QSqlDatabase& db)
+void TransactionLauncher::startBlocking(
+    Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db)
 {
     if (!checkBlockingArguments(transaction, info)) {
         return;
@@ -156,8 +156,8 @@ void TransactionLauncher::startBlocking(Transaction* transaction, QSharedPointer
     loop(&launcher);
 }
 
-void TransactionLauncher::startBlockingPreSession(Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info,
-                                                  const QSqlDatabase& db)
+void TransactionLauncher::startBlockingPreSession(
+    Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db)
 {
     if (!checkBlockingArguments(transaction, info)) {
         return;

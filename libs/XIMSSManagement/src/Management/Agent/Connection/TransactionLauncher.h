@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Agent/Connection/TransactionErrorCode.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -43,11 +43,11 @@ public:
     /// or the application is about to quit.
     static void loop(TransactionLauncher* launcher);
     /// Runs one transaction on the session and returns when it has ended.
-    static void startBlocking(Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info,
-                              const QSqlDatabase& db);
+    static void startBlocking(
+        Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db);
     /// Runs one transaction on the pre-session address and returns when it has ended.
-    static void startBlockingPreSession(Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info,
-                                        const QSqlDatabase& db);
+    static void startBlockingPreSession(
+        Transaction* transaction, QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db);
 
 Q_SIGNALS:
     /// The current transaction got a message of the reply, or was broken.

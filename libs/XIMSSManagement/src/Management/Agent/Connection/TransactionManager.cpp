@@ -1,15 +1,15 @@
 #include "Agent/Connection/TransactionManager.h"
 
-#include "Types/Agent/ArgumentGuard.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
-#include "Types/Agent/XimssUtils.h"
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/Transaction.h"
 #include "Transactions/TransactionLogForm.h"
+#include "Types/Agent/ArgumentGuard.h"
+#include "Types/Agent/XimssUtils.h"
 #include "Utils/BackgroundWorker.h"
 #include "Utils/ReplyTimeout.h"
 
@@ -84,8 +84,8 @@ QString networkErrorText(QNetworkReply* reply)
 
 } // namespace
 
-TransactionManager::TransactionManager(QSharedPointer<XIMSSConnectionInfo> connection, BackgroundWorker* worker,
-                                       QObject* parent)
+TransactionManager::TransactionManager(
+    QSharedPointer<XIMSSConnectionInfo> connection, BackgroundWorker* worker, QObject* parent)
     : QObject(parent)
     , m_worker(worker)
     , m_logger(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection))
@@ -386,7 +386,7 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         KLOG_INFO(m_logger, "Completed: {} (id: {})", displayName(transaction), id);
     } else {
         KLOG_INFO(m_logger, "Failed: {} (id: {}, code: {}, response: {})", displayName(transaction), id,
-                  transaction->responseCode(), transaction->responseText());
+            transaction->responseCode(), transaction->responseText());
     }
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
@@ -425,9 +425,9 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
     m_transport = new XIMSSNetworkManager(connection, dbEngine, this);
     KLOG_INFO(m_logger, "Connected to session '{}'!", XimssUtils::shortSessionId(sessionId));
     connect(m_transport, &XIMSSNetworkManager::replyFinished, this, &TransactionManager::onReplyFinished,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &TransactionManager::messageReceived,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     if (!m_queue.isEmpty() && m_package.isEmpty()) {
         scheduleSend();
     }

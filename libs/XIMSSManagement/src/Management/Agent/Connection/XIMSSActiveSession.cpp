@@ -93,7 +93,7 @@ void XIMSSActiveSession::remove(QSharedPointer<XIMSSConnectionInfo> info, const 
 {
     LibAssertion::Assert(!info.isNull(), "info", "Invalid XIMSS connection info!", LIBASSERTION_LOCATION);
     LibAssertion::Assert(!activeSession.isNull(), "!activeSession.isNull()", "Invalid XIMSS active session info!",
-                         LIBASSERTION_LOCATION);
+        LIBASSERTION_LOCATION);
     if (!info || activeSession.isNull() || !prepare(info)) {
         return;
     }
@@ -163,13 +163,18 @@ void XIMSSActiveSession::onNetworkReplyFinished(QNetworkReply* reply)
     bool ok = false;
     const int tag = reply->property(OperationTypeProperty).toInt(&ok);
     if (!ok) {
-        qCritical() << "Convert from '" << "QVariant" << "' to '" << "OperationType" << "' failed!";
+        qCritical() << "Convert from '"
+                    << "QVariant"
+                    << "' to '"
+                    << "OperationType"
+                    << "' failed!";
     }
     const auto type = static_cast<OperationType>(ok ? tag : 0);
     const QByteArray body = reply->readAll();
 
     if (error != QNetworkReply::NoError) {
-        KLOG_CRITICAL(m_logger, "Error '{}'! Error text '{}'!", error, LogMasking::maskSessionIds(reply->errorString()));
+        KLOG_CRITICAL(
+            m_logger, "Error '{}'! Error text '{}'!", error, LogMasking::maskSessionIds(reply->errorString()));
         Q_EMIT networkError(type, error);
         const QString serverText = readObject(body).value(QStringLiteral("error")).toString();
         if (!serverText.isEmpty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Agent/Connection/XIMSSActiveSessionInfo.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QList>
 #include <QNetworkReply>

@@ -1,7 +1,7 @@
 #include "Agent/Connection/XIMSSActiveSessionInfo.h"
 
-#include "Types/Agent/ClientVersion.h"
 #include "LibAssertion/Assert.h"
+#include "Types/Agent/ClientVersion.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -77,8 +77,8 @@ QString XIMSSActiveSessionInfo::browser() const
 
 bool XIMSSActiveSessionInfo::isNull() const
 {
-    return m_id.isEmpty() && !m_isMySession && m_loginAddress.isNull() && m_loginTime.isNull()
-        && m_protocol.isEmpty() && m_clientName.isEmpty() && m_platform.isEmpty() && m_otherValues.isEmpty();
+    return m_id.isEmpty() && !m_isMySession && m_loginAddress.isNull() && m_loginTime.isNull() && m_protocol.isEmpty()
+        && m_clientName.isEmpty() && m_platform.isEmpty() && m_otherValues.isEmpty();
 }
 
 bool XIMSSActiveSessionInfo::isMobile() const

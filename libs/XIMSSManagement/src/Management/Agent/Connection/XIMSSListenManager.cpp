@@ -45,7 +45,7 @@ void XIMSSListenManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
     m_invalidReplies = 0;
     m_transport = new XIMSSNetworkManager(connection, dbEngine, this);
     connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &XIMSSListenManager::inMessageHandler,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     m_info = connection;
     m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection);
     polling();
@@ -81,8 +81,8 @@ void XIMSSListenManager::polling()
     if (!m_transport) {
         return;
     }
-    QNetworkReply* reply = m_transport->get(XIMSS::Urls::sessionUrlWithWaitAsync(m_info, MaxWait),
-                                            XIMSSNetworkManager::AuthMethod::None);
+    QNetworkReply* reply = m_transport->get(
+        XIMSS::Urls::sessionUrlWithWaitAsync(m_info, MaxWait), XIMSSNetworkManager::AuthMethod::None);
     new ReplyTimeout(m_logger, reply, PollTimeout);
     m_poll = reply;
     connect(reply, &QNetworkReply::finished, this, &XIMSSListenManager::onFinish);
@@ -110,11 +110,11 @@ void XIMSSListenManager::onFinish()
     }
 
     KLOG_INFO(m_logger, "Lisiner finished pooling with error code {} error message {}", int(reply->error()),
-              LogMasking::maskSessionIds(reply->errorString()));
+        LogMasking::maskSessionIds(reply->errorString()));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0) {
         KLOG_CRITICAL(m_logger, "Lisiner get not disconnected error code {} erorr message {}", status,
-                      reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     }
     dropTransport();
     Q_EMIT disconnected();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageBase.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/RetryDelays.h"
 
 #include <QObject>

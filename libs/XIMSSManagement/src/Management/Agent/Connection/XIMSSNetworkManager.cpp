@@ -2,7 +2,6 @@
 
 #include "Agent/Connection/AccountsDbWriter.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
-#include "Types/Agent/ArgumentGuard.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/XIMSSHttpAccess.h"
 #include "Agent/Connection/XIMSSUrls.h"
@@ -10,6 +9,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/InMessageBase.h"
+#include "Types/Agent/ArgumentGuard.h"
 #include "Utils/BackgroundWorker.h"
 
 #include <QMutexLocker>
@@ -187,8 +187,8 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
     } else if (reply->error() != QNetworkReply::NoError) {
         // The error text names the URL, and a session URL names the session id: the text
         // becomes a transaction's response text, which is logged and shown.
-        reportFailure(reply, NetworkFailure,
-                      tr("Network failed: %1.").arg(LogMasking::maskSessionIds(reply->errorString())));
+        reportFailure(
+            reply, NetworkFailure, tr("Network failed: %1.").arg(LogMasking::maskSessionIds(reply->errorString())));
     } else {
         const QByteArray body = reply->readAll().trimmed();
         if (body.isEmpty()) {
@@ -243,9 +243,9 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
             return;
         }
         KLOG_CRITICAL(m_logger,
-                      "===== XML PARSE ERROR =========\nError Line:   {}\nError Column: {}\nError Text:   {}\n"
-                      "===== END XML PARSE ERROR =====",
-                      results.nLine, results.nColumn, XMLNode::getError(results.error));
+            "===== XML PARSE ERROR =========\nError Line:   {}\nError Column: {}\nError Text:   {}\n"
+            "===== END XML PARSE ERROR =====",
+            results.nLine, results.nColumn, XMLNode::getError(results.error));
         // The raw body may carry session ids and passwords like any other logged traffic.
         KLOG_CRITICAL(m_logger, "Received packed: {}", maskedForLog(latin1(data)));
         return;
@@ -282,7 +282,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
             const XmlString text(element.createXMLString(1));
             const QString id = message->id();
             KLOG_INFO(m_logger, "Processing message {} ({})", message->printableName(),
-                      id == QLatin1String("none") ? QStringLiteral("async") : QStringLiteral("id = %1").arg(id));
+                id == QLatin1String("none") ? QStringLiteral("async") : QStringLiteral("id = %1").arg(id));
             KLOG_INFO(m_logger, "Incoming message: {}", maskedForLog(latin1(text.text)));
         }
         messages.append(std::move(message));

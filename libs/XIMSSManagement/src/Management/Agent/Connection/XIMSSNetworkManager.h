@@ -1,19 +1,19 @@
 #pragma once
 
 #include "Agent/Connection/TransactionErrorCode.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/Logger.h"
 #include "Transactions/InMessageStorage.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QByteArray>
-#include <QPair>
-#include <QVector>
 #include <QObject>
+#include <QPair>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QUrl>
+#include <QVector>
 
 #include <atomic>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "Agent/Connection/XIMSSUrls.h"
 
+#include "LibAssertion/ArgumentWarning.h"
 #include "Types/Agent/ArgumentGuard.h"
 #include "Types/Agent/ClientVersion.h"
-#include "LibAssertion/ArgumentWarning.h"
 #include "Utils/SessionIdText.h"
 #include "Utils/StringUtils.h"
 
@@ -20,7 +20,8 @@ using QueryItems = std::initializer_list<QPair<QString, QString>>;
 /// "<protocol>://<host>:<port>", always with the port and without a trailing "/".
 QString serverUrl(const Info& info)
 {
-    return QStringLiteral("%1://%2:%3").arg(info->currentProtocol(), info->getServer(), QString::number(info->getRemotePort()));
+    return QStringLiteral("%1://%2:%3")
+        .arg(info->currentProtocol(), info->getServer(), QString::number(info->getRemotePort()));
 }
 
 /// A piece of a path (folder name, file path, upload id): "?" and "#" would otherwise end
@@ -108,8 +109,8 @@ QUrl sessionUrlWithWaitAsync(QSharedPointer<XIMSSConnectionInfo> info, std::chro
         return QUrl();
     }
     return toUrl(QStringLiteral("%1/Session/%2/get").arg(serverUrl(info), info->getSessionId()),
-                 { { QStringLiteral("maxWait"), QString::number(maxWait.count()) },
-                   { QStringLiteral("ackSeq"), QString::number(info->getLastRespSeq()) } });
+        { { QStringLiteral("maxWait"), QString::number(maxWait.count()) },
+            { QStringLiteral("ackSeq"), QString::number(info->getLastRespSeq()) } });
 }
 
 QUrl attachmentDownloadUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, QString partId)
@@ -158,8 +159,7 @@ QString inlineViewFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QStrin
     return QStringLiteral("%1/Session/%2/DOWNLOAD/$UPLOAD$/%3").arg(serverUrl(info), info->getSessionId(), uploadId);
 }
 
-QString resultUploadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& password,
-                            const QString& fileName)
+QString resultUploadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& password, const QString& fileName)
 {
     if (!checkInfo(info)) {
         return QString();
@@ -182,7 +182,7 @@ QUrl bindMobileDeviceUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString
         return QUrl();
     }
     return toUrl(serverUrl(info) + QStringLiteral("/sys/sessionadmin.wtlx"),
-                 { { QStringLiteral("session"), info->getSessionId() }, { QStringLiteral("random"), random } });
+        { { QStringLiteral("session"), info->getSessionId() }, { QStringLiteral("random"), random } });
 }
 
 QUrl createGroupChatUrl(QSharedPointer<XIMSSConnectionInfo> info)
@@ -191,9 +191,8 @@ QUrl createGroupChatUrl(QSharedPointer<XIMSSConnectionInfo> info)
         return QUrl();
     }
     return toUrl(serverUrl(info) + QStringLiteral("/sys/chatadmin.wtlx"),
-                 { { QStringLiteral("session"), info->getSessionId() },
-                   { QStringLiteral("op"), QStringLiteral("create") },
-                   { QStringLiteral("type"), QStringLiteral("xml") } });
+        { { QStringLiteral("session"), info->getSessionId() }, { QStringLiteral("op"), QStringLiteral("create") },
+            { QStringLiteral("type"), QStringLiteral("xml") } });
 }
 
 QUrl urlForSendingActiveSessionInfo(QSharedPointer<XIMSSConnectionInfo> info)
@@ -221,9 +220,9 @@ QRegularExpression regexpContentId(QSharedPointer<XIMSSConnectionInfo> info, con
 {
     // Both pieces come from outside (the account's server name, a message's content id):
     // they are matched as text, never read as pattern syntax.
-    return QRegularExpression(QStringLiteral("%1/Session/([\\w-]+?)/MIME/(((?![\\\",<]).)+?)%2")
-                                  .arg(QRegularExpression::escape(serverUrl(info)),
-                                       QRegularExpression::escape(contentId)));
+    return QRegularExpression(
+        QStringLiteral("%1/Session/([\\w-]+?)/MIME/(((?![\\\",<]).)+?)%2")
+            .arg(QRegularExpression::escape(serverUrl(info)), QRegularExpression::escape(contentId)));
 }
 
 QString serverFilePath(const QUrl& url)

@@ -30,8 +30,7 @@ QUrl uploadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& uplo
 QUrl downloadCertirifacteUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& password);
 
 QString inlineViewFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& uploadId);
-QString resultUploadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& password,
-                            const QString& fileName);
+QString resultUploadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& password, const QString& fileName);
 QUrl bindMobileDeviceUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& random);
 QUrl createGroupChatUrl(QSharedPointer<XIMSSConnectionInfo> info);
 /// Where this session describes itself to the session administration.

@@ -1,8 +1,8 @@
 #include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Folders/ContactsStandIns/AvatarStorage.h"
-#include "Agent/Modules/Contacts/ContactsManager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
 
 namespace {
 

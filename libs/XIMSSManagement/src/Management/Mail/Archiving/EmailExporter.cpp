@@ -1,9 +1,9 @@
 #include "Mail/Archiving/EmailExporter.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Folders/MailboxCommands.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "Folders/BaseMailboxItem.h"
 #include "Mail/EmailFolderCommands.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"

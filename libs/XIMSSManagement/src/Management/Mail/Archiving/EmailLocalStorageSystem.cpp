@@ -1,9 +1,9 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 
+#include "Database/DatabaseUtils.h"
+#include "Database/SqliteCipherDriver.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/MailDbProvider.h"
-#include "Database/SqliteCipherDriver.h"
-#include "Database/DatabaseUtils.h"
 
 #include <QDebug>
 #include <QDir>

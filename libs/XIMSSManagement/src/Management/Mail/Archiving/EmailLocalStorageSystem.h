@@ -3,8 +3,8 @@
 #include "Mail/EMail.h"
 class BaseMailboxItem;
 #include "Mail/EMailFlag.h"
-#include "Types/Mail/Mailbox.h"
 #include "Mail/MessageTag.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QObject>
 #include <QSharedPointer>

@@ -1,12 +1,12 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 
-#include "Types/Agent/ObjectState.h"
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsDbProvider.h"
 #include "Transactions/PreferenceRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/ObjectState.h"
 #include "Types/Xml/XmlNodeUtils.h"
 #include "Utils/DateUtils.h"
 

@@ -3,8 +3,8 @@
 #include "Agent/IBasePlugin.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
-#include "Types/Settings/PrefSettings.h"
 #include "Settings/Preferences/PrefsObserver.h"
+#include "Types/Settings/PrefSettings.h"
 
 #include <QList>
 #include <QMap>

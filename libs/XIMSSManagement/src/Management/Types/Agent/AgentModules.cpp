@@ -11,11 +11,16 @@ AgentModules::Modules AgentModules::AllModules()
 AgentModules::Module AgentModules::FromString(const QString& word)
 {
     static const QVector<QPair<QString, Module>> names {
-        { QStringLiteral("calendar"), Module::Calendars }, { QStringLiteral("chats"), Module::Chats },
-        { QStringLiteral("dialer"), Module::Calls },       { QStringLiteral("files"), Module::Files },
-        { QStringLiteral("history"), Module::Calls },      { QStringLiteral("mail"), Module::Mail },
-        { QStringLiteral("tasks"), Module::Tasks },        { QStringLiteral("notes"), Module::Notes },
-        { QStringLiteral("contacts"), Module::Contacts },  { QStringLiteral("messenger"), Module::ChatsV2 },
+        { QStringLiteral("calendar"), Module::Calendars },
+        { QStringLiteral("chats"), Module::Chats },
+        { QStringLiteral("dialer"), Module::Calls },
+        { QStringLiteral("files"), Module::Files },
+        { QStringLiteral("history"), Module::Calls },
+        { QStringLiteral("mail"), Module::Mail },
+        { QStringLiteral("tasks"), Module::Tasks },
+        { QStringLiteral("notes"), Module::Notes },
+        { QStringLiteral("contacts"), Module::Contacts },
+        { QStringLiteral("messenger"), Module::ChatsV2 },
         { QStringLiteral("desktophome"), Module::Home },
     };
     const QString trimmed = word.trimmed();

@@ -2,8 +2,8 @@
 // live with the record, in the session library, so that the logging library below it
 // needs no knowledge of the record.
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Logging/LoggerRegistry.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 namespace Kestrune {
 

@@ -54,16 +54,16 @@ XIMSSConnectionInfo& XIMSSConnectionInfo::operator=(const XIMSSConnectionInfo& o
     return *this;
 }
 
-#define CONNECTION_INFO_FIELD(Type, getter, setter, member)                                                          \
-    Type XIMSSConnectionInfo::getter() const                                                                         \
-    {                                                                                                                \
-        QMutexLocker locker(&m_mutex);                                                                               \
-        return member;                                                                                               \
-    }                                                                                                                \
-    void XIMSSConnectionInfo::setter(const Type& value)                                                              \
-    {                                                                                                                \
-        QMutexLocker locker(&m_mutex);                                                                               \
-        member = value;                                                                                              \
+#define CONNECTION_INFO_FIELD(Type, getter, setter, member)                                                            \
+    Type XIMSSConnectionInfo::getter() const                                                                           \
+    {                                                                                                                  \
+        QMutexLocker locker(&m_mutex);                                                                                 \
+        return member;                                                                                                 \
+    }                                                                                                                  \
+    void XIMSSConnectionInfo::setter(const Type& value)                                                                \
+    {                                                                                                                  \
+        QMutexLocker locker(&m_mutex);                                                                                 \
+        member = value;                                                                                                \
     }
 
 int XIMSSConnectionInfo::getId() const

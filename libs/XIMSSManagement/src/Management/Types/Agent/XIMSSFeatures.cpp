@@ -1,7 +1,7 @@
 #include "Types/Agent/XIMSSFeatures.h"
 
-#include "Types/Agent/ArgumentGuard.h"
 #include "LibAssertion/ArgumentWarning.h"
+#include "Types/Agent/ArgumentGuard.h"
 
 #include <QDebug>
 #include <QXmlStreamReader>

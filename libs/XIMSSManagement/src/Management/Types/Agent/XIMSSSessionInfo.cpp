@@ -59,7 +59,8 @@ bool XIMSSSessionInfo::isNull() const
 QString XIMSSSessionInfo::toQString() const
 {
     QStringList lines {
-        QStringLiteral("Session id: %1 ").arg(m_sessionId.isEmpty() ? QString() : XimssUtils::shortSessionId(m_sessionId)),
+        QStringLiteral("Session id: %1 ")
+            .arg(m_sessionId.isEmpty() ? QString() : XimssUtils::shortSessionId(m_sessionId)),
         QStringLiteral("User name: %1 ").arg(m_userName),
         QStringLiteral("Real name: %1 ").arg(m_realName),
         QStringLiteral("XIMSS protocol version: %1 ").arg(m_version),

@@ -1,7 +1,7 @@
 #include "Types/Agent/XIMSSX2Auth.h"
 
-#include "Types/Agent/ArgumentGuard.h"
 #include "LibAssertion/ArgumentWarning.h"
+#include "Types/Agent/ArgumentGuard.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #include "Types/Agent/XimssUtils.h"
 
-#include "Types/Agent/XIMSSSessionInfo.h"
 #include "Logging/LoggerRegistry.h"
+#include "Types/Agent/XIMSSSessionInfo.h"
 #include "Utils/SessionIdText.h"
 
 QString XimssUtils::shortSessionId(const QString& sessionId)

@@ -11,7 +11,7 @@ class StorageInfo
 {
 public:
     static constexpr qint64 InvalidValue = -2; ///< no value read
-    static constexpr qint64 Unlimited = -1;    ///< no limit
+    static constexpr qint64 Unlimited = -1; ///< no limit
 
     /// Resets all four values, then reads the attributes "size", "files"
     /// (absent or empty: 0), "sizeLimit" and "filesLimit" (absent, empty or not

@@ -23,8 +23,8 @@ constexpr int kAvatarSize = 132;
 
 const QVector<QRgb>& rgbs()
 {
-    static const QVector<QRgb> palette{ 0xE84949, 0xF2B5D1, 0xFFAE3A, 0x997C6D, 0x9BBD81,
-                                        0x73C5C1, 0x73CAE8, 0x59AFFF, 0x5986FF, 0x464599 };
+    static const QVector<QRgb> palette { 0xE84949, 0xF2B5D1, 0xFFAE3A, 0x997C6D, 0x9BBD81, 0x73C5C1, 0x73CAE8, 0x59AFFF,
+        0x5986FF, 0x464599 };
     return palette;
 }
 
@@ -82,8 +82,8 @@ QPixmap ReadAvatarData(const QByteArray& base64)
 
 QPixmap PlaceholderAvatar()
 {
-    return AppUtils::Image::imageFromIcon(LibFontAwesome::Glyph(0xF007), LibFontAwesome::Style::Solid,
-                                          internal::ColorForEmail(QStringLiteral("MRLN")));
+    return AppUtils::Image::imageFromIcon(
+        LibFontAwesome::Glyph(0xF007), LibFontAwesome::Style::Solid, internal::ColorForEmail(QStringLiteral("MRLN")));
 }
 
 QPixmap SavedMessagesAvatar()
@@ -153,7 +153,7 @@ QPixmap ImageAvatar(const QColor& ring, LibFontAwesome::Glyph glyph)
     setUpAvatarPainter(painter, ring);
     painter.drawEllipse(QRect(6, 6, 120, 120));
     LibFontAwesome::Paint(painter, ThemeManager::instance()->color(ColorName::TxtMain), QRect(46, 46, 40, 40),
-                          LibFontAwesome::Style::Solid, glyph, 40);
+        LibFontAwesome::Style::Solid, glyph, 40);
     painter.end();
     return pixmap;
 }

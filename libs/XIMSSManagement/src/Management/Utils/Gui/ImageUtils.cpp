@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "Utils/Gui/ColorName.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/PixmapManipulator.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -25,7 +25,7 @@ namespace AppUtils::Image {
 
 namespace {
 
-std::atomic<double> g_devicePixelRatio{ 1.0 };
+std::atomic<double> g_devicePixelRatio { 1.0 };
 
 using Glyph = LibFontAwesome::Glyph;
 
@@ -89,24 +89,26 @@ double devicePixelRatio()
 
 QPair<LibFontAwesome::Glyph, QColor> extensionToCodeColor(const QString& fileName)
 {
-    static const QSet<QString> officeText{ QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt") };
-    static const QSet<QString> officeTable{ QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods") };
-    static const QSet<QString> officePresentation{ QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("odp") };
-    static const QSet<QString> text{ QStringLiteral("txt"), QStringLiteral("log"), QStringLiteral("md"), QStringLiteral("htm") };
-    static const QSet<QString> video{ QStringLiteral("avi"), QStringLiteral("mpg4"), QStringLiteral("mp4"), QStringLiteral("mkv"),
-                                      QStringLiteral("mov") };
-    static const QSet<QString> image{ QStringLiteral("png"),  QStringLiteral("svg"), QStringLiteral("bmp"),  QStringLiteral("dib"),
-                                      QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif"), QStringLiteral("tif"),
-                                      QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("heic"), QStringLiteral("psd"),
-                                      QStringLiteral("jpg") };
-    static const QSet<QString> audio{ QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("mpg3"), QStringLiteral("flac"),
-                                      QStringLiteral("m4a") };
-    static const QSet<QString> archive{ QStringLiteral("zip"), QStringLiteral("rar"),    QStringLiteral("7z"),
-                                        QStringLiteral("tar"), QStringLiteral("tar.gz"), QStringLiteral("tar.xz") };
-    static const QSet<QString> code{ QStringLiteral("xml"), QStringLiteral("json"), QStringLiteral("yml"), QStringLiteral("c"),
-                                     QStringLiteral("cc"),  QStringLiteral("cpp"),  QStringLiteral("h"),   QStringLiteral("hpp"),
-                                     QStringLiteral("qml"), QStringLiteral("cs"),   QStringLiteral("java"), QStringLiteral("py"),
-                                     QStringLiteral("js") };
+    static const QSet<QString> officeText { QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt") };
+    static const QSet<QString> officeTable { QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods") };
+    static const QSet<QString> officePresentation { QStringLiteral("ppt"), QStringLiteral("pptx"),
+        QStringLiteral("odp") };
+    static const QSet<QString> text { QStringLiteral("txt"), QStringLiteral("log"), QStringLiteral("md"),
+        QStringLiteral("htm") };
+    static const QSet<QString> video { QStringLiteral("avi"), QStringLiteral("mpg4"), QStringLiteral("mp4"),
+        QStringLiteral("mkv"), QStringLiteral("mov") };
+    static const QSet<QString> image { QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("bmp"),
+        QStringLiteral("dib"), QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("heic"),
+        QStringLiteral("psd"), QStringLiteral("jpg") };
+    static const QSet<QString> audio { QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("mpg3"),
+        QStringLiteral("flac"), QStringLiteral("m4a") };
+    static const QSet<QString> archive { QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("7z"),
+        QStringLiteral("tar"), QStringLiteral("tar.gz"), QStringLiteral("tar.xz") };
+    static const QSet<QString> code { QStringLiteral("xml"), QStringLiteral("json"), QStringLiteral("yml"),
+        QStringLiteral("c"), QStringLiteral("cc"), QStringLiteral("cpp"), QStringLiteral("h"), QStringLiteral("hpp"),
+        QStringLiteral("qml"), QStringLiteral("cs"), QStringLiteral("java"), QStringLiteral("py"),
+        QStringLiteral("js") };
 
     const QString suffix = QMimeDatabase().suffixForFileName(fileName).toLower();
     if (officeText.contains(suffix))
@@ -139,8 +141,8 @@ QPair<LibFontAwesome::Glyph, QColor> extensionToCodeColor(const QString& fileNam
 QIcon filenameToIcon(const QString& fileName, QColor color)
 {
     const auto glyphAndColor = extensionToCodeColor(fileName);
-    return LibFontAwesome::ConstructIcon(LibFontAwesome::Style::Solid, glyphAndColor.first,
-                                         color.isValid() ? color : glyphAndColor.second);
+    return LibFontAwesome::ConstructIcon(
+        LibFontAwesome::Style::Solid, glyphAndColor.first, color.isValid() ? color : glyphAndColor.second);
 }
 
 QPixmap imageForExtention(const QString& fileName)
@@ -191,7 +193,7 @@ QPixmap drawIconOverBigIcon(QPixmap big, QPixmap small)
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     painter.setOpacity(0);
     painter.drawRect(QRect(QPoint(bigWidth - qRound(1.1 * smallWidth), bigHeight - qRound(1.1 * smallHeight)),
-                           QPoint(bigWidth - 1, bigHeight - 1)));
+        QPoint(bigWidth - 1, bigHeight - 1)));
 
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(Qt::NoPen);
@@ -377,7 +379,7 @@ QPixmap splashScreenPixmap(const QPixmap& background)
 
     painter.setFont(openSans(14));
     painter.drawText(QRect(QPoint(96, 440), QPoint(right, 440 + 18)), alignment,
-                     QObject::tr("Version %1").arg(QCoreApplication::applicationVersion()));
+        QObject::tr("Version %1").arg(QCoreApplication::applicationVersion()));
     painter.end();
     return pixmap;
 }

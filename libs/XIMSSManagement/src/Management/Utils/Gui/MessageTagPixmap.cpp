@@ -105,7 +105,8 @@ QPixmap MessageTagPixmap::dotPixmap(const QColor& color, int size) const
 
 QVector<MessageTagPixmap::TagChip> MessageTagPixmap::prepareRow(QVector<TagChip> chips) const
 {
-    LibAssertion::Assert(m_background.isValid(), "_background.isValid()", "Backround color not set!", LIBASSERTION_LOCATION);
+    LibAssertion::Assert(
+        m_background.isValid(), "_background.isValid()", "Backround color not set!", LIBASSERTION_LOCATION);
     if (chips.size() > MaxTagsCount)
         chips = chips.mid(chips.size() - MaxTagsCount);
     return chips;

@@ -22,7 +22,8 @@ public:
     static constexpr int MaxTagsCount = 10;
 
     // What is drawn of one tag.
-    struct TagChip {
+    struct TagChip
+    {
         QColor tagColor;
         QString title;
 
@@ -80,7 +81,7 @@ private:
     template <typename Tag>
     static TagChip toChip(const Tag& tag)
     {
-        return TagChip{ tag.color(), tag.localeTitle() };
+        return TagChip { tag.color(), tag.localeTitle() };
     }
     template <typename Tag>
     static QVector<TagChip> toChips(const QVector<Tag>& tags)

@@ -52,7 +52,8 @@ inline quint64 unpackPixel(QRgb pixel)
 
 inline QRgb packPixel(quint64 word)
 {
-    return QRgb(((word >> 24) & 0xff000000u) | ((word >> 16) & 0x00ff0000u) | ((word >> 8) & 0x0000ff00u) | (word & 0x000000ffu));
+    return QRgb(((word >> 24) & 0xff000000u) | ((word >> 16) & 0x00ff0000u) | ((word >> 8) & 0x0000ff00u)
+        | (word & 0x000000ffu));
 }
 
 // Each lane divided by 16, rounded down.
@@ -98,8 +99,8 @@ QPixmap Scale(const QPixmap& pixmap, const QSize& size)
     if (pixmap.isNull())
         return pixmap;
     const qreal ratio = pixmap.devicePixelRatio();
-    QPixmap result = pixmap.scaled(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)), Qt::KeepAspectRatio,
-                                   Qt::SmoothTransformation);
+    QPixmap result = pixmap.scaled(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
+        Qt::KeepAspectRatio, Qt::SmoothTransformation);
     result.setDevicePixelRatio(ratio);
     return result;
 }
@@ -194,7 +195,8 @@ QPixmap ApplyBlur(const QPixmap& pixmap)
         QImage shrunk(image.size(), image.format());
         {
             QPainter painter(&shrunk);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+            painter.setRenderHints(
+                QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.fillRect(shrunk.rect(), Qt::transparent);
             image.setDevicePixelRatio(1.0);

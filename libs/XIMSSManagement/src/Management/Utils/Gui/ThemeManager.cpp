@@ -24,7 +24,7 @@ static void initializeThemeBundles()
 
 namespace {
 
-std::atomic<ThemeManager*> g_instance{ nullptr };
+std::atomic<ThemeManager*> g_instance { nullptr };
 
 QMutex& instanceMutex()
 {
@@ -225,7 +225,7 @@ QString ThemeManager::applyTheme(const QString& path)
     // Included texts are appended depth first, the last include line first. A
     // file already read (the top-level one included) is not read again, so a
     // style sheet that includes itself, directly or through others, still ends.
-    QSet<QString> visited{ QDir::cleanPath(path) };
+    QSet<QString> visited { QDir::cleanPath(path) };
     while (!pending.isEmpty()) {
         const QString name = pending.takeLast();
         const QString includePath = base + QLatin1Char('/') + name;
@@ -247,6 +247,7 @@ QString ThemeManager::applyTheme(const QString& path)
     const ColorScheme& scheme = m_themes.at(m_currentIndex);
     const QString variable = QStringLiteral("var(--%1)");
     for (int role = 0; role < ColorNameCount; ++role)
-        text.replace(variable.arg(ColorScheme::enumToText(ColorName(role))), scheme.colorString(ColorName(role), false));
+        text.replace(
+            variable.arg(ColorScheme::enumToText(ColorName(role))), scheme.colorString(ColorName(role), false));
     return text;
 }

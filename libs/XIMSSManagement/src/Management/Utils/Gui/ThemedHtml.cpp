@@ -1,8 +1,8 @@
 #include "Utils/Gui/ThemedHtml.h"
 
 #include "Utils/Gui/ColorName.h"
-#include "Utils/HtmlUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/HtmlUtils.h"
 
 namespace AppUtils::HTML {
 

@@ -8,9 +8,9 @@
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
-#include "Types/Contacts/Peer.h"
 #include "Agent/Modules/Contacts/RosterManager.h"
 #include "Agent/Modules/Contacts/RosterPeer.h"
+#include "Types/Contacts/Peer.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "Agent/Modules/Storage/StorageFileDirsModel.h"
 
-#include "Agent/XIMSSAgent.h"
 #include "Agent/Modules/Storage/StorageManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Utils/TextUtils.h"
 
 #include <QDebug>

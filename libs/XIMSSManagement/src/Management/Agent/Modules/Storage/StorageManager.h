@@ -8,8 +8,8 @@
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/ISubscriptionManager.h"
-#include "Database/NotificationError.h"
 #include "Agent/Modules/Storage/StorageBase.h"
+#include "Database/NotificationError.h"
 
 #include <QSharedPointer>
 

@@ -1,7 +1,7 @@
 #include "Agent/Modules/Storage/UploadManager.h"
 
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QDebug>
 #include <QFile>
