@@ -1,5 +1,5 @@
 #pragma once
 
-// The mail view moved to WebView/WebView.h; this name stays for the code that
-// still includes it.
+// Forwards to WebView/WebView.h, the header of the mail view. Nothing in the tree
+// includes this name any more.
 #include "WebView/WebView.h"
