@@ -842,6 +842,7 @@ bool CoreForm::isTalkDialogShown(const QString& /*peer*/) const
 
 void CoreForm::openEmail(Kestrune::Environment::XIMSSAgent* /*agent*/, QSharedPointer<Kestrune::Mail::EMail> /*email*/)
 {
-    // Until the mail reader has its window, the mail page comes forward.
+    // Reduced: the message is not opened in a reader window (MailReaderWidget); the
+    // mail page only comes forward.
     activateMail();
 }
