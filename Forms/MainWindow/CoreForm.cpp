@@ -831,7 +831,7 @@ void CoreForm::startGroupChat(const QList<Peer>& peers)
 
 void CoreForm::activateDialog(const QString& /*peer*/)
 {
-    // The talk page has no dialogs yet: the card brings the page forward.
+    // The talk page is a stand-in until the chat module is built: the card brings the page forward.
     activateTalk();
 }
 

@@ -6,7 +6,9 @@
 # (MailManager::registerPlugin()). GUI code links it (the list model and the tags use the
 # theme's colours), the companion tool does not.
 #
-# Stand-ins until their own subsystems arrive: Mail/Archiving/EmailLocalStorageSystem.
+# Stand-ins of the local mail archive until that module is built: Mail/Archiving/
+# EmailLocalStorageSystem and Mail/Archiving/EmailAttachment; of the file storage core:
+# Mail/StorageStandIns/.
 # (Types/Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
 maerlune_core_library(XIMSSMail
     FOLDERS Mail
