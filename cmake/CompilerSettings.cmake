@@ -20,6 +20,9 @@ else()
 endif()
 option(MAERLUNE_SHARED_LIBS "Link the tree's libraries as shared libraries" ${_maerlune_shared_default})
 set(BUILD_SHARED_LIBS ${MAERLUNE_SHARED_LIBS})
+# A changed shared library is loaded by its users at their next start: they are not relinked
+# (an edit that changes a header recompiles its users anyway).
+set(CMAKE_LINK_DEPENDS_NO_SHARED ${MAERLUNE_SHARED_LIBS})
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
