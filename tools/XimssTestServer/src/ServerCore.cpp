@@ -246,6 +246,14 @@ HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString&
     XmlElement reply(XimssRoot);
     bool endSession = false;
     for (const XmlElement& request : package.children()) {
+        if (session && request.hasAttribute(QStringLiteral("id"))) {
+            if (const auto kept = session->keptAnswer(request)) {
+                for (const XmlElement& element : *kept) {
+                    reply.addChild(element);
+                }
+                continue;
+            }
+        }
         RequestContext context(m_state, request, session);
         if (const std::optional<ScriptedReply> script = m_state.takeScript(request.name())) {
             for (const XmlElement& element : script->data) {
@@ -259,8 +267,12 @@ HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString&
         } else {
             context.fail(ServerErrors::UnknownRequest, QStringLiteral("unknown request"));
         }
-        for (const XmlElement& element : context.answer()) {
+        const QVector<XmlElement> answer = context.answer();
+        for (const XmlElement& element : answer) {
             reply.addChild(element);
+        }
+        if (session) {
+            session->keepAnswer(request, answer);
         }
         endSession = endSession || context.endsSession();
     }
