@@ -3,6 +3,7 @@ list(APPEND MAIL_MODULE_SOURCES
     MailViewForm/Ui_MailViewForm.h MailViewForm/Ui_MailViewForm.cpp
     MailViewForm/MailViewForm.h MailViewForm/MailViewForm.cpp
     MailViewForm/MailViewFormRendering.cpp
+    MailViewForm/SignatureCheck.h MailViewForm/SignatureCheck.cpp
     MailViewForm/EmailParticipant.h MailViewForm/EmailParticipant.cpp
     MailViewForm/LimitedFlowLayout.h MailViewForm/LimitedFlowLayout.cpp
     MailViewForm/LimitedParticipantFrame.h MailViewForm/LimitedParticipantFrame.cpp

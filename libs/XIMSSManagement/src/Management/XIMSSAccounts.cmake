@@ -16,6 +16,8 @@
 # contact records and address books: Contacts/ContactsManager, Contacts/ContactsPeerModelCompleter,
 # Contacts/AddressBookSave, Contacts/RosterPeer, Contacts/RosterManager (the answers to
 # friendship requests only).
+# S/MIME signatures are checked with OpenSSL's CMS.
+find_package(OpenSSL REQUIRED)
 maerlune_core_library(XIMSSAccounts
     FOLDERS Agent Settings/Preferences Crypto
     SOURCES
@@ -52,12 +54,13 @@ maerlune_core_library(XIMSSAccounts
         Crypto/CertificateDbProvider.h Crypto/CertificateDbProvider.cpp
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Crypto/CertificateModel.h Crypto/CertificateModel.cpp
+        Crypto/SmimeSignature.h Crypto/SmimeSignature.cpp
         Agent/Modules/Calls/CallManager.h
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
         Agent/Modules/ChatV2/ChatManager.h
         Agent/Modules/Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
-    PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion ${LIBSECRET_LINK_LIBRARIES}
+    PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}
     RESOURCES Agent/Resources/Accounts.qrc)
 # libsecret's flags (-pthread among them) stay with the one file that includes it, so the
 # library keeps its shared precompiled header.
