@@ -23,6 +23,14 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+// The update scripts of the mail database live in this library: a program that links it
+// statically keeps them only when they are named here. Outside any namespace, as
+// Q_INIT_RESOURCE requires.
+static void initMailDatabaseScripts()
+{
+    Q_INIT_RESOURCE(MailDatabase);
+}
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::EMail;
@@ -133,6 +141,7 @@ void MailManager::setDbEngine(const QSqlDatabase& database)
 void MailManager::createMailDb()
 {
     m_tablesReady = false;
+    initMailDatabaseScripts();
     UpdateDbProvider update(m_database);
     if (!update.checkUpdate(dbName())) {
         KLOG_WARNING(defaultLog(), "Update failed! {}", DBErrorInfo(m_database.lastError()).toQString());
