@@ -473,6 +473,8 @@ bool MailWriterWidget::doSaveEmail()
     _email->addFlags(EMailFlag::Draft);
     if (_email->getIID() < 0) {
         if (!manager->tryStoreMailLocal(_email, folder)) {
+            // Stored nowhere, so no draft: sending it later must not offer to delete one.
+            _email->removeFlags(EMailFlag::Draft);
             reportNotStored(tr("The draft was not saved: it could not be stored in the folder \"%1\".").arg(folder));
             return false;
         }
