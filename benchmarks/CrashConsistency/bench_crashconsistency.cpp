@@ -8,8 +8,11 @@
 // i.e. what a kill, a server restart or cut replies cost in time to finish. The figures that
 // matter are the counts, which must all be 0.
 //
-//     bench_crashconsistency [scale]     (scale 1: 100 replays of 1,000 changes, 20 reads of
-//                                         20,000 messages, 10 restarts, 10 cut rounds; 0.1 for a try)
+//     bench_crashconsistency [scale [driver]]
+//
+// scale 1: 100 replays of 1,000 changes, 20 reads of 20,000 messages, 10 restarts, 10 cut
+// rounds; 0.1 for a try. driver: another MailCrashDriver than the one built beside it (a copy,
+// so that a build meanwhile does not change the client under a long run).
 
 #include "../../tests/CrashConsistency/CrashHarness.h"
 
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? std::max(0.01, QByteArray(argv[1]).toDouble()) : 1.0;
+    const QString driver = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(MAIL_CRASH_DRIVER);
     const auto scaled = [scale](int value) { return std::max(1, int(value * scale)); };
     const auto log = [](const QString& line) {
         QTextStream err(stderr);
@@ -58,27 +62,27 @@ int main(int argc, char** argv)
     };
     bool clean = true;
     {
-        CrashHarness harness(QStringLiteral(MAIL_CRASH_DRIVER), log);
+        CrashHarness harness(driver, log);
         harness.setFloorEvery(10);
         harness.setRunTimeout(600000);
         report(harness.replayWithKills(scaled(110), scaled(900), scaled(1000), 1),
             QStringLiteral("kill -9 during replay"), clean);
     }
     {
-        CrashHarness harness(QStringLiteral(MAIL_CRASH_DRIVER), log);
+        CrashHarness harness(driver, log);
         harness.setFloorEvery(10);
         harness.setRunTimeout(600000);
         report(harness.syncWithKills(scaled(22), scaled(20000), 2), QStringLiteral("kill -9 during sync"), clean);
     }
     {
-        CrashHarness harness(QStringLiteral(MAIL_CRASH_DRIVER), log);
+        CrashHarness harness(driver, log);
         harness.setFloorEvery(11);
         harness.setRunTimeout(600000);
         report(harness.replayWithServerRestarts(scaled(11), scaled(900), scaled(1000), 3),
             QStringLiteral("server restarts during replay"), clean);
     }
     {
-        CrashHarness harness(QStringLiteral(MAIL_CRASH_DRIVER), log);
+        CrashHarness harness(driver, log);
         harness.setFloorEvery(11);
         harness.setRunTimeout(600000);
         report(harness.replayWithCutReplies(scaled(11), scaled(900), scaled(1000), 4),
