@@ -1,0 +1,17 @@
+# XIMSSTasks: the task module's core: the task record and its iCalendar VTODO XML form, and
+# the task tables of the account's "tasks" database.
+#
+# It sits above the mail data model, whose MIME parts carry a task's attachments into the
+# calendar requests.
+maerlune_core_library(XIMSSTasks
+    FOLDERS Tasks
+    SOURCES
+        Tasks/Task.h
+        Tasks/Parsing/TaskMethod.h Tasks/Parsing/TaskMethod.cpp
+        Tasks/Parsing/TaskAttendeeXml_p.h Tasks/Parsing/TaskAttendeeXml.cpp
+        Tasks/Parsing/TaskXmlReader.h Tasks/Parsing/TaskXmlReader.cpp
+        Tasks/Parsing/TaskXmlWriter.h Tasks/Parsing/TaskXmlWriter.cpp
+        Tasks/Parsing/TaskSerializable.h Tasks/Parsing/TaskSerializable.cpp
+        Tasks/Database/TaskDbProvider.h Tasks/Database/TaskDbProvider.cpp
+    PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
+    PRIVATE XIMSSLogging LibAssertion)
