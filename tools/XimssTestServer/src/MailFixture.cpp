@@ -3,6 +3,7 @@
 #include "FileFixture.h"
 #include "MessageForms.h"
 #include "XimssTestServer/ServerState.h"
+#include "XimssTestServer/TaskStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,10 @@ bool loadMailFixture(
         }
         const QJsonObject generate = entry.value(QStringLiteral("generate")).toObject();
         if (!generate.isEmpty()) {
-            generateMessages(mailbox, generate.value(QStringLiteral("count")).toInt(100000),
+            // A task list is filled with tasks (10,000 by default), any other mailbox with mail.
+            const bool tasks = mailbox.mailboxClass == QLatin1String("IPF.Task");
+            (tasks ? generateTasks : generateMessages)(mailbox,
+                generate.value(QStringLiteral("count")).toInt(tasks ? 10000 : 100000),
                 quint32(generate.value(QStringLiteral("seed")).toInt(1)),
                 account.userName.section(QLatin1Char('@'), 1));
         }

@@ -1,5 +1,6 @@
-# XIMSSTasks: the task module's core: the task record and its iCalendar VTODO XML form, and
-# the task tables of the account's "tasks" database.
+# XIMSSTasks: the task module's core: the task record and its iCalendar VTODO XML form, the
+# task tables of the account's "tasks" database, the incremental folder reader (sync by
+# synchronisation ID) and the account's task plug-in, the task manager, with its readers.
 #
 # It sits above the mail data model, whose MIME parts carry a task's attachments into the
 # calendar requests.
@@ -13,5 +14,8 @@ maerlune_core_library(XIMSSTasks
         Tasks/Parsing/TaskXmlWriter.h Tasks/Parsing/TaskXmlWriter.cpp
         Tasks/Parsing/TaskSerializable.h Tasks/Parsing/TaskSerializable.cpp
         Tasks/Database/TaskDbProvider.h Tasks/Database/TaskDbProvider.cpp
+        Tasks/Sync/FolderReaderV2.h Tasks/Sync/FolderReaderV2.cpp
+        Tasks/TaskReader.h Tasks/TaskReader.cpp
+        Tasks/TaskManager.h Tasks/TaskManager.cpp
     PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
     PRIVATE XIMSSLogging LibAssertion)
