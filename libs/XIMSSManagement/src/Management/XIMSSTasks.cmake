@@ -1,6 +1,7 @@
 # XIMSSTasks: the task module's core: the task record and its iCalendar VTODO XML form, the
 # task tables of the account's "tasks" database, the incremental folder reader (sync by
-# synchronisation ID) and the account's task plug-in, the task manager, with its readers.
+# synchronisation ID), the account's task plug-in, the task manager, with its readers, and the
+# task list settings kept in the server preferences.
 #
 # It sits above the mail data model, whose MIME parts carry a task's attachments into the
 # calendar requests.
@@ -17,5 +18,6 @@ maerlune_core_library(XIMSSTasks
         Tasks/Sync/FolderReaderV2.h Tasks/Sync/FolderReaderV2.cpp
         Tasks/TaskReader.h Tasks/TaskReader.cpp
         Tasks/TaskManager.h Tasks/TaskManager.cpp
-    PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
+        Tasks/TasksSettings.h Tasks/TasksSettings.cpp
+    PUBLIC Qt5::Gui Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
     PRIVATE XIMSSLogging LibAssertion)
