@@ -19,5 +19,5 @@ maerlune_core_library(XIMSSTasks
         Tasks/TaskReader.h Tasks/TaskReader.cpp
         Tasks/TaskManager.h Tasks/TaskManager.cpp
         Tasks/TasksSettings.h Tasks/TasksSettings.cpp
-    PUBLIC Qt5::Gui Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
-    PRIVATE XIMSSLogging LibAssertion)
+    PUBLIC Qt5::Gui Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes
+    PRIVATE XIMSSLogging LibAssertion xmlParser)
