@@ -133,7 +133,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         Tasks::TaskManager::registerPlugin();
-        QVERIFY(AgentTest::startWithAccountsDb(m_server, m_accounts));
+        QVERIFY(m_server.start());
+        // AgentManager::init() below opens its own connection named "accounts".
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("task-accounts"));
+        QVERIFY(m_accounts->ok);
     }
     void init()
     {
@@ -192,8 +195,8 @@ private Q_SLOTS:
             QCOMPARE(task.mailbox, List);
             QVERIFY(task.origUid != 0);
         }
-        // The list's row holds the synchronisation ID the server gave.
-        const QStringList stored = rows(QStringLiteral("SELECT SyncID FROM Folder WHERE Name = 'Tasks'"));
+        // The synchronisation ID the server gave is kept for the next start.
+        const QStringList stored = rows(QStringLiteral("SELECT SyncId FROM TaskSyncState WHERE Mailbox = 'Tasks'"));
         QCOMPARE(stored.size(), 1);
         QVERIFY(stored.first() != QLatin1String("0") && !stored.first().isEmpty());
         QCOMPARE(syncIds(), QStringList { "0" });
@@ -210,7 +213,7 @@ private Q_SLOTS:
             QVERIFY(first->signIn());
             QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         }
-        const QString stored = rows(QStringLiteral("SELECT SyncID FROM Folder")).value(0);
+        const QString stored = rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).value(0);
 
         // While the client is away: one task is edited (a new version under a new UID), one
         // removed and one added.
@@ -248,7 +251,7 @@ private Q_SLOTS:
             QVERIFY(first->signIn());
             QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         }
-        const QString stored = rows(QStringLiteral("SELECT SyncID FROM Folder")).value(0);
+        const QString stored = rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).value(0);
         m_server.server.withState([](XimssTest::ServerState& state) { state.syncPoints.clear(); });
         put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
         m_server.reset();
@@ -291,6 +294,7 @@ private Q_SLOTS:
         // Nothing of the round is stored: not the task that was read, not the new ID.
         QVERIFY(subjects().isEmpty());
         QCOMPARE(rows(QStringLiteral("SELECT SyncID FROM Folder")), QStringList { "0" });
+        QVERIFY(rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).isEmpty());
 
         // Opened again, the list asks for the same changes and gets them all.
         QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);

@@ -11,6 +11,7 @@
 #include <LibAssertion/Assert.h>
 #include <QMetaType>
 #include <QSqlError>
+#include <QSqlQuery>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -82,7 +83,10 @@ void TaskManager::initialize()
     TaskDbProvider tasks(m_database);
     TaskFileDbProvider files(m_database);
     ParticipantDbProvider participants(m_database);
-    if (!tasks.prepare() || !files.prepare() || !participants.prepare()) {
+    QSqlQuery syncState(m_database);
+    if (!tasks.prepare() || !files.prepare() || !participants.prepare()
+        || !syncState.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"TaskSyncState\" "
+                                          "(\"Mailbox\" TEXT PRIMARY KEY NOT NULL, \"SyncId\" TEXT NOT NULL);"))) {
         qCritical("Task tables cannot be created");
         return;
     }
@@ -126,6 +130,13 @@ void TaskManager::fetchMailboxInfo(const QString& name)
 
 FolderReaderInterface* TaskManager::createReader(QSharedPointer<Kestrune::Mail::Mailbox> mailbox)
 {
+    // The synchronisation ID the reader stored last (see TaskReader::saveSyncIdToDisk()).
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("SELECT \"SyncId\" FROM \"TaskSyncState\" WHERE \"Mailbox\" = ?;"));
+    query.addBindValue(mailbox->fullName());
+    if (query.exec() && query.next()) {
+        mailbox->setSyncId(query.value(0).toString());
+    }
     auto* reader = new TaskReader(m_agent, mailbox, m_clientId, folderClass(), dbTableName(), m_database, this);
     connect(reader, &TaskReader::add, this, &TaskManager::added);
     connect(reader, &TaskReader::addPackage, this, &TaskManager::addedPackage);

@@ -7,6 +7,7 @@
 #include <LibAssertion/Assert.h>
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace Tasks {
@@ -53,7 +54,6 @@ void TaskReader::closeThreadConnections(const QSqlDatabase& database)
     const QString prefix = database.connectionName() + QStringLiteral("-store-");
     for (const QString& name : QSqlDatabase::connectionNames()) {
         if (name.startsWith(prefix)) {
-            QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
         }
     }
@@ -213,8 +213,27 @@ bool TaskReader::saveSyncIdToDisk(MailboxPtr mailbox)
     if (!offGuiThread()) {
         return false;
     }
-    MailboxDbProvider folders(m_tableName, threadConnection(m_database));
-    return folders.update(mailbox);
+    // The ID goes into the list's row and, in the same transaction, into the reader's own
+    // table: the folder manager writes the list's row from its thread too, and the manager
+    // takes the ID from the reader's table when it makes the reader (TaskManager::createReader).
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return false;
+    }
+    MailboxDbProvider folders(m_tableName, database);
+    bool ok = folders.update(mailbox);
+    QSqlQuery query(database);
+    ok = query.prepare(
+             QStringLiteral("INSERT OR REPLACE INTO \"TaskSyncState\" (\"Mailbox\", \"SyncId\") VALUES (?, ?);"))
+        && ok;
+    query.addBindValue(mailbox->fullName());
+    query.addBindValue(mailbox->syncId());
+    ok = query.exec() && ok;
+    if (!ok) {
+        rollBack(database);
+        return false;
+    }
+    return database.commit();
 }
 
 void TaskReader::emitAddedPackage()

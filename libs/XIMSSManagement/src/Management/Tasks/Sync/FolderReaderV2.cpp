@@ -232,12 +232,15 @@ bool FolderReaderV2::commitChanges()
 
 bool FolderReaderV2::saveSyncIdToDiskImpl()
 {
+    // The rows of the round are committed: the live folder takes the new ID first, so that
+    // the folder manager, which writes the same row from its own thread, writes it too and
+    // cannot put the old one back. A failed write takes it back.
     const MailboxPtr mailbox = folder();
-    auto copy = MailboxPtr::create(*mailbox);
-    copy->setSyncId(m_newSyncId);
-    const bool saved = saveSyncIdToDisk(copy);
-    if (saved) {
-        mailbox->setSyncId(m_newSyncId);
+    const QString previous = mailbox->syncId();
+    mailbox->setSyncId(m_newSyncId);
+    const bool saved = saveSyncIdToDisk(MailboxPtr::create(*mailbox));
+    if (!saved) {
+        mailbox->setSyncId(previous);
     }
     return saved;
 }
