@@ -12,6 +12,7 @@
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
 #include "Startup/StartupTiming.h"
+#include "Tasks/TaskManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Version.h"
 
@@ -144,6 +145,7 @@ int main(int argc, char* argv[])
         CrashReport::followCurrentAccount();
         // The module plug-ins every account agent holds, registered before any agent starts.
         MailManager::registerPlugin();
+        Tasks::TaskManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return CrashHandler::quitWasSignalled() ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "PrefsRequests.h"
 #include "RosterRequests.h"
 #include "SessionRequests.h"
+#include "TaskRequests.h"
 
 namespace XimssTest {
 
@@ -21,6 +22,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerMessageRequests(table);
     registerFileRequests(table);
     registerRosterRequests(table);
+    registerTaskRequests(table);
 }
 
 } // namespace XimssTest

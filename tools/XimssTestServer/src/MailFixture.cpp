@@ -3,6 +3,7 @@
 #include "FileFixture.h"
 #include "MessageForms.h"
 #include "XimssTestServer/ServerState.h"
+#include "XimssTestServer/TaskStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,12 @@ bool loadMailFixture(
             nextDate = message.internalDate.addSecs(3600);
             mailbox.append(message);
         }
-        if (!generate.isEmpty() && !generateFirst) {
+        const bool tasks = mailbox.mailboxClass == QLatin1String("IPF.Task");
+        if (!generate.isEmpty() && tasks) {
+            // A task list is filled with tasks (10,000 by default).
+            generateTasks(mailbox, generate.value(QStringLiteral("count")).toInt(10000),
+                quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain);
+        } else if (!generate.isEmpty() && !generateFirst) {
             generateMessages(mailbox, generate.value(QStringLiteral("count")).toInt(100000),
                 quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain, options);
         }

@@ -113,6 +113,21 @@ XmlElement emailElement(const MimeEntity& message, qint64& budget)
     return email;
 }
 
+// Adds the XML form of a calendar object ("<iCalendar>...") as the part's child.
+bool embeddedCalendar(XmlElement& element, const QByteArray& data)
+{
+    if (!data.trimmed().startsWith("<iCalendar")) {
+        return false;
+    }
+    QString error;
+    const XmlElement calendar = XmlElement::parse(data, &error);
+    if (!error.isEmpty()) {
+        return false;
+    }
+    element.addChild(calendar);
+    return true;
+}
+
 XmlElement mimeElement(const MimeEntity& entity, qint64& budget)
 {
     XmlElement element(QStringLiteral("MIME"));
@@ -154,6 +169,9 @@ XmlElement mimeElement(const MimeEntity& entity, qint64& budget)
         }
     } else if (entity.isMessage() && !entity.children.isEmpty()) {
         element.addChild(emailElement(entity.children.first(), budget));
+    } else if (entity.type == QLatin1String("text") && entity.subtype == QLatin1String("calendar")
+        && embeddedCalendar(element, data)) {
+        // A calendar object stored in its XML form is reported as elements.
     } else if (entity.type == QLatin1String("text")) {
         if (budget < 0 || data.size() <= budget) {
             element.setText(entity.text());
@@ -552,6 +570,8 @@ QVector<XmlElement> reportFields(
             out.append(textElement(field, ximssDate(message.internalDate)));
         } else if (field == QLatin1String("FLAGS")) {
             out.append(textElement(field, message.flagsText()));
+        } else if (field == QLatin1String("ORIGUID")) {
+            out.append(textElement(field, QString::number(message.stableUid())));
         } else {
             out += kept->perField.at(i);
         }

@@ -6,9 +6,9 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/ISubscriptionManager.h"
 #include "Agent/Modules/Storage/StorageManager.h"
-#include "Agent/Modules/Tasks/TaskManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
+#include "Tasks/TaskManager.h"
 
 #include <LibUi/ButtonPrimary.h>
 

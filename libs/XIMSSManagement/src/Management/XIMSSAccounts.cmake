@@ -10,7 +10,6 @@
 # calendar core: Calendar/CalendarsManager, Calendar/CalendarEvent, Calendar/EventProxyModelBase;
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
-# tasks core: Tasks/TaskManager;
 # file storage core: Storage/StorageManager, Storage/HttpFileDownloader, Storage/StorageFileDirItem,
 # Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel;
 # contact records and address books: Contacts/ContactsManager, Contacts/ContactsPeerModelCompleter,
@@ -58,7 +57,6 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Calls/CallManager.h
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
         Agent/Modules/ChatV2/ChatManager.h
-        Agent/Modules/Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
     PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}
     RESOURCES Agent/Resources/Accounts.qrc)

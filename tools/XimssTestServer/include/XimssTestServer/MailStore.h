@@ -21,6 +21,11 @@ struct StoredMessage
     /// Bumped when the message's server-side attributes change without its
     /// flags (reported by a folder sync as "attrsUpdated").
     int attrsVersion = 0;
+    /// The UID that stays when the message is replaced by a new version (task and
+    /// calendar objects); 0: the message's own UID.
+    int origUid = 0;
+
+    int stableUid() const { return origUid != 0 ? origUid : uid; }
 
     qint64 size() const { return raw.size(); }
     bool hasFlag(const QString& flag) const { return flags.contains(flag); }

@@ -56,6 +56,10 @@ public:
 
     QMap<QString, Account> accounts; ///< by login
     QMap<QString, Session> sessions; ///< by session id
+    /// What each mailbox synchronisation ID stands for (see TaskRequests.cpp): by
+    /// "<owner>/<mailbox>#<syncID>", the objects the client had then (origUID to UID).
+    QHash<QString, QHash<int, int>> syncPoints;
+    int nextSyncPoint = 1;
     HandlerTable handlers;
     QHash<QString, QList<ScriptedReply>> scripts; ///< by request tag, used in order
     QList<Fault> faults;

@@ -15,7 +15,6 @@
 #include "Agent/Modules/ChatV2/ChatManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Storage/StorageManager.h"
-#include "Agent/Modules/Tasks/TaskManager.h"
 #include "Agent/ModulesHandler.h"
 #include "Agent/XIMSSStrings.h"
 #include "Crypto/CryptoManager.h"
@@ -231,7 +230,6 @@ void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> conne
     attachPlugin(new CallManager(this, nullptr));
     attachPlugin(new DialogsManager(this, nullptr));
     attachPlugin(new ChatV2::ChatManager(this, nullptr));
-    attachPlugin(new Tasks::TaskManager(this, nullptr));
 }
 
 void XIMSSAgent::initializeAllPlugins()

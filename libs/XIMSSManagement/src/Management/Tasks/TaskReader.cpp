@@ -1,0 +1,311 @@
+#include "Tasks/TaskReader.h"
+
+#include "Folders/MailboxDbProvider.h"
+#include "Tasks/Database/TaskDbProvider.h"
+#include "Tasks/Parsing/TaskXmlReader.h"
+
+#include <LibAssertion/Assert.h>
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace Tasks {
+
+TaskReader::TaskReader(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::Mailbox> mailbox,
+    const QString& clientId, const QString& folderClass, const QString& tableName, QSqlDatabase database,
+    QObject* parent)
+    : FolderReaderV2(agent, std::move(mailbox), clientId, folderClass, parent)
+    , m_tableName(tableName)
+    , m_database(std::move(database))
+{
+    setViewFields({ QStringLiteral("UID"), QStringLiteral("ORIGUID") });
+}
+
+QSqlDatabase TaskReader::threadConnection(const QSqlDatabase& database)
+{
+    const QString name
+        = QStringLiteral("%1-store-%2").arg(database.connectionName()).arg(quintptr(QThread::currentThread()), 0, 16);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase existing = QSqlDatabase::database(name, false);
+        if (existing.databaseName() == database.databaseName()) {
+            if (!existing.isOpen()) {
+                existing.open();
+            }
+            return existing;
+        }
+        // A connection left by an earlier database under the same name (a thread address
+        // used again): it is replaced.
+        existing.close();
+        existing = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase connection = QSqlDatabase::cloneDatabase(database, name);
+    // The manager writes the folder table on its own connection meanwhile.
+    connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!connection.open()) {
+        qWarning("Tasks database cannot be opened for storing: %s", qPrintable(connection.lastError().text()));
+    }
+    return connection;
+}
+
+void TaskReader::closeThreadConnections(const QSqlDatabase& database)
+{
+    const QString prefix = database.connectionName() + QStringLiteral("-store-");
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (name.startsWith(prefix)) {
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+}
+
+bool TaskReader::offGuiThread()
+{
+    const bool off = QThread::currentThread() != QCoreApplication::instance()->thread();
+    LibAssertion::Assert(off, "QThread::currentThread() != QCoreApplication::instance()->thread()",
+        "Execution in main thread!", LIBASSERTION_LOCATION);
+    return off;
+}
+
+bool TaskReader::begin(QSqlDatabase& database)
+{
+    const bool started = database.transaction();
+    LibAssertion::Assert(
+        started, "_database.transaction()", "Failed to start database transaction!", LIBASSERTION_LOCATION);
+    return started;
+}
+
+void TaskReader::rollBack(QSqlDatabase& database)
+{
+    const QString error = database.lastError().text();
+    database.rollback();
+    qWarning("Database transaction failed!");
+    qWarning("%s", qPrintable(error));
+}
+
+std::optional<Task> TaskReader::parseTask(const FolderMessagePtr& message, qint32 origUid) const
+{
+    if (!message) {
+        return std::nullopt;
+    }
+    const XMLNode node = message->rawXml();
+    int size = 0;
+    char* text = node.createXMLString(1, &size);
+    const QString xml = text ? QString::fromUtf8(text, size) : QString();
+    XMLNode::freeXMLString(text);
+    std::optional<Task> task = FromFolderMessageXml(xml);
+    if (!task) {
+        qWarning("Task parsing failed!");
+        return std::nullopt;
+    }
+    task->mailbox = folder()->fullName();
+    task->origUid = quint32(origUid);
+    // The creation time is a required column: a task that lacks one is stored with the
+    // time it was last stamped, or now, rather than lost.
+    if (!task->createdAt.isValid()) {
+        task->createdAt = task->dtStamp.isValid() ? task->dtStamp : QDateTime::currentDateTimeUtc();
+    }
+    return task;
+}
+
+bool TaskReader::insertToDatabase(const QSqlDatabase& database, const Task& task)
+{
+    TaskDbProvider tasks(database);
+    TaskFileDbProvider files(database);
+    ParticipantDbProvider participants(database);
+    const QString mailbox = task.mailbox;
+    const int uid = int(task.uid);
+    bool ok = tasks.replace(QSharedPointer<Task>::create(task));
+    ok = files.removeByUid(mailbox, uid) && ok;
+    TaskFileDbProvider::Vector fileRows;
+    for (const File& file : task.files) {
+        fileRows << QSharedPointer<File>::create(file);
+    }
+    ok = files.insert(mailbox, uid, fileRows) && ok;
+    ok = participants.removeByUid(mailbox, uid) && ok;
+    ParticipantDbProvider::Vector attendees;
+    for (const Kestrune::Calendars::Attendee& attendee : task.participants) {
+        attendees << QSharedPointer<Kestrune::Calendars::Attendee>::create(attendee);
+    }
+    ok = participants.insert(mailbox, uid, attendees) && ok;
+    return ok;
+}
+
+bool TaskReader::removeFromDatabaseByUid(const QSqlDatabase& database, int uid)
+{
+    const QString mailbox = folder()->fullName();
+    bool ok = TaskDbProvider(database).removeByUid(mailbox, uid);
+    ok = TaskFileDbProvider(database).removeByUid(mailbox, uid) && ok;
+    ok = ParticipantDbProvider(database).removeByUid(mailbox, uid) && ok;
+    return ok;
+}
+
+bool TaskReader::removeFromDatabaseByOrigUid(const QSqlDatabase& database, int origUid)
+{
+    const QString mailbox = folder()->fullName();
+    // Files and participants are found through their task rows, so those go last.
+    bool ok = TaskFileDbProvider(database).removeByOrigUid(mailbox, origUid);
+    ok = ParticipantDbProvider(database).removeByOrigUid(mailbox, origUid) && ok;
+    ok = TaskDbProvider(database).removeByOrigUid(mailbox, origUid) && ok;
+    return ok;
+}
+
+qint32 TaskReader::getOrigUidFromUid(qint32 uid)
+{
+    const auto task = TaskDbProvider(threadConnection(m_database)).selectByMailboxAndUid(folder()->fullName(), uid);
+    return task ? qint32(task->origUid) : -1;
+}
+
+bool TaskReader::parseAndCacheObject(FolderMessagePtr message, qint32 origUid)
+{
+    std::optional<Task> task = parseTask(message, origUid);
+    if (!task) {
+        qWarning("Task parsing failed!");
+        return false;
+    }
+    m_tasks.append(*task);
+    return true;
+}
+
+bool TaskReader::purgeStaleObjectsFromDisk(const QList<int>& origUids)
+{
+    if (!offGuiThread()) {
+        return false;
+    }
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return false;
+    }
+    bool ok = true;
+    for (const int origUid : origUids) {
+        ok = removeFromDatabaseByOrigUid(database, origUid) && ok;
+    }
+    if (!ok) {
+        rollBack(database);
+        return false;
+    }
+    return database.commit();
+}
+
+bool TaskReader::saveObjectsToDisk()
+{
+    if (!offGuiThread()) {
+        return false;
+    }
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return false;
+    }
+    // Every task of the round must be stored before the synchronisation ID may move on.
+    bool ok = true;
+    for (const Task& task : qAsConst(m_tasks)) {
+        ok = insertToDatabase(database, task) && ok;
+    }
+    if (!ok) {
+        rollBack(database);
+        return false;
+    }
+    return database.commit();
+}
+
+bool TaskReader::saveSyncIdToDisk(MailboxPtr mailbox)
+{
+    if (!offGuiThread()) {
+        return false;
+    }
+    // The ID goes into the list's row and, in the same transaction, into the reader's own
+    // table: the folder manager writes the list's row from its thread too, and the manager
+    // takes the ID from the reader's table when it makes the reader (TaskManager::createReader).
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return false;
+    }
+    MailboxDbProvider folders(m_tableName, database);
+    bool ok = folders.update(mailbox);
+    QSqlQuery query(database);
+    ok = query.prepare(
+             QStringLiteral("INSERT OR REPLACE INTO \"TaskSyncState\" (\"Mailbox\", \"SyncId\") VALUES (?, ?);"))
+        && ok;
+    query.addBindValue(mailbox->fullName());
+    query.addBindValue(mailbox->syncId());
+    ok = query.exec() && ok;
+    if (!ok) {
+        rollBack(database);
+        return false;
+    }
+    return database.commit();
+}
+
+void TaskReader::emitAddedPackage()
+{
+    if (m_tasks.isEmpty()) {
+        return;
+    }
+    const QList<Task> tasks = m_tasks;
+    m_tasks.clear();
+    Q_EMIT addPackage(folder()->fullName(), tasks);
+}
+
+void TaskReader::folderReportAdd(FolderMessagePtr message, qint32 origUid)
+{
+    if (!offGuiThread()) {
+        return;
+    }
+    const std::optional<Task> task = parseTask(message, origUid);
+    if (!task) {
+        return;
+    }
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return;
+    }
+    if (!insertToDatabase(database, *task)) {
+        rollBack(database);
+        return;
+    }
+    if (database.commit()) {
+        Q_EMIT add(folder()->fullName(), *task);
+    }
+}
+
+void TaskReader::folderReportUpdate(FolderMessagePtr message, qint32 origUid)
+{
+    if (!offGuiThread()) {
+        return;
+    }
+    const std::optional<Task> task = parseTask(message, origUid);
+    if (!task) {
+        return;
+    }
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return;
+    }
+    if (!removeFromDatabaseByOrigUid(database, origUid) || !insertToDatabase(database, *task)) {
+        rollBack(database);
+        return;
+    }
+    if (database.commit()) {
+        Q_EMIT update(folder()->fullName(), *task);
+    }
+}
+
+void TaskReader::folderReportRemoved(qint32 uid)
+{
+    if (!offGuiThread()) {
+        return;
+    }
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return;
+    }
+    if (!removeFromDatabaseByUid(database, uid)) {
+        rollBack(database);
+        return;
+    }
+    if (database.commit()) {
+        Q_EMIT removeByUid(folder()->fullName(), uid);
+    }
+}
+
+} // namespace Tasks

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Tasks/Sync/FolderReaderV2.h"
+#include "Tasks/Task.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace Tasks {
+
+/// The incremental reader of one task list: parses each fetched object as a VTODO, writes
+/// the task with its participants and files into the task tables, stores the list's
+/// synchronisation ID in the folder table, and announces what changed.
+///
+/// Threads: every storing step runs on the account's worker thread (on the GUI thread it
+/// refuses, with an assertion). It stores through a connection of its own to the tasks
+/// database, opened on the thread that stores, never through the manager's connection.
+/// A round's removals and its writes are each one transaction; a write that fails rolls
+/// its round back, and the synchronisation ID stays where it was.
+class TaskReader : public FolderReaderV2
+{
+    Q_OBJECT
+
+public:
+    /// @p database names the tasks database; it is cloned, not used, by the reader.
+    TaskReader(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::Mailbox> mailbox,
+        const QString& clientId, const QString& folderClass, const QString& tableName, QSqlDatabase database,
+        QObject* parent);
+
+    QString folderClass() const override { return QStringLiteral("IPF.Task"); }
+
+    /// The connection on which the calling thread stores, opened on first use; one per
+    /// thread and tasks database, shared by the readers of that database.
+    static QSqlDatabase threadConnection(const QSqlDatabase& database);
+    /// Closes and forgets the connections threadConnection() opened for @p database. For the
+    /// owner of the database, when its readers and their threads are gone.
+    static void closeThreadConnections(const QSqlDatabase& database);
+
+Q_SIGNALS:
+    void add(const QString& mailbox, const Tasks::Task& task);
+    void addPackage(const QString& mailbox, const QList<Tasks::Task>& tasks);
+    void update(const QString& mailbox, const Tasks::Task& task);
+
+protected:
+    void folderReportAdd(FolderMessagePtr message, qint32 origUid) override;
+    void folderReportUpdate(FolderMessagePtr message, qint32 origUid) override;
+    void folderReportRemoved(qint32 uid) override;
+    qint32 getOrigUidFromUid(qint32 uid) override;
+    bool parseAndCacheObject(FolderMessagePtr message, qint32 origUid) override;
+    bool purgeStaleObjectsFromDisk(const QList<int>& origUids) override;
+    bool saveObjectsToDisk() override;
+    bool saveSyncIdToDisk(MailboxPtr mailbox) override;
+    void emitAddedPackage() override;
+    void discardCachedObjects() override { m_tasks.clear(); }
+
+private:
+    /// The task of a folder message, stamped with this list; nothing when it cannot be parsed.
+    std::optional<Task> parseTask(const FolderMessagePtr& message, qint32 origUid) const;
+    bool insertToDatabase(const QSqlDatabase& database, const Task& task);
+    bool removeFromDatabaseByUid(const QSqlDatabase& database, int uid);
+    bool removeFromDatabaseByOrigUid(const QSqlDatabase& database, int origUid);
+    /// False (with the assertion) on the GUI thread.
+    static bool offGuiThread();
+    /// Starts a transaction on @p database; false (with the assertion) when it cannot.
+    static bool begin(QSqlDatabase& database);
+    static void rollBack(QSqlDatabase& database);
+
+    QString m_tableName;
+    QSqlDatabase m_database;
+    QList<Task> m_tasks;
+};
+
+} // namespace Tasks

@@ -1,0 +1,347 @@
+// The task manager against the loopback server: task lists are followed by mailbox
+// synchronisation into the account's "tasks" database, round by round and live.
+
+#include "../../Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/Database/TaskDbProvider.h"
+#include "Tasks/TaskManager.h"
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+const QString List = QStringLiteral("Tasks");
+
+QString vtodo(const QString& uid, const QString& summary, const QString& extra = QString(),
+    const QString& created = QStringLiteral("<created>20240131T235900Z</created>"))
+{
+    return QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                          "<uid>%1</uid>%3<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                          "<summary>%2</summary>%4</vtodo></vCalendar></iCalendar>")
+        .arg(uid, summary, created, extra);
+}
+
+} // namespace
+
+/// One run of the client: alice's agent with its task manager on the kept tasks database.
+class Run
+{
+public:
+    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
+    {
+        auto info = server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        manager = agent->getPlugin<Tasks::TaskManager>();
+        if (manager) {
+            manager->initialize();
+        }
+    }
+    bool signIn()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+    }
+    Mailbox::State state(const QString& name) const
+    {
+        const auto folder = manager->getMailbox(name);
+        return folder ? folder->getState() : Mailbox::Closed;
+    }
+
+    std::unique_ptr<XIMSSAgent> agent;
+    Tasks::TaskManager* manager = nullptr;
+};
+
+class TestTaskManager : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts); }
+
+    /// What the tasks database holds, read through a connection of the test's own.
+    QStringList rows(const QString& sql) const
+    {
+        QStringList values;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_tasks.db")));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (!query.exec(sql)) {
+                    values << query.lastError().text();
+                }
+                while (query.next()) {
+                    QStringList row;
+                    for (int i = 0; i < query.record().count(); ++i) {
+                        row << query.value(i).toString();
+                    }
+                    values << row.join(QLatin1Char('|'));
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        return values;
+    }
+    QStringList subjects() const { return rows(QStringLiteral("SELECT Subject FROM Task ORDER BY Subject")); }
+    QStringList syncIds() const
+    {
+        QStringList ids;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("mailboxSync")) {
+                    ids << element.attribute(QStringLiteral("syncID"));
+                }
+            }
+        }
+        return ids;
+    }
+    int requestCount(const QString& tag) const
+    {
+        int count = 0;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                count += element.name() == tag ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    int put(const QString& xml, int origUid = 0)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putTask(state, QStringLiteral("alice"), List, xml, origUid);
+        });
+        return uid;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Tasks::TaskManager::registerPlugin();
+        QVERIFY(m_server.start());
+        // AgentManager::init() below opens its own connection named "accounts".
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("task-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.remove(List);
+            XimssTest::Mailbox list;
+            list.name = List;
+            list.mailboxClass = QStringLiteral("IPF.Task");
+            alice->mail.mailboxes.insert(List, list);
+            state.syncPoints.clear();
+        });
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void firstSyncStoresEveryTaskWithItsParts()
+    {
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("One"),
+            QStringLiteral("<priority>1</priority><percent-complete>50</percent-complete>"
+                           "<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\" ROLE=\"REQ-PARTICIPANT\" RSVP=\"false\">"
+                           "MAILTO:bob@example.test</attendee>")));
+        put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        // A task without a creation time is stored with its stamp instead of being lost.
+        put(vtodo(QStringLiteral("t3"), QStringLiteral("Three"), QString(),
+            QStringLiteral("<dtstamp>20240301T120000Z</dtstamp>")));
+
+        auto client = run();
+        QVERIFY(client->manager);
+        QSignalSpy packages(client->manager, &Tasks::TaskManager::addedPackage);
+        QSignalSpy removals(client->manager, &Tasks::TaskManager::removedByOrigUidPackage);
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(finished.first().first().toString(), List);
+
+        QCOMPARE(subjects(), (QStringList { "One", "Three", "Two" }));
+        QCOMPARE(rows(QStringLiteral("SELECT TaskUid, Priority, Completed, UID = ORIGUID FROM Task ORDER BY TaskUid")),
+            (QStringList { "t1|1|50|1", "t2|||1", "t3|||1" }));
+        QVERIFY(rows(QStringLiteral("SELECT CreatedAt FROM Task WHERE TaskUid = 't3'"))
+                    .value(0)
+                    .startsWith("2024-03-01T12:00:00"));
+        QCOMPARE(rows(QStringLiteral("SELECT p.UserName, p.Partstat FROM Participant p JOIN Task t ON t.UID = p.UID")),
+            QStringList { "bob@example.test|1" });
+
+        // One package of removals (none) before one package of the three tasks, each
+        // stamped with its list.
+        QCOMPARE(removals.count(), 1);
+        QVERIFY(removals.first().at(1).value<QList<int>>().isEmpty());
+        QCOMPARE(packages.count(), 1);
+        const auto tasks = packages.first().at(1).value<QList<Tasks::Task>>();
+        QCOMPARE(tasks.size(), 3);
+        for (const Tasks::Task& task : tasks) {
+            QCOMPARE(task.mailbox, List);
+            QVERIFY(task.origUid != 0);
+        }
+        // The synchronisation ID the server gave is kept for the next start.
+        const QStringList stored = rows(QStringLiteral("SELECT SyncId FROM TaskSyncState WHERE Mailbox = 'Tasks'"));
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(stored.first() != QLatin1String("0") && !stored.first().isEmpty());
+        QCOMPARE(syncIds(), QStringList { "0" });
+    }
+
+    void nextStartAsksOnlyForTheChanges()
+    {
+        const int one = put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        const int two = put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        put(vtodo(QStringLiteral("t3"), QStringLiteral("Three")));
+        {
+            auto first = run();
+            QSignalSpy finished(first->manager, &Tasks::TaskManager::syncFinished);
+            QVERIFY(first->signIn());
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        }
+        const QString stored = rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).value(0);
+
+        // While the client is away: one task is edited (a new version under a new UID), one
+        // removed and one added.
+        const int edited = put(vtodo(QStringLiteral("t1"), QStringLiteral("One, edited")), one);
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { XimssTest::removeTask(state, QStringLiteral("alice"), List, two); });
+        put(vtodo(QStringLiteral("t4"), QStringLiteral("Four")));
+        m_server.reset();
+
+        auto second = run();
+        QSignalSpy packages(second->manager, &Tasks::TaskManager::addedPackage);
+        QSignalSpy removals(second->manager, &Tasks::TaskManager::removedByOrigUidPackage);
+        QSignalSpy finished(second->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(second->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(syncIds(), QStringList { stored });
+        QCOMPARE(requestCount(QStringLiteral("folderRead")), 2);
+        QCOMPARE(subjects(), (QStringList { "Four", "One, edited", "Three" }));
+        QCOMPARE(rows(QStringLiteral("SELECT UID, ORIGUID FROM Task WHERE TaskUid = 't1'")),
+            QStringList { QStringLiteral("%1|%2").arg(edited).arg(one) });
+        QCOMPARE(removals.count(), 1);
+        auto removed = removals.first().at(1).value<QList<int>>();
+        std::sort(removed.begin(), removed.end());
+        QCOMPARE(removed, (QList<int> { one, two }));
+        QCOMPARE(packages.count(), 1);
+        QCOMPARE(packages.first().at(1).value<QList<Tasks::Task>>().size(), 2);
+    }
+
+    void forgottenSyncIdStartsOverFromTheBeginning()
+    {
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        {
+            auto first = run();
+            QSignalSpy finished(first->manager, &Tasks::TaskManager::syncFinished);
+            QVERIFY(first->signIn());
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        }
+        const QString stored = rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).value(0);
+        m_server.server.withState([](XimssTest::ServerState& state) { state.syncPoints.clear(); });
+        put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        m_server.reset();
+
+        auto second = run();
+        QSignalSpy finished(second->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(second->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(syncIds(), (QStringList { stored, "0" }));
+        QCOMPARE(subjects(), (QStringList { "One", "Two" }));
+    }
+
+    void manyTasksArriveInSeveralRounds()
+    {
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::generateTasks(state.findAccount(QStringLiteral("alice"))->mail.mailboxes[List], 1200, 7,
+                QStringLiteral("example.test"));
+        });
+        auto client = run();
+        QSignalSpy packages(client->manager, &Tasks::TaskManager::addedPackage);
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        // The server reports at most 500 changes a round.
+        QCOMPARE(syncIds().size(), 3);
+        QCOMPARE(packages.count(), 3);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT count(*), count(DISTINCT TaskUid) FROM Task")), QStringList { "1200|1200" });
+    }
+
+    void failedFetchKeepsTheSyncIdWhereItWas()
+    {
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        m_server.server.scriptReply(
+            QStringLiteral("folderRead"), XimssTest::ScriptedReply::error(5, QStringLiteral("mailbox is locked")));
+        auto client = run();
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(client->state(List), Mailbox::Error, 10000);
+        // Nothing of the round is stored: not the task that was read, not the new ID.
+        QVERIFY(subjects().isEmpty());
+        QCOMPARE(rows(QStringLiteral("SELECT SyncID FROM Folder")), QStringList { "0" });
+        QVERIFY(rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).isEmpty());
+
+        // Opened again, the list asks for the same changes and gets them all.
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        client->manager->openThisAndNestedFolder(List);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(syncIds(), (QStringList { "0", "0" }));
+        QCOMPARE(subjects(), (QStringList { "One", "Two" }));
+    }
+
+    void liveChangesAreStoredOneByOne()
+    {
+        const int one = put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        const int two = put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        auto client = run();
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+
+        QSignalSpy added(client->manager, &Tasks::TaskManager::added);
+        QSignalSpy updated(client->manager, &Tasks::TaskManager::update);
+        QSignalSpy removed(client->manager, &Tasks::TaskManager::removedByUid);
+        put(vtodo(QStringLiteral("t3"), QStringLiteral("Three")));
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 10000);
+        QCOMPARE(added.first().at(1).value<Tasks::Task>().subject, QStringLiteral("Three"));
+        QCOMPARE(subjects(), (QStringList { "One", "Three", "Two" }));
+
+        // A new version replaces the old one: one update, no removal and no addition.
+        const int edited
+            = put(vtodo(QStringLiteral("t1"), QStringLiteral("One, edited"),
+                      QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\">MAILTO:bob@example.test</attendee>")),
+                one);
+        QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 10000);
+        QCOMPARE(updated.first().at(1).value<Tasks::Task>().uid, quint32(edited));
+        QCOMPARE(rows(QStringLiteral("SELECT UID, ORIGUID, Subject FROM Task WHERE TaskUid = 't1'")),
+            QStringList { QStringLiteral("%1|%2|One, edited").arg(edited).arg(one) });
+        QCOMPARE(rows(QStringLiteral("SELECT UID FROM Participant")), QStringList { QString::number(edited) });
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(removed.count(), 0);
+
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { XimssTest::removeTask(state, QStringLiteral("alice"), List, two); });
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+        QCOMPARE(removed.first().at(1).toInt(), two);
+        QCOMPARE(subjects(), (QStringList { "One, edited", "Three" }));
+        QCOMPARE(client->state(List), Mailbox::Loaded);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskManager)
+#include "tst_taskmanager.moc"

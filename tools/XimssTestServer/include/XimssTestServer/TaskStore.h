@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace XimssTest {
+
+class ServerState;
+struct Mailbox;
+
+/// The message text that holds one task in a task list (a mailbox of class "IPF.Task"):
+/// a text/calendar part whose body is the task's iCalendar XML ("<iCalendar>...").
+QByteArray taskMessageText(const QString& icalendarXml);
+
+/// Stores a task in @p login's list @p mailbox: a new object when @p origUid is 0, else a new
+/// version (new UID) of the object with that origUID, which it replaces. Open views of the
+/// list are notified. Returns the new UID, or 0 when the list or the object is not there.
+int putTask(
+    ServerState& state, const QString& login, const QString& mailbox, const QString& icalendarXml, int origUid = 0);
+/// Removes the object with that origUID; false when there is none.
+bool removeTask(ServerState& state, const QString& login, const QString& mailbox, int origUid);
+
+/// Fills @p mailbox with @p count generated tasks (subjects, deadlines, priorities,
+/// attendees and progress vary), the same for the same seed.
+void generateTasks(Mailbox& mailbox, int count, quint32 seed, const QString& domain);
+
+} // namespace XimssTest
