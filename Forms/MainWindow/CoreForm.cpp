@@ -681,6 +681,9 @@ void CoreForm::onAgentAdded(XIMSSAgent* agent)
             mail, &MailManager::emailAdded, m_notificationManager, &NotificationManager::onEmail, Qt::QueuedConnection);
         connect(mail, &MailManager::emailListAdded, m_notificationManager, &NotificationManager::onEmailList,
             Qt::QueuedConnection);
+        // What the mail module found while the account was being set up (a damaged store),
+        // before this window listened.
+        mail->deliverPendingNotices();
     }
     if (auto* dialogs = agent->getPlugin<DialogsManager>()) {
         qRegisterMetaType<QSharedPointer<Kestrune::Messenger::Dialog>>("QSharedPointer<Kestrune::Messenger::Dialog>");

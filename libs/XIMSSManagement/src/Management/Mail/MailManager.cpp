@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <utility>
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::EMail;
@@ -158,8 +160,30 @@ bool MailManager::recoverStore(QSqlDatabase database, const QString& problem)
 void MailManager::reportLater(const NotificationError& notice)
 {
     // The store is opened while the manager is being made, before anyone listens to it.
+    m_pendingNotices.append(notice);
     QMetaObject::invokeMethod(
-        this, [this, notice]() { Q_EMIT error(notice); }, Qt::QueuedConnection);
+        this,
+        [this]() {
+            if (hasListeners()) {
+                deliverPendingNotices();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool MailManager::hasListeners() const
+{
+    // One receiver of the manager's error() is the account's own forwarding, which the main
+    // window listens to after it called deliverPendingNotices().
+    return receivers(SIGNAL(error(NotificationError))) > (agent() ? 1 : 0);
+}
+
+void MailManager::deliverPendingNotices()
+{
+    const QList<NotificationError> notices = std::exchange(m_pendingNotices, {});
+    for (const NotificationError& notice : notices) {
+        Q_EMIT error(notice);
+    }
 }
 
 void MailManager::setDbEngine(const QSqlDatabase& database)

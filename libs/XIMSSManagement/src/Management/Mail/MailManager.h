@@ -45,8 +45,8 @@ class EmailCommandRemove;
 /// reported as read).
 ///
 /// A store found damaged when it is opened is kept aside and replaced by a fresh one with what
-/// can be read of its queued changes (MailStoreRecovery); the user is told through error() once
-/// the manager is made.
+/// can be read of its queued changes (MailStoreRecovery); the user is told through error() as
+/// soon as someone listens (deliverPendingNotices()).
 ///
 /// The agent creates one per account (registerPlugin()) and holds it as a plug-in; the user
 /// interface finds it with agent->getPlugin<MailManager>(). A manager made for an agent
@@ -65,6 +65,11 @@ public:
     static MailManager* of(Kestrune::Environment::XIMSSAgent* agent);
     /// The mail manager of the current account; null when there is none.
     static MailManager* current();
+
+    /// Emits error() for the notices made before anyone listened to the account (a damaged
+    /// store found while the manager was made), once. Whoever starts to listen calls it; the
+    /// manager itself does so from the event loop when someone listens by then.
+    void deliverPendingNotices();
 
     // FolderManager
     QString dbName() const override { return QStringLiteral("mail"); }
@@ -196,8 +201,10 @@ private:
     /// changes, and tells the user once the manager is made; false when no store could be set
     /// up (the module then works without one).
     bool recoverStore(QSqlDatabase database, const QString& problem);
-    /// Emits error(@p notice) from the event loop, once listeners are connected.
+    /// Keeps @p notice for deliverPendingNotices().
     void reportLater(const NotificationError& notice);
+    /// Someone besides the account's forwarding listens to error().
+    bool hasListeners() const;
     void createMailDb();
     void onCreateTransactionFinished(Transaction* transaction);
     void onReadCurrentStatusFinished(Transaction* transaction);
@@ -224,6 +231,7 @@ private:
     bool m_foldersRead = false;
     /// True when the manager opened the connection itself (and so closes it at the end).
     bool m_ownsDatabase = false;
+    QList<NotificationError> m_pendingNotices;
 };
 
 #include "Mail/EmailCommand.h"
