@@ -26,6 +26,14 @@
 
 #include <utility>
 
+// The update scripts of the mail database live in this library: a program that links it
+// statically keeps them only when they are named here. Outside any namespace, as
+// Q_INIT_RESOURCE requires.
+static void initMailDatabaseScripts()
+{
+    Q_INIT_RESOURCE(MailDatabase);
+}
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::EMail;
@@ -201,6 +209,7 @@ void MailManager::setDbEngine(const QSqlDatabase& database)
 void MailManager::createMailDb()
 {
     m_tablesReady = false;
+    initMailDatabaseScripts();
     UpdateDbProvider update(m_database);
     if (!update.checkUpdate(dbName())) {
         KLOG_WARNING(defaultLog(), "Update failed! {}", DBErrorInfo(m_database.lastError()).toQString());
@@ -392,6 +401,12 @@ void MailManager::createDefaultFolders()
 {
     QMutexLocker locker(&m_mutex);
     if (!m_settings || !agent()) {
+        return;
+    }
+    // Until this connection's preferences are read, a name may be the default of a preference
+    // that the server does set: nothing is created yet (the end of the reading calls again).
+    auto* prefs = agent()->getPlugin<PrefSettingsManager>();
+    if (!prefs || !prefs->getIsFinishedReadPrefs()) {
         return;
     }
     const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
