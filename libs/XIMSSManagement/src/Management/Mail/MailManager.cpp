@@ -182,13 +182,18 @@ void MailManager::reportLater(const NotificationError& notice)
 bool MailManager::hasListeners() const
 {
     // One receiver of the manager's error() is the account's own forwarding, which the main
-    // window listens to after it called deliverPendingNotices().
+    // window listens to after it took the notices.
     return receivers(SIGNAL(error(NotificationError))) > (agent() ? 1 : 0);
+}
+
+QList<NotificationError> MailManager::takePendingNotices()
+{
+    return std::exchange(m_pendingNotices, {});
 }
 
 void MailManager::deliverPendingNotices()
 {
-    const QList<NotificationError> notices = std::exchange(m_pendingNotices, {});
+    const QList<NotificationError> notices = takePendingNotices();
     for (const NotificationError& notice : notices) {
         Q_EMIT error(notice);
     }
