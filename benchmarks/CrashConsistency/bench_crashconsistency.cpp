@@ -12,10 +12,11 @@
 //
 // scale 1: 100 replays of 1,000 changes, 20 reads of 20,000 messages, 10 restarts, 10 cut
 // rounds; 0.1 for a try. With a size, the scale applies to the number of rounds and the size
-// to the work of each (plans and folders): 1:0.1 is 100 replays of 100 changes. driver: another MailCrashDriver than the one built beside it (a copy,
-// so that a build meanwhile does not change the client under a long run); "-" for the built
-// one. scenarios: a comma-separated choice of kills, sync, restarts and cuts (default all), so
-// that the long scenarios can run side by side.
+// to the work of each (plans and folders): 1:0.1 is 100 replays of 100 changes. driver:
+// another MailCrashDriver than the one built beside it (a copy, so that a build meanwhile does
+// not change the client under a long run); "-" for the built one. scenarios: a comma-separated
+// choice of kills, sync, restarts and cuts (default all), so that the long scenarios can run
+// side by side.
 
 #include "../../tests/CrashConsistency/CrashHarness.h"
 
