@@ -724,6 +724,11 @@ void CoreForm::onAgentAdded(XIMSSAgent* agent)
             mail, &MailManager::emailAdded, m_notificationManager, &NotificationManager::onEmail, Qt::QueuedConnection);
         connect(mail, &MailManager::emailListAdded, m_notificationManager, &NotificationManager::onEmailList,
             Qt::QueuedConnection);
+        // What the mail module found while the account was being set up (a damaged store),
+        // before this window listened: the user must see it, so it is no banner the settings
+        // may switch off.
+        for (const NotificationError& notice : mail->takePendingNotices())
+            m_notificationManager->showPermanentErrorNotice(agent, notice.header(), notice.text());
     }
     if (auto* dialogs = agent->getPlugin<DialogsManager>()) {
         qRegisterMetaType<QSharedPointer<Kestrune::Messenger::Dialog>>("QSharedPointer<Kestrune::Messenger::Dialog>");

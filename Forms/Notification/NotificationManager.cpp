@@ -523,6 +523,14 @@ void NotificationManager::showErrorNotice(XIMSSAgent* agent, const QString& titl
     }
 }
 
+void NotificationManager::showPermanentErrorNotice(XIMSSAgent* agent, const QString& title, const QString& text)
+{
+    LibAssertion::Assert(agent != nullptr, "agent", LIBASSERTION_LOCATION);
+    if (agent) {
+        addNotice(agent, new NotificationErrorWidget(title, text, nullptr), true);
+    }
+}
+
 // Module events
 
 void NotificationManager::onDialogMessage(QSharedPointer<Kestrune::Messenger::Dialog> dialog,

@@ -96,6 +96,9 @@ public:
     void showNotice(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& text);
     void showPermanentlyNotice(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& text);
     void showErrorNotice(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& text);
+    /// An error card that stays until the user closes it, whatever the error banners' setting:
+    /// for what the user must learn once (a damaged store).
+    void showPermanentErrorNotice(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& text);
 
     /// How often a type's sound was started and the windows were asked for attention.
     int soundsStarted(NotifyType type) const { return m_soundsStarted.value(type); }

@@ -32,6 +32,8 @@
 #include <QtWidgets/QToolButton>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <memory>
+
 using namespace MainWindowTest;
 using Type = MainSidebar::WidgetType;
 
@@ -424,6 +426,62 @@ private Q_SLOTS:
             QStringLiteral("dave@example.test has invited you to join their chatroom."));
         QCOMPARE(notifications->cardsOf(alice).first()->title(), QStringLiteral("erin@example.test"));
         QCOMPARE(notifications->cardsOf(alice).first()->text(), QStringLiteral("Wants to be your friend"));
+    }
+
+    void aDamagedMailStoreIsShownUntilTheUserClosesIt_data()
+    {
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("signed in while the window is open") << true;
+        QTest::newRow("signed in before the window opens") << false;
+    }
+    void aDamagedMailStoreIsShownUntilTheUserClosesIt()
+    {
+        QFETCH(bool, windowFirst);
+        // The account's mail store holds no database any more.
+        const QString store
+            = m_env->filePath(QStringLiteral("accounts-%1/alice@example.test_mail.db").arg(m_env->round()));
+        {
+            QFile file(store);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'X'));
+        }
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        std::unique_ptr<CoreForm> window;
+        if (windowFirst)
+            window = std::make_unique<CoreForm>();
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        if (!window) {
+            // The account was set up before anyone listened to it.
+            QCoreApplication::processEvents();
+            window = std::make_unique<CoreForm>();
+        }
+        NotificationManager* notifications = window->notificationManager();
+        const auto damageCards = [&]() {
+            QList<NotificationBase*> found;
+            for (NotificationBase* card : notifications->cardsOf(alice))
+                if (card->title() == QLatin1String("The mail store was damaged"))
+                    found << card;
+            return found;
+        };
+        // Shown although error banners are switched off, as they are by default.
+        QTRY_COMPARE(damageCards().size(), 1);
+        NotificationBase* card = damageCards().first();
+        QVERIFY2(card->text().contains(QLatin1String("alice@example.test_mail.db.damaged-")), qPrintable(card->text()));
+        QVERIFY(card->text().contains(QLatin1String("a new one is filled from the server")));
+        QVERIFY(QFileInfo(store).size() != 8192);
+
+        const QString pictures = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (!pictures.isEmpty()) {
+            notifications->show();
+            QVERIFY(QTest::qWaitForWindowExposed(notifications));
+            QVERIFY(notifications->grab().save(
+                QDir(pictures).filePath(QStringLiteral("damaged-store-%1.png").arg(windowFirst ? 1 : 2))));
+        }
+        // It stays until closed, and comes once.
+        QVERIFY(!card->duration().has_value());
+        QVERIFY(!card->timer().isActive());
+        QTest::qWait(300); // proves that no second card comes
+        QCOMPARE(damageCards().size(), 1);
     }
 
     void theTrayMenuShowsAndHidesAndExits()

@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <utility>
+
 // The update scripts of the mail database live in this library: a program that links it
 // statically keeps them only when they are named here. Outside any namespace, as
 // Q_INIT_RESOURCE requires.
@@ -166,8 +168,35 @@ bool MailManager::recoverStore(QSqlDatabase database, const QString& problem)
 void MailManager::reportLater(const NotificationError& notice)
 {
     // The store is opened while the manager is being made, before anyone listens to it.
+    m_pendingNotices.append(notice);
     QMetaObject::invokeMethod(
-        this, [this, notice]() { Q_EMIT error(notice); }, Qt::QueuedConnection);
+        this,
+        [this]() {
+            if (hasListeners()) {
+                deliverPendingNotices();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool MailManager::hasListeners() const
+{
+    // One receiver of the manager's error() is the account's own forwarding, which the main
+    // window listens to after it took the notices.
+    return receivers(SIGNAL(error(NotificationError))) > (agent() ? 1 : 0);
+}
+
+QList<NotificationError> MailManager::takePendingNotices()
+{
+    return std::exchange(m_pendingNotices, {});
+}
+
+void MailManager::deliverPendingNotices()
+{
+    const QList<NotificationError> notices = takePendingNotices();
+    for (const NotificationError& notice : notices) {
+        Q_EMIT error(notice);
+    }
 }
 
 void MailManager::setDbEngine(const QSqlDatabase& database)

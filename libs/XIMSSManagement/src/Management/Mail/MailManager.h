@@ -45,8 +45,8 @@ class EmailCommandRemove;
 /// reported as read).
 ///
 /// A store found damaged when it is opened is kept aside and replaced by a fresh one with what
-/// can be read of its queued changes (MailStoreRecovery); the user is told through error() once
-/// the manager is made.
+/// can be read of its queued changes (MailStoreRecovery); the notice waits for whoever shows it
+/// (takePendingNotices()), or goes out through error() once someone listens to the manager.
 ///
 /// The agent creates one per account (registerPlugin()) and holds it as a plug-in; the user
 /// interface finds it with agent->getPlugin<MailManager>(). A manager made for an agent
@@ -65,6 +65,12 @@ public:
     static MailManager* of(Kestrune::Environment::XIMSSAgent* agent);
     /// The mail manager of the current account; null when there is none.
     static MailManager* current();
+
+    /// The notices made before anyone listened to the account (a damaged store found while the
+    /// manager was made), handed over once: the window that shows them takes them. Without a
+    /// taker, they go out through error() from the event loop when someone listens to the
+    /// manager by then.
+    [[nodiscard]] QList<NotificationError> takePendingNotices();
 
     // FolderManager
     QString dbName() const override { return QStringLiteral("mail"); }
@@ -196,8 +202,12 @@ private:
     /// changes, and tells the user once the manager is made; false when no store could be set
     /// up (the module then works without one).
     bool recoverStore(QSqlDatabase database, const QString& problem);
-    /// Emits error(@p notice) from the event loop, once listeners are connected.
+    /// Keeps @p notice for takePendingNotices() or deliverPendingNotices().
     void reportLater(const NotificationError& notice);
+    /// Emits error() for the notices nobody took.
+    void deliverPendingNotices();
+    /// Someone besides the account's forwarding listens to error().
+    bool hasListeners() const;
     void createMailDb();
     void onCreateTransactionFinished(Transaction* transaction);
     void onReadCurrentStatusFinished(Transaction* transaction);
@@ -224,6 +234,7 @@ private:
     bool m_foldersRead = false;
     /// True when the manager opened the connection itself (and so closes it at the end).
     bool m_ownsDatabase = false;
+    QList<NotificationError> m_pendingNotices;
 };
 
 #include "Mail/EmailCommand.h"

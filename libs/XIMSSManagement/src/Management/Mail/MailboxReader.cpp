@@ -113,8 +113,10 @@ void MailboxReader::retryStore()
     }
     m_storeFailing = false;
     const auto mailbox = folder();
-    // A folder closed or opened again meanwhile reads on by its own open.
-    if (mailbox->getState() != Mailbox::Loading) {
+    // A folder closed meanwhile reads on by its next open. One that the browse marked loaded
+    // while its last windows were still on their way to the store lacks the dropped windows:
+    // it reads them again too.
+    if (mailbox->getState() != Mailbox::Loading && mailbox->getState() != Mailbox::Loaded) {
         return;
     }
     // The windows after the stored marks were dropped: read them again.
