@@ -215,10 +215,10 @@ void CompactContactSelectionWidget::onContactClicked(const QModelIndex& index)
         const auto& entries = item->childEntries();
         if (source.row() < 0 || source.row() >= entries.size())
             return;
-        const ChildEntryPeerItem& entry = entries.at(source.row());
-        addresses << Kestrune::Mail::Address(entry.peer(), entry.name());
+        const ChildEntryPeerItem& entry = *entries.at(source.row());
+        addresses << Kestrune::Mail::Address(entry.value(), entry.displayName());
     } else if (const auto group = item->peerObject().dynamicCast<AddressGroupPeer>()) {
-        for (const QSharedPointer<Peer>& member : group->members())
+        for (const QSharedPointer<Peer>& member : qAsConst(*group))
             if (member)
                 addresses << Kestrune::Mail::Address(member->getPeer(), member->getDisplayName());
     } else {
