@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class AgentManager;
 class Application;
 class CommandLineActionTarget;
 class QSplashScreen;
@@ -63,6 +64,9 @@ Q_SIGNALS:
     void argumentsForwarded(const QStringList& arguments, bool parsed);
 
 private:
+    /// The avatar cache's lookup of stored photos in the current account's contacts, the
+    /// accounts' own addresses it keeps, and its clearing when the current account changes.
+    void connectAvatarCache(AgentManager* manager);
     void onMessageReceived(quint32 instanceId, const QByteArray& message);
     void runForwarded(const QStringList& arguments);
     void onLoggedOut();

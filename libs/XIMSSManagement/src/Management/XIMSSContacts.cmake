@@ -1,6 +1,7 @@
 # Contacts: the tables, views and offline-change journals of the per-account "contacts"
 # database (and of the local address book) over the contact records of XIMSSTypes. It
-# stands above the folder framework, whose folder-list table the books share.
+# stands above the folder framework, whose folder-list table the books share. The schema
+# scripts of older contacts databases are its resources (":/dbupdate").
 maerlune_core_library(XIMSSContacts
     FOLDERS Contacts
     SOURCES
@@ -16,5 +17,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Tables/FullBookDbProvider.h Contacts/Tables/FullBookDbProvider.cpp
         Contacts/Tables/DistinctFullBookDbProvider.h Contacts/Tables/DistinctFullBookDbProvider.cpp
         Contacts/Tables/ContactOfflineChangesDbProviders.h Contacts/Tables/ContactOfflineChangesDbProviders.cpp
+        Contacts/ContactsDatabase.h Contacts/ContactsDatabase.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes
-    PRIVATE XIMSSLogging)
+    PRIVATE XIMSSLogging
+    RESOURCES Contacts/Resources/ContactsDatabase.qrc)

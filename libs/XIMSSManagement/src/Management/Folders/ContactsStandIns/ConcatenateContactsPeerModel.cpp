@@ -2,7 +2,7 @@
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Folders/ContactsStandIns/AvatarStorage.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 
 namespace {
 
