@@ -7,5 +7,5 @@ maerlune_core_library(XIMSSContactAvatars
     SOURCES
         Contacts/Avatars/AvatarCollection.h Contacts/Avatars/AvatarCollection.cpp
         Contacts/Avatars/AvatarStorage.h Contacts/Avatars/AvatarStorage.cpp
-    PUBLIC Qt5::Gui XIMSSTypes XIMSSUtils LibAssertion
+    PUBLIC Qt5::Gui XIMSSTypes XIMSSUtils
     PRIVATE XIMSSTheme Qt5::Concurrent)

@@ -17,6 +17,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Tables/FullBookDbProvider.h Contacts/Tables/FullBookDbProvider.cpp
         Contacts/Tables/DistinctFullBookDbProvider.h Contacts/Tables/DistinctFullBookDbProvider.cpp
         Contacts/Tables/ContactOfflineChangesDbProviders.h Contacts/Tables/ContactOfflineChangesDbProviders.cpp
+        Contacts/Tables/ContactPeerFabric.h Contacts/Tables/ContactPeerFabric.cpp
         Contacts/ContactsDatabase.h Contacts/ContactsDatabase.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes
     PRIVATE XIMSSLogging

@@ -3,13 +3,16 @@
 // A map that keeps at most a given number of entries and drops the least recently used one
 // when an insert goes beyond it. Not thread-safe: its owner guards it.
 
-#include <LibAssertion/Assert.h>
-
 #include <QHash>
 #include <QList>
 
 #include <list>
 #include <utility>
+
+namespace LruMapCacheDetail {
+/// Reports access by a key that is not in the map (a broken invariant of the caller).
+void reportMissingKey();
+} // namespace LruMapCacheDetail
 
 template <typename Key, typename Value>
 class LruMapCache
@@ -49,11 +52,10 @@ public:
     /// present keys only: an absent one is reported and inserted with a default value.
     Value& operator[](const Key& key)
     {
-        const bool present = m_map.contains(key);
-        LibAssertion::Assert(present, "m_map.contains(key)", LIBASSERTION_LOCATION);
-        if (present) {
+        if (m_map.contains(key)) {
             bump(key);
         } else {
+            LruMapCacheDetail::reportMissingKey();
             insert(key, Value());
         }
         return m_map[key].value;
