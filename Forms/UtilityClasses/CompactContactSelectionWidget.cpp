@@ -4,6 +4,7 @@
 #include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/ExtendedEMail.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibCore/EventFilter.h>
@@ -309,7 +310,7 @@ void CompactContactSelectionWidget::Delegate::paint(
         avatar();
         nameText();
         const bool group
-            = index.data(BaseContactsPeerModel::PeerObjectPeerType).toInt() == ContactPeerItem::AddressBookGroup;
+            = index.data(BaseContactsPeerModel::PeerObjectPeerType).toInt() == int(ContactPeerItem::AddressBookGroup);
         const bool openWithChildren
             = (option.state & QStyle::State_Open) && index.data(BaseContactsPeerModel::rHasChildEntries).toBool();
         if (x <= content.right() && name != peer && !group && !openWithChildren)
