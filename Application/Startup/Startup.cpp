@@ -4,9 +4,11 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthorizationForm.h"
 #include "CommandLineOptions.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "MainWindow/CoreForm.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
@@ -19,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSplashScreen>
 
@@ -150,10 +153,38 @@ void Startup::runForwarded(const QStringList& arguments)
     Q_EMIT argumentsForwarded(arguments, parsed);
 }
 
+void Startup::connectAvatarCache(AgentManager* manager)
+{
+    // The accounts are looked at on the thread that asks for a new address; the returned task
+    // runs on the cache's worker and reaches the contacts only through the guarded plug-in.
+    AvatarStorage::setContactLookup([](const QString& address) -> AvatarStorage::LookupTask {
+        Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+        ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+        if (!contacts) {
+            return {};
+        }
+        return [guarded = QPointer<ContactsManager>(contacts), address]() -> QSharedPointer<Peer> {
+            const QPointer<ContactsManager> plugin = guarded;
+            return plugin ? plugin->findPeer(address) : QSharedPointer<Peer>();
+        };
+    });
+    AvatarStorage::setOwnAddresses([] {
+        QStringList addresses;
+        for (Kestrune::Environment::XIMSSAgent* agent : AgentManager::instance()->getAgents()) {
+            addresses << agent->peer();
+        }
+        return addresses;
+    });
+    connect(
+        manager, &AgentManager::currentAgentChanged, this, [] { AvatarStorage::instance()->clear(); },
+        Qt::DirectConnection);
+}
+
 int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
 {
     AgentManager* manager = AgentManager::instance();
     connect(manager, &AgentManager::agentAdded, this, &Startup::installAccountHooks, Qt::DirectConnection);
+    connectAvatarCache(manager);
     manager->init(databaseFolder, true);
 
     // Restore the account that was current last time, then start remembering changes.

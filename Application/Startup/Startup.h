@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class AgentManager;
 class Application;
 class AuthorizationForm;
 class CommandLineActionTarget;
@@ -65,6 +66,9 @@ Q_SIGNALS:
     void argumentsForwarded(const QStringList& arguments, bool parsed);
 
 private:
+    /// The avatar cache's lookup of stored photos in the current account's contacts, the
+    /// accounts' own addresses it keeps, and its clearing when the current account changes.
+    void connectAvatarCache(AgentManager* manager);
     void onMessageReceived(quint32 instanceId, const QByteArray& message);
     void runForwarded(const QStringList& arguments);
     void onLoggedOut();

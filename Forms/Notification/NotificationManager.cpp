@@ -8,7 +8,6 @@
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Contacts/RosterPeer.h"
 #include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "LibAssertion/Assert.h"
@@ -17,6 +16,7 @@
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Contacts/ContactPeerItem.h"
+#include "Types/Contacts/RosterPeer.h"
 #include "UtilityClasses/QFontIconButton.h"
 
 #include <QtCore/QDebug>

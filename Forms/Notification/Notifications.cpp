@@ -8,7 +8,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Contacts/RosterManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Folders/ContactsStandIns/AvatarStorage.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"

@@ -1,7 +1,7 @@
 #include "UtilityClasses/AvatarViewerWindow.h"
 
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "FileDialogs.h"
-#include "Folders/ContactsStandIns/AvatarStorage.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/PathValidator.h"
 

@@ -4,6 +4,7 @@
 #include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/ExtendedEMail.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibCore/EventFilter.h>
@@ -215,10 +216,10 @@ void CompactContactSelectionWidget::onContactClicked(const QModelIndex& index)
         const auto& entries = item->childEntries();
         if (source.row() < 0 || source.row() >= entries.size())
             return;
-        const ChildEntryPeerItem& entry = entries.at(source.row());
-        addresses << Kestrune::Mail::Address(entry.peer(), entry.name());
+        const ChildEntryPeerItem& entry = *entries.at(source.row());
+        addresses << Kestrune::Mail::Address(entry.value(), entry.displayName());
     } else if (const auto group = item->peerObject().dynamicCast<AddressGroupPeer>()) {
-        for (const QSharedPointer<Peer>& member : group->members())
+        for (const QSharedPointer<Peer>& member : qAsConst(*group))
             if (member)
                 addresses << Kestrune::Mail::Address(member->getPeer(), member->getDisplayName());
     } else {
@@ -309,7 +310,7 @@ void CompactContactSelectionWidget::Delegate::paint(
         avatar();
         nameText();
         const bool group
-            = index.data(BaseContactsPeerModel::PeerObjectPeerType).toInt() == ContactPeerItem::AddressBookGroup;
+            = index.data(BaseContactsPeerModel::PeerObjectPeerType).toInt() == int(ContactPeerItem::AddressBookGroup);
         const bool openWithChildren
             = (option.state & QStyle::State_Open) && index.data(BaseContactsPeerModel::rHasChildEntries).toBool();
         if (x <= content.right() && name != peer && !group && !openWithChildren)

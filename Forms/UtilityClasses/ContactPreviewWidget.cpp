@@ -11,8 +11,8 @@
 #include "Agent/Modules/Contacts/AddressBookSave.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "Database/NotificationError.h"
-#include "Folders/ContactsStandIns/AvatarStorage.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/ContactPeerItem.h"
@@ -466,7 +466,7 @@ void ContactPreviewWidget::onPeersSelected(QList<QSharedPointer<Peer>> peers)
         = contacts->findPeer(picked, ContactPeerItem::AddressBookGroup).dynamicCast<AddressGroupPeer>()) {
         // A rejected editor leaves the group as it was.
         QList<QSharedPointer<Peer>> members = group->members();
-        group->addMember(m_contact);
+        group->append(m_contact);
         if (actions.editGroup && actions.editGroup(group)) {
             if (const auto command = contacts->createPeerCommand<AddressBookSave>(group))
                 command->exec();
@@ -495,7 +495,7 @@ void ContactPreviewWidget::onPeersSelected(QList<QSharedPointer<Peer>> peers)
             command->exec();
         return;
     }
-    target->setEmailsList(before);
+    target->setEmails(before);
 }
 
 void ContactPreviewWidget::trust(

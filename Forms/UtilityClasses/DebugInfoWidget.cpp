@@ -254,7 +254,7 @@ void DebugInfoWidget::setObject(const ContactPeerItem* item)
         return;
     }
     for (const QString& line : { item->peerName(), item->displayName(), item->folderName(),
-             QString::number(item->iid()), QString::number(item->type()) })
+             QString::number(item->iid()), QString::number(int(item->type())) })
         appendSection(line);
 }
 

@@ -28,9 +28,6 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QShortcut>
 
-// The contact of a completer row, as the contacts models store it.
-Q_DECLARE_METATYPE(QSharedPointer<Peer>)
-
 static void initHtmlEditorResources()
 {
     Q_INIT_RESOURCE(HtmlEditor);

@@ -11,9 +11,9 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Contacts/RosterPeer.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Contacts/ContactPeerItem.h"
+#include "Types/Contacts/RosterPeer.h"
 
 #include <XimssTestServer/XimssTestServer.h>
 

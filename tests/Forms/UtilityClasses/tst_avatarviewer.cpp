@@ -5,7 +5,7 @@
 
 #include "UtilityClasses/AvatarViewerWindow.h"
 
-#include "Folders/ContactsStandIns/AvatarStorage.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageReader>
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         ControlsTest::setUpApplication();
-        AvatarStorage::instance()->setBaseAvatar(QStringLiteral("kim@example.test"), wideAvatar());
+        AvatarStorage::instance()->updateAvatar(QStringLiteral("kim@example.test"), wideAvatar());
     }
 
     void showsTheCentredSquareEnlargedTo640()

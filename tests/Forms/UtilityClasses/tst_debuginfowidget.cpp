@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         DebugInfoWidget widget;
         auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("eve@far.test"), QStringLiteral("Eve"));
-        card->setIid(12);
+        card->setIID(12);
         card->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("eve@far.test")));
         card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("eve@work.test")));
         card->addPhone(ExtendedPhone(ExtendedPhone::Cell, QStringLiteral("+1 555")));
@@ -76,8 +76,10 @@ private Q_SLOTS:
     void contactListItemGivesFivePlainLines()
     {
         DebugInfoWidget widget;
-        ContactPeerItem item(QSharedPointer<AddressPeer>::create(QStringLiteral("bo@x.test"), QStringLiteral("Bo")),
-            ContactPeerItem::AddressBook, QStringLiteral("Contacts"));
+        auto card = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@x.test"), QStringLiteral("Bo"));
+        card->setFolderName(QStringLiteral("Contacts"));
+        card->setIID(0);
+        ContactPeerItem item(card);
         widget.setObject(&item);
         QCOMPARE(widget.text(), QStringLiteral("bo@x.test\nBo\nContacts\n0\n2"));
     }

@@ -40,7 +40,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Storage/StorageFileDirItem.h Agent/Modules/Storage/StorageFileDirsModel.h Agent/Modules/Storage/StorageFileDirsModel.cpp
         Agent/Modules/Calls/ExternalVcsManager.h
         Agent/Modules/Contacts/ContactsManager.h Agent/Modules/Contacts/ContactsManager.cpp
-        Agent/Modules/Contacts/RosterManager.h Agent/Modules/Contacts/RosterManager.cpp Agent/Modules/Contacts/RosterPeer.h
+        Agent/Modules/Contacts/RosterManager.h Agent/Modules/Contacts/RosterManager.cpp
         Agent/Modules/Contacts/ContactsPeerModelCompleter.h Agent/Modules/Contacts/ContactsPeerModelCompleter.cpp
         Agent/Modules/Contacts/AddressBookSave.h
         Agent/Modules/Storage/StorageManager.h Agent/Modules/Storage/StorageManager.cpp

@@ -23,8 +23,7 @@ maerlune_core_library(XIMSSFolders
         # Stand-ins of the contact folder and contact list models and of the avatar cache
         # until the contact-records subsystem provides them; the models are built on the
         # folder tree model and show the cache's avatars.
-        Folders/ContactsStandIns/AvatarStorage.h Folders/ContactsStandIns/AvatarStorage.cpp
         Folders/ContactsStandIns/ContactsFolderModel.h Folders/ContactsStandIns/ContactsFolderModel.cpp
         Folders/ContactsStandIns/ConcatenateContactsPeerModel.h Folders/ContactsStandIns/ConcatenateContactsPeerModel.cpp
-    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
+    PUBLIC Qt5::Sql XIMSSContactAvatars XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
     PRIVATE XIMSSLogging XIMSSTheme)

@@ -1,7 +1,8 @@
 # Plain value types that the message catalogue reads and writes and that the managers of
 # later subsystems keep: the connection record, the session information with its
 # second-factor offer, the server's features, alerts, known values, modules and options;
-# access-control lists; mailboxes, addresses and mail rules; peers; call-history entries
+# access-control lists; mailboxes, addresses and mail rules; the contact records with
+# their card form and list items; call-history entries
 # and session descriptions; storage information and server preferences; and the XML node
 # helpers they are read with. They depend on the core utilities only, so that the
 # catalogue and every manager can share them without depending on each other.
@@ -30,10 +31,20 @@ maerlune_core_library(XIMSSTypes
         Types/Calendar/Attendee.h
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
         Mail/Rules/MailRuleInfo.h Mail/Rules/MailRuleInfo.cpp
-        Types/Contacts/Peer.h Types/Contacts/Peer.cpp Types/Contacts/AddressPeer.h
-        # Stand-ins of the contact records until the contact records module provides them
-        # (Peer and AddressPeer above are stand-ins of it too).
-        Types/Contacts/UniquePeer.h Types/Contacts/AddressGroupPeer.h Types/Contacts/ExtendedPeer.h Types/Contacts/ExtendedPeer.cpp
+        Types/Contacts/Peer.h Types/Contacts/Peer.cpp
+        Types/Contacts/UniquePeer.h Types/Contacts/UniquePeer.cpp
+        Types/Contacts/ExtendedPhone.h Types/Contacts/ExtendedPhone.cpp
+        Types/Contacts/ExtendedEMail.h Types/Contacts/ExtendedEMail.cpp
+        Types/Contacts/ExtendedAddress.h Types/Contacts/ExtendedAddress.cpp
+        Types/Contacts/ExtendedPeer.h Types/Contacts/ExtendedPeer.cpp
+        Types/Contacts/VCardWriting.h Types/Contacts/VCardWriting.cpp
+        Types/Contacts/AddressPeer.h Types/Contacts/AddressPeer.cpp
+        Types/Contacts/AddressGroupPeer.h Types/Contacts/AddressGroupPeer.cpp
+        Types/Contacts/DirectoryPeer.h Types/Contacts/DirectoryPeer.cpp
+        Types/Contacts/DomainPeer.h Types/Contacts/DomainPeer.cpp
+        Types/Contacts/RosterPeer.h Types/Contacts/RosterPeer.cpp
+        Types/Contacts/Profile.h Types/Contacts/ChildRecord.h
+        Types/Contacts/BasePeerItem.h Types/Contacts/ChildEntryPeerItem.h
         Types/Contacts/ContactPeerItem.h Types/Contacts/ContactPeerItem.cpp
         Types/Calls/CallHistoryEntry.h Types/Calls/CallHistoryEntry.cpp
         Types/Calls/SDPObject.h Types/Calls/SDPObject.cpp

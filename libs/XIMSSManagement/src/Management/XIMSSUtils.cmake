@@ -32,6 +32,7 @@ maerlune_core_library(XIMSSUtils
     FOLDERS Utils
     SOURCES
         Utils/StringUtils.h Utils/StringUtils.cpp
+        Utils/LruMapCache.h Utils/LruMapCache.cpp
         Utils/RFC2047.h Utils/RFC2047.cpp
         Utils/TextUtils.h Utils/TextUtils.cpp
         Utils/HtmlUtils.h Utils/HtmlUtils.cpp

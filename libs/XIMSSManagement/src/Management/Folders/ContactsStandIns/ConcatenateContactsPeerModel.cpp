@@ -2,7 +2,7 @@
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Folders/ContactsStandIns/AvatarStorage.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 
 namespace {
 
@@ -53,8 +53,11 @@ void ConcatenateContactsPeerModel::select()
             if (!m_findString.isEmpty() && !peer->getDisplayName().contains(m_findString, Qt::CaseInsensitive)
                 && !peer->getPeer().contains(m_findString, Qt::CaseInsensitive))
                 continue;
-            m_rows.append(
-                QSharedPointer<ContactPeerItem>::create(peer, ContactPeerItem::PeerType(records.at(i).second), folder));
+            const auto item = QSharedPointer<ContactPeerItem>::create(peer);
+            item->setType(ContactPeerItem::PeerType(records.at(i).second));
+            item->setFolderName(folder);
+            item->setPeerObject(peer);
+            m_rows.append(item);
         }
     }
     endResetModel();
@@ -95,30 +98,30 @@ QVariant ConcatenateContactsPeerModel::data(const QModelIndex& index, int role) 
     const bool child = index.internalId() != TopLevel;
     const QSharedPointer<ContactPeerItem>& item = m_rows.at(child ? int(index.internalId() - 1) : index.row());
     if (child) {
-        const ChildEntryPeerItem& entry = item->childEntries().at(index.row());
+        const ChildEntryPeerItem& entry = *item->childEntries().at(index.row());
         switch (role) {
         case Qt::DisplayRole:
         case DisplayName:
-            return entry.name();
+            return entry.displayName();
         case PeerString:
-            return entry.peer();
+            return entry.value();
         case Qt::DecorationRole:
-            if (entry.isEmail())
+            if (entry.isEmailAddressEntry())
                 return {};
             return AvatarStorage::instance()->avatarOf(
-                QSharedPointer<Peer>::create(entry.peer(), entry.name()), AvatarSize);
+                QSharedPointer<Peer>::create(entry.value(), entry.displayName()), AvatarSize);
         case rIsChildEntry:
             return true;
         case rHasChildEntries:
             return false;
         case rIsEmailEntry:
-            return entry.isEmail();
+            return entry.isEmailAddressEntry();
         case rIsGroupEntry:
-            return !entry.isEmail();
+            return !entry.isEmailAddressEntry();
         case rEmailEntryType:
             return int(entry.emailType());
         case PeerObjectPeerType:
-            return item->type();
+            return int(item->type());
         case FolderName:
             return item->folderName();
         default:
@@ -140,7 +143,7 @@ QVariant ConcatenateContactsPeerModel::data(const QModelIndex& index, int role) 
     case FolderName:
         return item->folderName();
     case PeerObjectPeerType:
-        return item->type();
+        return int(item->type());
     case isLoadedData:
         return true;
     case PeerItemPointer:

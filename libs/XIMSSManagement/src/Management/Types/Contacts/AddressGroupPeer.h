@@ -1,21 +1,39 @@
 #pragma once
 
-// Stand-in of a contact group of an address book: a Peer with its members in group order.
-// The contact-records subsystem replaces it.
+// A contact group of an address book. The group is itself the list of its members (each a
+// plain Peer: member address and name); its address is the group's identifier, the UID of
+// its "vCardGroup" card.
 
 #include "Types/Contacts/UniquePeer.h"
 
 #include <QList>
-#include <QSharedPointer>
 
-class AddressGroupPeer : public UniquePeer
+class AddressGroupPeer : public UniquePeer, public QList<QSharedPointer<Peer>>
 {
 public:
-    using UniquePeer::UniquePeer;
-    QList<QSharedPointer<Peer>> members() const { return m_members; }
-    void setMembers(const QList<QSharedPointer<Peer>>& members) { m_members = members; }
-    void addMember(const QSharedPointer<Peer>& member) { m_members.append(member); }
+    explicit AddressGroupPeer(const QString& peer = QString(), const QString& displayName = QString());
+
+    /// Reads a "vCardGroup" element; the member list is emptied first, also for an empty node.
+    void fillVCard(XMLNode vCardGroup) override;
+    /// The group as a "vCardGroup" element.
+    XMLNode toVCard() const override;
+
+    QString note() const { return m_note; }
+    void setNote(const QString& note) { m_note = note; }
+    QString folderName() const { return m_folderName; }
+    void setFolderName(const QString& name) { m_folderName = name; }
+
+    /// The members in group order. The group is the member list itself: count() is the number
+    /// of members, while size() is ambiguous between the list and the message size (UniquePeer).
+    QList<QSharedPointer<Peer>> members() const { return *this; }
+    void setMembers(const QList<QSharedPointer<Peer>>& members) { QList<QSharedPointer<Peer>>::operator=(members); }
+
+    /// True when some member has a non-empty address.
+    bool hasValidEmails() const;
 
 private:
-    QList<QSharedPointer<Peer>> m_members;
+    QString m_note;
+    QString m_folderName;
 };
+
+Q_DECLARE_METATYPE(QSharedPointer<AddressGroupPeer>)

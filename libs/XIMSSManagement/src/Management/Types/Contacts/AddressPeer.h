@@ -1,19 +1,30 @@
 #pragma once
 
-// Stand-in of the address-book contact (see Types/Contacts/ExtendedPeer.h).
+// A contact of a server address book (a vCard message in an address-book folder).
 
 #include "Types/Contacts/ExtendedPeer.h"
 
-/// A contact of a server address book.
 class AddressPeer : public ExtendedPeer
 {
-public:
-    using ExtendedPeer::ExtendedPeer;
+    Q_GADGET
+    Q_PROPERTY(QString _folderName MEMBER _folderName)
 
-    /// The full name of the address book the contact belongs to.
-    QString folderName() const { return m_folderName; }
-    void setFolderName(const QString& name) { m_folderName = name; }
+public:
+    explicit AddressPeer(const QString& peer = QString(), const QString& displayName = QString());
+    /// A copy of @p card (the copy rules of ExtendedPeer) with no folder.
+    explicit AddressPeer(const ExtendedPeer& card);
+
+    /// Full name of the address-book folder that holds the contact.
+    QString folderName() const { return _folderName; }
+    void setFolderName(const QString& name) { _folderName = name; }
+
+    /// An address-book contact, or a group when the item's "E-To" is "GROUP", built from one
+    /// item of a folder listing (its "E-To", "Subject" and "SIZE" children). The state is
+    /// left at 0 for the caller to set.
+    static QSharedPointer<UniquePeer> fromFolderReportItem(const QString& folderFullName, const XMLNode& item, int uid);
 
 private:
-    QString m_folderName;
+    QString _folderName;
 };
+
+Q_DECLARE_METATYPE(QSharedPointer<AddressPeer>)

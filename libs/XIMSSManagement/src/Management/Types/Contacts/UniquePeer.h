@@ -1,23 +1,44 @@
 #pragma once
 
-// Stand-in of the base of stored contacts: a Peer with its local record ids. The
-// contact-records subsystem replaces it.
+// A contact record that is stored: its row in a contacts table, its number and size on the
+// server, and its synchronisation state.
 
+#include "Types/Agent/ObjectState.h"
 #include "Types/Contacts/Peer.h"
 
 class UniquePeer : public Peer
 {
+    Q_GADGET
+    Q_PROPERTY(int _iid MEMBER _iid)
+    Q_PROPERTY(int _uid MEMBER _uid)
+    Q_PROPERTY(int _size MEMBER _size)
+    Q_PROPERTY(Kestrune::Environment::ObjectState _state MEMBER _state)
+
 public:
-    using Peer::Peer;
+    /// Row id, UID and size -1, state 0.
+    explicit UniquePeer(const QString& peer = QString(), const QString& displayName = QString());
 
-    /// The local record id; 0 for a record that was never stored.
-    int iid() const { return m_iid; }
-    /// The server's id of the record; 0 when unknown.
-    int uid() const { return m_uid; }
-    void setIid(int iid) { m_iid = iid; }
-    void setUid(int uid) { m_uid = uid; }
+    /// Row id in the record's contacts table; -1 for a record never stored.
+    int iid() const { return _iid; }
+    void setIID(int iid) { _iid = iid; }
+    /// The record's number on the server (for address-book entries the UID of the message
+    /// that holds the card); -1 when unknown.
+    int uid() const { return _uid; }
+    void setUID(int uid) { _uid = uid; }
+    int size() const { return _size; }
+    void setSize(int size) { _size = size; }
+    Kestrune::Environment::ObjectState objectState() const { return _state; }
+    void setObjectState(Kestrune::Environment::ObjectState state) { _state = state; }
 
-private:
-    int m_iid = 0;
-    int m_uid = 0;
+    bool equal(const UniquePeer& other) const;
+    bool operator==(const UniquePeer& other) const { return equal(other); }
+    bool operator!=(const UniquePeer& other) const { return !equal(other); }
+
+protected:
+    int _iid = -1;
+    int _uid = -1;
+    int _size = -1;
+    Kestrune::Environment::ObjectState _state = Kestrune::Environment::osNone;
 };
+
+Q_DECLARE_METATYPE(QSharedPointer<UniquePeer>)

@@ -9,8 +9,9 @@
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
 #include "Agent/Modules/Contacts/RosterManager.h"
-#include "Agent/Modules/Contacts/RosterPeer.h"
+#include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
+#include "Types/Contacts/RosterPeer.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QList>
@@ -60,6 +61,10 @@ public:
                 return record.first;
         return {};
     }
+    QSharedPointer<Peer> findPeer(const QString& peer, ContactPeerItem::PeerType type) const
+    {
+        return findPeer(peer, int(type));
+    }
 
     /// A new list model (owned by the caller) over the account's contacts, at most 30 rows.
     ContactsPeerModelCompleter* createPeerModelCompleter(bool flag)
@@ -101,6 +106,11 @@ public:
         QMutexLocker locker(&m_recordsMutex);
         m_records.append(qMakePair(record, type));
         m_folderOf.append(folderName);
+    }
+    void addRecord(
+        const QSharedPointer<Peer>& record, ContactPeerItem::PeerType type, const QString& folderName = QString())
+    {
+        addRecord(record, int(type), folderName);
     }
     QList<QPair<QSharedPointer<Peer>, int>> records() const
     {

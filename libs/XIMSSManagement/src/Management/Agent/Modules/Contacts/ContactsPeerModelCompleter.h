@@ -11,8 +11,6 @@
 #include <QSharedPointer>
 #include <QSortFilterProxyModel>
 
-Q_DECLARE_METATYPE(QSharedPointer<Peer>)
-
 /// The contacts (at most a limit of rows) whose address or display name contains the search
 /// text; the whole book while no text was given. Each row carries its contact under role 257.
 class ContactsPeerModelCompleter : public QAbstractListModel

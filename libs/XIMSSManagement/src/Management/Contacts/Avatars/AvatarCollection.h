@@ -1,0 +1,48 @@
+#pragma once
+
+// One entry of the avatar cache: a base picture (a real photo, or one generated from the
+// address and the name) and, for a photo, its prepared round copy; other sizes are scaled
+// on request.
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class AvatarCollection
+{
+public:
+    enum Type { User = 0, Group = 1 };
+
+    /// Photos are kept at most this big (device pixels).
+    static constexpr int MaxBaseSide = 1024;
+    /// The side of the prepared round copy of a photo (device-independent pixels).
+    static constexpr int PreparedSide = 132;
+
+    /// A generated User entry with the placeholder picture.
+    AvatarCollection();
+    /// A generated entry: the picture made from @p id and @p name.
+    AvatarCollection(const QString& id, const QString& name, Type type);
+    /// A photo entry; a null @p picture leaves an entry with null pictures.
+    AvatarCollection(const QPixmap& picture, Type type);
+
+    Type type() const { return m_type; }
+    QPixmap baseAvatar() const { return m_base; }
+    bool isAutogen() const { return m_autogen; }
+
+    /// The picture at @p size: the generated picture, or the photo's round copy, scaled when
+    /// @p size is not the base picture's own size.
+    QPixmap avatar(const QSize& size);
+    /// The picture at the base picture's own size.
+    QPixmap avatar();
+
+    /// Takes @p picture as a real photo (limited to 1024 by 1024); a null one changes nothing.
+    void setBaseAvatar(const QPixmap& picture);
+    /// Back to a generated picture.
+    void resetAvatar(const QString& id, const QString& name);
+
+private:
+    Type m_type = User;
+    bool m_autogen = true;
+    QPixmap m_base;
+    QPixmap m_prepared;
+};

@@ -1,0 +1,1 @@
+ALTER TABLE AddressbookGroup ADD COLUMN Description TEXT;

@@ -1,0 +1,1 @@
+ALTER TABLE AddressBook ADD "Note" TEXT;

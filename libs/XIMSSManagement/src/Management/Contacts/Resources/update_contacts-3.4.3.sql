@@ -1,0 +1,2 @@
+DELETE FROM DomainBook;
+ALTER TABLE DomainBook ADD "Folder" TEXT NOT NULL DEFAULT "";

@@ -1,0 +1,24 @@
+# Contacts: the tables, views and offline-change journals of the per-account "contacts"
+# database (and of the local address book) over the contact records of XIMSSTypes. It
+# stands above the folder framework, whose folder-list table the books share. The schema
+# scripts of older contacts databases are its resources (":/dbupdate").
+maerlune_core_library(XIMSSContacts
+    FOLDERS Contacts
+    SOURCES
+        Contacts/Tables/PeerTableStatements.h
+        Contacts/Tables/BasePeerDbProvider.h
+        Contacts/Tables/AddressPeerDbProvider.h Contacts/Tables/AddressPeerDbProvider.cpp
+        Contacts/Tables/DomainPeerDbProvider.h Contacts/Tables/DomainPeerDbProvider.cpp
+        Contacts/Tables/RosterPeerDbProvider.h Contacts/Tables/RosterPeerDbProvider.cpp
+        Contacts/Tables/AddressGroupPeerDbProvider.h Contacts/Tables/AddressGroupPeerDbProvider.cpp
+        Contacts/Tables/DirectoryPeerDbProvider.h Contacts/Tables/DirectoryPeerDbProvider.cpp
+        Contacts/Tables/ProfileDbProvider.h Contacts/Tables/ProfileDbProvider.cpp
+        Contacts/Tables/BookFolderDbProviders.h
+        Contacts/Tables/FullBookDbProvider.h Contacts/Tables/FullBookDbProvider.cpp
+        Contacts/Tables/DistinctFullBookDbProvider.h Contacts/Tables/DistinctFullBookDbProvider.cpp
+        Contacts/Tables/ContactOfflineChangesDbProviders.h Contacts/Tables/ContactOfflineChangesDbProviders.cpp
+        Contacts/Tables/ContactPeerFabric.h Contacts/Tables/ContactPeerFabric.cpp
+        Contacts/ContactsDatabase.h Contacts/ContactsDatabase.cpp
+    PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes
+    PRIVATE XIMSSLogging
+    RESOURCES Contacts/Resources/ContactsDatabase.qrc)
