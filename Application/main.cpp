@@ -11,6 +11,7 @@
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
 #include "Startup/StartupTiming.h"
+#include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Version.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char* argv[])
         StartupSteps::openLocalStores();
         CrashReport::followCurrentAccount();
         // The module plug-ins every account agent holds, registered before any agent starts.
+        StorageManager::registerPlugin();
         MailManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)

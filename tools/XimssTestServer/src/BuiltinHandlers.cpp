@@ -8,6 +8,7 @@
 #include "PrefsRequests.h"
 #include "RosterRequests.h"
 #include "SessionRequests.h"
+#include "StorageRequests.h"
 
 namespace XimssTest {
 
@@ -21,6 +22,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerMessageRequests(table);
     registerFileRequests(table);
     registerRosterRequests(table);
+    registerStorageRequests(table);
 }
 
 } // namespace XimssTest

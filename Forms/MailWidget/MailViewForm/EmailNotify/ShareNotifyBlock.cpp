@@ -5,10 +5,10 @@
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/ISubscriptionManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/Modules/Tasks/TaskManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
+#include "Storage/StorageManager.h"
 
 #include <LibUi/ButtonPrimary.h>
 
