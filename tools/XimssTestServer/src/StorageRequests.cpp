@@ -42,3 +42,23 @@ void registerStorageRequests(HandlerTable& table)
 }
 
 } // namespace XimssTest
+
+#include "XimssTestServer/FileTree.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+namespace XimssTest {
+
+void generateFileTree(Account& account, int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const QDateTime start(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("dir%1/sub%2/file%3.dat").arg(i % 20).arg((i / 20) % 10).arg(i);
+        QByteArray data(int(random.bounded(1, 64)), char('a' + i % 26));
+        account.files.insert(path, StoredFile { data, start.addSecs(i) });
+    }
+}
+
+} // namespace XimssTest

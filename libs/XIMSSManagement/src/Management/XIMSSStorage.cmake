@@ -18,6 +18,6 @@ maerlune_core_library(XIMSSStorage
         Storage/StorageCommands.h Storage/StorageCommands.cpp
         Storage/StorageFileDirItem.h
         Storage/StorageFileDirsModel.h Storage/StorageFileDirsModel.cpp
-    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibCore
+    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
     PRIVATE XIMSSLogging XIMSSUtils LibAssertion xmlParser
     RESOURCES Storage/Resources/StorageDatabase.qrc)

@@ -3,6 +3,7 @@
 #include "Storage/StorageFileDbProvider.h"
 #include "Types/Storage/StorageInfo.h"
 
+#include <XimssTestServer/FileTree.h>
 #include <XimssTestServer/ScriptedReply.h>
 
 #include <QFile>
@@ -250,6 +251,30 @@ private Q_SLOTS:
             QCOMPARE(errors.first().first().value<NotificationError>().header(),
                 QStringLiteral("Failed to read storage items"));
         }
+    }
+
+    void aLargeTreeIsListedIntoTheTables()
+    {
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            XimssTest::generateFileTree(*state.findAccount(QStringLiteral("alice")), 3000);
+        });
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        // 20 folders with 10 sub-folders each, besides the fixture's own entries.
+        const QString path = m_session->databasePath();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("large"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM StorageFiles WHERE ObjectState = 5")),
+            QStringList { "3003" });
+        QCOMPARE(rows(db, QStringLiteral("SELECT COUNT(*) FROM StorageFileDirs WHERE ObjectState = 5")),
+            QStringList { "223" });
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("large"));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("dir7/sub3/file2067.dat")));
+        QCOMPARE(StorageFileDir::allChildrenOf(storage->getRootDir()).size(), 3003 + 223);
     }
 
     void aRefreshWaitsForListingsInFlight()
