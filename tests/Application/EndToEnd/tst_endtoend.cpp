@@ -121,7 +121,7 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
         QString version;
         while (query.next())
             version = query.value(0).toString();
-        QVERIFY2(QVersionNumber::fromString(version) >= QVersionNumber(4, 6, 16), qPrintable(version));
+        QVERIFY2(QVersionNumber::fromString(version) >= QVersionNumber(4, 7, 14), qPrintable(version));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("updated mail"));
 

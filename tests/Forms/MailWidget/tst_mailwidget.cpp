@@ -915,6 +915,9 @@ private Q_SLOTS:
             if (!box || !box->isVisible())
                 return;
             asked << box->text();
+            const QString pictures = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+            if (!pictures.isEmpty())
+                box->grab().save(pictures + QStringLiteral("/mailto-attachment-question.png"));
             box->button(QMessageBox::No)->click();
         });
         answer.start(10);
