@@ -130,6 +130,13 @@ public:
     /// Asks the server for the quota (only while connected).
     void freeSpaceRequest();
 
+    /// A command of type T on @p entry for this manager's account, owned by the manager until it ends.
+    template <typename T>
+    T* createStorageCommand(QSharedPointer<Kestrune::Storage::StorageBase> entry)
+    {
+        return new T(agent(), entry, this);
+    }
+
     /// The web link of a shared entry: the account's server, "~<user>/<path>" and the access password.
     static QString ComposeSharedLink(
         QSharedPointer<XIMSSConnectionInfo> info, QSharedPointer<Kestrune::Storage::StorageBase> entry);
