@@ -13,6 +13,7 @@
 #include "Startup/StartupSteps.h"
 #include "Startup/StartupTiming.h"
 #include "Tasks/TaskManager.h"
+#include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Version.h"
 
@@ -144,6 +145,7 @@ int main(int argc, char* argv[])
         StartupSteps::openLocalStores();
         CrashReport::followCurrentAccount();
         // The module plug-ins every account agent holds, registered before any agent starts.
+        StorageManager::registerPlugin();
         MailManager::registerPlugin();
         Tasks::TaskManager::registerPlugin();
 

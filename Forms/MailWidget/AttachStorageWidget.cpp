@@ -1,10 +1,10 @@
 #include "MailWidget/AttachStorageWidget.h"
 
-#include "Agent/Modules/Storage/StorageFileDirItem.h"
-#include "Agent/Modules/Storage/StorageFileDirsModel.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "MailWidget/StandIns/DirItemDelegate.h"
+#include "Storage/StorageFileDirItem.h"
+#include "Storage/StorageFileDirsModel.h"
+#include "Storage/StorageManager.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QToolTipper.h"
 #include "UtilityClasses/SearchWidgets.h"

@@ -2,10 +2,10 @@
 
 #include "Agent/Modules/Calendar/CalendarEvent.h"
 #include "Agent/Modules/Chat/DialogHistoryNote.h"
-#include "Agent/Modules/Storage/StorageBase.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "EnvironmentInfo/GenericInfo.h"
+#include "Storage/StorageBase.h"
 
 #include <QtCore/QFlags>
 #include <QtCore/QHash>

@@ -5,10 +5,10 @@
 
 #include "UtilityClasses/TallAttachmentWidget.h"
 
-#include "Agent/Modules/Storage/StorageCommands.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"
+#include "Storage/StorageCommands.h"
+#include "Storage/StorageManager.h"
 #include "Utils/StringUtils.h"
 
 #include <LibAssertion/Assert.h>

@@ -6,7 +6,6 @@
 
 #include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/Connection/XIMSSUrls.h"
-#include "Agent/Modules/Storage/StorageFileDirItem.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/Archiving/EmailAttachment.h"
@@ -14,6 +13,7 @@
 #include "Mail/MailClipboard.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
+#include "Storage/StorageFileDirItem.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/StringUtils.h"
 

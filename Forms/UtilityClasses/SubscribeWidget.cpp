@@ -7,9 +7,9 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
 #include "Agent/Modules/ISubscriptionManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/NotificationError.h"
+#include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/ArgumentWarning.h>

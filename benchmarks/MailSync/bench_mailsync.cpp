@@ -25,6 +25,7 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailboxReader.h"
+#include "Storage/StorageManager.h"
 #include "Transactions/FolderMessages.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "XimssTestServer/XimssTestServer.h"
@@ -386,6 +387,7 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     SqliteCipherDriver::registerDriver();
+    StorageManager::registerPlugin();
     MailManager::registerPlugin();
     QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
     accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));

@@ -12,6 +12,7 @@
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Storage/StorageManager.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
         QSharedPointer<QSettings>::create(home.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
     LibFontAwesome::InitializeResources();
     ThemeManager::registerResources();
+    StorageManager::registerPlugin();
     MailManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     const QStringList accounts = { QStringLiteral("alice"), QStringLiteral("bob") };

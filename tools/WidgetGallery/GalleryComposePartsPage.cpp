@@ -6,11 +6,11 @@
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
-#include "Agent/Modules/Storage/StorageBase.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
+#include "Storage/StorageBase.h"
+#include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <LibUi/ColorPalette.h>
@@ -18,14 +18,14 @@
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QTreeView>
 
-using Kestrune::Storage::StorageDir;
 using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
 
 namespace {
 
-void addFile(const QSharedPointer<StorageDir>& dir, const QString& name, qint64 size, int day)
+void addFile(const QSharedPointer<StorageFileDir>& dir, const QString& name, qint64 size, int day)
 {
-    dir->addEntry(QSharedPointer<StorageFile>::create(
+    dir->addChild(QSharedPointer<StorageFile>::create(
         dir->fullName(), name, dir, size, QDateTime(QDate(2026, 5, day), QTime(9, 30)), QDateTime()));
 }
 
@@ -41,20 +41,19 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
         mail->setMaxPostponeDelay(2 * 86400);
         made->attachPlugin(mail);
         auto* storage = new StorageManager(made);
-        auto root = QSharedPointer<StorageDir>::create(QString(), QStringLiteral("My files"));
-        auto docs = QSharedPointer<StorageDir>::create(QString(), QStringLiteral("Documents"));
-        root->addEntry(docs);
+        auto root = storage->getRootDir();
+        auto docs = QSharedPointer<StorageFileDir>::create(QString(), QStringLiteral("Documents"));
+        storage->insertNewStorageBase(root, docs);
         addFile(docs, QStringLiteral("Quarterly report.pdf"), 1843200, 4);
         addFile(docs, QStringLiteral("Budget 2026.xlsx"), 48230, 6);
         addFile(docs, QStringLiteral("<b>Notes</b>.txt"), 912, 7);
-        auto photos = QSharedPointer<StorageDir>::create(QString(), QStringLiteral("Photos"));
-        root->addEntry(photos);
+        auto photos = QSharedPointer<StorageFileDir>::create(QString(), QStringLiteral("Photos"));
+        storage->insertNewStorageBase(root, photos);
         addFile(photos, QStringLiteral("Team offsite.jpg"), 3355443, 12);
         addFile(root, QStringLiteral("Contract draft.docx"), 20480, 14);
-        auto shared = QSharedPointer<StorageDir>::create(QStringLiteral("~ann"), QStringLiteral("Shared designs"));
-        root->addEntry(shared);
+        auto shared = QSharedPointer<StorageFileDir>::create(QStringLiteral("~ann"), QStringLiteral("Shared designs"));
+        storage->insertNewStorageBase(root, shared);
         addFile(shared, QStringLiteral("Logo.svg"), 8200, 2);
-        storage->setRootDir(root);
         made->attachPlugin(storage);
         return made;
     }();

@@ -7,8 +7,8 @@
 #include "UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 

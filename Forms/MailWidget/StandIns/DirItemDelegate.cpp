@@ -1,6 +1,6 @@
 #include "MailWidget/StandIns/DirItemDelegate.h"
 
-#include "Agent/Modules/Storage/StorageFileDirItem.h"
+#include "Storage/StorageFileDirItem.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>

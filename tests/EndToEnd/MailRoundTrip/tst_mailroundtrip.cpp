@@ -16,6 +16,7 @@
 #include "MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/MainSidebar.h"
+#include "Storage/StorageManager.h"
 #include "Ui_MailReaderWidget.h"
 
 #include "Agent/AgentManager.h"
@@ -389,6 +390,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         LibFontAwesome::InitializeResources();
+        StorageManager::registerPlugin();
         MailManager::registerPlugin();
         ThemeManager::registerResources();
         ThemeManager* themes = ThemeManager::instance();

@@ -6,10 +6,10 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
+#include "Storage/StorageManager.h"
 #include "Transactions/Transaction.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/XIMSSAlert.h"
@@ -565,12 +565,15 @@ private Q_SLOTS:
         StorageManager storage(m_ann);
         connect(&storage, &StorageManager::revokeLink, &manager, &NotificationManager::onRevokeLink);
         connect(&storage, &StorageManager::sharedLink, &manager, &NotificationManager::onSharedLink);
-        Q_EMIT storage.revokeLink(QSharedPointer<Kestrune::Storage::StorageBase>::create(QStringLiteral("docs/")));
+        Q_EMIT storage.revokeLink(
+            QSharedPointer<Kestrune::Storage::StorageFile>::create(QString(), QStringLiteral("docs/")));
         QVERIFY(manager.cardsOf(m_ann).isEmpty()); // an empty entry name
-        Q_EMIT storage.sharedLink(QSharedPointer<Kestrune::Storage::StorageBase>::create(QStringLiteral("docs/a.pdf")));
+        Q_EMIT storage.sharedLink(
+            QSharedPointer<Kestrune::Storage::StorageFile>::create(QString(), QStringLiteral("docs/a.pdf")));
         QCOMPARE(manager.cardsOf(m_ann).size(), 1);
         QCOMPARE(manager.cardsOf(m_ann).first()->title(), QStringLiteral("a.pdf"));
-        manager.onCopyLinkToClipboard(QSharedPointer<Kestrune::Storage::StorageBase>::create(QStringLiteral("b.pdf")));
+        manager.onCopyLinkToClipboard(
+            QSharedPointer<Kestrune::Storage::StorageFile>::create(QString(), QStringLiteral("b.pdf")));
         QCOMPARE(manager.cardsOf(m_ann).size(), 2);
     }
 

@@ -9,8 +9,8 @@
 #include "UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtTest/QSignalSpy>

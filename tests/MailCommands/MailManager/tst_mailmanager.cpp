@@ -9,6 +9,7 @@
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailboxReader.h"
+#include "Storage/StorageManager.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -196,6 +197,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        StorageManager::registerPlugin();
         MailManager::registerPlugin();
         QVERIFY(AgentTest::startWithAccountsDb(m_server, m_accounts));
     }

@@ -6,6 +6,7 @@
 #include "Mail/MailManager.h"
 #include "Mail/MailboxReader.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QRegularExpression>
@@ -81,6 +82,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        StorageManager::registerPlugin();
         MailManager::registerPlugin();
         QVERIFY(AgentManager::instance()->init(m_dataDir.path(), false));
     }

@@ -9,6 +9,7 @@
 #include "RosterRequests.h"
 #include "SessionRequests.h"
 #include "TaskRequests.h"
+#include "StorageRequests.h"
 
 namespace XimssTest {
 
@@ -23,6 +24,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerFileRequests(table);
     registerRosterRequests(table);
     registerTaskRequests(table);
+    registerStorageRequests(table);
 }
 
 } // namespace XimssTest

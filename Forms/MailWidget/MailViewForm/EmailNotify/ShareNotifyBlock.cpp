@@ -5,9 +5,9 @@
 #include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/ISubscriptionManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
+#include "Storage/StorageManager.h"
 #include "Tasks/TaskManager.h"
 
 #include <LibUi/ButtonPrimary.h>

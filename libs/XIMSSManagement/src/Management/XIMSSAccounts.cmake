@@ -10,8 +10,7 @@
 # calendar core: Calendar/CalendarsManager, Calendar/CalendarEvent, Calendar/EventProxyModelBase;
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
-# file storage core: Storage/StorageManager, Storage/HttpFileDownloader, Storage/StorageFileDirItem,
-# Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel;
+# file storage core (transfers): Storage/HttpFileDownloader, Storage/UploadManager;
 # contact records and address books: Contacts/ContactsManager, Contacts/ContactsPeerModelCompleter,
 # Contacts/AddressBookSave, Contacts/RosterPeer, Contacts/RosterManager (the answers to
 # friendship requests only).
@@ -37,14 +36,11 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/ChatV2/MessengerInfo.h Agent/Modules/ChatV2/MessengerInfo.cpp
         Agent/Modules/Storage/HttpFileDownloader.h Agent/Modules/Storage/HttpFileDownloader.cpp
         Agent/Modules/Storage/UploadManager.h Agent/Modules/Storage/UploadManager.cpp
-        Agent/Modules/Storage/StorageFileDirItem.h Agent/Modules/Storage/StorageFileDirsModel.h Agent/Modules/Storage/StorageFileDirsModel.cpp
         Agent/Modules/Calls/ExternalVcsManager.h
         Agent/Modules/Contacts/ContactsManager.h Agent/Modules/Contacts/ContactsManager.cpp
         Agent/Modules/Contacts/RosterManager.h Agent/Modules/Contacts/RosterManager.cpp
         Agent/Modules/Contacts/ContactsPeerModelCompleter.h Agent/Modules/Contacts/ContactsPeerModelCompleter.cpp
         Agent/Modules/Contacts/AddressBookSave.h
-        Agent/Modules/Storage/StorageManager.h Agent/Modules/Storage/StorageManager.cpp
-        Agent/Modules/Storage/StorageBase.h Agent/Modules/Storage/StorageCommands.h Agent/Modules/Storage/StorageCommands.cpp
         Agent/Modules/ISubscriptionManager.h
         Agent/Modules/Calendar/CalendarsManager.h Agent/Modules/Calendar/CalendarEvent.h
         Agent/Modules/Calendar/EventProxyModelBase.h

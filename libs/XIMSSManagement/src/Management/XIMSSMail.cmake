@@ -46,7 +46,6 @@ maerlune_core_library(XIMSSMail
         Mail/EmailFolderCommands.h Mail/EmailFolderCommands.cpp
         Mail/EmailDownloader.h Mail/EmailDownloader.cpp
         Mail/Archiving/EmailAttachment.h Mail/Archiving/EmailAttachment.cpp
-        Mail/StorageStandIns/FileListTransaction.h Mail/StorageStandIns/FileListTransaction.cpp
         Mail/StorageStandIns/FileDownloadManager.h
         Mail/StorageStandIns/HttpFileDownloaderBuffered.h Mail/StorageStandIns/HttpFileDownloaderBuffered.cpp
         # Generated notices and the mail manager's message services.
@@ -55,6 +54,6 @@ maerlune_core_library(XIMSSMail
         # The mail manager's folder readers and the replay of queued message commands.
         Mail/MailboxReader.h Mail/MailboxReader.cpp
         Mail/MailCommandSynchronizer.h Mail/MailCommandSynchronizer.cpp
-    PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
+    PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
     PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging
     RESOURCES Mail/Resources/MailDatabase.qrc)

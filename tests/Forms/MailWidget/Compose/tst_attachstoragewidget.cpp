@@ -2,11 +2,11 @@
 // and Cancel, and the search that switches to a flat list of matches.
 
 #include "Agent/AgentManager.h"
-#include "Agent/Modules/Storage/StorageFileDirItem.h"
-#include "Agent/Modules/Storage/StorageFileDirsModel.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "MailWidget/AttachStorageWidget.h"
+#include "Storage/StorageFileDirItem.h"
+#include "Storage/StorageFileDirsModel.h"
+#include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/SearchWidgets.h"
@@ -23,16 +23,16 @@
 #include <QtWidgets/QTreeView>
 
 using Kestrune::Storage::StorageBase;
-using Kestrune::Storage::StorageDir;
 using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
 
 namespace {
 
-QSharedPointer<StorageFile> file(const QSharedPointer<StorageDir>& dir, const QString& name, qint64 size)
+QSharedPointer<StorageFile> file(const QSharedPointer<StorageFileDir>& dir, const QString& name, qint64 size)
 {
     auto entry = QSharedPointer<StorageFile>::create(
         dir->fullName(), name, dir, size, QDateTime(QDate(2026, 5, 1), QTime(9, 0)), QDateTime());
-    dir->addEntry(entry);
+    dir->addChild(entry);
     return entry;
 }
 
@@ -103,27 +103,27 @@ private Q_SLOTS:
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setAuthData(QStringLiteral("example.test"), QStringLiteral("me"), QStringLiteral("pw"), 1);
         info->setUserName(QStringLiteral("me@example.test"));
+        StorageManager::registerPlugin();
         m_agent = AgentManager::instance()->createNewAgent(info);
         Q_EMIT m_agent->authorized();
         auto* storage = m_agent->getPlugin<StorageManager>();
         QVERIFY(storage);
 
         // The account's storage: own files and folders, and a folder bob shares.
-        auto root = QSharedPointer<StorageDir>::create(QString(), QStringLiteral("Storage"));
-        auto docs = QSharedPointer<StorageDir>::create(QString(), QStringLiteral("docs"));
-        root->addEntry(docs);
+        auto root = storage->getRootDir();
+        auto docs = QSharedPointer<StorageFileDir>::create(QString(), QStringLiteral("docs"));
+        storage->insertNewStorageBase(root, docs);
         file(docs, QStringLiteral("plan.odt"), 2048);
         file(docs, QStringLiteral("empty.txt"), 0);
         file(docs, QStringLiteral("Report-Q1.PDF"), 1000);
-        auto photos = QSharedPointer<StorageDir>::create(QString(), QStringLiteral("photos"));
-        root->addEntry(photos);
+        auto photos = QSharedPointer<StorageFileDir>::create(QString(), QStringLiteral("photos"));
+        storage->insertNewStorageBase(root, photos);
         auto notes = QSharedPointer<StorageFile>::create(
             QString(), QStringLiteral("notes.txt"), root, 10, QDateTime(QDate(2026, 5, 2), QTime(8, 0)), QDateTime());
-        root->addEntry(notes);
-        auto shared = QSharedPointer<StorageDir>::create(QStringLiteral("~bob"), QStringLiteral("shared"));
-        root->addEntry(shared);
+        storage->insertNewStorageBase(root, notes);
+        auto shared = QSharedPointer<StorageFileDir>::create(QStringLiteral("~bob"), QStringLiteral("shared"));
+        storage->insertNewStorageBase(root, shared);
         file(shared, QStringLiteral("shared-report.doc"), 500);
-        storage->setRootDir(root);
     }
 
     void opensOnTheTreeOfListableEntries()
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
         // No zero-byte file and no folder without listed entries; folders first.
         QCOMPARE(rows(tree(dialog)->model()),
-            (QStringList { "Storage", "  docs", "    plan.odt", "    Report-Q1.PDF", "  shared",
+            (QStringList { "My Files", "  docs", "    plan.odt", "    Report-Q1.PDF", "  shared",
                 "    shared-report.doc", "  notes.txt" }));
         const QModelIndex docs = tree(dialog)->model()->index(0, 0, tree(dialog)->model()->index(0, 0));
         QCOMPARE(docs.data().toString(), QStringLiteral("docs"));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         AttachStorageWidget dialog(m_agent, nullptr);
         dialog.setSharedFilesHidden();
         QCOMPARE(rows(tree(dialog)->model()),
-            (QStringList { "Storage", "  docs", "    plan.odt", "    Report-Q1.PDF", "  notes.txt" }));
+            (QStringList { "My Files", "  docs", "    plan.odt", "    Report-Q1.PDF", "  notes.txt" }));
     }
 
     void selectionLineCountsAndSumsTheSelectedFiles()

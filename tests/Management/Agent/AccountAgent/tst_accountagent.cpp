@@ -4,6 +4,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSAlert.h"
 
 #include <QSignalSpy>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The mail library registers its plug-in, as the program does at start-up.
+        StorageManager::registerPlugin();
         MailManager::registerPlugin();
         QVERIFY(AgentTest::startWithAccountsDb(m_server, m_db));
     }

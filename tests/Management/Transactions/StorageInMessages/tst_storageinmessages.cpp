@@ -45,17 +45,17 @@ void TestStorageInMessages::fileDirInfo()
     QFETCH(QList<qint64>, values);
     if (xml.contains("big")) {
         QTest::ignoreMessage(
-            QtWarningMsg, "Convert attribute ' \"sizeLimit\" ' to long long failed! Invalid data from server!");
+            QtCriticalMsg, "Convert attribute 'sizeLimit' to long long failed! Invalid data from server!");
     }
     const auto message = read<InMsg_FileDirInfo>(xml);
     QVERIFY(message);
-    QCOMPARE((QList<qint64> {
-                 message->info.files(), message->info.filesLimit(), message->info.size(), message->info.sizeLimit() }),
+    QCOMPARE((QList<qint64> { message->info.fileCount(), message->info.fileCountLimit(), message->info.fileSize(),
+                 message->info.fileSizeLimit() }),
         values);
 
     const InMsg_FileDirInfo unfilled(QStringLiteral("1"));
-    QCOMPARE(unfilled.info.files(), StorageInfo::InvalidValue);
-    QCOMPARE(unfilled.info.sizeLimit(), qint64(-2));
+    QCOMPARE(unfilled.info.fileCount(), StorageInfo::InvalidValue);
+    QCOMPARE(unfilled.info.fileSizeLimit(), qint64(-2));
 }
 
 void TestStorageInMessages::fileAttrData_data()

@@ -9,7 +9,6 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/SqliteCipherDriver.h"
 #include "Database/UpdateDbProvider.h"
@@ -323,7 +322,6 @@ QList<XIMSSAgent*> AgentManager::getAgents() const
 AGENT_MANAGER_PLUGIN(ContactsManager, getContactsManager, "manager")
 AGENT_MANAGER_PLUGIN(DialogsManager, getDialogsManager, "dialogManager")
 AGENT_MANAGER_PLUGIN(CalendarsManager, getCalendarsManager, "calendarManager")
-AGENT_MANAGER_PLUGIN(StorageManager, getStorageManager, "storageManager")
 AGENT_MANAGER_PLUGIN(CallManager, getCallManager, "callManager")
 
 #undef AGENT_MANAGER_PLUGIN

@@ -16,7 +16,6 @@ class ITolvaneAuditor;
 class ContactsManager;
 class DialogsManager;
 class CalendarsManager;
-class StorageManager;
 class CallManager;
 
 namespace Kestrune::Environment {
@@ -68,7 +67,6 @@ public:
     ContactsManager* getContactsManager() const;
     DialogsManager* getDialogsManager() const;
     CalendarsManager* getCalendarsManager() const;
-    StorageManager* getStorageManager() const;
     CallManager* getCallManager() const;
 
     /// A connection (unopened) of "<folder>/<connectionName>.db"; the file is created

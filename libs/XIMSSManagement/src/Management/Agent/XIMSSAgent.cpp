@@ -14,7 +14,6 @@
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/ChatV2/ChatManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/ModulesHandler.h"
 #include "Agent/XIMSSStrings.h"
 #include "Crypto/CryptoManager.h"
@@ -220,7 +219,6 @@ void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> conne
     attachPlugin(new PrefSettingsManager(this, nullptr));
     attachPlugin(new ExternalVcs::Manager(this));
     attachPlugin(new ContactsManager(this, nullptr));
-    attachPlugin(new StorageManager(this, nullptr));
     // The plug-ins of the module libraries above this one (the mail manager among them).
     for (const PluginFactory& factory : pluginFactories()) {
         attachPlugin(factory(this));

@@ -1,32 +1,53 @@
 #pragma once
 
-// Stand-in of the file storage's totals record, as the "fileDirInfo" message
-// fills it; the file storage core replaces it with its own.
-
 #include <QString>
 #include <QtGlobal>
 
-/// The storage totals of an account.
+/// The quota of an account's file storage: how many files and bytes it holds and may hold,
+/// as the server's "fileDirInfo" reports them. A plain copyable value.
 class StorageInfo
 {
 public:
-    static constexpr qint64 InvalidValue = -2; ///< no value read
-    static constexpr qint64 Unlimited = -1; ///< no limit
+    static constexpr qint64 Unlimited = -1; ///< a limit that does not apply
+    static constexpr qint64 InvalidValue = -2; ///< a value that is not known
 
-    /// Resets all four values, then reads the attributes "size", "files"
-    /// (absent or empty: 0), "sizeLimit" and "filesLimit" (absent, empty or not
-    /// a number: -1) of the first "fileDirInfo" element of @p xml.
-    void fromXml(const QString& xml);
+    /// All four values unknown.
+    StorageInfo() = default;
+    StorageInfo(qint64 fileCount, qint64 fileCountLimit, qint64 fileSize, qint64 fileSizeLimit);
+
+    qint64 fileCount() const { return m_fileCount; }
+    qint64 fileCountLimit() const { return m_fileCountLimit; }
+    qint64 fileSize() const { return m_fileSize; }
+    qint64 fileSizeLimit() const { return m_fileSizeLimit; }
+
+    /// The limit minus what is used; not checked for a missing limit.
+    qint64 availableSize() const { return m_fileSizeLimit - m_fileSize; }
+    qint64 availableFileCount() const { return m_fileCountLimit - m_fileCount; }
+
+    /// All four values unknown.
+    bool isNull() const;
+    /// Not null, and the file count and size are not negative.
+    bool isValid() const;
+    bool hasFileCountLimit() const { return m_fileCountLimit != Unlimited; }
+    bool hasFileSizeLimit() const { return m_fileSizeLimit != Unlimited; }
+    /// Adding @p files files would exceed the limit.
+    bool checkFileCountLimit(qint64 files) const { return hasFileCountLimit() && availableFileCount() < files; }
+    /// Adding @p bytes bytes would exceed the limit.
+    bool checkFileSizeLimit(qint64 bytes) const { return hasFileSizeLimit() && availableSize() < bytes; }
+
     void reset();
+    /// Resets all four values, then reads the attributes of the first "fileDirInfo" element
+    /// of @p source: "size" and "files" (absent or not a number: 0), "sizeLimit" and
+    /// "filesLimit" (absent: -1; present but not a number: -1 and a logged complaint).
+    /// Without such an element (or for text that is not XML) all four stay unknown.
+    void fromXml(const QString& source);
 
-    qint64 files() const { return m_files; }
-    qint64 filesLimit() const { return m_filesLimit; }
-    qint64 size() const { return m_size; }
-    qint64 sizeLimit() const { return m_sizeLimit; }
+    bool operator==(const StorageInfo& other) const;
+    bool operator!=(const StorageInfo& other) const { return !(*this == other); }
 
 private:
-    qint64 m_files = InvalidValue;
-    qint64 m_filesLimit = InvalidValue;
-    qint64 m_size = InvalidValue;
-    qint64 m_sizeLimit = InvalidValue;
+    qint64 m_fileCount = InvalidValue;
+    qint64 m_fileCountLimit = InvalidValue;
+    qint64 m_fileSize = InvalidValue;
+    qint64 m_fileSizeLimit = InvalidValue;
 };

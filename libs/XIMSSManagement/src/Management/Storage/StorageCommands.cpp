@@ -1,4 +1,4 @@
-#include "Agent/Modules/Storage/StorageCommands.h"
+#include "Storage/StorageCommands.h"
 
 #include <QTimer>
 

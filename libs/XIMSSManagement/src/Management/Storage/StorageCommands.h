@@ -9,7 +9,7 @@
 // its own Exceptions::XimssOperationException, a class apart from the transactions'
 // XimssOperationException (Transactions/XimssOperationException.h).
 
-#include "Agent/Modules/Storage/StorageBase.h"
+#include "Storage/StorageBase.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <LibCore/Promise.h>

@@ -4,7 +4,7 @@
 // storage picker read (name, full path in the storage, size, date, folder or file, the
 // storage entry); the file-storage subsystem replaces it.
 
-#include "Agent/Modules/Storage/StorageBase.h"
+#include "Storage/StorageBase.h"
 
 #include <QDateTime>
 #include <QMetaType>

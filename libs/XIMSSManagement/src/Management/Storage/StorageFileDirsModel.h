@@ -5,8 +5,8 @@
 // a flat list of search results, the picker's filters, and a name search on a pool
 // thread. The file-storage subsystem replaces them.
 
-#include "Agent/Modules/Storage/StorageBase.h"
-#include "Agent/Modules/Storage/StorageFileDirItem.h"
+#include "Storage/StorageBase.h"
+#include "Storage/StorageFileDirItem.h"
 
 #include <QAbstractItemModel>
 #include <QSortFilterProxyModel>

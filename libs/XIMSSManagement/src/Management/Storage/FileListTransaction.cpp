@@ -1,4 +1,4 @@
-#include "Mail/StorageStandIns/FileListTransaction.h"
+#include "Storage/FileListTransaction.h"
 
 namespace Kestrune::Storage {
 
@@ -16,6 +16,8 @@ tran_FileList::tran_FileList(const QString& fileName, const QString& directory, 
     QObject* parent, FinishCallback onFinished)
     : Transaction(Low, parent, std::move(onFinished), new OutMsg_FileList(fileName, directory))
     , m_onFileInfo(std::move(onFileInfo))
+    , m_directory(directory)
+    , m_fileName(fileName)
 {
 }
 

@@ -1,7 +1,7 @@
-#include "Agent/Modules/Storage/StorageFileDirsModel.h"
+#include "Storage/StorageFileDirsModel.h"
 
-#include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Storage/StorageManager.h"
 #include "Utils/TextUtils.h"
 
 #include <QDebug>
@@ -9,7 +9,7 @@
 #include <QThreadPool>
 
 using Kestrune::Storage::StorageBase;
-using Kestrune::Storage::StorageDir;
+using Kestrune::Storage::StorageFileDir;
 
 StorageFileDirsModel* StorageFileDirsModel::createStorageFileDirsModel(
     Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -32,11 +32,11 @@ StorageFileDirsModel::~StorageFileDirsModel() = default;
 
 void StorageFileDirsModel::addBelow(Node* node)
 {
-    const auto dir = node->item.storageBase().dynamicCast<StorageDir>();
+    const auto dir = node->item.storageBase().dynamicCast<StorageFileDir>();
     if (!dir) {
         return;
     }
-    for (const QSharedPointer<StorageBase>& entry : dir->entries()) {
+    for (const QSharedPointer<StorageBase>& entry : dir->getChildren()) {
         node->children.push_back(std::make_unique<Node>(entry, node));
         addBelow(node->children.back().get());
     }
@@ -127,7 +127,7 @@ QVariant StorageFileDirsModel::data(const QModelIndex& index, int role) const
     }
     switch (index.column()) {
     case Name:
-        return item.name();
+        return item.name().isEmpty() ? tr("My Files") : item.name();
     case Size:
         return item.isFolder() ? QString() : AppUtils::Text::bytesToHuman(item.size());
     case Date:
@@ -261,11 +261,11 @@ namespace {
 void findBelow(const QSharedPointer<StorageBase>& folder, const QString& pattern, bool recursive,
     const std::atomic<bool>& stopped, const std::function<void(QSharedPointer<StorageBase>)>& report)
 {
-    const auto dir = folder.dynamicCast<StorageDir>();
+    const auto dir = folder.dynamicCast<StorageFileDir>();
     if (!dir) {
         return;
     }
-    for (const QSharedPointer<StorageBase>& entry : dir->entries()) {
+    for (const QSharedPointer<StorageBase>& entry : dir->getChildren()) {
         if (stopped) {
             return;
         }

@@ -1,8 +1,5 @@
 #pragma once
 
-// Stand-in of the file storage's listing request, enough for the mail signature file;
-// the file-storage subsystem replaces it.
-
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/FileMessages.h"
 #include "Transactions/Transaction.h"
@@ -12,8 +9,9 @@
 
 namespace Kestrune::Storage {
 
-/// "fileList" (Low) of one file ("fileName") or, without a file name, of a "directory".
-/// Each "fileInfo" goes to the callback while the receiver exists.
+/// "fileList" (Low) of one file ("fileName") or, without a file name, of a "directory"
+/// (written even when empty: the storage root). Each "fileInfo" of the answer goes to the
+/// callback while the receiver exists; entries without a callback are dropped.
 class tran_FileList : public Transaction
 {
 public:
@@ -28,11 +26,18 @@ public:
     tran_FileList(const QString& fileName, const QString& directory, FileInfoCallback onFileInfo, QObject* parent,
         FinishCallback onFinished);
 
+    /// The listed directory, as requested.
+    QString directory() const { return m_directory; }
+    /// The listed file, as requested; empty for a directory listing.
+    QString fileName() const { return m_fileName; }
+
 protected:
     void processInMessageCore(QSharedPointer<InMessageBase> message) override;
 
 private:
     FileInfoCallback m_onFileInfo;
+    QString m_directory;
+    QString m_fileName;
 };
 
 } // namespace Kestrune::Storage

@@ -1,0 +1,2 @@
+DELETE FROM StorageFileDirs WHERE FullName LIKE '~%';
+DELETE FROM StorageFiles;

@@ -1,0 +1,2 @@
+DELETE FROM StorageFileDirs WHERE FullName LIKE 'pubcal%';
+DELETE FROM StorageFiles WHERE FullName LIKE 'pubcal%';

@@ -1,0 +1,369 @@
+#include "Storage/StorageManager.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/ModuleDatabase.h"
+#include "Agent/XIMSSAgent.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/DbForeignKey.h"
+#include "Database/OfflineChangesDbProvider.h"
+#include "Database/UpdateDbProvider.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "Storage/FileDirInfoTransaction.h"
+#include "Storage/FileListTransaction.h"
+#include "Storage/StorageFileDbProvider.h"
+#include "Storage/StorageFileDirDbProvider.h"
+#include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+
+#include <QMutexLocker>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
+
+namespace {
+
+Kestrune::Logger defaultLog()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
+
+StorageManager::StorageManager(XIMSSAgent* agent, QObject* parent)
+    : QObject(parent)
+    , m_agent(agent)
+    , m_rootDir(QSharedPointer<StorageFileDir>::create())
+    , m_serverRootDir(QSharedPointer<StorageFileDir>::create())
+{
+    if (m_agent) {
+        connect(this, &StorageManager::error, m_agent, &XIMSSAgent::error);
+    }
+    openDatabase();
+}
+
+StorageManager::~StorageManager()
+{
+    QMutexLocker locker(&m_mutex);
+    clearRecursively(m_rootDir);
+    clearRecursively(m_serverRootDir);
+    m_fileListTransactions.clear();
+    m_fileProvider.reset();
+    m_dirProvider.reset();
+    m_fileChanges.reset();
+    m_dirChanges.reset();
+    if (m_db.isValid()) {
+        // The connection is this manager's own: close it and give its name back.
+        const QString name = m_db.connectionName();
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+void StorageManager::registerPlugin()
+{
+    static const bool registered = [] {
+        XIMSSAgent::registerPluginFactory([](XIMSSAgent* agent) -> IBasePlugin* { return new StorageManager(agent); });
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+StorageManager* StorageManager::of(XIMSSAgent* agent)
+{
+    return agent ? agent->getPlugin<StorageManager>() : nullptr;
+}
+
+StorageManager* StorageManager::current()
+{
+    return of(AgentManager::instance()->getCurrentAgent());
+}
+
+void StorageManager::openDatabase()
+{
+    QSqlDatabase database = OpenModuleDatabase(m_agent, QStringLiteral("storage"));
+    if (!database.isValid()) {
+        // No database folder yet (or no user name): the trees live in memory only.
+        return;
+    }
+    if (!database.isOpen()) {
+        const DBErrorInfo info(database.lastError());
+        KLOG_CRITICAL(defaultLog(), "Couldn't open the storage database. {}", info.toQString());
+        m_disabled = true;
+        return;
+    }
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), database);
+    m_db = database;
+    m_dirChanges = std::make_unique<OfflineChangesDbProvider>(QStringLiteral("Dir"), m_db, DbForeignKey());
+    m_fileChanges = std::make_unique<OfflineChangesDbProvider>(QStringLiteral("File"), m_db, DbForeignKey());
+    m_fileProvider = std::make_unique<StorageFileDbProvider>(m_db);
+    m_dirProvider = std::make_unique<StorageFileDirDbProvider>(m_db);
+    createDb();
+}
+
+void StorageManager::createDb()
+{
+    InitStorageDatabaseScripts();
+    UpdateDbProvider update(m_db);
+    if (!update.checkUpdate(QStringLiteral("storage"))) {
+        const DBErrorInfo info(update.lastError());
+        KLOG_CRITICAL(defaultLog(), "Updating the storage database failed. {}", info.toQString());
+        Q_EMIT error(createDefaultNotifycationDbError(info));
+    }
+    const QList<DbProviderBase*> tables
+        = { m_dirProvider.get(), m_dirChanges.get(), m_fileChanges.get(), m_fileProvider.get() };
+    for (DbProviderBase* table : tables) {
+        if (!table->prepare()) {
+            // The account keeps working without its storage rather than ending the program.
+            const DBErrorInfo info(table->lastError().isValid() ? table->lastError() : m_db.lastError());
+            Q_EMIT error(createDefaultNotifycationDbError(info));
+            KLOG_CRITICAL(
+                defaultLog(), "Preparing the storage tables failed; storage is disabled. {}", info.toQString());
+            m_disabled = true;
+            return;
+        }
+    }
+}
+
+bool StorageManager::hasTables() const
+{
+    return m_db.isValid() && m_dirProvider && m_fileProvider && !m_disabled;
+}
+
+bool StorageManager::isDisabled() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_disabled;
+}
+
+bool StorageManager::isConnected() const
+{
+    return m_agent && m_agent->state() == XIMSSAgent::Authorized;
+}
+
+bool StorageManager::processInMessage(QSharedPointer<InMessageBase> message)
+{
+    Q_UNUSED(message)
+    return false;
+}
+
+void StorageManager::initialize()
+{
+    QMutexLocker locker(&m_mutex);
+    Q_EMIT storageAdded(m_rootDir);
+    if (!hasTables()) {
+        return;
+    }
+    auto dirs = m_dirProvider->select();
+    if (m_dirProvider->isError()) {
+        reportDbError(DBErrorInfo(m_dirProvider->lastError()));
+        return;
+    }
+    // Shorter full names first: a directory comes after every directory that can hold it.
+    std::sort(
+        dirs.begin(), dirs.end(), [](const QSharedPointer<StorageFileDir>& a, const QSharedPointer<StorageFileDir>& b) {
+            return a->fullName().size() < b->fullName().size();
+        });
+    const auto files = m_fileProvider->select();
+    if (m_fileProvider->isError()) {
+        reportDbError(DBErrorInfo(m_fileProvider->lastError()));
+        return;
+    }
+    QVector<QSharedPointer<StorageBase>> entries;
+    entries.reserve(dirs.size() + files.size());
+    for (const auto& dir : qAsConst(dirs)) {
+        entries.append(dir);
+    }
+    for (const auto& file : files) {
+        entries.append(file);
+    }
+    for (const QSharedPointer<StorageBase>& entry : qAsConst(entries)) {
+        const QString parentPath = StorageBase::parentDirName(entry->fullName());
+        const QSharedPointer<StorageBase> found = findStorage(m_rootDir, parentPath.isNull() ? QString() : parentPath);
+        QSharedPointer<StorageFileDir> parent;
+        if (found) {
+            parent = found.dynamicCast<StorageFileDir>();
+            if (!parent) {
+                continue; // the parent path names a file
+            }
+        } else {
+            parent = m_rootDir;
+        }
+        entry->setParent(parent);
+        parent->addChild(entry);
+        Q_EMIT storageAdded(entry);
+    }
+    clearRecursively(m_serverRootDir);
+    m_serverRootDir = m_rootDir->clone({}).staticCast<StorageFileDir>();
+}
+
+void StorageManager::processConnected()
+{
+    QMutexLocker locker(&m_mutex);
+    KLOG_INFO(defaultLog(), "Storage connected.");
+    if (m_disabled) {
+        return;
+    }
+    freeSpaceRequest();
+    if (!m_rootDir->hasChildren()) {
+        refreshStorageFileDir(QString());
+    }
+}
+
+void StorageManager::processRestored()
+{
+    KLOG_INFO(defaultLog(), "Storage reconnected.");
+    processConnected();
+}
+
+void StorageManager::processDisconnected()
+{
+    KLOG_INFO(defaultLog(), "Storage disconnected.");
+}
+
+QSqlDatabase StorageManager::getDbEngine() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_db;
+}
+
+QSharedPointer<StorageFileDir> StorageManager::getRootDir() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_rootDir;
+}
+
+QSharedPointer<StorageFileDir> StorageManager::serverRootDir() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_serverRootDir;
+}
+
+StorageInfo StorageManager::info() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_info;
+}
+
+QString StorageManager::getRefreshingPath() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_refreshingPath;
+}
+
+bool StorageManager::isWorkingRefresh() const
+{
+    return !getRefreshingPath().isEmpty();
+}
+
+void StorageManager::reportDbError(const DBErrorInfo& info)
+{
+    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    Q_EMIT error(createDefaultNotifycationDbError(info));
+}
+
+NotificationError StorageManager::createDefaultNotifycationDbError(const DBErrorInfo& info) const
+{
+    return NotificationError(tr("Failed db operation in file storage"), info.error().text(), info);
+}
+
+NotificationError StorageManager::createNotificationError(Transaction* transaction) const
+{
+    QString action;
+    QString text;
+    if (const auto* list = dynamic_cast<Kestrune::Storage::tran_FileList*>(transaction)) {
+        action = tr("read storage items");
+        text = list->fileName().isEmpty() ? list->directory() : list->fileName();
+    } else if (dynamic_cast<Kestrune::Storage::tran_FileDirInfo*>(transaction)) {
+        action = tr("read storage info");
+    }
+    return NotificationError(tr("Failed to %1").arg(action), text, TransactionErrorInfo(transaction));
+}
+
+QString StorageManager::ComposeSharedLink(QSharedPointer<XIMSSConnectionInfo> info, QSharedPointer<StorageBase> entry)
+{
+    if (info.isNull() || entry.isNull())
+        return {};
+    QUrl url;
+    url.setScheme(info->currentProtocol());
+    url.setHost(info->getServer());
+    url.setPort(info->getRemotePort());
+    url.setPath(QStringLiteral("/~%1/%2").arg(info->getLogin(), entry->fullName()));
+    if (!entry->accessPwd().isEmpty()) {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("password"), entry->accessPwd());
+        url.setQuery(query);
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// Subscriptions, kept in memory --------------------------------------------
+
+void StorageManager::setSharedFolders(const QString& user, const QStringList& paths)
+{
+    QMutexLocker locker(&m_mutex);
+    m_shared.insert(user, paths);
+}
+
+void StorageManager::setSimulatedError(const QString& text)
+{
+    QMutexLocker locker(&m_mutex);
+    m_simulatedError = text;
+}
+
+QVector<QString> StorageManager::subscriptions() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_subscriptions;
+}
+
+void StorageManager::addSubscription(const QVector<QString>& paths)
+{
+    QMutexLocker locker(&m_mutex);
+    for (const QString& path : paths)
+        if (!m_subscriptions.contains(path))
+            m_subscriptions.append(path);
+}
+
+void StorageManager::removeSubscription(const QVector<QString>& paths)
+{
+    for (const QString& path : paths)
+        removeSubscription(path);
+}
+
+void StorageManager::removeSubscription(const QString& path)
+{
+    QMutexLocker locker(&m_mutex);
+    m_subscriptions.removeAll(path);
+}
+
+QVector<QString> StorageManager::subscriptionsFor(const QString& root) const
+{
+    QMutexLocker locker(&m_mutex);
+    QVector<QString> found;
+    for (const QString& path : m_subscriptions)
+        if (path.startsWith(root + QLatin1Char('/')))
+            found << path;
+    return found;
+}
+
+void StorageManager::resolveSharedFolders(const QString& user)
+{
+    QMutexLocker locker(&m_mutex);
+    const QString filter = QStringLiteral("~%1/*").arg(user);
+    const QStringList folders = m_shared.value(user);
+    const QString failure = m_simulatedError;
+    QTimer::singleShot(0, this, [this, filter, folders, failure]() {
+        if (!failure.isEmpty())
+            Q_EMIT error(NotificationError(QStringLiteral("Storage"), failure));
+        else
+            Q_EMIT sharedReceived(filter, folders);
+    });
+}

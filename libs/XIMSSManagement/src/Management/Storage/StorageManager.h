@@ -1,0 +1,203 @@
+#pragma once
+
+// The account's file storage: one StorageManager per account, created by the agent among
+// its module plug-ins (registerPlugin()). It owns the account's "storage" database with the
+// tables of directories and files and the two journals of offline changes, and holds two
+// trees of storage entries:
+//  - the local tree (getRootDir()): what the user sees, row by row in the tables and
+//    announced to views through the signals below;
+//  - the server tree: what the last listings of the server returned. Listings write only
+//    into it; a finished listing of a directory is merged from it into the local tree.
+//
+// Threads: used on the GUI thread and in the completion handlers of its transactions; one
+// recursive mutex serialises every operation, and signals are emitted while it is held.
+//
+// Not built yet (kept in memory as before): the subscriptions to other users' files and
+// the folders they share.
+
+#include "Agent/IBasePlugin.h"
+#include "Agent/Modules/ISubscriptionManager.h"
+#include "Database/ErrorInfo.h"
+#include "Database/NotificationError.h"
+#include "Storage/StorageBase.h"
+#include "Types/Storage/StorageInfo.h"
+
+#include <QMap>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class OfflineChangesDbProvider;
+class StorageFileDbProvider;
+class StorageFileDirDbProvider;
+class Transaction;
+class XIMSSConnectionInfo;
+class InMsg_FileInfo;
+class FileUploadManager;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+class StorageManager : public QObject, public IBasePlugin, public Kestrune::Environment::ISubscriptionManager
+{
+    Q_OBJECT
+
+public:
+    /// Opens the account's "storage" database and prepares its tables. Without a database
+    /// folder (or user name) the manager keeps its trees in memory only; when the tables
+    /// cannot be prepared it reports the error and stays disabled (isDisabled()).
+    explicit StorageManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+    ~StorageManager() override;
+
+    /// Makes every account agent created from now on hold a storage manager. Idempotent.
+    static void registerPlugin();
+    /// The storage manager among the plug-ins of @p agent; null when there is none.
+    static StorageManager* of(Kestrune::Environment::XIMSSAgent* agent);
+    /// The storage manager of the current account; null when there is none.
+    static StorageManager* current();
+
+    // ISubscriptionManager (in memory until subscriptions are built)
+    void addSubscription(const QVector<QString>& paths) override;
+    void removeSubscription(const QVector<QString>& paths) override;
+    void removeSubscription(const QString& path) override;
+    QVector<QString> subscriptionsFor(const QString& root) const override;
+    /// Answers later with sharedReceived("~<user>/*", folders), or with error() while a
+    /// failure is set.
+    void resolveSharedFolders(const QString& user) override;
+
+    // IBasePlugin
+    /// The manager takes no unsolicited server messages.
+    bool processInMessage(QSharedPointer<InMessageBase> message) override;
+    /// Loads the local tree from the tables (announcing each entry) and seeds the server
+    /// tree with its shape.
+    void initialize() override;
+    AgentModules::Module module() const override { return AgentModules::Module::Files; }
+    /// Asks for the quota and, while the local tree is empty, lists the whole storage.
+    void processConnected() override;
+    void processRestored() override;
+    /// Keeps everything as it is.
+    void processDisconnected() override;
+    QSqlDatabase moduleDatabase() const override { return getDbEngine(); }
+
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
+    QSqlDatabase getDbEngine() const;
+    /// The tables could not be prepared: the storage of this account does nothing.
+    bool isDisabled() const;
+    QSharedPointer<Kestrune::Storage::StorageFileDir> getRootDir() const;
+    /// The root of the tree the listings write into (for tests and the merge).
+    QSharedPointer<Kestrune::Storage::StorageFileDir> serverRootDir() const;
+    /// The last quota read from the server; four unknown values before the first.
+    StorageInfo info() const;
+    /// The path of the running refresh ("My files" for the whole storage); empty when none runs.
+    QString getRefreshingPath() const;
+    bool isWorkingRefresh() const;
+
+    // Tree operations (local tree, its rows and the server tree together)
+    /// The entry of that full name at or below @p from; the empty path finds only a root.
+    QSharedPointer<Kestrune::Storage::StorageBase> findStorage(
+        QSharedPointer<Kestrune::Storage::StorageBase> from, const QString& path) const;
+    QSharedPointer<Kestrune::Storage::StorageBase> findStorageFromRoot(const QString& path) const;
+    /// Attaches @p entry (and whatever it holds) under the directory @p parent, writes its
+    /// row and announces it. A failed row write is reported; the entry then stays attached
+    /// but unannounced, and the result is false.
+    bool insertNewStorageBase(
+        QSharedPointer<Kestrune::Storage::StorageBase> parent, QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Puts a copy of the shape of @p entry, already attached locally, into the server tree.
+    void localAddStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Detaches @p entry with its subtree from both trees and deletes their rows (deepest
+    /// first), announcing each removal.
+    void localRemoveStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Renames or moves @p entry (and the full names below it) in both trees and the rows;
+    /// an entry unknown to the server tree is left alone.
+    void localRenameStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
+    /// Writes the entry's row; false (and reported) when that fails.
+    bool updateStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Empties every child list below and of @p dir (memory only), breaking the reference cycles.
+    static void clearRecursively(QSharedPointer<Kestrune::Storage::StorageFileDir> dir);
+
+    // Listing
+    /// Lists a directory's subtree, or the whole storage for the empty path, and merges it.
+    /// Nothing happens while a listing is in flight or when the path is not a known directory.
+    void refreshStorageFileDir(const QString& path);
+    /// Lists one directory (@p isDir) or one file and merges the result.
+    void readFileInfo(const QString& path, bool isDir);
+    /// Asks the server for the quota (only while connected).
+    void freeSpaceRequest();
+
+    /// A command of type T on @p entry for this manager's account, owned by the manager until it ends.
+    template <typename T>
+    T* createStorageCommand(QSharedPointer<Kestrune::Storage::StorageBase> entry)
+    {
+        return new T(agent(), entry, this);
+    }
+
+    /// The web link of a shared entry: the account's server, "~<user>/<path>" and the access password.
+    static QString ComposeSharedLink(
+        QSharedPointer<XIMSSConnectionInfo> info, QSharedPointer<Kestrune::Storage::StorageBase> entry);
+
+    /// Stand-in server of the shared folders: the full paths ("~<user>/...") that @p user
+    /// shares with this account.
+    void setSharedFolders(const QString& user, const QStringList& paths);
+    void setSimulatedError(const QString& text);
+    QVector<QString> subscriptions() const;
+
+    NotificationError createNotificationError(Transaction* transaction) const;
+    NotificationError createDefaultNotifycationDbError(const DBErrorInfo& error) const;
+
+Q_SIGNALS:
+    void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    void storageUpdated(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    void storageRemoves(const QString& fullName);
+    void storageRenamed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& oldFullName);
+    void startNewUploader(FileUploadManager* uploader);
+    void sharedReceived(const QString& root, const QStringList& folders);
+    void failedReciveShared(const QString& root);
+    void quotaUpdated();
+    void startedRefresh(const QString& path);
+    void finishedRefresh();
+    void error(const NotificationError& error);
+    /// A public link of the entry was created.
+    void sharedLink(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// The public link of the entry was revoked.
+    void revokeLink(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+
+private:
+    void openDatabase();
+    void createDb();
+    bool hasTables() const;
+    bool isConnected() const;
+    void startListing(Transaction* transaction);
+    void processFileInfo(QSharedPointer<InMsg_FileInfo> message);
+    void onInternalTransactionFinish(Transaction* transaction);
+    void finishFileListTransaction(Transaction* transaction);
+    void syncWithServerDirs(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
+        QSharedPointer<Kestrune::Storage::StorageFileDir> serverDir);
+    void onFileDirInfo(Transaction* transaction);
+    void reportDbError(const DBErrorInfo& error);
+    void moveInTree(QSharedPointer<Kestrune::Storage::StorageFileDir> root,
+        QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newParentPath, bool local);
+
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    mutable QRecursiveMutex m_mutex;
+    std::unique_ptr<OfflineChangesDbProvider> m_dirChanges;
+    std::unique_ptr<OfflineChangesDbProvider> m_fileChanges;
+    std::unique_ptr<StorageFileDirDbProvider> m_dirProvider;
+    std::unique_ptr<StorageFileDbProvider> m_fileProvider;
+    QSharedPointer<Kestrune::Storage::StorageFileDir> m_rootDir;
+    QSharedPointer<Kestrune::Storage::StorageFileDir> m_serverRootDir;
+    QList<Transaction*> m_fileListTransactions;
+    QString m_refreshingPath;
+    QSqlDatabase m_db;
+    StorageInfo m_info;
+    bool m_disabled = false;
+
+    QMap<QString, QStringList> m_shared;
+    QVector<QString> m_subscriptions;
+    QString m_simulatedError;
+};

@@ -1,0 +1,299 @@
+// Listing and synchronisation of StorageManager, and the quota request: listings write
+// into the server tree only; a finished listing of a directory is merged into the local
+// tree, its rows and the views.
+
+#include "Storage/StorageManager.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Storage/FileDirInfoTransaction.h"
+#include "Storage/FileListTransaction.h"
+#include "Storage/ServerSpecialAndVirtualEntries.h"
+#include "Storage/StorageFileDbProvider.h"
+#include "Transactions/FileMessages.h"
+#include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/DateUtils.h"
+
+#include "LibAssertion/Assert.h"
+
+#include <QMutexLocker>
+#include <QTimeZone>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Storage::ServerSpecialAndVirtualEntries;
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
+using Kestrune::Storage::tran_FileDirInfo;
+using Kestrune::Storage::tran_FileList;
+
+namespace {
+
+Kestrune::Logger defaultLog()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
+
+void StorageManager::startListing(Transaction* transaction)
+{
+    if (!m_agent) {
+        // Without an account nothing can answer.
+        delete transaction;
+        return;
+    }
+    m_fileListTransactions.append(transaction);
+    m_agent->startTransaction(transaction);
+}
+
+void StorageManager::refreshStorageFileDir(const QString& path)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_fileListTransactions.isEmpty() || m_disabled || !m_agent) {
+        return;
+    }
+    const auto dir = findStorage(m_serverRootDir, path).dynamicCast<StorageFileDir>();
+    if (!dir) {
+        return;
+    }
+    if (path.startsWith(QLatin1Char('~'))) {
+        // Other users' storage comes with the subscriptions, which are not listed yet.
+        return;
+    }
+    if (m_agent) {
+        KLOG_INFO(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(m_agent->getConnectionInfo()),
+            "Clearing file tree starting with {}", dir->fullName());
+    }
+    clearRecursively(dir);
+    m_refreshingPath = path.isEmpty() ? tr("My files") : path;
+    Q_EMIT startedRefresh(path);
+    startListing(new tran_FileList(
+        QString(), path, [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
+        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+}
+
+void StorageManager::readFileInfo(const QString& path, bool isDir)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_disabled) {
+        return;
+    }
+    startListing(new tran_FileList(
+        isDir ? QString() : path, isDir ? path : QString(),
+        [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
+        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+}
+
+void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!message) {
+        return;
+    }
+    const QString fileName = message->filename();
+    if (fileName.startsWith(QLatin1Char('$'))) {
+        return;
+    }
+    // The server names an entry by its short name below the listed directory: the
+    // server's own folders are recognised by the full name as well.
+    const QString listedFullName = message->directory().isEmpty() || fileName.startsWith(QLatin1Char('/'))
+        ? fileName
+        : message->directory() + QLatin1Char('/') + fileName;
+    auto* entries = ServerSpecialAndVirtualEntries::instance();
+    if (entries->isVirtual(fileName) || entries->isVirtual(listedFullName)) {
+        KLOG_INFO(defaultLog(), "Current entry is virtual file or folder on server");
+        return;
+    }
+    if (entries->isSpecial(fileName) || entries->isSpecial(listedFullName)) {
+        KLOG_INFO(defaultLog(), "Current entry is special file or folder on server");
+        return;
+    }
+    QString directory = message->directory();
+    QString name = fileName;
+    if (name.startsWith(QLatin1Char('/'))) {
+        directory = StorageBase::parentDirName(name);
+        name = StorageBase::shortFileName(name);
+    }
+    if (name.startsWith(QLatin1Char('~'))) {
+        if (directory.isEmpty()) {
+            directory = StorageBase::parentDirName(name);
+            name = StorageBase::shortFileName(name);
+        }
+        if (!findStorage(m_serverRootDir, directory)) {
+            auto owner = QSharedPointer<StorageFileDir>::create(QString(), directory, m_serverRootDir);
+            owner->setObjectState(ObjectState::osSynced);
+            m_serverRootDir->addChild(owner);
+        }
+    }
+    const auto parent = findStorage(m_serverRootDir, directory).dynamicCast<StorageFileDir>();
+    if (!parent) {
+        return;
+    }
+    const QString fullName = directory.isEmpty() ? name : directory + QLatin1Char('/') + name;
+    for (const QSharedPointer<StorageBase>& child : parent->getChildren()) {
+        if (child->fullName() == fullName) {
+            return;
+        }
+    }
+    if (message->type() == QLatin1String("directory")) {
+        auto dir = QSharedPointer<StorageFileDir>::create(directory, name, parent);
+        dir->setObjectState(ObjectState::osSynced);
+        parent->addChild(dir);
+        startListing(new tran_FileList(
+            QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
+            [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+    } else if (message->type() == QLatin1String("file")) {
+        auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+        const QDateTime modified = prefs
+            ? AppUtils::Date::ConvertFromXIMSSDate(message->timeModified(), prefs->serverTimeZone())
+            : AppUtils::Date::ConvertFromXIMSSDate(message->timeModified());
+        auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
+        file->setObjectState(ObjectState::osSynced);
+        parent->addChild(file);
+    }
+}
+
+void StorageManager::onInternalTransactionFinish(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    auto* list = dynamic_cast<tran_FileList*>(transaction);
+    if (!transaction->isSuccess()) {
+        if (list) {
+            finishFileListTransaction(transaction);
+        }
+        const int code = transaction->responseCode();
+        if (code != 599 && code != 510) {
+            KLOG_CRITICAL(defaultLog(), "{}", TransactionErrorInfo(transaction).toQString());
+            Q_EMIT error(createNotificationError(transaction));
+        }
+        return;
+    }
+    if (!list) {
+        return;
+    }
+    QString directory = list->directory();
+    if (directory.isEmpty() && !list->fileName().isEmpty()) {
+        directory = StorageBase::parentDirName(list->fileName());
+    }
+    if (list->fileName().startsWith(QLatin1Char('~')) && !findStorage(m_rootDir, directory)) {
+        auto owner = QSharedPointer<StorageFileDir>::create(QString(), directory);
+        owner->setObjectState(ObjectState::osSynced);
+        insertNewStorageBase(m_rootDir, owner);
+    }
+    if (const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, directory)) {
+        const auto serverDir = serverEntry.dynamicCast<StorageFileDir>();
+        LibAssertion::Assert(serverDir != nullptr, "serverDir", "A listed directory must be a directory on the server!",
+            LIBASSERTION_LOCATION);
+        const auto localDir = findStorage(m_rootDir, directory).dynamicCast<StorageFileDir>();
+        if (serverDir && localDir) {
+            syncWithServerDirs(localDir, serverDir);
+        }
+    }
+    finishFileListTransaction(transaction);
+}
+
+void StorageManager::finishFileListTransaction(Transaction* transaction)
+{
+    if (!m_fileListTransactions.removeOne(transaction)) {
+        KLOG_WARNING(
+            defaultLog(), "Can't remove transaction {} from {}", transaction->toQString(), "_fileListTransactions");
+        return;
+    }
+    if (m_fileListTransactions.isEmpty()) {
+        m_refreshingPath.clear();
+        Q_EMIT finishedRefresh();
+    }
+}
+
+void StorageManager::syncWithServerDirs(
+    QSharedPointer<StorageFileDir> localDir, QSharedPointer<StorageFileDir> serverDir)
+{
+    if (localDir->fullName() != serverDir->fullName()) {
+        return;
+    }
+    const bool atRoot = localDir->fullName().isEmpty();
+    const auto inStep = [atRoot](const QVector<QSharedPointer<StorageBase>>& children) {
+        QVector<QSharedPointer<StorageBase>> kept;
+        for (const QSharedPointer<StorageBase>& child : children) {
+            if (child->objectState() == ObjectState::osSynced && !(atRoot && child->isShared())) {
+                kept.append(child);
+            }
+        }
+        return kept;
+    };
+    QVector<QSharedPointer<StorageBase>> localChildren = inStep(localDir->getChildren());
+    QVector<QSharedPointer<StorageBase>> serverChildren = inStep(serverDir->getChildren());
+
+    for (int l = 0; l < localChildren.size();) {
+        const QSharedPointer<StorageBase> local = localChildren.at(l);
+        int match = -1;
+        for (int s = 0; s < serverChildren.size(); ++s) {
+            if (serverChildren.at(s)->fullName() == local->fullName()) {
+                match = s;
+                break;
+            }
+        }
+        if (match < 0) {
+            ++l;
+            continue;
+        }
+        const auto localFile = local.dynamicCast<StorageFile>();
+        const auto serverFile = serverChildren.at(match).dynamicCast<StorageFile>();
+        if (localFile && serverFile && localFile->timeModified() < serverFile->timeModified()) {
+            localFile->setSize(serverFile->size());
+            localFile->setTimeModified(serverFile->timeModified());
+            if (hasTables() && !m_fileProvider->update(localFile)) {
+                reportDbError(DBErrorInfo(m_fileProvider->lastError()));
+            }
+        }
+        localChildren.removeAt(l);
+        serverChildren.removeAt(match);
+    }
+    for (const QSharedPointer<StorageBase>& gone : qAsConst(localChildren)) {
+        localRemoveStorage(gone);
+    }
+    for (const QSharedPointer<StorageBase>& added : qAsConst(serverChildren)) {
+        QSharedPointer<StorageBase> copy;
+        if (const auto dir = added.dynamicCast<StorageFileDir>()) {
+            copy = QSharedPointer<StorageFileDir>::create(*dir);
+        } else if (const auto file = added.dynamicCast<StorageFile>()) {
+            copy = QSharedPointer<StorageFile>::create(*file);
+        }
+        if (copy) {
+            insertNewStorageBase(localDir, copy);
+        }
+    }
+}
+
+void StorageManager::freeSpaceRequest()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!isConnected()) {
+        return;
+    }
+    m_agent->startTransaction(
+        new tran_FileDirInfo(QString(), this, [this](Transaction* transaction) { onFileDirInfo(transaction); }));
+}
+
+void StorageManager::onFileDirInfo(Transaction* transaction)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!transaction) {
+        KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
+        return;
+    }
+    if (transaction->isSuccess()) {
+        if (const auto* request = dynamic_cast<tran_FileDirInfo*>(transaction)) {
+            m_info = request->info();
+        }
+        Q_EMIT quotaUpdated();
+        return;
+    }
+    Q_EMIT error(createNotificationError(transaction));
+    KLOG_CRITICAL(defaultLog(), "{}", TransactionErrorInfo(transaction).toQString());
+}

@@ -1,0 +1,266 @@
+// The tree operations of StorageManager: look-ups in both trees, and the changes of the
+// local tree together with its rows and the server tree.
+
+#include "Storage/StorageManager.h"
+
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "Storage/StorageFileDbProvider.h"
+#include "Storage/StorageFileDirDbProvider.h"
+#include "Utils/FileSystemUtils.h"
+
+#include "LibAssertion/Assert.h"
+
+#include <QMutexLocker>
+
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
+
+namespace {
+
+/// Own paths compare with a leading "/", shared ones ("~owner/...") and the root as they are.
+QString normalised(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('~')) || path.startsWith(QLatin1Char('/'))) {
+        return path;
+    }
+    return QLatin1Char('/') + path;
+}
+
+/// Rewrites the start of the full names below @p dir from @p oldName to @p newName.
+QVector<QSharedPointer<StorageBase>> renameDescendants(
+    const QSharedPointer<StorageBase>& entry, const QString& oldName, const QString& newName)
+{
+    QVector<QSharedPointer<StorageBase>> renamed;
+    const auto dir = entry.dynamicCast<StorageFileDir>();
+    if (!dir) {
+        return renamed;
+    }
+    for (const QSharedPointer<StorageBase>& child : StorageFileDir::allChildrenOf(dir)) {
+        child->setFullName(newName + child->fullName().mid(oldName.size()));
+        renamed.append(child);
+    }
+    return renamed;
+}
+
+} // namespace
+
+QSharedPointer<StorageBase> StorageManager::findStorage(QSharedPointer<StorageBase> from, const QString& path) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (!from) {
+        return {};
+    }
+    const QString wanted = normalised(path);
+    const QString own = normalised(from->fullName());
+    if (wanted.isEmpty()) {
+        return own.isEmpty() ? from : QSharedPointer<StorageBase>();
+    }
+    if (own == wanted) {
+        return from;
+    }
+    const auto dir = from.dynamicCast<StorageFileDir>();
+    if (dir && wanted.startsWith(own)) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            if (auto found = findStorage(child, path)) {
+                return found;
+            }
+        }
+    }
+    return {};
+}
+
+QSharedPointer<StorageBase> StorageManager::findStorageFromRoot(const QString& path) const
+{
+    QMutexLocker locker(&m_mutex);
+    return findStorage(m_rootDir, path);
+}
+
+bool StorageManager::insertNewStorageBase(QSharedPointer<StorageBase> parent, QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto parentDir = parent.dynamicCast<StorageFileDir>();
+    LibAssertion::Assert(
+        parentDir != nullptr, "parentDir", "The parent of a new entry must be a directory!", LIBASSERTION_LOCATION);
+    if (!entry) {
+        return true;
+    }
+    if (!parentDir) {
+        return false;
+    }
+    entry->setParent(parentDir);
+    parentDir->addChild(entry);
+    bool written = true;
+    DBErrorInfo failure;
+    if (hasTables()) {
+        if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
+            written = m_dirProvider->insert(dir);
+            failure = DBErrorInfo(m_dirProvider->lastError());
+        } else if (const auto file = entry.dynamicCast<StorageFile>()) {
+            written = m_fileProvider->insert(file);
+            failure = DBErrorInfo(m_fileProvider->lastError());
+        }
+    }
+    if (!written) {
+        reportDbError(failure);
+        return false;
+    }
+    Q_EMIT storageAdded(entry);
+    if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            // Re-attaching would list the child twice: take it out first.
+            dir->removeChild(child->fullName());
+            insertNewStorageBase(dir, child);
+        }
+    }
+    return true;
+}
+
+void StorageManager::localAddStorage(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry || !entry->parent()) {
+        return;
+    }
+    const auto serverParent = findStorage(m_serverRootDir, entry->parent()->fullName()).dynamicCast<StorageFileDir>();
+    if (serverParent) {
+        serverParent->addChild(entry->clone(serverParent));
+    }
+}
+
+void StorageManager::localRemoveStorage(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry) {
+        return;
+    }
+    const auto parentDir = entry->parent().dynamicCast<StorageFileDir>();
+    if (!parentDir) {
+        return;
+    }
+    if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            localRemoveStorage(child);
+        }
+        if (hasTables() && !m_dirProvider->remove(dir)) {
+            reportDbError(DBErrorInfo(m_dirProvider->lastError()));
+            return;
+        }
+    } else if (const auto file = entry.dynamicCast<StorageFile>()) {
+        if (hasTables() && !m_fileProvider->remove(file)) {
+            reportDbError(DBErrorInfo(m_fileProvider->lastError()));
+            return;
+        }
+    }
+    const QString fullName = entry->fullName();
+    parentDir->removeChild(fullName);
+    const auto serverParent = findStorage(m_serverRootDir, parentDir->fullName()).dynamicCast<StorageFileDir>();
+    if (serverParent) {
+        serverParent->removeChild(fullName);
+        Q_EMIT storageRemoves(fullName);
+    }
+}
+
+void StorageManager::moveInTree(
+    QSharedPointer<StorageFileDir> root, QSharedPointer<StorageBase> entry, const QString& newParentPath, bool local)
+{
+    const auto oldParent = entry->parent().dynamicCast<StorageFileDir>();
+    LibAssertion::Assert(
+        oldParent != nullptr, "oldParentDir", "A moved entry must lie in a directory!", LIBASSERTION_LOCATION);
+    if (oldParent) {
+        oldParent->removeChild(entry->fullName());
+    }
+    const QSharedPointer<StorageBase> found = findStorage(root, newParentPath);
+    if (!found) {
+        return; // stays detached from this tree
+    }
+    const auto newParent = found.dynamicCast<StorageFileDir>();
+    LibAssertion::Assert(
+        newParent != nullptr, "newParentDir", "The target of a move must be a directory!", LIBASSERTION_LOCATION);
+    if (!newParent) {
+        return;
+    }
+    for (const QSharedPointer<StorageBase>& child : newParent->getChildren()) {
+        if (child->name() == entry->name()) {
+            if (local) {
+                localRemoveStorage(child);
+            } else {
+                newParent->removeChild(child->fullName());
+            }
+            break;
+        }
+    }
+    entry->setParent(newParent);
+    newParent->addChild(entry);
+}
+
+void StorageManager::localRenameStorage(QSharedPointer<StorageBase> entry, const QString& newFullName)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry) {
+        return;
+    }
+    const QString oldFullName = entry->fullName();
+    const QString oldParentPath = AppUtils::FileSystem::pathWithoutFileName(oldFullName, QLatin1Char('/'));
+    const QString newParentPath = AppUtils::FileSystem::pathWithoutFileName(newFullName, QLatin1Char('/'));
+    const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, oldFullName);
+    if (!serverEntry) {
+        return;
+    }
+    if (oldParentPath != newParentPath) {
+        // The name a clash is looked for is the current one: for a move with a new name
+        // the entries are renamed below.
+        moveInTree(m_rootDir, entry, newParentPath, true);
+        moveInTree(m_serverRootDir, serverEntry, newParentPath, false);
+    }
+    const QString newName = AppUtils::FileSystem::getOnlyPathName(newFullName, QLatin1Char('/'));
+    entry->setFullName(newFullName);
+    entry->setName(newName);
+    serverEntry->setFullName(newFullName);
+    serverEntry->setName(newName);
+    updateStorage(entry);
+    for (const QSharedPointer<StorageBase>& child : renameDescendants(entry, oldFullName, newFullName)) {
+        updateStorage(child);
+    }
+    renameDescendants(serverEntry, oldFullName, newFullName);
+    Q_EMIT storageRenamed(entry, oldFullName);
+}
+
+bool StorageManager::updateStorage(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry) {
+        KLOG_WARNING(Kestrune::LoggerRegistry::instance()->defaultLogger(), "Input argument equal nullptr!");
+        return false;
+    }
+    if (!hasTables()) {
+        return true;
+    }
+    if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
+        if (!m_dirProvider->update(dir)) {
+            reportDbError(DBErrorInfo(m_dirProvider->lastError()));
+            return false;
+        }
+    } else if (const auto file = entry.dynamicCast<StorageFile>()) {
+        if (!m_fileProvider->update(file)) {
+            reportDbError(DBErrorInfo(m_fileProvider->lastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void StorageManager::clearRecursively(QSharedPointer<StorageFileDir> dir)
+{
+    if (!dir) {
+        return;
+    }
+    for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+        if (const auto childDir = child.dynamicCast<StorageFileDir>()) {
+            clearRecursively(childDir);
+            childDir->clearChildren();
+        }
+    }
+    dir->clearChildren();
+}
