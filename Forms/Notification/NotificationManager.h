@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Agent/Modules/Calendar/CalendarEvent.h"
 #include "Agent/Modules/Chat/DialogHistoryNote.h"
 #include "Agent/Modules/Storage/StorageBase.h"
+#include "Calendar/CalendarEvent.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "EnvironmentInfo/GenericInfo.h"

@@ -7,7 +7,7 @@
 #
 # Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
 # hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
-# calendar core: Calendar/CalendarsManager, Calendar/CalendarEvent, Calendar/EventProxyModelBase;
+# calendar core: Calendar/CalendarsManager, Calendar/EventProxyModelBase;
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
 # tasks core: Tasks/TaskManager;
@@ -47,7 +47,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Storage/StorageManager.h Agent/Modules/Storage/StorageManager.cpp
         Agent/Modules/Storage/StorageBase.h Agent/Modules/Storage/StorageCommands.h Agent/Modules/Storage/StorageCommands.cpp
         Agent/Modules/ISubscriptionManager.h
-        Agent/Modules/Calendar/CalendarsManager.h Agent/Modules/Calendar/CalendarEvent.h
+        Agent/Modules/Calendar/CalendarsManager.h
         Agent/Modules/Calendar/EventProxyModelBase.h
         Crypto/Certificate.h Crypto/Certificate.cpp
         Crypto/SecretStore.h Crypto/SecretStore.cpp
