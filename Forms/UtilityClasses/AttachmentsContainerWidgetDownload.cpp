@@ -506,8 +506,9 @@ void AttachmentsContainerWidget::finishBatchDownload(
     if (!batch)
         return;
     --batch->running;
+    // The names only: the transfer's own error text carries the session's address.
     if (!errorText.isNull())
-        batch->failures << QStringLiteral("%1: %2").arg(tile ? tile->title() : tr("Unnamed attachment"), errorText);
+        batch->failures << (tile ? tile->title() : tr("Unnamed attachment"));
     reportBatch(batch);
 }
 
@@ -581,8 +582,14 @@ void AttachmentsContainerWidget::onDownloadException(const QString& errorText)
         finishBatchDownload(downloader, tile, errorText.isNull() ? QStringLiteral("") : errorText);
         return;
     }
-    if (tile)
-        StyledMessageBox::critical(nullptr, tr("Download error"), errorText);
+    if (tile) {
+        // The transfer's text names the address, and with it the session: not for a message.
+        QString text = errorText;
+        const auto info = m_agent ? m_agent->getConnectionInfo() : nullptr;
+        if (info && !info->getSessionId().isEmpty())
+            text.replace(info->getSessionId(), QStringLiteral("..."));
+        StyledMessageBox::critical(nullptr, tr("Download error"), text);
+    }
 }
 
 void AttachmentsContainerWidget::onDownloadStopped()

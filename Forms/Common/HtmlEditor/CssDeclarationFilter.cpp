@@ -168,8 +168,9 @@ QString filtered(const QString& style)
 {
     QStringList kept;
     for (const QString& declaration : split(style)) {
-        // A declaration that is only a comment says nothing; it goes too.
-        if (!normalised(declaration).isEmpty() && isSafe(declaration)) {
+        // Blank ones stay (a closing ";" is kept as written); one that is only a comment
+        // says nothing and goes.
+        if (declaration.trimmed().isEmpty() || (!normalised(declaration).isEmpty() && isSafe(declaration))) {
             kept << declaration;
         }
     }

@@ -60,8 +60,9 @@ using Kestrune::Mail::EMailFlag;
 
 namespace {
 enum Page { BodyPage = 0, UnlockPage = 1, PlaceholderPage = 2 };
-// "signature" and "triangle-exclamation": both in the free edition of the icon font.
-constexpr auto SignedGlyph = static_cast<LibFontAwesome::Glyph>(0xF5B7);
+// "certificate" and "triangle-exclamation": both in the free edition of the icon font,
+// and no wider than high, as the 20 × 20 label needs.
+constexpr auto SignedGlyph = static_cast<LibFontAwesome::Glyph>(0xF0A3);
 constexpr auto InvalidSignatureGlyph = static_cast<LibFontAwesome::Glyph>(0xF071);
 } // namespace
 

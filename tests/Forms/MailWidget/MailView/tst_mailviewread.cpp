@@ -19,6 +19,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
 #include <QtWebKitWidgets/QWebFrame>
@@ -330,6 +331,52 @@ private Q_SLOTS:
         view.presentEmail(email);
         QCOMPARE(view.findChild<EmailSender*>(QStringLiteral("lblSender"))->text(), sender);
         QCOMPARE(!view.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden(), banner);
+    }
+
+    // Pictures of the reader with a valid and a forged signature, a spoofed sender and
+    // a strip of attachments, for looking at (scripts/screenshots-mail-reader.sh).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        QByteArray forged = SmimeTest::signedMessage("bob@example.test", m_bob);
+        forged.replace("this message is signed", "this message is forged");
+        const QByteArray attachments
+            = "From: Bob Example <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Quarterly figures\r\n"
+              "Message-ID: <figures@example.test>\r\nDate: Mon, 8 Jan 2024 11:00:00 +0100\r\nMIME-Version: 1.0\r\n"
+              "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\nContent-Type: text/plain\r\n\r\n"
+              "The figures are attached.\r\n--b1\r\nContent-Type: application/pdf; name=\"Quarterly report Q3.pdf\"\r\n"
+              "Content-Disposition: attachment; filename=\"Quarterly report Q3.pdf\"\r\nContent-Transfer-Encoding: "
+              "base64\r\n\r\nJVBERi0xLjQK\r\n--b1\r\nContent-Type: text/csv; name=\"figures.csv\"\r\n"
+              "Content-Disposition: attachment; filename=\"figures.csv\"\r\n\r\nq,sum\r\n3,12\r\n--b1--\r\n";
+        const QList<QPair<QString, QByteArray>> shots {
+            { QStringLiteral("signed"), SmimeTest::signedMessage("bob@example.test", m_bob) },
+            { QStringLiteral("signature-not-valid"), forged },
+            { QStringLiteral("spoofed-sender"),
+                "From: Alice <alice@example.test>\r\nSender: eve@evil.test\r\nTo: alice@example.test\r\n"
+                "Subject: Wire the money today\r\nMessage-ID: <wire@evil.test>\r\nDate: Mon, 8 Jan 2024 11:00:00 "
+                "+0100\r\n\r\nPlease wire the money today.\r\n" },
+            { QStringLiteral("look-alike-name"),
+                "From: \"ceo@example.test\" <eve@evil.test>\r\nTo: alice@example.test\r\nSubject: Urgent\r\n"
+                "Message-ID: <urgent@evil.test>\r\nDate: Mon, 8 Jan 2024 11:00:00 +0100\r\n\r\nCall me.\r\n" },
+            { QStringLiteral("attachments"), attachments },
+        };
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        view.resize(900, 560);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* info = view.findChild<QLabel*>(QStringLiteral("lblSignInfo"));
+        for (const auto& shot : shots) {
+            auto email = delivered(shot.second);
+            QVERIFY(email);
+            view.presentEmail(email);
+            if (shot.second.contains("multipart/signed"))
+                QTRY_VERIFY_WITH_TIMEOUT(!info->isHidden(), 10000);
+            QTest::qWait(300); // lets the body's page paint before the picture is taken
+            QVERIFY(view.grab().save(QDir(folder).filePath(QStringLiteral("reader-%1.png").arg(shot.first))));
+        }
     }
 
     // Notice blocks stand below the header, the newest on top.

@@ -654,6 +654,7 @@ private Q_SLOTS:
         menuAction(s.tile("lost.pdf"), QStringLiteral("Download"))->trigger();
         QTRY_COMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.first().first, QStringLiteral("Download error"));
+        QVERIFY2(!boxes.boxes.first().second.contains(m_info->getSessionId()), qPrintable(boxes.boxes.first().second));
         QCOMPARE(s.tile("lost.pdf")->status(), TallAttachmentWidget::Error);
         QCOMPARE(s.widget.errorCount(), 0);
     }
@@ -717,9 +718,10 @@ private Q_SLOTS:
         QCOMPARE(boxes.boxes.first().first, QStringLiteral("Download error"));
         const QString text = boxes.boxes.first().second;
         QVERIFY2(text.startsWith(QStringLiteral("40 attachment(s) could not be downloaded:")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("lost-0.pdf")));
+        QVERIFY(text.contains(QStringLiteral("\nlost-0.pdf\n")));
         QVERIFY(text.contains(QStringLiteral("and 20 more.")));
         QVERIFY(!text.contains(QStringLiteral("report.pdf")));
+        QVERIFY2(!text.contains(m_info->getSessionId()), "the session's address is no text for a message");
         QCOMPARE(AppUtils::FileSystem::rawFileContent(target + "/report.pdf"), QByteArray("PDF-content"));
         QCOMPARE(s.tile("lost-7.pdf")->status(), TallAttachmentWidget::Error);
 
