@@ -89,12 +89,12 @@ void AttendeeButtonBase::setAttendee(const Attendee& attendee)
 QIcon AttendeeButtonBase::attendeeIcon(const Attendee& attendee) const
 {
     switch (attendee.getPartstat()) {
-    case Attendee::NeedsAction:
-    case Attendee::Tentative:
+    case Kestrune::Calendars::NeedsAction:
+    case Kestrune::Calendars::Tentative:
         return QIcon(QStringLiteral(":/Resources/Images/Events/tentative2x.svg"));
-    case Attendee::Accepted:
+    case Kestrune::Calendars::Accepted:
         return QIcon(QStringLiteral(":/Resources/Images/Events/accepted2x.svg"));
-    case Attendee::Declined:
+    case Kestrune::Calendars::Declined:
         return QIcon(QStringLiteral(":/Resources/Images/Events/declined2x.svg"));
     default:
         return QIcon();
@@ -117,7 +117,7 @@ QPixmap AttendeeButtonBase::buttonIcon(const Attendee& attendee) const
     const QString name = attendee.getAddress().realNameOrPeer();
     const int nameWidth = QFontMetrics(nameFont).horizontalAdvance(name);
     const QString note = tr("(Not necessary)");
-    const bool optional = attendee.getRole() == Attendee::OptParticipant;
+    const bool optional = attendee.getRole() == Kestrune::Calendars::OptParticipant;
 
     int width = iconWidth + nameWidth + Gap;
     if (optional)

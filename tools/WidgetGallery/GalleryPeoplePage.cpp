@@ -67,13 +67,18 @@ QWidget* GalleryPeoplePage::makeAttendeeChips()
     auto* box = new QWidget;
     auto* flow = new FlowLayout(box, 0, 6, 8);
     const Address address(QStringLiteral("ann@example.com"), QStringLiteral("Ann Lee"));
-    flow->addWidget(new AttendeeButtonDefault(Attendee(address, Attendee::ReqParticipant, Attendee::Accepted), box));
-    flow->addWidget(new AttendeeButtonDefault(Attendee(address, Attendee::ReqParticipant, Attendee::Declined), box));
-    flow->addWidget(new AttendeeButtonDefault(Attendee(address, Attendee::OptParticipant, Attendee::Tentative), box));
     flow->addWidget(new AttendeeButtonDefault(
-        Attendee(Address(QStringLiteral("bo@example.com"), QString()), Attendee::ReqParticipant, Attendee::NeedsAction),
-        box));
-    flow->addWidget(new AttendeeButtonDefault(Attendee(address, Attendee::ReqParticipant, Attendee::Completed), box));
+        Attendee(address, Kestrune::Calendars::ReqParticipant, Kestrune::Calendars::Accepted), box));
+    flow->addWidget(new AttendeeButtonDefault(
+        Attendee(address, Kestrune::Calendars::ReqParticipant, Kestrune::Calendars::Declined), box));
+    flow->addWidget(new AttendeeButtonDefault(
+        Attendee(address, Kestrune::Calendars::OptParticipant, Kestrune::Calendars::Tentative), box));
+    flow->addWidget(
+        new AttendeeButtonDefault(Attendee(Address(QStringLiteral("bo@example.com"), QString()),
+                                      Kestrune::Calendars::ReqParticipant, Kestrune::Calendars::NeedsAction),
+            box));
+    flow->addWidget(new AttendeeButtonDefault(
+        Attendee(address, Kestrune::Calendars::ReqParticipant, Kestrune::Calendars::Completed), box));
     return box;
 }
 

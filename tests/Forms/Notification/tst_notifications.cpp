@@ -31,6 +31,17 @@ using Kestrune::Messenger::DialogHistoryNote;
 
 namespace {
 
+QSharedPointer<CalendarEvent> eventOf(
+    const QString& summary, const QDateTime& start, const QDateTime& end, qint64 trigger)
+{
+    auto event = QSharedPointer<CalendarEvent>::create();
+    event->setSummary(summary);
+    event->setDateStart(start);
+    event->setDateEnd(end);
+    event->setAlarm(Alarm(int(trigger)));
+    return event;
+}
+
 /// Records what the cards ask of the main window.
 class FakeHost : public NotificationHost
 {
@@ -600,8 +611,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, end);
         QFETCH(qint64, trigger);
         QFETCH(QString, text);
-        QCOMPARE(NotificationManager::reminderText(CalendarEvent(QStringLiteral("S"), start, end, Alarm(trigger)), now),
-            text);
+        QCOMPARE(NotificationManager::reminderText(*eventOf(QStringLiteral("S"), start, end, trigger), now), text);
     }
 
     void aReminderThatCannotBeShownSkipsOnlyItself()
@@ -612,8 +622,7 @@ private Q_SLOTS:
             &NotificationManager::onUpcommingEvents);
         const QDateTime now = QDateTime::currentDateTime();
         auto event = [&](const QString& title, int startMinutes, qint64 trigger) {
-            return QSharedPointer<CalendarEvent>::create(
-                title, now.addSecs(startMinutes * 60), now.addSecs(startMinutes * 60 + 1800), Alarm(trigger));
+            return eventOf(title, now.addSecs(startMinutes * 60), now.addSecs(startMinutes * 60 + 1800), trigger);
         };
         Q_EMIT calendars.showNotificationUpcommingEvents(
             { event(QStringLiteral("no alarm"), 10, -1), event(QStringLiteral("soon"), 10, 600),

@@ -90,8 +90,8 @@ private Q_SLOTS:
     {
         AttendeeButtonBase chip;
         const Attendee attendee = chip.attendee();
-        QCOMPARE(attendee.getRole(), Attendee::ReqParticipant);
-        QCOMPARE(attendee.getPartstat(), Attendee::NeedsAction);
+        QCOMPARE(attendee.getRole(), Kestrune::Calendars::ReqParticipant);
+        QCOMPARE(attendee.getPartstat(), Kestrune::Calendars::NeedsAction);
         QVERIFY(attendee.getRsvp());
         QVERIFY(attendee.getAddress().getPeer().isEmpty());
     }
@@ -100,18 +100,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("partstat");
         QTest::addColumn<QString>("sameAs");
-        QTest::newRow("needs action") << int(Attendee::NeedsAction) << "tentative";
-        QTest::newRow("accepted") << int(Attendee::Accepted) << "accepted";
-        QTest::newRow("declined") << int(Attendee::Declined) << "declined";
-        QTest::newRow("tentative") << int(Attendee::Tentative) << "tentative";
-        QTest::newRow("in process") << int(Attendee::InProcess) << "";
-        QTest::newRow("completed") << int(Attendee::Completed) << "";
+        QTest::newRow("needs action") << int(Kestrune::Calendars::NeedsAction) << "tentative";
+        QTest::newRow("accepted") << int(Kestrune::Calendars::Accepted) << "accepted";
+        QTest::newRow("declined") << int(Kestrune::Calendars::Declined) << "declined";
+        QTest::newRow("tentative") << int(Kestrune::Calendars::Tentative) << "tentative";
+        QTest::newRow("in process") << int(Kestrune::Calendars::InProcess) << "";
+        QTest::newRow("completed") << int(Kestrune::Calendars::Completed) << "";
     }
     void attendeeIconByStatus()
     {
         QFETCH(int, partstat);
         QFETCH(QString, sameAs);
-        Attendee attendee(Address("bo@example.com", "Bo"), Attendee::ReqParticipant, Attendee::Partstat(partstat));
+        Attendee attendee(Address("bo@example.com", "Bo"), Kestrune::Calendars::ReqParticipant,
+            Kestrune::Calendars::Partstat(partstat));
         AttendeeButtonBase chip(attendee, nullptr);
         const QIcon icon = chip.attendeeIcon(attendee);
         if (sameAs.isEmpty()) {
@@ -137,7 +138,8 @@ private Q_SLOTS:
         const int nameWidth = QFontMetrics(nameFont).horizontalAdvance(address.getRealName());
         const int noteWidth = QFontMetrics(noteFont).horizontalAdvance(QStringLiteral("(Not necessary)"));
 
-        AttendeeButtonDefault required(Attendee(address, Attendee::ReqParticipant, Attendee::Accepted), nullptr);
+        AttendeeButtonDefault required(
+            Attendee(address, Kestrune::Calendars::ReqParticipant, Kestrune::Calendars::Accepted), nullptr);
         QPixmap picture = required.buttonIcon(required.attendee());
         QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(16 + nameWidth + 6, 16));
         QCOMPARE(required.iconSize(), QSize(16 + nameWidth + 6, 16));
@@ -147,7 +149,8 @@ private Q_SLOTS:
         const QColor main = ThemeManager::instance()->color(ColorName::TxtMain);
         QVERIFY(ControlsTest::near(ControlsTest::inkOf(region(picture, 22, 22 + nameWidth)), main, 40));
 
-        AttendeeButtonDefault optional(Attendee(address, Attendee::OptParticipant, Attendee::Accepted), nullptr);
+        AttendeeButtonDefault optional(
+            Attendee(address, Kestrune::Calendars::OptParticipant, Kestrune::Calendars::Accepted), nullptr);
         picture = optional.buttonIcon(optional.attendee());
         QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(16 + nameWidth + 6 + 6 + noteWidth, 16));
         const QColor alt = ThemeManager::instance()->color(ColorName::TxtAlt);
@@ -155,7 +158,8 @@ private Q_SLOTS:
         QVERIFY(ControlsTest::near(ControlsTest::inkOf(region(picture, noteLeft, noteLeft + noteWidth)), alt, 40));
 
         // No icon: the name starts 6 px from the left edge.
-        AttendeeButtonDefault noIcon(Attendee(address, Attendee::NonParticipant, Attendee::Completed), nullptr);
+        AttendeeButtonDefault noIcon(
+            Attendee(address, Kestrune::Calendars::NonParticipant, Kestrune::Calendars::Completed), nullptr);
         picture = noIcon.buttonIcon(noIcon.attendee());
         QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(nameWidth + 6, 16));
         const int ink = firstInkColumn(picture.toImage().convertToFormat(QImage::Format_ARGB32));

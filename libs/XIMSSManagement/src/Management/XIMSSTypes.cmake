@@ -28,7 +28,7 @@ maerlune_core_library(XIMSSTypes
         ACL/ACLData.h ACL/ACLData.cpp
         Types/Mail/Mailbox.h Types/Mail/Mailbox.cpp
         Types/Mail/Address.h Types/Mail/Address.cpp
-        Types/Calendar/Attendee.h
+        Types/Calendar/Attendee.h Types/Calendar/Attendee.cpp
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
         Mail/Rules/MailRuleInfo.h Mail/Rules/MailRuleInfo.cpp
         Types/Contacts/Peer.h Types/Contacts/Peer.cpp

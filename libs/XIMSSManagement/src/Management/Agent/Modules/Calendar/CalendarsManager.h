@@ -4,10 +4,13 @@
 // owns its module database; the calendar core replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
-#include "Agent/Modules/Calendar/CalendarEvent.h"
 
 #include <QSharedPointer>
 #include <QVector>
+
+namespace Kestrune::Calendars {
+class CalendarEvent;
+}
 
 class CalendarsManager : public ModulePluginStandIn
 {

@@ -1,0 +1,112 @@
+#include "Calendar/EventRecurrencyHelpers.h"
+
+#include "Calendar/RecurrenceIterator.h"
+#include "Utils/DateUtils.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace Kestrune::Calendars {
+
+namespace {
+
+bool meets(const QDate& first, const QDate& last, const QDate& from, const QDate& to)
+{
+    return first <= to && last >= from;
+}
+
+} // namespace
+
+QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
+    const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to)
+{
+    QVector<QSharedPointer<CalendarEvent>> result;
+    if (!master || !from.isValid() || !to.isValid() || from > to) {
+        return result;
+    }
+    if (!master->isRecurrent()) {
+        qWarning().noquote() << QStringLiteral("Event {iid: %1} isn't recurrent.").arg(master->iid());
+        return result;
+    }
+    const QDateTime start = master->dateStart();
+    const QDateTime end = master->dateEnd();
+    if (!start.isValid()) {
+        qDebug() << "Invalid start datetime for recurrent event:" << master->summary();
+        return result;
+    }
+    if (!end.isValid()) {
+        qDebug() << "Invalid end datetime for recurrent event:" << master->summary();
+        return result;
+    }
+
+    const bool allDay = master->isAllDay();
+    // Timed events recur at their wall-clock time in the application's zone; all-day
+    // events on their own days.
+    const QDateTime localStart = allDay ? start : AppUtils::Date::ConvertToLocalTimeZone(start);
+    const QDate firstDay = localStart.date();
+    const QDate lastDay = allDay ? end.date() : AppUtils::Date::ConvertToLocalTimeZone(end).date();
+    const qint64 spanDays = std::max<qint64>(0, firstDay.daysTo(lastDay));
+    const qint64 durationSecs = start.secsTo(end);
+    const qint64 realSpanDays = allDay ? start.date().daysTo(master->dateEndReal().date()) : 0;
+
+    QVector<QDate> replacedDays;
+    const QVector<QSharedPointer<CalendarEvent>> exceptions = master->exceptions();
+    for (const auto& exception : exceptions) {
+        const QDateTime id = exception->recurrenceId();
+        if (id.isValid()) {
+            replacedDays.append(allDay ? id.date() : AppUtils::Date::ConvertToLocalTimeZone(id).date());
+        }
+    }
+    const QVector<QDate> removedDays = master->removedExceptions();
+
+    // One copy without exceptions to copy every occurrence from: cheap, as the fields are
+    // implicitly shared.
+    CalendarEvent prototype(*master);
+    prototype.clearExceptions();
+    prototype.setRemovedExceptions({});
+
+    RecurrencyRule rule = master->recurrenceRule();
+    rule.setDateStart(firstDay);
+    RecurrenceIterator days(rule);
+    days.skipTo(from.addDays(-spanDays));
+    for (QDate day = days.next(); day.isValid() && day <= to; day = days.next()) {
+        if (!meets(day, day.addDays(spanDays), from, to) || replacedDays.contains(day) || removedDays.contains(day)) {
+            continue;
+        }
+        auto occurrence = QSharedPointer<CalendarEvent>::create(prototype);
+        if (allDay) {
+            const QDateTime dayStart(day, QTime(0, 0), Qt::UTC);
+            occurrence->setDateStart(dayStart);
+            occurrence->setDateEndReal(dayStart.addDays(realSpanDays));
+            occurrence->setRecurrenceId(dayStart);
+        } else {
+            const QDateTime occurrenceStart(day, localStart.time(), localStart.timeZone());
+            occurrence->setDateStart(occurrenceStart);
+            occurrence->setDateEndReal(occurrenceStart.addSecs(durationSecs));
+            occurrence->setRecurrenceId(occurrenceStart);
+        }
+        result.append(occurrence);
+    }
+
+    for (const auto& exception : exceptions) {
+        const QDateTime exceptionStart = exception->dateStart();
+        const QDateTime exceptionEnd = exception->dateEnd();
+        const QDate first = exception->isAllDay() ? exceptionStart.date()
+                                                  : AppUtils::Date::ConvertToLocalTimeZone(exceptionStart).date();
+        const QDate last
+            = exception->isAllDay() ? exceptionEnd.date() : AppUtils::Date::ConvertToLocalTimeZone(exceptionEnd).date();
+        if (!meets(first, last, from, to)) {
+            continue;
+        }
+        exception->setObjectState(Kestrune::Environment::osSynced);
+        exception->setIid(master->iid());
+        exception->setUid(master->uid());
+        exception->setOrigUid(master->origUid());
+        exception->setCalendarName(master->calendarName());
+        result.append(exception);
+    }
+    return result;
+}
+
+} // namespace Kestrune::Calendars

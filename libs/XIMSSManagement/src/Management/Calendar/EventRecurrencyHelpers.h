@@ -1,0 +1,28 @@
+#pragma once
+
+// The occurrences of a recurring event in a period of days.
+
+#include "Calendar/CalendarEvent.h"
+
+#include <QDate>
+#include <QSharedPointer>
+#include <QVector>
+
+namespace Kestrune::Calendars {
+
+/// The occurrences of the recurring @p master whose days (start day to end day) meet the
+/// days @p from to @p to, both included: first the occurrences its rule gives, in date
+/// order, then its exception instances that meet the period, in the master's order.
+///
+/// Each occurrence is a new copy of the master (without exceptions) that starts on its day
+/// at the master's wall-clock time in the application's zone (a daylight-saving change
+/// keeps the time of day), lasts as long as the master and has that start as recurrence
+/// id; all-day occurrences keep the master's number of days. A day that an exception
+/// instance stands for, or a removed day, gives no occurrence. The exception instances
+/// are the master's own objects; they get the master's ids, calendar name and the state
+/// "in step". A master that does not recur, or has no valid start or end, gives nothing
+/// (with a log line).
+QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
+    const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to);
+
+} // namespace Kestrune::Calendars

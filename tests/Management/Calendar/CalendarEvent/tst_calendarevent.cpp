@@ -1,0 +1,225 @@
+#include "CalendarTestSupport.h"
+
+#include "Calendar/CalendarEvent.h"
+
+#include <QtConcurrent/QtConcurrent>
+#include <QtTest/QtTest>
+
+using namespace Kestrune::Calendars;
+using Kestrune::Mail::Address;
+
+namespace {
+
+QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+}
+
+} // namespace
+
+class TestCalendarEvent : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { CalendarTestSupport::useTestZones(); }
+
+    void aDefaultEventIsEmpty()
+    {
+        const CalendarEvent event;
+        QCOMPARE(event.iid(), -1);
+        QCOMPARE(event.uid(), -1);
+        QCOMPARE(event.origUid(), -1);
+        QCOMPARE(event.sequence(), -1);
+        QCOMPARE(event.method(), PUBLISH);
+        QCOMPARE(event.busyStatus(), BusyStatus::FREE);
+        QCOMPARE(event.priority(), PriorityNone);
+        QCOMPARE(event.alarm().trigger(), -1);
+        QVERIFY(event.attendees().isEmpty());
+        QVERIFY(!event.alarmDateTime().isValid());
+    }
+
+    void anAllDayEventHidesItsExclusiveEnd()
+    {
+        CalendarEvent event;
+        event.setIsAllDay(true);
+        event.setDateStart(QDateTime(QDate(2024, 5, 1), QTime(10, 0), CalendarTestSupport::applicationZone()));
+        event.setDateEndReal(utc(2024, 5, 3));
+        QCOMPARE(event.dateStart(), utc(2024, 5, 1));
+        QCOMPARE(event.dateEnd(), utc(2024, 5, 2));
+        QCOMPARE(event.dateEndReal(), utc(2024, 5, 3));
+
+        // The end the user gives is the last day; the stored one is the day after.
+        event.setDateEnd(utc(2024, 5, 2));
+        QCOMPARE(event.dateEndReal(), utc(2024, 5, 3));
+    }
+
+    void theAllDaySetterShiftsTheEndOnEveryCall()
+    {
+        CalendarEvent event;
+        event.setDateStart(utc(2024, 5, 1));
+        event.setDateEnd(utc(2024, 5, 2));
+        event.setIsAllDay(true);
+        event.setIsAllDay(true);
+        QCOMPARE(event.dateEndReal(), utc(2024, 5, 4));
+        event.setIsAllDay(false);
+        QCOMPARE(event.dateEndReal(), utc(2024, 5, 3));
+    }
+
+    void anEventWithoutEndEndsAtItsStart()
+    {
+        CalendarEvent event;
+        event.setDateStart(utc(2024, 5, 1, 9));
+        QCOMPARE(event.dateEnd(), utc(2024, 5, 1, 9));
+    }
+
+    void theAlarmMomentCountsBackFromTheStart()
+    {
+        CalendarEvent event;
+        event.setDateStart(utc(2024, 5, 1, 9));
+        event.setAlarm(Alarm(300));
+        QCOMPARE(event.alarmDateTime(), utc(2024, 5, 1, 8, 55));
+        event.setAlarm(Alarm(-1));
+        QVERIFY(!event.alarmDateTime().isValid());
+    }
+
+    void attendeesAreMatchedByAddress()
+    {
+        CalendarEvent event;
+        const Address bo(QStringLiteral("bo@example.com"), QStringLiteral("Bo"));
+        event.addAttendee(bo, NeedsAction);
+        event.addAttendee(bo, Accepted);
+        QCOMPARE(event.attendees().size(), 1);
+        QCOMPARE(event.attendees().at(0).getPartstat(), Accepted);
+
+        // Another display name is another attendee for the exact match …
+        event.addAttendee(Address(QStringLiteral("bo@example.com"), QStringLiteral("Robert")), Declined);
+        QCOMPARE(event.attendees().size(), 2);
+        QVERIFY(event.hasAttendee(bo));
+        QVERIFY(!event.hasAttendee(Address(QStringLiteral("bo@example.com"), QString())));
+
+        // … while a reply finds its attendee by the mail address alone, in any letter case.
+        QVERIFY(event.setPartstat(Address(QStringLiteral("BO@Example.com"), QString()), Tentative));
+        QCOMPARE(event.attendees().at(0).getPartstat(), Tentative);
+        QVERIFY(!event.setPartstat(Address(QStringLiteral("al@example.com"), QString()), Tentative));
+    }
+
+    void attendeesByRoleKeepTheirOrder()
+    {
+        CalendarEvent event;
+        event.setAttendees({ Attendee(Address(QStringLiteral("a@x"), QString()), OptParticipant),
+            Attendee(Address(QStringLiteral("b@x"), QString()), ReqParticipant),
+            Attendee(Address(QStringLiteral("c@x"), QString()), OptParticipant),
+            Attendee(Address(QStringLiteral("d@x"), QString()), NonParticipant) });
+        QCOMPARE(event.attendees(OptParticipant).toAddressCollection().toString(), QStringLiteral("a@x,c@x"));
+        QCOMPARE(event.attendees(QVector<Role> { NonParticipant, ReqParticipant }).toAddressCollection().toString(),
+            QStringLiteral("b@x,d@x"));
+    }
+
+    void aCopyOwnsItsExceptionsAndSharesTheDetails()
+    {
+        CalendarEvent source;
+        source.setSize(4096);
+        source.setRecurrent(true);
+        source.setSummary(QStringLiteral("Stand-up"));
+        source.setDetails(QStringLiteral("<EMail UID=\"7\"/>"));
+        for (int day : { 2, 3 }) {
+            auto exception = QSharedPointer<CalendarEvent>::create();
+            exception->setRecurrenceId(utc(2024, 5, day, 9));
+            exception->setSummary(QStringLiteral("moved"));
+            source.addException(exception);
+        }
+
+        CalendarEvent copy(source);
+        QCOMPARE(copy.size(), 0);
+        QCOMPARE(copy.exceptions().size(), 2);
+        QVERIFY(copy.exceptions().at(0) != source.exceptions().at(0));
+        copy.exceptions().at(0)->setSummary(QStringLiteral("changed in the copy"));
+        QCOMPARE(source.exceptions().at(0)->summary(), QStringLiteral("moved"));
+        QVERIFY(copy.detailsNode() == source.detailsNode());
+        QCOMPARE(CalendarTestSupport::dump(copy), CalendarTestSupport::dump(source));
+
+        CalendarEvent assigned;
+        assigned.setSize(12);
+        assigned = source;
+        QCOMPARE(assigned.size(), 12);
+        QCOMPARE(assigned.summary(), QStringLiteral("Stand-up"));
+    }
+
+    void anExceptionTakesTheParentsIdentityAndKeepsItsOwnTimes()
+    {
+        CalendarEvent parent;
+        parent.setIid(3);
+        parent.setUid(40);
+        parent.setEventUid(QStringLiteral("ev-1"));
+        parent.setSummary(QStringLiteral("Review"));
+        parent.setOrganizer(QStringLiteral("al@example.com"), QStringLiteral("Al"));
+        parent.setDateStart(utc(2024, 5, 1, 9));
+
+        CalendarEvent instance;
+        instance.setDateStart(utc(2024, 5, 8, 11));
+        instance.setRecurrenceId(utc(2024, 5, 8, 9));
+        instance.setAttendees({ Attendee(Address(QStringLiteral("bo@x"), QString())) });
+        instance.copyFromParentEvent(parent);
+
+        QCOMPARE(instance.iid(), 3);
+        QCOMPARE(instance.uid(), 40);
+        QCOMPARE(instance.eventUid(), QStringLiteral("ev-1"));
+        QCOMPARE(instance.summary(), QStringLiteral("Review"));
+        QCOMPARE(instance.organizer(), Address(QStringLiteral("al@example.com"), QStringLiteral("Al")));
+        QCOMPARE(instance.dateStart(), utc(2024, 5, 8, 11));
+        QCOMPARE(instance.recurrenceId(), utc(2024, 5, 8, 9));
+        QCOMPARE(instance.attendees().size(), 1);
+    }
+
+    void sharedCalendarsBeginWithATilde()
+    {
+        CalendarEvent event;
+        event.setCalendarName(QStringLiteral("~bob/Calendar"));
+        QVERIFY(event.isShared());
+        event.setCalendarName(QStringLiteral("Calendar~"));
+        QVERIFY(!event.isShared());
+    }
+
+    void untilBelongsToRecurringEventsOnly()
+    {
+        CalendarEvent event;
+        event.setDateStart(utc(2024, 3, 4, 9));
+        event.setRecurrenceRule(RecurrencyRule(RecurrencyRule::DAILY, Monday, 1, 0, QDate(2024, 6, 1)));
+        QVERIFY(!event.until().isValid());
+        event.setRecurrent(true);
+        QCOMPARE(event.until(), QDate(2024, 6, 1));
+
+        // A count is counted from the event's own start.
+        RecurrencyRule fortnightly(RecurrencyRule::WEEKLY, Monday, 2, 5, QDate());
+        fortnightly.addByDay(ByDay(Monday, 0));
+        event.setRecurrenceRule(fortnightly);
+        QCOMPARE(event.until(), QDate(2024, 4, 29));
+    }
+
+    void copiesInOppositeDirectionsDoNotDeadlock()
+    {
+        auto a = QSharedPointer<CalendarEvent>::create();
+        auto b = QSharedPointer<CalendarEvent>::create();
+        a->setSummary(QStringLiteral("a"));
+        b->setSummary(QStringLiteral("b"));
+        auto left = QtConcurrent::run([a, b] {
+            for (int i = 0; i < 2000; ++i) {
+                *a = *b;
+                a->copyFromParentEvent(*b);
+            }
+        });
+        auto right = QtConcurrent::run([a, b] {
+            for (int i = 0; i < 2000; ++i) {
+                *b = *a;
+                b->copyFromParentEvent(*a);
+            }
+        });
+        left.waitForFinished();
+        right.waitForFinished();
+        QCOMPARE(a->summary(), b->summary());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendarEvent)
+#include "tst_calendarevent.moc"
