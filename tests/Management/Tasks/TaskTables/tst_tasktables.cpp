@@ -178,16 +178,16 @@ private Q_SLOTS:
         Task task = makeTask(QStringLiteral("Tasks"), 2, 2, QStringLiteral("u-2"));
         task.participants << Attendee(
             Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
-            Attendee::OptParticipant, Attendee::Accepted, false);
+            Kestrune::Calendars::OptParticipant, Kestrune::Calendars::Accepted, false);
         task.participants << Attendee(Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString()),
-            Attendee::ReqParticipant, Attendee::NeedsAction, true);
+            Kestrune::Calendars::ReqParticipant, Kestrune::Calendars::NeedsAction, true);
         store(task);
         const auto back = m_participants->selectByMailboxAndUid(QStringLiteral("Tasks"), 2);
         QCOMPARE(back.size(), 2);
         QCOMPARE(back.at(0)->getAddress().getPeer(), QStringLiteral("bob@example.test"));
         QCOMPARE(back.at(0)->getAddress().getRealName(), QStringLiteral("Bob"));
-        QCOMPARE(back.at(0)->getRole(), Attendee::ReqParticipant);
-        QCOMPARE(back.at(0)->getPartstat(), Attendee::Accepted);
+        QCOMPARE(back.at(0)->getRole(), Kestrune::Calendars::ReqParticipant);
+        QCOMPARE(back.at(0)->getPartstat(), Kestrune::Calendars::Accepted);
         QVERIFY(!back.at(0)->getRsvp());
         QCOMPARE(back.at(1)->getAddress().getPeer(), QStringLiteral("carol@example.test"));
         QVERIFY(back.at(1)->getRsvp());

@@ -83,9 +83,9 @@ Task fullTask()
     task.isOrganizer = true;
     task.organizer = { QStringLiteral("alice@example.test"), QStringLiteral("Alice Example") };
     task.participants << Attendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
-        Attendee::OptParticipant, Attendee::Accepted, false);
+        Kestrune::Calendars::OptParticipant, Kestrune::Calendars::Accepted, false);
     task.participants << Attendee(Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString()),
-        Attendee::ReqParticipant, Attendee::NeedsAction, true);
+        Kestrune::Calendars::ReqParticipant, Kestrune::Calendars::NeedsAction, true);
     task.subject = QStringLiteral("Prepare the <release> & notes");
     task.description = QStringLiteral("Line one\nЛиния два");
     task.completed = 37;
@@ -251,7 +251,7 @@ private Q_SLOTS:
         task.organizer = { QStringLiteral("alice@example.test"), QString() };
         task.participants << Attendee(
             Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
-            Attendee::OptParticipant, Attendee::Accepted, false);
+            Kestrune::Calendars::OptParticipant, Kestrune::Calendars::Accepted, false);
         QCOMPARE(written(task, Method::Cancel),
             QStringLiteral("<iCalendar><vCalendar method=\"CANCEL\" version=\"2.0\"><vtodo recurrence=\"no\" "
                            "organizer=\"yes\"><uid>u1</uid><organizer CN=\"\">MAILTO:alice@example.test</organizer>"

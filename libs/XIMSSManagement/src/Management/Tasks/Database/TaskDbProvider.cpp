@@ -164,7 +164,7 @@ ParticipantDbProvider::ParticipantDbProvider(const QSqlDatabase& database)
         });
     mapField(
         QStringLiteral("Partstat"),
-        [this](const QVariant& v) { _object->setPartstat(static_cast<Attendee::Partstat>(v.toUInt())); },
+        [this](const QVariant& v) { _object->setPartstat(static_cast<Kestrune::Calendars::Partstat>(v.toUInt())); },
         [this] { return QVariant(static_cast<int>(_object->getPartstat())); });
     mapField(
         QStringLiteral("RSVP"), [this](const QVariant& v) { _object->setRsvp(v.toBool()); },

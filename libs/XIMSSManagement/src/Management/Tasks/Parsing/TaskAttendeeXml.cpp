@@ -27,13 +27,13 @@ const QString MailTo = QStringLiteral("MAILTO:");
 
 } // namespace
 
-QString partstatToString(Attendee::Partstat partstat)
+QString partstatToString(Kestrune::Calendars::Partstat partstat)
 {
     const int index = static_cast<int>(partstat);
     return QString::fromLatin1(PartstatNames[index >= 0 && index < int(PartstatNames.size()) ? index : 0]);
 }
 
-QString roleToString(Attendee::Role role)
+QString roleToString(Kestrune::Calendars::Role role)
 {
     const int index = static_cast<int>(role);
     return QString::fromLatin1(RoleNames[index >= 0 && index < int(RoleNames.size()) ? index : 0]);
@@ -48,11 +48,11 @@ std::optional<Attendee> readAttendee(QXmlStreamReader& reader)
     Attendee attendee;
     const int partstat = indexOf(PartstatNames, attributes.value(QLatin1String("PARTSTAT")));
     if (partstat >= 0) {
-        attendee.setPartstat(static_cast<Attendee::Partstat>(partstat));
+        attendee.setPartstat(static_cast<Kestrune::Calendars::Partstat>(partstat));
     }
     const int role = indexOf(RoleNames, attributes.value(QLatin1String("ROLE")));
     if (role >= 0) {
-        attendee.setRole(static_cast<Attendee::Role>(role));
+        attendee.setRole(static_cast<Kestrune::Calendars::Role>(role));
     }
     attendee.setRsvp(attributes.value(QLatin1String("RSVP")) == QLatin1String("true"));
     const QString realName = attributes.value(QLatin1String("CN")).toString();

@@ -18,7 +18,7 @@ namespace Tasks::internal {
 std::optional<Kestrune::Calendars::Attendee> readAttendee(QXmlStreamReader& reader);
 void writeAttendee(QXmlStreamWriter& writer, const Kestrune::Calendars::Attendee& attendee);
 
-QString partstatToString(Kestrune::Calendars::Attendee::Partstat partstat);
-QString roleToString(Kestrune::Calendars::Attendee::Role role);
+QString partstatToString(Kestrune::Calendars::Partstat partstat);
+QString roleToString(Kestrune::Calendars::Role role);
 
 } // namespace Tasks::internal
