@@ -12,8 +12,8 @@
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
 #include "Startup/StartupTiming.h"
-#include "Tasks/TaskManager.h"
 #include "Storage/StorageManager.h"
+#include "Tasks/TaskManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Version.h"
 

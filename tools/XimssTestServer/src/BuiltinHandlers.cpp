@@ -8,8 +8,8 @@
 #include "PrefsRequests.h"
 #include "RosterRequests.h"
 #include "SessionRequests.h"
-#include "TaskRequests.h"
 #include "StorageRequests.h"
+#include "TaskRequests.h"
 
 namespace XimssTest {
 
