@@ -642,8 +642,8 @@ void MailViewForm::showCard(const Kestrune::Mail::Address& address)
         qDebug() << "Invalid source widget";
         return;
     }
-    // The contact card comes with the contacts widgets; until then a click on an
-    // address does nothing.
+    // The contact card comes with the contacts page module; while it is not built, a click
+    // on an address does nothing.
     Q_UNUSED(address)
 }
 

@@ -5,14 +5,17 @@
 # and the crypto manager (Crypto/) live here too; the key passwords go to the desktop's
 # secret store through libsecret.
 #
-# Stand-ins (smallest forms of the module plug-ins that later subsystems replace):
-# Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
-# Calendar/CalendarsManager, Calls/CallManager,
-# Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote,
-# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel,
-# Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave, Contacts/RosterPeer,
-# Contacts/RosterManager (the answers to friendship requests only).
+# Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
+# hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
+# calendar core: Calendar/CalendarsManager, Calendar/CalendarEvent, Calendar/EventProxyModelBase;
+# calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
+# chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
+# tasks core: Tasks/TaskManager;
+# file storage core: Storage/StorageManager, Storage/HttpFileDownloader, Storage/StorageFileDirItem,
+# Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel;
+# contact records and address books: Contacts/ContactsManager, Contacts/ContactsPeerModelCompleter,
+# Contacts/AddressBookSave, Contacts/RosterPeer, Contacts/RosterManager (the answers to
+# friendship requests only).
 # S/MIME signatures are checked with OpenSSL's CMS.
 find_package(OpenSSL REQUIRED)
 maerlune_core_library(XIMSSAccounts

@@ -1,5 +1,5 @@
-// The attachment strip against the loopback XIMSS server: uploads (through the upload
-// stand-in), reading a received mail's parts into tiles, downloads over real HTTP, the tile
+// The attachment strip against the loopback XIMSS server: uploads (whole files to the
+// session's upload URL), reading a received mail's parts into tiles, downloads over real HTTP, the tile
 // menus, drops, and the safety rules for names and links that come with mail.
 
 #include "../ControlsTestSupport.h"
