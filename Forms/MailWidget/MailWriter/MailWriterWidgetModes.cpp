@@ -105,6 +105,7 @@ void MailWriterWidget::setNew(const QString& body)
     insertSignature();
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setReply(QSharedPointer<EMail> email)
@@ -146,6 +147,7 @@ void MailWriterWidget::setReply(QSharedPointer<EMail> email)
     insertSignature();
     checkError(email);
     checkEmpty();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setReplyAll(QSharedPointer<EMail> email)
@@ -178,6 +180,7 @@ void MailWriterWidget::setReplyAll(QSharedPointer<EMail> email)
     }
     checkError(email);
     checkEmpty();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setForward(const QList<QSharedPointer<EMail>>& emails)
@@ -194,6 +197,7 @@ void MailWriterWidget::setForward(const QList<QSharedPointer<EMail>>& emails)
     }
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setForwardInline(QSharedPointer<EMail> email)
@@ -217,6 +221,7 @@ void MailWriterWidget::setForwardInline(QSharedPointer<EMail> email)
     checkError(email);
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setDraft(QSharedPointer<EMail> draft)
@@ -267,6 +272,7 @@ void MailWriterWidget::setDraft(QSharedPointer<EMail> draft)
     checkError(draft);
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
     if (MailManager* manager = mailManagerOf(_agent)) {
         _agentConnections << connect(manager, &MailManager::emailUpdated, this, [this](QSharedPointer<EMail> email) {
             if (_email && email && email->getIID() == _email->getIID() && email->uid() > _email->uid()) {

@@ -22,6 +22,7 @@ maerlune_core_library(XIMSSMail
         Mail/MailModelHelpers.h Mail/MailModelHelpers.cpp
         Mail/MailSettings.h Mail/MailSettings.cpp
         Mail/MailManager.h Mail/MailManager.cpp
+        Mail/MailStoreRecovery.h Mail/MailStoreRecovery.cpp
         Mail/EmailFindFlag.h
         Mail/BaseMailDbProvider.h Mail/BaseMailDbProvider.cpp
         Mail/MailDbProvider.h Mail/MailDbProvider.cpp

@@ -101,7 +101,7 @@ private Q_SLOTS:
         const QString id = editor().composerHelper().uniqueId(QStringLiteral("mrln-reply"));
         const QWebElement reply = body().findFirst(QStringLiteral("div#") + id);
         QVERIFY(!reply.isNull());
-        QCOMPARE(reply.attribute(QStringLiteral("style")), QStringLiteral("padding-top: 8px"));
+        QCOMPARE(reply.attribute(QStringLiteral("style")), QStringLiteral("padding-top: 8px;"));
         QCOMPARE(reply.toInnerXml(), QStringLiteral("<blockquote>old</blockquote>"));
         QCOMPARE(editor().citedContentFrom(editor().mainWebFrame()), reply.toOuterXml());
     }
