@@ -10,6 +10,7 @@
 #include "Mail/EMail.h"
 #include "Mail/MessageTag.h"
 #include "Mail/Rules/MailRule.h"
+#include "Settings/ApplicationSettings.h"
 #include "ShellUi/HolidaysStyle.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/MessageStore.h"
@@ -34,6 +35,7 @@
 #include <QSqlDatabase>
 #include <QVariant>
 #include <QVector>
+#include <QtQml/QQmlEngine>
 #include <QtQml/qqml.h>
 
 #include <vector>
@@ -105,6 +107,14 @@ void qmlRegistration()
     if (g_done) {
         return;
     }
+    // The settings store is the process's single one: QML reaches that instance rather
+    // than making stores of its own.
+    qmlRegisterSingletonType<ApplicationSettings>(
+        "ApplicationSettings", 1, 0, "ApplicationSettings", [](QQmlEngine*, QJSEngine*) -> QObject* {
+            ApplicationSettings* settings = ApplicationSettings::instance();
+            QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);
+            return settings;
+        });
     qmlRegisterType<Kestrune::Environment::XIMSSAgent>("XIMSSAgent", 1, 0, "XIMSSAgent");
     qmlRegisterType<HolidaysStyle>("HolidaysStyle", 1, 0, "HolidaysStyle");
     registerValueTypes();

@@ -4,9 +4,10 @@
 #include "MailWidget/EmailMenu.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/StandIns/EventComposerDialog.h"
-#include "MailWidget/StandIns/TaskComposeSdk.h"
 
 #include "UtilityClasses/StyledMessageBox.h"
+
+#include "ComposeSdk.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
@@ -148,11 +149,12 @@ void EmailMenu::onCreateTask()
     TaskComposeSdk::Payload payload;
     payload.subject = subject;
     payload.description = body;
-    payload.participants = participants;
-    payload.folderName = folder;
+    payload.addresses = Kestrune::Mail::AddressCollection(participants);
+    payload.mailbox = folder;
     payload.uid = uid;
-    payload.attachments = attachments;
-    TaskComposeSdk::Compose(payload);
+    payload.files = Kestrune::Mail::MimeCollection(attachments.cbegin(), attachments.cend());
+    // The task module registers its composer; without it the conversion opens nothing.
+    TaskComposeSdk::Compose(std::move(payload));
 }
 
 void EmailMenu::onCreateMailRule()

@@ -26,10 +26,13 @@
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
 #include "Shell/ApplicationCustomStyle.h"
+#include "ShellUi/ApplicationUpdater.h"
+#include "ShellUi/LoadingForm.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/RosterPeer.h"
+#include "UtilityClasses/ContactActions.h"
 #include "Utils/Gui/AvatarGeneration.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/PixmapManipulation.h"
@@ -140,6 +143,10 @@ CoreForm::CoreForm(QWidget* parent)
     const auto composer = QSharedPointer<EmailComposeSdkImplementation>::create();
     EmailComposeSdk::Register(composer);
     connect(this, &QObject::destroyed, [composer]() { EmailComposeSdk::Remove(composer); });
+    ContactActions::instance().composeMail = &EmailComposeSdkImplementation::composeContactMail;
+    connect(this, &QObject::destroyed, [] { ContactActions::instance().composeMail = nullptr; });
+    ContactActions::instance().startChat = [this](XIMSSAgent*, const QString& peer) { startChat(peer); };
+    connect(this, &QObject::destroyed, [] { ContactActions::instance().startChat = nullptr; });
 
     m_home = new HomeWidget(this);
     m_settings = new SettingsWidget(this);
@@ -162,6 +169,7 @@ CoreForm::CoreForm(QWidget* parent)
     connect(m_chatV2, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
 
     m_settings->initialize();
+    m_settings->setNotificationManager(m_notificationManager);
 
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
         connect(application, &Application::MacDockIconClicked, this, &CoreForm::applicationMacDockClicked);
@@ -211,6 +219,7 @@ CoreForm::~CoreForm()
     _pages.clear();
     _undockedWidgets.clear();
     delete m_notificationManager;
+    delete m_finishing.data();
     delete m_calls;
     delete ui;
 }
@@ -334,6 +343,7 @@ void CoreForm::initialize()
         onAgentAdded(agent);
     updateWindowTitle();
     m_settings->updateSettings();
+    checkApplicationUpdate();
     showNormal();
 }
 
@@ -658,6 +668,14 @@ void CoreForm::onExit()
     prepareQuit();
     close();
     Q_EMIT aboutToQuit();
+    // The accounts end their sessions one by one; until the last has finished and the
+    // program ends, a small window says what is going on.
+    if (!m_finishing) {
+        m_finishing = new LoadingForm(nullptr);
+        m_finishing->setLabel(tr("Finishing Maerlune..."));
+        connect(qApp, &QCoreApplication::aboutToQuit, m_finishing.data(), &QObject::deleteLater);
+    }
+    m_finishing->show();
     m_talk->DetachAll();
     AgentManager* agents = AgentManager::instance();
     const bool noAccounts = agents->getAgents().isEmpty();
@@ -665,6 +683,11 @@ void CoreForm::onExit()
     // With no account nobody reports the end of a session, so nothing would end the program.
     if (noAccounts)
         QCoreApplication::quit();
+}
+
+QWidget* CoreForm::finishingWindow() const
+{
+    return m_finishing.data();
 }
 
 void CoreForm::keepUnsavedWorkWithoutAsking()
@@ -781,6 +804,15 @@ void CoreForm::onAgentChanged()
     }
     _agentConnections.append(connect(agent, &XIMSSAgent::connectionError, this, &CoreForm::updateConnectionIndicator));
     onModulesChanged(agent, AgentModules(agent->modules()));
+    if (agent->state() == XIMSSAgent::Authorized)
+        checkApplicationUpdate();
+}
+
+void CoreForm::checkApplicationUpdate()
+{
+    // The updater checks at most once a calendar day and offers a newer version itself.
+    if (!AgentManager::instance()->getAgents().isEmpty())
+        ApplicationUpdater::instance()->checkUpdateDaily(true);
 }
 
 void CoreForm::onModulesChanged(XIMSSAgent* agent, const AgentModules& modules)

@@ -29,6 +29,7 @@ class QMenu;
 class QSessionManager;
 class QStackedWidget;
 class SettingsWidget;
+class LoadingForm;
 class StorageWidget;
 class TalkWidget;
 class TaskWidget;
@@ -88,6 +89,8 @@ public:
     TaskWidget* getTaskWidget() const { return m_tasks; }
     MainSidebar* sidebar() const;
     NotificationManager* notificationManager() const { return m_notificationManager; }
+    /// The "Finishing Maerlune..." window shown from the exit until the program ends.
+    QWidget* finishingWindow() const;
     ProfileWidget* profileWidget() const { return m_profile; }
     QStackedWidget* stackedWidget() const;
     QMenu* trayMenu() const { return _trayMenu; }
@@ -171,6 +174,8 @@ private:
     void buildPageStack();
     void wireSidebar();
     void initialize();
+    /// The daily update check, once an account exists.
+    void checkApplicationUpdate();
     void buildTrayMenu();
     /// The page's "WidgetType", None when it has none.
     static MainSidebar::WidgetType typeOf(const QObject* page);
@@ -193,6 +198,7 @@ private:
     CallsWidget* m_calls = nullptr;
     TaskWidget* m_tasks = nullptr;
     NotificationManager* m_notificationManager = nullptr;
+    QPointer<LoadingForm> m_finishing;
     MailWriterWidgetController* m_mailWriterWidgetController = nullptr;
     QList<QWidget*> _pages;
     QVector<UndockWidget*> _undockedWidgets;

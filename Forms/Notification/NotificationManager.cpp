@@ -67,16 +67,6 @@ QSoundEffect* makeSound(const QString& resource)
     return effect;
 }
 
-bool alertIsNull(const XIMSSAlert& alert)
-{
-    return alert.text().isEmpty() && !alert.gmtTime().isValid();
-}
-
-QString alertText(const XIMSSAlert& alert)
-{
-    return alert.gmtTime().toString(QStringLiteral("hh:mm")) + QLatin1Char(' ') + alert.text();
-}
-
 } // namespace
 
 NotificationManager::NotificationManager(QWidget* parent)
@@ -479,7 +469,7 @@ void NotificationManager::onInfo(const QString& header, const QString& text, XIM
 
 void NotificationManager::alert(const XIMSSAlert& alert)
 {
-    if (alertIsNull(alert)) {
+    if (alert.isNull()) {
         warnArgument("ximssAlert", "' is null!");
         return;
     }
@@ -488,7 +478,7 @@ void NotificationManager::alert(const XIMSSAlert& alert)
 
 void NotificationManager::alert(const XIMSSAlert& alert, XIMSSAgent* agent)
 {
-    if (alertIsNull(alert)) {
+    if (alert.isNull()) {
         qCritical().noquote() << QStringLiteral("Input argument 'ximssAlert' is null!");
         return;
     }
@@ -496,7 +486,7 @@ void NotificationManager::alert(const XIMSSAlert& alert, XIMSSAgent* agent)
         qCritical().noquote() << QStringLiteral("Input argument 'agent' equal nullptr!");
         return;
     }
-    addNotice(agent, new NotificationNoticeWidget(tr("Alert"), alertText(alert), nullptr), false);
+    addNotice(agent, new NotificationNoticeWidget(tr("Alert"), alert.toQString(), nullptr), false);
 }
 
 void NotificationManager::showNotice(XIMSSAgent* agent, const QString& title, const QString& text)

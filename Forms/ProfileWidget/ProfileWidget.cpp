@@ -1,5 +1,7 @@
 #include "ProfileWidget/ProfileWidget.h"
 
+#include "UtilityClasses/StyledMessageBox.h"
+
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
@@ -382,8 +384,12 @@ void ProfileWidget::onEditProfileClicked()
     const auto info = agent->getConnectionInfo();
     CardEditorDialog editor(this);
     editor.setExtendedPeer(Peer(info->getUserName(), info->getRealName()));
-    if (editor.exec() == QDialog::Accepted)
-        Q_EMIT AgentManager::instance()->ProfileUpdated();
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    // Writing the own card to the server comes with the contacts module; until then the
+    // edit is refused openly rather than dropped without a word.
+    StyledMessageBox::information(this, tr("Profile not saved"),
+        tr("This version of Maerlune cannot save your own card yet. Your changes were not kept."));
 }
 
 void ProfileWidget::resizeAccountList()

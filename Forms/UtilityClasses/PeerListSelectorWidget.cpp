@@ -1,5 +1,8 @@
 #include "UtilityClasses/PeerListSelectorWidget.h"
 
+#include "Types/Agent/AgentModules.h"
+#include "UtilityClasses/ContactActions.h"
+
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/ParticipantButton.h"
 
@@ -460,10 +463,28 @@ LibUi::PopupMenu* PeerListSelectorWidget::createMenu(const Address& address)
                 [this]() { trustAddressOrDomain(TrustDomain); });
         }
     }
+    // Calls come with the calls module; chats are started by the main window.
+    if (m_agent && AgentModules(m_agent->modules()).hasChats()) {
+        menu->addSeparator();
+        connect(
+            menu->createAction(tr("Chat")), &QAction::triggered, this, &PeerListSelectorWidget::onChatActionClicked);
+    }
     menu->addSeparator();
     connect(
         menu->createAction(tr("Delete")), &QAction::triggered, this, &PeerListSelectorWidget::onDeleteActionClicked);
     return menu;
+}
+
+void PeerListSelectorWidget::onChatActionClicked()
+{
+    const Address pressed = m_chips.value(qobject_cast<QToolButton*>(m_pressedChip.data()));
+    if (pressed.getPeer().isEmpty() || !m_agent)
+        return;
+    AgentManager* agents = AgentManager::instance();
+    if (!m_agent->peer().isEmpty() && m_agent->peer() != agents->getCurrentAgentPeer())
+        agents->setCurrentAgentPeer(m_agent->peer());
+    if (const auto& start = ContactActions::instance().startChat)
+        start(m_agent, pressed.getPeer());
 }
 
 void PeerListSelectorWidget::onDeleteActionClicked()

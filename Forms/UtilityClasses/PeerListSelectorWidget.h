@@ -72,6 +72,8 @@ public:
     FlowLayout* flowLayout() const { return m_flowLayout; }
     /// The chip menu for @p address (owned by this widget; the caller deletes it).
     LibUi::PopupMenu* createMenu(const Kestrune::Mail::Address& address);
+    /// Starts a chat with the pressed chip's address, from the field's account.
+    void onChatActionClicked();
     void trustAddressOrDomain(Trust kind);
     bool isFinishedChars(const QString& text) const;
 

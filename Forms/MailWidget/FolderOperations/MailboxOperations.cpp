@@ -18,6 +18,7 @@
 #include "Transactions/MessageStore.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/StyledMessageBox.h"
+#include "UtilityClasses/SubscribeWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/TextUtils.h"
 
@@ -25,6 +26,7 @@
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/Menu.h>
 #include <LibUi/PopupMenu.h>
+#include <LibUi/ScreenPlacement.h>
 
 #include <QAction>
 #include <QCursor>
@@ -307,6 +309,8 @@ void MailboxOperations::onMailboxContextMenu(const QPoint& point)
 LibUi::PopupMenu* MailboxOperations::createSharedRootContextMenu()
 {
     auto* menu = new LibUi::PopupMenu(m_page);
+    connect(menu->createAction(tr("Modify Subscription...")), &QAction::triggered, this,
+        &MailboxOperations::onMailboxUpdateSub);
     connect(menu->createAction(tr("Unsubscribe from User")), &QAction::triggered, this,
         &MailboxOperations::onMailboxUnsubAll);
     return menu;
@@ -332,6 +336,20 @@ LibUi::PopupMenu* MailboxOperations::createEmptyMailboxTreeContextMenu()
 {
     auto* menu = new LibUi::PopupMenu(m_page);
     menu->addActionWithOptions(m_actions[NewMailbox], { 0, LibUi::Menu::TransferOwnership::No });
+    menu->addSeparator();
+    QAction* subscribe = menu->createAction(tr("Subscribe to Mailbox..."));
+    subscribe->setObjectName(QStringLiteral("actionSubscribeMailbox"));
+    subscribe->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF509)));
+    connect(subscribe, &QAction::triggered, this, &MailboxOperations::onMailboxSubscribe);
+    menu->addSeparator();
+    QAction* importPst = menu->createAction(tr("Import PST archive..."));
+    importPst->setObjectName(QStringLiteral("actionImportPst"));
+    importPst->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF56F)));
+    // The archive import is a module of its own; until one is built in, the entry says so.
+    importPst->setEnabled(bool(m_pstImporter));
+    if (!m_pstImporter)
+        importPst->setToolTip(tr("Importing PST archives is not available in this version."));
+    connect(importPst, &QAction::triggered, this, &MailboxOperations::onMailboxImportPst);
     return menu;
 }
 
@@ -448,6 +466,33 @@ void MailboxOperations::onMailboxUnsubAll()
     if (MailManager* manager = mailManager(); item && manager) {
         manager->removeSubscription(manager->subscriptionsFor(item->fullName()));
     }
+}
+
+void MailboxOperations::showSubscriptionPanel(SubscribeWidget* panel)
+{
+    if (!panel)
+        return;
+    LibUi::EnsureInsideScreen(*panel, QCursor::pos());
+    panel->show();
+}
+
+void MailboxOperations::onMailboxUpdateSub()
+{
+    BaseMailboxItem* item = selectedItem();
+    if (!item)
+        return;
+    showSubscriptionPanel(SubscribeWidgetFactory::create(mailManager(), item->fullName(), m_page));
+}
+
+void MailboxOperations::onMailboxSubscribe()
+{
+    showSubscriptionPanel(SubscribeWidgetFactory::create(mailManager(), m_page));
+}
+
+void MailboxOperations::onMailboxImportPst()
+{
+    if (m_pstImporter)
+        m_pstImporter();
 }
 
 void MailboxOperations::onMailboxReadAll()

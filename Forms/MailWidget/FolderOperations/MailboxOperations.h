@@ -25,6 +25,7 @@ class QModelIndex;
 class QPoint;
 class QTreeView;
 class QWidget;
+class SubscribeWidget;
 
 namespace LibUi {
 class PopupMenu;
@@ -77,6 +78,8 @@ public:
     void setMessageSelection(QItemSelectionModel* selection);
     void setQuotaLabels(QFontIconLabel* icon, QLabel* text);
     void setEmailMover(EmailMover mover) { m_mover = std::move(mover); }
+    /// Opens the PST archive import; the empty-area entry is enabled only once one is set.
+    void setPstImporter(std::function<void()> importer) { m_pstImporter = std::move(importer); }
     /// Follows folder renames and removals of every account in @p settings.
     void initExpandConnects(ExpandedFoldersSettings* settings);
     /// How long a transfer waits for a server folder it asked for (default 30 s).
@@ -112,6 +115,9 @@ public Q_SLOTS:
     void onMailboxRemoveLocal();
     void onMailboxUnsubscribe();
     void onMailboxUnsubAll();
+    void onMailboxUpdateSub();
+    void onMailboxSubscribe();
+    void onMailboxImportPst();
     void onMailboxReadAll();
     void onMailboxExpunge();
     void onMailboxClear();
@@ -137,6 +143,8 @@ protected:
         const QString& title, const QString& text, const QStringList& buttons, int defaultButton, int escapeButton);
 
 private:
+    /// Shows a subscription panel at the mouse pointer, inside the screen; null shows nothing.
+    void showSubscriptionPanel(SubscribeWidget* panel);
     void init_MailboxContextMenu();
     void disableSharedFolderAction(const MailboxItem* item);
     void setAllEntries(bool on);
@@ -152,6 +160,7 @@ private:
     QPointer<QLabel> m_quotaText;
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     EmailMover m_mover;
+    std::function<void()> m_pstImporter;
     int m_folderWaitTimeout = 30000;
     LibUi::PopupMenu* m_menu = nullptr;
     QVector<QAction*> m_actions;

@@ -27,6 +27,7 @@
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Mail/Mailbox.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/ContactPreviewWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/LoadingWidget.h"
@@ -42,6 +43,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
 #include <LibUi/PopupMenu.h>
+#include <LibUi/PopupWidget.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
@@ -642,9 +644,16 @@ void MailViewForm::showCard(const Kestrune::Mail::Address& address)
         qDebug() << "Invalid source widget";
         return;
     }
-    // The contact card comes with the contacts page module; while it is not built, a click
-    // on an address does nothing.
-    Q_UNUSED(address)
+    if (!_agent)
+        return;
+    auto* source = static_cast<QWidget*>(sender());
+    auto* popup = new LibUi::PopupWidget(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* card = new ContactPreviewWidget(_agent, address, popup);
+    popup->setWidget(card);
+    // Trusting the address or its domain from the card may end the outside-domain warning.
+    connect(card, &ContactPreviewWidget::trustedDomainAdded, this, &MailViewForm::showForeignDomainBannerIfNeeded);
+    popup->popup(source->mapToGlobal(source->rect().bottomLeft()) + QPoint(0, 4));
 }
 
 void MailViewForm::setIcons()

@@ -13,3 +13,16 @@ void EmailComposeSdkImplementation::compose(EmailComposeSdk::Payload payload)
     writer->setFiles(payload.mailbox, payload.uid, payload.files);
     writer->show();
 }
+
+void EmailComposeSdkImplementation::composeContactMail(const ContactActions::Mail& mail)
+{
+    MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    writer->setAddressTo(mail.to);
+    if (!mail.cc.isEmpty())
+        writer->appendCc(mail.cc);
+    if (!mail.bcc.isEmpty())
+        writer->appendBcc(mail.bcc);
+    writer->setSubject(mail.subject);
+    writer->setNew(mail.htmlBody);
+    writer->show();
+}

@@ -16,14 +16,19 @@
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/CompactContactSelectionWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
+#include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/HtmlUtils.h"
 
 #include "LibFontAwesome/FontAwesome.h"
 #include "LibUi/ContextMenuIcon.h"
+#include "LibUi/PopupMenu.h"
+#include "LibUi/PopupWidget.h"
+#include "LibUi/ToolbarButton.h"
 #include "Settings/GuiApplicationSettings.h"
 
 #include <QtCore/QDebug>
@@ -39,7 +44,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QShortcut>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -78,13 +82,10 @@ QFrame* addRow(QDialog* window, QVBoxLayout* layout, const QString& name, QLabel
     return frame;
 }
 
-QToolButton* addButton(QWidget* parent, QHBoxLayout* row, const QString& name, bool checkable = false)
+LibUi::ToolbarButton* addButton(QWidget* parent, QHBoxLayout* row, const QString& name)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new LibUi::ToolbarButton(parent);
     button->setObjectName(name);
-    button->setCheckable(checkable);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(18, 18));
     row->addWidget(button);
     return button;
 }
@@ -150,20 +151,22 @@ void Ui_MailWriterWidget::setupUi(QDialog* window)
 
     toolbar = new QFrame(window);
     toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    toolbar->setFixedHeight(60);
     auto* tools = new QHBoxLayout(toolbar);
-    tools->setContentsMargins(8, 4, 8, 4);
-    toolButtonSend = addButton(toolbar, tools, QStringLiteral("toolButtonSend"));
-    toolButtonSend->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tools->setSpacing(8);
+    tools->setContentsMargins(8, 0, 8, 0);
     toolButtonSave = addButton(toolbar, tools, QStringLiteral("toolButtonSave"));
+    tools->addStretch();
     toolButtonAttachments = addButton(toolbar, tools, QStringLiteral("toolButtonAttachments"));
     toolButtonIncludeAttachments = addButton(toolbar, tools, QStringLiteral("toolButtonIncludeAttachments"));
-    toolButtonEncryption = addButton(toolbar, tools, QStringLiteral("toolButtonEncryption"), true);
-    toolButtonNotification = addButton(toolbar, tools, QStringLiteral("toolButtonNotification"), true);
-    toolButtonAttention = addButton(toolbar, tools, QStringLiteral("toolButtonAttention"), true);
+    toolButtonEncryption = addButton(toolbar, tools, QStringLiteral("toolButtonEncryption"));
+    toolButtonNotification = addButton(toolbar, tools, QStringLiteral("toolButtonNotification"));
     labelSendingAnimation = new QLabel(toolbar);
     labelSendingAnimation->setObjectName(QStringLiteral("labelSendingAnimation"));
     tools->addWidget(labelSendingAnimation);
     tools->addStretch();
+    toolButtonSend = addButton(toolbar, tools, QStringLiteral("toolButtonSend"));
     layout->addWidget(toolbar);
 
     frameFrom = addRow(window, layout, QStringLiteral("frameFrom"), labelFrom);
@@ -190,6 +193,15 @@ void Ui_MailWriterWidget::setupUi(QDialog* window)
     lineEditSubject->setObjectName(QStringLiteral("lineEditSubject"));
     lineEditSubject->setFixedHeight(FieldLineHeight);
     qobject_cast<QHBoxLayout*>(frameSubject->layout())->addWidget(lineEditSubject, 0, Qt::AlignTop);
+    toolButtonAttention = new QToolButton(frameSubject);
+    toolButtonAttention->setObjectName(QStringLiteral("toolButtonAttention"));
+    toolButtonAttention->setCheckable(true);
+    toolButtonAttention->setAutoRaise(true);
+    toolButtonAttention->setFocusPolicy(Qt::ClickFocus);
+    toolButtonAttention->setIconSize(QSize(18, 18));
+    toolButtonAttention->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolButtonAttention->setFixedHeight(FieldLineHeight);
+    qobject_cast<QHBoxLayout*>(frameSubject->layout())->addWidget(toolButtonAttention, 0, Qt::AlignTop);
 
     warningWidget = new WarningOutsideAddressDomainWidget(window);
     warningWidget->setObjectName(QStringLiteral("warningWidget"));
@@ -205,18 +217,22 @@ void Ui_MailWriterWidget::setupUi(QDialog* window)
 
 void Ui_MailWriterWidget::retranslateUi(QDialog*)
 {
+    toolButtonSave->setText(MailWriterWidget::tr("Save"));
+    toolButtonAttachments->setText(MailWriterWidget::tr("Attachments"));
+    toolButtonIncludeAttachments->setText(MailWriterWidget::tr("Include Attachments"));
+    toolButtonEncryption->setText(MailWriterWidget::tr("Secure"));
+    toolButtonNotification->setText(MailWriterWidget::tr("Notification"));
     toolButtonSend->setText(MailWriterWidget::tr("Send"));
     toolButtonSend->setToolTip(MailWriterWidget::tr("Send"));
     toolButtonSave->setToolTip(MailWriterWidget::tr("Save draft"));
     toolButtonAttachments->setToolTip(MailWriterWidget::tr("Attach files"));
-    toolButtonIncludeAttachments->setToolTip(MailWriterWidget::tr("Include Attachments"));
-    toolButtonEncryption->setToolTip(QString());
-    toolButtonNotification->setToolTip(MailWriterWidget::tr("Notifications"));
-    toolButtonAttention->setToolTip(MailWriterWidget::tr("High priority"));
+    toolButtonAttention->setText(MailWriterWidget::tr("Important"));
+    toolButtonAttention->setToolTip(MailWriterWidget::tr("Priority"));
     labelSendingAnimation->setText(MailWriterWidget::tr("Sending…"));
     labelFrom->setText(MailWriterWidget::tr("From:"));
     labelTo->setText(MailWriterWidget::tr("To:"));
     toolButtonAdditionalTo->setText(MailWriterWidget::tr("Cc/Bcc"));
+    toolButtonAdditionalTo->setToolTip(MailWriterWidget::tr("Add carbon copy to email"));
     labelCc->setText(MailWriterWidget::tr("Cc:"));
     labelBcc->setText(MailWriterWidget::tr("Bcc:"));
     labelSubject->setText(MailWriterWidget::tr("Subject:"));
@@ -250,12 +266,27 @@ MailWriterWidget::MailWriterWidget(QWidget* parent)
     connect(ui->lineEditSubject, &QLineEdit::textChanged, this,
         [this](const QString& text) { setWindowTitle(text.isEmpty() ? tr("Maerlune") : text); });
 
+    _contactSelectionPopup = new LibUi::PopupWidget(this);
+    _contactSelection = new CompactContactSelectionWidget;
+    _contactSelectionPopup->setWidget(_contactSelection);
+
     _agent = AgentManager::instance()->getCurrentAgent();
     connect(AgentManager::instance(), &AgentManager::agentRemoved, this, &MailWriterWidget::onAgentRemoved);
     fillFromBox();
     _attachmentsContainer->init(_agent);
     for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
         field->setAgent(_agent);
+    }
+    _contactSelection->setAgent(_agent);
+    connect(_contactSelection, &CompactContactSelectionWidget::selected, this, [this](const QList<Address>& addresses) {
+        if (!_lastFocusedPeerSelectorWidget) {
+            qWarning() << "Assertion failed: _lastFocusedPeerSelectorWidget";
+            return;
+        }
+        _lastFocusedPeerSelectorWidget->addAddresses(addresses);
+    });
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        addContactPicker(field);
     }
     ui->richTextEdit->setCompleterAgent(_agent);
     connect(ui->comboBoxFrom, qOverload<int>(&QComboBox::currentIndexChanged), this, &MailWriterWidget::onAgentChanged);
@@ -265,11 +296,11 @@ MailWriterWidget::MailWriterWidget(QWidget* parent)
     initButtonIcons();
     ui->toolButtonSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter));
     ui->toolButtonSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    for (QToolButton* button : { ui->toolButtonSend, ui->toolButtonSave }) {
+    for (LibUi::ToolbarButton* button : { ui->toolButtonSend, ui->toolButtonSave }) {
         button->setToolTip(
             QStringLiteral("%1 (%2)").arg(button->toolTip(), button->shortcut().toString(QKeySequence::NativeText)));
     }
-    connect(ui->toolButtonIncludeAttachments, &QToolButton::clicked, this,
+    connect(ui->toolButtonIncludeAttachments, &LibUi::AbstractButton::clicked, this,
         &MailWriterWidget::onToolButtonIncludeAttachmentsClicked);
     ui->toolButtonIncludeAttachments->hide();
     connect(_attachmentsContainer, &AttachmentsContainerWidget::attachmentsChanged, this,
@@ -317,8 +348,8 @@ MailWriterWidget::MailWriterWidget(QWidget* parent)
     enableScheduledDeliveryIfAvailable();
     connectAutoSave();
     connect(ui->toolButtonAdditionalTo, &QToolButton::clicked, this, &MailWriterWidget::onAdditionalToToggled);
-    connect(ui->toolButtonSend, &QToolButton::clicked, this, &MailWriterWidget::onSendClicked);
-    connect(ui->toolButtonSave, &QToolButton::clicked, this, &MailWriterWidget::onSaveClicked);
+    connect(ui->toolButtonSend, &LibUi::AbstractButton::clicked, this, &MailWriterWidget::onSendClicked);
+    connect(ui->toolButtonSave, &LibUi::AbstractButton::clicked, this, &MailWriterWidget::onSaveClicked);
     setContextMenuForAttachments();
     setContextMenuForSecurity();
     setContextMenuForNotification();
@@ -425,6 +456,7 @@ void MailWriterWidget::onAgentChanged()
     }
     ui->richTextEdit->setCompleterAgent(_agent);
     enableScheduledDeliveryIfAvailable();
+    _contactSelection->setAgent(_agent);
     if (_agent) {
         enableGui();
         insertSignature();
@@ -483,7 +515,7 @@ bool MailWriterWidget::setAgent(XIMSSAgent* agent)
 void MailWriterWidget::disableGui()
 {
     ui->labelSendingAnimation->show();
-    for (QToolButton* button :
+    for (LibUi::ToolbarButton* button :
         { ui->toolButtonSave, ui->toolButtonSend, ui->toolButtonNotification, ui->toolButtonAttachments }) {
         button->setEnabled(false);
     }
@@ -492,7 +524,7 @@ void MailWriterWidget::disableGui()
 void MailWriterWidget::enableGui()
 {
     ui->labelSendingAnimation->hide();
-    for (QToolButton* button :
+    for (LibUi::ToolbarButton* button :
         { ui->toolButtonSave, ui->toolButtonSend, ui->toolButtonNotification, ui->toolButtonAttachments }) {
         button->setEnabled(true);
     }
@@ -506,7 +538,7 @@ void MailWriterWidget::enableGui()
     } else {
         _encrypt = false;
         _sign = false;
-        ui->toolButtonEncryption->setChecked(false);
+        onSecureChecked();
         ui->toolButtonEncryption->setEnabled(false);
         ui->toolButtonEncryption->setToolTip(tr("This option is disabled because no certificates are installed."));
     }
@@ -534,13 +566,54 @@ void MailWriterWidget::onAdditionalToToggled(bool checked)
 void MailWriterWidget::initButtonIcons()
 {
     using LibFontAwesome::Glyph;
-    ui->toolButtonAttachments->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0C6)));
-    ui->toolButtonSend->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF1D8)));
-    ui->toolButtonSave->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0C7)));
-    ui->toolButtonEncryption->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF3ED)));
-    ui->toolButtonNotification->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0F3)));
-    ui->toolButtonIncludeAttachments->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF0C5)));
+    ui->toolButtonAttachments->setFontAwesomeIcon(Glyph(0xF0C6));
+    setSendIcon(false);
+    ui->toolButtonSave->setFontAwesomeIcon(Glyph(0xF0C7));
+    ui->toolButtonEncryption->setFontAwesomeIcon(Glyph(0xF3ED));
+    ui->toolButtonNotification->setFontAwesomeIcon(Glyph(0xF0F3));
+    ui->toolButtonIncludeAttachments->setFontAwesomeIcon(Glyph(0xF0C5));
     ui->toolButtonAttention->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF06A), QColor(QStringLiteral("#E5484D"))));
+}
+
+void MailWriterWidget::setSendIcon(bool scheduled)
+{
+    ui->toolButtonSend->setSvgIcon(scheduled ? QStringLiteral(":/Resources/Images/MailWidget/icon-send-on-delay.svg")
+                                             : QStringLiteral(":/Resources/Images/MailWidget/icon-send.svg"));
+    ui->toolButtonSend->setProperty("scheduled", scheduled);
+}
+
+void MailWriterWidget::addContactPicker(PeerListSelectorWidget* field)
+{
+    auto* row = qobject_cast<QBoxLayout*>(field->parentWidget() ? field->parentWidget()->layout() : nullptr);
+    if (!row) {
+        qWarning() << "Assertion failed: layout";
+        return;
+    }
+    auto* button = new QFontIconButton(field->parentWidget());
+    button->setObjectName(field->objectName() + QStringLiteral("ContactPicker"));
+    button->setIcon(LibFontAwesome::Glyph(0xF500));
+    button->setIconSize(QSize(18, 18));
+    button->setCheckable(true);
+    button->setToolTip(tr("Choose from contacts"));
+    button->setFixedHeight(FieldLineHeight);
+    button->hide();
+    row->insertWidget(row->indexOf(field) + 1, button, 0, Qt::AlignTop);
+    _contactPickerButtons << button;
+    connect(field, &PeerListSelectorWidget::focusIn, this, [this, field, button] {
+        button->show();
+        _lastFocusedPeerSelectorWidget = field;
+    });
+    connect(field, &PeerListSelectorWidget::focusOut, button, [button] {
+        if (!button->isChecked())
+            button->hide();
+    });
+    connect(_contactSelectionPopup, &LibUi::PopupWidget::aboutToHide, button, [button] { button->setChecked(false); });
+    connect(button, &QAbstractButton::clicked, this, [this, field] {
+        QWidget* frame = field->parentWidget();
+        const QPoint corner = frame->mapToGlobal(QPoint(frame->width() - 1, frame->height() - 1));
+        _contactSelectionPopup->popup(
+            QPoint(corner.x() - _contactSelectionPopup->sizeHintWithoutShadow().width() - 16, corner.y()));
+    });
 }
 
 void MailWriterWidget::keyPressEvent(QKeyEvent* event)
@@ -692,9 +765,11 @@ void MailWriterWidget::applySignAndEncryptionSettings(XIMSSAgent* agent)
     MailManager* manager = agent->getPlugin<MailManager>();
     const auto settings = manager ? manager->getSettings() : nullptr;
     auto* crypto = agent->getPlugin<CryptoManager>();
-    _sign = settings && settings->sendMailSigned() && crypto && crypto->hasOwnCertificate();
-    _encrypt = false;
-    ui->toolButtonEncryption->setChecked(_sign || _encrypt);
+    // The preference only ever turns signing on; it never clears a choice.
+    if (settings && settings->sendMailSigned() && crypto && crypto->hasOwnCertificate()) {
+        _sign = true;
+        onSecureChecked();
+    }
 }
 
 void MailWriterWidget::applyNotificationSettings()
@@ -706,74 +781,119 @@ void MailWriterWidget::applyNotificationSettings()
     updateNotificationButton();
 }
 
+namespace {
+
+/// Sets an item's check mark from its flag without running its toggled handler.
+void showFlag(QAction* action, bool on)
+{
+    if (action && action->isChecked() != on) {
+        const QSignalBlocker block(action);
+        action->setChecked(on);
+    }
+}
+
+} // namespace
+
+void MailWriterWidget::onSecureChecked()
+{
+    ui->toolButtonEncryption->setChecked(_encrypt || _sign);
+    showFlag(_encryptAction, _encrypt);
+    showFlag(_signAction, _sign);
+}
+
 void MailWriterWidget::updateNotificationButton()
 {
     ui->toolButtonNotification->setChecked(_deliveryNotification || _readNotification);
+    showFlag(_deliveryNotificationAction, _deliveryNotification);
+    showFlag(_readNotificationAction, _readNotification);
 }
+
+namespace {
+
+/// The drop-down of an option button: opens centred under the whole button and stays open
+/// while its items are toggled.
+LibUi::PopupMenu* optionMenu(LibUi::ToolbarButton* button)
+{
+    button->setMenuHorizontalPosition(LibUi::AbstractButton::MenuHorizontalPosition::Center);
+    button->setMenuButtonDecorative(true);
+    button->setCheckable(true);
+    LibUi::PopupMenu* menu = button->menu();
+    if (menu)
+        menu->setCloseOnTrigger(false);
+    return menu;
+}
+
+QAction* optionItem(LibUi::PopupMenu* menu, const QString& text, bool on)
+{
+    QAction* action = menu->createAction(text);
+    action->setCheckable(true);
+    action->setChecked(on);
+    return action;
+}
+
+} // namespace
 
 void MailWriterWidget::setContextMenuForSecurity()
 {
-    _securityMenu = new QMenu(this);
-    QAction* sign = _securityMenu->addAction(tr("Sign"));
-    QAction* encrypt = _securityMenu->addAction(tr("Encrypt"));
-    sign->setCheckable(true);
-    encrypt->setCheckable(true);
-    connect(_securityMenu, &QMenu::aboutToShow, this, [this, sign, encrypt]() {
-        sign->setChecked(_sign);
-        encrypt->setChecked(_encrypt);
-    });
-    connect(sign, &QAction::toggled, this, [this](bool on) {
-        _sign = on;
-        ui->toolButtonEncryption->setChecked(_sign || _encrypt);
-    });
-    connect(encrypt, &QAction::toggled, this, [this](bool on) {
+    LibUi::PopupMenu* menu = optionMenu(ui->toolButtonEncryption);
+    if (!menu) {
+        return;
+    }
+    _encryptAction = optionItem(menu, tr("Encrypt the email"), _encrypt);
+    _signAction = optionItem(menu, tr("Sign the email"), _sign);
+    connect(_encryptAction, &QAction::toggled, this, [this](bool on) {
         _encrypt = on;
-        ui->toolButtonEncryption->setChecked(_sign || _encrypt);
+        onSecureChecked();
     });
-    ui->toolButtonEncryption->setMenu(_securityMenu);
-    ui->toolButtonEncryption->setPopupMode(QToolButton::InstantPopup);
+    connect(_signAction, &QAction::toggled, this, [this](bool on) {
+        _sign = on;
+        onSecureChecked();
+    });
 }
 
 void MailWriterWidget::setContextMenuForNotification()
 {
-    _notificationMenu = new QMenu(this);
-    QAction* delivered = _notificationMenu->addAction(tr("Notify when delivered"));
-    QAction* read = _notificationMenu->addAction(tr("Notify when read"));
-    delivered->setCheckable(true);
-    read->setCheckable(true);
-    connect(_notificationMenu, &QMenu::aboutToShow, this, [this, delivered, read]() {
-        delivered->setChecked(_deliveryNotification);
-        read->setChecked(_readNotification);
-    });
-    connect(delivered, &QAction::toggled, this, [this](bool on) {
+    LibUi::PopupMenu* menu = optionMenu(ui->toolButtonNotification);
+    if (!menu) {
+        return;
+    }
+    _deliveryNotificationAction = optionItem(menu, tr("Delivery Notification"), _deliveryNotification);
+    _readNotificationAction = optionItem(menu, tr("Read Notification"), _readNotification);
+    connect(_deliveryNotificationAction, &QAction::toggled, this, [this](bool on) {
         _deliveryNotification = on;
         updateNotificationButton();
     });
-    connect(read, &QAction::toggled, this, [this](bool on) {
+    connect(_readNotificationAction, &QAction::toggled, this, [this](bool on) {
         _readNotification = on;
         updateNotificationButton();
     });
-    ui->toolButtonNotification->setMenu(_notificationMenu);
-    ui->toolButtonNotification->setPopupMode(QToolButton::InstantPopup);
 }
 
 void MailWriterWidget::enableScheduledDeliveryIfAvailable()
 {
-    // The Send button offers a later delivery only where the server accepts one.
-    ui->toolButtonSend->setMenu(nullptr);
-    delete _sendMenu;
-    _sendMenu = nullptr;
-    MailManager* manager = _agent ? _agent->getPlugin<MailManager>() : nullptr;
-    if (!manager || !manager->hasMaxPostponeDelay()) {
+    // The Send button offers a later delivery only where the server accepts one; a new
+    // account starts again with sending at once.
+    ui->toolButtonSend->clearMenu();
+    setSendIcon(false);
+    if (!_agent) {
         return;
     }
-    _sendMenu = new QMenu(this);
-    auto* action = new QWidgetAction(_sendMenu);
-    _scheduledMailWriterWidget = new ScheduledMailWriterWidget(manager, _sendMenu);
+    MailManager* manager = _agent->getPlugin<MailManager>();
+    if (!manager) {
+        qWarning() << "Assertion failed: mailManager";
+        return;
+    }
+    if (!manager->hasMaxPostponeDelay()) {
+        return;
+    }
+    if (!_scheduledMailWriterWidget) {
+        _scheduledMailWriterWidget = new ScheduledMailWriterWidget(manager, this);
+        connect(_scheduledMailWriterWidget, &ScheduledMailWriterWidget::scheduleSentToggled, this,
+            &MailWriterWidget::setSendIcon);
+    }
+    auto* action = new QWidgetAction(nullptr);
     action->setDefaultWidget(_scheduledMailWriterWidget);
-    _sendMenu->addAction(action);
-    ui->toolButtonSend->setMenu(_sendMenu);
-    ui->toolButtonSend->setPopupMode(QToolButton::MenuButtonPopup);
+    ui->toolButtonSend->menu()->addActionAndTakeOwnership(action);
 }
 
 // ---- signature and foreign-domain banner

@@ -16,6 +16,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
+#include <QtWidgets/QAction>
 #include <QtWidgets/QDialog>
 
 #include <memory>
@@ -27,13 +28,19 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QShortcut;
 class QTimer;
 class QToolButton;
 class RichTextEdit;
 
 class WarningOutsideAddressDomainWidget;
+class CompactContactSelectionWidget;
+class QFontIconButton;
+
+namespace LibUi {
+class PopupWidget;
+class ToolbarButton;
+} // namespace LibUi
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -47,12 +54,12 @@ public:
     void retranslateUi(QDialog* window);
 
     QFrame* toolbar = nullptr;
-    QToolButton* toolButtonSend = nullptr;
-    QToolButton* toolButtonSave = nullptr;
-    QToolButton* toolButtonAttachments = nullptr;
-    QToolButton* toolButtonIncludeAttachments = nullptr;
-    QToolButton* toolButtonEncryption = nullptr;
-    QToolButton* toolButtonNotification = nullptr;
+    LibUi::ToolbarButton* toolButtonSend = nullptr;
+    LibUi::ToolbarButton* toolButtonSave = nullptr;
+    LibUi::ToolbarButton* toolButtonAttachments = nullptr;
+    LibUi::ToolbarButton* toolButtonIncludeAttachments = nullptr;
+    LibUi::ToolbarButton* toolButtonEncryption = nullptr;
+    LibUi::ToolbarButton* toolButtonNotification = nullptr;
     QToolButton* toolButtonAttention = nullptr;
     QLabel* labelSendingAnimation = nullptr;
     QFrame* frameFrom = nullptr;
@@ -116,7 +123,10 @@ public:
     QString getBody() const;
     void setRecallMessageId(const QString& messageId) { _recallMessageId = messageId; }
     QString recallMessageId() const { return _recallMessageId; }
-    /// Uploads local files as attachments.
+    /// Uploads a local file as an attachment: at once while the account is connected, else
+    /// each time it connects (the area refuses a file it already holds).
+    void addAttachment(const QString& path);
+    /// addAttachment() for each path, in order.
     void addAttachments(const QStringList& paths);
 
     // What the window holds now.
@@ -141,6 +151,11 @@ public:
     bool isEncryptEnabled() const { return _encrypt; }
     bool isDeliveryNotificationEnabled() const { return _deliveryNotification; }
     bool isReadNotificationEnabled() const { return _readNotification; }
+    /// The contact picker of the address rows, in its pop-up.
+    LibUi::PopupWidget* contactSelectionPopup() const { return _contactSelectionPopup; }
+    CompactContactSelectionWidget* contactSelection() const { return _contactSelection; }
+    /// The picker buttons beside "addressTo", "addressCc" and "addressBcc".
+    QList<QFontIconButton*> contactPickerButtons() const { return _contactPickerButtons; }
     QTimer* autoSaveTimer() const { return _autoSaveTimer; }
 
     // Sending and saving.
@@ -176,6 +191,8 @@ public Q_SLOTS:
     void insertImage(const QString& path);
     void pasteImage(const QByteArray& data);
     void pasteFile(const QString& path);
+    void onAttachLocal();
+    void onAttachStorage();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -208,6 +225,9 @@ private:
     void setContextMenuForSecurity();
     void setContextMenuForNotification();
     void updateNotificationButton();
+    void onSecureChecked();
+    void addContactPicker(PeerListSelectorWidget* field);
+    void setSendIcon(bool scheduled);
     void connectAutoSave();
     void setSources(Mode mode, const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails);
     void recordBaseline();
@@ -235,9 +255,15 @@ private:
     QPointer<ScheduledMailWriterWidget> _scheduledMailWriterWidget;
     QShortcut* _closeShortcut = nullptr;
     QTimer* _autoSaveTimer = nullptr;
-    QMenu* _securityMenu = nullptr;
-    QMenu* _notificationMenu = nullptr;
-    QMenu* _sendMenu = nullptr;
+    QPointer<QAction> _encryptAction;
+    QPointer<QAction> _signAction;
+    QPointer<QAction> _deliveryNotificationAction;
+    QPointer<QAction> _readNotificationAction;
+    LibUi::PopupWidget* _contactSelectionPopup = nullptr;
+    CompactContactSelectionWidget* _contactSelection = nullptr;
+    QList<QFontIconButton*> _contactPickerButtons;
+    /// The address row that had focus last: contacts chosen in the picker go there.
+    QPointer<PeerListSelectorWidget> _lastFocusedPeerSelectorWidget;
     Kestrune::Environment::XIMSSAgent* _agent = nullptr;
     QList<QMetaObject::Connection> _agentConnections;
     QSharedPointer<Kestrune::Mail::EMail> _email;

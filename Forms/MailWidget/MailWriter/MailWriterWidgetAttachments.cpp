@@ -3,40 +3,109 @@
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
+#include "MailWidget/AttachStorageWidget.h"
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/StorageFileDirItem.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "FileDialogs.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "Utils/FileSystemUtils.h"
+#include "VCardHandler.h"
+
+#include <LibUi/ContextMenuIcon.h>
+#include <LibUi/PopupMenu.h>
+#include <LibUi/ToolbarButton.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QToolButton>
 
 void MailWriterWidget::setContextMenuForAttachments()
 {
-    ui->toolButtonAttachments->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    connect(ui->toolButtonAttachments, &QToolButton::clicked, this, [this]() {
-        const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Attach files"));
-        if (!paths.isEmpty()) {
-            addAttachments(paths);
+    LibUi::ToolbarButton* button = ui->toolButtonAttachments;
+    button->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    button->setMenuHorizontalPosition(LibUi::AbstractButton::MenuHorizontalPosition::Center);
+    button->setMenuButtonDecorative(true);
+    LibUi::PopupMenu* menu = button->menu();
+    using LibFontAwesome::Glyph;
+    connect(menu->createAction(tr("Local Computer"), LibUi::MakeContextMenuIcon(Glyph(0xE163))), &QAction::triggered,
+        this, &MailWriterWidget::onAttachLocal);
+    connect(menu->createAction(tr("File Storage"), LibUi::MakeContextMenuIcon(Glyph(0xF0C2))), &QAction::triggered,
+        this, &MailWriterWidget::onAttachStorage);
+    if (VCardHandler::Instance().hasHandlerInstalled()) {
+        connect(menu->createAction(tr("Contact"), LibUi::MakeContextMenuIcon(Glyph(0xF007))), &QAction::triggered, this,
+            [this] {
+                // The contacts module saves the chosen cards as files; they are attached once written.
+                auto* watcher = new QFutureWatcher<QStringList>(this);
+                connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher] {
+                    watcher->deleteLater();
+                    if (!watcher->isCanceled() && watcher->future().resultCount() > 0)
+                        addAttachments(watcher->result());
+                });
+                watcher->setFuture(VCardHandler::Instance().saveToFile(*this));
+            });
+    }
+}
+
+void MailWriterWidget::onAttachLocal()
+{
+    const QStringList paths = getSelectedFiles(this, QString());
+    if (!paths.isEmpty()) {
+        addAttachments(paths);
+    }
+}
+
+void MailWriterWidget::onAttachStorage()
+{
+    AttachStorageWidget picker(_agent, nullptr);
+    // Sharing a file as a link needs the storage's public links, which this client does not
+    // compose yet: the picker offers copies only.
+    picker.setLinksAttachEnabled(false);
+    if (picker.exec() != QDialog::Accepted) {
+        return;
+    }
+    bool added = false;
+    for (StorageFileDirItem* item : picker.getSelectedItems()) {
+        if (!item || item->fullName().isEmpty() || item->isFolder()) {
+            continue;
         }
-    });
+        _attachmentsContainer->startFileUploadFromStorage(item);
+        added = true;
+    }
+    if (added) {
+        updateAttachmentArea();
+    }
+}
+
+void MailWriterWidget::addAttachment(const QString& path)
+{
+    _attachmentPaths << path;
+    if (_agent && _agent->state() == Kestrune::Environment::XIMSSAgent::Authorized) {
+        _attachmentsContainer->startFileUpload(path, nullptr, false);
+    } else if (_agent) {
+        // Held until the account is connected; each new connection offers it again, and the
+        // area refuses what it already holds.
+        QPointer<AttachmentsContainerWidget> container = _attachmentsContainer;
+        connect(_agent, &Kestrune::Environment::XIMSSAgent::connected, this, [container, path] {
+            if (container)
+                container->startFileUpload(path, nullptr, false);
+        });
+    }
+    updateAttachmentArea();
 }
 
 void MailWriterWidget::addAttachments(const QStringList& paths)
 {
-    _attachmentPaths += paths;
     for (const QString& path : paths) {
-        _attachmentsContainer->startFileUpload(path, nullptr, false);
+        addAttachment(path);
     }
-    updateAttachmentArea();
 }
 
 void MailWriterWidget::insertImage(const QString& path)

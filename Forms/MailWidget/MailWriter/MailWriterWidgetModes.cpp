@@ -13,6 +13,7 @@
 #include "UtilityClasses/PeerListSelectorWidget.h"
 #include "Utils/HtmlUtils.h"
 
+#include <LibUi/ToolbarButton.h>
 #include <QtCore/QDebug>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>

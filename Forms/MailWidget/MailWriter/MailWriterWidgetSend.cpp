@@ -24,6 +24,7 @@
 #include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/HtmlSqueezer.h"
 
+#include <LibUi/ToolbarButton.h>
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>

@@ -2,9 +2,12 @@
 // signals use, and the registration point where later modules add their own.
 
 #include "Mail/EMail.h"
+#include "Settings/ApplicationSettings.h"
 #include "ShellUi/QmlRegistration.h"
 
 #include <QtCore/QMetaType>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQml/qqml.h>
@@ -51,6 +54,24 @@ private Q_SLOTS:
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("valid").toBool(), false); // no holidays file beside the test
         QVERIFY(qmlTypeId("XIMSSAgent", 1, 0, "XIMSSAgent") >= 0);
+    }
+
+    // QML reads the client's settings from the one store the rest of the client uses.
+    void qmlReadsTheApplicationSettings()
+    {
+        QTemporaryDir folder;
+        ApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        ApplicationSettings::instance()->setValue(QStringLiteral("QmlProbe"), QStringLiteral("from C++"));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.0\nimport ApplicationSettings 1.0\n"
+                          "QtObject { property string probe: ApplicationSettings.value(\"QmlProbe\") }",
+            QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("probe").toString(), QStringLiteral("from C++"));
+        ApplicationSettings::instance()->remove(QStringLiteral("QmlProbe"));
     }
 
     void valueTypesAreKnownByName_data()

@@ -6,6 +6,7 @@
 
 #include "HomeWidget/HomeWidget.h"
 #include "MailWidget/MailWidget.h"
+#include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "MainWindow/StandIns/Calendar/CalendarWidget.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
@@ -21,6 +22,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Notification/NotificationBase.h"
 #include "Notification/NotificationManager.h"
+#include "UtilityClasses/ContactPreviewWidget.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtGui/QCloseEvent>
@@ -406,6 +408,15 @@ private Q_SLOTS:
         QCOMPARE(window.getContactsWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getCalendarWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getTaskWidget()->aboutToQuitCalls(), 0);
+        // Until the accounts have finished, a window says the program is ending; the user
+        // cannot close it.
+        QWidget* finishing = window.finishingWindow();
+        QVERIFY(finishing);
+        QVERIFY(finishing->isVisible());
+        QCOMPARE(finishing->findChild<QLabel*>(QStringLiteral("labelText"))->text(),
+            QStringLiteral("Finishing Maerlune..."));
+        QVERIFY(!finishing->close());
+        QVERIFY(finishing->isVisible());
     }
 
     void invitationsAndFriendshipRequestsOfEveryAccountGetTheirCards()
@@ -482,6 +493,100 @@ private Q_SLOTS:
         QVERIFY(!card->timer().isActive());
         QTest::qWait(300); // proves that no second card comes
         QCOMPARE(damageCards().size(), 1);
+    }
+
+    // The pop-up cards follow the stored notification settings from start-up, or the
+    // notification tab's defaults when none are stored; nothing else has to set them.
+    void notificationSettingsApplyFromStartUp_data()
+    {
+        QTest::addColumn<QVariant>("storedFlags");
+        QTest::addColumn<QVariant>("storedPosition");
+        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<bool>("infoCard");
+        QTest::addColumn<int>("position");
+        QTest::newRow("nothing stored") << QVariant() << QVariant() << QList<int> { 7, 7, 0, 7, 3 } << true
+                                        << int(NotificationManager::BottomLeft);
+        QTest::newRow("stored, utilities off")
+            << QVariant(QVariantList { 1, 3, 0, 5, 0 }) << QVariant(1) << QList<int> { 1, 3, 0, 5, 0 } << false
+            << int(NotificationManager::TopLeft);
+        QTest::newRow("stored without a corner")
+            << QVariant(QVariantList { 0, 0, 0, 0, 1 }) << QVariant() << QList<int> { 0, 0, 0, 0, 1 } << true
+            << int(NotificationManager::TopRight);
+    }
+
+    void notificationSettingsApplyFromStartUp()
+    {
+        QFETCH(QVariant, storedFlags);
+        QFETCH(QVariant, storedPosition);
+        QFETCH(QList<int>, flags);
+        QFETCH(bool, infoCard);
+        QFETCH(int, position);
+        if (storedFlags.isValid())
+            m_env->settings->setValue(QStringLiteral("NotificationSettings/Flags"), storedFlags);
+        if (storedPosition.isValid())
+            m_env->settings->setValue(QStringLiteral("NotificationSettings/Position"), storedPosition);
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        NotificationManager* notifications = window.notificationManager();
+        QList<int> applied;
+        for (NotifyFlags f : notifications->settingsFlags())
+            applied << int(f);
+        QCOMPARE(applied, flags);
+        QCOMPARE(int(notifications->position()), position);
+
+        Q_EMIT alice->genericInfo(GenericInfo(QStringLiteral("Saved"), QStringLiteral("The filter was saved")));
+        if (infoCard) {
+            QTRY_COMPARE(notifications->cardsOf(alice).size(), 1);
+            QCOMPARE(notifications->cardsOf(alice).first()->text(), QStringLiteral("The filter was saved"));
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(notifications->cardsOf(alice).size(), 0);
+        }
+    }
+
+    // The main window gives the contact card its "E-mail": a composer to the card's address
+    // with the extra fields of the link that opened the card.
+    void theContactCardsEmailOpensAComposer()
+    {
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        ContactPreviewWidget card(alice, Kestrune::Mail::Address::create(QStringLiteral("bob@example.test")));
+        card.setMailtoLink(QStringLiteral("mailto:bob@example.test?cc=carol@example.test&subject=Lunch%3F"));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const auto writers = [] {
+            QList<MailWriterWidget*> found;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* writer = qobject_cast<MailWriterWidget*>(top))
+                    found << writer;
+            return found;
+        };
+        QVERIFY(writers().isEmpty());
+        QTest::mouseClick(card.findChild<QWidget*>(QStringLiteral("btnEmail")), Qt::LeftButton);
+        QTRY_COMPARE(writers().size(), 1);
+        std::unique_ptr<MailWriterWidget> writer(writers().first());
+        QCOMPARE(writer->to(), QStringList { QStringLiteral("bob@example.test") });
+        QCOMPARE(writer->cc(), QStringList { QStringLiteral("carol@example.test") });
+        QCOMPARE(writer->subject(), QStringLiteral("Lunch?"));
+    }
+
+    // The window asks for the daily update check once an account exists (the updater
+    // remembers the day it checked).
+    void theDailyUpdateCheckNeedsAnAccount()
+    {
+        const QString key = QStringLiteral("Updater/LastUpdateDate");
+        {
+            QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+            CoreForm window;
+            QVERIFY(!GuiApplicationSettings::instance()->value(key).isValid());
+        }
+        m_env->reset();
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QCOMPARE(GuiApplicationSettings::instance()->value(key).toDate(), QDate::currentDate());
     }
 
     void theTrayMenuShowsAndHidesAndExits()

@@ -11,6 +11,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMessageBox>
 
 using namespace MainWindowTest;
 using XIMSS::PeerStatus;
@@ -139,6 +140,38 @@ private Q_SLOTS:
         storeStatus(alice, PeerStatus::Away);
         Q_EMIT alice->settings()->statusChanged(PeerStatus::Away);
         QCOMPARE(panel.form()->btnStatus->text(), QStringLiteral("Away"));
+    }
+
+    // Saving one's own card is not possible yet: the saved editor is answered with a
+    // message, and no profile change is announced.
+    void editingTheOwnCardIsRefusedWithAMessage()
+    {
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        ProfileWidget panel;
+        panel.show();
+        QSignalSpy updated(AgentManager::instance(), &AgentManager::ProfileUpdated);
+        QStringList seen;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, [&seen] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                seen << QStringLiteral("editor");
+                dialog->accept();
+            }
+        });
+        answer.start();
+        QTest::mouseClick(panel.form()->btnEditProfile, Qt::LeftButton);
+        answer.stop();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen.at(0), QStringLiteral("editor"));
+        QVERIFY2(seen.at(1).startsWith(QStringLiteral("Profile not saved|")), qPrintable(seen.at(1)));
+        QCOMPARE(updated.size(), 0);
     }
 
     void exitHidesThePanelAndAsksOnce()

@@ -3,6 +3,7 @@
 
 #include "ControlsTestSupport.h"
 
+#include "UtilityClasses/ContactActions.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/ParticipantButton.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
@@ -199,6 +200,33 @@ private Q_SLOTS:
         f.widget.setAddresses(QVector<Address> {});
         QVERIFY(!f.widget.hasAddresses());
         QVERIFY(f.widget.form().scrollArea->isHidden());
+    }
+
+    // An account with a chat module offers "Chat" on a chip; it starts the chat through
+    // the main window's action with the chip's address.
+    void theChipMenuStartsAChat()
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(QStringLiteral("carol@example.test"));
+        info->setAvailableModules(AgentModules::Modules(int(AgentModules::Module::Chats)));
+        XIMSSAgent chatting(info);
+        Field f(&chatting);
+        f.widget.setAddresses(QStringList { "Ann <ann@example.test>" });
+        AddressButtonBase* chip = f.widget.chips().first();
+        QTest::mousePress(chip, Qt::LeftButton);
+        QTest::mouseRelease(chip, Qt::LeftButton);
+        std::unique_ptr<LibUi::PopupMenu> menu(f.widget.createMenu(chip->address()));
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts,
+            (QStringList { "ann@example.test", "-", "Copy E-mail address", "Copy name and E-mail address", "-", "Chat",
+                "-", "Delete" }));
+        QString started;
+        ContactActions::instance().startChat = [&started](XIMSSAgent*, const QString& peer) { started = peer; };
+        menu->actions().at(5)->trigger();
+        ContactActions::instance().startChat = nullptr;
+        QCOMPARE(started, QStringLiteral("ann@example.test"));
     }
 
     void theChipMenuCopiesAndDeletes()

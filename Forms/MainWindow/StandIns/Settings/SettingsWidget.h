@@ -5,6 +5,8 @@
 
 #include <QtWidgets/QWidget>
 
+class NotificationManager;
+
 class SettingsWidget : public QWidget
 {
     Q_OBJECT
@@ -21,6 +23,11 @@ public:
     /// Shows the current values again on every tab.
     void updateSettings() { ++m_updates; }
     int settingsUpdates() const { return m_updates; }
+
+    /// Hands the pop-up notifications' manager to the notification tab, which applies the
+    /// stored flags and corner at once, or its defaults when none are stored (mail, messages
+    /// and errors: banner, sound and blinking; utilities: banner and sound).
+    void setNotificationManager(NotificationManager* manager);
 
 private:
     int m_tab = -1;

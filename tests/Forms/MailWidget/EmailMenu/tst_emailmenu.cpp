@@ -16,7 +16,7 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MessageTagWidgetAction.h"
 
-#include "MailWidget/StandIns/TaskComposeSdk.h"
+#include "ComposeSdk.h"
 #include <QtWidgets/QMenu>
 
 #include "Agent/XIMSSStrings.h"
@@ -697,17 +697,24 @@ private Q_SLOTS:
         email->setUID(42);
         email->appendMime(Kestrune::Mail::MIME::asData(
             MimeType::Text, MimeSubtype::Plain, QByteArrayLiteral("Plain only."), QStringLiteral("utf-8")));
-        TaskComposeSdk::Payload received;
-        TaskComposeSdk::Register([&received](const TaskComposeSdk::Payload& payload) { received = payload; });
+        // The task module's composer as it registers itself in the compose registry.
+        struct TaskComposer : TaskComposeSdk::Factory
+        {
+            TaskComposeSdk::Payload received;
+            void compose(TaskComposeSdk::Payload payload) override { received = std::move(payload); }
+        };
+        const auto composer = QSharedPointer<TaskComposer>::create();
+        TaskComposeSdk::Register(composer);
         menu->setEmails({ email });
         trigger(EmailMenu::CreateTask);
-        TaskComposeSdk::Register({});
+        TaskComposeSdk::Remove(composer);
+        const TaskComposeSdk::Payload& received = composer->received;
         QCOMPARE(received.subject, QStringLiteral("Report"));
         QCOMPARE(received.description, QString());
         QCOMPARE(received.uid, 42);
-        QCOMPARE(received.folderName, QStringLiteral("INBOX"));
+        QCOMPARE(received.mailbox, QStringLiteral("INBOX"));
         QStringList participants;
-        for (const auto& address : received.participants) {
+        for (const auto& address : received.addresses) {
             participants << address.getPeer();
         }
         QCOMPARE(participants, (QStringList { "bob@example.test", "alice@example.test", "carol@example.test" }));

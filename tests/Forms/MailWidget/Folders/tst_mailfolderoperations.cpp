@@ -11,12 +11,17 @@
 #include "MailWidget/FolderOperations/MailboxOperations.h"
 #include "Transactions/MessageStore.h"
 #include "UtilityClasses/QFontIconLabel.h"
+#include "UtilityClasses/SearchWidgetBase.h"
+#include "UtilityClasses/SubscribeWidget.h"
 
 #include <LibUi/Menu.h>
 #include <LibUi/PopupMenu.h>
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTreeView>
 
 using namespace MailFoldersTest;
@@ -170,6 +175,54 @@ private Q_SLOTS:
         Page page(f);
         QVERIFY(page.select(name));
         QCOMPARE(states(page.operations), expected);
+    }
+
+    // Another user's folders are subscribed from the folder tree: the empty area offers
+    // "Subscribe to Mailbox...", a shared root "Modify Subscription..."; each opens the
+    // subscription panel, the second already listing that user's folders.
+    void subscriptionPanelsOpenFromTheTree()
+    {
+        const auto texts = [](const LibUi::PopupMenu& menu) {
+            QStringList result;
+            for (const QAction* action : menu.actions())
+                result << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            return result;
+        };
+        const auto panels = [](const QWidget& page) { return page.findChildren<SubscribeWidget*>(); };
+        {
+            Page page(f);
+            std::unique_ptr<LibUi::PopupMenu> menu(page.operations.createEmptyMailboxTreeContextMenu());
+            QCOMPARE(texts(*menu),
+                (QStringList { "New Mailbox...", "|", "Subscribe to Mailbox...", "|", "Import PST archive..." }));
+            QCOMPARE(menu->actions().at(0), page.operations.action(MailboxOperations::NewMailbox));
+            // No archive import is built in yet: the entry says so instead of doing nothing.
+            QVERIFY(!menu->actions().at(4)->isEnabled());
+            QVERIFY(!menu->actions().at(4)->toolTip().isEmpty());
+            menu->actions().at(2)->trigger();
+            QCOMPARE(panels(page.widget).size(), 1);
+            QVERIFY(panels(page.widget).first()->isVisible());
+            QVERIFY(panels(page.widget).first()->form().searchWidget->getLineEdit()->text().isEmpty());
+            panels(page.widget).first()->close();
+            QTRY_VERIFY(panels(page.widget).isEmpty());
+        }
+
+        resetFolders({ shared(QStringLiteral("~bob/Shared"), ACLType::Lookup | ACLType::Read) });
+        Page page(f);
+        QVERIFY(page.select(QStringLiteral("~bob")));
+        std::unique_ptr<LibUi::PopupMenu> menu(page.operations.createSharedRootContextMenu());
+        QCOMPARE(texts(*menu), (QStringList { "Modify Subscription...", "Unsubscribe from User" }));
+        menu->actions().at(0)->trigger();
+        QCOMPARE(panels(page.widget).size(), 1);
+        QPointer<SubscribeWidget> panel = panels(page.widget).first();
+        const auto closePanel = qScopeGuard([&panel] {
+            if (panel)
+                panel->close();
+        });
+        QCOMPARE(panel->form().searchWidget->getLineEdit()->text(), QStringLiteral("bob"));
+        // The panel asks the server at once for the folders bob shares.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.requests(QStringLiteral("mailboxList")).join(QLatin1Char('\n')).contains(QStringLiteral("~bob/*")),
+            10000);
     }
 
     void renameIsRefusedWhileOffline()

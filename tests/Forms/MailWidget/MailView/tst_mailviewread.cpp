@@ -14,6 +14,7 @@
 #include "MailViewForm/MailViewForm.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Transactions/FolderMessages.h"
+#include "UtilityClasses/ContactPreviewWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "WebView/WebView.h"
 
@@ -21,6 +22,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QScreen>
 #include <QtTest/QtTest>
 #include <QtWebKitWidgets/QWebFrame>
 #include <QtWidgets/QLabel>
@@ -333,6 +335,31 @@ private Q_SLOTS:
         QCOMPARE(!view.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden(), banner);
     }
 
+    // A click on the sender opens the contact card of that address.
+    void clickingTheSenderOpensItsCard()
+    {
+        const QByteArray raw
+            = "From: Bob Outside <bob@partner.test>\r\nTo: alice@example.test\r\nSubject: Offer\r\n"
+              "Date: Mon, 8 Jan 2024 11:00:00 +0100\r\nMessage-ID: <card@partner.test>\r\n\r\nHello.\r\n";
+        auto email = delivered(raw);
+        QVERIFY(email);
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        view.resize(900, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.presentEmail(email);
+        QVERIFY(!view.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden());
+        QVERIFY(view.findChildren<ContactPreviewWidget*>().isEmpty());
+
+        auto* sender = view.findChild<EmailSender*>(QStringLiteral("lblSender"));
+        QTest::mouseClick(sender, Qt::LeftButton, {}, QPoint(4, sender->height() / 2));
+        QTRY_COMPARE(view.findChildren<ContactPreviewWidget*>().size(), 1);
+        ContactPreviewWidget* card = view.findChildren<ContactPreviewWidget*>().first();
+        QCOMPARE(card->peer(), QStringLiteral("bob@partner.test"));
+        QTRY_VERIFY(card->isVisible());
+    }
+
     // Pictures of the reader with a valid and a forged signature, a spoofed sender and
     // a strip of attachments, for looking at (scripts/screenshots-mail-reader.sh).
     void screenshots()
@@ -377,6 +404,15 @@ private Q_SLOTS:
             QTest::qWait(300); // lets the body's page paint before the picture is taken
             QVERIFY(view.grab().save(QDir(folder).filePath(QStringLiteral("reader-%1.png").arg(shot.first))));
         }
+        // The contact card of the sender, opened by a click on the sender's name.
+        auto* sender = view.findChild<EmailSender*>(QStringLiteral("lblSender"));
+        QTest::mouseClick(sender, Qt::LeftButton, {}, QPoint(4, sender->height() / 2));
+        QTRY_VERIFY(!view.findChildren<ContactPreviewWidget*>().isEmpty()
+            && view.findChildren<ContactPreviewWidget*>().first()->isVisible());
+        QTest::qWait(300); // lets the card's drop shadow paint before the picture is taken
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(folder).filePath(QStringLiteral("reader-sender-card.png"))));
+        view.findChildren<ContactPreviewWidget*>().first()->window()->close();
     }
 
     // Notice blocks stand below the header, the newest on top.

@@ -4,6 +4,8 @@
 
 #include "WriterTestSupport.h"
 
+#include "../../MainWindow/MainWindowTestSupport.h"
+
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 #include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
@@ -13,19 +15,30 @@
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/CompactContactSelectionWidget.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
+#include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
 #include "Utils/FileSystemUtils.h"
+#include "VCardHandler.h"
+
+#include <LibUi/Checkbox.h>
+#include <LibUi/PopupMenu.h>
+#include <LibUi/PopupWidget.h>
+#include <LibUi/ToolbarButton.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QFutureInterface>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QToolButton>
@@ -533,6 +546,130 @@ private Q_SLOTS:
             qPrintable(again->form().errorWidget->errorText()));
     }
 
+    // The toolbar as a person meets it: its buttons and texts in order, the option menus
+    // with their items that stay open while toggled, and a Send icon that shows a
+    // scheduled delivery.
+    void toolbarButtonsAndOptionMenus()
+    {
+        f.manager->setMaxPostponeDelay(7 * 86400);
+        QPointer<MailWriterWidget> writer = window();
+        writer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(writer));
+        QStringList buttons;
+        QLayout* row = writer->form().toolbar->layout();
+        for (int i = 0; i < row->count(); ++i)
+            if (auto* button = qobject_cast<LibUi::ToolbarButton*>(row->itemAt(i)->widget()))
+                buttons << button->text();
+        QCOMPARE(
+            buttons, (QStringList { "Save", "Attachments", "Include Attachments", "Secure", "Notification", "Send" }));
+        QCOMPARE(writer->form().toolButtonAttention->text(), QStringLiteral("Important"));
+
+        const auto items = [](LibUi::PopupMenu* menu) {
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            return texts;
+        };
+        LibUi::PopupMenu* security = writer->form().toolButtonEncryption->menu();
+        QCOMPARE(items(security), (QStringList { "Encrypt the email", "Sign the email" }));
+        QVERIFY(!security->closeOnTrigger());
+        QVERIFY(writer->form().toolButtonEncryption->isMenuButtonDecorative());
+
+        LibUi::PopupMenu* notification = writer->form().toolButtonNotification->menu();
+        QCOMPARE(items(notification), (QStringList { "Delivery Notification", "Read Notification" }));
+        QVERIFY(!notification->closeOnTrigger());
+        QVERIFY(!writer->form().toolButtonNotification->isChecked());
+        notification->actions().at(1)->trigger();
+        QVERIFY(writer->isReadNotificationEnabled());
+        QVERIFY(!writer->isDeliveryNotificationEnabled());
+        QVERIFY(writer->form().toolButtonNotification->isChecked());
+        notification->actions().at(1)->trigger();
+        QVERIFY(!writer->isReadNotificationEnabled());
+        QVERIFY(!writer->form().toolButtonNotification->isChecked());
+
+        LibUi::ToolbarButton* send = writer->form().toolButtonSend;
+        const QImage now = send->grab().toImage();
+        auto* tick = writer->scheduledMailWriterWidget()->findChild<LibUi::Checkbox*>(QStringLiteral("cbScheduleSent"));
+        QVERIFY(tick);
+        tick->setChecked(true);
+        QVERIFY(send->grab().toImage() != now);
+        tick->setChecked(false);
+        QCOMPARE(send->grab().toImage(), now);
+        delete writer.data();
+    }
+
+    // Beside each address row a contact picker button appears while the row has focus;
+    // contacts chosen in the picker go to the row that had focus last.
+    void contactPickerFillsTheFocusedRow()
+    {
+        QPointer<MailWriterWidget> writer = window();
+        writer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(writer));
+        writer->form().toolButtonAdditionalTo->click();
+        const QList<QFontIconButton*> pickers = writer->contactPickerButtons();
+        QCOMPARE(pickers.size(), 3);
+        for (QFontIconButton* picker : pickers)
+            QVERIFY(!picker->isVisible());
+
+        writer->form().addressCc->setFocus();
+        QTRY_VERIFY(pickers.at(1)->isVisible());
+        QTest::mouseClick(pickers.at(1), Qt::LeftButton);
+        QTRY_VERIFY(writer->contactSelectionPopup()->isVisible());
+        Q_EMIT writer->contactSelection()->selected(
+            { Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QStringLiteral("Carol")) });
+        QCOMPARE(writer->cc().size(), 1);
+        QVERIFY2(writer->cc().first().contains(QStringLiteral("carol@example.test")), qPrintable(writer->cc().first()));
+        QVERIFY(writer->to().isEmpty());
+        writer->contactSelectionPopup()->close();
+        delete writer.data();
+    }
+
+    // The attachment button offers the computer's files and the file storage, and the
+    // contacts module's cards once it is there.
+    void attachmentMenuOffersItsSources()
+    {
+        QPointer<MailWriterWidget> writer = window();
+        const auto items = [](LibUi::PopupMenu* menu) {
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            return texts;
+        };
+        QCOMPARE(
+            items(writer->form().toolButtonAttachments->menu()), (QStringList { "Local Computer", "File Storage" }));
+        delete writer.data();
+
+        struct Cards : VCardHandler::Handler
+        {
+            QString path;
+            bool openFromFile(const QString&) override { return false; }
+            QFuture<QStringList> saveToFile(QWidget&) override
+            {
+                QFutureInterface<QStringList> saved;
+                saved.reportStarted();
+                saved.reportResult(QStringList { path });
+                saved.reportFinished();
+                return saved.future();
+            }
+        };
+        QTemporaryDir folder;
+        auto cards = QSharedPointer<Cards>::create();
+        cards->path = folder.filePath(QStringLiteral("Carol.vcf"));
+        QFile card(cards->path);
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Carol\r\nEND:VCARD\r\n");
+        card.close();
+        VCardHandler::Instance().installHandler(cards);
+        writer = window();
+        LibUi::PopupMenu* menu = writer->form().toolButtonAttachments->menu();
+        QCOMPARE(items(menu), (QStringList { "Local Computer", "File Storage", "Contact" }));
+        menu->actions().at(2)->trigger();
+        QTRY_COMPARE(writer->attachments(), QStringList { cards->path });
+        QTRY_VERIFY(writer->attachmentsContainer()->hasAttachments());
+        VCardHandler::Instance().removeHandler(cards);
+        delete writer.data();
+    }
+
     void scheduledTimeInThePastIsRefused()
     {
         f.manager->setMaxPostponeDelay(0);
@@ -855,7 +992,8 @@ private Q_SLOTS:
         writer->setDraft(draft);
         QCOMPARE(writer->subject(), QStringLiteral("Plan"));
         QCOMPARE(writer->to(), QStringList { QStringLiteral("bob@example.test") });
-        QCOMPARE(writer->cc(), QStringList { QStringLiteral("carol@example.test") });
+        QCOMPARE(writer->cc().size(), 1);
+        QVERIFY2(writer->cc().first().contains(QStringLiteral("carol@example.test")), qPrintable(writer->cc().first()));
         QVERIFY(writer->form().toolButtonAttention->isChecked());
         QVERIFY2(writer->getBody().startsWith(QStringLiteral("See you.<br>")), qPrintable(writer->getBody()));
         QVERIFY(!writer->hasChanged());
@@ -1015,6 +1153,63 @@ private Q_SLOTS:
         clean->onAboutToQuit();
         QTest::qWait(100); // proves that no window asks
         QCOMPARE(two.seen, QStringList());
+    }
+
+    // Pictures of the composer for looking at, light and dark, into $MAERLUNE_SCREENSHOT_DIR
+    // (scripts/screenshots-composer.sh): the toolbar with its Notification menu open, the
+    // attachment menu, the contact picker below the To row, and a scheduled Send.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        f.manager->setMaxPostponeDelay(7 * 86400);
+        const auto shoot = [&folder](const QString& name) {
+            QCoreApplication::processEvents();
+            QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name)));
+        };
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            MainWindowTest::setTheme(theme);
+            const QString prefix = theme == QLatin1String("Light") ? QStringLiteral("light-") : QStringLiteral("dark-");
+            QPointer<MailWriterWidget> writer = window();
+            writer->setNew(QStringLiteral("<p>Hello Bob,</p><p>the plan for Monday is attached.</p>"));
+            writer->appendTo(QStringList { QStringLiteral("Bob <bob@example.test>") });
+            writer->setSubject(QStringLiteral("Plan for Monday"));
+            writer->move(40, 40);
+            writer->resize(900, 640);
+            writer->show();
+            QVERIFY(QTest::qWaitForWindowExposed(writer));
+
+            LibUi::ToolbarButton* notification = writer->form().toolButtonNotification;
+            LibUi::PopupMenu* menu = notification->menu();
+            menu->popup(notification->mapToGlobal(QPoint(0, notification->height())));
+            QTRY_VERIFY(menu->isVisible());
+            menu->actions().at(1)->trigger();
+            QVERIFY(menu->isVisible());
+            shoot(prefix + QStringLiteral("composer-notification-menu.png"));
+            menu->close();
+
+            LibUi::PopupMenu* attach = writer->form().toolButtonAttachments->menu();
+            attach->popup(writer->form().toolButtonAttachments->mapToGlobal(
+                QPoint(0, writer->form().toolButtonAttachments->height())));
+            QTRY_VERIFY(attach->isVisible());
+            shoot(prefix + QStringLiteral("composer-attachment-menu.png"));
+            attach->close();
+
+            writer->form().addressTo->setFocus();
+            QTRY_VERIFY(writer->contactPickerButtons().first()->isVisible());
+            QTest::mouseClick(writer->contactPickerButtons().first(), Qt::LeftButton);
+            QTRY_VERIFY(writer->contactSelectionPopup()->isVisible());
+            shoot(prefix + QStringLiteral("composer-contact-picker.png"));
+            writer->contactSelectionPopup()->close();
+
+            writer->scheduledMailWriterWidget()
+                ->findChild<LibUi::Checkbox*>(QStringLiteral("cbScheduleSent"))
+                ->setChecked(true);
+            shoot(prefix + QStringLiteral("composer-scheduled.png"));
+            delete writer.data();
+        }
+        MainWindowTest::setTheme(QStringLiteral("Light"));
     }
 };
 

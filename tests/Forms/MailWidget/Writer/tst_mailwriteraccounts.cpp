@@ -7,6 +7,7 @@
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 
+#include <LibUi/ToolbarButton.h>
 #include <QtCore/QPointer>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>

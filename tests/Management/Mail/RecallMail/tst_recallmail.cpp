@@ -1,8 +1,11 @@
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailXml_p.h"
 #include "Mail/RecallMail.h"
+#include "Settings/ApplicationSettings.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Kestrune::Mail;
@@ -31,7 +34,29 @@ private:
         return info;
     }
 
+    QTemporaryDir m_dir;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        ApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+    }
+
+    // The recall is dated now, in the zone the user chose rather than the system's.
+    void recallIsDatedNowInTheUsersZone()
+    {
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArrayLiteral("Pacific/Chatham"));
+        Kestrune::Environment::XIMSSAgent sending(account(QStringLiteral("ann@x.org"), QStringLiteral("Ann")));
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const auto recall = RecallMail::createEmail(sentMessage(), &sending);
+        QVERIFY(recall);
+        QCOMPARE(recall->dateTime().timeZone().id(), QByteArrayLiteral("Pacific/Chatham"));
+        QVERIFY(recall->dateTime() >= before);
+        QVERIFY(recall->dateTime() <= QDateTime::currentDateTimeUtc().addSecs(1));
+        ApplicationSettings::instance()->remove(QStringLiteral("TimeZone"));
+    }
+
     void recallFromTheSendingAccount()
     {
         Kestrune::Environment::XIMSSAgent sending(account(QStringLiteral("ann@x.org"), QStringLiteral("Ann")));

@@ -101,15 +101,18 @@ void TestCommonInMessages::alert_data()
     QTest::addColumn<QDateTime>("gmtTime");
     QTest::addColumn<QDateTime>("localTime");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("null");
+    QTest::addColumn<QString>("line");
 
     const QDateTime noon(QDate(2024, 1, 31), QTime(12, 0), Qt::UTC);
     QTest::newRow("both times") << QByteArray("<alert gmtTime=\"20240131T120000Z\" localTime=\"20240131T150000\">"
                                               "Server restarts at 15:00</alert>")
-                                << noon << noon << QStringLiteral("Server restarts at 15:00");
-    QTest::newRow("no times keeps the text")
-        << QByteArray("<alert>Привет</alert>") << QDateTime() << QDateTime() << QStringLiteral("Привет");
-    QTest::newRow("malformed time and no text")
-        << QByteArray("<alert gmtTime=\"2024013xT120000Z\"/>") << QDateTime() << QDateTime() << QString();
+                                << noon << noon << QStringLiteral("Server restarts at 15:00") << false
+                                << QStringLiteral("15:00 Server restarts at 15:00");
+    QTest::newRow("no times keeps the text") << QByteArray("<alert>Привет</alert>") << QDateTime() << QDateTime()
+                                             << QStringLiteral("Привет") << false << QStringLiteral(" Привет");
+    QTest::newRow("malformed time and no text") << QByteArray("<alert gmtTime=\"2024013xT120000Z\"/>") << QDateTime()
+                                                << QDateTime() << QString() << true << QStringLiteral(" ");
 }
 
 void TestCommonInMessages::alert()
@@ -118,6 +121,8 @@ void TestCommonInMessages::alert()
     QFETCH(QDateTime, gmtTime);
     QFETCH(QDateTime, localTime);
     QFETCH(QString, text);
+    QFETCH(bool, null);
+    QFETCH(QString, line);
 
     if (xml.contains("localTime")) {
         // The alert has no zone of its own: its local time is read in the application zone.
@@ -133,6 +138,9 @@ void TestCommonInMessages::alert()
         QCOMPARE(alert.gmtTime().timeZone().id(), QByteArray("Europe/Moscow"));
     }
     QCOMPARE(alert.text(), text);
+    // The notice shows the time in the alert's zone, then the text.
+    QCOMPARE(alert.isNull(), null);
+    QCOMPARE(alert.toQString(), line);
 }
 
 void TestCommonInMessages::session()

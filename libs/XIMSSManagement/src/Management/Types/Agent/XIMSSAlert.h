@@ -26,6 +26,14 @@ public:
     QDateTime localTime() const { return m_localTime; }
     QString text() const { return m_text; }
 
+    /// True when both times are null and the text is empty.
+    bool isNull() const { return m_gmtTime.isNull() && m_localTime.isNull() && m_text.isEmpty(); }
+    /// The GMT time as "hh:mm", a blank and the text: the line a notice shows.
+    QString toQString() const
+    {
+        return QStringLiteral("%1 %2").arg(m_gmtTime.toString(QStringLiteral("hh:mm")), m_text);
+    }
+
 private:
     QDateTime m_gmtTime;
     QDateTime m_localTime;
