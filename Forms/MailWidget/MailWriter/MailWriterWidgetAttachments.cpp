@@ -7,10 +7,10 @@
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
-#include "Agent/Modules/Storage/StorageFileDirItem.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "FileDialogs.h"
+#include "Storage/StorageFileDirItem.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "Utils/FileSystemUtils.h"
 #include "VCardHandler.h"

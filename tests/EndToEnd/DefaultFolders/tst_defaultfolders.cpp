@@ -27,6 +27,7 @@
 #include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/ToolbarButton.h>
 
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>

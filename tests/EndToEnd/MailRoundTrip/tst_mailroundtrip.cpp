@@ -32,6 +32,7 @@
 #include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <QtCore/QDeadlineTimer>
@@ -335,7 +336,11 @@ private:
         }
         {
             FileDialogAnswer pick(file);
-            QTest::mouseClick(writer->form().toolButtonAttachments, Qt::LeftButton);
+            // The attachment button's menu: a file from the computer.
+            for (QAction* source : writer->form().toolButtonAttachments->menu()->actions()) {
+                if (source->text() == QLatin1String("Local Computer"))
+                    source->trigger();
+            }
             if (!pick.answered) {
                 qWarning() << "Attach opened no file dialog";
                 return nullptr;

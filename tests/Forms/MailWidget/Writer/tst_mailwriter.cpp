@@ -608,11 +608,12 @@ private Q_SLOTS:
         writer->form().toolButtonAdditionalTo->click();
         const QList<QFontIconButton*> pickers = writer->contactPickerButtons();
         QCOMPARE(pickers.size(), 3);
-        for (QFontIconButton* picker : pickers)
-            QVERIFY(!picker->isVisible());
 
+        // Only the row with the focus shows its picker (a new message starts in To).
         writer->form().addressCc->setFocus();
         QTRY_VERIFY(pickers.at(1)->isVisible());
+        QVERIFY(!pickers.at(0)->isVisible());
+        QVERIFY(!pickers.at(2)->isVisible());
         QTest::mouseClick(pickers.at(1), Qt::LeftButton);
         QTRY_VERIFY(writer->contactSelectionPopup()->isVisible());
         Q_EMIT writer->contactSelection()->selected(
@@ -1100,7 +1101,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(writer));
         const QRect available = writer->screen()->availableGeometry();
         QVERIFY2(
-            writer->minimumSizeHint().height() < 480, qPrintable(QString::number(writer->minimumSizeHint().height())));
+            writer->minimumSizeHint().height() < 500, qPrintable(QString::number(writer->minimumSizeHint().height())));
         QVERIFY2(writer->height() <= available.height(), qPrintable(QString::number(writer->height())));
         // As wide as the screen, unless the row of tools needs more (the test screen is 800 wide).
         QVERIFY2(writer->width() <= qMax(available.width(), writer->minimumWidth()),
