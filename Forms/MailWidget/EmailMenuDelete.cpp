@@ -96,9 +96,10 @@ void EmailMenu::onEmailDelete()
         }
     }
     if (method == MailSettings::MoveToTrash && !manager->hasMailbox(settings->getTrashboxName())) {
+        // No advice to pick another folder: the client has no settings page for it yet.
         StyledMessageBox::critical(parentWidget(), tr("Removed E-mail Mailbox is not set"),
             tr("Mailbox for removed E-emails hasn't been found for the current user. Mailbox '%1' most likely has "
-               "been renamed or removed. Please set a new one in the settings.")
+               "been renamed or removed.")
                 .arg(settings->getTrashboxName()),
             QMessageBox::Ok);
         return;

@@ -17,6 +17,7 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/FolderViewRequests.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Mail/Mailbox.h"
@@ -165,7 +166,8 @@ public:
             server.server.withState(prepare);
         }
         agent->prepareState();
-        if (!QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000) || !waitForTrash()) {
+        if (!QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+            || !waitForPreferences()) {
             return false;
         }
         // The manager reads the folder list and opens and browses each folder itself.
@@ -458,7 +460,7 @@ private:
         }
         m_alice->prepareState();
         if (!QTest::qWaitFor([this]() { return AgentManager::instance()->getCurrentAgent() == m_alice; }, 10000)
-            || !waitForTrash()) {
+            || !waitForPreferences()) {
             qWarning() << "alice did not sign in";
             return false;
         }
@@ -482,10 +484,18 @@ private:
         });
     }
 
-    bool waitForTrash()
+    /// Until the account's preferences are read and the settings have heard of them.
+    bool waitForPreferences()
     {
-        return QTest::qWaitFor(
-            [this]() { return manager->getSettings()->getTrashboxName() == QLatin1String("Trash"); }, 10000);
+        auto* prefs = alice() ? alice()->getPlugin<PrefSettingsManager>() : nullptr;
+        if (!prefs || !QTest::qWaitFor([prefs]() { return prefs->getIsFinishedReadPrefs(); }, 10000)) {
+            return false;
+        }
+        // The store tells its observers with queued calls: a call queued after them runs after them.
+        bool heard = false;
+        QMetaObject::invokeMethod(
+            prefs, [&heard]() { heard = true; }, Qt::QueuedConnection);
+        return QTest::qWaitFor([&heard]() { return heard; }, 10000);
     }
 
     /// Until each of alice's five folders is known and @p ready.

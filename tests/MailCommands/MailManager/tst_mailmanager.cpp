@@ -79,7 +79,7 @@ public:
                 },
                 10000)
             && QTest::qWaitFor(
-                [this]() { return manager->getSettings()->getTrashboxName() == QLatin1String("Trash"); }, 10000);
+                [this]() { return agent->getPlugin<PrefSettingsManager>()->getIsFinishedReadPrefs(); }, 10000);
     }
 
     std::unique_ptr<XIMSSAgent> agent;
@@ -198,6 +198,10 @@ private Q_SLOTS:
     {
         MailManager::registerPlugin();
         QVERIFY(AgentTest::startWithAccountsDb(m_server, m_accounts));
+    }
+    void init()
+    {
+        m_server.reset();
         m_server.server.withState([](XimssTest::ServerState& state) {
             for (const auto& pref : { qMakePair(QStringLiteral("SentBox"), QStringLiteral("Sent")),
                      qMakePair(QStringLiteral("DraftsBox"), QStringLiteral("Drafts")),
@@ -205,13 +209,8 @@ private Q_SLOTS:
                      qMakePair(QStringLiteral("JunkBox"), QStringLiteral("Junk")) }) {
                 state.defaultPrefs.insert(pref.first, XimssTest::XmlElement(pref.first).setText(pref.second));
             }
-        });
-    }
-    void init()
-    {
-        m_server.reset();
-        m_server.server.withState([](XimssTest::ServerState& state) {
             XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.clear();
             for (const QString& name : SpecialFolders) {
                 XimssTest::Mailbox mailbox;
                 mailbox.name = name;
@@ -486,10 +485,22 @@ private Q_SLOTS:
 
     // The manager ----------------------------------------------------------------------------
 
+    void aMissingSpecialFolderIsCreatedOnce_data()
+    {
+        QTest::addColumn<bool>("serverNamesFolders");
+        QTest::newRow("named by the server's preferences") << true;
+        QTest::newRow("no preferences: the default names") << false;
+    }
     void aMissingSpecialFolderIsCreatedOnce()
     {
-        m_server.server.withState([](XimssTest::ServerState& state) {
+        QFETCH(bool, serverNamesFolders);
+        m_server.server.withState([serverNamesFolders](XimssTest::ServerState& state) {
             state.findAccount(QStringLiteral("alice"))->mail.mailboxes.remove(QStringLiteral("Sent"));
+            if (!serverNamesFolders) {
+                for (const char* name : { "SentBox", "DraftsBox", "TrashBox", "JunkBox" }) {
+                    state.defaultPrefs.remove(QLatin1String(name));
+                }
+            }
         });
         auto client = run();
         QVERIFY(client->signIn({ "INBOX", "Drafts", "Trash", "Junk" }));
@@ -497,7 +508,29 @@ private Q_SLOTS:
         QTRY_VERIFY(client->manager->getMailbox(QStringLiteral("Sent")));
         QCOMPARE(requests(QStringLiteral("mailboxCreate")), QStringList { "mailboxCreate mailbox=Sent mailboxClass=" });
         QVERIFY(client->manager->isSentFolder(client->manager->getMailbox(QStringLiteral("Sent"))));
+        QVERIFY(client->manager->isTrashFolder(client->manager->getMailbox(QStringLiteral("Trash"))));
+        QVERIFY(client->manager->isDraftFolder(QStringLiteral("Drafts")));
         QVERIFY(!client->manager->isInboxFolder(QSharedPointer<Mailbox>::create(QStringLiteral("Inbox"))));
+    }
+
+    void specialFoldersWaitForTheServersNames()
+    {
+        // The server names its own Sent folder, and answers the reading of the user's
+        // preferences late: the default "Sent" must not be created meanwhile.
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            state.defaultPrefs.insert(QStringLiteral("SentBox"),
+                XimssTest::XmlElement(QStringLiteral("SentBox")).setText(QStringLiteral("Outbox")));
+            auto& mailboxes = state.findAccount(QStringLiteral("alice"))->mail.mailboxes;
+            mailboxes.remove(QStringLiteral("Sent"));
+            XimssTest::Mailbox outbox;
+            outbox.name = QStringLiteral("Outbox");
+            mailboxes.insert(outbox.name, outbox);
+        });
+        m_server.server.injectFault(XimssTest::Fault::delay(1500).forTag(QStringLiteral("prefsRead")).times(2));
+        auto client = run();
+        QVERIFY(client->signIn({ "INBOX", "Drafts", "Trash", "Junk", "Outbox" }));
+        QTRY_VERIFY(client->manager->isSentFolder(client->manager->getMailbox(QStringLiteral("Outbox"))));
+        QCOMPARE(requests(QStringLiteral("mailboxCreate")), QStringList());
     }
 
     void anAccessNoticeLeavesSentOnceItHasGone()

@@ -94,7 +94,53 @@ private Q_SLOTS:
         QCOMPARE(fresh.markAsReadTimeout(), -1);
         QCOMPARE(fresh.autoSavePeriod(), -1);
         QVERIFY(!fresh.hasAutoSavePeriod());
-        QCOMPARE(fresh.getTrashboxName(), QString());
+        // A server that names no special folders gets the default ones.
+        QCOMPARE(QStringList({ fresh.getSentboxName(), fresh.getDraftsboxName(), fresh.getTrashboxName(),
+                     fresh.getJunkboxName() }),
+            QStringList({ "Sent", "Drafts", "Trash", "Junk" }));
+    }
+
+    void specialFolderNamesFallBackToTheDefaults_data()
+    {
+        QTest::addColumn<QString>("preference");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Sent named") << "SentBox"
+                                    << "Sent Items"
+                                    << "Sent Items";
+        QTest::newRow("Sent empty") << "SentBox"
+                                    << ""
+                                    << "Sent";
+        QTest::newRow("Drafts named") << "DraftsBox"
+                                      << "Entwürfe"
+                                      << "Entwürfe";
+        QTest::newRow("Drafts empty") << "DraftsBox"
+                                      << ""
+                                      << "Drafts";
+        QTest::newRow("Trash named") << "TrashBox"
+                                     << "Deleted"
+                                     << "Deleted";
+        QTest::newRow("Trash empty") << "TrashBox"
+                                     << ""
+                                     << "Trash";
+        QTest::newRow("Junk empty") << "JunkBox"
+                                    << ""
+                                    << "Junk";
+    }
+    void specialFolderNamesFallBackToTheDefaults()
+    {
+        QFETCH(QString, preference);
+        QFETCH(QString, value);
+        QFETCH(QString, folder);
+        const QString kept = store()->value(preference);
+        setPref(preference, value);
+        const auto s = settings();
+        const QMap<QString, QString> names { { QStringLiteral("SentBox"), s->getSentboxName() },
+            { QStringLiteral("DraftsBox"), s->getDraftsboxName() },
+            { QStringLiteral("TrashBox"), s->getTrashboxName() }, { QStringLiteral("JunkBox"), s->getJunkboxName() } };
+        setPref(preference, kept);
+        QCOMPARE(names.value(preference), folder);
+        QCOMPARE(MailSettings::defaultFolderName(QStringLiteral("InboxDisplay")), QString());
     }
 
     void periodsInSeconds_data()
@@ -279,19 +325,6 @@ private Q_SLOTS:
         settings()->loadHTMLSignatureAtributes();
         QTRY_COMPARE(settings()->htmlSignature(), QStringLiteral("<p>Second</p>"));
         QCOMPARE(settings()->signature(), QStringLiteral("<p>Second</p>"));
-    }
-
-    void defaultFoldersAreNotAskedForBeforeTheirNamesArrive()
-    {
-        // Before the preferences arrive every name is empty: nothing is asked for, even
-        // though no folder of those names is known. (A missing folder with a name is
-        // created in tst_mailmanager.)
-        const auto kept = settings();
-        f.manager->setSettings(QSharedPointer<MailSettings>::create(nullptr));
-        f.manager->createDefaultFolders();
-        f.manager->setSettings(kept);
-        QTest::qWait(200); // proves that no folder is created
-        QCOMPARE(f.requests(QStringLiteral("mailboxCreate")), QStringList());
     }
 };
 

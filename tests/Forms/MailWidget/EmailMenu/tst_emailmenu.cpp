@@ -446,6 +446,8 @@ private Q_SLOTS:
         QVERIFY(seen->shown);
         QCOMPARE(seen->title, QStringLiteral("Removed E-mail Mailbox is not set"));
         QVERIFY(seen->text.contains(QStringLiteral("Mailbox 'Bin' most likely has been renamed or removed.")));
+        // The client has no page to choose another folder on.
+        QVERIFY(!seen->text.contains(QStringLiteral("settings")));
         QTest::qWait(100); // proves that nothing is removed
         QCOMPARE(f.requests(QStringLiteral("messageRemove")), QStringList());
         QTRY_COMPARE(f.manager->getSettings()->getTrashboxName(), QStringLiteral("Trash"));

@@ -326,6 +326,12 @@ void MailManager::createDefaultFolders()
     if (!m_settings || !agent()) {
         return;
     }
+    // Until this connection's preferences are read, a name may be the default of a preference
+    // that the server does set: nothing is created yet (the end of the reading calls again).
+    auto* prefs = agent()->getPlugin<PrefSettingsManager>();
+    if (!prefs || !prefs->getIsFinishedReadPrefs()) {
+        return;
+    }
     const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
         m_settings->getJunkboxName(), m_settings->getTrashboxName() };
     for (const QString& name : names) {

@@ -120,8 +120,8 @@ public:
     void clean(const QString& folder);
 
     /// Asks the server to create the Drafts, Sent, Junk and Trash folders that the settings
-    /// name and the folder list lacks. A name the preferences have not given yet (empty) is
-    /// skipped: it would ask for a folder without a name.
+    /// name and the folder list lacks (the default names when the server has no preference).
+    /// Does nothing until the account's preferences of this connection have been read.
     void createDefaultFolders();
 
     /// A new message command of class T for @p email, parented to this manager, its

@@ -40,6 +40,12 @@ QVector<MessageTag> builtInTags()
         MessageTag(QStringLiteral("$label5"), QColor(0x8e, 0x24, 0xaa), QStringLiteral("Later")) };
 }
 
+/// A special folder's name: the preference's value, or its default folder while it has none.
+QString orDefault(const QString& value, const QString& preference)
+{
+    return value.isEmpty() ? MailSettings::defaultFolderName(preference) : value;
+}
+
 QString tagText(const MessageTag& tag)
 {
     QString text;
@@ -173,10 +179,10 @@ void MailSettings::fillDefaults()
     }
 
 MAIL_SETTINGS_GETTER(QString, getInboxViewName, m_inboxViewName)
-MAIL_SETTINGS_GETTER(QString, getSentboxName, m_sentBox)
-MAIL_SETTINGS_GETTER(QString, getTrashboxName, m_trashBox)
-MAIL_SETTINGS_GETTER(QString, getDraftsboxName, m_draftsBox)
-MAIL_SETTINGS_GETTER(QString, getJunkboxName, m_junkBox)
+MAIL_SETTINGS_GETTER(QString, getSentboxName, orDefault(m_sentBox, QStringLiteral("SentBox")))
+MAIL_SETTINGS_GETTER(QString, getTrashboxName, orDefault(m_trashBox, QStringLiteral("TrashBox")))
+MAIL_SETTINGS_GETTER(QString, getDraftsboxName, orDefault(m_draftsBox, QStringLiteral("DraftsBox")))
+MAIL_SETTINGS_GETTER(QString, getJunkboxName, orDefault(m_junkBox, QStringLiteral("JunkBox")))
 MAIL_SETTINGS_GETTER(QString, getCleanTrash, m_trashClean)
 MAIL_SETTINGS_GETTER(QString, getCleanJunk, m_junkClean)
 MAIL_SETTINGS_GETTER(MailSettings::DeleteMethod, deleteMethod, m_deleteMethod)
@@ -196,6 +202,23 @@ MAIL_SETTINGS_GETTER(QVector<MessageTag>, customMessageTags, m_customTags)
 MAIL_SETTINGS_GETTER(QVector<MessageTag>, defaultMessageTags, m_defaultTags)
 
 #undef MAIL_SETTINGS_GETTER
+
+QString MailSettings::defaultFolderName(const QString& preference)
+{
+    if (preference == QLatin1String("SentBox")) {
+        return QStringLiteral("Sent");
+    }
+    if (preference == QLatin1String("DraftsBox")) {
+        return QStringLiteral("Drafts");
+    }
+    if (preference == QLatin1String("TrashBox")) {
+        return QStringLiteral("Trash");
+    }
+    if (preference == QLatin1String("JunkBox")) {
+        return QStringLiteral("Junk");
+    }
+    return QString();
+}
 
 QString MailSettings::plainSignature() const
 {

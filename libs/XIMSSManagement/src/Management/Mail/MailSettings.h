@@ -49,6 +49,8 @@ public:
     void update(const QString& name) override;
 
     QString getInboxViewName() const;
+    /// The special folders: the preference's value, or defaultFolderName() of the preference
+    /// while the server gives it no value (or an empty one). Never empty.
     QString getSentboxName() const;
     QString getTrashboxName() const;
     QString getDraftsboxName() const;
@@ -97,6 +99,10 @@ public:
     static QDateTime DownloadIntervalToDateTime(DownloadInterval interval);
     /// A period text ("30s", "5m") of "MarkAsReadTimeout" or "AutoSavePeriod" in seconds.
     static int secondsFrom(const QString& name, const QString& value, int defaultValue);
+    /// The folder that a special-folder preference names when the server has no value for it:
+    /// "Sent" for "SentBox", "Drafts" for "DraftsBox", "Trash" for "TrashBox", "Junk" for
+    /// "JunkBox"; empty for any other name.
+    static QString defaultFolderName(const QString& preference);
 
 Q_SIGNALS:
     void defaultMessageTagsChanged();
