@@ -20,6 +20,9 @@ else()
 endif()
 option(MAERLUNE_SHARED_LIBS "Link the tree's libraries as shared libraries" ${_maerlune_shared_default})
 set(BUILD_SHARED_LIBS ${MAERLUNE_SHARED_LIBS})
+# A changed shared library is loaded by its users at their next start: they are not relinked
+# (an edit that changes a header recompiles its users anyway).
+set(CMAKE_LINK_DEPENDS_NO_SHARED ${MAERLUNE_SHARED_LIBS})
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -54,6 +57,9 @@ add_compile_definitions(
     QT_USE_QSTRINGBUILDER
     QT_DEPRECATED_WARNINGS_SINCE=0x050F00
     SPDLOG_FMT_EXTERNAL
+    # Every unit compiles fmt's headers as the shared libfmt's users do (fmt::fmt says the
+    # same), so that one precompiled header with <fmt/format.h> serves them all.
+    FMT_SHARED
 )
 
 option(MAERLUNE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -81,7 +87,9 @@ set(MAERLUNE_PCH_HEADERS
     <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QVector> <QtCore/QHash>
     <QtCore/QMap> <QtCore/QObject> <QtCore/QSharedPointer> <QtCore/QDateTime>
     <QtCore/QVariant> <QtCore/QStringList> <QtCore/QDebug>
-    <memory> <functional> <string> <vector>)
+    <memory> <functional> <string> <vector>
+    # The logging macros' formatter, which most units reach through Logging/Logger.h.
+    <fmt/format.h>)
 
 # Each set is compiled once, in a target of its own, and reused by every target that asks
 # for it: one precompiled header for the core and headless libraries, one for GUI

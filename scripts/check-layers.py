@@ -20,6 +20,9 @@ Rules:
   7. Every file of a library lies in a folder of that library: a library owns the folders it
      names (the folder of its CMakeLists.txt by default), and a file belongs to the owner of
      the nearest such folder above it. No folder is owned twice.
+  8. Every resource bundle (.qrc) of a library is initialised by that library: one of its
+     files names it in Q_INIT_RESOURCE. A program that links the library statically keeps
+     the bundle only then.
 Prints one line per finding, naming the file, the include and the rule, and exits 1 when
 there is any.
 """
@@ -240,6 +243,30 @@ def check_folders(source_root):
     return findings
 
 
+def check_resources(data):
+    """Rule 8: a library initialises its own resource bundles."""
+    findings = []
+    for name, target in sorted(data['targets'].items()):
+        if target['kind'] != 'library':
+            continue
+        bundles = sorted(set(target.get('resources', [])))
+        if not bundles:
+            continue
+        initialised = set()
+        for path in target['files']:
+            try:
+                with open(path, encoding='utf-8', errors='replace') as stream:
+                    text = strip_comments(stream.read())
+            except OSError:
+                continue
+            initialised.update(re.findall(r'Q_INIT_RESOURCE\(\s*(\w+)\s*\)', text))
+        for bundle in bundles:
+            if bundle not in initialised:
+                findings.append(f'{name}: resource bundle {bundle} is not initialised by {name} '
+                                f'(rule: a library names each of its bundles in Q_INIT_RESOURCE)')
+    return findings
+
+
 def strip_cmake_comments(text):
     return re.sub(r'#[^\n]*', '', text)
 
@@ -252,7 +279,7 @@ def main(argv):
         data = json.load(stream)
     layers_path = argv[2] if len(argv) > 2 else os.path.join(data['sourceRoot'], 'cmake', 'layers.txt')
     findings = (check(data, read_layers(layers_path)) + check_ownership(data)
-                + check_folders(data['sourceRoot']))
+                + check_folders(data['sourceRoot']) + check_resources(data))
     for finding in findings:
         print(finding)
     if findings:

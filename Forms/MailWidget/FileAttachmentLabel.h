@@ -6,8 +6,8 @@
 /// "+<count>" chip for the chips that did not fit, or a chip with a placeholder
 /// bar for an attachment whose name is not known yet. The name is plain text.
 ///
-/// Stand-in of the shared widget: it draws the chip with a generic file icon
-/// instead of one chosen by the file's extension.
+/// Reduced: every chip shows the same generic file icon; an icon chosen by the
+/// file's extension is missing.
 class FileAttachmentLabel : public QLabel
 {
     Q_OBJECT

@@ -28,6 +28,7 @@
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/QToolTipper.h"
 #include "UtilityClasses/SearchWidgets.h"
+#include "UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -1356,9 +1357,36 @@ void MailWidget::onEmailCreate()
 
 // Composer entry points ----------------------------------------------------------------------
 
+namespace {
+
+bool askToAttach(const QStringList& paths, QWidget* parent)
+{
+    const QString text = MailWidget::tr("The link asks to attach these files from this computer to the new "
+                                        "message:\n\n%1\n\nAttach them?")
+                             .arg(paths.join(QLatin1Char('\n')));
+    return StyledMessageBox::question(
+               parent, MailWidget::tr("Attach files"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+MailWidget::AttachmentConfirmation& attachmentConfirmation()
+{
+    static MailWidget::AttachmentConfirmation confirm = askToAttach;
+    return confirm;
+}
+
+} // namespace
+
+void MailWidget::setAttachmentConfirmation(AttachmentConfirmation confirm)
+{
+    attachmentConfirmation() = confirm ? std::move(confirm) : AttachmentConfirmation(askToAttach);
+}
+
 void MailWidget::systemOpenURL(const QUrl& url)
 {
-    const QString link = QUrl::fromPercentEncoding(url.toEncoded(QUrl::FullyEncoded));
+    // The link stays encoded: the parser splits it first and decodes each value once,
+    // so an encoded "&" or "=" inside a value cannot become a field of its own.
+    const QString link = QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
     MailtoParser parser;
     if (!parser.parse(link))
         return;
@@ -1369,7 +1397,11 @@ void MailWidget::systemOpenURL(const QUrl& url)
     writer->setSubject(parser.subject());
     // The body is text from outside: markup characters become entities, line feeds breaks.
     writer->setNew(AppUtils::HTML::replaceSpecialSymbolsToHtml(parser.body()));
-    writer->addAttachments(parser.attachmentPaths());
+    // Links reach this from web pages and other programs: a file they name is attached
+    // only when the user, shown its path, says so.
+    const QStringList paths = parser.attachmentPaths();
+    if (!paths.isEmpty() && attachmentConfirmation()(paths, writer))
+        writer->addAttachments(paths);
     writer->showNormal();
 }
 

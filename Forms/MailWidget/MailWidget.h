@@ -10,6 +10,8 @@
 #include <QtCore/QVector>
 #include <QtGui/QKeySequence>
 
+#include <functional>
+
 class Ui_MailWidget;
 class EmailMenu;
 class MailTableModel;
@@ -81,6 +83,12 @@ public:
     BaseMailboxItem* selectedMailboxItem() const;
     QSharedPointer<Kestrune::Mail::EMail> selectedEmail() const;
 
+    /// Asks whether the local files at @p paths that a link names may be attached.
+    using AttachmentConfirmation = std::function<bool(const QStringList& paths, QWidget* parent)>;
+    /// A question box that lists the paths, "No" by default, unless replaced (an empty
+    /// function restores it).
+    static void setAttachmentConfirmation(AttachmentConfirmation confirm);
+
 public Q_SLOTS:
     void onAgentChanged();
     void onColumnView();
@@ -107,7 +115,8 @@ public Q_SLOTS:
     void onEmailPrint();
 
     /// Opens a new composer filled from a "mailto:" link; a link that does not parse opens
-    /// nothing. The page's own state is left alone.
+    /// nothing. Files the link names are attached only when the attachment confirmation
+    /// agrees. The page's own state is left alone.
     void systemOpenURL(const QUrl& url);
     /// Opens a new composer with the files at @p paths attached; an empty list opens nothing.
     void createMailWithAttachment(const QStringList& paths);

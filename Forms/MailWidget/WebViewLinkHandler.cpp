@@ -37,19 +37,6 @@ WebViewLinkHandler::Confirmation& confirmation()
     return confirm;
 }
 
-/// Each comma-separated value decoded once, after the split.
-QStringList decoded(const QStringList& values)
-{
-    QStringList result;
-    for (const QString& value : values) {
-        const QString text = QUrl::fromPercentEncoding(value.toUtf8()).trimmed();
-        if (!text.isEmpty()) {
-            result.append(text);
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 WebViewLinkHandler::WebViewLinkHandler(Kestrune::Environment::XIMSSAgent* agent)
@@ -111,18 +98,20 @@ void WebViewLinkHandler::openMailto(const QString& link, QWidget* widget)
 {
     MailtoParser parser;
     // The parser takes the scheme in lower case only.
-    if (!parser.parse(QStringLiteral("mailto:") + link.mid(link.indexOf(QLatin1Char(':')) + 1))) {
+    const QString mailto = QStringLiteral("mailto:") + link.mid(link.indexOf(QLatin1Char(':')) + 1);
+    if (!parser.parse(mailto)) {
         qWarning() << "Unreadable mailto link ignored";
         return;
     }
     if (!parser.attachmentPaths().isEmpty()) {
         qWarning() << "Attachments named in a mailto link of a message are ignored";
     }
-    const QStringList recipients = decoded(parser.recipients());
+    const QStringList recipients = parser.recipients();
     if (recipients.size() == 1) {
         auto* popup = new LibUi::PopupWidget(widget);
         auto* card = new ContactPreviewWidget(_agent, Kestrune::Mail::Address::create(recipients.first()), popup);
-        card->setMailtoLink(QUrl::fromPercentEncoding(link.toUtf8()));
+        // Still encoded: the card's parser decodes it once, like this one.
+        card->setMailtoLink(mailto);
         popup->setWidget(card);
         popup->setAttribute(Qt::WA_DeleteOnClose);
         popup->popup();
@@ -133,10 +122,10 @@ void WebViewLinkHandler::openMailto(const QString& link, QWidget* widget)
         writer->appendTo(recipients);
     }
     if (!parser.cc().isEmpty()) {
-        writer->appendCc(decoded(parser.cc()));
+        writer->appendCc(parser.cc());
     }
     if (!parser.bcc().isEmpty()) {
-        writer->appendBcc(decoded(parser.bcc()));
+        writer->appendBcc(parser.bcc());
     }
     writer->setSubject(parser.subject());
     writer->setNew(AppUtils::HTML::replaceSpecialSymbolsToHtml(parser.body()));

@@ -19,6 +19,6 @@ list(APPEND MAIL_MODULE_SOURCES
     MessageTagWidgetAction.h MessageTagWidgetAction.cpp
     # Quick filters and search of the message list
     MailListFilter.h MailListFilter.cpp
-    # stand-in of the shared attachment chip, until the shared widgets bring the real one
+    # The attachment chip of the list rows (reduced: one generic file icon for every file)
     FileAttachmentLabel.h FileAttachmentLabel.cpp
 )

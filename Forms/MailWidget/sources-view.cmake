@@ -3,6 +3,7 @@ list(APPEND MAIL_MODULE_SOURCES
     MailViewForm/Ui_MailViewForm.h MailViewForm/Ui_MailViewForm.cpp
     MailViewForm/MailViewForm.h MailViewForm/MailViewForm.cpp
     MailViewForm/MailViewFormRendering.cpp
+    MailViewForm/SignatureCheck.h MailViewForm/SignatureCheck.cpp
     MailViewForm/EmailParticipant.h MailViewForm/EmailParticipant.cpp
     MailViewForm/LimitedFlowLayout.h MailViewForm/LimitedFlowLayout.cpp
     MailViewForm/LimitedParticipantFrame.h MailViewForm/LimitedParticipantFrame.cpp
@@ -12,6 +13,6 @@ list(APPEND MAIL_MODULE_SOURCES
     MailReaderWidget.h MailReaderWidget.cpp
     EmlFileOpener.h EmlFileOpener.cpp
     MailReader.qrc
-    # Stand-in of the message importer, until the import adapters provide it.
+    # Stand-in of the message importer, until the MIME import adapter provides it.
     StandIns/EMailFactory.h StandIns/EMailFactory.cpp
 )

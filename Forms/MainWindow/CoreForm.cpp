@@ -831,7 +831,7 @@ void CoreForm::startGroupChat(const QList<Peer>& peers)
 
 void CoreForm::activateDialog(const QString& /*peer*/)
 {
-    // The talk page has no dialogs yet: the card brings the page forward.
+    // The talk page is a stand-in until the chat module is built: the card brings the page forward.
     activateTalk();
 }
 
@@ -842,6 +842,7 @@ bool CoreForm::isTalkDialogShown(const QString& /*peer*/) const
 
 void CoreForm::openEmail(Kestrune::Environment::XIMSSAgent* /*agent*/, QSharedPointer<Kestrune::Mail::EMail> /*email*/)
 {
-    // Until the mail reader has its window, the mail page comes forward.
+    // Reduced: the message is not opened in a reader window (MailReaderWidget); the
+    // mail page only comes forward.
     activateMail();
 }

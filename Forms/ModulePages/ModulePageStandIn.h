@@ -1,7 +1,7 @@
 #pragma once
 
 // The common form of the module pages that stand in for their modules until each
-// module's own issue replaces its page: the module's name, its undock button and an
+// module is built and replaces its page: the module's name, its undock button and an
 // unread count that can be set.
 
 #include "ModulePages/ModuleWidget.h"

@@ -329,6 +329,7 @@ void AttachmentsContainerWidget::clear()
     m_mimes.clear();
     m_forwardedEmails.clear();
     m_storageFiles.clear();
+    m_omittedTiles = 0;
     while (QLayoutItem* item = ui->horizontalLayout_4->takeAt(0)) {
         if (QWidget* widget = item->widget())
             widget->deleteLater();
@@ -352,7 +353,11 @@ void AttachmentsContainerWidget::updateGui()
     for (const auto& mail : qAsConst(m_forwardedEmails))
         total += mail ? mail->size() : 0;
     ui->lblTotalSize->setText(AppUtils::Text::bytesToHuman(total));
-    ui->lblAttachmentCount->setText(QString::number(countAttachments()));
+    ui->lblAttachmentCount->setText(
+        QString::number(countAttachments()) + (m_omittedTiles > 0 ? QStringLiteral("+") : QString()));
+    ui->lblAttachmentCount->setToolTip(m_omittedTiles > 0
+            ? tr("%n more attachment(s) of this message are not shown.", nullptr, m_omittedTiles)
+            : QString());
 }
 
 void AttachmentsContainerWidget::insertTile(TallAttachmentWidget* tile)

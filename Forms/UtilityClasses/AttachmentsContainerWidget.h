@@ -200,7 +200,10 @@ public:
     /// inline picture with a content id is taken to belong to the text. The HTML is read
     /// once, here; the returned test may be asked for any number of parts.
     static std::function<bool(const Kestrune::Mail::MIME&)> partOfText(const Kestrune::Mail::MimeCollection& parts);
+    /// Adds a tile for each attachment of a read item, up to MaxReadTiles; the count
+    /// shows "+" and names the others in its tool tip.
     void setMimeAttachments(const Kestrune::Mail::MimeCollection& parts);
+    static constexpr int MaxReadTiles = 100;
     TallAttachmentWidget* createWidget(const Kestrune::Mail::MIME& part);
     bool tryGetFileNameAndUrl(const Kestrune::Mail::MIME& part, QString& fileName, QUrl& url) const;
     void startDownloader(TallAttachmentWidget* tile, const QDir& folder, bool open);
@@ -223,6 +226,9 @@ public:
 
     /// Whether a link found in a mail may be fetched: http or https with a host.
     static bool isFollowableLink(const QUrl& url);
+    /// Whether the desktop might run the file at @p path rather than show it: a program,
+    /// a script, a launcher or an installer, by its name or its content. "Open" asks first.
+    static bool mayRunCode(const QString& path);
     /// The folder the "Download" entry saves into ("StorageDefaultDownloadPath").
     static QString defaultDownloadFolder();
     /// The folder "Open" downloads into before opening: the user's private temporary folder.
@@ -282,6 +288,20 @@ private:
     /// @p data decoded from Base64 when it is Base64, else as it is.
     static QByteArray decodedData(const QByteArray& data);
 
+    /// The downloads of one "download all": their failures are reported together, once
+    /// the last of them ended.
+    struct DownloadBatch
+    {
+        int running = 0;
+        bool collecting = true;
+        bool reported = false;
+        QStringList failures;
+    };
+    /// Ends @p downloader's part in its batch (if any); a null @p errorText is a success.
+    void finishBatchDownload(HttpFileDownloader* downloader, TallAttachmentWidget* tile, const QString& errorText);
+    /// Shows the batch's one message when it is over and something failed.
+    void reportBatch(const QSharedPointer<DownloadBatch>& batch);
+
     std::unique_ptr<Ui_AttachmentsContainerWidget> ui;
     FrameBorderStyle* m_borderStyle = nullptr;
     FrameBorderStyle* m_rowBorderStyle = nullptr;
@@ -292,6 +312,8 @@ private:
     int m_uid = -1;
     qint64 m_iid = -1;
     int m_errorCount = 0;
+    /// Attachments of the read item beyond MaxReadTiles, which got no tile.
+    int m_omittedTiles = 0;
     QMap<UploadManager*, TallAttachmentWidget*> m_pendingUploads;
     QMap<TallAttachmentWidget*, UploadAttachment> m_uploads;
     QMap<TallAttachmentWidget*, CopyMimeAttachment> m_copyMimes;
@@ -304,4 +326,7 @@ private:
     /// Downloads whose file is opened once complete.
     QSet<HttpFileDownloader*> m_openAfterDownload;
     QMap<HttpFileDownloader*, QString> m_downloadTargets;
+    QMap<HttpFileDownloader*, QSharedPointer<DownloadBatch>> m_downloadBatches;
+    /// The batch that downloads started now belong to.
+    QSharedPointer<DownloadBatch> m_collectingBatch;
 };

@@ -13,6 +13,7 @@
 #include "FileDialogs.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
+#include "Mail/MailModelHelpers.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Mail/Mailbox.h"
@@ -27,6 +28,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QMimeDatabase>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamReader>
@@ -79,11 +81,63 @@ bool firstElementIsEmail(const QString& xml)
     return false;
 }
 
+/// The attached mails (message/rfc822) of a message, not those inside them: a mail
+/// attached to an attached mail is reached by opening the one that holds it.
+MimeCollection attachedMails(const MimeCollection& parts)
+{
+    MimeCollection mails;
+    QVector<const MIME*> stack;
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        stack.append(&*it);
+    while (!stack.isEmpty()) {
+        const MIME* part = stack.takeLast();
+        if (part->type() == MimeType::Message) {
+            if (part->subtype() == MimeSubtype::Rfc822)
+                mails.append(*part);
+            continue;
+        }
+        const MimeCollection& children = part->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            stack.append(&*it);
+    }
+    return mails;
+}
+
 void warnBadTile()
 {
     qWarning() << "Widget is not valid!";
 }
 } // namespace
+
+bool AttachmentsContainerWidget::mayRunCode(const QString& path)
+{
+    // By name and by content: either may be what the desktop goes by.
+    static const char* const programTypes[] = { "application/x-executable", "application/x-sharedlib",
+        "application/x-pie-executable", "application/x-shellscript", "application/x-desktop",
+        "application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi", "application/x-ms-shortcut",
+        "application/x-bat", "application/x-perl", "text/x-python", "text/x-python3", "application/x-ruby",
+        "application/java-archive", "application/x-java-jnlp-file", "application/vnd.debian.binary-package",
+        "application/x-rpm", "application/vnd.appimage", "application/x-iso9660-appimage", "application/vnd.flatpak",
+        "application/vnd.flatpak.ref", "application/x-executable-script", "application/javascript",
+        "application/x-powershell" };
+    const QMimeDatabase mimes;
+    for (const QMimeType& type : { mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension),
+             mimes.mimeTypeForFile(path, QMimeDatabase::MatchContent) }) {
+        for (const char* program : programTypes)
+            if (type.inherits(QLatin1String(program)))
+                return true;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(64);
+        if (head.startsWith("#!")
+            || head.startsWith("\x7f"
+                               "ELF")
+            || head.startsWith("MZ") || head.trimmed().startsWith("[Desktop Entry]"))
+            return true;
+    }
+    return QFileInfo(path).isExecutable();
+}
 
 bool AttachmentsContainerWidget::isFollowableLink(const QUrl& url)
 {
@@ -125,7 +179,14 @@ std::function<bool(const MIME&)> AttachmentsContainerWidget::partOfText(const Mi
 void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
 {
     const std::function<bool(const MIME&)> inText = partOfText(parts);
-    const auto addTile = [this](const MIME& part) {
+    // A message of thousands of parts would keep the interface busy for long and fill
+    // the strip beyond use: the first ones get tiles, the count says there are more.
+    int tiles = 0;
+    const auto addTile = [this, &tiles](const MIME& part) {
+        if (++tiles > MaxReadTiles) {
+            ++m_omittedTiles;
+            return;
+        }
         if (TallAttachmentWidget* tile = createWidget(part))
             createMenu(tile, false);
     };
@@ -151,7 +212,9 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
         if (inText(part))
             continue;
         if (isLink(part)) {
-            if (TallAttachmentWidget* tile = createWidget(part)) {
+            if (++tiles > MaxReadTiles) {
+                ++m_omittedTiles;
+            } else if (TallAttachmentWidget* tile = createWidget(part)) {
                 tile->setSizeUnknown();
                 createMenu(tile, false);
             }
@@ -159,7 +222,7 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
             addTile(part);
         }
     }
-    for (const MIME& part : parts.get(MimeType::Message, MimeSubtype::Rfc822)) {
+    for (const MIME& part : attachedMails(parts)) {
         if (inText(part))
             continue;
         if (isExternalFileMime() ? part.isAttachment() : firstElementIsEmail(valueAsText(part)))
@@ -227,10 +290,8 @@ QUrl AttachmentsContainerWidget::emlUrl(const MIME& part, const QString& mailbox
 {
     if (!m_agent || !m_agent->getConnectionInfo())
         return {};
-    QUrl url = XIMSS::Urls::attachmentDownloadUrl(
-        m_agent->getConnectionInfo(), Kestrune::Mail::Mailbox::fetchViewName(mailbox), uid, part.partID());
-    url.setPath(url.path() + QStringLiteral(".eml"));
-    return url;
+    return XIMSS::Urls::internetMessageEmlUrl(
+        m_agent->getConnectionInfo(), Kestrune::Mail::Mailbox::fetchViewName(mailbox), part, uid);
 }
 
 QString AttachmentsContainerWidget::downloadFilepath(const QDir& folder, const QString& name) const
@@ -432,6 +493,40 @@ void AttachmentsContainerWidget::startDownloaderHelper(
     m_downloadTargets.insert(downloader, downloader->targetFilePath());
     if (open)
         m_openAfterDownload.insert(downloader);
+    if (m_collectingBatch) {
+        m_downloadBatches.insert(downloader, m_collectingBatch);
+        ++m_collectingBatch->running;
+    }
+}
+
+void AttachmentsContainerWidget::finishBatchDownload(
+    HttpFileDownloader* downloader, TallAttachmentWidget* tile, const QString& errorText)
+{
+    const QSharedPointer<DownloadBatch> batch = m_downloadBatches.take(downloader);
+    if (!batch)
+        return;
+    --batch->running;
+    // The names only: the transfer's own error text carries the session's address.
+    if (!errorText.isNull())
+        batch->failures << (tile ? tile->title() : tr("Unnamed attachment"));
+    reportBatch(batch);
+}
+
+void AttachmentsContainerWidget::reportBatch(const QSharedPointer<DownloadBatch>& batch)
+{
+    if (batch->running > 0 || batch->collecting || batch->reported || batch->failures.isEmpty())
+        return;
+    batch->reported = true;
+    // One message for the whole operation, and only once every download of it ended:
+    // a message per failed file would stack up one modal window on the other.
+    const int shown = 20;
+    batch->failures.sort();
+    QStringList lines = batch->failures.mid(0, shown);
+    if (batch->failures.size() > shown)
+        lines << tr("... and %n more.", nullptr, batch->failures.size() - shown);
+    StyledMessageBox::critical(nullptr, tr("Download error"),
+        tr("%n attachment(s) could not be downloaded:", nullptr, batch->failures.size()) + QStringLiteral("\n\n")
+            + lines.join(QLatin1Char('\n')));
 }
 
 TallAttachmentWidget* AttachmentsContainerWidget::takeFinishedDownload(bool* open, QString* target)
@@ -463,7 +558,9 @@ void AttachmentsContainerWidget::onDownloadCompleted()
 {
     bool open = false;
     QString target;
+    auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
     TallAttachmentWidget* tile = takeFinishedDownload(&open, &target);
+    finishBatchDownload(downloader, tile, QString());
     if (!tile)
         return;
     tile->setStatus(TallAttachmentWidget::Ready);
@@ -474,12 +571,25 @@ void AttachmentsContainerWidget::onDownloadCompleted()
 
 void AttachmentsContainerWidget::onDownloadException(const QString& errorText)
 {
+    auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
+    const bool inBatch = m_downloadBatches.contains(downloader);
     TallAttachmentWidget* tile = takeFinishedDownload();
-    if (!tile)
+    if (tile) {
+        tile->setStatus(TallAttachmentWidget::Error);
+        updateGui();
+    }
+    if (inBatch) {
+        finishBatchDownload(downloader, tile, errorText.isNull() ? QStringLiteral("") : errorText);
         return;
-    tile->setStatus(TallAttachmentWidget::Error);
-    updateGui();
-    StyledMessageBox::critical(nullptr, tr("Download error"), errorText);
+    }
+    if (tile) {
+        // The transfer's text names the address, and with it the session: not for a message.
+        QString text = errorText;
+        const auto info = m_agent ? m_agent->getConnectionInfo() : nullptr;
+        if (info && !info->getSessionId().isEmpty())
+            text.replace(info->getSessionId(), QStringLiteral("..."));
+        StyledMessageBox::critical(nullptr, tr("Download error"), text);
+    }
 }
 
 void AttachmentsContainerWidget::onDownloadStopped()
@@ -490,6 +600,7 @@ void AttachmentsContainerWidget::onDownloadStopped()
     QPointer<TallAttachmentWidget> tile = m_pendingDownloads.take(downloader);
     m_openAfterDownload.remove(downloader);
     m_downloadTargets.remove(downloader);
+    finishBatchDownload(downloader, tile, QString());
     downloader->deleteLater();
     QTimer::singleShot(750, this, [tile]() {
         if (tile) {
@@ -502,6 +613,14 @@ void AttachmentsContainerWidget::onDownloadStopped()
 void AttachmentsContainerWidget::openDownloadedFile(const QString& path)
 {
     if (path.isEmpty())
+        return;
+    // A program, a script or a launcher from a mail would run as the user: only when asked.
+    if (mayRunCode(path)
+        && StyledMessageBox::question(nullptr, tr("Open attachment"),
+               tr("\"%1\" is a program or a launcher and may run on this computer. Open it anyway?")
+                   .arg(QFileInfo(path).fileName()),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
         return;
     Q_EMIT fileOpened(path);
     if (!AppUtils::FileSystem::osOpenFile(path))
@@ -615,7 +734,9 @@ void AttachmentsContainerWidget::onDownloadAsActionClicked(QPointer<TallAttachme
 {
     if (!tile)
         return warnBadTile();
-    const QString path = getSaveFileName(this, tr("Download file as..."), tile->filePath());
+    // The name comes with the mail: the dialog proposes its safe form, never a path.
+    const QString path = getSaveFileName(this, tr("Download file as..."),
+        AppUtils::FileSystem::sanitizeAsFilename(tile->filePath()), defaultDownloadFolder());
     if (tile && !path.isEmpty())
         startDownloader(tile, path, false);
 }
@@ -630,13 +751,19 @@ void AttachmentsContainerWidget::onDownloadAllActionClicked()
         qWarning().noquote() << QStringLiteral("Folder '%1' doesn't exist!").arg(folder);
         return;
     }
-    // Downloads may finish and change the tables while this runs: walk copies.
+    // Downloads may finish and change the tables while this runs: walk copies. Their
+    // failures are gathered into one message (see reportBatch()).
+    const auto batch = QSharedPointer<DownloadBatch>::create();
+    m_collectingBatch = batch;
     const auto parts = m_mimes.keys();
     const auto uploads = m_uploads.keys();
     for (const auto& list : { parts, uploads })
         for (TallAttachmentWidget* tile : list)
             if (!tile->isHidden())
                 startDownloader(tile, QDir(folder), false);
+    m_collectingBatch.reset();
+    batch->collecting = false;
+    reportBatch(batch);
 }
 
 void AttachmentsContainerWidget::onCopyLinkClicked(QPointer<TallAttachmentWidget> tile)

@@ -81,7 +81,8 @@ public:
         Kestrune::Environment::XIMSSAgent* agent, const Kestrune::Mail::Address& address, QWidget* parent = nullptr);
     ~ContactPreviewWidget() override;
 
-    /// A "mailto:" link whose copy, blind copy, subject and body the e-mail button uses.
+    /// A "mailto:" link whose copy, blind copy, subject and body the e-mail button uses,
+    /// percent-encoded as it travels (it is decoded once, when read).
     void setMailtoLink(const QString& link) { m_mailtoLink = link; }
     QString mailtoLink() const { return m_mailtoLink; }
     /// The bare address the card was opened for.

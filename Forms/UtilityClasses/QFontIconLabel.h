@@ -22,6 +22,9 @@ public:
     void setIcon(LibFontAwesome::Glyph glyph, LibFontAwesome::Style style);
     void setIcon(LibFontAwesome::Glyph glyph, QColor color, LibFontAwesome::Style style);
     void setIconStyle(QColor color, LibFontAwesome::Style style);
+    /// The glyph shown; none before one is set.
+    std::optional<LibFontAwesome::Glyph> glyph() const { return m_glyph; }
+    LibFontAwesome::Style iconStyle() const { return m_style; }
     /// A fixed size.
     void setSize(int width, int height);
     /// Redraws the glyph at the current size; nothing without a glyph.

@@ -128,7 +128,8 @@ TallAttachmentWidget::TallAttachmentWidget(
     , m_attachment(attachment)
     , m_types(File | Local)
 {
-    // Attached mails of the archive are shown as files until the message parser arrives.
+    // An attached mail of the local archive is shown as a file; the local mail archive
+    // module is to show it as a message.
     init(filePath, attachment ? attachment->name() : afterLastSlash(filePath), attachment ? attachment->size() : 0);
 }
 

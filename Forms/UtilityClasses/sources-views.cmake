@@ -45,12 +45,9 @@ list(APPEND UTILITY_CLASSES_SOURCES
     QLabelClickable.h QLabelClickable.cpp
     TableSizeSelectWidget.h TableSizeSelectWidget.cpp
     WidgetItemDelegate.h WidgetItemDelegate.cpp
-    # The GUI settings store of the application shell (stand-in)
     # Attachment tiles and the attachment strip
     TallAttachmentWidget.h TallAttachmentWidget.cpp
     AttachmentsContainerWidget.h AttachmentsContainerWidget.cpp
     AttachmentsContainerWidgetUpload.cpp AttachmentsContainerWidgetDownload.cpp
     AttachmentsContainerWidgetSend.cpp
-    # Layouts
-    # Stand-ins of the controls group's widgets, to be removed when the real ones land
 )

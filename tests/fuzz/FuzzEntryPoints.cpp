@@ -1,6 +1,10 @@
 #include "FuzzEntryPoints.h"
 
+#include "HtmlSafety.h"
+
 #include "Agent/Connection/XIMSSNetworkManager.h"
+#include "HtmlEditor/HtmlLinkifier.h"
+#include "HtmlEditor/HtmlSanitizer.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/SafeFileName.h"
 #include "Settings/ApplicationSettings.h"
@@ -16,10 +20,12 @@
 
 #include <xmlParser/xmlParser.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -132,7 +138,7 @@ void initialise(int* argc, char*** argv)
         return;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
+    static QApplication application(*argc, *argv);
     static QTemporaryDir folder;
     Kestrune::LoggerRegistry::instance()->setPath(folder.path() + QLatin1Char('/'));
     Kestrune::LoggerRegistry::instance()->setLevel(Kestrune::LoggerLevel::critical);
@@ -216,6 +222,58 @@ void textHelpers(const std::uint8_t* data, std::size_t size)
         check(!logName.contains(QLatin1Char('/')) && !logName.contains(QLatin1String(".."))
                 && !logName.startsWith(QLatin1Char('.')) && !logName.isEmpty(),
             "text", "unsafe log name: " + logName.toStdString());
+    }
+}
+
+void htmlSanitizer(const std::uint8_t* data, std::size_t size)
+{
+    const QString html = QString::fromUtf8(bytes(data, size));
+    const QString safe = sanitizePastedHtml(html);
+    const QStringList found = HtmlSafety::findings(safe);
+    check(found.isEmpty(), "sanitizer",
+        "unsafe output: " + found.join(QLatin1Char('\n')).toStdString() + "\n" + safe.left(2000).toStdString());
+}
+
+void linkRewriter(const std::uint8_t* data, std::size_t size)
+{
+    const QString html = QString::fromUtf8(bytes(data, size));
+    const QString safe = sanitizePastedHtml(linkifyHtmlText(html));
+    const QStringList found = HtmlSafety::findings(safe);
+    check(found.isEmpty(), "linkify",
+        "unsafe output: " + found.join(QLatin1Char('\n')).toStdString() + "\n" + safe.left(2000).toStdString());
+}
+
+void mailtoLinks(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray raw = bytes(data, size);
+    MailtoParser parser;
+    (void)parser.parse(QStringLiteral("mailto:") + QString::fromUtf8(raw));
+    (void)parser.parse(QString::fromLatin1(raw));
+
+    const int nul = raw.indexOf('\0');
+    const QString subject = QString::fromUtf8(nul < 0 ? raw : raw.left(nul));
+    const QString body = nul < 0 ? QString() : QString::fromUtf8(raw.mid(nul + 1));
+    const QString link = QStringLiteral("mailto:a@example.test?subject=%1&body=%2")
+                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(subject)),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(body)));
+    MailtoParser encoded;
+    check(encoded.parse(link), "mailto", "an encoded link does not parse: " + link.toStdString());
+    check(encoded.subject() == subject, "mailto",
+        "subject changed: " + subject.toStdString() + " became " + encoded.subject().toStdString());
+    check(encoded.body() == body, "mailto",
+        "body changed: " + body.toStdString() + " became " + encoded.body().toStdString());
+    check(encoded.recipients() == QStringList { QStringLiteral("a@example.test") } && encoded.cc().isEmpty()
+            && encoded.bcc().isEmpty() && encoded.attachmentPaths().isEmpty(),
+        "mailto", "a value became a field: " + link.toStdString());
+
+    // A value of characters that a link may carry as they are ("?", "/", ":" and "@"
+    // among them) reads back the same written unencoded.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._~!$'()*,;:@/?-]*$"));
+    if (plain.match(subject).hasMatch()) {
+        MailtoParser unencoded;
+        const QString written = QStringLiteral("mailto:a@example.test?subject=") + subject + QStringLiteral("&body=x");
+        check(unencoded.parse(written) && unencoded.subject() == subject && unencoded.body() == QLatin1String("x"),
+            "mailto", "a plain value was cut or changed: " + written.toStdString());
     }
 }
 

@@ -7,8 +7,9 @@
 //
 // Each function takes any bytes, never throws, and ends the process with a
 // message on stderr (std::abort) when an invariant of the code under test
-// fails. They need a QGuiApplication (the HTML helpers lay out text) on the
-// offscreen platform; FuzzEntry::initialise() makes one when none exists.
+// fails. They need a QApplication (the HTML helpers lay out text, the sanitiser
+// parses in a web page) on the offscreen platform; FuzzEntry::initialise() makes
+// one when none exists.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,5 +38,20 @@ void dateHelpers(const std::uint8_t* data, std::size_t size);
 
 /// The test server's HTTP request parser, fed in two pieces.
 void httpParser(const std::uint8_t* data, std::size_t size);
+
+/// Received HTML through the sanitiser of the mail view: what comes out runs nothing
+/// and loads nothing (no script elements or handlers, no script addresses, no source
+/// or inline style that names anything but "data:" or "cid:"), as the web engine
+/// reads it.
+void htmlSanitizer(const std::uint8_t* data, std::size_t size);
+
+/// The link rewriter of the mail view followed by the sanitiser, as the view runs
+/// them: the same promise, whatever the rewriter made of the markup.
+void linkRewriter(const std::uint8_t* data, std::size_t size);
+
+/// "mailto:" links: any link parses without harm, and values put into a link
+/// percent-encoded come back exactly once decoded, never as fields of their own
+/// (the bytes are cut at their first NUL into a subject and a body).
+void mailtoLinks(const std::uint8_t* data, std::size_t size);
 
 } // namespace FuzzEntry

@@ -24,6 +24,9 @@ const QList<QPair<QString, EntryPoint>>& targets()
         { QStringLiteral("text"), FuzzEntry::textHelpers },
         { QStringLiteral("date"), FuzzEntry::dateHelpers },
         { QStringLiteral("http"), FuzzEntry::httpParser },
+        { QStringLiteral("sanitizer"), FuzzEntry::htmlSanitizer },
+        { QStringLiteral("linkify"), FuzzEntry::linkRewriter },
+        { QStringLiteral("mailto"), FuzzEntry::mailtoLinks },
     };
     return list;
 }

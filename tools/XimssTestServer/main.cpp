@@ -77,12 +77,17 @@ int main(int argc, char** argv)
         QStringLiteral("key"), QStringLiteral("PEM private key for --tls."), QStringLiteral("file"));
     const QCommandLineOption dataOption(
         QStringLiteral("data"), QStringLiteral("JSON fixture with accounts and sessions."), QStringLiteral("file"));
+    const QCommandLineOption stateOption(QStringLiteral("state"),
+        QStringLiteral("Keep the state in this file across restarts: when it exists it replaces the fixture's "
+                       "accounts and mail; every change is written to it before it is answered."),
+        QStringLiteral("file"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log every request and reply (secrets masked)."));
     const QCommandLineOption quickAckOption(QStringLiteral("quick-ack"),
         QStringLiteral("Acknowledge every read at once instead of the kernel's delayed acknowledgements "
                        "(hides clients that write a request in pieces)."));
-    parser.addOptions({ portOption, tlsOption, certOption, keyOption, dataOption, verboseOption, quickAckOption });
+    parser.addOptions(
+        { portOption, tlsOption, certOption, keyOption, dataOption, stateOption, verboseOption, quickAckOption });
     parser.process(app);
 
     bool portOk = false;
@@ -96,6 +101,9 @@ int main(int argc, char** argv)
     server.setRequestLogLimit(100);
     QString error;
     if (parser.isSet(dataOption) && !server.loadFixture(parser.value(dataOption), &error)) {
+        return fail(error);
+    }
+    if (parser.isSet(stateOption) && !server.useStateFile(parser.value(stateOption), &error)) {
         return fail(error);
     }
     server.setQuickAcknowledgements(parser.isSet(quickAckOption));
@@ -144,7 +152,7 @@ int main(int argc, char** argv)
     if (generated.isValid()) {
         out << "Trust this CA certificate: " << generated.caCertificatePath() << '\n';
     }
-    if (server.sessionIds().isEmpty() && !parser.isSet(dataOption)) {
+    if (server.sessionIds().isEmpty() && !parser.isSet(dataOption) && !parser.isSet(stateOption)) {
         out << "No accounts: give a fixture with --data.\n";
     }
     out.flush();

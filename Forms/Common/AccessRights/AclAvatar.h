@@ -5,6 +5,7 @@
 
 namespace AclAvatar {
 /// A round picture with the first letter of @p name, in a colour derived from the
-/// name; stands for the contact's avatar until the avatar cache provides one.
+/// name; stands for the contact's avatar until the contact records module's avatar cache
+/// provides one.
 QPixmap of(const QString& name, const QSize& size);
 } // namespace AclAvatar

@@ -1,8 +1,8 @@
 #include "HtmlEditor/HtmlSanitizer.h"
 
+#include "HtmlEditor/CssDeclarationFilter.h"
 #include "HtmlEditor/SafeWebPage.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtWebKit/QWebElement>
 #include <QtWebKitWidgets/QWebFrame>
 
@@ -47,23 +47,6 @@ bool isEmbeddedAddress(const QString& value)
         || address.startsWith(QLatin1String("cid:"));
 }
 
-/// The declarations of @p style without those that could load or run anything.
-QString safeStyle(const QString& style)
-{
-    QStringList kept;
-    for (const QString& declaration : style.split(QLatin1Char(';'))) {
-        const QString lower = normalisedAddress(declaration);
-        const bool loads = lower.contains(QLatin1String("url(")) && !lower.contains(QLatin1String("url(data:"))
-            && !lower.contains(QLatin1String("url('data:")) && !lower.contains(QLatin1String("url(\"data:"));
-        if (loads || lower.contains(QLatin1String("expression(")) || lower.contains(QLatin1String("behavior:"))
-            || lower.contains(QLatin1String("-moz-binding")) || lower.contains(QLatin1String("@import"))
-            || lower.contains(QLatin1String("javascript:"))) {
-            continue;
-        }
-        kept << declaration;
-    }
-    return kept.join(QLatin1Char(';'));
-}
 } // namespace
 
 QString sanitizePastedHtml(const QString& html)
@@ -98,7 +81,7 @@ QString sanitizePastedHtml(const QString& html, const QStringList& ownAddressPre
                     && !(name == QLatin1String("src") && isOwnAddress(value)))) {
                 element.removeAttribute(attribute);
             } else if (name == QLatin1String("style")) {
-                element.setAttribute(attribute, safeStyle(value));
+                element.setAttribute(attribute, CssDeclarationFilter::filtered(value));
             }
         }
     }

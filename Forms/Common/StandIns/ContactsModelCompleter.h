@@ -2,7 +2,7 @@
 
 // Stand-in of the contacts page's address completer, reduced to what the dialogs
 // that attach it need: it is configured like the real one and remembers its
-// account, but offers no contacts until the contacts subsystem replaces it.
+// account, but offers no contacts; the contacts page and contact models modules replace it.
 
 #include <QtWidgets/QCompleter>
 

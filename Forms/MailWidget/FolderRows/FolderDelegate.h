@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in: the shared folder-row painting of the contacts module's folder trees, in the
-// smallest form that the mail folder rows build on. The contacts module replaces it.
+// smallest form that the mail folder rows build on. The contacts page module replaces it.
 
 #include <QColor>
 #include <QStyledItemDelegate>

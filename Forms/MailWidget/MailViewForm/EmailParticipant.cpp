@@ -2,6 +2,7 @@
 
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QVariant>
 #include <QtWidgets/QStyle>
 
@@ -23,6 +24,29 @@ EmailParticipant::EmailParticipant(QWidget* parent)
     updateStylesheet();
 }
 
+bool EmailParticipant::isMisleadingName(const QString& name, const QString& peer)
+{
+    const QString bare = name.trimmed();
+    if (bare.isEmpty() || bare.compare(peer.trimmed(), Qt::CaseInsensitive) == 0) {
+        return false;
+    }
+    // A name with an address in it reads as that address.
+    if (bare.contains(QLatin1Char('@')) || bare.contains(QChar(0xFF20)) || bare.contains(QChar(0xFE6B))) {
+        return true;
+    }
+    // A name that names a domain ("PayPal.com Support") other than the address's own.
+    static const QRegularExpression domain(
+        QStringLiteral("(?:[\\w-]+\\.)+[a-z]{2,}\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString peerDomain = peer.mid(peer.lastIndexOf(QLatin1Char('@')) + 1).trimmed().toLower();
+    for (auto it = domain.globalMatch(bare); it.hasNext();) {
+        const QString named = it.next().captured().toLower();
+        if (peerDomain != named && !peerDomain.endsWith(QLatin1Char('.') + named)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString EmailParticipant::displayText(const Kestrune::Mail::Address& address)
 {
     QString text = address.isRealNameSet() ? address.getRealName() : address.getPeer();
@@ -31,6 +55,9 @@ QString EmailParticipant::displayText(const Kestrune::Mail::Address& address)
     }
     if (text == QLatin1String("none")) {
         text = address.getPeer();
+    }
+    if (text != address.getPeer() && isMisleadingName(text, address.getPeer())) {
+        text = QStringLiteral("%1 <%2>").arg(text, address.getPeer());
     }
     return text;
 }
@@ -43,6 +70,7 @@ void EmailParticipant::setAddress(const Kestrune::Mail::Address& address, bool a
         text += QLatin1Char(',');
     }
     setText(text);
+    setToolTip(address.getPeer());
 }
 
 void EmailParticipant::updateStylesheet()
@@ -81,10 +109,17 @@ EmailSender::EmailSender(QWidget* parent)
     connect(this, &QLabelClickable::clicked, this, [this]() { Q_EMIT addressClicked(m_address); });
 }
 
-void EmailSender::setAddress(const Kestrune::Mail::Address& address)
+void EmailSender::setAddress(const Kestrune::Mail::Address& address, const Kestrune::Mail::Address& sender)
 {
     m_address = address;
-    setText(EmailParticipant::displayText(address));
+    QString text = EmailParticipant::displayText(address);
+    // Sent by somebody else on behalf of the From address: the reader sees who.
+    const QString onBehalf = sender.getPeer().trimmed();
+    if (!onBehalf.isEmpty() && onBehalf.compare(address.getPeer().trimmed(), Qt::CaseInsensitive) != 0) {
+        text = tr("%1 via %2").arg(text, onBehalf);
+    }
+    setText(text);
+    setToolTip(address.getPeer());
 }
 
 void EmailSender::updateStylesheet()

@@ -18,8 +18,12 @@ public:
     void updateStylesheet();
 
     /// The text shown for an address: its display name (without surrounding
-    /// apostrophes), or the bare address when there is none or it is "none".
+    /// apostrophes), or the bare address when there is none or it is "none". A name
+    /// that could pass for another address is followed by the address ("Name <addr>").
     static QString displayText(const Kestrune::Mail::Address& address);
+    /// Whether the display name @p name could be taken for another sender than @p peer:
+    /// it holds an address, or names a domain that is not the address's own.
+    static bool isMisleadingName(const QString& name, const QString& peer);
 
 protected:
     void enterEvent(QEvent* event) override;
@@ -39,7 +43,9 @@ class EmailSender : public QLabelClickable
 public:
     explicit EmailSender(QWidget* parent = nullptr);
 
-    void setAddress(const Kestrune::Mail::Address& address);
+    /// Shows the From address; a @p sender other than it (the "Sender" header of a
+    /// message sent on someone's behalf) is shown beside it.
+    void setAddress(const Kestrune::Mail::Address& address, const Kestrune::Mail::Address& sender = {});
     Kestrune::Mail::Address address() const { return m_address; }
     void updateStylesheet();
 

@@ -6,6 +6,7 @@
 #include "MailViewForm/EmailParticipant.h"
 #include "MailViewForm/FullParticipantFrame.h"
 #include "MailViewForm/LimitedParticipantFrame.h"
+#include "MailViewForm/SignatureCheck.h"
 #include "MailViewForm/Ui_MailViewForm.h"
 #include "MailWidget/WebViewLinkHandler.h"
 
@@ -14,6 +15,8 @@
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/TrustedAddresses.h"
 #include "Agent/XIMSSAgent.h"
+#include "Crypto/CryptoManager.h"
+#include "Crypto/SmimeSignature.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailDbProvider.h"
@@ -57,7 +60,11 @@ using Kestrune::Mail::EMailFlag;
 
 namespace {
 enum Page { BodyPage = 0, UnlockPage = 1, PlaceholderPage = 2 };
-}
+// "certificate" and "triangle-exclamation": both in the free edition of the icon font,
+// and no wider than high, as the 20 × 20 label needs.
+constexpr auto SignedGlyph = static_cast<LibFontAwesome::Glyph>(0xF0A3);
+constexpr auto InvalidSignatureGlyph = static_cast<LibFontAwesome::Glyph>(0xF071);
+} // namespace
 
 // The view's resources live in a static library; make sure they are registered.
 static void initMailViewResources()
@@ -195,7 +202,7 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
     setWindowTitle(email->getSubject());
     ui->lblSubject->setText(email->getSubject());
     ui->lblDateTime->setText(email->dateTime().toString(QStringLiteral("HH:mm, dd MMM yyyy")));
-    ui->lblSender->setAddress(email->getFrom());
+    ui->lblSender->setAddress(email->getFrom(), email->sender());
 
     ui->frameLimitedParticipant->show();
     ui->frameLimitedParticipant->setParticipants(email);
@@ -233,7 +240,14 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
         qCritical() << "Failed to parse Email due to MIME collection being invalid or empty!";
         return;
     }
+    _shownParts = 0;
+    _omittedParts = 0;
     _bodyHtml = bodyHead() + mimeTreeToText(mimes, MimeType::None, MimeSubtype::None);
+    if (_omittedParts > 0) {
+        _bodyHtml
+            += QStringLiteral("<div class=\"omittedParts\"><p>%1</p></div>")
+                   .arg(tr("%n more part(s) of this message are not shown.", nullptr, _omittedParts).toHtmlEscaped());
+    }
     // The account's own parts ("<server>/Session/<id>/MIME/...") load with the body;
     // the session may have changed since the last message.
     const QSharedPointer<XIMSSConnectionInfo> info = _agent ? _agent->getConnectionInfo() : nullptr;
@@ -269,8 +283,11 @@ void MailViewForm::clearEmailContext()
     removeNotifyWidget();
     _calendarTextShown = false;
     ui->attachmentsFrame->hide();
-    ui->attachmentsWidget->setMimeAttachments({});
+    // The tiles and their parts belong to the message shown before: a tile left over
+    // would download this message's part under the other message's file name.
+    ui->attachmentsWidget->clear();
     _stripFilled = false;
+    delete _signatureCheck;
 }
 
 QString MailViewForm::mainFrameHtml() const
@@ -350,10 +367,54 @@ void MailViewForm::setSecurity()
     const Kestrune::Mail::MimeCollection mimes = _email ? _email->getMIME() : Kestrune::Mail::MimeCollection();
     const bool isSigned = mimes.has(MimeSubtype::Signed);
     const bool isEncrypted = mimes.has(MimeSubtype::Pkcs7Mime);
-    ui->lblIconSigned->setVisible(isSigned);
-    ui->lblSignInfo->setVisible(isSigned);
     ui->lblIconEncrypted->setVisible(isEncrypted);
     ui->lblEncInfo->setVisible(isEncrypted);
+    delete _signatureCheck;
+    // The mark waits for the signature's check: a signed message is not trusted because
+    // it says it is signed.
+    ui->lblIconSigned->hide();
+    ui->lblSignInfo->hide();
+    if (!isSigned) {
+        return;
+    }
+    const QSharedPointer<XIMSSConnectionInfo> info = _agent ? _agent->getConnectionInfo() : nullptr;
+    const bool onServer = info && _email->uid() > 0 && !_email->getMailboxName().isEmpty()
+        && _email->getObjectState() != Kestrune::Environment::osIgnoreSync;
+    if (!onServer) {
+        // Only the source as sent can be checked, and only the server holds it.
+        showSignature(SmimeSignature());
+        return;
+    }
+    SmimeSignature::Trust trust;
+    if (auto* crypto = _agent->getPlugin<CryptoManager>()) {
+        for (const auto& certificate : crypto->getOtherCertificates())
+            trust.certificates << certificate->cert();
+    }
+    _signatureCheck = new SignatureCheck(this);
+    const int iid = _email->getIID();
+    connect(_signatureCheck, &SignatureCheck::finished, this, [this, iid](const SmimeSignature& signature) {
+        if (_email && _email->getIID() == iid)
+            showSignature(signature);
+    });
+    _signatureCheck->start(XIMSS::Urls::internetMessageUrl(
+                               info, Kestrune::Mail::Mailbox::fetchViewName(_email->getMailboxName()), _email->uid()),
+        _email->getFrom().getPeer(), trust);
+}
+
+void MailViewForm::showSignature(const SmimeSignature& signature)
+{
+    _signatureValid = signature.isValid();
+    if (_signatureValid) {
+        ui->lblSignInfo->setText(tr("Signed"));
+        ui->lblSignInfo->setToolTip(tr("Signed by %1").arg(signature.signerAddresses().join(QStringLiteral(", "))));
+    } else {
+        ui->lblSignInfo->setText(tr("Signature not valid"));
+        ui->lblSignInfo->setToolTip(signature.reason());
+    }
+    setSignatureIcon();
+    ui->lblIconSigned->setToolTip(ui->lblSignInfo->toolTip());
+    ui->lblIconSigned->show();
+    ui->lblSignInfo->show();
 }
 
 void MailViewForm::updateFromAvatar()
@@ -380,8 +441,12 @@ void MailViewForm::showForeignDomainBannerIfNeeded()
         ui->warningWidget->hide();
         return;
     }
+    // Who really sent it counts as much as who it says it is from: a forged own From
+    // with a foreign Sender, or replies that go elsewhere, are outside addresses too.
     QVector<Kestrune::Mail::Address> addresses;
-    addresses << _email->getTo() << _email->getCc() << _email->getBcc() << _email->getFrom();
+    addresses << _email->getTo() << _email->getCc() << _email->getBcc() << _email->getFrom() << _email->replyTo();
+    if (!_email->sender().getPeer().isEmpty())
+        addresses << _email->sender();
     bool untrusted = false;
     for (const Kestrune::Mail::Address& address : qAsConst(addresses)) {
         if (!settings->trustedAddresses().hasMatch(address.getPeer())) {
@@ -581,8 +646,8 @@ void MailViewForm::showCard(const Kestrune::Mail::Address& address)
         qDebug() << "Invalid source widget";
         return;
     }
-    // The contact card comes with the contacts widgets; until then a click on an
-    // address does nothing.
+    // The contact card comes with the contacts page module; while it is not built, a click
+    // on an address does nothing.
     Q_UNUSED(address)
 }
 
@@ -595,8 +660,18 @@ void MailViewForm::setIcons()
     ui->lblFlagImportant->setIcon(LibFontAwesome::Glyph(0xF06A), QColor(QStringLiteral("#FF0000")), Style::Solid);
     ui->lblFlagReplied->setIcon(LibFontAwesome::Glyph(0xF3E5), theme->color(ColorName::TxtAltTretiary), Style::Solid);
     ui->lblFlagForwarded->setIcon(LibFontAwesome::Glyph(0xF356), theme->color(ColorName::TxtAltTretiary), Style::Solid);
-    ui->lblIconSigned->setIcon(LibFontAwesome::Glyph(0xF336), theme->color(ColorName::TxtAlt), Style::Solid);
+    setSignatureIcon();
     ui->lblIconEncrypted->setIcon(LibFontAwesome::Glyph(0xF023), theme->color(ColorName::TxtAlt), Style::Solid);
+}
+
+void MailViewForm::setSignatureIcon()
+{
+    if (_signatureValid)
+        ui->lblIconSigned->setIcon(
+            SignedGlyph, ThemeManager::instance()->color(ColorName::TxtAlt), LibFontAwesome::Style::Solid);
+    else
+        ui->lblIconSigned->setIcon(
+            InvalidSignatureGlyph, QColor(QStringLiteral("#E5484D")), LibFontAwesome::Style::Solid);
 }
 
 void MailViewForm::showEvent(QShowEvent* event)

@@ -9,6 +9,8 @@
 
 class BaseEmailNotifyBlock;
 class FlowLayout;
+class SignatureCheck;
+class SmimeSignature;
 class InMsg_FolderMessage;
 class QColor;
 class QTimer;
@@ -52,9 +54,13 @@ public:
     /// The body document as the view built it for the message shown; empty without one.
     QString bodyHtml() const { return _bodyHtml; }
 
+    /// How many parts of one message the body shows at most (multipart containers aside).
+    static constexpr int MaxShownParts = 25;
+
     /// The HTML of @p parts and their children; @p parentType and
     /// @p parentSubtype are those of the part that holds them (None at the top).
-    /// Inserts the delivery and read-confirmation notice blocks it meets.
+    /// Inserts the delivery and read-confirmation notice blocks it meets. Counts the
+    /// parts it shows; beyond MaxShownParts (per message shown) it leaves them out.
     QString mimeTreeToText(const Kestrune::Mail::MimeCollection& parts, MimeType parentType, MimeSubtype parentSubtype);
     /// The head element that the body document starts with.
     static QString bodyHead();
@@ -101,6 +107,9 @@ private:
     void setAttachmentCount();
     void setMessageTags();
     void setSecurity();
+    /// Shows the outcome of the signature's check in the security row.
+    void showSignature(const SmimeSignature& signature);
+    void setSignatureIcon();
     void setNotifyWidget();
     void insertNotifyWidget(BaseEmailNotifyBlock* block);
     void removeNotifyWidget();
@@ -121,4 +130,11 @@ private:
     /// The strip holds the tiles of the shown message.
     bool _stripFilled = false;
     QString _bodyHtml;
+    /// The parts of the shown message's body that were shown and left out.
+    int _shownParts = 0;
+    int _omittedParts = 0;
+    /// The check of the shown message's signature, while it runs.
+    QPointer<SignatureCheck> _signatureCheck;
+    /// The signature shown is valid ("Signed"), not "Signature not valid".
+    bool _signatureValid = false;
 };

@@ -7,6 +7,7 @@
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
 #include "EmailTextFactories.h"
+#include "HtmlEditor/HtmlLinkifier.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "HtmlEditor/StyleInliner.h"
 #include "Mail/EMail.h"
@@ -73,36 +74,6 @@ QDomElement documentElementOf(const QString& xml)
         return QDomElement();
     }
     return document.documentElement();
-}
-
-/// Wraps bare links of the text between tags in anchors; tags, their attribute
-/// values and the text of existing anchors are left as they are.
-QString linkifyHtmlText(const QString& html)
-{
-    // A tag runs to the first ">" outside its quoted attribute values.
-    static const QRegularExpression tag(QStringLiteral("<(?:[^>\"']|\"[^\"]*\"|'[^']*')*>"));
-    static const QRegularExpression anchorOpen(QStringLiteral("^<a[\\s>]"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression anchorClose(QStringLiteral("^</a\\s*>"), QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    result.reserve(html.size());
-    int position = 0;
-    int anchorDepth = 0;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString text = html.mid(position, match.capturedStart() - position);
-        result += anchorDepth > 0 || text.isEmpty() ? text : AppUtils::HTML::replaceLinksToHtml(text);
-        const QString markup = match.captured();
-        if (anchorOpen.match(markup).hasMatch() && !markup.endsWith(QLatin1String("/>"))) {
-            ++anchorDepth;
-        } else if (anchorClose.match(markup).hasMatch() && anchorDepth > 0) {
-            --anchorDepth;
-        }
-        result += markup;
-        position = match.capturedEnd();
-    }
-    const QString rest = html.mid(position);
-    result += anchorDepth > 0 || rest.isEmpty() ? rest : AppUtils::HTML::replaceLinksToHtml(rest);
-    return result;
 }
 
 /// The image subtype of a picture as its content says ("jpeg", "png", "gif"...),
@@ -235,10 +206,11 @@ QString MailViewForm::renderSafeHtmlPart(const QString& html)
 {
     // Styles of the mail's style sheet move into the elements first, because the
     // sanitiser drops style elements with everything else that could run or load.
-    const QString safe = sanitizePastedHtml(moveStyleTagInsideClasses(html));
-    QString linked = linkifyHtmlText(safe);
+    // The link rewriter reads tags by text, so on hostile markup it may write into an
+    // attribute: it runs before the sanitiser, which then sees everything it wrote.
+    const QString safe = sanitizePastedHtml(linkifyHtmlText(moveStyleTagInsideClasses(html)));
     if (!_email) {
-        return linked;
+        return safe;
     }
     // Inline pictures ("cid:") point at the message's own parts: their bytes when
     // the message is kept here, the account's own part address otherwise.
@@ -251,9 +223,13 @@ QString MailViewForm::renderSafeHtmlPart(const QString& html)
     const QSharedPointer<Kestrune::Mail::EMail> email = _email;
     const QSharedPointer<XIMSSConnectionInfo> info = _agent ? _agent->getConnectionInfo() : nullptr;
     source.serverUrl = [email, info](const AppUtils::MailHelpers::InlinePart& part) {
-        return QString::fromLatin1(
-            XIMSS::Urls::attachmentDownloadUrl(info, *email, email->getMIME().get(part.partId)).toEncoded())
-            .toHtmlEscaped();
+        const MIME mime = email->getMIME().get(part.partId);
+        // A copied part (an attachment a draft forwards) stays in the message it came from.
+        const QUrl url = mime.isCopyMime()
+            ? XIMSS::Urls::attachmentDownloadUrl(info, mime.folderName(), mime.uploadID().toInt(), mime.partID())
+            : XIMSS::Urls::attachmentDownloadUrl(
+                info, Kestrune::Mail::Mailbox::fetchViewName(email->getMailboxName()), email->uid(), mime);
+        return QString::fromLatin1(url.toEncoded()).toHtmlEscaped();
     };
     // A part of a message kept here carries its bytes; there is nothing else to read.
     source.storedContent = [](const AppUtils::MailHelpers::InlinePart&) { return std::optional<QByteArray>(); };
@@ -262,7 +238,9 @@ QString MailViewForm::renderSafeHtmlPart(const QString& html)
         source.isLocal = std::all_of(parts.cbegin(), parts.cend(),
             [](const AppUtils::MailHelpers::InlinePart& part) { return !part.value.isEmpty(); });
     }
-    return AppUtils::MailHelpers::replaceInlineLinks(linked, parts, source);
+    // Only "cid:" references the sanitiser kept are replaced, each by a "data:" address or
+    // an escaped address of the account's own server: neither can open markup.
+    return AppUtils::MailHelpers::replaceInlineLinks(safe, parts, source);
 }
 
 QString MailViewForm::imageBlock(const MIME& part)
@@ -277,8 +255,9 @@ QString MailViewForm::imageBlock(const MIME& part)
     if (part.hasValue()) {
         source = AppUtils::MailHelpers::inlineImageDataUrl(imageSubtypeOf(part), part.value());
     } else if (!local) {
-        source = QString::fromLatin1(
-            XIMSS::Urls::attachmentDownloadUrl(_agent->getConnectionInfo(), *_email, part).toEncoded());
+        source = QString::fromLatin1(XIMSS::Urls::inlineImage(
+            _agent->getConnectionInfo(), Kestrune::Mail::Mailbox::fetchViewName(_email->getMailboxName()), _email, part)
+                                         .toEncoded());
     } else {
         return QString();
     }
@@ -289,6 +268,9 @@ QString MailViewForm::imageBlock(const MIME& part)
 QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType parentType, MimeSubtype parentSubtype)
 {
     QString result;
+    // Whether an HTML part stands beside (or below) the parts: the same for all of them.
+    std::optional<bool> htmlBeside;
+    const bool showImages = GuiApplicationSettings::instance()->value(QStringLiteral("showAttachImg"), false).toBool();
     for (const MIME& part : parts) {
         const MimeType type = part.type();
         const MimeSubtype subtype = part.subtype();
@@ -301,10 +283,12 @@ QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType paren
 
         bool imageCheck = false;
         if (subtype == MimeSubtype::Plain) {
-            const bool htmlBeside = parts.has([](const MIME& mime) {
-                return mime.type() != MimeType::Message && mime.subtype() == MimeSubtype::Html;
-            });
-            if (htmlBeside || type == MimeType::Application) {
+            if (!htmlBeside) {
+                htmlBeside = parts.has([](const MIME& mime) {
+                    return mime.type() != MimeType::Message && mime.subtype() == MimeSubtype::Html;
+                });
+            }
+            if (*htmlBeside || type == MimeType::Application) {
                 continue;
             }
             imageCheck = type == MimeType::Image;
@@ -323,9 +307,13 @@ QString MailViewForm::mimeTreeToText(const MimeCollection& parts, MimeType paren
         if (imageCheck && !part.contentID().isEmpty()) {
             continue;
         }
-        const bool showImages
-            = GuiApplicationSettings::instance()->value(QStringLiteral("showAttachImg"), false).toBool();
         if (type == MimeType::Image && !showImages) {
+            continue;
+        }
+        // A message of thousands of parts would keep the view busy for long: the first
+        // ones are shown, and the body says how many more there are.
+        if (type != MimeType::Multipart && ++_shownParts > MaxShownParts) {
+            ++_omittedParts;
             continue;
         }
 

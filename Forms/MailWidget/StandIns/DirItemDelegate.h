@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the storage views' row painter until the Files module provides it: column 0
+// Stand-in of the storage views' row painter until the file storage page provides it: column 0
 // drawn as a folder or file icon with the entry's name.
 
 #include <QtWidgets/QStyledItemDelegate>

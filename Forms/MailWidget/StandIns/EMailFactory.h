@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the message importer until the import and format adapters land: a small
+// Stand-in of the message importer until the MIME import adapter provides it: a small
 // RFC 822 reader that is enough to show a message saved as .eml. It reads the address
 // and date headers, decodes encoded words, and builds the MIME tree of multipart,
 // text and attached parts with their transfer encodings undone. It never fails:

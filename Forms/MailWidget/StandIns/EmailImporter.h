@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in of the importer of local archive messages into a server folder until the
-// archive subsystem lands: it records the request and leaves the messages where they are.
+// local mail archive module provides it: it records the request and leaves the messages where they are.
 
 #include "Mail/EMail.h"
 

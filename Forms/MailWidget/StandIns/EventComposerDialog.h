@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the event composer until the calendar issue lands: a dialog that keeps the
+// Stand-in of the event composer until the event composer module provides it: a dialog that keeps the
 // message it was prefilled from.
 
 #include "Mail/EMail.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the task-compose extension point until the tasks issue lands: a payload and
+// Stand-in of the task-compose extension point until the tasks bridge provides it: a payload and
 // one registered factory that receives it.
 
 #include "Mail/MIME.h"

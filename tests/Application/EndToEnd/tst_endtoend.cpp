@@ -1,6 +1,7 @@
 // The real program against the loopback test server: a private home with a stored account
 // that signs in over loopback HTTP, the main window shown and painted, and an orderly end
-// on SIGTERM with status 0. Runs on the platform the tests run on (offscreen) or under Xvfb.
+// on SIGTERM with status 0; an old mail database is brought up to date by the update scripts
+// the program carries. Runs on the platform the tests run on (offscreen) or under Xvfb.
 
 #include "StoredTestAccount.h"
 
@@ -9,6 +10,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QVersionNumber>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QtTest>
 
 #include <csignal>
@@ -42,6 +46,21 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
     const QString dataFolder = home.filePath(QStringLiteral(".Maerlune"));
     QVERIFY(QDir().mkpath(dataFolder));
     QVERIFY(storeTestAccount(dataFolder, server.port()));
+    // A mail database left by version 4.6.0: only the program's own update scripts bring
+    // its indexes up to date.
+    const QString mailDatabase = dataFolder + QStringLiteral("/alice@example.test_mail.db");
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old mail"));
+        old.setDatabaseName(mailDatabase);
+        QVERIFY(old.open());
+        QSqlQuery query(old);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE Mails (IID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
+                                          "Mailbox TEXT NOT NULL, \"From\" TEXT, FromReal TEXT, Date DATETIME, "
+                                          "Details TEXT, Anno TEXT);")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE Version (Version TEXT);")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Version VALUES ('4.6.0');")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old mail"));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -89,6 +108,22 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+
+    {
+        QSqlDatabase updated = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("updated mail"));
+        updated.setDatabaseName(mailDatabase);
+        QVERIFY(updated.open());
+        QSqlQuery query(updated);
+        QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = "
+                                          "'Mails_Mailbox_FullFrom';")));
+        QVERIFY2(query.next(), "the update scripts of the mail database did not run");
+        QVERIFY(query.exec(QStringLiteral("SELECT Version FROM Version;")));
+        QString version;
+        while (query.next())
+            version = query.value(0).toString();
+        QVERIFY2(QVersionNumber::fromString(version) >= QVersionNumber(4, 7, 14), qPrintable(version));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("updated mail"));
 
     // The lock is free again: a fresh start is the running instance and comes up as well.
     QProcess again;

@@ -109,7 +109,16 @@ private Q_SLOTS:
     void ownCertificateFromPkcs12KeepsItsKeyEncryptedAndItsPasswordInTheSecretStore()
     {
         QSignalSpy errors(m_crypto, &CryptoManager::error);
-        // Before the table exists there is no own certificate, and that is no user error.
+        // The manager made both tables when it started: asking for the own certificate
+        // before the settings' model exists finds an empty table, not a missing one.
+        QSqlQuery tables(m_crypto->getDbEngine());
+        QVERIFY(tables.exec(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%Certificates' ORDER BY name")));
+        QStringList names;
+        while (tables.next())
+            names << tables.value(0).toString();
+        QCOMPARE(names, (QStringList { "OtherCertificates", "OwnCertificates" }));
+        QCOMPARE(ownRows(), 0);
         QVERIFY(!m_crypto->hasOwnCertificate());
         QVERIFY(m_crypto->ownCertificate().isNull());
         QCOMPARE(errors.count(), 0);

@@ -36,8 +36,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -891,6 +893,60 @@ private Q_SLOTS:
         QCOMPARE(writer->cc(), cc);
         QCOMPARE(writer->subject(), subject);
         QCOMPARE(writer->body(), body);
+    }
+
+    // A file that a link names is attached only after the user saw its path and agreed;
+    // an encoded "&" inside a value never makes an attachment field of its own.
+    void aLinkAttachesFilesOnlyWhenTheUserAgrees()
+    {
+        auto page = openPage();
+        const auto open = [&page](const QString& link) {
+            const int before = MailWriterWidget::openWidgets().size();
+            page->systemOpenURL(QUrl(link, QUrl::TolerantMode));
+            const QList<MailWriterWidget*> writers = MailWriterWidget::openWidgets();
+            return writers.size() == before + 1 ? writers.last() : nullptr;
+        };
+
+        // The question box shows the path; its default answer attaches nothing.
+        QStringList asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&asked]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->text();
+            const QString pictures = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+            if (!pictures.isEmpty())
+                box->grab().save(pictures + QStringLiteral("/mailto-attachment-question.png"));
+            box->button(QMessageBox::No)->click();
+        });
+        answer.start(10);
+        MailWriterWidget* writer = open(QStringLiteral("mailto:a@example.test?attachment=/etc/hostname&subject=Hi"));
+        answer.stop();
+        QVERIFY(writer);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("/etc/hostname")), qPrintable(asked.first()));
+        QCOMPARE(writer->attachments(), QStringList());
+        QCOMPARE(writer->subject(), QStringLiteral("Hi"));
+
+        QStringList confirmed;
+        bool agree = true;
+        MailWidget::setAttachmentConfirmation([&confirmed, &agree](const QStringList& paths, QWidget*) {
+            confirmed << paths;
+            return agree;
+        });
+        writer = open(QStringLiteral("mailto:a@example.test?body=a%26attachment%3D/etc/hostname"));
+        QVERIFY(writer);
+        QCOMPARE(confirmed, QStringList());
+        QCOMPARE(writer->attachments(), QStringList());
+        QCOMPARE(writer->body(), QStringLiteral("a&amp;attachment=/etc/hostname"));
+
+        const QString file = QDir::temp().filePath(QStringLiteral("report.txt"));
+        writer = open(QStringLiteral("mailto:a@example.test?attachment=") + QUrl::fromLocalFile(file).toString());
+        QVERIFY(writer);
+        QCOMPARE(confirmed, QStringList { file });
+        QCOMPARE(writer->attachments(), QStringList { file });
+        MailWidget::setAttachmentConfirmation({});
     }
 
     void filesFromTheCommandLineOpenOneComposer()

@@ -265,6 +265,15 @@ private Q_SLOTS:
         QCOMPARE(mail.cc, QStringList { QStringLiteral("carl@x.test") });
         QCOMPARE(mail.subject, QStringLiteral("Hi"));
         QVERIFY(mail.htmlBody.contains(QStringLiteral("1 &lt; 2")));
+
+        // An encoded "&" is part of the body, never a field of its own.
+        card.setMailtoLink(QStringLiteral("mailto:someone@else.test?body=a%26bcc%3Deve%40evil.test%26cc%3Dx%40y.test"));
+        QTest::mouseClick(card.form().btnEmail, Qt::LeftButton);
+        QCOMPARE(actions.mails.size(), 2);
+        QVERIFY(actions.mails.last().bcc.isEmpty());
+        QVERIFY(actions.mails.last().cc.isEmpty());
+        QVERIFY2(actions.mails.last().htmlBody.contains(QStringLiteral("a&amp;bcc=eve@evil.test&amp;cc=x@y.test")),
+            qPrintable(actions.mails.last().htmlBody));
     }
 
     void copyShowsAConfirmationThatEndsByItself()

@@ -28,6 +28,8 @@ struct OnlineCase
     QString tag;
     QString request; ///< with %1 for the view name and %2 for the message's UID
     std::function<bool(Fixture&, const QSharedPointer<EMail>&)> serverHolds;
+    /// The message leaves its folder: its row goes with the success.
+    bool leavesFolder = false;
 };
 
 bool inMailbox(Fixture& f, const QString& mailbox, const QString& subject)
@@ -78,7 +80,8 @@ const QVector<OnlineCase>& onlineCases()
             [](Fixture& f, const QSharedPointer<EMail>& e) {
                 return inMailbox(f, QStringLiteral("Junk"), e->getSubject())
                     && !inMailbox(f, QStringLiteral("INBOX"), e->getSubject());
-            } },
+            },
+            true },
         { "copy", QStringLiteral("INBOX"), {},
             [](MailManager* m, QSharedPointer<EMail> e) {
                 auto* c = m->createEmailCommandT<EmailCommandCopyTo>(e);
@@ -95,7 +98,8 @@ const QVector<OnlineCase>& onlineCases()
             QStringLiteral("messageRemove"), QStringLiteral("messageRemove folder=%1 mode=Immediately [UID:%2]"),
             [](Fixture& f, const QSharedPointer<EMail>& e) {
                 return !inMailbox(f, QStringLiteral("Trash"), e->getSubject());
-            } },
+            },
+            true },
         { "confirm reading", QStringLiteral("INBOX"), {},
             [](MailManager* m, QSharedPointer<EMail> e) { return m->createEmailCommandT<EmailCommandConfirmRead>(e); },
             QStringLiteral("messageConfirm"), QStringLiteral("messageConfirm folder=%1 uid=%2 type=manual"),
@@ -169,7 +173,11 @@ private Q_SLOTS:
             QStringList { c.request.arg(Mailbox::fetchViewName(c.folder), QString::number(email->uid())) });
         QVERIFY(c.serverHolds(f, email));
         QCOMPARE(f.journal(), QStringList());
-        QCOMPARE(f.state(email->getIID()), int(ObjectState::osSynced));
+        if (c.leavesFolder) {
+            QVERIFY(!f.column(email->getIID(), QStringLiteral("IID")).isValid());
+        } else {
+            QCOMPARE(f.state(email->getIID()), int(ObjectState::osSynced));
+        }
     }
 
     void offlineCommandKeepsItsJournalRow_data()

@@ -3,6 +3,7 @@
 #include "Mail/EMail.h"
 #include "Mail/MailTransactions.h"
 #include "Transactions/FolderMessages.h"
+#include "Transactions/SmimeRequests.h"
 
 #include <QtTest>
 
@@ -92,6 +93,8 @@ private Q_SLOTS:
             QStringLiteral("<folderBrowse id=\"ID\" folder=\"V\"/>"), T::Low);
         CatalogueTest::addRequestRow(
             "known values", tran_ListKnownValues(), QStringLiteral("<listKnownValues id=\"ID\"/>"), T::High);
+        CatalogueTest::addRequestRow("smime unlock", tran_SMIMEUnlock(QStringLiteral("secret"), nullptr, {}),
+            QStringLiteral("<SMIMEUnlock id=\"ID\" password=\"secret\"/>"), T::Normal);
     }
     void requestsAreWrittenInOrder()
     {

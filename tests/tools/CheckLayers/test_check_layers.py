@@ -53,6 +53,7 @@ class Tree:
                                  if t['kind'] == 'library'],
                 'public': target['public'],
                 'private': target['private'],
+                'resources': target.get('resources', []),
             }
         graph_path = os.path.join(self.root, 'layers.json')
         with open(graph_path, 'w', encoding='utf-8') as stream:
@@ -112,6 +113,19 @@ class CheckLayersTest(unittest.TestCase):
         code, out = self.tree.run()
         self.assertEqual(code, 1)
         self.assertIn('tests/tst_high.cpp:2: includes "Low.h" of Low, which tst_high does not link', out)
+
+    def test_resource_bundle_not_initialised_by_its_library_fails(self):
+        self.tree.targets['High']['resources'] = ['HighData']
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('High: resource bundle HighData is not initialised by High', out)
+        # Named in a comment only: still not initialised.
+        self.tree.files['high/High.cpp'] += '// Q_INIT_RESOURCE(HighData);\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.tree.files['high/High.cpp'] += 'static void init() { Q_INIT_RESOURCE(HighData); }\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 0, out)
 
     def test_folder_not_added_by_its_parent_fails(self):
         self.tree.files['CMakeLists.txt'] = 'add_subdirectory(low)\nadd_subdirectory(high)\n'

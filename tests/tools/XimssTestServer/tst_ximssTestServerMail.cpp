@@ -251,9 +251,12 @@ private Q_SLOTS:
     void aReportFollowsTheMessageWhenItChanges()
     {
         const QString id = logIn();
-        const QByteArray browse
-            = "<folderBrowse id=\"3\" folder=\"" + InboxView + "\"><UID from=\"1\" till=\"1\"/></folderBrowse>";
-        XmlElement root = sync(id, openInbox() + browse);
+        // Each browse is a new request: a request sent again with its id gets its first answer.
+        const auto browse = [](const QByteArray& requestId) -> QByteArray {
+            return "<folderBrowse id=\"" + requestId + "\" folder=\"" + InboxView
+                + "\"><UID from=\"1\" till=\"1\"/></folderBrowse>";
+        };
+        XmlElement root = sync(id, openInbox() + browse("3"));
         QVector<XmlElement> reports = elements(root, QStringLiteral("folderReport"));
         QCOMPARE(reports.size(), 2);
         QCOMPARE(childText(reports.at(1), QStringLiteral("Subject")), QStringLiteral("Welcome"));
@@ -269,7 +272,7 @@ private Q_SLOTS:
             message.raw.prepend("X-Extra: 1\r\n");
             changedSize = message.size();
         });
-        reports = elements(sync(id, browse), QStringLiteral("folderReport"));
+        reports = elements(sync(id, browse("4")), QStringLiteral("folderReport"));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(childText(reports.at(0), QStringLiteral("Subject")), QStringLiteral("Changed"));
         QCOMPARE(childText(reports.at(0), QStringLiteral("FLAGS")), QStringLiteral("Flagged"));
@@ -281,7 +284,7 @@ private Q_SLOTS:
             StoredMessage& message = state.findAccount(Alice)->mail.mailboxes[QStringLiteral("INBOX")].messages.first();
             message.raw.replace("Subject: Changed\r\n", "Subject: Altered\r\n");
         });
-        reports = elements(sync(id, browse), QStringLiteral("folderReport"));
+        reports = elements(sync(id, browse("5")), QStringLiteral("folderReport"));
         QCOMPARE(childText(reports.at(0), QStringLiteral("Subject")), QStringLiteral("Altered"));
     }
 
@@ -647,6 +650,50 @@ private Q_SLOTS:
         QCOMPARE(childText(*read, QStringLiteral("Message-ID")), QStringLiteral("<draft@example.test>"));
     }
 
+    void aPackageSentAgainIsAnsweredWithoutDoingItTwice()
+    {
+        // Given a package that appended, submitted and moved, whose reply the client lost
+        const QString id = logIn();
+        const QByteArray package = openInbox()
+            + "<messageAppend id=\"2\" folder=\"Drafts\" mailboxClass=\"\" flags=\"Seen,Draft\"><EMAIL>"
+              "<From>alice@example.test</From><To>bob@example.test</To><Subject>Once</Subject>"
+              "<MIME type=\"text\" subtype=\"plain\">x</MIME></EMAIL></messageAppend>"
+              "<messageSubmit id=\"3\" useDSN=\"no\" targetMailbox=\"Sent\"><EMAIL><From>alice@example.test</From>"
+              "<To>bob@example.test</To><Subject>Once</Subject><MIME type=\"text\" subtype=\"plain\">x</MIME>"
+              "</EMAIL></messageSubmit>"
+              "<messageMove id=\"4\" folder=\""
+            + InboxView + "\" targetMailbox=\"Trash\"><UID>3</UID></messageMove>";
+        const XmlElement first = sync(id, package);
+        QCOMPARE(responseOf(first, QStringLiteral("4")), QStringLiteral("0"));
+
+        // When it posts the same package again
+        const XmlElement again = sync(id, package);
+
+        // Then every request gets its first answer, and none is carried out again
+        QStringList answers;
+        for (const XmlElement& element : again.children()) {
+            answers << QString::fromUtf8(element.toXml());
+        }
+        QStringList firstAnswers;
+        for (const XmlElement& element : first.children()) {
+            firstAnswers << QString::fromUtf8(element.toXml());
+        }
+        QCOMPARE(answers, firstAnswers);
+        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("Drafts"))->messages.size(), 1);
+        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("Sent"))->messages.size(), 1);
+        QCOMPARE(m_server->mailbox(Alice, QStringLiteral("Trash"))->messages.size(), 1);
+        QCOMPARE(m_server->sentMessages().size(), 1);
+
+        // A request of the same id with another text is a new request, and so is the same
+        // request in another session.
+        const XmlElement changed = sync(
+            id, "<messageMark id=\"2\" folder=\"" + InboxView + "\" flags=\"Flagged\"><UID>1</UID></messageMark>");
+        QCOMPARE(responseOf(changed, QStringLiteral("2")), QStringLiteral("0"));
+        QVERIFY(m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages.first().hasFlag(QStringLiteral("Flagged")));
+        sync(logIn(), package);
+        QCOMPARE(m_server->sentMessages().size(), 2);
+    }
+
     void messageSubmitDeliversAndStoresTheSentCopy()
     {
         const QString id = logIn();
@@ -699,16 +746,18 @@ private Q_SLOTS:
     void signedSubmissionNeedsTheUnlockedKey()
     {
         const QString id = logIn();
-        const QByteArray submit
-            = "<messageSubmit id=\"2\" useDSN=\"no\" dataset=\"RecentAddresses\">"
-              "<EMAIL sign=\"yes\"><From>alice@example.test</From><To>bob@example.test</To>"
-              "<Subject>s</Subject><MIME type=\"text\" subtype=\"plain\">s</MIME></EMAIL></messageSubmit>";
-        XmlElement root = sync(id, submit + "<SMIMEUnlock id=\"3\" password=\"wrong\"/>");
+        const auto submit = [](const QByteArray& requestId) -> QByteArray {
+            return "<messageSubmit id=\"" + requestId
+                + "\" useDSN=\"no\" dataset=\"RecentAddresses\">"
+                  "<EMAIL sign=\"yes\"><From>alice@example.test</From><To>bob@example.test</To>"
+                  "<Subject>s</Subject><MIME type=\"text\" subtype=\"plain\">s</MIME></EMAIL></messageSubmit>";
+        };
+        XmlElement root = sync(id, submit("2") + "<SMIMEUnlock id=\"3\" password=\"wrong\"/>");
         QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("409"));
         QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("403"));
-        root = sync(id, "<SMIMEUnlock id=\"4\" password=\"smime-secret\"/>" + submit + "<SMIMELock id=\"5\"/>");
+        root = sync(id, "<SMIMEUnlock id=\"4\" password=\"smime-secret\"/>" + submit("6") + "<SMIMELock id=\"5\"/>");
         QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("0"));
-        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("6")), QStringLiteral("0"));
         QCOMPARE(m_server->sentMessages().size(), 1);
     }
 

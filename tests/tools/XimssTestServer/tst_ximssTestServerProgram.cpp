@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSslCertificate>
@@ -109,6 +110,81 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(QFileInfo(caPath).absolutePath()));
+    }
+
+    void stateFileKeepsWhatWasDoneAcrossAKill()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("state.bin"));
+        QProcess first;
+        QUrl base;
+        QVERIFY(startServer(first, { QStringLiteral("--data"), Fixture, QStringLiteral("--state"), state }, &base));
+        HttpTestClient client;
+        const QString before = logIn(client, base, QStringLiteral("alice"), QStringLiteral("alice-password"));
+        QVERIFY(!before.isEmpty());
+        const QByteArray changes
+            = "<XIMSS><folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"in\" sortField=\"INTERNALDATE\" "
+              "sortOrder=\"asc\" hideDeleted=\"no\"/>"
+              "<messageMark id=\"2\" folder=\"in\" flags=\"Flagged\"><UID>1</UID></messageMark>"
+              "<messageMove id=\"3\" folder=\"in\" targetMailbox=\"Trash\"><UID>3</UID></messageMove>"
+              "<messageSubmit id=\"4\" useDSN=\"no\" targetMailbox=\"Sent\"><EMAIL>"
+              "<From>alice@example.test</From><To>bob@example.test</To><Subject>Kept</Subject>"
+              "<MIME type=\"text\" subtype=\"plain\">x</MIME></EMAIL></messageSubmit></XIMSS>";
+        const HttpResult done = client.post(sessionUrl(base, before, QStringLiteral("sync")), changes);
+        QVERIFY2(done.body.contains("<response id=\"4\"/>"), done.body.constData());
+        // Killed: nothing is written on the way out.
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+
+        QProcess second;
+        QVERIFY(startServer(second, { QStringLiteral("--state"), state }, &base));
+        QCOMPARE(
+            client.post(sessionUrl(base, before, QStringLiteral("sync")), "<XIMSS><noop id=\"1\"/></XIMSS>").status,
+            550);
+        const QString after = logIn(client, base, QStringLiteral("alice"), QStringLiteral("alice-password"));
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after != before);
+        const QByteArray body
+            = client
+                  .post(sessionUrl(base, after, QStringLiteral("sync")),
+                      "<XIMSS><mailboxList id=\"1\" filter=\"*\"/>"
+                      "<folderOpen id=\"2\" mailbox=\"INBOX\" folder=\"in\" sortField=\"INTERNALDATE\" "
+                      "sortOrder=\"asc\" hideDeleted=\"no\" ><field>FLAGS</field></folderOpen>"
+                      "<folderBrowse id=\"3\" folder=\"in\"><index from=\"0\" till=\"9\"/></folderBrowse>"
+                      "</XIMSS>")
+                  .body;
+        const XimssTest::XmlElement root = XimssTest::XmlElement::parse(body);
+        QMap<QString, XimssTest::XmlElement> folders;
+        QStringList inbox;
+        for (const XimssTest::XmlElement& element : root.children()) {
+            if (element.name() == QLatin1String("mailbox")) {
+                folders.insert(element.attribute(QStringLiteral("mailbox")), element);
+            } else if (element.name() == QLatin1String("folderReport") && element.hasAttribute(QStringLiteral("UID"))) {
+                const XimssTest::XmlElement* flags = element.firstChild(QStringLiteral("FLAGS"));
+                inbox << element.attribute(QStringLiteral("UID")) + QLatin1Char(':')
+                        + (flags ? flags->text() : QString());
+            }
+        }
+        QCOMPARE(inbox, QStringList({ "1:Seen,Flagged", "2:Flagged" }));
+        QCOMPARE(folders.value(QStringLiteral("INBOX")).attribute(QStringLiteral("UIDNEXT")), QStringLiteral("4"));
+        QCOMPARE(folders.value(QStringLiteral("Trash")).attribute(QStringLiteral("MESSAGES")), QStringLiteral("1"));
+        QCOMPARE(folders.value(QStringLiteral("Sent")).attribute(QStringLiteral("MESSAGES")), QStringLiteral("1"));
+        stopServer(second);
+    }
+
+    void refusesDamagedStateFile()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("state.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a state");
+        file.close();
+        QProcess process;
+        process.start(Program, { QStringLiteral("--data"), Fixture, QStringLiteral("--state"), file.fileName() });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 2);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(error.contains(QLatin1String("not a state file")), qPrintable(error));
     }
 
     void refusesBadArguments_data()

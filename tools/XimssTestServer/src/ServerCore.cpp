@@ -15,7 +15,10 @@
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcXimssTestServer, "ximss.testserver")
 
@@ -29,6 +32,22 @@ const QByteArray EmptyReply = "<XIMSS/>";
 constexpr int MaxLoggedBodyChars = 16384;
 /// The longest a poll is held, whatever "maxWait" asks.
 constexpr int MaxPollWaitSeconds = 3600;
+
+/// Requests that change nothing the server keeps across a restart (they read, or change
+/// only the session); a package of these alone leaves the state file as it is.
+bool keepsDurableState(const QStringList& tags)
+{
+    static const QSet<QString> readers { QStringLiteral("noop"), QStringLiteral("bye"), QStringLiteral("readSession"),
+        QStringLiteral("getSessionData"), QStringLiteral("setSessionData"), QStringLiteral("setSessionOption"),
+        QStringLiteral("listFeatures"), QStringLiteral("x2AuthStart"), QStringLiteral("x2AuthComplete"),
+        QStringLiteral("folderOpen"), QStringLiteral("folderReopen"), QStringLiteral("folderBrowse"),
+        QStringLiteral("folderSync"), QStringLiteral("folderRead"), QStringLiteral("folderSearch"),
+        QStringLiteral("folderClose"), QStringLiteral("mailboxList"), QStringLiteral("mailboxSubList"),
+        QStringLiteral("mailboxACLList"), QStringLiteral("readStatus"), QStringLiteral("prefsRead"),
+        QStringLiteral("presenceSet"), QStringLiteral("listKnownValues"), QStringLiteral("fileList"),
+        QStringLiteral("SMIMEUnlock"), QStringLiteral("SMIMELock") };
+    return std::all_of(tags.cbegin(), tags.cend(), [](const QString& tag) { return readers.contains(tag); });
+}
 
 HttpResponse unknownSession()
 {
@@ -151,7 +170,13 @@ void ServerCore::handleRequest(HttpConnection* connection, const HttpRequest& re
     if (entry.endpoint == Endpoint::Poll && request.method == "GET") {
         startPoll(connection, entry, fault);
     } else {
-        deliver(connection, entry.sequence, route(connection, entry, package, parseError), fault);
+        const HttpResponse response = route(connection, entry, package, parseError);
+        // What a request changed is kept before it is answered, as a server that stores its
+        // data does: a server killed after this point has done the request.
+        if (!package.isNull() && !keepsDurableState(tags)) {
+            m_state.persist();
+        }
+        deliver(connection, entry.sequence, response, fault);
     }
     // A request may have queued messages or ended sessions that polls wait on.
     servicePolls();
@@ -221,6 +246,14 @@ HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString&
     XmlElement reply(XimssRoot);
     bool endSession = false;
     for (const XmlElement& request : package.children()) {
+        if (session && request.hasAttribute(QStringLiteral("id"))) {
+            if (const auto kept = session->keptAnswer(request)) {
+                for (const XmlElement& element : *kept) {
+                    reply.addChild(element);
+                }
+                continue;
+            }
+        }
         RequestContext context(m_state, request, session);
         if (const std::optional<ScriptedReply> script = m_state.takeScript(request.name())) {
             for (const XmlElement& element : script->data) {
@@ -234,8 +267,12 @@ HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString&
         } else {
             context.fail(ServerErrors::UnknownRequest, QStringLiteral("unknown request"));
         }
-        for (const XmlElement& element : context.answer()) {
+        const QVector<XmlElement> answer = context.answer();
+        for (const XmlElement& element : answer) {
             reply.addChild(element);
+        }
+        if (session) {
+            session->keepAnswer(request, answer);
         }
         endSession = endSession || context.endsSession();
     }

@@ -1,6 +1,9 @@
 #include "XimssTestServer/ServerState.h"
 
 #include "BuiltinHandlers.h"
+#include "StateFile.h"
+
+#include <QDebug>
 
 #include <QRandomGenerator>
 
@@ -194,6 +197,19 @@ int ServerState::record(RecordedRequest entry)
         requestLog.remove(0, requestLog.size() - requestLogLimit);
     }
     return entry.sequence;
+}
+
+bool ServerState::persist() const
+{
+    if (stateFile.isEmpty()) {
+        return true;
+    }
+    QString error;
+    if (!StateFile::save(*this, stateFile, &error)) {
+        qWarning().noquote() << "XimssTestServer: cannot keep the state:" << error;
+        return false;
+    }
+    return true;
 }
 
 RecordedRequest* ServerState::recorded(int sequence)

@@ -24,4 +24,28 @@ QVector<XmlElement> Session::takeDelivery(int seq)
     return batch;
 }
 
+std::optional<QVector<XmlElement>> Session::keptAnswer(const XmlElement& request) const
+{
+    const auto it = m_answers.constFind(request.attribute(QStringLiteral("id")));
+    if (it == m_answers.constEnd() || it->request != request.toXml()) {
+        return std::nullopt;
+    }
+    return it->elements;
+}
+
+void Session::keepAnswer(const XmlElement& request, const QVector<XmlElement>& answer)
+{
+    const QString id = request.attribute(QStringLiteral("id"));
+    if (id.isEmpty()) {
+        return;
+    }
+    if (!m_answers.contains(id)) {
+        m_answerOrder.enqueue(id);
+    }
+    m_answers.insert(id, KeptAnswer { request.toXml(), answer });
+    while (m_answerOrder.size() > KeptAnswers) {
+        m_answers.remove(m_answerOrder.dequeue());
+    }
+}
+
 } // namespace XimssTest

@@ -3,8 +3,10 @@
 #include "MailAccess.h"
 #include "MailFixture.h"
 #include "ServerCore.h"
+#include "StateFile.h"
 #include "XimssTestServer/Fixture.h"
 
+#include <QFile>
 #include <QMutexLocker>
 
 namespace XimssTest {
@@ -31,19 +33,38 @@ XimssTestServer::~XimssTestServer()
 bool XimssTestServer::loadFixture(const QString& path, QString* error)
 {
     QMutexLocker locker(&m_mutex);
-    return Fixture::loadFile(path, m_state, error);
+    const bool loaded = Fixture::loadFile(path, m_state, error);
+    m_state.persist();
+    return loaded;
 }
 
 bool XimssTestServer::loadFixtureJson(const QByteArray& json, QString* error)
 {
     QMutexLocker locker(&m_mutex);
-    return Fixture::load(json, m_state, error);
+    const bool loaded = Fixture::load(json, m_state, error);
+    m_state.persist();
+    return loaded;
+}
+
+bool XimssTestServer::useStateFile(const QString& path, QString* error)
+{
+    QMutexLocker locker(&m_mutex);
+    if (QFile::exists(path)) {
+        if (!StateFile::load(path, m_state, error)) {
+            return false;
+        }
+    } else if (!StateFile::save(m_state, path, error)) {
+        return false;
+    }
+    m_state.stateFile = path;
+    return true;
 }
 
 void XimssTestServer::addAccount(const Account& account)
 {
     QMutexLocker locker(&m_mutex);
     m_state.accounts.insert(account.login, account);
+    m_state.persist();
 }
 
 void XimssTestServer::withState(const std::function<void(ServerState&)>& change)
@@ -51,6 +72,7 @@ void XimssTestServer::withState(const std::function<void(ServerState&)>& change)
     {
         QMutexLocker locker(&m_mutex);
         change(m_state);
+        m_state.persist();
     }
     wakePolls();
 }

@@ -55,8 +55,9 @@ DeliveryNotify::DeliveryNotify(QSharedPointer<EMail> email, QWidget* parent)
         if (nul >= 0) {
             bytes.truncate(nul);
         }
+        // The returned headers are XML of the server's UTF-8 text, like every part value.
         EMail returned;
-        returned.fillFromXml(QString::fromLatin1(bytes));
+        returned.fillFromXml(QString::fromUtf8(bytes));
         subject = returned.getSubject();
     }
 

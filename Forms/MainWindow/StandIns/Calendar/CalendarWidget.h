@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the Calendar page until its module provides it: the module's name, undockable.
+// Stand-in of the Calendar page until the calendar page module provides it: the module's name, undockable.
 
 #include "ModulePageStandIn.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the Calls page until its module provides it: the module's name, undockable.
+// Stand-in of the Calls page until the calls module provides it: the module's name, undockable.
 
 #include "ModulePageStandIn.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the Chats page until its module provides it: the module's name, undockable.
+// Stand-in of the Chats page until the chat module (second generation) provides it: the module's name, undockable.
 
 #include "ModulePageStandIn.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the contact card editor until the contacts issue provides it: a dialog
+// Stand-in of the contact card editor until the contacts page module provides it: a dialog
 // with the card's name that saves or cancels.
 
 #include "Types/Contacts/Peer.h"

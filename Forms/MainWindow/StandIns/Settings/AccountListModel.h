@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the accounts model until the settings issue provides it: one row per
+// Stand-in of the accounts model until the account settings tab provides it: one row per
 // account peer, kept current with the accounts registry.
 
 #include <QtCore/QAbstractListModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the settings window until the settings issue provides it: the page's
+// Stand-in of the settings window until the settings window module provides it: the page's
 // name, and the calls the main window makes on it.
 
 #include <QtWidgets/QWidget>

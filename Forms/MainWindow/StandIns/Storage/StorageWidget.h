@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the Files page until its module provides it: the module's name, undockable.
+// Stand-in of the Files page until the file storage page module provides it: the module's name, undockable.
 
 #include "ModulePageStandIn.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the Talks page until its module provides it: the module's name, undockable.
+// Stand-in of the Talks page until the chat module (first generation) provides it: the module's name, undockable.
 
 #include "ModulePageStandIn.h"
 

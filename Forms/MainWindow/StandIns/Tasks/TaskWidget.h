@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the Tasks page until its module provides it: the module's name, undockable.
+// Stand-in of the Tasks page until the tasks page module provides it: the module's name, undockable.
 
 #include "ModulePageStandIn.h"
 

@@ -5,14 +5,19 @@
 # and the crypto manager (Crypto/) live here too; the key passwords go to the desktop's
 # secret store through libsecret.
 #
-# Stand-ins (smallest forms of the module plug-ins that later subsystems replace):
-# Calls/ExternalVcsManager, Contacts/ContactsManager, Storage/StorageManager,
-# Calendar/CalendarsManager, Calls/CallManager,
-# Chat/DialogsManager, ChatV2/ChatManager, Tasks/TaskManager, ChatV2/MessengerInfo,
-# Storage/HttpFileDownloader, Calendar/CalendarEvent, Chat/DialogHistoryNote,
-# Storage/StorageFileDirItem, Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel,
-# Contacts/ContactsPeerModelCompleter, Contacts/AddressBookSave, Contacts/RosterPeer,
-# Contacts/RosterManager (the answers to friendship requests only).
+# Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
+# hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
+# calendar core: Calendar/CalendarsManager, Calendar/CalendarEvent, Calendar/EventProxyModelBase;
+# calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
+# chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
+# tasks core: Tasks/TaskManager;
+# file storage core: Storage/StorageManager, Storage/HttpFileDownloader, Storage/StorageFileDirItem,
+# Storage/StorageBase, Storage/StorageCommands, Storage/StorageFileDirsModel;
+# contact records and address books: Contacts/ContactsManager, Contacts/ContactsPeerModelCompleter,
+# Contacts/AddressBookSave, Contacts/RosterPeer, Contacts/RosterManager (the answers to
+# friendship requests only).
+# S/MIME signatures are checked with OpenSSL's CMS.
+find_package(OpenSSL REQUIRED)
 maerlune_core_library(XIMSSAccounts
     FOLDERS Agent Settings/Preferences Crypto
     SOURCES
@@ -49,12 +54,13 @@ maerlune_core_library(XIMSSAccounts
         Crypto/CertificateDbProvider.h Crypto/CertificateDbProvider.cpp
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Crypto/CertificateModel.h Crypto/CertificateModel.cpp
+        Crypto/SmimeSignature.h Crypto/SmimeSignature.cpp
         Agent/Modules/Calls/CallManager.h
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
         Agent/Modules/ChatV2/ChatManager.h
         Agent/Modules/Tasks/TaskManager.h
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
-    PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion ${LIBSECRET_LINK_LIBRARIES}
+    PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}
     RESOURCES Agent/Resources/Accounts.qrc)
 # libsecret's flags (-pthread among them) stay with the one file that includes it, so the
 # library keeps its shared precompiled header.

@@ -1,10 +1,10 @@
 # The server folder framework that the mail, calendar, address-book and task modules share:
 # the folder table, the folder manager with its list reconciliation, subscriptions and
 # offline-capable folder commands, the folder reader, and the folder tree model with its
-# filtering proxy. (The folder record Mail/Mailbox is a value type of XIMSSTypes.)
+# filtering proxy. (The folder record Types/Mail/Mailbox is a value type of XIMSSTypes.)
 #
-# Folders/FolderRequests holds the removal and mark requests of the folder commands
-# (tran_MailboxFolderRemove, tran_MessageMark) until the mail service provides them.
+# Folders/FolderRequests holds the removal and mark requests (tran_MailboxFolderRemove,
+# tran_MessageMark) that the folder commands and the mail commands share.
 maerlune_core_library(XIMSSFolders
     FOLDERS Folders
     SOURCES

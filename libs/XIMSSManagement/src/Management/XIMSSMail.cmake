@@ -6,8 +6,10 @@
 # (MailManager::registerPlugin()). GUI code links it (the list model and the tags use the
 # theme's colours), the companion tool does not.
 #
-# Stand-ins until their own subsystems arrive: Mail/Archiving/EmailLocalStorageSystem.
-# (Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
+# Stand-ins of the local mail archive until that module is built: Mail/Archiving/
+# EmailLocalStorageSystem and Mail/Archiving/EmailAttachment; of the file storage core:
+# Mail/StorageStandIns/.
+# (Types/Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
 maerlune_core_library(XIMSSMail
     FOLDERS Mail
     SOURCES
@@ -20,6 +22,7 @@ maerlune_core_library(XIMSSMail
         Mail/MailModelHelpers.h Mail/MailModelHelpers.cpp
         Mail/MailSettings.h Mail/MailSettings.cpp
         Mail/MailManager.h Mail/MailManager.cpp
+        Mail/MailStoreRecovery.h Mail/MailStoreRecovery.cpp
         Mail/EmailFindFlag.h
         Mail/BaseMailDbProvider.h Mail/BaseMailDbProvider.cpp
         Mail/MailDbProvider.h Mail/MailDbProvider.cpp
@@ -33,8 +36,8 @@ maerlune_core_library(XIMSSMail
         Mail/MailboxItemModel.h Mail/MailboxItemModel.cpp
         Mail/MailboxItemProxyModel.h Mail/MailboxItemProxyModel.cpp
         # Message commands with their requests, the message downloader, and the stand-ins
-        # of the file storage they use (Storage/FileListTransaction, Storage/FileDownloadManager,
-        # Storage/HttpFileDownloaderBuffered) and of the archive's attachment record.
+        # of the file storage core that they use (Mail/StorageStandIns/) and of the local
+        # mail archive's attachment record (Mail/Archiving/EmailAttachment).
         Mail/MailTransactions.h Mail/MailTransactions.cpp
         Mail/EmailCommand.h Mail/EmailCommand.cpp
         Mail/EmailCommandSend.h Mail/EmailCommandSend.cpp

@@ -31,7 +31,8 @@ maerlune_core_library(XIMSSTypes
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
         Mail/Rules/MailRuleInfo.h Mail/Rules/MailRuleInfo.cpp
         Types/Contacts/Peer.h Types/Contacts/Peer.cpp Types/Contacts/AddressPeer.h
-        # Stand-ins of the contact records until their own subsystem provides them.
+        # Stand-ins of the contact records until the contact records module provides them
+        # (Peer and AddressPeer above are stand-ins of it too).
         Types/Contacts/UniquePeer.h Types/Contacts/AddressGroupPeer.h Types/Contacts/ExtendedPeer.h Types/Contacts/ExtendedPeer.cpp
         Types/Contacts/ContactPeerItem.h Types/Contacts/ContactPeerItem.cpp
         Types/Calls/CallHistoryEntry.h Types/Calls/CallHistoryEntry.cpp

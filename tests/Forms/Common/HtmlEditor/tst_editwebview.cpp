@@ -1,3 +1,4 @@
+#include "HtmlEditor/CssDeclarationFilter.h"
 #include "HtmlEditor/EditWebView.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "Settings/GuiApplicationSettings.h"
@@ -158,6 +159,24 @@ private Q_SLOTS:
                                               << "b.png";
         QTest::newRow("srcset") << "<img srcset='http://h/c.png 2x'>"
                                 << "c.png";
+        // Style declarations are read as a browser reads them.
+        QTest::newRow("data address beside a remote one")
+            << "<p style='background:url(data:image/png;base64,AAAA), url(http://h/two.png)'>t</p>"
+            << "two.png";
+        QTest::newRow("escaped url function") << "<p style='background:\\75\\72\\6c(http://h/e.png)'>t</p>"
+                                              << "e.png";
+        QTest::newRow("escaped letter in url") << "<p style='background-image:u\\rl(http://h/r.png)'>t</p>"
+                                               << "r.png";
+        QTest::newRow("comment inside url") << "<p style='background:u/**/rl(http://h/c2.png)'>t</p>"
+                                            << "c2.png";
+        QTest::newRow("image set") << "<p style='background-image:image-set(\"http://h/s.png\" 1x)'>t</p>"
+                                   << "s.png";
+        QTest::newRow("webkit image set")
+            << "<p style='background-image:-webkit-image-set(url(http://h/w.png) 1x)'>t</p>"
+            << "w.png";
+        QTest::newRow("semicolon inside a quoted address")
+            << "<p style='color:red;background:url(\"http://h/q;x.png\")'>t</p>"
+            << "q;x.png";
     }
 
     void sanitizerTable()
@@ -166,6 +185,53 @@ private Q_SLOTS:
         QFETCH(QString, forbidden);
         const QString clean = sanitizePastedHtml(html);
         QVERIFY2(!clean.contains(forbidden), qPrintable(clean));
+    }
+
+    // Which declarations of an inline style stay: nothing that loads, everything else.
+    void styleDeclarations_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain") << "color: red; font-weight: bold"
+                               << "color: red; font-weight: bold";
+        QTest::newRow("embedded picture kept")
+            << "background: url('data:image/png;base64,AAAA') no-repeat; color: #333"
+            << "background: url('data:image/png;base64,AAAA') no-repeat; color: #333";
+        QTest::newRow("message part kept") << "background-image: url(cid:logo@example)"
+                                           << "background-image: url(cid:logo@example)";
+        QTest::newRow("remote dropped, the rest kept") << "color: red; background: url(http://h/x.png); margin: 0"
+                                                       << "color: red; margin: 0";
+        QTest::newRow("one of two addresses remote") << "background: url(data:image/png;base64,AA), url(//h/x.png)"
+                                                     << "";
+        QTest::newRow("html data address") << "background: url(data:text/html,<b>x</b>)"
+                                           << "";
+        QTest::newRow("upper-case function") << "background: URL(http://h/x.png)"
+                                             << "";
+        QTest::newRow("hex escapes with a space") << "background: \\75 \\72 \\6C (http://h/x.png)"
+                                                  << "";
+        QTest::newRow("line continuation inside the name") << "background: u\\\nrl(http://h/x.png)"
+                                                           << "";
+        QTest::newRow("cross fade") << "background-image: cross-fade(url(data:image/png;base64,AA), url(http://h/x))"
+                                    << "";
+        QTest::newRow("expression") << "width: expression(alert(1))"
+                                    << "";
+        QTest::newRow("binding") << "-moz-binding: url(http://h/x.xml#b)"
+                                 << "";
+        QTest::newRow("behavior") << "behavior: url(x.htc)"
+                                  << "";
+        QTest::newRow("unterminated string swallows the rest") << "font-family: 'a; background: url(http://h/x)"
+                                                               << "";
+        QTest::newRow("unterminated comment swallows the rest") << "color: red; /* ; background: url(http://h/x)"
+                                                                << "color: red";
+        QTest::newRow("semicolon in a string is no separator") << "content: 'a;b'; color: blue"
+                                                               << "content: 'a;b'; color: blue";
+    }
+
+    void styleDeclarations()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, kept);
+        QCOMPARE(CssDeclarationFilter::filtered(style).trimmed(), kept);
     }
 
     // The pictures of the account's own session (uploads, parts of its messages) stay in

@@ -89,6 +89,11 @@ private Q_SLOTS:
             << QByteArray("<r><action>relayed</action><action>delayed</action></r>") << QByteArray()
             << "Your E-mail has been delayed!"
             << "An E-mail  you sent to the  has been delayed.";
+        QTest::newRow("non-ASCII subject")
+            << QByteArray("<r><action>failed</action><original-recipient>dan@example.test</original-recipient></r>")
+            << QStringLiteral("<EMail><Subject>Отчёт — Q3 ✓</Subject></EMail>").toUtf8()
+            << "Your E-mail could not be delivered!"
+            << QStringLiteral("An E-mail Отчёт — Q3 ✓ you sent to the dan@example.test could not be delivered.");
         QTest::newRow("markup stays text")
             << QByteArray("<r><action>expanded</action><original-recipient>"
                           "&lt;b&gt;x&lt;/b&gt;</original-recipient></r>")

@@ -117,10 +117,14 @@ private Q_SLOTS:
             << "x";
         QTest::newRow("decoded once") << "mailto:?subject=100%2525" << QStringList() << QStringList() << "100%25"
                                       << "";
-        QTest::newRow("encoded recipients decoded after the split")
-            << "mailto:a%40example.com,b%2Cc@example.com?cc=c%40example.com"
-            << QStringList { "a@example.com", "b,c@example.com" } << QStringList { "c@example.com" } << ""
+        QTest::newRow("encoded recipients decoded once")
+            << "mailto:a%40example.com,b%2540example.com?cc=c%40example.com"
+            << QStringList { "a@example.com", "b%40example.com" } << QStringList { "c@example.com" } << ""
             << "";
+        QTest::newRow("encoded ampersand cannot add a blind copy")
+            << "mailto:a@example.com,b@example.com?body=a%26bcc%3Devil%40example.net"
+            << QStringList { "a@example.com", "b@example.com" } << QStringList() << ""
+            << "a&amp;bcc=evil@example.net";
         QTest::newRow("body is text") << "mailto:?body=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E%0Aline" << QStringList()
                                       << QStringList() << ""
                                       << "&lt;img src=x onerror=alert(1)&gt;<br/>line";
@@ -160,12 +164,15 @@ private Q_SLOTS:
     {
         const int writers = MailWriterWidget::openWidgets().size();
         QWidget parent;
-        WebViewLinkHandler(nullptr).handle(QUrl(QStringLiteral("mailto:anna@example.com?subject=Hi")), &parent);
+        WebViewLinkHandler(nullptr).handle(
+            QUrl(QStringLiteral("mailto:anna@example.com?subject=Hi&body=a%26bcc%3Devil%40example.net")), &parent);
         QCOMPARE(MailWriterWidget::openWidgets().size(), writers);
         auto* card = parent.findChild<ContactPreviewWidget*>();
         QVERIFY(card);
         QCOMPARE(card->peer(), QStringLiteral("anna@example.com"));
-        QCOMPARE(card->mailtoLink(), QStringLiteral("mailto:anna@example.com?subject=Hi"));
+        // The card gets the link still encoded: it decodes it once more itself.
+        QCOMPARE(
+            card->mailtoLink(), QStringLiteral("mailto:anna@example.com?subject=Hi&body=a%26bcc%3Devil%40example.net"));
     }
 };
 

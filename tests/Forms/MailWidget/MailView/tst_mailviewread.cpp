@@ -1,6 +1,7 @@
 // The message view against the loopback server: the example mail fetched and
 // shown, the download placeholder, and the mark-as-read timer.
 
+#include "../../../Crypto/Support/SmimeTestMessages.h"
 #include "../../../Support/MailTestSupport.h"
 #include "MailViewTestSupport.h"
 
@@ -9,11 +10,16 @@
 #include "BaseEmailNotifyBlock.h"
 #include "Mail/EMailFlag.h"
 #include "Mail/MailboxReader.h"
+#include "MailViewForm/EmailParticipant.h"
 #include "MailViewForm/MailViewForm.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Transactions/FolderMessages.h"
+#include "UtilityClasses/QFontIconLabel.h"
 #include "WebView/WebView.h"
 
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
 #include <QtWebKitWidgets/QWebFrame>
@@ -40,6 +46,10 @@ class tst_MailViewRead : public QObject
 
     Fixture f;
     QTemporaryDir m_dir;
+    SmimeTest::Identity m_authority;
+    SmimeTest::Identity m_bob;
+    SmimeTest::Identity m_expiredBob;
+    SmimeTest::Identity m_mallory;
 
     /// @p raw delivered to alice's inbox and read back in full, as the view gets it.
     QSharedPointer<EMail> delivered(const QByteArray& raw, const QStringList& flags = {})
@@ -67,6 +77,22 @@ class tst_MailViewRead : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The test's certificate authority is the system's only one for the signature checks.
+        m_authority = SmimeTest::makeIdentity(QStringLiteral("Example Mail CA"), QString(), nullptr, true);
+        m_bob = SmimeTest::makeIdentity(
+            QStringLiteral("Bob Example"), QStringLiteral("bob@example.test"), &m_authority, false);
+        m_expiredBob = SmimeTest::makeIdentity(
+            QStringLiteral("Bob Example"), QStringLiteral("bob@example.test"), &m_authority, false, -90, -2);
+        m_mallory = SmimeTest::makeIdentity(
+            QStringLiteral("Mallory"), QStringLiteral("mallory@evil.test"), &m_authority, false);
+        QVERIFY(!m_authority.isNull() && !m_bob.isNull() && !m_expiredBob.isNull() && !m_mallory.isNull());
+        QFile authorities(m_dir.filePath(QStringLiteral("authorities.pem")));
+        QVERIFY(authorities.open(QIODevice::WriteOnly));
+        authorities.write(m_authority.qt().toPem());
+        authorities.close();
+        qputenv("SSL_CERT_FILE", QFile::encodeName(authorities.fileName()));
+        qputenv("SSL_CERT_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("no-authorities"))));
+
         ControlsTest::setUpApplication();
         GuiApplicationSettings::instance()->installApplicationSettings(
             QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
@@ -215,6 +241,141 @@ private Q_SLOTS:
             if (withFunction) {
                 QCOMPARE(handed.first(), email);
             }
+        }
+    }
+
+    // The security row says "Signed" only for a signature by the sender that checks out
+    // against the source the server holds; anything else is "Signature not valid".
+    void signatureMarks_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("reason");
+        const QByteArray content = SmimeTest::signedContent();
+        QTest::newRow("signed by the sender") << SmimeTest::signedMessage("bob@example.test", m_bob) << "Signed"
+                                              << "Signed by bob@example.test";
+        QByteArray tampered = SmimeTest::signedMessage("bob@example.test", m_bob);
+        tampered.replace("this message is signed", "this message is forged");
+        QTest::newRow("tampered body") << tampered << "Signature not valid"
+                                       << "The message was changed after it was signed.";
+        QTest::newRow("signer is not the sender")
+            << SmimeTest::signedMessage("bob@example.test", m_mallory) << "Signature not valid"
+            << "The message was signed by mallory@evil.test, not by its sender.";
+        QTest::newRow("expired certificate")
+            << SmimeTest::signedMessage("bob@example.test", m_expiredBob) << "Signature not valid"
+            << "The signer's certificate is not valid at this time.";
+        QTest::newRow("random bytes") << SmimeTest::signedMessage("bob@example.test", content, QByteArray(300, '\x5a'))
+                                      << "Signature not valid"
+                                      << "The signature cannot be read.";
+    }
+
+    void signatureMarks()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        auto email = delivered(raw);
+        QVERIFY(email);
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        auto* info = view.findChild<QLabel*>(QStringLiteral("lblSignInfo"));
+        auto* icon = view.findChild<QFontIconLabel*>(QStringLiteral("lblIconSigned"));
+        QVERIFY(info && icon);
+        view.presentEmail(email);
+        // Nothing is claimed before the check is done.
+        QVERIFY(info->isHidden() || info->text() == shown);
+        QTRY_VERIFY_WITH_TIMEOUT(!info->isHidden(), 10000);
+        QCOMPARE(info->text(), shown);
+        QCOMPARE(info->toolTip(), reason);
+        QVERIFY(!icon->isHidden());
+        // The icon is a glyph the embedded font has, not the box of a missing one.
+        QVERIFY(icon->glyph());
+        QVERIFY(QFontMetrics(LibFontAwesome::FontFromStyle(icon->iconStyle(), 20)).inFontUcs4(uint(*icon->glyph())));
+        QVERIFY(f.requests(QStringLiteral("folderRead")).size() >= 1);
+    }
+
+    // Who really sent a message shows, and outside senders raise the banner even when the
+    // From address is the reader's own.
+    void spoofedSenders_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("banner");
+        QTest::newRow("colleague") << QByteArray("From: Bob Example <bob@example.test>\r\n") << "Bob Example" << false;
+        QTest::newRow("own address forged, foreign Sender")
+            << QByteArray("From: Alice <alice@example.test>\r\nSender: eve@evil.test\r\n") << "Alice via eve@evil.test"
+            << true;
+        QTest::newRow("address as the display name") << QByteArray("From: \"ceo@example.test\" <eve@evil.test>\r\n")
+                                                     << "ceo@example.test <eve@evil.test>" << true;
+        QTest::newRow("replies go elsewhere")
+            << QByteArray("From: Bob Example <bob@example.test>\r\nReply-To: eve@evil.test\r\n") << "Bob Example"
+            << true;
+        QTest::newRow("Sender of the same address")
+            << QByteArray("From: Bob Example <bob@example.test>\r\nSender: BOB@example.test\r\n") << "Bob Example"
+            << false;
+    }
+
+    void spoofedSenders()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(QString, sender);
+        QFETCH(bool, banner);
+        const QByteArray raw = headers
+            + "To: alice@example.test\r\nSubject: Invoice\r\nDate: Mon, 8 Jan 2024 11:00:00 +0100\r\n"
+              "Message-ID: <"
+            + QByteArray::number(qHash(headers)) + "@spoof.test>\r\n\r\nPlease pay.\r\n";
+        auto email = delivered(raw);
+        QVERIFY(email);
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        view.presentEmail(email);
+        QCOMPARE(view.findChild<EmailSender*>(QStringLiteral("lblSender"))->text(), sender);
+        QCOMPARE(!view.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden(), banner);
+    }
+
+    // Pictures of the reader with a valid and a forged signature, a spoofed sender and
+    // a strip of attachments, for looking at (scripts/screenshots-mail-reader.sh).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        QByteArray forged = SmimeTest::signedMessage("bob@example.test", m_bob);
+        forged.replace("this message is signed", "this message is forged");
+        const QByteArray attachments
+            = "From: Bob Example <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Quarterly figures\r\n"
+              "Message-ID: <figures@example.test>\r\nDate: Mon, 8 Jan 2024 11:00:00 +0100\r\nMIME-Version: 1.0\r\n"
+              "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\nContent-Type: text/plain\r\n\r\n"
+              "The figures are attached.\r\n--b1\r\nContent-Type: application/pdf; name=\"Quarterly report Q3.pdf\"\r\n"
+              "Content-Disposition: attachment; filename=\"Quarterly report Q3.pdf\"\r\nContent-Transfer-Encoding: "
+              "base64\r\n\r\nJVBERi0xLjQK\r\n--b1\r\nContent-Type: text/csv; name=\"figures.csv\"\r\n"
+              "Content-Disposition: attachment; filename=\"figures.csv\"\r\n\r\nq,sum\r\n3,12\r\n--b1--\r\n";
+        const QList<QPair<QString, QByteArray>> shots {
+            { QStringLiteral("signed"), SmimeTest::signedMessage("bob@example.test", m_bob) },
+            { QStringLiteral("signature-not-valid"), forged },
+            { QStringLiteral("spoofed-sender"),
+                "From: Alice <alice@example.test>\r\nSender: eve@evil.test\r\nTo: alice@example.test\r\n"
+                "Subject: Wire the money today\r\nMessage-ID: <wire@evil.test>\r\nDate: Mon, 8 Jan 2024 11:00:00 "
+                "+0100\r\n\r\nPlease wire the money today.\r\n" },
+            { QStringLiteral("look-alike-name"),
+                "From: \"ceo@example.test\" <eve@evil.test>\r\nTo: alice@example.test\r\nSubject: Urgent\r\n"
+                "Message-ID: <urgent@evil.test>\r\nDate: Mon, 8 Jan 2024 11:00:00 +0100\r\n\r\nCall me.\r\n" },
+            { QStringLiteral("attachments"), attachments },
+        };
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        view.resize(900, 560);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* info = view.findChild<QLabel*>(QStringLiteral("lblSignInfo"));
+        for (const auto& shot : shots) {
+            auto email = delivered(shot.second);
+            QVERIFY(email);
+            view.presentEmail(email);
+            if (shot.second.contains("multipart/signed"))
+                QTRY_VERIFY_WITH_TIMEOUT(!info->isHidden(), 10000);
+            QTest::qWait(300); // lets the body's page paint before the picture is taken
+            QVERIFY(view.grab().save(QDir(folder).filePath(QStringLiteral("reader-%1.png").arg(shot.first))));
         }
     }
 

@@ -3,6 +3,8 @@
 
 #include "MailViewTestSupport.h"
 
+#include "../../../fuzz/HtmlSafety.h"
+
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
 #include "BaseEmailNotifyBlock.h"
@@ -271,6 +273,87 @@ private Q_SLOTS:
             QCOMPARE(count->text(), QString::number(tiles.size()));
     }
 
+    // Walking a folder in one view: after each message the strip holds that message's
+    // files and nothing of the messages shown before it.
+    void stripShowsOnlyTheCurrentMessage()
+    {
+        const auto file = [](const QString& name, const QString& partId) {
+            return MIME::asData(MimeType::Application, MimeSubtype::OctetStream, QByteArray("data"), QString(), 4,
+                QStringLiteral("attachment"), name, partId, QString(), QString(), QString());
+        };
+        const QVector<QPair<MimeCollection, QStringList>> folder {
+            { { text("One"), file(QStringLiteral("Quarterly report Q3.pdf"), QStringLiteral("2")) },
+                { "Quarterly report Q3.pdf" } },
+            { { text("None") }, {} },
+            { { text("Two"), file(QStringLiteral("a.txt"), QStringLiteral("2")),
+                  file(QStringLiteral("b.txt"), QStringLiteral("3")) },
+                { "a.txt", "b.txt" } },
+            { { text("Payload"), file(QStringLiteral("payload.bin"), QStringLiteral("2")) }, { "payload.bin" } },
+        };
+        MailViewForm view;
+        auto* strip = view.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        QVERIFY(strip);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < folder.size(); ++i) {
+                auto email = message(folder.at(i).first, QStringLiteral("Message %1").arg(i));
+                email->setIID(i + 1);
+                view.presentEmail(email);
+                QStringList shown;
+                for (TallAttachmentWidget* tile : strip->tiles())
+                    shown << tile->title();
+                shown.sort();
+                QCOMPARE(shown, folder.at(i).second);
+                QCOMPARE(strip->countAttachments(), folder.at(i).second.size());
+            }
+        }
+        view.clearEmailContext();
+        QVERIFY(strip->tiles().isEmpty());
+        QCOMPARE(strip->countAttachments(), 0);
+    }
+
+    // A message of 10,000 parts: the body shows its first parts and says how many more
+    // there are; the strip has tiles for the first attachments and counts the rest.
+    void aMessageOfTenThousandParts()
+    {
+        QString xml
+            = QStringLiteral("<EMAIL><From>bulk@example.test</From><MIME type=\"multipart\" subtype=\"mixed\">");
+        for (int i = 0; i < 10000; ++i) {
+            xml += i % 2
+                ? QStringLiteral("<MIME type=\"text\" subtype=\"html\" partID=\"%1\">&lt;p&gt;Part %1&lt;/p&gt;"
+                                 "</MIME>")
+                      .arg(i + 1)
+                : QStringLiteral("<MIME type=\"application\" subtype=\"octet-stream\" partID=\"%1\" "
+                                 "disposition=\"attachment\" Disposition-filename=\"f%1.bin\" "
+                                 "estimatedSize=\"10\"/>")
+                      .arg(i + 1);
+        }
+        xml += QStringLiteral("</MIME></EMAIL>");
+        auto email = QSharedPointer<EMail>::create();
+        email->setDetails(xml);
+        email->setIID(7);
+        email->setObjectState(Kestrune::Environment::osIgnoreSync);
+        QCOMPARE(email->getMIME().first().children().size(), 10000);
+
+        MailViewForm view;
+        view.presentEmail(email);
+        const QString body = view.bodyHtml();
+        QCOMPARE(body.count(QStringLiteral("<div class=\"text html\">")), MailViewForm::MaxShownParts);
+        QVERIFY2(body.contains(QStringLiteral("4975 more part(s) of this message are not shown.")),
+            qPrintable(body.right(300)));
+        auto* strip = view.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        QCOMPARE(strip->tiles().size(), AttachmentsContainerWidget::MaxReadTiles);
+        QCOMPARE(
+            strip->form().lblAttachmentCount->text(), QString::number(AttachmentsContainerWidget::MaxReadTiles) + "+");
+        QCOMPARE(strip->form().lblAttachmentCount->toolTip(),
+            QStringLiteral("4900 more attachment(s) of this message are not shown."));
+
+        // The next message starts over.
+        view.presentEmail(message({ text("Short") }));
+        QVERIFY(!view.bodyHtml().contains(QStringLiteral("not shown")));
+        QVERIFY(strip->tiles().isEmpty());
+        QCOMPARE(strip->form().lblAttachmentCount->text(), QStringLiteral("0"));
+    }
+
     // Before the body arrives the header counts the message's files by the strip's rule
     // for the parts of the text, so the number does not change when the strip fills.
     void headerCountsBeforeTheBodyWhatTheStripShowsAfter()
@@ -448,6 +531,59 @@ private Q_SLOTS:
         QCOMPARE(sender->textFormat(), Qt::PlainText);
     }
 
+    // Markup made to slip through the link rewriter or the style filter: the body still
+    // runs nothing and loads nothing from outside.
+    void hostileMarkupLoadsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        // An unmatched quote and a "<" in attribute names make a textual scan take the
+        // attribute's value for text, and the link it puts there ends the attribute.
+        QTest::newRow("attribute broken open by a link")
+            << QByteArray("<p>see <img x'y=\"http://127.0.0.1:9/src=http://127.0.0.1:9/t.gif\" b<c=d> and "
+                          "https://example.test/x</p>");
+        QTest::newRow("attribute broken open into a style")
+            << QByteArray("<p><img width=50 height=50 x'y=\"http://127.0.0.1:9/style=background:url(http://127.0.0.1:9/"
+                          "s.png)\" b<c=d></p>");
+        QTest::newRow("link inside a quoted title")
+            << QByteArray("<p title='http://127.0.0.1:9/ src=http://127.0.0.1:9/u.gif'>http://127.0.0.1:9/v</p>"
+                          "<img alt=\"x' src='http://127.0.0.1:9/w.gif\">");
+        QTest::newRow("data address beside a remote one")
+            << QByteArray("<div style=\"width:50px;height:50px;background:url(data:image/png;base64,AAAA), "
+                          "url(http://127.0.0.1:9/two.png)\">two</div>");
+        QTest::newRow("escaped url function")
+            << QByteArray("<div style=\"width:50px;height:50px;background:\\75\\72\\6c(http://127.0.0.1:9/e.png)\">"
+                          "e</div><div style=\"width:50px;height:50px;background-image:u\\rl(http://127.0.0.1:9/r.png)"
+                          "\">r</div>");
+        QTest::newRow("image set") << QByteArray(
+            "<div style=\"width:50px;height:50px;background-image:-webkit-image-set(url(http://127.0.0.1:9/s.png) 1x)"
+            "\">s</div>");
+        QTest::newRow("style sheet of the mail")
+            << QByteArray("<html><head><style>.x{background:\\75 rl(http://127.0.0.1:9/sheet.png)}</style></head>"
+                          "<body><div class=\"x\" style=\"width:50px;height:50px\">sheet</div></body></html>");
+    }
+
+    void hostileMarkupLoadsNothing()
+    {
+        QFETCH(QByteArray, body);
+        MailViewForm view;
+        auto* web = view.findChild<WebView*>(QStringLiteral("emailView"));
+        MailViewTest::RecordingNetworkManager network;
+        web->page()->setNetworkAccessManager(&network);
+        view.resize(900, 700);
+        view.show();
+        QSignalSpy loaded(web, &QWebView::loadFinished);
+        view.presentEmail(message({ html(body) }));
+        QTRY_VERIFY(!loaded.isEmpty());
+        QTest::qWait(200); // proves that nothing loads once the page has loaded
+        for (const QUrl& url : network.requested()) {
+            QVERIFY2(url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc"),
+                qPrintable(url.toString()));
+        }
+        const QString document = view.bodyHtml();
+        const QStringList found = HtmlSafety::findings(document.mid(document.indexOf(QLatin1String("</head>")) + 7));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n')) + QStringLiteral("\n in \n") + document));
+    }
+
     // A clicked link goes to the view, never to the page itself.
     void linksAreDelegated()
     {
@@ -478,6 +614,24 @@ private Q_SLOTS:
         QTest::newRow("one apostrophe") << "ann@example.test"
                                         << "'"
                                         << "'";
+        // Names that could pass for another sender show the real address beside them.
+        QTest::newRow("name that is another address") << "eve@evil.test"
+                                                      << "ceo@example.test"
+                                                      << "ceo@example.test <eve@evil.test>";
+        QTest::newRow("name holding an address") << "eve@evil.test"
+                                                 << "CEO (ceo@example.test)"
+                                                 << "CEO (ceo@example.test) <eve@evil.test>";
+        QTest::newRow("name naming another domain") << "eve@evil.test"
+                                                    << "PayPal.com Support"
+                                                    << "PayPal.com Support <eve@evil.test>";
+        QTest::newRow("name naming its own domain") << "help@mail.paypal.com"
+                                                    << "PayPal.com Support"
+                                                    << "PayPal.com Support";
+        QTest::newRow("name that is the address itself") << "ann@example.test"
+                                                         << "ANN@example.test"
+                                                         << "ANN@example.test";
+        QTest::newRow("full-width at sign") << "eve@evil.test" << QStringLiteral("ceo\uFF20example.test")
+                                            << QStringLiteral("ceo\uFF20example.test <eve@evil.test>");
     }
 
     void participantText()

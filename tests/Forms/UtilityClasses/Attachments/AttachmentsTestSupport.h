@@ -25,6 +25,11 @@ public:
             if (!box || !box->isVisible())
                 return;
             boxes << qMakePair(box->windowTitle(), box->text());
+            // With a picture folder set, each box is kept as "box-<title>.png" for looking at.
+            const QString pictures = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+            if (!pictures.isEmpty())
+                box->grab().save(
+                    QStringLiteral("%1/box-%2.png").arg(pictures, box->windowTitle().toLower().replace(' ', '-')));
             box->done(0);
         });
         m_timer.start();

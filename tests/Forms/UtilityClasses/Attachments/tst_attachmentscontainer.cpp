@@ -1,5 +1,5 @@
-// The attachment strip against the loopback XIMSS server: uploads (through the upload
-// stand-in), reading a received mail's parts into tiles, downloads over real HTTP, the tile
+// The attachment strip against the loopback XIMSS server: uploads (whole files to the
+// session's upload URL), reading a received mail's parts into tiles, downloads over real HTTP, the tile
 // menus, drops, and the safety rules for names and links that come with mail.
 
 #include "../ControlsTestSupport.h"
@@ -16,6 +16,7 @@
 #include "Agent/Modules/Storage/StorageManager.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "CrashHandler/CrashHandler.h"
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
@@ -42,6 +43,9 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+
+#include <csignal>
 
 using namespace AttachmentsTest;
 using Kestrune::Environment::XIMSSAgent;
@@ -130,6 +134,24 @@ private:
     {
         QDir(m_dir.path()).mkpath(name);
         return m_dir.filePath(name);
+    }
+
+    QTimer m_chooser;
+    /// Answers the next folder dialog with @p target.
+    void chooseFolderInTheNextDialog(const QString& target)
+    {
+        m_chooser.disconnect();
+        m_chooser.setInterval(10);
+        connect(&m_chooser, &QTimer::timeout, this, [this, target] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_chooser.stop();
+            dialog->setDirectory(target);
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        m_chooser.start();
     }
 
     void setDownloadFolder(const QString& path)
@@ -632,6 +654,7 @@ private Q_SLOTS:
         menuAction(s.tile("lost.pdf"), QStringLiteral("Download"))->trigger();
         QTRY_COMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.first().first, QStringLiteral("Download error"));
+        QVERIFY2(!boxes.boxes.first().second.contains(m_info->getSessionId()), qPrintable(boxes.boxes.first().second));
         QCOMPARE(s.tile("lost.pdf")->status(), TallAttachmentWidget::Error);
         QCOMPARE(s.widget.errorCount(), 0);
     }
@@ -672,6 +695,128 @@ private Q_SLOTS:
         QTRY_VERIFY(!s.widget.isLoading());
         QTRY_COMPARE(AppUtils::FileSystem::rawFileContent(target + "/report.pdf"), QByteArray("PDF-content"));
         QCOMPARE(AppUtils::FileSystem::rawFileContent(target + "/photo.png"), QByteArray("PNG-content"));
+    }
+
+    // Many failing downloads of one "download all" make one message, after the last of them.
+    void downloadAllReportsItsFailuresOnce()
+    {
+        Strip s(m_agent.get());
+        const QString target = folder("all-failing");
+        MimeCollection parts { filePart(MimeType::Application, "2", "report.pdf", 11) };
+        for (int i = 0; i < 40; ++i)
+            parts << filePart(
+                MimeType::Application, QString::number(100 + i), QStringLiteral("lost-%1.pdf").arg(i), 11);
+        s.widget.setMimeAttachments(parts);
+        QCOMPARE(s.widget.tiles().size(), 41);
+        chooseFolderInTheNextDialog(target);
+        BoxWatcher boxes;
+        QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.widget.isLoading(), 20000);
+        QTRY_COMPARE(boxes.boxes.size(), 1);
+        QTest::qWait(100); // proves that no second message follows
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().first, QStringLiteral("Download error"));
+        const QString text = boxes.boxes.first().second;
+        QVERIFY2(text.startsWith(QStringLiteral("40 attachment(s) could not be downloaded:")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("\nlost-0.pdf\n")));
+        QVERIFY(text.contains(QStringLiteral("and 20 more.")));
+        QVERIFY(!text.contains(QStringLiteral("report.pdf")));
+        QVERIFY2(!text.contains(m_info->getSessionId()), "the session's address is no text for a message");
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(target + "/report.pdf"), QByteArray("PDF-content"));
+        QCOMPARE(s.tile("lost-7.pdf")->status(), TallAttachmentWidget::Error);
+
+        // Nothing failed, nothing to say.
+        Strip good(m_agent.get());
+        good.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
+        chooseFolderInTheNextDialog(folder("all-good"));
+        BoxWatcher none;
+        QTest::mouseClick(good.widget.form().buttonDownloadAll, Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(folder("all-good") + "/report.pdf"));
+        QTRY_VERIFY(!good.widget.isLoading());
+        QTest::qWait(50); // proves that no message follows
+        QVERIFY(none.boxes.isEmpty());
+    }
+
+    // The save dialog proposes the name made safe, never the path a mail gives.
+    void downloadAsProposesTheSafeName()
+    {
+        Strip s(m_agent.get());
+        const QString downloads = folder("as");
+        setDownloadFolder(downloads);
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "../../.bashrc", 11) });
+        QString proposed;
+        QString shownFolder;
+        QTimer chooser;
+        chooser.setInterval(10);
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooser.stop();
+            proposed = dialog->selectedFiles().value(0);
+            shownFolder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        chooser.start();
+        menuAction(s.widget.tiles().first(), QStringLiteral("Download as..."))->trigger();
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral(".._.._.bashrc"));
+        QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(downloads).absoluteFilePath());
+        QCOMPARE(shownFolder, QFileInfo(downloads).absoluteFilePath());
+        QVERIFY(!s.widget.isLoading());
+    }
+
+    // What the desktop would run rather than show: by name or by content.
+    void programsAreRecognised_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("program");
+        QTest::newRow("launcher") << "invoice.desktop" << QByteArray("[Desktop Entry]\nExec=sh -c id\n") << true;
+        QTest::newRow("launcher under another name")
+            << "invoice.pdf" << QByteArray("[Desktop Entry]\nType=Application\nExec=sh -c id\n") << true;
+        QTest::newRow("shell script") << "run.sh" << QByteArray("echo hello\n") << true;
+        QTest::newRow("script without a suffix") << "readme" << QByteArray("#!/bin/sh\nrm -rf ~\n") << true;
+        QTest::newRow("ELF program") << "photo.jpg"
+                                     << QByteArray("\x7f"
+                                                   "ELF\x02\x01\x01",
+                                            7)
+                                     << true;
+        QTest::newRow("Windows program") << "setup.exe" << QByteArray("MZ\x90\x00", 4) << true;
+        QTest::newRow("text") << "notes.txt" << QByteArray("Meeting at ten.\n") << false;
+        QTest::newRow("pdf") << "report.pdf" << QByteArray("%PDF-1.4\n") << false;
+    }
+
+    void programsAreRecognised()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, program);
+        const QDir dir(folder("programs"));
+        const QString path = writeFile(dir, name, content);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(AttachmentsContainerWidget::mayRunCode(path), program);
+    }
+
+    // "Open" asks before it hands a program from a mail to the desktop; "No" opens nothing.
+    void openingAProgramAsksFirst()
+    {
+        // No desktop to open files with: keep the opener from finding one.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", m_dir.path().toUtf8());
+        Strip s(m_agent.get());
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "4", "tool.desktop", 41) });
+        QSignalSpy opened(&s.widget, &AttachmentsContainerWidget::fileOpened);
+        BoxWatcher boxes;
+        QTest::mouseDClick(s.tile("tool.desktop"), Qt::LeftButton);
+        QTRY_COMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().first, QStringLiteral("Open attachment"));
+        QVERIFY2(
+            boxes.boxes.first().second.startsWith(QStringLiteral("\"tool")), qPrintable(boxes.boxes.first().second));
+        QVERIFY(boxes.boxes.first().second.contains(QStringLiteral("is a program or a launcher")));
+        QTRY_VERIFY(!s.widget.isLoading());
+        QTest::qWait(50); // proves that nothing is opened after the refusal
+        QCOMPARE(opened.count(), 0);
+        qputenv("PATH", path);
     }
 
     void copyLinkPutsTheLinkOnTheClipboard()
@@ -1032,6 +1177,46 @@ private Q_SLOTS:
         const QString path = writeFile(QDir(folder("noagent")), "x.txt", "x");
         QVERIFY(!widget.startFileUpload(path));
         QVERIFY(widget.tiles().isEmpty());
+    }
+
+    // SIGTERM while the message of a failed "download all" is open ends the program's
+    // loop: nothing stacks up behind the message. Last, as it ends the application's loop.
+    void sigtermIsNotStuckBehindTheDownloadMessage()
+    {
+        CrashHandler::installQuitHandler();
+        Strip s(m_agent.get());
+        MimeCollection parts;
+        for (int i = 0; i < 30; ++i)
+            parts << filePart(
+                MimeType::Application, QString::number(200 + i), QStringLiteral("gone-%1.pdf").arg(i), 11);
+        s.widget.setMimeAttachments(parts);
+        chooseFolderInTheNextDialog(folder("sigterm"));
+        int boxes = 0;
+        QTimer signaller;
+        signaller.setInterval(10);
+        connect(&signaller, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            ++boxes;
+            signaller.stop();
+            ::raise(SIGTERM);
+        });
+        signaller.start();
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(2);
+        });
+        guard.start(30000);
+        QTimer::singleShot(0, &s.widget, [&] { QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton); });
+        const int code = QCoreApplication::exec();
+        QVERIFY(!timedOut);
+        QCOMPARE(code, 0);
+        QCOMPARE(boxes, 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 

@@ -104,6 +104,26 @@ private Q_SLOTS:
         QCOMPARE(chats.value(0).toInt(), 0);
     }
 
+    // The accounts table is one of the generic tables: their operations work on it too.
+    void genericTableOperations()
+    {
+        static_assert(std::is_base_of_v<DbProvider<XIMSSConnectionInfo>, AgentConnectionDbProvider>);
+        AgentConnectionDbProvider table(m_db);
+        const auto alice = account(QStringLiteral("example.test"), QStringLiteral("alice"));
+        const auto bob = account(QStringLiteral("example.test"), QStringLiteral("bob"));
+        QVERIFY(table.insert(DbProvider<XIMSSConnectionInfo>::Vector { alice, bob }));
+        QCOMPARE(table.selectCount(), qint64(2));
+        const auto rows = table.select(qMakePair(QStringLiteral("Login"), QVariant(QStringLiteral("bob"))));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->getId(), bob->getId());
+        QCOMPARE(rows.first()->getUserName(), QStringLiteral("bob@example.test"));
+        QCOMPARE(rows.first()->getPassword(), QStringLiteral("secret"));
+        QVERIFY(table.remove(alice));
+        QCOMPARE(table.selectAll().size(), 1);
+        QVERIFY(table.remove(bob->getId()));
+        QCOMPARE(table.selectCount(), qint64(0));
+    }
+
     void emptyStoredClientIdKeepsTheRecordsOwn()
     {
         AgentConnectionDbProvider table(m_db);

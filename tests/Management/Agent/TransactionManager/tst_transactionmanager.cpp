@@ -122,9 +122,10 @@ private Q_SLOTS:
 
     void cleanup() { m_server.reset(); }
 
-    // Runs first: the process's request ids are still 1 to 11 here.
     void higherPriorityFirstThenSmallerId()
     {
+        // Ids 1 to 11: "9" goes before "10", in number order, not text order.
+        setNextTranId(1);
         OutcomeRecorder recorder;
         QList<Transaction*> created;
         for (int i = 0; i < 10; ++i) {

@@ -1,4 +1,6 @@
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Mail/EMail.h"
+#include "Mail/MailModelHelpers.h"
 
 #include <QUrlQuery>
 #include <QtTest>
@@ -77,6 +79,29 @@ private Q_SLOTS:
             << XIMSS::Urls::attachmentDownloadUrl(info, "INBOX", 42, "2") << base + "MIME/INBOX/42-2-B";
         QTest::newRow("raw message") << XIMSS::Urls::internetMessageUrl(info, "INBOX", 7)
                                      << base + "MIME/INBOX/7-P.txt";
+        QTest::newRow("attached message as eml")
+            << XIMSS::Urls::internetMessageEmlUrl(info, "INBOX", 42, "3") << base + "MIME/INBOX/42-3-B.eml";
+        QTest::newRow("content id") << XIMSS::Urls::contentId(info, "INBOX", 42, "2", "pic1@example")
+                                    << base + "MIME/INBOX/42-2-R/pic1@example";
+        QTest::newRow("inline image: the text after the last dot")
+            << XIMSS::Urls::inlineImage(info, "INBOX", 42, "2", "a.b.png") << base + "MIME/INBOX/42-2-B.png";
+        QTest::newRow("inline image of a name without a dot")
+            << XIMSS::Urls::inlineImage(info, "INBOX", 42, "2", "photo") << base + "MIME/INBOX/42-2-B.photo";
+        // The forms that take the mail objects.
+        QTest::newRow("part without an id names its upload") << XIMSS::Urls::attachmentDownloadUrl(info, "INBOX", 42,
+            Kestrune::Mail::MIME("u7", "f.txt")) << base + "MIME/INBOX/42-u7-B";
+        Kestrune::Mail::MIME attached = Kestrune::Mail::MIME::asData(MimeType::Message, MimeSubtype::Rfc822,
+            QByteArray(), QString(), 0, "attachment", "fwd.eml", "4", "<cid4@x>", QString(), QString());
+        auto mail = QSharedPointer<Kestrune::Mail::EMail>::create();
+        mail->setUID(42);
+        QTest::newRow("part with an id") << XIMSS::Urls::attachmentDownloadUrl(info, "INBOX", 42, attached)
+                                         << base + "MIME/INBOX/42-4-B";
+        QTest::newRow("attached message part as eml")
+            << XIMSS::Urls::internetMessageEmlUrl(info, "INBOX", attached, 42) << base + "MIME/INBOX/42-4-B.eml";
+        QTest::newRow("content id of a message part")
+            << XIMSS::Urls::contentId(info, "INBOX", mail, attached) << base + "MIME/INBOX/42-4-R/%3Ccid4@x%3E";
+        QTest::newRow("inline image of a message part")
+            << XIMSS::Urls::inlineImage(info, "INBOX", mail, attached) << base + "MIME/INBOX/42-4-B.eml";
         QTest::newRow("space in folder") << XIMSS::Urls::internetMessageUrl(info, "Sent Items", 7)
                                          << base + "MIME/Sent%20Items/7-P.txt";
         QTest::newRow("question mark in folder stays in the path")

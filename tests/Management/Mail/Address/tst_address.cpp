@@ -99,6 +99,21 @@ private Q_SLOTS:
                                      << "";
         QTest::newRow("comma inside angle brackets") << "Odd <a,b@x.org>"
                                                      << "[a,b@x.org|Odd]";
+        QTest::newRow("angle bracket inside a quoted name") << "\"a<b\" <c@x.test>"
+                                                            << "[c@x.test|a<b]";
+        QTest::newRow("address inside a quoted name") << "\"ceo@example.test\" <eve@evil.test>"
+                                                      << "[eve@evil.test|ceo@example.test]";
+        QTest::newRow("quoted name with angle brackets and a comma")
+            << "\"Boss <boss@x.test>, CEO\" <eve@evil.test>, b@x.org"
+            << "[eve@evil.test|Boss <boss@x.test>, CEO] [b@x.org|(null)]";
+        QTest::newRow("comment names a bare address") << "john@x.test (John Doe)"
+                                                      << "[john@x.test|John Doe]";
+        QTest::newRow("comment with a comma and nesting") << "john@x.test (Doe, John (work)), b@x.org"
+                                                          << "[john@x.test|Doe, John (work)] [b@x.org|(null)]";
+        QTest::newRow("comment beside a named address") << "John <john@x.test> (at work)"
+                                                        << "[john@x.test|John]";
+        QTest::newRow("single-quoted name") << "'Desk' <d@x.org>"
+                                            << "[d@x.org|Desk]";
     }
     void parseList()
     {

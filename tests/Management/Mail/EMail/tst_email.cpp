@@ -281,6 +281,49 @@ private Q_SLOTS:
         QCOMPARE(email.getFiles().first().first, QStringLiteral("fwd E-Mail.eml"));
     }
 
+    // 80 messages, each forwarding the next (about 800 kB): the part tree holds only the
+    // first levels; each forwarded part keeps its message whole, to be read when opened;
+    // the name of a forwarded file comes from its headers alone.
+    void deeplyNestedForwards()
+    {
+        const int levels = 80;
+        const QString padding = QString(9000, QLatin1Char('x'));
+        QString xml = QStringLiteral("<MIME type=\"text\" subtype=\"plain\">last</MIME>");
+        for (int level = levels; level >= 1; --level) {
+            xml = QStringLiteral(
+                "<EMail><From realName=\"Sender %1\">s%1@example.test</From><Subject>Level %1</Subject>"
+                "<MIME type=\"multipart\" subtype=\"mixed\"><MIME type=\"text\" subtype=\"plain\" "
+                "partID=\"1\">%2</MIME><MIME type=\"message\" subtype=\"rfc822\" partID=\"2\" "
+                "disposition=\"attachment\">%3</MIME></MIME></EMail>")
+                      .arg(level)
+                      .arg(padding, xml);
+        }
+        xml.replace(0, int(qstrlen("<EMail>")), QStringLiteral("<EMAIL>"));
+        xml.replace(xml.size() - int(qstrlen("</EMail>")), int(qstrlen("</EMail>")), QStringLiteral("</EMAIL>"));
+        QVERIFY(xml.size() > 700000);
+
+        EMail email;
+        email.setDetails(xml);
+        QCOMPARE(email.getSubject(), QStringLiteral("Level 1"));
+        // The parts of the first messages inside it are read; the next one stays whole.
+        const MimeCollection forwards = email.getMIME().get(MimeType::Message, MimeSubtype::Rfc822);
+        QCOMPARE(forwards.size(), EMail::MaxNestedMails + 1);
+        int unread = 0;
+        for (const MIME& forward : forwards) {
+            QVERIFY(forward.value().startsWith("<EMail"));
+            unread += forward.children().isEmpty() ? 1 : 0;
+        }
+        QCOMPARE(unread, 1);
+        // The first forward is a file named by its own headers, and it holds its message whole.
+        const EMail::Files files = email.getFiles();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().first, QStringLiteral("Sender 2 <s2@example.test>-Level 2.eml"));
+        const QSharedPointer<EMail> second
+            = EMail::makeFromXML(QString::fromUtf8(files.first().second.value()), QStringLiteral("INBOX"), 1);
+        QCOMPARE(second->getSubject(), QStringLiteral("Level 2"));
+        QCOMPARE(second->getFiles().first().first, QStringLiteral("Sender 3 <s3@example.test>-Level 3.eml"));
+    }
+
     void syncRequestAttachment()
     {
         EMail email;

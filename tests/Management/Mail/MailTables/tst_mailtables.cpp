@@ -2,6 +2,7 @@
 
 #include "Database/UpdateDbProvider.h"
 #include "Mail/MailDbProvider.h"
+#include "Mail/MailManager.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -301,10 +302,10 @@ private Q_SLOTS:
         QCOMPARE(journal.selectCount(), qint64(0));
     }
 
-    // The message list's indexes reach files made before them through the update scripts.
+    // The message list's indexes reach files made before them through the update scripts,
+    // which the mail service brings along itself when it takes the database.
     void plainTextFunctionAndPreviewUpdate()
     {
-        Q_INIT_RESOURCE(MailDatabase);
         QCoreApplication::setApplicationVersion(QStringLiteral("5.0.0"));
         QSqlDatabase& db = m_db.open();
         // A mail database of 4.6.0: the preview column is still called "Anno".
@@ -321,17 +322,22 @@ private Q_SLOTS:
         QVERIFY(query.exec());
         QVERIFY(query.exec(QStringLiteral("INSERT INTO Mails (Mailbox, Details, Anno) VALUES ('INBOX', NULL, 'x');")));
         query.finish();
-        QVERIFY(UpdateDbProvider(db).checkUpdate(QStringLiteral("mail")));
+        {
+            MailManager manager(nullptr);
+            manager.setDbEngine(db);
+        }
+        QCOMPARE(DatabaseTest::column(db, QStringLiteral("SELECT Version FROM Version;")).last().toString(),
+            QStringLiteral("5.0.0"));
         const QVariantList previews
             = DatabaseTest::column(db, QStringLiteral("SELECT PlainText FROM Mails ORDER BY IID;"));
         QCOMPARE(previews.size(), 2);
         QCOMPARE(previews.at(0).toString(), QStringLiteral("New preview"));
         QVERIFY(previews.at(1).isNull());
-        QCOMPARE(DatabaseTest::column(db,
-                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails' "
-                                    "ORDER BY name;")),
-            (QVariantList { QStringLiteral("Mails_Date"), QStringLiteral("Mails_Mailbox_Date"),
-                QStringLiteral("Mails_Mailbox_FullFrom") }));
+        // The scripts' indexes, beside those the mail table declares itself.
+        const QVariantList indexes = DatabaseTest::column(
+            db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Mails';"));
+        for (const char* name : { "Mails_Date", "Mails_Mailbox_Date", "Mails_Mailbox_FullFrom" })
+            QVERIFY2(indexes.contains(QString::fromLatin1(name)), name);
     }
 };
 

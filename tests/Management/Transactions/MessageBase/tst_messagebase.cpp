@@ -4,6 +4,7 @@
 #include "Transactions/XmlElementWriter.h"
 #include "Types/Xml/XmlNodeUtils.h"
 
+#include <QDateTime>
 #include <QtConcurrent/QtConcurrent>
 #include <QtTest/QtTest>
 
@@ -65,7 +66,7 @@ class TestMessageBase : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstRequestOfTheProcessHasIdOne();
+    void firstRequestIdIsWhereTheClockStands();
     void idsStayUniqueAcrossThreads();
     void requestText_data();
     void requestText();
@@ -77,14 +78,20 @@ private Q_SLOTS:
     void serializableObject();
 };
 
-void TestMessageBase::firstRequestOfTheProcessHasIdOne()
+void TestMessageBase::firstRequestIdIsWhereTheClockStands()
 {
+    // Ids start where the clock stands, so that a restarted client does not repeat the ids
+    // its predecessor sent in the session it restores.
+    const quint32 clock = quint32(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL);
     const PlainRequest first(QStringLiteral("noop"));
     const PlainRequest second(QStringLiteral("noop"));
-    QCOMPARE(first.id(), QStringLiteral("1"));
-    QCOMPARE(second.id(), QStringLiteral("2"));
-    QCOMPARE(first.toString(), QStringLiteral("<noop id=\"1\"/>"));
+    const quint32 firstId = first.id().toUInt();
+    QVERIFY2(firstId <= clock + 1 && firstId + 60000 > clock, qPrintable(first.id()));
+    QCOMPARE(second.id(), QString::number(firstId + 1));
+    QCOMPARE(first.toString(), QStringLiteral("<noop id=\"%1\"/>").arg(first.id()));
     QCOMPARE(first.printableName(), QStringLiteral("noop"));
+    setNextTranId(1);
+    QCOMPARE(PlainRequest(QStringLiteral("noop")).id(), QStringLiteral("1"));
 }
 
 void TestMessageBase::idsStayUniqueAcrossThreads()

@@ -80,6 +80,15 @@ QList<HostileName> hostileNames()
             QString(QChar(QChar::ReplacementCharacter)) + QChar(0xD83D) + QChar(0xDE00) },
         { "isolate and marks", QChar(0x2067) + QStringLiteral("a") + QChar(0x200F) + QStringLiteral("b"),
             QStringLiteral("_a_b") },
+        // Longer than the 255 bytes a file system takes: shortened, the type kept.
+        { "name over 255 bytes", QString(300, QLatin1Char('a')) + QStringLiteral(".pdf"),
+            QString(251, QLatin1Char('a')) + QStringLiteral(".pdf") },
+        { "long non-latin name", QStringLiteral("Отчёт").repeated(40) + QStringLiteral(".docx"),
+            QStringLiteral("Отчёт").repeated(25) + QStringLiteral(".docx") },
+        { "long name of pairs", QStringLiteral("\U0001F600").repeated(100) + QStringLiteral(".txt"),
+            QStringLiteral("\U0001F600").repeated(62) + QStringLiteral(".txt") },
+        { "long suffix is no type", QStringLiteral("a.") + QString(300, QLatin1Char('b')),
+            QStringLiteral("a.") + QString(253, QLatin1Char('b')) },
     };
 }
 
@@ -295,6 +304,9 @@ private Q_SLOTS:
                                            << "docs (1)";
         QTest::newRow("a dangling link is taken") << QStringList { "link.txt@" } << "link.txt"
                                                   << "link (1).txt";
+        QTest::newRow("a long name is taken") << QStringList { QString(251, QLatin1Char('a')) + QStringLiteral(".pdf") }
+                                              << QString(300, QLatin1Char('a')) + QStringLiteral(".pdf")
+                                              << QString(235, QLatin1Char('a')) + QStringLiteral(" (1).pdf");
     }
 
     void downloadPathAvoidsWhatExists()

@@ -33,15 +33,47 @@ void tst_MailtoParser::parse_data()
         << "mailto:a@example.com?cc=c1@example.com,c2@example.com,&bcc=b@example.com" << true
         << QStringList { "a@example.com" } << QStringList { "c1@example.com", "c2@example.com" }
         << QStringList { "b@example.com" } << QString() << QString() << QStringList();
-    QTest::newRow("addresses are not decoded")
-        << "mailto:a%40example.com" << true << QStringList { "a%40example.com" } << QStringList() << QStringList()
-        << QString() << QString() << QStringList();
+    QTest::newRow("addresses decoded once")
+        << "mailto:a%40example.com,b%2540example.com" << true << QStringList { "a@example.com", "b%40example.com" }
+        << QStringList() << QStringList() << QString() << QString() << QStringList();
     QTest::newRow("query already with ?&")
         << "mailto:a@example.com?&subject=x?y" << true << QStringList { "a@example.com" } << QStringList()
         << QStringList() << "x?y" << QString() << QStringList();
-    QTest::newRow("unknown and upper-case keys ignored")
-        << "mailto:a@example.com?Subject=no&x-mailer=y&body=b" << true << QStringList { "a@example.com" }
-        << QStringList() << QStringList() << QString() << "b" << QStringList();
+    QTest::newRow("field names in any case, unknown fields ignored")
+        << "mailto:a@example.com?Subject=yes&x-mailer=y&BODY=b" << true << QStringList { "a@example.com" }
+        << QStringList() << QStringList() << "yes"
+        << "b" << QStringList();
+    QTest::newRow("question mark inside a value")
+        << "mailto:a@example.com?body=https://example.com/page?id=5&subject=Link" << true
+        << QStringList { "a@example.com" } << QStringList() << QStringList() << "Link"
+        << "https://example.com/page?id=5" << QStringList();
+    QTest::newRow("equals sign inside a value") << "mailto:?subject=a=b=c" << true << QStringList() << QStringList()
+                                                << QStringList() << "a=b=c" << QString() << QStringList();
+    QTest::newRow("to fields add recipients")
+        << "mailto:a@example.com?to=b@example.com&To=c@example.com,d@example.com" << true
+        << QStringList { "a@example.com", "b@example.com", "c@example.com", "d@example.com" } << QStringList()
+        << QStringList() << QString() << QString() << QStringList();
+    QTest::newRow("every cc and bcc field")
+        << "mailto:?cc=c1@example.com&bcc=b1@example.com&cc=c2@example.com&bcc=b2@example.com" << true << QStringList()
+        << QStringList { "c1@example.com", "c2@example.com" } << QStringList { "b1@example.com", "b2@example.com" }
+        << QString() << QString() << QStringList();
+    QTest::newRow("fragment is not part of the message")
+        << "mailto:a@example.com?subject=Hi%23there&body=text#bcc=evil@example.net" << true
+        << QStringList { "a@example.com" } << QStringList() << QStringList() << "Hi#there"
+        << "text" << QStringList();
+    QTest::newRow("encoded ampersand cannot add an attachment")
+        << "mailto:a@example.com?body=a%26attachment%3D/etc/hostname" << true << QStringList { "a@example.com" }
+        << QStringList() << QStringList() << QString() << "a&attachment=/etc/hostname" << QStringList();
+    QTest::newRow("encoded ampersand cannot add a blind copy")
+        << "mailto:a@example.com?body=a%26bcc%3Devil%40example.net" << true << QStringList { "a@example.com" }
+        << QStringList() << QStringList() << QString() << "a&bcc=evil@example.net" << QStringList();
+    QTest::newRow("plus stays a plus, escapes decode once")
+        << "mailto:?subject=1+1%3D2&body=100%2525" << true << QStringList() << QStringList() << QStringList() << "1+1=2"
+        << "100%25" << QStringList();
+    QTest::newRow("display name with a comma stays one address")
+        << "mailto:?cc=%22Doe%2C%20Jane%22%20%3Cjane@example.com%3E,bob@example.com" << true << QStringList()
+        << QStringList { "\"Doe, Jane\" <jane@example.com>", "bob@example.com" } << QStringList() << QString()
+        << QString() << QStringList();
     QTest::newRow("cyrillic subject") << "mailto:a@example.com?subject=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82" << true
                                       << QStringList { "a@example.com" } << QStringList() << QStringList()
                                       << QString::fromUtf8("Привет") << QString() << QStringList();

@@ -93,6 +93,17 @@ public:
     /// so that logs can mask them.
     const QSet<QString>& knownSessionIds() const { return m_knownSessionIds; }
 
+    /// The file that keeps the durable state across restarts (see StateFile.h in src/); empty:
+    /// the state lives in memory only.
+    QString stateFile;
+    /// Writes the durable state to the state file, when there is one. A failure is logged;
+    /// the server goes on answering from memory.
+    bool persist() const;
+    /// The number that the next session id starts with; kept across restarts, so that a
+    /// restarted server never issues an id it issued before.
+    int nextSessionNumber() const { return m_nextSessionNumber; }
+    void setNextSessionNumber(int number) { m_nextSessionNumber = number; }
+
 private:
     QString newSessionId();
 

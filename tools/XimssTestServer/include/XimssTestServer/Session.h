@@ -4,10 +4,13 @@
 #include "XimssTestServer/XmlElement.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
+#include <QQueue>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace XimssTest {
 
@@ -56,6 +59,25 @@ struct Session
     QVector<XmlElement> queued;
     QMap<int, QVector<XmlElement>> unacknowledged;
 
+    /// How many answers the session keeps for requests sent again.
+    static constexpr int KeptAnswers = 256;
+    /// The first answer to a request sent before with the same id and the same text, when it
+    /// is still kept: a client that lost the reply to a package posts it again with the same
+    /// ids, and gets the same answers without the requests being carried out twice.
+    std::optional<QVector<XmlElement>> keptAnswer(const XmlElement& request) const;
+    /// Keeps the answer to a request that has an id, forgetting the oldest beyond KeptAnswers.
+    void keepAnswer(const XmlElement& request, const QVector<XmlElement>& answer);
+
+private:
+    struct KeptAnswer
+    {
+        QByteArray request;
+        QVector<XmlElement> elements;
+    };
+    QHash<QString, KeptAnswer> m_answers;
+    QQueue<QString> m_answerOrder;
+
+public:
     int nextRespSeq() { return ++respSeq; }
     void acknowledge(int ackSeq);
     bool hasDelivery() const { return !queued.isEmpty() || !unacknowledged.isEmpty(); }

@@ -54,6 +54,14 @@ public:
     /// Runs @p change on the state under the server's lock, then answers held
     /// polls that now have something to deliver.
     void withState(const std::function<void(ServerState&)>& change);
+    /// Keeps the server's durable state (settings, accounts with their mail, preferences and
+    /// files, the messages sent) in @p path across restarts of the server: when the file exists,
+    /// its state replaces what fixtures gave so far; otherwise the current state is written
+    /// there. From then on every change is written before the request that made it is
+    /// answered, and every change made through this object before the call returns.
+    /// Sessions are not kept: a restarted server has ended them all. False (with @p error)
+    /// when the file cannot be read or written.
+    bool useStateFile(const QString& path, QString* error = nullptr);
     /// Registers (or replaces) the XIMSS behaviour of one request tag.
     void registerHandler(const QString& tag, const RequestHandler& handler, HandlerScope scope = HandlerScope::Session);
 

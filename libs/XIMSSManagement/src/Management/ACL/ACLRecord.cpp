@@ -66,6 +66,11 @@ bool ACLRecord::equal(const ACLRecord& other) const
     return m_type == other.m_type && m_mode == other.m_mode && m_acl == other.m_acl;
 }
 
+ACLRecord ACLRecord::difference(const ACLRecord& first, const ACLRecord& second)
+{
+    return first == second ? ACLRecord() : second;
+}
+
 QString ACLRecord::toQString() const
 {
     return Kestrune::Environment::toQString(m_acl);

@@ -55,6 +55,9 @@ public:
     bool equal(const ACLRecord& other) const;
     bool operator==(const ACLRecord& other) const { return equal(other); }
     bool operator!=(const ACLRecord& other) const { return !equal(other); }
+    /// The change from @p first to @p second: a null record when they are equal,
+    /// otherwise @p second.
+    static ACLRecord difference(const ACLRecord& first, const ACLRecord& second);
 
     /// The rights as letters.
     QString toQString() const;

@@ -137,35 +137,37 @@ TransactionErrorInfo AbstractCommand::errorInfo() const
     return m_change->errorInfo();
 }
 
-void AbstractCommand::setErrorInfo(const TransactionErrorInfo& info)
+void AbstractCommand::onOwnThread(std::function<void()> step)
+{
+    if (QThread::currentThread() == thread()) {
+        step();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
+void AbstractCommand::writeErrorInfo(const TransactionErrorInfo& info)
 {
     if (!m_provider || m_change.isNull()) {
         return;
     }
     m_change->setErrorInfo(info);
-    // The module connection belongs to the command's thread; a completion on the worker
-    // hands the journal write over and waits for it.
-    auto write = [this]() {
-        if (!m_provider->update(m_change)) {
-            emitDbError(m_provider->lastError());
-        }
-    };
-    if (QThread::currentThread() == thread()) {
-        write();
-    } else {
-        QMetaObject::invokeMethod(this, write, Qt::BlockingQueuedConnection);
+    if (!m_provider->update(m_change)) {
+        emitDbError(m_provider->lastError());
     }
+}
+
+void AbstractCommand::setErrorInfo(const TransactionErrorInfo& info)
+{
+    onOwnThread([this, info]() { writeErrorInfo(info); });
 }
 
 void AbstractCommand::setErrorState(const TransactionErrorInfo& info)
 {
-    setErrorInfo(info);
-    if (QThread::currentThread() == thread()) {
+    onOwnThread([this, info]() {
+        writeErrorInfo(info);
         updateRecord(ObjectState::osError);
-    } else {
-        QMetaObject::invokeMethod(
-            this, [this]() { updateRecord(ObjectState::osError); }, Qt::BlockingQueuedConnection);
-    }
+    });
 }
 
 bool AbstractCommand::emitResult(Transaction* transaction)
@@ -174,31 +176,56 @@ bool AbstractCommand::emitResult(Transaction* transaction)
         Q_EMIT succeeded();
         return true;
     }
-    const TransactionErrorInfo info = transaction ? TransactionErrorInfo(transaction) : TransactionErrorInfo();
+    emitFailure(transaction ? TransactionErrorInfo(transaction) : TransactionErrorInfo());
+    return false;
+}
+
+void AbstractCommand::emitFailure(const TransactionErrorInfo& info)
+{
     KLOG_CRITICAL(log(), "{}", info.toQString());
     setErrorState(info);
     Q_EMIT error(createDefaultNotificationError(info));
     Q_EMIT failed();
-    return false;
 }
 
 void AbstractCommand::removeOfflineChangeRecord()
 {
-    if (m_change.isNull() || !m_provider) {
+    bookSuccess();
+}
+
+void AbstractCommand::bookSuccess()
+{
+    // The database may be in a transaction of someone else on this thread (it never is while
+    // events are handled); then the steps run in that one.
+    const bool own = m_database.isValid() && m_database.isOpen() && m_database.transaction();
+    if (!recordSuccess()) {
+        if (own) {
+            m_database.rollback();
+        }
         return;
+    }
+    if (own && !m_database.commit()) {
+        const QSqlError failure = m_database.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+    }
+}
+
+bool AbstractCommand::recordSuccess()
+{
+    if (m_change.isNull() || !m_provider) {
+        return true;
     }
     if (!m_provider->remove(m_change)) {
         emitDbError(m_provider->lastError());
-        return;
+        return false;
     }
     const qint64 left = m_provider->selectCount(qMakePair(QStringLiteral("IID"), QVariant(m_change->iid())));
     if (m_provider->isError() || left < 0) {
         emitDbError(m_provider->lastError());
-        return;
+        return false;
     }
-    if (left == 0) {
-        updateRecord(ObjectState::osSynced);
-    }
+    return left != 0 || updateRecord(ObjectState::osSynced);
 }
 
 NotificationError AbstractCommand::createDefaultNotificationError(

@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -28,9 +29,15 @@ class XIMSSAgent;
 /// pending, the object becomes osSynced; a refusal keeps the server's error in the row and
 /// sets osError. The command deletes itself after finished().
 ///
+/// On success the journal row goes in one database transaction with what the answer adds to
+/// the object's row (recordSuccess()), so that a crash leaves the change either still queued or
+/// done, never done with its row saying otherwise.
+///
 /// Threads: exec() and the journal writes run on the command's thread; emitResult() runs where
 /// the request completes (the agent's worker), and its journal write is handed to the
-/// command's thread so that the module connection is used by one thread only.
+/// command's thread, queued, so that the module connection is used by one thread only and the
+/// worker never waits for that thread (which may be waiting for the worker while the agent
+/// ends). The write runs before finished(), which reaches the command's thread after it.
 class AbstractCommand : public QObject
 {
     Q_OBJECT
@@ -55,6 +62,9 @@ public:
     void setErrorState(const TransactionErrorInfo& info);
     /// Called by the subclass's completion: succeeded() or, after storing the error, failed().
     bool emitResult(Transaction* transaction);
+    /// The failure half of emitResult(): logs @p info, stores it with osError, emits error()
+    /// and failed().
+    void emitFailure(const TransactionErrorInfo& info);
 
 Q_SIGNALS:
     void succeeded();
@@ -63,6 +73,8 @@ Q_SIGNALS:
     void error(const NotificationError& error);
 
 protected Q_SLOTS:
+    /// Runs on the command's thread after succeeded(): recordSuccess() in one database
+    /// transaction, reporting a failure.
     void removeOfflineChangeRecord();
     bool storeOfflineChange();
 
@@ -79,13 +91,26 @@ protected:
     virtual bool updateRecord(const Kestrune::Environment::ObjectState& state) = 0;
     virtual NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const;
+    /// The bookkeeping of a success, on the command's thread: recordSuccess() in one database
+    /// transaction. A subclass whose success is booked by a transaction of its own replaces it.
+    virtual void bookSuccess();
+    /// The bookkeeping of a success, inside the database transaction that the caller commits:
+    /// removes the journal row and, when it was the object's last, sets osSynced. Subclasses
+    /// add what the server's answer gave (a new UID) or do the local side of the change.
+    /// False on a database failure, which is reported already.
+    virtual bool recordSuccess();
+    /// Runs @p step on the command's thread: at once when called there, else queued.
+    void onOwnThread(std::function<void()> step);
 
     bool add();
     QSharedPointer<OfflineChange> makeOfflineChange() const;
     bool removeInvalidChanges();
 
-private:
     void emitDbError(const QSqlError& error);
+
+private:
+    /// Stores @p info in the journal row; on the command's thread.
+    void writeErrorInfo(const TransactionErrorInfo& info);
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The common form of the module plug-ins that stand in for their modules until each
-// module's own subsystem replaces its class: a slot in the agent for one module, its module
+// module is built and replaces its class: a slot in the agent for one module, its module
 // database, and no messages of its own.
 
 #include "Agent/IBasePlugin.h"

@@ -101,6 +101,14 @@ void CryptoManager::initialize()
         Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(table.lastError())));
         return;
     }
+    // The own certificate's table too: the sign-in and the mail reader ask for it long
+    // before anybody opens the certificate settings, whose model used to create it.
+    PrivateCertificateDbProvider own(accountName(), m_database);
+    if (!own.prepare()) {
+        KLOG_CRITICAL(log(), "Prepare failed! {}", dbText(own.lastError()));
+        Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(own.lastError())));
+        return;
+    }
     const auto rows = table.select();
     if (table.isError()) {
         KLOG_CRITICAL(log(), "Select failed! {}", dbText(table.lastError()));

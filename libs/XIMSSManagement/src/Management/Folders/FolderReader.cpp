@@ -130,9 +130,17 @@ void FolderReader::updateHeaders()
     }
 }
 
+void FolderReader::resumeBrowse()
+{
+    folderBrowseOrFinish();
+}
+
 void FolderReader::folderBrowseOrFinish()
 {
     QMutexLocker locker(&m_mutex);
+    if (!mayBrowseOn()) {
+        return;
+    }
     const auto mailbox = folder();
     const QString name = mailbox->fullName();
     const int uidNext = mailbox->getUidNext();

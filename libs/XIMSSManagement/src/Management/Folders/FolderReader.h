@@ -68,6 +68,12 @@ protected:
     /// handler of that signal gets that window, whole, even when the next one is already
     /// arriving. Does nothing by default.
     virtual void endPackage() { }
+    /// Consulted before each browse window: false holds the reading of the folder where it
+    /// is (the folder stays Loading) until resumeBrowse(). A subclass whose store cannot take
+    /// the windows holds it so. True by default.
+    virtual bool mayBrowseOn() const { return true; }
+    /// Takes the next browse step from the folder's present counters (see mayBrowseOn()).
+    void resumeBrowse();
     void setFilesCount(int count);
     QRecursiveMutex& mutex() const { return m_mutex; }
 

@@ -39,8 +39,8 @@ public:
     /// else "network-<login>@<server>", else "network".
     Logger registerNetworkLogger(const QString& userName, const QString& login, const QString& server) const;
     /// The account's network logger, named as above from the connection record's user name,
-    /// login and server; "network" for a null record. Defined with the record, in the session
-    /// library (Agent/NetworkLogger.cpp): only code that has a record calls these.
+    /// login and server; "network" for a null record. Defined with the record, in the value-types
+    /// library (Types/Agent/NetworkLogger.cpp): only code that has a record calls these.
     Logger registerNetworkLogger(QSharedPointer<XIMSSConnectionInfo> info) const;
     Logger registerNetworkLogger(const XIMSSConnectionInfo& info) const;
 

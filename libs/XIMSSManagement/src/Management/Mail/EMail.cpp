@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -48,6 +49,44 @@ QString utf8UpToNul(const QByteArray& value)
     }
     const int nul = value.indexOf('\0');
     return QString::fromUtf8(nul >= 0 ? value.left(nul) : value);
+}
+
+/// The attachment name of a message held as XML in a part's value: its sender and
+/// subject, read from the headers before its first part.
+QString forwardedMailName(const QByteArray& value)
+{
+    const int nul = value.indexOf('\0');
+    QXmlStreamReader xml(nul >= 0 ? value.left(nul) : value);
+    Address from;
+    QString subject;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        ++depth;
+        if (depth == 1) {
+            continue; // the message element
+        }
+        const QStringRef name = xml.name();
+        if (name == QLatin1String("MIME")) {
+            break;
+        }
+        if (depth == 2 && name == QLatin1String("From")) {
+            const QString realName = xml.attributes().value(QLatin1String("realName")).toString();
+            from = Address(xml.readElementText(QXmlStreamReader::IncludeChildElements), realName);
+            --depth;
+        } else if (depth == 2 && name == QLatin1String("Subject")) {
+            subject = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            --depth;
+        }
+    }
+    return AppUtils::MailHelpers::fwdAttachmentName(from.toString(), subject);
 }
 
 QString oneLine(const QString& text)
@@ -109,6 +148,7 @@ void EMail::copyFrom(const EMail& other, bool withTransient)
     m_readNotification = other.m_readNotification;
     m_mimes = other.m_mimes;
     m_from = other.m_from;
+    m_sender = other.m_sender;
     m_to = other.m_to;
     m_replyTo = other.m_replyTo;
     m_cc = other.m_cc;
@@ -175,6 +215,8 @@ EMAIL_GET(bool, isEncrypted, m_encrypted)
 EMAIL_GET(bool, isDecrypted, m_decrypted)
 EMAIL_GET(Address, getFrom, m_from)
 EMAIL_SET(const Address&, setFrom, m_from)
+EMAIL_GET(Address, sender, m_sender)
+EMAIL_SET(const Address&, setSender, m_sender)
 EMAIL_GET(AddressCollection, getTo, m_to)
 EMAIL_GET(AddressCollection, getCc, m_cc)
 EMAIL_GET(AddressCollection, getBcc, m_bcc)
@@ -398,6 +440,7 @@ void EMail::copyHeaders(const EMail& other)
     m_flags = other.m_flags;
     m_mailboxName = other.m_mailboxName;
     m_from = other.m_from;
+    m_sender = other.m_sender;
     m_to = other.m_to;
     m_cc = other.m_cc;
     m_bcc = other.m_bcc;
@@ -522,9 +565,9 @@ void EMail::fillFilesByMimes()
         QString name = part->dispositionName();
         if (part->isEmail() && name.isEmpty()) {
             if (part->hasPartID()) {
-                EMail inner;
-                inner.fillFromXml(utf8UpToNul(part->value()));
-                name = AppUtils::MailHelpers::fwdAttachmentName(inner);
+                // Only the sender and subject of the message inside: reading it whole here
+                // would read every message nested in it once more, level by level.
+                name = forwardedMailName(part->value());
             } else {
                 name = QStringLiteral("fwd E-Mail.eml");
             }

@@ -37,6 +37,11 @@ class MessageTag;
 class EMail
 {
 public:
+    /// How many levels of messages inside messages (forwarded mail, the content of an
+    /// encrypted one) are read into the part tree. A deeper message stays whole in the
+    /// value of its part and is read when it is opened.
+    static constexpr int MaxNestedMails = 3;
+
     /// 0 not set; 1 highest to 5 lowest.
     using Priority = int;
     using Files = QVector<QPair<QString, MIME>>;
@@ -112,6 +117,10 @@ public:
     Address getFrom() const;
     void setFrom(const Address& from);
     void setFrom(const QString& userName, const QString& realName);
+    /// The "Sender" header: who sent the message on behalf of the From address; null
+    /// when the message has none. Read from the details, never written.
+    Address sender() const;
+    void setSender(const Address& sender);
     AddressCollection getTo() const;
     AddressCollection getCc() const;
     AddressCollection getBcc() const;
@@ -206,7 +215,9 @@ public:
 private:
     void copyFrom(const EMail& other, bool withTransient);
     void fillFilesByMimes();
-    void parseMimes(MIME& parent, const QDomElement& element);
+    /// Reads the parts below @p element into @p parent; @p nestedMails counts the
+    /// messages inside messages already entered (at most MaxNestedMails are read).
+    void parseMimes(MIME& parent, const QDomElement& element, int nestedMails);
     void writeHeaders(XMLNode& element) const;
     void writeBody(XMLNode& element) const;
 
@@ -229,6 +240,7 @@ private:
     bool m_encrypted = false;
     bool m_decrypted = false;
     Address m_from { QLatin1String(""), QLatin1String("") };
+    Address m_sender;
     AddressCollection m_to;
     AddressCollection m_replyTo;
     AddressCollection m_cc;

@@ -222,6 +222,7 @@ void EMail::fillFromXml(const QString& xml)
     m_references.clear();
     m_inReplyTo.clear();
     m_from = Address();
+    m_sender = Address();
     m_to.clear();
     m_cc.clear();
     m_bcc.clear();
@@ -260,6 +261,8 @@ void EMail::fillFromXml(const QString& xml)
             m_recallMessageId = readXSpecialDelivery(child.text());
         } else if (tag == QLatin1String("From")) {
             m_from = addressFrom(child);
+        } else if (tag == QLatin1String("Sender")) {
+            m_sender = addressFrom(child);
         } else if (tag == QLatin1String("To")) {
             m_to.append(addressFrom(child));
         } else if (tag == QLatin1String("Cc")) {
@@ -282,7 +285,7 @@ void EMail::fillFromXml(const QString& xml)
             if (part.subtype() == MimeSubtype::Pkcs7Mime) {
                 m_encrypted = true;
             }
-            parseMimes(part, child);
+            parseMimes(part, child, 0);
             m_mimes.append(part);
         }
     }
@@ -292,12 +295,22 @@ void EMail::fillFromXml(const QString& xml)
     }
 }
 
-void EMail::parseMimes(MIME& parent, const QDomElement& element)
+void EMail::parseMimes(MIME& parent, const QDomElement& element, int nestedMails)
 {
     QDomElement current = element.hasChildNodes() ? element.firstChildElement() : element.nextSiblingElement();
     while (!current.isNull()) {
         if (current.tagName() == QLatin1String("EMail")) {
-            const QDomElement inner = current.elementsByTagName(QStringLiteral("MIME")).item(0).toElement();
+            // A message inside this one (forwarded, or the content of an encrypted one).
+            // Its parts are read for a few levels only: each level's part keeps the whole
+            // message below it as its value, which is read when that message is opened.
+            if (nestedMails >= MaxNestedMails) {
+                break;
+            }
+            ++nestedMails;
+            QDomElement inner = current.firstChildElement(QStringLiteral("MIME"));
+            if (inner.isNull()) {
+                inner = current.elementsByTagName(QStringLiteral("MIME")).item(0).toElement();
+            }
             current = inner;
             if (current.isNull()) {
                 break;
@@ -321,7 +334,7 @@ void EMail::parseMimes(MIME& parent, const QDomElement& element)
                 }
             }
             if (current.hasChildNodes()) {
-                parseMimes(part, current);
+                parseMimes(part, current, nestedMails);
             }
             parent.appendChild(part);
         } else if (tag == QLatin1String("copyMIME")) {

@@ -5,10 +5,15 @@
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
+#include "Mail/MailboxReader.h"
+#include "Transactions/FolderMessages.h"
+#include "Transactions/FolderViewRequests.h"
 #include "Transactions/Transaction.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
@@ -101,6 +106,57 @@ QString EmailCommand::contactsBox() const
 QStringList EmailCommand::addressBooks() const
 {
     return QStringList();
+}
+
+bool EmailCommand::storeUid(int uid)
+{
+    if (!m_email || uid <= 0) {
+        return true;
+    }
+    m_email->setUID(uid);
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("UPDATE \"Mails\" SET \"UID\" = ? WHERE \"IID\" = ?;"));
+    query.addBindValue(uid);
+    query.addBindValue(m_email->getIID());
+    if (!query.exec()) {
+        emitDbError(query.lastError());
+        return false;
+    }
+    Q_EMIT emailUpdated(m_email);
+    return true;
+}
+
+void EmailCommand::checkGoneFromFolder(std::function<void(bool gone)> done)
+{
+    auto* manager = agent() && agent()->state() == XIMSSAgent::Authorized ? agent()->getPlugin<MailManager>() : nullptr;
+    const QSharedPointer<Mailbox> folder
+        = manager && m_email ? manager->getMailbox(m_email->getMailboxName()) : nullptr;
+    const int uid = m_email ? m_email->uid() : 0;
+    if (!folder || uid <= 0) {
+        done(false);
+        return;
+    }
+    // The reports and the completion of one request arrive on one thread, one after the other.
+    auto listed = QSharedPointer<bool>::create(false);
+    start(new tran_FolderBrowse(
+        Transaction::High, folder, uid, uid, tran_FolderBrowse::ByUID,
+        [listed, uid](QSharedPointer<InMsg_FolderReport> report) {
+            if (report && report->uid() == uid) {
+                *listed = true;
+            }
+        },
+        this, [listed, done](Transaction* transaction) { done(transaction->isSuccess() && !*listed); }));
+}
+
+bool EmailCommand::removeLocalCopy()
+{
+    auto* manager = agent() ? agent()->getPlugin<MailManager>() : nullptr;
+    MailboxReader* reader = manager && m_email ? manager->reader(m_email->getMailboxName()) : nullptr;
+    if (!reader) {
+        return false;
+    }
+    reader->localRemove(m_email);
+    return true;
 }
 
 void EmailCommand::start(Transaction* transaction)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
@@ -48,6 +50,17 @@ Q_SIGNALS:
 protected:
     /// The server view name of the message's folder.
     QString viewName() const;
+    /// Writes @p uid, a UID the server gave the message, into the message and its row
+    /// (nothing for 0 or less); false on a database failure, which is reported.
+    bool storeUid(int uid);
+    /// After a failed request on the message: asks the server with a browse of the message's
+    /// UID in its folder's view whether the message is still there. @p done gets true only
+    /// when the browse succeeded without listing it; it runs where the browse completes.
+    void checkGoneFromFolder(std::function<void(bool gone)> done);
+    /// Deletes the message's row and its journal rows in one transaction through its folder's
+    /// reader, which corrects the folder's counters and reports a database failure; false when
+    /// the folder has no reader, and nothing was done.
+    bool removeLocalCopy();
     /// The account's contacts box and directory groups, used for server-side encryption
     /// and signing; empty while the account has no contacts module that knows them.
     QString contactsBox() const;

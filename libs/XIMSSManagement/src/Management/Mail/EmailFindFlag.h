@@ -1,7 +1,8 @@
 #pragma once
 
-// Stand-in of the mail list's search flags (the mail data model declares them
-// with its message list model).
+// The mail list's search flags as the shared search widget keeps them. The message list
+// model declares the same bits, all but the date range, as MailTableModel::EmailFindFlag;
+// the mail page passes the widget's flags to the model by value.
 
 #include <QtCore/QFlags>
 

@@ -1,15 +1,22 @@
 #include "Mail/EmailFolderCommands.h"
 
+#include "Agent/XIMSSAgent.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Mail/MailManager.h"
 #include "Mail/MailTransactions.h"
+#include "Transactions/TransactionErrorInfo.h"
 
 #include <LibAssertion/Assert.h>
-#include <QMetaObject>
-#include <QSqlQuery>
-#include <QThread>
 
 using namespace Kestrune::Mail;
 
 namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
 
 /// The finish handler's check that it got its own kind of transaction.
 template <typename T>
@@ -36,30 +43,15 @@ void EmailCommandSaveDraft::onInternalTransactionFinish(Transaction* transaction
     if (!isA<tran_MessageAppend>(transaction)) {
         return;
     }
-    if (append->isSuccess() && append->newUid() > 0) {
-        email()->setUID(append->newUid());
-        storeUid();
-        Q_EMIT emailUpdated(email());
+    if (append->isSuccess()) {
+        m_newUid = append->newUid();
     }
     emitResult(transaction);
 }
 
-void EmailCommandSaveDraft::storeUid()
+bool EmailCommandSaveDraft::recordSuccess()
 {
-    // The row keeps the new UID too, so that a later draft replayed after a restart
-    // replaces this one and not the draft it replaced.
-    auto write = [this]() {
-        QSqlQuery query(database());
-        query.prepare(QStringLiteral("UPDATE \"Mails\" SET \"UID\" = ? WHERE \"IID\" = ?;"));
-        query.addBindValue(email()->uid());
-        query.addBindValue(email()->getIID());
-        query.exec();
-    };
-    if (QThread::currentThread() == thread()) {
-        write();
-    } else {
-        QMetaObject::invokeMethod(this, write, Qt::BlockingQueuedConnection);
-    }
+    return storeUid(m_newUid) && EmailCommand::recordSuccess();
 }
 
 // update
@@ -87,9 +79,19 @@ void EmailCommandSave::serverCommand()
 
 void EmailCommandSave::onInternalTransactionFinish(Transaction* transaction)
 {
-    if (isA<tran_MessageAppend>(transaction)) {
-        emitResult(transaction);
+    auto* append = dynamic_cast<tran_MessageAppend*>(transaction);
+    if (!isA<tran_MessageAppend>(transaction)) {
+        return;
     }
+    if (append->isSuccess()) {
+        m_newUid = append->newUid();
+    }
+    emitResult(transaction);
+}
+
+bool EmailCommandSave::recordSuccess()
+{
+    return storeUid(m_newUid) && EmailCommand::recordSuccess();
 }
 
 // moveTo
@@ -106,8 +108,30 @@ void EmailCommandMoveTo::serverCommand()
 
 void EmailCommandMoveTo::onInternalTransactionFinish(Transaction* transaction)
 {
-    if (isA<tran_MessageMove>(transaction)) {
+    if (!isA<tran_MessageMove>(transaction)) {
+        return;
+    }
+    if (transaction->isSuccess()) {
+        m_leftFolder = true;
         emitResult(transaction);
+        return;
+    }
+    const TransactionErrorInfo info(transaction);
+    checkGoneFromFolder([this, info](bool gone) {
+        if (!gone) {
+            emitFailure(info);
+            return;
+        }
+        KLOG_INFO(log(), "Email (iid: {}) has left its folder already; its move is done.", email()->getIID());
+        m_leftFolder = true;
+        Q_EMIT succeeded();
+    });
+}
+
+void EmailCommandMoveTo::bookSuccess()
+{
+    if (!m_leftFolder || !removeLocalCopy()) {
+        EmailCommand::bookSuccess();
     }
 }
 
@@ -140,9 +164,43 @@ void EmailCommandRemove::onInternalTransactionFinish(Transaction* transaction)
         return;
     }
     if (transaction->isSuccess()) {
+        m_leftFolder = !keepsMessage();
         Q_EMIT emailRemoved(email());
+        emitResult(transaction);
+        return;
     }
-    emitResult(transaction);
+    if (keepsMessage()) {
+        emitResult(transaction);
+        return;
+    }
+    const TransactionErrorInfo info(transaction);
+    checkGoneFromFolder([this, info](bool gone) {
+        if (!gone) {
+            emitFailure(info);
+            return;
+        }
+        KLOG_INFO(log(), "Email (iid: {}) has left its folder already; its removal is done.", email()->getIID());
+        m_leftFolder = true;
+        Q_EMIT emailRemoved(email());
+        Q_EMIT succeeded();
+    });
+}
+
+bool EmailCommandRemove::keepsMessage() const
+{
+    if (m_mode != tran_MessageRemove::None) {
+        return m_mode == tran_MessageRemove::Mark;
+    }
+    auto* manager = agent() ? agent()->getPlugin<MailManager>() : nullptr;
+    const auto settings = manager ? manager->getSettings() : nullptr;
+    return settings && settings->deleteMethod() == Kestrune::Mail::MailSettings::Mark;
+}
+
+void EmailCommandRemove::bookSuccess()
+{
+    if (!m_leftFolder || !removeLocalCopy()) {
+        EmailCommand::bookSuccess();
+    }
 }
 
 // confirmRead

@@ -20,12 +20,15 @@ public:
 
 protected:
     void serverCommand() override;
+    /// The new UID goes into the row with the journal row's removal, so that a draft replayed
+    /// after a restart replaces this one and not the draft it replaced.
+    bool recordSuccess() override;
 
 private:
-    /// Writes the message's new UID into its row, on the command's thread.
-    void storeUid();
-
     int m_draftUid = -1;
+    /// The UID of the appended draft; written where the answer arrives, read on the
+    /// command's thread after succeeded().
+    int m_newUid = -1;
 };
 
 /// "update": stores an edited message again in place of its server copy.
@@ -41,7 +44,9 @@ protected:
     void serverCommand() override;
 };
 
-/// "save": stores a message (an imported one, for example) in its folder.
+/// "save": stores a message (an imported one, for example) in its folder. The UID of the
+/// server's copy becomes the message's, in its row with the journal row's removal, so that the
+/// folder's browse finds the row by its UID instead of storing the copy a second time.
 class EmailCommandSave : public EmailCommand
 {
     Q_OBJECT
@@ -54,6 +59,10 @@ public:
 
 protected:
     void serverCommand() override;
+    bool recordSuccess() override;
+
+private:
+    int m_newUid = -1;
 };
 
 /// A command on the message and a destination folder, which is its parameter.
@@ -71,7 +80,10 @@ private:
 };
 
 /// "moveTo": moves the message to the destination folder; a move into its own folder
-/// succeeds without a request.
+/// succeeds without a request. A refused move whose message the server no longer has in its
+/// folder has been done already (a move replayed after its answer was lost): it succeeds.
+/// The message's row and journal rows leave its folder with the success, in one transaction;
+/// the destination's copy comes with that folder's browse.
 class EmailCommandMoveTo : public EmailCommandToFolder
 {
 public:
@@ -82,6 +94,11 @@ public:
 
 protected:
     void serverCommand() override;
+    void bookSuccess() override;
+
+private:
+    /// The server confirmed that the message left its folder.
+    bool m_leftFolder = false;
 };
 
 /// "copyTo": copies the message to the destination folder (encrypted messages stay so).
@@ -97,7 +114,10 @@ protected:
     void serverCommand() override;
 };
 
-/// "remove": removes the message on the server in the chosen mode.
+/// "remove": removes the message on the server in the chosen mode. As with a move, a refused
+/// removal whose message the server no longer has in its folder has been done already, and a
+/// removal that takes the message out of its folder (any mode but marking, the server's
+/// default mode being the account's "DeleteMode") takes its row and journal rows with it.
 class EmailCommandRemove : public EmailCommand
 {
 public:
@@ -110,9 +130,14 @@ public:
 
 protected:
     void serverCommand() override;
+    void bookSuccess() override;
 
 private:
+    /// Whether a removal in this mode leaves the message in its folder (marked as deleted).
+    bool keepsMessage() const;
+
     tran_MessageRemove::Mode m_mode = tran_MessageRemove::None;
+    bool m_leftFolder = false;
 };
 
 /// "confirmRead": sends the read confirmation the message asks for, as a manual one.

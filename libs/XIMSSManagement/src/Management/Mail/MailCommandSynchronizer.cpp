@@ -15,6 +15,7 @@
 #include "Mail/MailboxReader.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -97,6 +98,14 @@ bool MailCommandSynchronizer::dropConfirmed(QSharedPointer<EMail> email, QShared
         KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(journal.lastError()).toQString());
         return false;
     }
+    // With its last row gone the message is in step with the server.
+    if (journal.selectBy(email->getIID()).isEmpty() && !journal.isError()) {
+        MailDbProvider mails(m_database);
+        if (mails.updateObjectState(email->getIID(), ObjectState::osSynced)) {
+            email->setObjectState(ObjectState::osSynced);
+            Q_EMIT m_manager->emailUpdated(email);
+        }
+    }
     KLOG_INFO(defaultLog(), "Queued '{}' of Email (iid: {}) is already on the server; not sent again.",
         change->command(), email->getIID());
     return true;
@@ -132,7 +141,10 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         const QString command = change->command();
         if (command == QLatin1String("send") || command == QLatin1String("save")) {
             MailboxReader* reader = m_manager->reader(email->getMailboxName());
-            if (reader && reader->isConfirmedByServer(email->getIID())) {
+            // A message to send gets a UID only from its server copy, merged into its row: a
+            // queued send of a message with a UID went out before.
+            const bool merged = command == QLatin1String("send") && email->uid() > 0;
+            if (merged || (reader && reader->isConfirmedByServer(email->getIID()))) {
                 dropConfirmed(email, change);
                 continue;
             }
@@ -142,7 +154,14 @@ void MailCommandSynchronizer::runNext(const QString& folder)
             continue;
         }
         m_running.insert(folder, built);
-        // finished() may come from the worker; the next row starts on this thread.
+        // finished() may come from the worker; the next row starts on this thread, after the
+        // command's journal write (queued to this thread before it).
+        connect(built, &AbstractCommand::succeeded, this, [this, folder]() { m_retryDelayMs.remove(folder); });
+        connect(built, &AbstractCommand::failed, this, [this, folder, change]() {
+            if (change->errorInfo().isBreakNetworkError()) {
+                scheduleRetry(folder);
+            }
+        });
         connect(built, &AbstractCommand::finished, this, [this, folder]() {
             m_running.remove(folder);
             runNext(folder);
@@ -151,6 +170,27 @@ void MailCommandSynchronizer::runNext(const QString& folder)
         return;
     }
     m_pending.remove(folder);
+}
+
+void MailCommandSynchronizer::scheduleRetry(const QString& folder)
+{
+    if (m_retryScheduled.contains(folder)) {
+        return;
+    }
+    const int delay = m_retryDelayMs.value(folder, RetryFirstMs);
+    m_retryDelayMs.insert(folder, std::min(delay * 2, RetryMaxMs));
+    m_retryScheduled.insert(folder);
+    KLOG_INFO(defaultLog(), "Queued changes of folder '{}' are tried again in {} ms.", folder, delay);
+    QTimer::singleShot(delay, this, [this, folder]() {
+        m_retryScheduled.remove(folder);
+        const QSharedPointer<Mailbox> mailbox = m_manager->getMailbox(folder);
+        auto* agent = m_manager->agent();
+        // A folder that is not loaded now is replayed by its next browse.
+        if (mailbox && mailbox->getState() == Mailbox::Loaded && agent
+            && agent->state() == Kestrune::Environment::XIMSSAgent::Authorized) {
+            syncEmailCommands(mailbox);
+        }
+    });
 }
 
 EmailCommand* MailCommandSynchronizer::createEmailCommandForChange(

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 
@@ -24,7 +25,10 @@ class MailManager;
 /// its error record until the user acts. A row that a live command already carries is not
 /// started again. A send or save whose server copy (same Message-ID) has shown up in the
 /// browse had already reached the server before the client stopped: its row is dropped
-/// instead of sending the message a second time.
+/// instead of sending the message a second time (the merge of the copy drops it as well, see
+/// MailboxReader). A row that fails because the network broke is tried again after a pause
+/// that doubles up to RetryMaxMs while the folder stays loaded; the next browse of the folder
+/// tries it at once.
 class MailCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -41,6 +45,9 @@ public:
     /// True while a folder's replay has rows left to run.
     bool isReplaying(const QString& folder) const;
 
+    static constexpr int RetryFirstMs = 2000;
+    static constexpr int RetryMaxMs = 300000;
+
 private:
     void runNext(const QString& folder);
     /// Whether a live command of the manager carries the row.
@@ -51,9 +58,13 @@ private:
     bool isStillQueued(const QSharedPointer<OfflineChange>& change) const;
     /// Drops the row of a creation the server already has; false on a database failure.
     bool dropConfirmed(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<OfflineChange> change);
+    /// Replays the folder again after the pause, once for any number of calls meanwhile.
+    void scheduleRetry(const QString& folder);
 
     QSqlDatabase m_database;
     MailManager* m_manager;
     QHash<QString, QList<QSharedPointer<OfflineChange>>> m_pending;
     QHash<QString, QPointer<EmailCommand>> m_running;
+    QHash<QString, int> m_retryDelayMs;
+    QSet<QString> m_retryScheduled;
 };

@@ -126,6 +126,12 @@ QSharedPointer<EMail> MailDbProvider::selectByUid(const QString& mailbox, int ui
         _composer.selectAllQuery(QStringLiteral(" WHERE \"Mailbox\" = ? AND \"UID\" = ?;")), { mailbox, uid });
 }
 
+MailDbProvider::Mails MailDbProvider::selectWithoutUid(const QString& mailbox) const
+{
+    return execMultiSelect(
+        _composer.selectAllQuery(QStringLiteral(" WHERE \"Mailbox\" = ? AND \"UID\" <= 0;")), { mailbox });
+}
+
 QSet<int> MailDbProvider::selectStoredUids(const QString& mailbox, const QVector<int>& uids, bool* ok) const
 {
     // Well under SQLite's limit of bound values per statement.
@@ -187,6 +193,12 @@ bool MailOfflineChangesDbProvider::deleteBy(const QString& mailbox) const
 bool MailOfflineChangesDbProvider::deleteBy(int iid) const
 {
     return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE IID = ?;").arg(tableName()), { iid });
+}
+
+bool MailOfflineChangesDbProvider::deleteBy(int iid, const QString& command) const
+{
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE IID = ? AND Command = ?;").arg(tableName()), { iid, command });
 }
 
 MailOfflineChangesDbProvider::Changes MailOfflineChangesDbProvider::selectBy(const QString& mailbox) const

@@ -37,6 +37,8 @@ public:
     /// names start with the folder's name and "/") not newer than @p to, by folder, then date.
     Mails selectByMailboxAndDate(const QString& mailbox, const QDateTime& to, bool withSubfolders) const;
     QSharedPointer<Kestrune::Mail::EMail> selectByUid(const QString& mailbox, int uid) const;
+    /// The folder's messages that have no server UID yet (made on this client).
+    Mails selectWithoutUid(const QString& mailbox) const;
     /// Which of @p uids the folder holds a row for, read with a few statements for the
     /// whole list; @p ok (when given) tells whether every statement succeeded.
     QSet<int> selectStoredUids(const QString& mailbox, const QVector<int>& uids, bool* ok = nullptr) const;
@@ -55,6 +57,8 @@ public:
     /// Removes the queued changes of the folder's messages.
     bool deleteBy(const QString& mailbox) const;
     bool deleteBy(int iid) const;
+    /// Removes the message's queued changes of that command.
+    bool deleteBy(int iid, const QString& command) const;
     /// The folder's queued changes, with their error information, in the order they were made.
     Changes selectBy(const QString& mailbox) const;
     /// The message's queued changes, without error information.

@@ -12,6 +12,7 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailDbProvider.h"
+#include "Mail/MailStoreRecovery.h"
 #include "Mail/MailboxReader.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/AccountStatusMessages.h"
@@ -22,6 +23,14 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+
+// The update scripts of the mail database live in this library: a program that links it
+// statically keeps them only when they are named here. Outside any namespace, as
+// Q_INIT_RESOURCE requires.
+static void initMailDatabaseScripts()
+{
+    Q_INIT_RESOURCE(MailDatabase);
+}
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
@@ -113,9 +122,52 @@ void MailManager::openDatabase()
         QCoreApplication::exit(1);
         return;
     }
+    const QString problem = MailStoreRecovery::check(database);
+    if (!problem.isEmpty()) {
+        if (!recoverStore(database, problem)) {
+            return;
+        }
+        m_ownsDatabase = true;
+        return;
+    }
     AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), database);
     setDbEngine(database);
     m_ownsDatabase = true;
+}
+
+bool MailManager::recoverStore(QSqlDatabase database, const QString& problem)
+{
+    const QString file = database.databaseName();
+    KLOG_CRITICAL(defaultLog(), "The mail store {} is damaged: {}", file, problem);
+    const MailStoreRecovery::Salvage salvaged = MailStoreRecovery::salvage(database);
+    const QString aside = MailStoreRecovery::setAside(database);
+    NotificationError notice;
+    if (aside.isEmpty()) {
+        // Without a store of its own the module works from the server alone.
+        KLOG_CRITICAL(defaultLog(), "The damaged mail store {} could not be set aside.", file);
+        notice = NotificationError(tr("The mail store is damaged"),
+            tr("It could not be replaced, so mail works without a local copy until the file %1 is removed.").arg(file));
+        reportLater(notice);
+        return false;
+    }
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), database);
+    setDbEngine(database);
+    const int restored = m_tablesReady ? MailStoreRecovery::restore(database, salvaged) : -1;
+    KLOG_CRITICAL(defaultLog(), "The damaged mail store was kept as {}; {} of {} queued change(s) carried over.", aside,
+        qMax(0, restored), salvaged.changes.size());
+    const QString queued = restored > 0 ? tr("%n queued change(s) were kept and will be sent.", nullptr, restored)
+                                        : tr("No queued change could be read from it.");
+    notice = NotificationError(tr("The mail store was damaged"),
+        tr("It was kept as %1 and a new one is filled from the server. %2").arg(aside, queued));
+    reportLater(notice);
+    return true;
+}
+
+void MailManager::reportLater(const NotificationError& notice)
+{
+    // The store is opened while the manager is being made, before anyone listens to it.
+    QMetaObject::invokeMethod(
+        this, [this, notice]() { Q_EMIT error(notice); }, Qt::QueuedConnection);
 }
 
 void MailManager::setDbEngine(const QSqlDatabase& database)
@@ -133,6 +185,7 @@ void MailManager::setDbEngine(const QSqlDatabase& database)
 void MailManager::createMailDb()
 {
     m_tablesReady = false;
+    initMailDatabaseScripts();
     UpdateDbProvider update(m_database);
     if (!update.checkUpdate(dbName())) {
         KLOG_WARNING(defaultLog(), "Update failed! {}", DBErrorInfo(m_database.lastError()).toQString());

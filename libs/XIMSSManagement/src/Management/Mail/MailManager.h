@@ -44,6 +44,10 @@ class EmailCommandRemove;
 /// commands queued while offline (after each folder's browse, before the folder is
 /// reported as read).
 ///
+/// A store found damaged when it is opened is kept aside and replaced by a fresh one with what
+/// can be read of its queued changes (MailStoreRecovery); the user is told through error() once
+/// the manager is made.
+///
 /// The agent creates one per account (registerPlugin()) and holds it as a plug-in; the user
 /// interface finds it with agent->getPlugin<MailManager>(). A manager made for an agent
 /// without a database folder or user name works without a local cache.
@@ -186,7 +190,14 @@ private Q_SLOTS:
     void renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
 
 private:
+    /// Opens the account's store; a damaged one is recovered (recoverStore()).
     void openDatabase();
+    /// Keeps the damaged store aside, starts a fresh one with what can be read of its queued
+    /// changes, and tells the user once the manager is made; false when no store could be set
+    /// up (the module then works without one).
+    bool recoverStore(QSqlDatabase database, const QString& problem);
+    /// Emits error(@p notice) from the event loop, once listeners are connected.
+    void reportLater(const NotificationError& notice);
     void createMailDb();
     void onCreateTransactionFinished(Transaction* transaction);
     void onReadCurrentStatusFinished(Transaction* transaction);

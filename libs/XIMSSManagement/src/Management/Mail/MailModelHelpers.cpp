@@ -3,6 +3,8 @@
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Types/Mail/Mailbox.h"
 
+#include "LibAssertion/ArgumentWarning.h"
+
 #include <QRegularExpression>
 
 namespace AppUtils::MailHelpers {
@@ -46,13 +48,35 @@ QUrl internetMessageUrl(QSharedPointer<XIMSSConnectionInfo> info, const Kestrune
 }
 
 QUrl attachmentDownloadUrl(
-    QSharedPointer<XIMSSConnectionInfo> info, const Kestrune::Mail::EMail& email, const Kestrune::Mail::MIME& mime)
+    QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const Kestrune::Mail::MIME& mime)
 {
-    if (mime.isCopyMime()) {
-        return attachmentDownloadUrl(info, mime.folderName(), mime.uploadID().toInt(), mime.partID());
+    return attachmentDownloadUrl(info, folder, uid, mime.partID().isEmpty() ? mime.uploadID() : mime.partID());
+}
+
+QUrl internetMessageEmlUrl(
+    QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, const Kestrune::Mail::MIME& mime, int uid)
+{
+    return internetMessageEmlUrl(info, folder, uid, mime.partID());
+}
+
+QUrl contentId(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder,
+    QSharedPointer<Kestrune::Mail::EMail> email, const Kestrune::Mail::MIME& mime)
+{
+    if (!email) {
+        LibAssertion::warnInputArgument(QStringLiteral("email"), "' is null!");
+        return QUrl();
     }
-    return attachmentDownloadUrl(
-        info, Kestrune::Mail::Mailbox::fetchViewName(email.getMailboxName()), email.uid(), mime.partID());
+    return contentId(info, folder, email->uid(), mime.partID(), mime.contentID());
+}
+
+QUrl inlineImage(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder,
+    QSharedPointer<Kestrune::Mail::EMail> email, const Kestrune::Mail::MIME& mime)
+{
+    if (!email) {
+        LibAssertion::warnInputArgument(QStringLiteral("email"), "' is null!");
+        return QUrl();
+    }
+    return inlineImage(info, folder, email->uid(), mime.partID(), mime.dispositionName());
 }
 
 } // namespace XIMSS::Urls

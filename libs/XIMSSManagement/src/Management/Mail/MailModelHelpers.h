@@ -29,8 +29,18 @@ namespace XIMSS::Urls {
 
 /// The raw source of the message, in the folder view of its mailbox.
 QUrl internetMessageUrl(QSharedPointer<XIMSSConnectionInfo> info, const Kestrune::Mail::EMail& email);
-/// One part of the message; a copied part names its own folder view and UID.
+/// One part of the message @p uid in the folder view @p folder: the part's id, or its
+/// upload id when it has none.
 QUrl attachmentDownloadUrl(
-    QSharedPointer<XIMSSConnectionInfo> info, const Kestrune::Mail::EMail& email, const Kestrune::Mail::MIME& mime);
+    QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const Kestrune::Mail::MIME& mime);
+/// The message part @p mime (an attached message) as a whole .eml file.
+QUrl internetMessageEmlUrl(
+    QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, const Kestrune::Mail::MIME& mime, int uid);
+/// Where a "cid:" reference of @p email to @p mime resolves to; empty for a null message.
+QUrl contentId(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder,
+    QSharedPointer<Kestrune::Mail::EMail> email, const Kestrune::Mail::MIME& mime);
+/// The part @p mime of @p email under its file's extension; empty for a null message.
+QUrl inlineImage(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder,
+    QSharedPointer<Kestrune::Mail::EMail> email, const Kestrune::Mail::MIME& mime);
 
 } // namespace XIMSS::Urls

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
+#include <QTimer>
 
 #include <utility>
 
@@ -42,6 +43,12 @@ MailboxReader::MailboxReader(XIMSSAgent* agent, const QSqlDatabase& database, QS
     , m_database(database)
     , m_endDt(endDt)
 {
+    // The folder record comes from the folder's row (or is new, never read): its marks are
+    // what the row holds.
+    if (const auto mailbox = FolderReader::folder()) {
+        m_storedUidNext = mailbox->getUidNext();
+        m_storedLoadingIndex = mailbox->getLoadingIndex();
+    }
     // Emitted on the worker, these reach the reader's thread queued and in order; emitted
     // on the reader's thread, directly.
     connect(this, &FolderReader::browsePackageFinished, this, [this]() { savePackage(false); });
@@ -63,8 +70,61 @@ void MailboxReader::onOwnThread(std::function<void()> step)
 void MailboxReader::emitDbError(const QSqlError& sqlError)
 {
     const DBErrorInfo info(sqlError);
-    KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
+    QMutexLocker locker(&mutex());
+    const QString text = info.toQString();
+    // The same failure again, before the store took a window: told once already.
+    if (text == m_lastStoreError) {
+        return;
+    }
+    m_lastStoreError = text;
+    locker.unlock();
+    KLOG_CRITICAL(defaultLog(), "{}", text);
     Q_EMIT error(createNotificationError(info));
+}
+
+bool MailboxReader::mayBrowseOn() const
+{
+    QMutexLocker locker(&mutex());
+    return !m_storeFailing;
+}
+
+bool MailboxReader::isStoreFailing() const
+{
+    QMutexLocker locker(&mutex());
+    return m_storeFailing;
+}
+
+void MailboxReader::storeFailed()
+{
+    QMutexLocker locker(&mutex());
+    // The pause grows until a window is stored again.
+    m_storeRetryMs = m_storeRetryMs > 0 ? qMin(m_storeRetryMs * 2, StoreRetryMaxMs) : StoreRetryFirstMs;
+    m_storeFailing = true;
+    KLOG_WARNING(logger(), "Mailbox '{}' is read on in {} ms: the store did not take a window.", folder()->fullName(),
+        m_storeRetryMs);
+    QTimer::singleShot(m_storeRetryMs, this, &MailboxReader::retryStore);
+}
+
+void MailboxReader::retryStore()
+{
+    QMutexLocker locker(&mutex());
+    if (!m_storeFailing) {
+        return;
+    }
+    m_storeFailing = false;
+    const auto mailbox = folder();
+    // A folder closed or opened again meanwhile reads on by its own open.
+    if (mailbox->getState() != Mailbox::Loading) {
+        return;
+    }
+    // The windows after the stored marks were dropped: read them again.
+    if (m_storedUidNext >= 0) {
+        mailbox->setUidNext(m_storedUidNext);
+        mailbox->setLoadingIndex(m_storedLoadingIndex);
+    } else {
+        mailbox->setLoadingIndex(mailbox->getMessages() - 1);
+    }
+    resumeBrowse();
 }
 
 bool MailboxReader::isFolderOpen() const
@@ -111,6 +171,30 @@ void MailboxReader::initFromDb()
             m_offlineEmails.insert(email->getMessageId(), email);
         }
     }
+    // A message made here whose send or save was done before the client stopped has no
+    // journal row any more, and still no UID: its server copy is merged into it all the same.
+    const auto withoutUid = mails.selectWithoutUid(folder()->fullName());
+    if (mails.isError()) {
+        emitDbError(mails.lastError());
+        return;
+    }
+    for (const auto& email : withoutUid) {
+        if (!email->getMessageId().isEmpty() && !m_offlineEmails.contains(email->getMessageId())) {
+            m_offlineEmails.insert(email->getMessageId(), email);
+        }
+    }
+}
+
+int MailboxReader::storedUidNext() const
+{
+    QMutexLocker locker(&mutex());
+    return m_storedUidNext;
+}
+
+int MailboxReader::storedLoadingIndex() const
+{
+    QMutexLocker locker(&mutex());
+    return m_storedLoadingIndex;
 }
 
 bool MailboxReader::updateFolderDB()
@@ -135,8 +219,13 @@ bool MailboxReader::changeFolderRow()
 bool MailboxReader::writeFolderRow()
 {
     QMutexLocker locker(&mutex());
+    // The record runs ahead of the stored rows while windows are on their way: the row takes
+    // its counters and the stored marks.
+    auto row = QSharedPointer<Mailbox>::create(*folder());
+    row->setUidNext(m_storedUidNext);
+    row->setLoadingIndex(m_storedLoadingIndex);
     MailboxDbProvider table(QStringLiteral("Mailboxes"), m_database);
-    if (!table.update(folder())) {
+    if (!table.update(row)) {
         emitDbError(table.lastError());
         return false;
     }
@@ -197,18 +286,32 @@ void MailboxReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
 void MailboxReader::endPackage()
 {
     // Ended even when empty: each ended package answers one browsePackageFinished or
-    // syncFinished, in order.
+    // syncFinished, in order. It carries the marks that the window has reached (the caller
+    // holds the big mutex and has just moved them).
+    const auto mailbox = folder();
+    Package ended;
+    ended.uidNext = mailbox->getUidNext();
+    ended.loadingIndex = mailbox->getLoadingIndex();
     QMutexLocker packageLocker(&m_packageLock);
-    m_endedPackages.enqueue(std::exchange(m_package, {}));
+    ended.emails = std::exchange(m_package, {});
+    m_endedPackages.enqueue(ended);
 }
 
-QVector<QSharedPointer<EMail>> MailboxReader::takePackage()
+MailboxReader::Package MailboxReader::takePackage()
 {
-    QMutexLocker packageLocker(&m_packageLock);
-    if (!m_endedPackages.isEmpty()) {
-        return m_endedPackages.dequeue();
+    {
+        QMutexLocker packageLocker(&m_packageLock);
+        if (!m_endedPackages.isEmpty()) {
+            return m_endedPackages.dequeue();
+        }
     }
-    return std::exchange(m_package, {});
+    QMutexLocker locker(&mutex());
+    Package partial;
+    partial.uidNext = m_storedUidNext;
+    partial.loadingIndex = m_storedLoadingIndex;
+    QMutexLocker packageLocker(&m_packageLock);
+    partial.emails = std::exchange(m_package, {});
+    return partial;
 }
 
 void MailboxReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
@@ -375,10 +478,26 @@ void MailboxReader::setEndDt(const QDateTime& endDt)
 
 void MailboxReader::savePackage(bool fetchDetails)
 {
-    const auto package = takePackage();
-    if (package.isEmpty() || !addOrUpdateEmail(package)) {
+    const Package taken = takePackage();
+    {
+        QMutexLocker locker(&mutex());
+        // While the store fails, the windows on their way are dropped: they are read again.
+        if (m_storeFailing
+            || (taken.emails.isEmpty() && taken.uidNext == m_storedUidNext
+                && taken.loadingIndex == m_storedLoadingIndex)) {
+            return;
+        }
+    }
+    if (!addOrUpdateEmail(taken)) {
+        storeFailed();
         return;
     }
+    {
+        QMutexLocker locker(&mutex());
+        m_lastStoreError.clear();
+        m_storeRetryMs = 0;
+    }
+    const auto& package = taken.emails;
     QMutexLocker locker(&mutex());
     // The end date as a moment, once: comparing local date-times one by one converts
     // the end date again for every message.
@@ -395,8 +514,9 @@ void MailboxReader::savePackage(bool fetchDetails)
     }
 }
 
-bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& emails)
+bool MailboxReader::addOrUpdateEmail(const Package& package)
 {
+    const QVector<QSharedPointer<EMail>>& emails = package.emails;
     // Only this thread uses the connection: the mutex (which the worker needs for each
     // report it reads) is let go while the package's rows are looked up, written and
     // committed, and held while the members and the folder's counters change.
@@ -409,6 +529,8 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
     // The folder's counters change in memory as the rows are written; a package that is
     // rolled back leaves them as they were, like its rows.
     const int unseenBefore = folder()->getUnseen();
+    const int uidNextBefore = m_storedUidNext;
+    const int loadingIndexBefore = m_storedLoadingIndex;
     m_folderRowDirty = false;
     m_deferFolderRow = true;
     const auto fail = [&]() {
@@ -416,6 +538,8 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
         m_deferFolderRow = false;
         m_folderRowDirty = false;
         folder()->setUnseen(unseenBefore);
+        m_storedUidNext = uidNextBefore;
+        m_storedLoadingIndex = loadingIndexBefore;
         return false;
     };
 
@@ -467,7 +591,7 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
         const QString messageId = fresh->getMessageId();
         const auto local = messageId.isEmpty() ? QSharedPointer<EMail>() : m_offlineEmails.take(messageId);
         if (local) {
-            if (!updateOldEmail(local, fresh, false)) {
+            if (!updateOldEmail(local, fresh, false) || !confirmCreation(local)) {
                 return fail();
             }
             m_confirmed.insert(local->getIID());
@@ -506,6 +630,12 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
     if (!insertPending()) {
         return false;
     }
+    // The window's marks go into the folder's row with its rows.
+    if (package.uidNext != m_storedUidNext || package.loadingIndex != m_storedLoadingIndex) {
+        m_storedUidNext = package.uidNext;
+        m_storedLoadingIndex = package.loadingIndex;
+        m_folderRowDirty = true;
+    }
     m_deferFolderRow = false;
     if (m_folderRowDirty && !writeFolderRow()) {
         return fail();
@@ -525,6 +655,31 @@ bool MailboxReader::addOrUpdateEmail(const QVector<QSharedPointer<EMail>>& email
     if (!added.isEmpty()) {
         Q_EMIT fileListAdded(added);
     }
+    return true;
+}
+
+bool MailboxReader::confirmCreation(const QSharedPointer<EMail>& local)
+{
+    MailOfflineChangesDbProvider journal(m_database);
+    const int iid = local->getIID();
+    if (!journal.deleteBy(iid, QStringLiteral("send")) || !journal.deleteBy(iid, QStringLiteral("save"))) {
+        emitDbError(journal.lastError());
+        return false;
+    }
+    const qint64 left = journal.selectCount(qMakePair(QStringLiteral("IID"), QVariant(iid)));
+    if (journal.isError() || left < 0) {
+        emitDbError(journal.lastError());
+        return false;
+    }
+    if (left > 0 || local->getObjectState() == ObjectState::osSynced) {
+        return true;
+    }
+    MailDbProvider mails(m_database);
+    if (!mails.updateObjectState(iid, ObjectState::osSynced)) {
+        emitDbError(mails.lastError());
+        return false;
+    }
+    local->setObjectState(ObjectState::osSynced);
     return true;
 }
 
@@ -594,17 +749,24 @@ bool MailboxReader::localRemove(QSharedPointer<EMail> email)
     if (!journal.deleteBy(email->getIID())) {
         return fail(journal.lastError());
     }
+    // A message below the marks leaves a position that the older windows count.
     if (email->uid() <= folder()->getUidNext()) {
         folder()->setLoadingIndex(folder()->getLoadingIndex() + 1);
     }
+    const int loadingIndexBefore = m_storedLoadingIndex;
+    if (email->uid() <= m_storedUidNext) {
+        ++m_storedLoadingIndex;
+    }
     if (!email->isSeen()) {
         folder()->decreaseUnseen();
-        MailboxDbProvider table(QStringLiteral("Mailboxes"), m_database);
-        if (!table.update(folder())) {
-            return fail(table.lastError());
-        }
+    }
+    if ((!email->isSeen() || loadingIndexBefore != m_storedLoadingIndex) && !writeFolderRow()) {
+        m_storedLoadingIndex = loadingIndexBefore;
+        m_database.rollback();
+        return false;
     }
     if (!m_database.commit()) {
+        m_storedLoadingIndex = loadingIndexBefore;
         return fail(m_database.lastError());
     }
     setFilesCount(qMax(0, filesCount() - 1));

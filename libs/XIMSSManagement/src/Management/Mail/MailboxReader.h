@@ -74,6 +74,20 @@ private:
 /// and its "Mailboxes" row in step, merges messages made on this client with their server
 /// copies (by Message-ID), checks single messages against the server and fetches bodies.
 ///
+/// The folder's row never claims more than the stored rows hold: its UIDNext and loading index
+/// (the marks of how far the folder was read) move with the rows of a browse window, in the
+/// window's transaction, so that a client stopped at any moment reads on from where its rows
+/// end. Messages made here and not yet seen on the server (no UID, or a queued send, save or
+/// draft) wait for their server copy, also across restarts; when it shows up it is merged into
+/// their row, and a queued send or save of the message is done (its journal rows go with the
+/// merge, in the same transaction).
+///
+/// A window that the store cannot take (a full disk, a failing store) holds the reading of the
+/// folder: the windows on their way are dropped, one error is reported until the store takes a
+/// window again, and the reading starts again from the stored marks after a pause that doubles
+/// from StoreRetryFirstMs up to StoreRetryMaxMs, instead of asking the server for every window
+/// again at once.
+///
 /// Threads: the reports and the request completions arrive on the account's worker; every
 /// step that touches the database is handed to the reader's own thread (the mail manager's)
 /// in arrival order, so the connection is used by one thread only. The reader's signals
@@ -109,6 +123,14 @@ public:
     /// True when the message (by local id) was made on this client and its server copy has
     /// been seen since: what it was queued for has reached the server.
     bool isConfirmedByServer(int iid) const;
+    /// The UIDNext and loading index that the folder's row holds (see the class comment).
+    int storedUidNext() const;
+    int storedLoadingIndex() const;
+    /// True while the store cannot take the folder's windows (see the class comment).
+    bool isStoreFailing() const;
+
+    static constexpr int StoreRetryFirstMs = 5000;
+    static constexpr int StoreRetryMaxMs = 300000;
 
 public Q_SLOTS:
     /// Requests the bodies of the folder's messages without one dated on or after the end date.
@@ -127,26 +149,47 @@ protected:
     void removeItem(QSharedPointer<InMsg_FolderReport> report) override;
     bool updateAllToLoadingServer() override;
     void endPackage() override;
+    bool mayBrowseOn() const override;
 
 private Q_SLOTS:
     void savePackage(bool fetchDetails = false);
 
 private:
+    /// The messages of one browse window (or sync) and the marks that the folder's row may
+    /// take once they are stored.
+    struct Package
+    {
+        QVector<QSharedPointer<Kestrune::Mail::EMail>> emails;
+        int uidNext = -1;
+        int loadingIndex = -1;
+    };
+
     /// Runs @p step now on the reader's thread, or hands it there (in order) from another.
     void onOwnThread(std::function<void()> step);
+    /// Writes the folder's row with the stored marks.
     bool writeFolderRow();
     /// Writes the folder's row now, or once at the end of the package being saved.
     bool changeFolderRow();
-    bool addOrUpdateEmail(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails);
+    bool addOrUpdateEmail(const Package& package);
+    /// Inside the package's transaction: the message made here has met its server copy, so a
+    /// queued send or save of it is done; its journal rows go, and with the last the message
+    /// is in step.
+    bool confirmCreation(const QSharedPointer<Kestrune::Mail::EMail>& local);
     bool updateOldEmail(
         QSharedPointer<Kestrune::Mail::EMail> stored, QSharedPointer<Kestrune::Mail::EMail> fresh, bool keepBody);
     void processMailFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onMailFolderBrowse(Transaction* transaction);
     void onDetailsRead(Transaction* transaction);
     void updateEmailDetails(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<InMsg_FolderMessage> message);
-    /// The oldest ended package or, when none is waiting, what has arrived so far.
-    QVector<QSharedPointer<Kestrune::Mail::EMail>> takePackage();
+    /// The oldest ended package or, when none is waiting, what has arrived so far (with the
+    /// stored marks: an unfinished window moves no mark).
+    Package takePackage();
+    /// Reports a database failure; the same failure again only after the store took a window.
     void emitDbError(const QSqlError& error);
+    /// A package could not be stored: holds the reading and plans the next try.
+    void storeFailed();
+    /// Reads on from the stored marks once the pause after a failed package is over.
+    void retryStore();
     bool isFolderOpen() const;
     bool isConnected() const;
 
@@ -158,10 +201,16 @@ private:
     /// The messages of the package that is arriving.
     QVector<QSharedPointer<Kestrune::Mail::EMail>> m_package;
     /// Ended packages (whole windows) waiting for the store, oldest first.
-    QQueue<QVector<QSharedPointer<Kestrune::Mail::EMail>>> m_endedPackages;
+    QQueue<Package> m_endedPackages;
     QTimeZone m_packageZone;
     QMap<QString, QSharedPointer<Kestrune::Mail::EMail>> m_offlineEmails;
     QSet<int> m_confirmed;
+    /// The marks of the folder's row (guarded by the big mutex).
+    int m_storedUidNext = -1;
+    int m_storedLoadingIndex = -1;
+    bool m_storeFailing = false;
+    int m_storeRetryMs = 0;
+    QString m_lastStoreError;
     QDateTime m_endDt;
     bool m_initialized = false;
     bool m_deferFolderRow = false;

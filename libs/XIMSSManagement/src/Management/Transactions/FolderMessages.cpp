@@ -5,7 +5,6 @@
 #include "Types/Xml/XmlNodeUtils.h"
 
 #include <LibAssertion/Assert.h>
-#include <QDebug>
 #include <QMetaEnum>
 
 void registerFolderMessages(InMessageStorage& storage)
@@ -43,8 +42,11 @@ void InMsg_FolderReport::fillFrom(XMLNode element)
         const QString text = XmlNodeUtils::attribute(element, "mode");
         m_mode = fromQString(text);
         if (m_mode == Mode::None) {
-            // Server data, not a broken invariant: say so and go on without a mode.
-            qWarning().noquote() << QStringLiteral("folderReport: unknown mode \"%1\" skipped").arg(text);
+            // Reported through the invariant check, which logs and goes on: the report is
+            // read without a mode.
+            const QByteArray message = QStringLiteral("Convert %1 from QString failed!").arg(text).toUtf8();
+            LibAssertion::Assert(false, "_mode != Mode::None",
+                std::string_view(message.constData(), static_cast<size_t>(message.size())), LIBASSERTION_LOCATION);
         }
     }
     m_index = XmlNodeUtils::toInt(element.getAttribute("index"));

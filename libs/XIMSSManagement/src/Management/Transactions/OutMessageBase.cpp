@@ -1,14 +1,31 @@
 #include "Transactions/OutMessageBase.h"
 
+#include <QDateTime>
+
 #include <atomic>
 #include <cstdint>
 
+namespace {
+
+std::atomic<std::uint32_t>& tranIdCounter()
+{
+    // Holds the last id given out: the first id is the clock's reading plus one.
+    static std::atomic<std::uint32_t> counter { std::uint32_t(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL) };
+    return counter;
+}
+
+} // namespace
+
 QString nextTranId()
 {
-    static std::atomic<std::uint32_t> counter { 0 };
     // fetch_add returns the previous value; unsigned arithmetic wraps to 0 after the maximum.
-    const std::uint32_t id = counter.fetch_add(1, std::memory_order_relaxed) + 1U;
+    const std::uint32_t id = tranIdCounter().fetch_add(1, std::memory_order_relaxed) + 1U;
     return QString::number(id);
+}
+
+void setNextTranId(quint32 id)
+{
+    tranIdCounter().store(id - 1U, std::memory_order_relaxed);
 }
 
 OutMessageBase::OutMessageBase(const QString& name)

@@ -7,9 +7,16 @@
 #include <QString>
 
 /// The next request id of the process: a single unsigned 32-bit counter shared
-/// by all accounts and threads, incremented atomically, written in decimal
-/// ("1" for the first request); it wraps to "0" after 4294967295.
+/// by all accounts and threads, incremented atomically, written in decimal; it
+/// wraps to "0" after 4294967295.
+///
+/// The first id is not 1 but where the clock stands (milliseconds since the epoch,
+/// in the lower half of the range, 24.8 days to a round): a client that restarts and
+/// restores its session must not send ids that the process before it sent, since the
+/// server answers a repeated id of a session with the first answer it gave to it.
 QString nextTranId();
+/// Sets the id that nextTranId() gives next (for tests that need ids of a known size).
+void setNextTranId(quint32 id);
 
 /// The base of every XIMSS request. It draws a fresh request id when it is
 /// built and turns itself into the request's XML element.

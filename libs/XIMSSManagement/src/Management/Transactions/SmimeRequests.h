@@ -25,7 +25,7 @@ public:
         QString m_password;
     };
 
-    tran_SMIMEUnlock(const QString& password, QObject* receiver, FinishCallback finish, Priority priority = High);
+    tran_SMIMEUnlock(const QString& password, QObject* receiver, FinishCallback finish, Priority priority = Normal);
 };
 
 /// "SMIMELock" without attributes: locks the private key again.

@@ -128,6 +128,34 @@ bool isReservedFileName(const QString& name)
     return false;
 }
 
+QString shortenedFileName(const QString& name, int maxBytes)
+{
+    if (name.toUtf8().size() <= maxBytes) {
+        return name;
+    }
+    // A suffix longer than a few dozen bytes is no type the desktop knows: cut it too.
+    QString suffix = fileSuffix(name);
+    if (suffix.size() >= name.size() || suffix.toUtf8().size() > 40) {
+        suffix.clear();
+    }
+    QString stem = name.left(name.size() - suffix.size());
+    const int room = maxBytes - suffix.toUtf8().size();
+    // Whole characters only: a surrogate pair is never cut in two.
+    int bytes = 0;
+    int keep = 0;
+    while (keep < stem.size()) {
+        const int length = stem.at(keep).isHighSurrogate() && keep + 1 < stem.size() ? 2 : 1;
+        const int size = stem.midRef(keep, length).toUtf8().size();
+        if (bytes + size > room) {
+            break;
+        }
+        bytes += size;
+        keep += length;
+    }
+    stem.truncate(keep);
+    return stem + suffix;
+}
+
 QString sanitizeAsFilename(const QString& name)
 {
     if (name.isEmpty()) {
@@ -151,7 +179,7 @@ QString sanitizeAsFilename(const QString& name)
             safe[i] = QChar(QChar::ReplacementCharacter);
         }
     }
-    return safe;
+    return shortenedFileName(safe, MaxFileNameBytes);
 }
 
 QString fromFileSystemPath(const QString& text)
@@ -249,7 +277,9 @@ QString downloadFilepath(const QDir& downloadDir, const QString& fileName)
     };
     QString candidate = QStringLiteral("%1/%2").arg(folder, name);
     for (int number = 1; taken(candidate); ++number) {
-        candidate = QStringLiteral("%1/%2").arg(folder, newUploadFileName(name, number));
+        // Room for " (<number>)" within the longest name the file system takes.
+        candidate = QStringLiteral("%1/%2").arg(
+            folder, newUploadFileName(shortenedFileName(name, MaxFileNameBytes - 16), number));
     }
     return candidate;
 }

@@ -33,11 +33,17 @@ QString filePrefix(const QString& path);
 QString newUploadFileName(const QString& name, const int& number);
 /// No file name is reserved on this platform.
 bool isReservedFileName(const QString& name);
+/// The longest file name, in bytes, that Linux file systems take.
+constexpr int MaxFileNameBytes = 255;
+/// @p name cut to at most @p maxBytes bytes of UTF-8 by shortening the part before
+/// its suffix, so that the type stays; whole characters only. A name that fits comes
+/// back unchanged.
+QString shortenedFileName(const QString& name, int maxBytes);
 /// @p name made safe to use as one file name inside a folder: path separators
 /// ("/" and "\"), control characters (NUL included) and bidirectional
 /// formatting characters become "_", an unpaired surrogate U+FFFD; "." and ".."
-/// become "_" and "__", and an empty name "_". A name that is already safe
-/// comes back unchanged.
+/// become "_" and "__", and an empty name "_"; a name over MaxFileNameBytes is
+/// shortened, keeping its suffix. A name that is already safe comes back unchanged.
 QString sanitizeAsFilename(const QString& name);
 /// A local path from a "file:" URL or from a percent-encoded path.
 QString fromFileSystemPath(const QString& text);

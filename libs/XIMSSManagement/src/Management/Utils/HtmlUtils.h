@@ -19,7 +19,7 @@ QString replaceLinksToHtml(const QString& text);
 
 /// Like replaceLinksToHtml(); with a colour (a CSS colour text) the anchors carry it
 /// as an inline style. The themed form, with the theme's link colour, is in
-/// "Utils/ThemedHtml.h".
+/// "Utils/Gui/ThemedHtml.h".
 QString convertPlainTextLinksToHtml(const QString& text, const QString& linkColor);
 
 /// Removes every "<!-- ... -->" comment from @p html in place (across lines);

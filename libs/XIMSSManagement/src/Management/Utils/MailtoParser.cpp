@@ -1,31 +1,69 @@
 #include "Utils/MailtoParser.h"
 
-#include "Utils/FileSystemUtils.h"
-
 #include <QUrl>
-#include <QUrlQuery>
+#include <QVector>
 
 namespace {
 
-QStringList commaSeparated(const QString& text)
+QString decoded(QStringView encoded)
 {
-    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return QUrl::fromPercentEncoding(encoded.toUtf8());
 }
 
-// The one value of @p key, fully decoded, into @p value (cleared first);
-// false when the key is given more than once.
-bool singleValue(const QUrlQuery& query, const QString& key, QString& value)
+/// The decoded address list of one field: split at commas outside double quotes
+/// and angle brackets (a display name may hold a comma), items trimmed, empty
+/// items dropped.
+QStringList addressList(QStringView encoded)
 {
-    value.clear();
-    const QStringList values = query.allQueryItemValues(key, QUrl::FullyDecoded);
-    if (values.size() > 1) {
-        return false;
+    const QString text = decoded(encoded);
+    QStringList result;
+    QString current;
+    bool quoted = false;
+    bool escaped = false;
+    int angle = 0;
+    const auto flush = [&result, &current]() {
+        const QString item = current.trimmed();
+        if (!item.isEmpty()) {
+            result.append(item);
+        }
+        current.clear();
+    };
+    for (const QChar c : text) {
+        if (escaped) {
+            escaped = false;
+        } else if (quoted && c == QLatin1Char('\\')) {
+            escaped = true;
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (!quoted && c == QLatin1Char('<')) {
+            ++angle;
+        } else if (!quoted && c == QLatin1Char('>')) {
+            angle = qMax(0, angle - 1);
+        } else if (!quoted && angle == 0 && c == QLatin1Char(',')) {
+            flush();
+            continue;
+        }
+        current.append(c);
     }
-    if (values.size() == 1) {
-        value = values.first();
-    }
-    return true;
+    flush();
+    return result;
 }
+
+/// A decoded item of the "attachment" field as a local path: a file URL gives
+/// its local file, anything else is taken as a path.
+QString attachmentPath(const QString& item)
+{
+    if (item.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        return QUrl(item).toLocalFile();
+    }
+    return item;
+}
+
+struct Field
+{
+    QString name;
+    QStringView value;
+};
 
 } // namespace
 
@@ -35,30 +73,62 @@ bool MailtoParser::parse(QString link)
     if (!link.startsWith(scheme)) {
         return false;
     }
-    link.remove(0, scheme.size());
+    QStringView rest = QStringView(link).mid(scheme.size());
+    const int fragment = rest.indexOf(QLatin1Char('#'));
+    if (fragment >= 0) {
+        rest = rest.left(fragment);
+    }
+    const int queryStart = rest.indexOf(QLatin1Char('?'));
+    const QStringView to = queryStart < 0 ? rest : rest.left(queryStart);
+    const QStringView query = queryStart < 0 ? QStringView() : rest.mid(queryStart + 1);
 
-    // The query parser then sees the address part, ending in "?", as an item
-    // of its own and the real items after the "&".
-    const QString querySeparator = QStringLiteral("?&");
-    if (!link.contains(querySeparator)) {
-        link.replace(QLatin1Char('?'), querySeparator);
+    QVector<Field> fields;
+    for (const QStringView item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const int equals = item.indexOf(QLatin1Char('='));
+        const QStringView name = equals < 0 ? item : item.left(equals);
+        fields.append({ decoded(name).trimmed().toLower(), equals < 0 ? QStringView() : item.mid(equals + 1) });
     }
 
-    const int queryStart = link.indexOf(querySeparator);
-    m_recipients = commaSeparated(queryStart < 0 ? link : link.left(queryStart));
-
-    const QUrlQuery query(link);
-    m_cc = commaSeparated(query.queryItemValue(QStringLiteral("cc")));
-    m_bcc = commaSeparated(query.queryItemValue(QStringLiteral("bcc")));
-
+    m_recipients = addressList(to);
+    m_cc.clear();
+    m_bcc.clear();
     m_attachmentPaths.clear();
-    const QStringList attachments = commaSeparated(query.queryItemValue(QStringLiteral("attachment")));
-    for (const QString& attachment : attachments) {
-        m_attachmentPaths.append(AppUtils::FileSystem::fromFileSystemPath(attachment));
+    QVector<QStringView> subjects;
+    QVector<QStringView> bodies;
+    for (const Field& field : qAsConst(fields)) {
+        if (field.name == QLatin1String("to")) {
+            m_recipients += addressList(field.value);
+        } else if (field.name == QLatin1String("cc")) {
+            m_cc += addressList(field.value);
+        } else if (field.name == QLatin1String("bcc")) {
+            m_bcc += addressList(field.value);
+        } else if (field.name == QLatin1String("attachment")) {
+            for (const QStringView item : field.value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString path = attachmentPath(decoded(item).trimmed());
+                if (!path.isEmpty()) {
+                    m_attachmentPaths.append(path);
+                }
+            }
+        } else if (field.name == QLatin1String("subject")) {
+            subjects.append(field.value);
+        } else if (field.name == QLatin1String("body")) {
+            bodies.append(field.value);
+        }
     }
 
-    if (!singleValue(query, QStringLiteral("subject"), m_subject)) {
+    m_subject.clear();
+    if (subjects.size() > 1) {
         return false;
     }
-    return singleValue(query, QStringLiteral("body"), m_body);
+    if (subjects.size() == 1) {
+        m_subject = decoded(subjects.first());
+    }
+    m_body.clear();
+    if (bodies.size() > 1) {
+        return false;
+    }
+    if (bodies.size() == 1) {
+        m_body = decoded(bodies.first());
+    }
+    return true;
 }

@@ -97,8 +97,8 @@ void TestFolderMessages::unknownModeIsReported_data()
 void TestFolderMessages::unknownModeIsReported()
 {
     QFETCH(QByteArray, mode);
-    QTest::ignoreMessage(QtWarningMsg,
-        qPrintable(QStringLiteral("folderReport: unknown mode \"%1\" skipped").arg(QString::fromUtf8(mode))));
+    expectAssertion(QStringLiteral("Condition: _mode != Mode::None\n  Message:   Convert %1 from QString failed!$")
+                        .arg(QRegularExpression::escape(QString::fromUtf8(mode))));
     const auto report = read<InMsg_FolderReport>("<folderReport folder=\"V\" mode=\"" + mode + "\" UID=\"5\"/>");
     QVERIFY(report);
     QCOMPARE(report->mode(), InMsg_FolderReport::None);

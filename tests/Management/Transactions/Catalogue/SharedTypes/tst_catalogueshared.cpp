@@ -86,6 +86,13 @@ void TestCatalogueShared::recordUpdate()
     QCOMPARE(int(record.acl()), result);
     QCOMPARE(record.mode(), ACLRecord::add); // the updated record keeps its own mode
     QCOMPARE(record.type(), DomainType::Mail);
+
+    // The change between two records: nothing when they are equal, else the second one.
+    const ACLRecord read(DomainType::Mail, ACLTypes(ACLType::Read));
+    const ACLRecord cleared(DomainType::Mail, ACLRecord::clear, ACLTypes(ACLType::Read));
+    QVERIFY(ACLRecord::difference(read, read).isNull());
+    QCOMPARE(ACLRecord::difference(read, cleared), cleared);
+    QCOMPARE(ACLRecord::difference(cleared, read), read);
 }
 
 void TestCatalogueShared::listMergeSyncAndPresets()

@@ -1,35 +1,10 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 
-#include "Logging/LogFormat.h"
-#include "Logging/LoggerRegistry.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
 
-const QString CreateTable = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"Accounts\" ("
-    "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL DEFAULT 0, "
-    "\"Server\" TEXT NOT NULL, \"Port\" INTEGER NOT NULL, \"Login\" TEXT NOT NULL, "
-    "\"Password\" TEXT NOT NULL, \"SessionId\" TEXT NOT NULL, \"AgentName\" TEXT NOT NULL, "
-    "\"UserName\" TEXT NOT NULL, \"RealName\" TEXT NOT NULL, \"SSL\" INTEGER NOT NULL, "
-    "\"LastSeq\" INTEGER NOT NULL, \"IsMobile\" INTEGER NOT NULL, \"EnabledModules\" INTEGER NOT NULL, "
-    "\"DisabledModules\" INTEGER NOT NULL, \"Options\" INTEGER NOT NULL, \"ChatsAvailability\" INTEGER NOT NULL, "
-    "\"ClientId\" TEXT NOT NULL);");
-
-// "ChatsAvailability" is no longer used: always written as 0, never read.
-const QString Insert = QStringLiteral(
-    "INSERT INTO \"Accounts\" (\"Server\", \"Port\", \"Login\", \"Password\", \"SessionId\", \"AgentName\", "
-    "\"UserName\", \"RealName\", \"SSL\", \"LastSeq\", \"IsMobile\", \"EnabledModules\", \"DisabledModules\", "
-    "\"Options\", \"ChatsAvailability\", \"ClientId\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?);");
-
-const QString Update = QStringLiteral(
-    "UPDATE \"Accounts\" SET \"Server\" = ?, \"Port\" = ?, \"Login\" = ?, \"Password\" = ?, \"SessionId\" = ?, "
-    "\"AgentName\" = ?, \"UserName\" = ?, \"RealName\" = ?, \"SSL\" = ?, \"LastSeq\" = ?, \"IsMobile\" = ?, "
-    "\"EnabledModules\" = ?, \"DisabledModules\" = ?, \"Options\" = ?, \"ChatsAvailability\" = 0, \"ClientId\" = ? "
-    "WHERE \"ID\" = ?;");
+const QString TableName = QStringLiteral("Accounts");
 
 /// The text columns are NOT NULL: an unset text is stored as an empty one.
 QString text(const QString& value)
@@ -37,156 +12,113 @@ QString text(const QString& value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-QVariantList columnValues(const XIMSSConnectionInfo& info)
-{
-    return { text(info.getServer()), info.getRemotePort(), text(info.getLogin()), text(info.getPassword()),
-        text(info.getSessionId()), text(info.getAgentName()), text(info.getUserName()), text(info.getRealName()),
-        int(info.getSSL()), info.getLastRespSeq(), int(info.getIsMobile()), uint(info.availableModules()),
-        uint(info.disabledModules()), uint(info.options()), text(info.clientId()) };
-}
-
-QSharedPointer<XIMSSConnectionInfo> fromRecord(const QSqlRecord& record)
-{
-    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setId(record.value(QStringLiteral("ID")).toInt());
-    info->setServer(record.value(QStringLiteral("Server")).toString());
-    info->setRemotePort(record.value(QStringLiteral("Port")).toInt());
-    info->setLogin(record.value(QStringLiteral("Login")).toString());
-    info->setPassword(record.value(QStringLiteral("Password")).toString());
-    info->setSessionId(record.value(QStringLiteral("SessionId")).toString());
-    info->setUserName(record.value(QStringLiteral("UserName")).toString());
-    info->setRealName(record.value(QStringLiteral("RealName")).toString());
-    info->setSSL(record.value(QStringLiteral("SSL")).toBool());
-    info->setLastRespSeq(record.value(QStringLiteral("LastSeq")).toInt());
-    info->setIsMobile(record.value(QStringLiteral("IsMobile")).toBool());
-    info->setAvailableModules(
-        AgentModules::Modules(QFlag(int(record.value(QStringLiteral("EnabledModules")).toUInt()))));
-    info->setDisabledModules(
-        AgentModules::Modules(QFlag(int(record.value(QStringLiteral("DisabledModules")).toUInt()))));
-    info->setOptions(AgentOptions::Options(QFlag(int(record.value(QStringLiteral("Options")).toUInt()))));
-    const QString clientId = record.value(QStringLiteral("ClientId")).toString();
-    if (!clientId.isEmpty()) {
-        info->setClientId(clientId);
-    }
-    return info;
-}
-
 } // namespace
 
 AgentConnectionDbProvider::AgentConnectionDbProvider(const QSqlDatabase& db)
-    : m_database(db)
+    : DbProvider<XIMSSConnectionInfo>(TableName, db)
 {
-}
-
-bool AgentConnectionDbProvider::prepare()
-{
-    return exec(CreateTable, {});
-}
-
-bool AgentConnectionDbProvider::insert(QSharedPointer<XIMSSConnectionInfo> info)
-{
-    if (info.isNull()) {
-        return false;
-    }
-    QSqlQuery query(m_database);
-    if (!run(query, Insert, columnValues(*info))) {
-        return false;
-    }
-    info->setId(query.lastInsertId().toInt());
-    return true;
-}
-
-bool AgentConnectionDbProvider::update(QSharedPointer<XIMSSConnectionInfo> info)
-{
-    if (info.isNull()) {
-        return false;
-    }
-    QVariantList values = columnValues(*info);
-    values.append(info->getId());
-    return exec(Update, values);
+    using C = DbProviderData;
+    using Info = XIMSSConnectionInfo;
+    // A text column, bound to a getter and a setter of the record.
+    const auto textColumn
+        = [this](const QString& name, QString (Info::*getter)() const, void (Info::*setter)(const QString&)) {
+              mapField(
+                  name, [this, setter](const QVariant& value) { (_object.data()->*setter)(value.toString()); },
+                  [this, getter]() { return QVariant(text((_object.data()->*getter)())); }, true);
+          };
+    mapFieldM(C(QStringLiteral("ID"), C::PrimaryKey | C::AutoIncrement | C::NotNull, 0), &Info::setId, &Info::getId);
+    textColumn(QStringLiteral("Server"), &Info::getServer, &Info::setServer);
+    mapFieldM(C(QStringLiteral("Port"), C::NotNull), &Info::setRemotePort, &Info::getRemotePort);
+    textColumn(QStringLiteral("Login"), &Info::getLogin, &Info::setLogin);
+    textColumn(QStringLiteral("Password"), &Info::getPassword, &Info::setPassword);
+    textColumn(QStringLiteral("SessionId"), &Info::getSessionId, &Info::setSessionId);
+    textColumn(QStringLiteral("AgentName"), &Info::getAgentName, &Info::setAgentName);
+    textColumn(QStringLiteral("UserName"), &Info::getUserName, &Info::setUserName);
+    textColumn(QStringLiteral("RealName"), &Info::getRealName, &Info::setRealName);
+    mapFieldM(C(QStringLiteral("SSL"), C::NotNull), &Info::setSSL, &Info::getSSL);
+    mapFieldM(C(QStringLiteral("LastSeq"), C::NotNull), &Info::setLastRespSeq, &Info::getLastRespSeq);
+    mapFieldM(C(QStringLiteral("IsMobile"), C::NotNull), &Info::setIsMobile, &Info::getIsMobile);
+    // The flag sets are stored as unsigned numbers.
+    mapField(
+        QStringLiteral("EnabledModules"),
+        [this](
+            const QVariant& value) { _object->setAvailableModules(AgentModules::Modules(QFlag(int(value.toUInt())))); },
+        [this]() { return QVariant(uint(_object->availableModules())); }, true);
+    mapField(
+        QStringLiteral("DisabledModules"),
+        [this](
+            const QVariant& value) { _object->setDisabledModules(AgentModules::Modules(QFlag(int(value.toUInt())))); },
+        [this]() { return QVariant(uint(_object->disabledModules())); }, true);
+    mapField(
+        QStringLiteral("Options"),
+        [this](const QVariant& value) { _object->setOptions(AgentOptions::Options(QFlag(int(value.toUInt())))); },
+        [this]() { return QVariant(uint(_object->options())); }, true);
+    // No longer used: always written as 0, never read.
+    mapField(
+        QStringLiteral("ChatsAvailability"), [](const QVariant&) {}, []() { return QVariant(0); }, true);
+    // A row without an identifier leaves the one the record was made with.
+    mapField(
+        QStringLiteral("ClientId"),
+        [this](const QVariant& value) {
+            const QString clientId = value.toString();
+            if (!clientId.isEmpty()) {
+                _object->setClientId(clientId);
+            }
+        },
+        [this]() { return QVariant(text(_object->clientId())); }, true);
 }
 
 QSharedPointer<XIMSSConnectionInfo> AgentConnectionDbProvider::selectBy(const QString& server, const QString& login)
 {
-    const auto rows = select(
-        QStringLiteral("SELECT * FROM \"Accounts\" WHERE \"Server\" = ? AND \"Login\" = ?;"), { server, login });
+    const auto rows = execMultiSelect(
+        QStringLiteral("SELECT * FROM %1 WHERE \"Server\" = ? AND \"Login\" = ?;").arg(composer().escapedTableName()),
+        { server, login });
     return rows.isEmpty() ? QSharedPointer<XIMSSConnectionInfo>() : rows.first();
 }
 
 QVector<QSharedPointer<XIMSSConnectionInfo>> AgentConnectionDbProvider::selectAll()
 {
-    return select(QStringLiteral("SELECT * FROM \"Accounts\" ORDER BY \"ID\";"), {});
+    return execMultiSelect(QStringLiteral("SELECT * FROM %1 ORDER BY \"ID\";").arg(composer().escapedTableName()), {});
 }
 
 bool AgentConnectionDbProvider::remove(int id)
 {
-    return exec(QStringLiteral("DELETE FROM \"Accounts\" WHERE \"ID\" = ?;"), { id });
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?;").arg(composer().escapedTableName()), { id });
 }
 
 bool AgentConnectionDbProvider::updatePasswordBy(const QString& server, const QString& login, const QString& password)
 {
-    return exec(QStringLiteral("UPDATE \"Accounts\" SET \"Password\" = ? WHERE \"Server\" = ? AND \"Login\" = ?;"),
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"Password\" = ? WHERE \"Server\" = ? AND \"Login\" = ?;")
+            .arg(composer().escapedTableName()),
         { text(password), server, login });
 }
 
 bool AgentConnectionDbProvider::updateDomain(const QString& oldServer, const QString& newServer, int port)
 {
     if (port == -1) {
-        return exec(QStringLiteral("UPDATE \"Accounts\" SET \"Server\" = ? WHERE \"Server\" = ?;"),
+        return execManipulationQuery(
+            QStringLiteral("UPDATE %1 SET \"Server\" = ? WHERE \"Server\" = ?;").arg(composer().escapedTableName()),
             { text(newServer), oldServer });
     }
-    return exec(QStringLiteral("UPDATE \"Accounts\" SET \"Server\" = ?, \"Port\" = ? WHERE \"Server\" = ?;"),
+    return execManipulationQuery(QStringLiteral("UPDATE %1 SET \"Server\" = ?, \"Port\" = ? WHERE \"Server\" = ?;")
+                                     .arg(composer().escapedTableName()),
         { text(newServer), port, oldServer });
 }
 
 bool AgentConnectionDbProvider::updateLastSeq(int id, int sequence)
 {
-    return exec(QStringLiteral("UPDATE \"Accounts\" SET \"LastSeq\" = ? WHERE \"ID\" = ?;"), { sequence, id });
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"LastSeq\" = ? WHERE \"ID\" = ?;").arg(composer().escapedTableName()),
+        { sequence, id });
 }
 
 bool AgentConnectionDbProvider::updateSession(const XIMSSConnectionInfo& info)
 {
-    return exec(QStringLiteral("UPDATE \"Accounts\" SET \"SessionId\" = ?, \"UserName\" = ?, \"RealName\" = ?, "
-                               "\"LastSeq\" = ? WHERE \"ID\" = ?;"),
+    return execManipulationQuery(QStringLiteral("UPDATE %1 SET \"SessionId\" = ?, \"UserName\" = ?, \"RealName\" = ?, "
+                                                "\"LastSeq\" = ? WHERE \"ID\" = ?;")
+                                     .arg(composer().escapedTableName()),
         { text(info.getSessionId()), text(info.getUserName()), text(info.getRealName()), info.getLastRespSeq(),
             info.getId() });
-}
-
-bool AgentConnectionDbProvider::run(QSqlQuery& query, const QString& statement, const QVariantList& values)
-{
-    m_lastError = QSqlError();
-    bool ok = query.prepare(statement);
-    if (ok) {
-        for (const QVariant& value : values) {
-            query.addBindValue(value);
-        }
-        ok = query.exec();
-    }
-    if (!ok) {
-        // The statement text only: bound values (passwords, session ids) never reach a log.
-        m_lastError = query.lastError();
-        KLOG_CRITICAL(Kestrune::LoggerRegistry::instance()->namedOrDefault(std::string_view("database")),
-            "Query failed: {} ({})", statement, m_lastError.text());
-    }
-    return ok;
-}
-
-bool AgentConnectionDbProvider::exec(const QString& statement, const QVariantList& values)
-{
-    QSqlQuery query(m_database);
-    return run(query, statement, values);
-}
-
-QVector<QSharedPointer<XIMSSConnectionInfo>> AgentConnectionDbProvider::select(
-    const QString& statement, const QVariantList& values)
-{
-    QVector<QSharedPointer<XIMSSConnectionInfo>> rows;
-    QSqlQuery query(m_database);
-    if (!run(query, statement, values)) {
-        return rows;
-    }
-    while (query.next()) {
-        rows.append(fromRecord(query.record()));
-    }
-    return rows;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Database/DbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QSharedPointer>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QVector>
 
@@ -17,22 +16,21 @@
 /// session columns); the password column is written only by insert(), update() and
 /// updatePasswordBy(). "Password" holds the password the client needs to log in again after
 /// a restart; the accounts file is therefore created readable by its owner only.
-class AgentConnectionDbProvider
+class AgentConnectionDbProvider : public DbProvider<XIMSSConnectionInfo>
 {
 public:
     explicit AgentConnectionDbProvider(const QSqlDatabase& db);
 
-    /// Creates the table when it does not exist yet.
-    bool prepare();
-    /// Inserts the record as a new row and gives the record the row's key.
-    bool insert(QSharedPointer<XIMSSConnectionInfo> info);
-    /// Writes the record's columns into its row, matched by its key.
-    bool update(QSharedPointer<XIMSSConnectionInfo> info);
+    // prepare(), insert(), update(), select() and the other generic operations of the
+    // table come from DbProvider: insert() gives the record its row's key, update()
+    // writes every column of the record's row, matched by its key.
+
     /// The row of that server and login, or null.
     QSharedPointer<XIMSSConnectionInfo> selectBy(const QString& server, const QString& login);
     /// Every row, in key order.
     QVector<QSharedPointer<XIMSSConnectionInfo>> selectAll();
 
+    using DbProvider<XIMSSConnectionInfo>::remove;
     /// Deletes the row @p id.
     bool remove(int id);
     /// Sets the password of every row of that server and login (none matching is a success).
@@ -44,15 +42,4 @@ public:
     bool updateLastSeq(int id, int sequence);
     /// Writes only the session columns ("SessionId", "UserName", "RealName") and "LastSeq".
     bool updateSession(const XIMSSConnectionInfo& info);
-
-    bool isError() const { return m_lastError.isValid() && m_lastError.type() != QSqlError::NoError; }
-    QSqlError lastError() const { return m_lastError; }
-
-private:
-    bool run(QSqlQuery& query, const QString& statement, const QVariantList& values);
-    bool exec(const QString& statement, const QVariantList& values);
-    QVector<QSharedPointer<XIMSSConnectionInfo>> select(const QString& statement, const QVariantList& values);
-
-    QSqlDatabase m_database;
-    QSqlError m_lastError;
 };

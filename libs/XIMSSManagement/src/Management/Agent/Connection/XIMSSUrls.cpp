@@ -130,6 +130,40 @@ QUrl internetMessageUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString&
     return toUrl(commandUrl(info, QStringLiteral("MIME/%1/%2-P.txt").arg(pathPiece(folder), QString::number(uid))));
 }
 
+QUrl internetMessageEmlUrl(
+    QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const QString& partId)
+{
+    if (!checkInfo(info)) {
+        return QUrl();
+    }
+    return toUrl(commandUrl(
+        info, QStringLiteral("MIME/%1/%2-%3-B.eml").arg(pathPiece(folder), QString::number(uid), pathPiece(partId))));
+}
+
+QUrl contentId(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const QString& partId,
+    const QString& contentId)
+{
+    if (!checkInfo(info)) {
+        return QUrl();
+    }
+    return toUrl(commandUrl(info,
+        QStringLiteral("MIME/%1/%2-%3-R/%4")
+            .arg(pathPiece(folder), QString::number(uid), pathPiece(partId), pathPiece(contentId))));
+}
+
+QUrl inlineImage(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const QString& partId,
+    const QString& fileName)
+{
+    if (!checkInfo(info)) {
+        return QUrl();
+    }
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? fileName : fileName.mid(dot + 1);
+    return toUrl(commandUrl(info,
+        QStringLiteral("MIME/%1/%2-%3-B.%4")
+            .arg(pathPiece(folder), QString::number(uid), pathPiece(partId), pathPiece(extension))));
+}
+
 QUrl downloadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& path)
 {
     if (!checkInfo(info)) {

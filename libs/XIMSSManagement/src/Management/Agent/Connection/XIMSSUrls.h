@@ -23,8 +23,20 @@ QUrl sessionUrl(QSharedPointer<XIMSSConnectionInfo> info);
 /// The long poll: "<server>/Session/<id>/get?maxWait=<s>&ackSeq=<last response sequence>".
 QUrl sessionUrlWithWaitAsync(QSharedPointer<XIMSSConnectionInfo> info, std::chrono::seconds maxWait);
 
+/// One part of a message: "MIME/<folder>/<uid>-<part id>-B", or "<uid>-B" without a part id.
 QUrl attachmentDownloadUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, QString partId);
+/// The raw source of a message: "MIME/<folder>/<uid>-P.txt".
 QUrl internetMessageUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid);
+/// An attached message as a whole .eml file: "MIME/<folder>/<uid>-<part id>-B.eml".
+QUrl internetMessageEmlUrl(
+    QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const QString& partId);
+/// Where a "cid:" reference of a message resolves to: "MIME/<folder>/<uid>-<part id>-R/<content id>".
+QUrl contentId(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const QString& partId,
+    const QString& contentId);
+/// A part under its file's extension: "MIME/<folder>/<uid>-<part id>-B.<extension>", the
+/// extension being the text after the last "." of @p fileName (the whole name without one).
+QUrl inlineImage(QSharedPointer<XIMSSConnectionInfo> info, const QString& folder, int uid, const QString& partId,
+    const QString& fileName);
 QUrl downloadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& path);
 QUrl uploadFileUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& uploadId);
 QUrl downloadCertirifacteUrl(QSharedPointer<XIMSSConnectionInfo> info, const QString& password);

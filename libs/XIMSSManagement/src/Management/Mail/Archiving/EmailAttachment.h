@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in of the local archive's attachment record: what the message downloader fills;
-// the archive subsystem replaces it.
+// the local mail archive module replaces it.
 
 #include "Mail/MIME.h"
 

@@ -20,7 +20,7 @@ QString databasePath();
 /// The process-wide local mail archive.
 ///
 /// This form holds what the mail model reads of it: its database with a "Mails"
-/// table, its folder list and the folder signals; the archive subsystem replaces it.
+/// table, its folder list and the folder signals; the local mail archive module replaces it.
 class EmailLocalStorageSystem : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-in of the agent's alert value, reduced to what the "alert" message
-// needs; the accounts subsystem replaces it with its own.
+// The alert value that the account's agent reports (XIMSSAgent::alert()): what the
+// server's "alert" message carries.
 
 #include <xmlParser/xmlParser.h>
 

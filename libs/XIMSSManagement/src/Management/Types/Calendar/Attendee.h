@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in of the calendar core's attendee of an event, reduced to what the
-// shared widgets show; the calendar subsystem replaces it.
+// shared widgets show; the calendar core replaces it.
 
 #include "Types/Mail/Address.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in of the address-book contact (see Contacts/ExtendedPeer.h).
+// Stand-in of the address-book contact (see Types/Contacts/ExtendedPeer.h).
 
 #include "Types/Contacts/ExtendedPeer.h"
 

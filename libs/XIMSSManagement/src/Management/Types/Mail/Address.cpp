@@ -1,14 +1,17 @@
 #include "Types/Mail/Address.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 
 namespace Kestrune::Mail {
 
 namespace {
 
-/// The split of StringUtils::parsePeerAndRealName (kept here: the transactions
-/// that carry addresses do not link the text helpers).
+/// One mailbox of a header ("Name <addr>", "\"Name\" <addr>", "addr (Name)" or a bare
+/// address) taken apart the way RFC 5322 reads it: a quoted string is one piece of the
+/// display name whatever it holds ("<", ">", "," or escaped quotes), a comment in
+/// parentheses (nested, with escapes) is never part of the address, and the address is
+/// what stands between the angle brackets. Without angle brackets the address is the
+/// text outside comments, and the first comment, if any, is taken as the display name.
 void parsePeerAndRealName(const QString& text, QString& peer, QString& realName)
 {
     peer.clear();
@@ -16,12 +19,91 @@ void parsePeerAndRealName(const QString& text, QString& peer, QString& realName)
     if (text.isEmpty()) {
         return;
     }
-    peer = text;
-    static const QRegularExpression addressExpression(QStringLiteral(R"(["']?(.*?)["']?\s*?"?<(.+?)>"?)"));
-    const QRegularExpressionMatch match = addressExpression.match(text);
-    if (match.hasMatch()) {
-        realName = match.captured(1);
-        peer = match.captured(2);
+    QString name; // the text before "<", quoted strings unescaped
+    QString bare; // the text outside comments, as written, for a bare address
+    QString angle; // the text between "<" and ">"
+    QString comment; // the first comment
+    bool hasAngle = false;
+    bool inAngle = false;
+    int commentDepth = 0;
+    int comments = 0;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (commentDepth > 0) {
+            if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+                if (comments == 1) {
+                    comment += text.at(i + 1);
+                }
+                ++i;
+            } else if (c == QLatin1Char('(')) {
+                ++commentDepth;
+                if (comments == 1) {
+                    comment += c;
+                }
+            } else if (c == QLatin1Char(')')) {
+                --commentDepth;
+                if (commentDepth > 0 && comments == 1) {
+                    comment += c;
+                }
+            } else if (comments == 1) {
+                comment += c;
+            }
+            continue;
+        }
+        if (quoted) {
+            QString& target = inAngle ? angle : name;
+            bare += c;
+            if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+                bare += text.at(i + 1);
+                if (inAngle) {
+                    target += c;
+                }
+                target += text.at(++i);
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+                if (inAngle) {
+                    target += c;
+                }
+            } else {
+                target += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            bare += c;
+            if (inAngle) {
+                angle += c;
+            }
+        } else if (c == QLatin1Char('(')) {
+            commentDepth = 1;
+            ++comments;
+        } else if (!inAngle && !hasAngle && c == QLatin1Char('<')) {
+            inAngle = true;
+            hasAngle = true;
+        } else if (inAngle && c == QLatin1Char('>')) {
+            inAngle = false;
+        } else if (inAngle) {
+            angle += c;
+        } else if (!hasAngle) {
+            name += c;
+            bare += c;
+        }
+    }
+    if (hasAngle) {
+        peer = angle.trimmed();
+        realName = name.simplified();
+        // Single quotes around a name are a habit of some mailers, not part of the name.
+        if (realName.size() >= 2 && realName.startsWith(QLatin1Char('\'')) && realName.endsWith(QLatin1Char('\''))) {
+            realName = realName.mid(1, realName.size() - 2).trimmed();
+        }
+        if (realName.isEmpty()) {
+            realName = comment.simplified();
+        }
+    } else {
+        peer = bare.trimmed();
+        realName = comment.simplified();
     }
     if (realName == QLatin1String("none")) {
         realName.clear();
@@ -39,7 +121,7 @@ bool needsQuotes(const QString& name)
     return false;
 }
 
-/// Splits a list text at commas outside quotes and angle brackets. A ':' outside
+/// Splits a list text at commas outside quotes, comments and angle brackets. A ':' outside
 /// them opens a group: the text before it (the group's name) is dropped, and
 /// ';' closes the group like a separator.
 QStringList splitList(const QString& text)
@@ -49,6 +131,7 @@ QStringList splitList(const QString& text)
     bool quoted = false;
     bool escaped = false;
     int angle = 0;
+    int comment = 0;
     bool inGroup = false;
     for (const QChar c : text) {
         if (escaped) {
@@ -65,7 +148,21 @@ QStringList splitList(const QString& text)
             current.append(c);
             continue;
         }
-        if (c == QLatin1Char('"')) {
+        if (comment > 0) {
+            if (c == QLatin1Char('\\')) {
+                escaped = true;
+            } else if (c == QLatin1Char('(')) {
+                ++comment;
+            } else if (c == QLatin1Char(')')) {
+                --comment;
+            }
+            current.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            comment = 1;
+            current.append(c);
+        } else if (c == QLatin1Char('"')) {
             quoted = true;
             current.append(c);
         } else if (c == QLatin1Char('<')) {
@@ -166,18 +263,6 @@ Address Address::createFrom(const QString& text)
     QString peer;
     QString realName;
     parsePeerAndRealName(text, peer, realName);
-    // A quoted name written by toString() carries escaped quotes and backslashes.
-    if (realName.contains(QLatin1Char('\\'))) {
-        QString unescaped;
-        unescaped.reserve(realName.size());
-        for (int i = 0; i < realName.size(); ++i) {
-            if (realName.at(i) == QLatin1Char('\\') && i + 1 < realName.size()) {
-                ++i;
-            }
-            unescaped.append(realName.at(i));
-        }
-        realName = unescaped;
-    }
     return create(peer, realName);
 }
 

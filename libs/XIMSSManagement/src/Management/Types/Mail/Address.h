@@ -44,7 +44,9 @@ public:
     static Address create(const QString& peer);
     /// The trimmed @p peer and the trimmed @p realName (null when @p realName is empty).
     static Address create(const QString& peer, const QString& realName);
-    /// Parses one address text ("Name <addr>", "\"Name\" <addr>" or a bare address).
+    /// Parses one address text ("Name <addr>", "\"Name\" <addr>", "addr (Name)" or a bare
+    /// address). A quoted display name may hold any character; comments never stay in the
+    /// address, and a comment names the address when there is no other display name.
     static Address createFrom(const QString& text);
 
 private:

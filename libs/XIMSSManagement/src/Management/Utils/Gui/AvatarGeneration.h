@@ -33,8 +33,8 @@ QPixmap GenerateAvatar(const QString& address, const QString& name, bool person)
 
 // Where GenerateAvatar() learns the address of the messenger's calendar-alarm
 // dialog ("Calendar-Alarm@<server of the current account>", empty when no
-// account is current). The messenger installs it; until then the address is
-// empty.
+// account is current). The chat module installs it; while it is not built,
+// the address is empty.
 void SetCalendarAlarmAddressSource(std::function<QString()> source);
 
 namespace internal {

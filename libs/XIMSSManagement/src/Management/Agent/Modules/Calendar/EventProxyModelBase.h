@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in of the calendar models' proxy base, reduced to the flags of their text
-// search (the calendar core provides the model).
+// search (the calendar core provides the model and replaces it).
 
 #include <QtCore/QFlags>
 

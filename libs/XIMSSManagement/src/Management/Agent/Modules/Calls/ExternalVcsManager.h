@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-in of the account's Manager plug-in: it serves its module's slot in the agent and
-// owns its module database; the module's own subsystem replaces it.
+// Stand-in of the account's external conference Manager plug-in: it serves no module slot
+// and owns no module database; the conferences module replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
 

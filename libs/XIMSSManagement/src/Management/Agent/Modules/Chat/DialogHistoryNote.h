@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins of a first-generation messenger dialog and of one note of its history, reduced
-// to what a new-message notification reads; the instant-messaging core replaces them.
+// to what a new-message notification reads; the chat module (first generation) replaces them.
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 // Stand-in of the account's DialogsManager plug-in: it serves its module's slot in the agent,
 // owns its module database and keeps the dialogs its owner opened; it cannot create dialogs
-// (the messenger is not there yet). The module's own subsystem replaces it.
+// (there is no messenger to make them). The chat module (first generation) replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/Chat/DialogHistoryNote.h"

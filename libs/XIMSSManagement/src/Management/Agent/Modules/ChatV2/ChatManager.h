@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in of the account's ChatManager plug-in: it serves its module's slot in the agent and
-// owns its module database; the module's own subsystem replaces it.
+// owns its module database; the chat module (second generation) replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in of the chat service's "getMessengerInfo" web request, reduced to what the
-// account's status reading needs; the chat subsystem replaces it with its IHttpApi request.
+// account's status reading needs; the chat module (second generation) replaces it with its IHttpApi request.
 
 #include "Types/Agent/XIMSSConnectionInfo.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Stand-in of the command that stores a contact (new or changed) in its address book: it
-// keeps the record in the contacts manager's in-memory book. The address-book subsystem
-// replaces it with the offline-capable server command.
+// keeps the record in the contacts manager's in-memory book. The address books and contact
+// sync module replaces it with the offline-capable server command.
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 

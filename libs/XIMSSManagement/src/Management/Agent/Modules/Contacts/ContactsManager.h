@@ -4,7 +4,7 @@
 // owns its module database and looks contacts up in an in-memory book (records of each kind,
 // groups with their members, each in a folder) with its contact folders, that its owner fills;
 // it owns the account's roster manager and reports the friendship requests the server sends.
-// The module's own subsystem replaces it.
+// The contact records, address books and contact sync modules replace it.
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"

@@ -2,7 +2,7 @@
 
 // Stand-ins of the contact list models the pickers use: the list of the account's contacts
 // that match a search text, and the proxy that hides rows repeating an earlier row's text.
-// The contact-records subsystem replaces them.
+// The contact models module replaces them.
 
 #include "Types/Contacts/Peer.h"
 

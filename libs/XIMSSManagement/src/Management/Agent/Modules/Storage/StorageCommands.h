@@ -1,10 +1,13 @@
 #pragma once
 
 // Stand-ins of the storage commands the attachment strip runs when it moves large uploads
-// into the file storage, and of the promise wrapper the mail composer runs commands with.
-// They end from the event loop with succeeded() or failed() without a server request; the
-// outcome of each kind can be chosen (setSimulatedFailure). The file-storage and the
-// mail-composer subsystems replace them.
+// into the file storage: they end from the event loop with succeeded() or failed() without
+// a server request, and the outcome of each kind can be chosen (setSimulatedFailure). The
+// file storage core replaces them.
+//
+// Below them, the promise wrapper the attachment strip runs commands with. It rejects with
+// its own Exceptions::XimssOperationException, a class apart from the transactions'
+// XimssOperationException (Transactions/XimssOperationException.h).
 
 #include "Agent/Modules/Storage/StorageBase.h"
 #include "Transactions/TransactionErrorInfo.h"

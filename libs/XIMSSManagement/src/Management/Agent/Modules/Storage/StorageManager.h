@@ -3,8 +3,8 @@
 // Stand-in of the account's StorageManager plug-in: it serves its module's slot in the agent,
 // owns its module database, makes the storage commands the attachment strip needs and
 // composes the link of a shared entry, and keeps the storage folders other users share
-// (filled by its owner) and the account's subscriptions to them in memory; the module's own
-// subsystem replaces it.
+// (filled by its owner) and the account's subscriptions to them in memory; the file storage
+// core replaces it.
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/ISubscriptionManager.h"

@@ -1,0 +1,144 @@
+// Hostile mail against the GUI thread: how long reading a message's details and showing
+// it in the message view block the interface, for a message of 80 nested forwarded
+// messages (about 800 kB) and one of 10,000 parts. The floor is the same work for a plain
+// message of the same size (one text part), measured in the same run; rounds of the cases
+// and the floor are interleaved. Reported: the best time of each case, the floor's, and
+// the ratio case / floor.
+//
+//     bench_hostilemail [rounds]
+
+#include "Mail/EMail.h"
+#include "MailViewForm/MailViewForm.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using Kestrune::Mail::EMail;
+
+namespace {
+
+QString nestedForwards(int levels, int padding)
+{
+    const QString text(padding, QLatin1Char('x'));
+    QString xml = QStringLiteral("<MIME type=\"text\" subtype=\"plain\">last</MIME>");
+    for (int level = levels; level >= 1; --level) {
+        xml = QStringLiteral("<EMail><From realName=\"Sender %1\">s%1@example.test</From><Subject>Level %1</Subject>"
+                             "<MIME type=\"multipart\" subtype=\"mixed\"><MIME type=\"text\" subtype=\"plain\" "
+                             "partID=\"1\">%2</MIME><MIME type=\"message\" subtype=\"rfc822\" partID=\"2\" "
+                             "disposition=\"attachment\">%3</MIME></MIME></EMail>")
+                  .arg(level)
+                  .arg(text, xml);
+    }
+    return QStringLiteral("<EMAIL") + xml.mid(6, xml.size() - 6 - 8) + QStringLiteral("</EMAIL>");
+}
+
+QString manyParts(int count)
+{
+    QString xml = QStringLiteral("<EMAIL><From>bulk@example.test</From><Subject>Parts</Subject>"
+                                 "<MIME type=\"multipart\" subtype=\"mixed\">");
+    for (int i = 0; i < count; ++i) {
+        switch (i % 3) {
+        case 0:
+            xml += QStringLiteral("<MIME type=\"text\" subtype=\"plain\" partID=\"%1\">Part %1</MIME>").arg(i + 1);
+            break;
+        case 1:
+            xml += QStringLiteral(
+                "<MIME type=\"text\" subtype=\"html\" partID=\"%1\">&lt;p&gt;Part %1&lt;/p&gt;</MIME>")
+                       .arg(i + 1);
+            break;
+        default:
+            xml += QStringLiteral("<MIME type=\"application\" subtype=\"octet-stream\" partID=\"%1\" "
+                                  "disposition=\"attachment\" Disposition-filename=\"file %1.bin\" "
+                                  "estimatedSize=\"10\"/>")
+                       .arg(i + 1);
+        }
+    }
+    return xml + QStringLiteral("</MIME></EMAIL>");
+}
+
+QString plainOfSize(int size)
+{
+    return QStringLiteral("<EMAIL><From>plain@example.test</From><Subject>Plain</Subject><MIME type=\"text\" "
+                          "subtype=\"plain\">%1</MIME></EMAIL>")
+        .arg(QString(size, QLatin1Char('y')));
+}
+
+double milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QSharedPointer<EMail> parsed(const QString& xml)
+{
+    auto email = QSharedPointer<EMail>::create();
+    email->setDetails(xml);
+    email->setIID(1);
+    email->setObjectState(Kestrune::Environment::osIgnoreSync);
+    return email;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    LibFontAwesome::InitializeResources();
+    ThemeManager::registerResources();
+    QTemporaryDir folder;
+    GuiApplicationSettings::instance()->installApplicationSettings(
+        QSharedPointer<QSettings>::create(folder.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
+    const int rounds = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 5;
+
+    struct Case
+    {
+        const char* name;
+        QString xml;
+        QString floor;
+        double parse = 1e12;
+        double parseFloor = 1e12;
+        double show = 1e12;
+        double showFloor = 1e12;
+    };
+    Case cases[] = { { "80 nested forwards", nestedForwards(80, 9000), {} }, { "10,000 parts", manyParts(10000), {} } };
+    for (Case& c : cases)
+        c.floor = plainOfSize(c.xml.size());
+
+    MailViewForm view;
+    view.resize(1000, 800);
+    view.show();
+    for (int round = 0; round < rounds; ++round) {
+        for (Case& c : cases) {
+            QSharedPointer<EMail> hostile;
+            QSharedPointer<EMail> plain;
+            c.parse = std::min(c.parse, milliseconds([&] { hostile = parsed(c.xml); }));
+            c.parseFloor = std::min(c.parseFloor, milliseconds([&] { plain = parsed(c.floor); }));
+            c.show = std::min(c.show, milliseconds([&] { view.presentEmail(hostile); }));
+            QCoreApplication::processEvents();
+            c.showFloor = std::min(c.showFloor, milliseconds([&] { view.presentEmail(plain); }));
+            QCoreApplication::processEvents();
+        }
+    }
+    std::printf("bench_hostilemail: best of %d interleaved rounds; ratio = case / floor (plain message of the same "
+                "size)\n",
+        rounds);
+    for (const Case& c : cases) {
+        std::printf("%-20s read details %8.1f ms (floor %7.1f ms, ratio %5.1f)   show %8.1f ms (floor %7.1f ms, "
+                    "ratio %5.1f)\n",
+            c.name, c.parse, c.parseFloor, c.parse / c.parseFloor, c.show, c.showFloor, c.show / c.showFloor);
+    }
+    return 0;
+}

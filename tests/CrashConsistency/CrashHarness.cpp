@@ -1,0 +1,745 @@
+#include "CrashHarness.h"
+
+#include <XimssTestServer/Fault.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+const QString Alice = QStringLiteral("alice");
+const QString MailDbName = QStringLiteral("alice@example.test_mail.db");
+const QString BigFolder = QStringLiteral("Big");
+
+QByteArray fixture()
+{
+    return R"({
+        "server": { "domain": "example.test",
+                    "defaultPrefs": { "SentBox": "Sent", "DraftsBox": "Drafts", "TrashBox": "Trash",
+                                      "JunkBox": "Junk", "DeleteMode": "Move To Trash" } },
+        "accounts": [
+            { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+              "mailboxes": [ { "name": "INBOX" }, { "name": "Drafts" }, { "name": "Sent" }, { "name": "Trash" },
+                             { "name": "Junk" }, { "name": "Archive" }, { "name": "Saved" }, { "name": "Big" } ] },
+            { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
+        ] })";
+}
+
+QString headerOf(const QByteArray& raw, const QByteArray& name)
+{
+    const int end = raw.indexOf("\r\n\r\n");
+    const QByteArray head = end < 0 ? raw : raw.left(end);
+    for (const QByteArray& line : head.split('\n')) {
+        if (line.startsWith(name + ':')) {
+            return QString::fromUtf8(line.mid(name.size() + 1).trimmed());
+        }
+    }
+    return QString();
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    if (!QDir().mkpath(to)) {
+        return false;
+    }
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The client's mail store, opened read-only for one look.
+class Store
+{
+public:
+    explicit Store(const QString& path)
+        : m_name(QStringLiteral("crash-harness-%1").arg(++serial()))
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        ok = QFile::exists(path) && db.open();
+    }
+    ~Store()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    int count(const QString& sql, const QVariantList& values = {}) const
+    {
+        QSqlQuery query(db);
+        query.prepare(sql);
+        for (const QVariant& value : values) {
+            query.addBindValue(value);
+        }
+        return query.exec() && query.next() ? query.value(0).toInt() : -1;
+    }
+    QStringList column(const QString& sql, const QVariantList& values = {}) const
+    {
+        QSqlQuery query(db);
+        query.prepare(sql);
+        for (const QVariant& value : values) {
+            query.addBindValue(value);
+        }
+        QStringList found;
+        if (query.exec()) {
+            while (query.next()) {
+                found << query.value(0).toString();
+            }
+        }
+        return found;
+    }
+
+    QSqlDatabase db;
+    bool ok = false;
+
+private:
+    static int& serial()
+    {
+        static int value = 0;
+        return value;
+    }
+    QString m_name;
+};
+
+} // namespace
+
+// One client process and what it printed.
+struct CrashHarness::Run
+{
+    QProcess process;
+    QFile report;
+    QByteArray pending;
+    int journal = -1;
+    int firstJournal = -1;
+    int rows = -1;
+    bool done = false;
+    bool exited = false;
+    int notices = 0;
+    QStringList noticeLines;
+
+    void read()
+    {
+        if (report.isOpen()) {
+            pending += report.readAll();
+        }
+        int end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            if (line.startsWith(QLatin1String("JOURNAL "))) {
+                journal = line.mid(8).toInt();
+                if (firstJournal < 0) {
+                    firstJournal = journal;
+                }
+            } else if (line.startsWith(QLatin1String("ROWS "))) {
+                rows = line.mid(5).toInt();
+            } else if (line == QLatin1String("DONE") || line.startsWith(QLatin1String("QUEUED "))) {
+                done = true;
+            } else if (line == QLatin1String("EXITED")) {
+                exited = true;
+            } else if (line.startsWith(QLatin1String("NOTICE "))) {
+                ++notices;
+                noticeLines << line;
+            }
+        }
+    }
+    /// Reads until @p condition holds, the process ends or @p timeoutMs pass.
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (process.state() == QProcess::NotRunning) {
+                read();
+                return condition();
+            }
+            if (timer.elapsed() > timeoutMs) {
+                return false;
+            }
+            process.waitForFinished(10);
+            read();
+        }
+        return true;
+    }
+    void kill()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process.processId()), SIGKILL);
+            process.waitForFinished(10000);
+        }
+        read();
+    }
+};
+
+QString CrashHarness::Tally::summary(const QString& name) const
+{
+    return QStringLiteral("%1: %2 round(s), %3 change(s), %4 kill(s), %5 server restart(s): %6 lost, %7 applied "
+                          "twice, %8 stuck, %9 duplicate row(s), %10 stale row(s), %11 missing message(s), %12 "
+                          "hang(s), %13 notice(s), %14 s")
+        .arg(name)
+        .arg(rounds)
+        .arg(changes)
+        .arg(kills)
+        .arg(serverRestarts)
+        .arg(lost)
+        .arg(twice)
+        .arg(stuck)
+        .arg(duplicates)
+        .arg(stale)
+        .arg(missingMessages)
+        .arg(hangs)
+        .arg(notices)
+        .arg(wallMs / 1000.0, 0, 'f', 1);
+}
+
+CrashHarness::CrashHarness(const QString& driver, std::function<void(const QString&)> log)
+    : m_driver(driver)
+    , m_log(std::move(log))
+{
+}
+
+CrashHarness::~CrashHarness()
+{
+    stopServer();
+}
+
+void CrashHarness::say(const QString& line) const
+{
+    if (m_log) {
+        m_log(line);
+    }
+}
+
+bool CrashHarness::startServer(bool fresh)
+{
+    m_server = std::make_unique<XimssTest::XimssTestServer>();
+    m_server->setRequestLogLimit(0);
+    const QString state = m_dir.filePath(QStringLiteral("state.bin"));
+    if (fresh) {
+        QFile::remove(state);
+        if (!m_server->loadFixtureJson(fixture())) {
+            return false;
+        }
+    }
+    QString error;
+    if (m_persistent && !m_server->useStateFile(state, &error)) {
+        say(QStringLiteral("state file: %1").arg(error));
+        return false;
+    }
+    if (!m_server->listen(m_port)) {
+        say(QStringLiteral("listen: %1").arg(m_server->errorString()));
+        return false;
+    }
+    m_port = m_server->port();
+    return true;
+}
+
+void CrashHarness::stopServer()
+{
+    m_server.reset();
+}
+
+bool CrashHarness::restartServer()
+{
+    stopServer();
+    return startServer(false);
+}
+
+std::unique_ptr<CrashHarness::Run> CrashHarness::startDriver(const QStringList& arguments)
+{
+    auto run = std::make_unique<Run>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    run->process.setProcessEnvironment(environment);
+    // The client's own output goes to a file of the harness, the last run's kept for a look.
+    run->process.setProcessChannelMode(QProcess::MergedChannels);
+    run->process.setStandardOutputFile(m_dir.filePath(QStringLiteral("client.log")), QIODevice::Truncate);
+    const QString reportPath = m_dir.filePath(QStringLiteral("report-%1.txt").arg(++m_runs));
+    QFile::remove(reportPath);
+    QFile(reportPath).open(QIODevice::WriteOnly);
+    run->report.setFileName(reportPath);
+    run->report.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    run->process.start(m_driver,
+        QStringList { QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--report"), reportPath }
+            + arguments);
+    if (!run->process.waitForStarted(10000)) {
+        say(QStringLiteral("cannot start %1").arg(m_driver));
+        return nullptr;
+    }
+    return run;
+}
+
+bool CrashHarness::runToEnd(const QStringList& arguments, Tally& tally, const QString& what)
+{
+    std::unique_ptr<Run> run = startDriver(arguments);
+    if (!run) {
+        tally.problems << QStringLiteral("%1: the client did not start").arg(what);
+        return false;
+    }
+    const bool done = run->waitFor([&run]() { return run->done; }, m_runTimeoutMs);
+    const bool exited = done && run->waitFor([&run]() { return run->exited; }, 30000);
+    tally.notices += run->notices;
+    for (const QString& line : qAsConst(run->noticeLines)) {
+        say(QStringLiteral("  %1").arg(line));
+    }
+    if (!done || !exited) {
+        ++tally.hangs;
+        tally.problems << QStringLiteral("%1: the client %2 (journal %3)")
+                              .arg(
+                                  what, done ? QStringLiteral("hung on its way out") : QStringLiteral("did not finish"))
+                              .arg(run->journal);
+        run->kill();
+        return false;
+    }
+    run->process.waitForFinished(10000);
+    return true;
+}
+
+bool CrashHarness::prepareReplay(int inbox, int changes, quint32 seed, Tally& tally)
+{
+    m_persistent = true;
+    QDir(m_dir.filePath(QStringLiteral("home"))).removeRecursively();
+    if (!startServer(true) || !m_server->generateMessages(Alice, CrashPlan::Inbox, inbox, seed)) {
+        return false;
+    }
+    QStringList ids;
+    for (const auto& message : m_server->mailbox(Alice, CrashPlan::Inbox)->messages) {
+        ids << headerOf(message.raw, "Message-ID");
+    }
+    m_plan = CrashPlan::make(ids, changes, seed);
+    const QString planPath = m_dir.filePath(QStringLiteral("plan.json"));
+    if (!m_plan.save(planPath)) {
+        return false;
+    }
+    // The client reads every folder once, then queues the plan offline (it does not sign in).
+    if (!runToEnd({ QStringLiteral("--mode"), QStringLiteral("sync") }, tally, QStringLiteral("first read"))
+        || !runToEnd({ QStringLiteral("--mode"), QStringLiteral("queue"), QStringLiteral("--plan"), planPath }, tally,
+            QStringLiteral("queueing"))) {
+        return false;
+    }
+    stopServer();
+    return copyTree(m_dir.filePath(QStringLiteral("home")), m_dir.filePath(QStringLiteral("snapshot/home")))
+        && QFile::copy(
+            m_dir.filePath(QStringLiteral("state.bin")), m_dir.filePath(QStringLiteral("snapshot/state.bin")));
+}
+
+bool CrashHarness::restoreSnapshot()
+{
+    stopServer();
+    QFile::remove(m_dir.filePath(QStringLiteral("state.bin")));
+    return copyTree(m_dir.filePath(QStringLiteral("snapshot/home")), m_dir.filePath(QStringLiteral("home")))
+        && QFile::copy(
+            m_dir.filePath(QStringLiteral("snapshot/state.bin")), m_dir.filePath(QStringLiteral("state.bin")))
+        && startServer(false);
+}
+
+CrashHarness::Tally CrashHarness::replayWithKills(int rounds, int inbox, int changes, quint32 seed)
+{
+    Tally tally;
+    QElapsedTimer wall;
+    wall.start();
+    if (!prepareReplay(inbox, changes, seed, tally)) {
+        tally.problems << QStringLiteral("the replay could not be prepared");
+        return tally;
+    }
+    QRandomGenerator random(seed);
+    const QStringList replay { QStringLiteral("--mode"), QStringLiteral("replay") };
+    for (int round = 1; round <= rounds; ++round) {
+        if (!restoreSnapshot()) {
+            tally.problems << QStringLiteral("round %1: cannot restore the start").arg(round);
+            break;
+        }
+        ++tally.rounds;
+        tally.changes += m_plan.changes.size();
+        QElapsedTimer roundTimer;
+        roundTimer.start();
+        if (m_floorEvery > 0 && round % m_floorEvery == 0) {
+            if (runToEnd(replay, tally, QStringLiteral("floor round %1").arg(round))) {
+                tally.floorMs << roundTimer.elapsed();
+                verifyPlan(tally);
+            }
+            verifyStore(tally);
+            continue;
+        }
+        // Killed once the journal is down to a random share, a random moment later.
+        std::unique_ptr<Run> run = startDriver(replay);
+        if (!run) {
+            tally.problems << QStringLiteral("round %1: the client did not start").arg(round);
+            continue;
+        }
+        const double share = random.generateDouble();
+        const int delayMs = random.bounded(40);
+        const bool reached = run->waitFor(
+            [&]() {
+                return run->done
+                    || (run->firstJournal > 0 && run->journal >= 0 && run->journal <= run->firstJournal * share);
+            },
+            m_runTimeoutMs);
+        if (reached && !run->done) {
+            QThread::msleep(ulong(delayMs));
+            run->kill();
+            ++tally.kills;
+            say(QStringLiteral("round %1: killed at %2 of %3 queued rows")
+                    .arg(round)
+                    .arg(run->journal)
+                    .arg(run->firstJournal));
+        } else {
+            run->waitFor([&run]() { return run->exited; }, 30000);
+            run->kill();
+        }
+        tally.notices += run->notices;
+        if (runToEnd(replay, tally, QStringLiteral("round %1").arg(round))) {
+            tally.roundMs << roundTimer.elapsed();
+            verifyPlan(tally);
+        }
+        verifyStore(tally);
+    }
+    stopServer();
+    tally.wallMs = wall.elapsed();
+    return tally;
+}
+
+CrashHarness::Tally CrashHarness::replayWithServerRestarts(
+    int rounds, int inbox, int changes, quint32 seed, int restartsPerRound)
+{
+    Tally tally;
+    QElapsedTimer wall;
+    wall.start();
+    if (!prepareReplay(inbox, changes, seed, tally)) {
+        tally.problems << QStringLiteral("the replay could not be prepared");
+        return tally;
+    }
+    QRandomGenerator random(seed ^ 0x5eed);
+    const QStringList replay { QStringLiteral("--mode"), QStringLiteral("replay") };
+    for (int round = 1; round <= rounds; ++round) {
+        if (!restoreSnapshot()) {
+            tally.problems << QStringLiteral("round %1: cannot restore the start").arg(round);
+            break;
+        }
+        ++tally.rounds;
+        tally.changes += m_plan.changes.size();
+        QElapsedTimer roundTimer;
+        roundTimer.start();
+        if (m_floorEvery > 0 && round % m_floorEvery == 0) {
+            if (runToEnd(replay, tally, QStringLiteral("floor round %1").arg(round))) {
+                tally.floorMs << roundTimer.elapsed();
+                verifyPlan(tally);
+            }
+            verifyStore(tally);
+            continue;
+        }
+        std::unique_ptr<Run> run = startDriver(replay);
+        if (!run) {
+            continue;
+        }
+        for (int restart = 0; restart < restartsPerRound; ++restart) {
+            const double share = 1.0 - (restart + random.generateDouble()) / restartsPerRound;
+            const bool reached = run->waitFor(
+                [&]() {
+                    return run->done
+                        || (run->firstJournal > 0 && run->journal >= 0 && run->journal <= run->firstJournal * share);
+                },
+                m_runTimeoutMs);
+            if (!reached || run->done) {
+                break;
+            }
+            QThread::msleep(ulong(random.bounded(40)));
+            if (!restartServer()) {
+                tally.problems << QStringLiteral("round %1: the server did not come back").arg(round);
+                break;
+            }
+            ++tally.serverRestarts;
+            say(QStringLiteral("round %1: server restarted at %2 of %3 queued rows")
+                    .arg(round)
+                    .arg(run->journal)
+                    .arg(run->firstJournal));
+        }
+        const bool done = run->waitFor([&run]() { return run->done; }, m_runTimeoutMs);
+        const bool exited = done && run->waitFor([&run]() { return run->exited; }, 30000);
+        tally.notices += run->notices;
+        if (!done || !exited) {
+            ++tally.hangs;
+            tally.problems << QStringLiteral("round %1: the replay %2 (journal %3)")
+                                  .arg(round)
+                                  .arg(done ? QStringLiteral("hung on its way out")
+                                            : QStringLiteral("did not finish in the same run"))
+                                  .arg(run->journal);
+            run->kill();
+            // What was left is finished by a new run, so that the rest of the tally means something.
+            runToEnd(replay, tally, QStringLiteral("round %1, after the hang").arg(round));
+        } else {
+            tally.roundMs << roundTimer.elapsed();
+            run->process.waitForFinished(10000);
+        }
+        verifyPlan(tally);
+        verifyStore(tally);
+    }
+    stopServer();
+    tally.wallMs = wall.elapsed();
+    return tally;
+}
+
+CrashHarness::Tally CrashHarness::replayWithCutReplies(int rounds, int inbox, int changes, quint32 seed)
+{
+    Tally tally;
+    QElapsedTimer wall;
+    wall.start();
+    if (!prepareReplay(inbox, changes, seed, tally)) {
+        tally.problems << QStringLiteral("the replay could not be prepared");
+        return tally;
+    }
+    QRandomGenerator random(seed ^ 0xc07);
+    static const QStringList tags { QStringLiteral("messageSubmit"), QStringLiteral("messageAppend"),
+        QStringLiteral("messageMove"), QStringLiteral("messageRemove"), QStringLiteral("messageMark") };
+    const QStringList replay { QStringLiteral("--mode"), QStringLiteral("replay") };
+    for (int round = 1; round <= rounds; ++round) {
+        if (!restoreSnapshot()) {
+            tally.problems << QStringLiteral("round %1: cannot restore the start").arg(round);
+            break;
+        }
+        ++tally.rounds;
+        tally.changes += m_plan.changes.size();
+        QElapsedTimer roundTimer;
+        roundTimer.start();
+        const bool floor = m_floorEvery > 0 && round % m_floorEvery == 0;
+        // The server does each request and then loses the reply: a few times a tag, at random.
+        for (const QString& tag : floor ? QStringList() : tags) {
+            m_server->injectFault(XimssTest::Fault::closeMidReply()
+                                      .on(XimssTest::Endpoint::Sync)
+                                      .forTag(tag)
+                                      .times(1 + random.bounded(3)));
+        }
+        if (runToEnd(replay, tally, QStringLiteral("round %1").arg(round))) {
+            (floor ? tally.floorMs : tally.roundMs) << roundTimer.elapsed();
+            verifyPlan(tally);
+        }
+        verifyStore(tally);
+    }
+    stopServer();
+    tally.wallMs = wall.elapsed();
+    return tally;
+}
+
+CrashHarness::Tally CrashHarness::syncWithKills(int rounds, int messages, quint32 seed)
+{
+    Tally tally;
+    QElapsedTimer wall;
+    wall.start();
+    // The server keeps the folder in memory only: it is not restarted here.
+    m_persistent = false;
+    QDir(m_dir.filePath(QStringLiteral("home"))).removeRecursively();
+    constexpr int Known = 10;
+    if (!startServer(true) || !m_server->generateMessages(Alice, BigFolder, Known, seed)) {
+        tally.problems << QStringLiteral("the server did not start");
+        return tally;
+    }
+    const QStringList sync { QStringLiteral("--mode"), QStringLiteral("sync"), QStringLiteral("--folder"), BigFolder };
+    // The client has read the folder; then the new mail comes, and each round reads it.
+    if (!runToEnd(sync, tally, QStringLiteral("first read"))
+        || !copyTree(m_dir.filePath(QStringLiteral("home")), m_dir.filePath(QStringLiteral("snapshot/home")))
+        || !m_server->generateMessages(Alice, BigFolder, messages, seed + 1)) {
+        tally.problems << QStringLiteral("the sync could not be prepared");
+        return tally;
+    }
+    QRandomGenerator random(seed ^ 0x51c);
+    for (int round = 1; round <= rounds; ++round) {
+        if (!copyTree(m_dir.filePath(QStringLiteral("snapshot/home")), m_dir.filePath(QStringLiteral("home")))) {
+            tally.problems << QStringLiteral("round %1: cannot restore the start").arg(round);
+            break;
+        }
+        ++tally.rounds;
+        QElapsedTimer roundTimer;
+        roundTimer.start();
+        if (m_floorEvery > 0 && round % m_floorEvery == 0) {
+            if (runToEnd(sync, tally, QStringLiteral("floor round %1").arg(round))) {
+                tally.floorMs << roundTimer.elapsed();
+            }
+            verifyStore(tally, BigFolder);
+            continue;
+        }
+        std::unique_ptr<Run> run = startDriver(sync);
+        if (!run) {
+            continue;
+        }
+        const int threshold = Known + int(random.generateDouble() * messages * 0.95);
+        const bool reached = run->waitFor([&]() { return run->done || run->rows >= threshold; }, m_runTimeoutMs);
+        if (reached && !run->done) {
+            QThread::msleep(ulong(random.bounded(40)));
+            run->kill();
+            ++tally.kills;
+            say(QStringLiteral("round %1: killed with %2 of %3 messages stored")
+                    .arg(round)
+                    .arg(run->rows)
+                    .arg(Known + messages));
+        } else {
+            run->kill();
+        }
+        tally.notices += run->notices;
+        if (runToEnd(sync, tally, QStringLiteral("round %1").arg(round))) {
+            tally.roundMs << roundTimer.elapsed();
+        }
+        verifyStore(tally, BigFolder);
+    }
+    stopServer();
+    tally.wallMs = wall.elapsed();
+    return tally;
+}
+
+void CrashHarness::verifyPlan(Tally& tally)
+{
+    const auto folder
+        = [this](const QString& name) { return m_server->mailbox(Alice, name).value_or(XimssTest::Mailbox()); };
+    const XimssTest::Mailbox inbox = folder(CrashPlan::Inbox);
+    QHash<QString, QHash<QString, int>> byId; // folder -> Message-ID -> copies
+    QHash<QString, QHash<QString, int>> bySubject;
+    QHash<QString, const XimssTest::StoredMessage*> inInbox;
+    const QStringList names { CrashPlan::Inbox, CrashPlan::Archive, CrashPlan::Trash, CrashPlan::Sent,
+        CrashPlan::Drafts, CrashPlan::Saved };
+    QHash<QString, XimssTest::Mailbox> boxes;
+    for (const QString& name : names) {
+        boxes.insert(name, folder(name));
+    }
+    for (auto box = boxes.cbegin(); box != boxes.cend(); ++box) {
+        for (const auto& message : box->messages) {
+            ++byId[box.key()][headerOf(message.raw, "Message-ID")];
+            ++bySubject[box.key()][headerOf(message.raw, "Subject")];
+        }
+    }
+    for (const auto& message : boxes[CrashPlan::Inbox].messages) {
+        inInbox.insert(headerOf(message.raw, "Message-ID"), &message);
+    }
+    QHash<QString, int> submitted;
+    for (const auto& sent : m_server->sentMessages()) {
+        ++submitted[headerOf(sent.raw, "Subject")];
+    }
+    const auto check = [&](int copies, const CrashPlan::Change& change, const QString& where) {
+        const QString what = QStringLiteral("%1 %2%3 in %4")
+                                 .arg(CrashPlan::kindName(change.kind), change.messageId, change.subject, where);
+        if (copies == 0) {
+            ++tally.lost;
+            tally.problems << QStringLiteral("lost: %1").arg(what);
+        } else if (copies > 1) {
+            ++tally.twice;
+            tally.problems << QStringLiteral("%1 times: %2").arg(copies).arg(what);
+        }
+    };
+    for (const CrashPlan::Change& change : m_plan.changes) {
+        switch (change.kind) {
+        case CrashPlan::Kind::Flag: {
+            const auto* message = inInbox.value(change.messageId);
+            check(message && message->hasFlag(QStringLiteral("Flagged")) && message->hasFlag(QStringLiteral("Seen"))
+                    ? 1
+                    : 0,
+                change, CrashPlan::Inbox);
+            break;
+        }
+        case CrashPlan::Kind::Move:
+        case CrashPlan::Kind::Remove: {
+            const QString target = change.kind == CrashPlan::Kind::Move ? CrashPlan::Archive : CrashPlan::Trash;
+            const int left = byId[CrashPlan::Inbox].value(change.messageId);
+            check(left == 0 ? byId[target].value(change.messageId) : 0, change, target);
+            break;
+        }
+        case CrashPlan::Kind::Send:
+            check(submitted.value(change.subject), change, QStringLiteral("the submissions"));
+            check(bySubject[CrashPlan::Sent].value(change.subject), change, CrashPlan::Sent);
+            break;
+        case CrashPlan::Kind::Draft:
+            check(bySubject[CrashPlan::Drafts].value(change.subject), change, CrashPlan::Drafts);
+            break;
+        case CrashPlan::Kind::Save:
+            check(bySubject[CrashPlan::Saved].value(change.subject), change, CrashPlan::Saved);
+            break;
+        }
+    }
+}
+
+void CrashHarness::verifyStore(Tally& tally, const QString& folderMustMatch)
+{
+    Store store(m_dir.filePath(QStringLiteral("home/.Maerlune/") + MailDbName));
+    if (!store.ok) {
+        tally.problems << QStringLiteral("the client's store cannot be opened");
+        return;
+    }
+    const QStringList integrity = store.column(QStringLiteral("PRAGMA integrity_check;"));
+    if (integrity != QStringList { QStringLiteral("ok") }) {
+        tally.problems << QStringLiteral("integrity: %1").arg(integrity.join(QLatin1Char(' ')));
+    }
+    const int journal = store.count(QStringLiteral("SELECT COUNT(*) FROM Mails_OfflineChanges;"));
+    const int failed = store.count(QStringLiteral("SELECT COUNT(*) FROM Mails WHERE ObjectState = 8;"));
+    if (journal != 0 || failed != 0) {
+        tally.stuck += qMax(journal, 0) + qMax(failed, 0);
+        tally.problems << QStringLiteral("stuck: %1 journal row(s), %2 message(s) in error: %3")
+                              .arg(journal)
+                              .arg(failed)
+                              .arg(store
+                                       .column(QStringLiteral("SELECT Command || ' ' || IID || ' ' || ErrorInfo FROM "
+                                                              "Mails_OfflineChanges LIMIT 3;"))
+                                       .join(QStringLiteral("; ")));
+    }
+    const int duplicates = store.count(QStringLiteral("SELECT COALESCE(SUM(n - 1), 0) FROM (SELECT COUNT(*) AS n FROM "
+                                                      "Mails WHERE MessageID != '' GROUP BY Mailbox, MessageID);"));
+    const int uidClashes = store.count(QStringLiteral(
+        "SELECT COALESCE(SUM(n - 1), 0) FROM (SELECT COUNT(*) AS n FROM Mails WHERE UID > 0 GROUP BY Mailbox, UID);"));
+    if (duplicates > 0 || uidClashes > 0) {
+        tally.duplicates += qMax(duplicates, 0) + qMax(uidClashes, 0);
+        tally.problems << QStringLiteral("duplicates: %1 by Message-ID, %2 by UID").arg(duplicates).arg(uidClashes);
+    }
+    if (!folderMustMatch.isEmpty()) {
+        QSet<int> server;
+        for (const auto& message : m_server->mailbox(Alice, folderMustMatch)->messages) {
+            server.insert(message.uid);
+        }
+        QSet<int> local;
+        for (const QString& uid :
+            store.column(QStringLiteral("SELECT UID FROM Mails WHERE Mailbox = ?;"), { folderMustMatch })) {
+            local.insert(uid.toInt());
+        }
+        const int missing = int((server - local).size());
+        if (missing > 0) {
+            tally.missingMessages += missing;
+            tally.problems << QStringLiteral("%1 of %2 messages of %3 missing in the store")
+                                  .arg(missing)
+                                  .arg(server.size())
+                                  .arg(folderMustMatch);
+        }
+        return;
+    }
+    // Messages that a planned move or removal took out of the inbox, still listed there.
+    QSet<QString> gone;
+    for (const CrashPlan::Change& change : m_plan.changes) {
+        if (change.kind == CrashPlan::Kind::Move || change.kind == CrashPlan::Kind::Remove) {
+            gone.insert(change.messageId);
+        }
+    }
+    int stale = 0;
+    for (const QString& id :
+        store.column(QStringLiteral("SELECT MessageID FROM Mails WHERE Mailbox = ?;"), { CrashPlan::Inbox })) {
+        stale += gone.contains(id) ? 1 : 0;
+    }
+    if (stale > 0) {
+        tally.stale += stale;
+        tally.problems << QStringLiteral("stale: %1 moved or removed message(s) still in the inbox").arg(stale);
+    }
+}

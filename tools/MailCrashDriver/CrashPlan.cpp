@@ -1,0 +1,96 @@
+#include "CrashPlan.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace {
+
+const CrashPlan::Kind AllKinds[] = { CrashPlan::Kind::Flag, CrashPlan::Kind::Move, CrashPlan::Kind::Remove,
+    CrashPlan::Kind::Send, CrashPlan::Kind::Draft, CrashPlan::Kind::Save };
+
+} // namespace
+
+QString CrashPlan::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Flag:
+        return QStringLiteral("flag");
+    case Kind::Move:
+        return QStringLiteral("move");
+    case Kind::Remove:
+        return QStringLiteral("remove");
+    case Kind::Send:
+        return QStringLiteral("send");
+    case Kind::Draft:
+        return QStringLiteral("draft");
+    case Kind::Save:
+        return QStringLiteral("save");
+    }
+    return QString();
+}
+
+CrashPlan CrashPlan::make(const QStringList& inbox, int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    CrashPlan plan;
+    int nextInbox = 0;
+    for (int i = 0; i < count; ++i) {
+        Change change;
+        const bool onInbox = nextInbox < inbox.size() && random.bounded(3) != 0;
+        change.kind = onInbox ? AllKinds[random.bounded(3)] : AllKinds[3 + random.bounded(3)];
+        if (onInbox) {
+            change.messageId = inbox.at(nextInbox++);
+        } else {
+            change.subject = QStringLiteral("Plan %1 %2 %3").arg(seed).arg(i).arg(kindName(change.kind));
+        }
+        plan.changes.append(change);
+    }
+    return plan;
+}
+
+bool CrashPlan::save(const QString& path) const
+{
+    QJsonArray list;
+    for (const Change& change : changes) {
+        list.append(QJsonObject { { QStringLiteral("kind"), kindName(change.kind) },
+            { QStringLiteral("messageId"), change.messageId }, { QStringLiteral("subject"), change.subject } });
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) > 0;
+}
+
+std::optional<CrashPlan> CrashPlan::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray()) {
+        return std::nullopt;
+    }
+    CrashPlan plan;
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject object = value.toObject();
+        Change change;
+        const QString kind = object.value(QStringLiteral("kind")).toString();
+        bool known = false;
+        for (const Kind candidate : AllKinds) {
+            if (kindName(candidate) == kind) {
+                change.kind = candidate;
+                known = true;
+            }
+        }
+        if (!known) {
+            return std::nullopt;
+        }
+        change.messageId = object.value(QStringLiteral("messageId")).toString();
+        change.subject = object.value(QStringLiteral("subject")).toString();
+        plan.changes.append(change);
+    }
+    return plan;
+}
