@@ -14,6 +14,7 @@
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
+#include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
 #include "MailWidget/EmailMenu.h"
 #include "MailWidget/FolderPicker/EmailMoveWidget.h"
@@ -38,6 +39,7 @@
 #include <LibUi/Menu.h>
 #include <LibUi/PopupMenu.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest>
@@ -635,6 +637,50 @@ private Q_SLOTS:
         const auto sent = m_server.server.sentMessages();
         QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.last().recipients, QStringList { "bob@example.test" });
+    }
+
+    // The main window with a message open, at a small and a large screen's size, in the
+    // light and the dark theme; the reading pane fits the window at either size.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        QVERIFY(m_page);
+        CoreForm* window = CoreForm::instance();
+        auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
+        QVERIFY(reader);
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeManager* themes = ThemeManager::instance();
+            const auto schemes = themes->themes();
+            for (int i = 0; i < schemes.size(); ++i) {
+                if (schemes.at(i).name() == theme) {
+                    themes->setCurrentTheme(i);
+                }
+            }
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            ThemePalette::applyCurrentThemeToKit();
+            for (const QSize& size : { QSize(1024, 768), QSize(1920, 1080) }) {
+                window->resize(size);
+                QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
+                QVERIFY(clickRow(QStringLiteral("Unread")));
+                QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible(), Patience);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                // Nothing of the reading pane lies beyond the window's right edge.
+                const QRect shown(reader->mapTo(window, QPoint()), reader->size());
+                QVERIFY2(shown.right() < window->width(),
+                    qPrintable(QStringLiteral("the reading pane ends at %1 in a window %2 wide")
+                                   .arg(shown.right())
+                                   .arg(window->width())));
+                const QString name
+                    = QStringLiteral("%1-mail-handling-%2x%3.png")
+                          .arg(theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
+                          .arg(size.width())
+                          .arg(size.height());
+                QVERIFY(window->grab().save(QDir(folder).filePath(name)));
+            }
+        }
     }
 };
 
