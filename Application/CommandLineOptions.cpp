@@ -36,6 +36,9 @@ CommandLineOptions::CommandLineOptions()
           QStringLiteral("sendmailfile"), QStringLiteral("Send file within email."), QStringLiteral("path to file"))
     , m_eml(QStringLiteral("eml"), QStringLiteral("Open eml file."), QStringLiteral("path to file"))
     , m_flatpak(QStringLiteral("flatpak"), QStringLiteral("The application runs under Flatpak."))
+    , m_demo(QStringLiteral("demo"),
+          QStringLiteral("Sign in to the loopback demo server that the file describes (written by scripts/run.sh)."),
+          QStringLiteral("file"))
 {
     m_parser.addHelpOption();
     m_parser.addVersionOption();
@@ -44,6 +47,7 @@ CommandLineOptions::CommandLineOptions()
     m_parser.addOption(m_sendMailFile);
     m_parser.addOption(m_eml);
     m_parser.addOption(m_flatpak);
+    m_parser.addOption(m_demo);
 }
 
 void CommandLineOptions::setProcess(const QCoreApplication& app)
@@ -72,9 +76,37 @@ bool CommandLineOptions::setArguments(const QStringList& arguments)
     return true;
 }
 
+bool CommandLineOptions::isLinkArgument(const QString& argument)
+{
+    for (const char* scheme : { "mailto:", "xmpp:", "callto:", "tel:" }) {
+        if (argument.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString CommandLineOptions::uri() const
 {
-    return m_parsed ? m_parser.value(m_link) : QString();
+    if (!m_parsed) {
+        return QString();
+    }
+    if (m_parser.isSet(m_link)) {
+        return m_parser.value(m_link);
+    }
+    for (const QString& positional : m_parser.positionalArguments()) {
+        if (isLinkArgument(positional)) {
+            // The scheme in lower case, so that "MAILTO:" is a mail link too.
+            const int colon = positional.indexOf(QLatin1Char(':'));
+            return positional.left(colon).toLower() + positional.mid(colon);
+        }
+    }
+    return QString();
+}
+
+QString CommandLineOptions::demoFile() const
+{
+    return m_parsed ? m_parser.value(m_demo) : QString();
 }
 
 bool CommandLineOptions::isXMPP() const
@@ -119,7 +151,7 @@ QStringList CommandLineOptions::sendFilePaths() const
             paths.append(AppUtils::FileSystem::fromFileSystemPath(part));
     }
     for (const QString& positional : m_parser.positionalArguments()) {
-        if (!positional.trimmed().isEmpty())
+        if (!positional.trimmed().isEmpty() && !isLinkArgument(positional))
             paths.append(AppUtils::FileSystem::fromFileSystemPath(positional));
     }
     const QString self = QCoreApplication::applicationFilePath();
@@ -148,6 +180,8 @@ bool CommandLineOptions::isSet(Options option) const
         return !sendFilePaths().isEmpty();
     case eml:
         return !emlFilePath().isEmpty();
+    case demo:
+        return !demoFile().isEmpty();
     }
     return false;
 }
@@ -162,8 +196,9 @@ void CommandLineOptions::execCommandLineOptions(CommandLineActionTarget* target)
             target->handleXmpp(link);
             target->activateTalk();
         } else if (isMailTo()) {
-            target->systemOpenURL(QUrl(link, QUrl::TolerantMode));
+            // The main window first: the composer opens over it, not behind it.
             target->activateMail();
+            target->systemOpenURL(QUrl(link, QUrl::TolerantMode));
         } else if (isCallTo() || isTel()) {
             CalltoParser parser;
             if (parser.parse(link))

@@ -33,7 +33,7 @@ public:
 class CommandLineOptions
 {
 public:
-    enum Options { verbose = 0, link = 1, sendmailfile = 2, eml = 3, flatpak = 4 };
+    enum Options { verbose = 0, link = 1, sendmailfile = 2, eml = 3, flatpak = 4, demo = 5 };
 
     static CommandLineOptions* instance();
     virtual ~CommandLineOptions() = default;
@@ -45,13 +45,20 @@ public:
     /// logged and leaves no options set. Returns whether the list parsed.
     bool setArguments(const QStringList& arguments);
 
+    /// The link to handle: the value of --link, else the first argument that is a link
+    /// ("mailto:", "xmpp:", "callto:" or "tel:"), as a desktop's "%u" hands it over.
     QString uri() const;
     bool isXMPP() const;
     bool isMailTo() const;
     bool isCallTo() const;
     bool isTel() const;
     QString emlFilePath() const;
+    /// The files to attach to a new mail: --sendmailfile and the arguments that are no links.
     QStringList sendFilePaths() const;
+    /// The file that describes the loopback demo server to sign in to (--demo).
+    QString demoFile() const;
+    /// Whether @p argument is a link (see uri()) rather than a file.
+    static bool isLinkArgument(const QString& argument);
     bool isSendMailFile() const;
     bool isSet(Options option) const;
 
@@ -71,5 +78,6 @@ private:
     QCommandLineOption m_sendMailFile;
     QCommandLineOption m_eml;
     QCommandLineOption m_flatpak;
+    QCommandLineOption m_demo;
     bool m_parsed = false;
 };

@@ -1,5 +1,6 @@
 #include "Agent/DatabaseDir.h"
 #include "CommandLineOptions.h"
+#include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
@@ -145,12 +146,16 @@ int main(int argc, char* argv[])
         MailManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
-            return 1;
+            return CrashHandler::quitWasSignalled() ? 0 : 1;
         StartupTiming::mark("shown");
         // The dictionaries take a good part of a second to load: they load once the main
         // window is up (a composer opened before that loads them on its first use).
         QTimer::singleShot(0, &app, [] { SpellcheckManager::instance(); });
         StartupSteps::connectShutdown();
+        // A quit signal during the start ended only the loops that ran then; the main loop
+        // would reset it: the orderly end runs once the loop starts.
+        if (CrashHandler::quitWasSignalled())
+            QTimer::singleShot(0, &app, [] { CrashHandler::runQuitRequest(); });
         exitCode = QApplication::exec();
         if (startup.restartRequested())
             restartArguments = QCoreApplication::arguments();

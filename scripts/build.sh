@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the tree. Usage: scripts/build.sh [--sanitize] [extra cmake args...]
 # Build folder: build/ (build-asan/ with --sanitize), or $MAERLUNE_BUILD_DIR.
+# $MAERLUNE_TARGETS: the targets to build, separated by blanks (default: everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,4 +28,6 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$build_dir" "$@"
 fi
-cmake --build "$build_dir" -j "$jobs"
+targets=()
+for target in ${MAERLUNE_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build_dir" -j "$jobs" "${targets[@]}"

@@ -1,7 +1,94 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the client. Arguments go to the client.
+# The try-it command: installs what is missing, builds the programs (not the tests), makes the
+# client known to the desktop, starts the loopback test server with a demo mailbox for alice
+# and bob, and starts the client signed in to it as alice.
+#
+# Usage: scripts/run.sh [--no-demo] [client arguments...]
+#   --no-demo   the client with your own profile and the ordinary sign-in, no test server
+#   arguments   go to the client; while a demo runs, "scripts/run.sh mailto:bob@example.test"
+#               hands the link to the running demo client.
+#
+# The demo keeps its own profile (a separate home folder under <build>/demo/, new at every
+# start) so that it never touches your accounts. The client trusts the test server's throwaway
+# certificate authority for that server's address and port only. Ending the client (Exit in
+# the profile panel, or Ctrl+C here) ends the server too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+demo=true
+if [ "${1:-}" = "--no-demo" ]; then
+  demo=false
+  shift
+fi
+build_dir="${MAERLUNE_BUILD_DIR:-build}"
+demo_dir="$(realpath -m "$build_dir/demo")"
+client="$build_dir/bin/Maerlune"
+
+# The demo's own profile: home, settings, data and cache folders of its own.
+demo_env=(env HOME="$demo_dir/home" XDG_CONFIG_HOME="$demo_dir/home/.config"
+  XDG_DATA_HOME="$demo_dir/home/.local/share" XDG_CACHE_HOME="$demo_dir/home/.cache")
+
+# A demo already running takes the arguments over (the client hands them to its running
+# instance); nothing is built or started again.
+if $demo && [ -f "$demo_dir/server.pid" ] && kill -0 "$(cat "$demo_dir/server.pid")" 2>/dev/null \
+  && [ -x "$client" ]; then
+  exec "${demo_env[@]}" "$client" "$@"
+fi
+
 bash scripts/install-deps.sh
-bash scripts/build.sh
-exec build/bin/Maerlune "$@"
+MAERLUNE_TARGETS="Maerlune XimssTestServer TolvaneRunner" bash scripts/build.sh
+bash scripts/install-desktop.sh "$client"
+
+if ! $demo; then
+  exec "$client" "$@"
+fi
+
+rm -rf "$demo_dir"
+mkdir -p "$demo_dir/home"
+chmod 700 "$demo_dir" "$demo_dir/home"
+
+"$build_dir/bin/XimssTestServer" --tls --data tools/XimssTestServer/demo-fixture.json \
+  >"$demo_dir/server.out" 2>"$demo_dir/server.log" &
+server=$!
+echo "$server" >"$demo_dir/server.pid"
+stop_server() {
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -f "$demo_dir/server.pid"
+}
+trap stop_server EXIT
+
+# The server prints its address, then the authority to trust.
+url=""
+ca=""
+for _ in $(seq 1 300); do
+  url="$(sed -n 's/^XimssTestServer listening on //p' "$demo_dir/server.out")"
+  ca="$(sed -n 's/^Trust this CA certificate: //p' "$demo_dir/server.out")"
+  if [ -n "$url" ] && [ -n "$ca" ]; then break; fi
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "The test server did not start:" >&2
+    cat "$demo_dir/server.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ -z "$url" ] || [ -z "$ca" ]; then
+  echo "The test server did not say where it listens." >&2
+  exit 1
+fi
+port="${url##*:}"
+port="${port%%/*}"
+
+umask 077
+cat >"$demo_dir/demo.json" <<JSON
+{ "host": "127.0.0.1", "port": $port, "login": "alice", "password": "alice-password",
+  "caCertificate": "$ca" }
+JSON
+
+echo "Demo server on $url; the client signs in as alice (password alice-password)."
+echo "bob (password bob-password) can be added as a second account."
+set +e
+"${demo_env[@]}" "$client" --demo "$demo_dir/demo.json" "$@"
+status=$?
+set -e
+exit "$status"

@@ -47,7 +47,15 @@ constexpr int QuitSignals[] = { SIGINT, SIGTERM };
 constexpr unsigned CrashWatchdogSeconds = 10;
 
 std::atomic_flag g_crashing = ATOMIC_FLAG_INIT;
+/// Read and written on the GUI thread only (the event loop runs it).
+std::function<void()>& quitRequest()
+{
+    static std::function<void()> request;
+    return request;
+}
 int g_quitPipe[2] = { -1, -1 };
+/// Set on the GUI thread when SIGTERM or SIGINT reached the event loop.
+bool g_quitSignalled = false;
 
 void crashWatchdog(int)
 {
@@ -157,7 +165,8 @@ void CrashHandler::installQuitHandler()
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char buffer[16];
         while (read(g_quitPipe[0], buffer, sizeof buffer) > 0) { }
-        QCoreApplication::quit();
+        g_quitSignalled = true;
+        CrashHandler::runQuitRequest();
     });
     for (const int signalNumber : QuitSignals) {
         struct sigaction action = {};
@@ -165,6 +174,25 @@ void CrashHandler::installQuitHandler()
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+void CrashHandler::setQuitRequest(std::function<void()> request)
+{
+    quitRequest() = std::move(request);
+}
+
+bool CrashHandler::quitWasSignalled()
+{
+    return g_quitSignalled;
+}
+
+void CrashHandler::runQuitRequest()
+{
+    if (quitRequest()) {
+        quitRequest()();
+    } else {
+        QCoreApplication::quit();
     }
 }
 

@@ -38,6 +38,16 @@ public:
     /// Installs the orderly quit on SIGTERM and SIGINT; needs a QCoreApplication. Called by
     /// setCallback when the application object already exists.
     static void installQuitHandler();
+    /// What SIGTERM and SIGINT run, in the event loop: by default QCoreApplication::quit(). The
+    /// program sets one that first keeps unsaved work without asking anything, since nobody
+    /// may be there to answer. An empty function restores the default.
+    static void setQuitRequest(std::function<void()> request);
+    /// Runs what a quit signal runs (see setQuitRequest).
+    static void runQuitRequest();
+    /// Whether SIGTERM or SIGINT came. One that comes before the main event loop runs (during
+    /// the sign-in dialog, say) ends only the loops running then: the program asks this before
+    /// it starts its main loop, and ends at once when it is set.
+    static bool quitWasSignalled();
 
     static CrashCallback _callback;
 };

@@ -1,4 +1,5 @@
 #include "Startup/Startup.h"
+#include "Startup/DemoServer.h"
 #include "Startup/StartupTiming.h"
 
 #include "Agent/AgentManager.h"
@@ -162,12 +163,15 @@ int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
         manager->setCurrentAgentPeer(remembered);
     connect(manager, &AgentManager::currentAgentChanged, this, &Startup::rememberAccount, Qt::DirectConnection);
 
+    const QString demoFile = CommandLineOptions::instance()->demoFile();
     if (manager->getAgentPeers().isEmpty()) {
         if (splash)
             splash->close();
         auto* form = new AuthorizationForm();
         connect(form, &QDialog::accepted, form, &QObject::deleteLater);
         connect(form, &QDialog::rejected, form, &QObject::deleteLater);
+        if (!demoFile.isEmpty())
+            startDemoSignIn(demoFile, form);
         if (form->exec() != QDialog::Accepted)
             return 1;
         if (splash)
@@ -188,6 +192,21 @@ int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
     for (const QStringList& arguments : pending)
         runForwarded(arguments);
     return 0;
+}
+
+void Startup::startDemoSignIn(const QString& path, AuthorizationForm* form)
+{
+    const DemoServer::Reading reading = DemoServer::read(path);
+    QString error = reading.error;
+    if (reading.server)
+        error = reading.server->trustAuthority();
+    if (!error.isEmpty()) {
+        // The ordinary sign-in stays: the person may still sign in by hand.
+        qWarning().noquote() << error;
+        form->setState(AuthorizationState::Login | AuthorizationState::Error, QString(), error);
+        return;
+    }
+    reading.server->signIn(form->loginPage());
 }
 
 void Startup::rememberAccount(const QString& peer)

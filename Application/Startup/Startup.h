@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class Application;
+class AuthorizationForm;
 class CommandLineActionTarget;
 class QSplashScreen;
 namespace Kestrune::Environment {
@@ -39,7 +40,8 @@ public:
     bool forwardIfSecondary();
 
     /// Opens the accounts stored in @p databaseFolder; with none, runs the sign-in dialog
-    /// modally (with @p splash hidden meanwhile); then shows the main window, lets @p splash
+    /// modally (with @p splash hidden meanwhile; signing in at once to the demo server of
+    /// --demo when it is given); then shows the main window, lets @p splash
     /// finish on it and runs what the command line asks. Returns 0 when the event loop may
     /// run, 1 when the sign-in was cancelled.
     int openWindows(const QString& databaseFolder, QSplashScreen* splash = nullptr);
@@ -67,6 +69,9 @@ private:
     void runForwarded(const QStringList& arguments);
     void onLoggedOut();
     void rememberAccount(const QString& peer);
+    /// Signs in to the demo server that @p path describes, through @p form; an unusable
+    /// description is shown on the form, which then waits for a sign-in by hand.
+    void startDemoSignIn(const QString& path, AuthorizationForm* form);
 
     Application& m_application;
     CommandLineActionTarget* m_target = nullptr;

@@ -1,6 +1,7 @@
 #include "Startup/StartupSteps.h"
 
 #include "Agent/AgentManager.h"
+#include "CrashHandler/CrashHandler.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QSplashScreen>
 #include <QTextCodec>
@@ -138,6 +140,13 @@ void openLocalStores()
 
 void connectShutdown()
 {
+    // SIGTERM and SIGINT: nobody may be there to answer a question, so the open composers
+    // become drafts without one before the usual end.
+    CrashHandler::setQuitRequest([window = QPointer<CoreForm>(CoreForm::instance())] {
+        if (window)
+            window->keepUnsavedWorkWithoutAsking();
+        QCoreApplication::quit();
+    });
     QObject* application = QCoreApplication::instance();
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, application, [] {
         QApplication::closeAllWindows();

@@ -48,7 +48,8 @@ void openLocalStores();
 
 /// On the application's aboutToQuit: closes every window, lets the main window's pages
 /// finish, then deletes the file-transfer history window, the main window and the
-/// accounts, in that order.
+/// accounts, in that order. A quit from SIGTERM or SIGINT first keeps the unsaved
+/// composers as drafts without asking.
 void connectShutdown();
 
 } // namespace StartupSteps

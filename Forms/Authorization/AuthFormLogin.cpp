@@ -123,6 +123,14 @@ void AuthFormLogin::init(Behaviour behaviour, XIMSSAgent* agent)
     updateGui();
 }
 
+void AuthFormLogin::fill(const QString& host, const QString& login, const QString& password)
+{
+    m_cbHost->setEditText(host);
+    m_cbUserName->setEditText(login);
+    m_lineEditPassword->setText(password);
+    updateGui();
+}
+
 QString AuthFormLogin::host() const
 {
     return m_cbHost->currentText();
@@ -251,20 +259,24 @@ void AuthFormLogin::onConnectionError(QNetworkReply::NetworkError errorCode, con
         && error == ConnectionManager::authenticationErrorText()) {
         message = tr("Incorrect username or password.");
     }
+    retry(message);
+}
+
+void AuthFormLogin::onException(const QString& exception)
+{
+    retry(exception);
+}
+
+void AuthFormLogin::retry(const QString& message)
+{
     if (m_behaviour == Login) {
         m_pendingAgent.clear();
     }
     updateState(AuthorizationState::Login | AuthorizationState::Error, message);
     enableGui(true);
-}
-
-void AuthFormLogin::onException(const QString& exception)
-{
-    if (m_behaviour == Login) {
-        m_pendingAgent.clear();
-    }
-    updateState(AuthorizationState::Login | AuthorizationState::Error, exception);
-    enableGui(true);
+    // The password is what a person most often gets wrong: it is selected for retyping.
+    m_lineEditPassword->setFocus(Qt::OtherFocusReason);
+    m_lineEditPassword->selectAll();
 }
 
 void AuthFormLogin::abandonPendingSignIn()

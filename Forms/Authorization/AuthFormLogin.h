@@ -35,6 +35,8 @@ public:
 
     void init(Behaviour behaviour, Kestrune::Environment::XIMSSAgent* agent);
 
+    /// Puts @p host (with ":port" when it has one), @p login and @p password into the fields.
+    void fill(const QString& host, const QString& login, const QString& password);
     QString host() const;
     QString login() const;
     Kestrune::Environment::XIMSSAgent* agent() const;
@@ -70,6 +72,8 @@ private:
     bool validateInput() const;
     void enableGui(bool enable);
     void updateState(AuthorizationStates states, const QString& comment);
+    /// After a failed attempt: the fields are usable again and the password is ready to retype.
+    void retry(const QString& message);
 
     SavingComboBox* m_cbHost = nullptr;
     SavingComboBox* m_cbUserName = nullptr;

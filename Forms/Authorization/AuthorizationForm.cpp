@@ -147,7 +147,9 @@ void AuthorizationForm::setState(AuthorizationStates states, const QString& text
 {
     ThemeManager* theme = ThemeManager::instance();
     const QString normal = theme->colorString(ColorName::TxtMain, false);
-    const QString error = theme->colorString(ColorName::Error, false);
+    // The dark theme's "error" is too dark on the dialog's background for text.
+    const QString error
+        = theme->colorString(theme->readableTextColor(ColorName::Error, ColorName::Error50, ColorName::BgLight), false);
     const bool isError = states.testFlag(AuthorizationState::Error);
     m_lblTitle->setStyleSheet(QString::fromLatin1(TitleStyle).arg(normal));
     m_lblSubtitle->setStyleSheet(QString::fromLatin1(SubtitleStyle).arg(normal));

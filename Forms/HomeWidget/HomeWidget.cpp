@@ -5,6 +5,7 @@
 #include "ModulePages/MainSidebar.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupMenu.h>
@@ -33,10 +34,20 @@ HomeWidget::HomeWidget(QWidget* parent)
     onAgentChanged();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &HomeWidget::showContextMenu);
+    connect(this, &QWebView::loadStarted, this, [this]() { ++m_loadsRunning; });
+    connect(this, &QWebView::loadFinished, this, &HomeWidget::onLoadFinished);
+    // Links are never followed; only the notice's own link does something.
+    connect(this, &QWebView::linkClicked, this, [this](const QUrl& url) {
+        if (url == retryUrl())
+            updateHeaderImage();
+    });
 }
 
 HomeWidget::~HomeWidget()
 {
+    // The page ends its load when the base class deletes it: that end must not reach this
+    // object, whose members are gone by then.
+    disconnect(this, nullptr, this, nullptr);
     disconnectAgent();
 }
 
@@ -94,7 +105,52 @@ void HomeWidget::updateHeaderImage()
 {
     if (!_settings)
         return;
-    load(startPageFor(_settings->value(startPageKey)));
+    m_startPage = startPageFor(_settings->value(startPageKey));
+    m_noticeShown = false;
+    load(m_startPage);
+}
+
+QUrl HomeWidget::retryUrl()
+{
+    return QUrl(QStringLiteral("maerlune-home:retry"));
+}
+
+QString HomeWidget::unavailableNotice(const QUrl& url)
+{
+    ThemeManager* theme = ThemeManager::instance();
+    // CSS reads an eight-digit colour as red, green, blue, alpha; the theme writes alpha first.
+    const auto css = [theme](ColorName role) {
+        const QColor colour = theme->color(role);
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alphaF(), 0, 'f', 2);
+    };
+    const QString page = QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"><style>"
+        "body { background: %1; color: %2; font-family: 'Open Sans', sans-serif; margin: 0; }"
+        "div { margin: 96px auto 0; max-width: 520px; padding: 0 24px; text-align: center; }"
+        "h1 { font-size: 20px; font-weight: 500; } p { font-size: 14px; color: %3; }"
+        "a { color: %4; text-decoration: none; }"
+        "</style></head><body><div><h1>%5</h1><p>%6</p><p><a href=\"%7\">%8</a></p></div></body></html>");
+    return page.arg(css(ColorName::BgLight), css(ColorName::TxtMain), css(ColorName::TxtAlt), css(ColorName::Link),
+        tr("The start page is not available").toHtmlEscaped(),
+        tr("%1 could not be loaded. Mail and the other modules work as usual.")
+            .arg(url.toDisplayString())
+            .toHtmlEscaped(),
+        retryUrl().toString(), tr("Try again").toHtmlEscaped());
+}
+
+void HomeWidget::onLoadFinished(bool ok)
+{
+    m_loadsRunning = qMax(0, m_loadsRunning - 1);
+    // A load that another one replaced ends without success too: only the last one counts.
+    if (ok || m_noticeShown || m_startPage.isEmpty() || m_loadsRunning > 0)
+        return;
+    // Not the engine's own error page: a notice that looks like the rest of the program.
+    m_noticeShown = true;
+    setHtml(unavailableNotice(m_startPage));
 }
 
 void HomeWidget::showContextMenu(const QPoint& position)

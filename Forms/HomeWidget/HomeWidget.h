@@ -32,6 +32,13 @@ public:
     void disconnectAgent();
     /// Loads the current account's start page.
     void updateHeaderImage();
+    /// The page shown in place of a start page that could not load: a short notice in the
+    /// theme's colours naming @p url, with a link that tries again.
+    static QString unavailableNotice(const QUrl& url);
+    /// The address of the notice's "Try again" link.
+    static QUrl retryUrl();
+    /// Whether the notice stands in for the start page now.
+    bool showsUnavailableNotice() const { return m_noticeShown; }
 
 public Q_SLOTS:
     void onAgentChanged();
@@ -39,7 +46,12 @@ public Q_SLOTS:
 
 private:
     void showContextMenu(const QPoint& position);
+    void onLoadFinished(bool ok);
 
     PrefSettingsManager* _settings = nullptr;
     QList<QMetaObject::Connection> m_connections;
+    /// The start page being loaded (the notice names it and retries it).
+    QUrl m_startPage;
+    bool m_noticeShown = false;
+    int m_loadsRunning = 0;
 };

@@ -71,6 +71,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <algorithm>
+#include <utility>
 
 // Q_INIT_RESOURCE must stand outside any namespace.
 static void initMailPageResources()
@@ -679,6 +680,11 @@ void MailWidget::connectAgent()
         Qt::QueuedConnection));
     c.push_back(connect(_emailModel, &MailTableModel::selectStarted, this, &MailWidget::updateMailboxState));
     c.push_back(connect(_emailModel, &MailTableModel::selectFinished, this, &MailWidget::updateMailboxState));
+    // Rows that arrive or leave after the selection (a folder read, new mail, a deletion)
+    // change the count under the list too.
+    for (const auto rowsChanged : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved }) {
+        c.push_back(connect(_emailModel, rowsChanged, this, &MailWidget::scheduleMailboxStateUpdate));
+    }
     c.push_back(connect(
         _emailModel, &QAbstractItemModel::modelReset, this,
         [this] {
@@ -1139,7 +1145,16 @@ void MailWidget::onMailboxChanged(const QModelIndex& current, const QModelIndex&
 
 void MailWidget::updateMailboxState()
 {
+    _mailboxStateUpdateScheduled = false;
     invokeMailboxStateChanged(nullptr);
+}
+
+void MailWidget::scheduleMailboxStateUpdate()
+{
+    // Once per turn of the event loop, however many row blocks arrive in it.
+    if (std::exchange(_mailboxStateUpdateScheduled, true))
+        return;
+    QMetaObject::invokeMethod(this, &MailWidget::updateMailboxState, Qt::QueuedConnection);
 }
 
 void MailWidget::invokeMailboxStateChanged(const BaseMailboxItem* m)
@@ -1403,6 +1418,8 @@ void MailWidget::systemOpenURL(const QUrl& url)
     if (!paths.isEmpty() && attachmentConfirmation()(paths, writer))
         writer->addAttachments(paths);
     writer->showNormal();
+    writer->raise();
+    writer->activateWindow();
 }
 
 void MailWidget::createMailWithAttachment(const QStringList& paths)

@@ -104,6 +104,8 @@ public Q_SLOTS:
     void onMailboxChanged(const QModelIndex& current, const QModelIndex& previous);
     void invokeMailboxStateChanged(const BaseMailboxItem* m);
     void updateMailboxState();
+    /// updateMailboxState() in the next turn of the event loop, once for all rows of this one.
+    void scheduleMailboxStateUpdate();
     void onMailboxEmailCountChanged(QSharedPointer<Kestrune::Mail::EMail> email);
     void onMailboxEmailCountChanged(QVector<QSharedPointer<Kestrune::Mail::EMail>> emailList);
     void onEmailSelectionChanged();
@@ -175,6 +177,7 @@ private:
     HintDetailsSearch* _hintDetailsSearch = nullptr;
     ExpandedFoldersSettings* _expandedFoldersSettings = nullptr;
     bool _dragArmed = false;
+    bool _mailboxStateUpdateScheduled = false;
     int _removedFirst = 0;
     int _removedLast = 0;
     MailLayoutMode _layoutMode = Columns;

@@ -51,6 +51,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
 #include <utility>
@@ -307,8 +308,23 @@ void CoreForm::wireSidebar()
     }
 }
 
+QSize CoreForm::firstStartSize(const QSize& available)
+{
+    // Room for the window's frame and title bar, which the available area does not leave.
+    const QSize room(available.width(), available.height() - 40);
+    const auto fit
+        = [](int space, int wished, int most) { return qMin(space, qMin(most, qMax(wished, space * 85 / 100))); };
+    return QSize(fit(room.width(), 1024, 1600), fit(room.height(), 700, 1000));
+}
+
 void CoreForm::initialize()
 {
+    // A first start, with nothing saved: a size that fits the screen, centred on it. A saved
+    // geometry replaces it below.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, firstStartSize(available.size()), available));
+    }
     GuiApplicationSettings::instance()->loadSettings(m_savedState, QStringLiteral("CoreForm"), false);
     if (QToolButton* profile = ui->sidebar->buttonProfile())
         connect(profile, &QAbstractButton::clicked, this, &CoreForm::onProfileClicked);
@@ -585,7 +601,12 @@ void CoreForm::toggleModule(MainSidebar::WidgetType type, bool visible)
     if (found) {
         if (visible)
             return;
+        const bool wasShown = found == ui->stackedWidget->currentWidget();
         ui->stackedWidget->removeWidget(found);
+        if (wasShown) {
+            m_pageLeftByModules = found;
+            m_pageShownInstead = ui->stackedWidget->currentWidget();
+        }
         found->setParent(nullptr);
         found->hide();
         if (auto* undockable = qobject_cast<UndockWidget*>(found)) {
@@ -605,7 +626,19 @@ void CoreForm::toggleModule(MainSidebar::WidgetType type, bool visible)
             page->show();
         } else {
             ui->stackedWidget->insertWidget(stackIndexFor(page), page);
-            ui->stackedWidget->setCurrentWidget(page);
+            // Back in its place, but shown only when its button is the checked one (the page
+            // the person had chosen): modules that the server switches on never take the place
+            // of the page being looked at.
+            const QAbstractButton* checked = ui->sidebar->checkedButton();
+            const bool leftByModules = page == m_pageLeftByModules && m_pageShownInstead
+                && ui->stackedWidget->currentWidget() == m_pageShownInstead;
+            if ((checked && typeOf(checked) == type) || leftByModules) {
+                ui->stackedWidget->setCurrentWidget(page);
+                if (QAbstractButton* button = ui->sidebar->buttonBy(type))
+                    button->setChecked(true);
+            }
+            if (page == m_pageLeftByModules)
+                m_pageLeftByModules.clear();
         }
         return;
     }
@@ -634,12 +667,22 @@ void CoreForm::onExit()
         QCoreApplication::quit();
 }
 
+void CoreForm::keepUnsavedWorkWithoutAsking()
+{
+    const int lost = m_mailWriterWidgetController ? m_mailWriterWidgetController->keepAllAsDrafts() : 0;
+    if (lost > 0)
+        qCritical() << lost << "unsaved E-mail(s) could not be kept as drafts.";
+}
+
 void CoreForm::commitData(QSessionManager& manager)
 {
-    if (manager.allowsInteraction())
+    if (manager.allowsInteraction()) {
         onExit();
-    else if (manager.allowsErrorInteraction())
+        return;
+    }
+    if (manager.allowsErrorInteraction())
         qCritical() << "QSessionManager allowsErrorInteraction";
+    keepUnsavedWorkWithoutAsking();
 }
 
 void CoreForm::keyPressEvent(QKeyEvent* event)
@@ -725,6 +768,13 @@ void CoreForm::onAgentChanged()
     onChatV2UnreadCountChanged(m_chatV2->unreadCount());
     onMailUnreadCountChanged(m_mail->unreadCount());
     onTasksOverdueCountChanged(m_tasks->unreadCount());
+    // The indicator follows the account's connection, not only its profile: a restart shows
+    // it until the stored session is back.
+    for (const auto change :
+        { &XIMSSAgent::authorized, &XIMSSAgent::connected, &XIMSSAgent::reconnected, &XIMSSAgent::disconnected }) {
+        _agentConnections.append(connect(agent, change, this, &CoreForm::updateConnectionIndicator));
+    }
+    _agentConnections.append(connect(agent, &XIMSSAgent::connectionError, this, &CoreForm::updateConnectionIndicator));
     onModulesChanged(agent, AgentModules(agent->modules()));
 }
 
@@ -783,9 +833,15 @@ void CoreForm::updateProfileInfo()
     avatar = AppUtils::Image::drawStatusOverAvatar(avatar, status);
     if (QToolButton* button = ui->sidebar->buttonProfile())
         button->setIcon(QIcon(PixmapManipulation::Scale(avatar, button->iconSize())));
-    if (QAbstractButton* indicator = ui->sidebar->buttonBy(Type::ConnectionStatus))
-        indicator->setVisible(!isReady(agent));
+    updateConnectionIndicator();
     updateWindowTitle();
+}
+
+void CoreForm::updateConnectionIndicator()
+{
+    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (QAbstractButton* indicator = ui->sidebar->buttonBy(Type::ConnectionStatus))
+        indicator->setVisible(agent && !isReady(agent));
 }
 
 void CoreForm::updateWindowTitle()

@@ -7,6 +7,8 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSize>
 #include <QtCore/QVector>
 #include <QtWidgets/QMainWindow>
 
@@ -106,6 +108,13 @@ public:
     /// Lets every docked page finish before the program ends; runs once, however the
     /// program ends (Exit, a log-out, a signal, the session).
     void prepareQuit();
+    /// The window's size at a first start on a screen whose available area is @p available:
+    /// 85 % of it, at least 1024 × 700 where the screen has room, at most 1600 × 1000.
+    static QSize firstStartSize(const QSize& available);
+    /// Keeps what is unsaved without asking anything (the open composers become drafts), for
+    /// an end of the program that nobody may be there to answer questions for: a signal, or a
+    /// session that ends without interaction.
+    void keepUnsavedWorkWithoutAsking();
     void activateChatV2() override;
     void activateCalendars();
     void activateCallHistory();
@@ -143,6 +152,8 @@ public Q_SLOTS:
     void onTasksOverdueCountChanged(int count);
     void setUnreadBadge();
     void updateProfileInfo();
+    /// Shows the sidebar's no-connection button exactly while the current account is not signed in.
+    void updateConnectionIndicator();
     void updateWindowTitle();
 
 protected:
@@ -187,4 +198,8 @@ private:
     QVector<UndockWidget*> _undockedWidgets;
     QMenu* _trayMenu = nullptr;
     bool m_quitPrepared = false;
+    /// The page that was shown when its module went, and the page shown in its place: the
+    /// module's page comes back as the shown one while that stand-in is still shown.
+    QPointer<QWidget> m_pageLeftByModules;
+    QPointer<QWidget> m_pageShownInstead;
 };

@@ -352,6 +352,7 @@ void MainSidebar::paintEvent(QPaintEvent* event)
 
 void MainSidebar::showEvent(QShowEvent* event)
 {
+    updateTextsForHeight();
     for (auto it = m_badges.cbegin(); it != m_badges.cend(); ++it) {
         if (QAbstractButton* button = buttonBy(it.key()))
             it.value()->move(badgeX(button), 0);
@@ -364,12 +365,15 @@ int MainSidebar::totalMinSizeOfButtons() const
     const QMargins margins = ui->verticalLayout_3->contentsMargins();
     int total = margins.top() + margins.bottom() + ui->line->height() + 2 * ui->verticalLayout_3->spacing();
     const int spacing = ui->mainLayout->spacing();
+    // Buttons that will be on screen count, also before the window is first shown (a resize
+    // comes before the show: counting only what is on screen then kept the texts in a low
+    // window).
     for (QAbstractButton* button : buttons<QAbstractButton>(moduleSet())) {
-        if (button->isVisible())
+        if (button->isVisibleTo(this))
             total += DefaultMinimumButtonSize + spacing;
     }
     for (QAbstractButton* button : buttons<QAbstractButton>(fixedSet())) {
-        if (button->isVisible())
+        if (button->isVisibleTo(this))
             total += button->minimumHeight() + spacing;
     }
     return total - spacing - ui->secondaryLayout->spacing();
@@ -381,6 +385,11 @@ void MainSidebar::setToolButtonStyle(bool narrow)
         button->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
         button->setMinimumHeight(narrow ? DefaultNarrowMinimumButtonSize : DefaultMinimumButtonSize);
     });
+}
+
+void MainSidebar::updateTextsForHeight()
+{
+    setToolButtonStyle(height() <= totalMinSizeOfButtons());
 }
 
 void MainSidebar::resizeEvent(QResizeEvent* event)
@@ -401,6 +410,8 @@ void MainSidebar::setButtonVisible(WidgetType type, bool visible)
         m_group->addButton(button);
     else
         m_group->removeButton(button);
+    // Another button needs room, or one less does.
+    updateTextsForHeight();
 }
 
 void MainSidebar::setUndockedStyleToButton(WidgetType type, bool undocked)

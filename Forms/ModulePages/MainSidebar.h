@@ -136,6 +136,9 @@ private:
     void setBadgeValue(QLabel* badge, QAbstractButton* button, int value);
     void saveLastToggledButton();
     void setToolButtonStyle(bool narrow);
+    /// Texts under the icons while the sidebar is tall enough for all buttons with them,
+    /// icons only otherwise.
+    void updateTextsForHeight();
     int totalMinSizeOfButtons() const;
 
     Ui_MainSidebar* ui;

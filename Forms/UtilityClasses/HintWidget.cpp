@@ -106,6 +106,8 @@ public:
         horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
         cbHidePermanently = new LibUi::Checkbox(frameConfirm);
         cbHidePermanently->setObjectName(QStringLiteral("cbHidePermanently"));
+        // Ticked: a hint that was understood does not come back at every start; untick to see it again.
+        cbHidePermanently->setChecked(true);
         horizontalLayout_2->addWidget(cbHidePermanently);
         btnConfirm = new MainButton(frameConfirm);
         btnConfirm->setObjectName(QStringLiteral("btnConfirm"));

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("mailto") << "mailto:ann@example.com?subject=Hi"
-                                << QStringList { "systemOpenURL mailto:ann@example.com?subject=Hi", "activateMail" };
+                                << QStringList { "activateMail", "systemOpenURL mailto:ann@example.com?subject=Hi" };
         QTest::newRow("xmpp") << "xmpp:bob@example.com"
                               << QStringList { "handleXmpp xmpp:bob@example.com", "activateTalk" };
         QTest::newRow("tel, no page switch") << "tel:+15551234" << QStringList { "call +15551234" };
@@ -122,6 +122,55 @@ private Q_SLOTS:
         RecordingTarget target;
         options->execCommandLineOptions(&target);
         QCOMPARE(target.calls, calls);
+    }
+
+    // A desktop hands a link over as a bare argument ("Exec=... %u"): it is a link, not a file.
+    void bareLinksAreLinksNotFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("mailto") << QStringList { "mailto:ann@example.com?subject=Hi" }
+                                << "mailto:ann@example.com?subject=Hi" << QStringList {};
+        QTest::newRow("upper-case scheme")
+            << QStringList { "MAILTO:ann@example.com" } << "mailto:ann@example.com" << QStringList {};
+        QTest::newRow("beside a file") << QStringList { "/tmp/a.txt", "mailto:bob@example.com" }
+                                       << "mailto:bob@example.com" << QStringList { "/tmp/a.txt" };
+        QTest::newRow("--link wins") << QStringList { "--link", "tel:1", "mailto:x@example.com" } << "tel:1"
+                                     << QStringList {};
+        QTest::newRow("a file named like no link")
+            << QStringList { "/tmp/mailto:x" } << "" << QStringList { "/tmp/mailto:x" };
+    }
+    void bareLinksAreLinksNotFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, uri);
+        QFETCH(QStringList, files);
+        CommandLineOptions* options = CommandLineOptions::instance();
+        QVERIFY(options->setArguments(withProgram(arguments)));
+        QCOMPARE(options->uri(), uri);
+        QCOMPARE(options->sendFilePaths(), files);
+    }
+
+    void bareMailtoOpensAComposerOnly()
+    {
+        CommandLineOptions* options = CommandLineOptions::instance();
+        QVERIFY(options->setArguments(withProgram({ QStringLiteral("mailto:ann@example.com") })));
+        RecordingTarget target;
+        options->execCommandLineOptions(&target);
+        // The main window comes forward first, so that the composer opens over it.
+        QCOMPARE(target.calls, (QStringList { "activateMail", "systemOpenURL mailto:ann@example.com" }));
+    }
+
+    void demoFileIsAnOptionOfItsOwn()
+    {
+        CommandLineOptions* options = CommandLineOptions::instance();
+        QVERIFY(options->setArguments(withProgram({ QStringLiteral("--demo"), QStringLiteral("/tmp/demo.json") })));
+        QCOMPARE(options->demoFile(), QStringLiteral("/tmp/demo.json"));
+        QVERIFY(options->isSet(CommandLineOptions::demo));
+        QVERIFY(options->sendFilePaths().isEmpty());
+        QVERIFY(options->setArguments(withProgram({})));
+        QVERIFY(!options->isSet(CommandLineOptions::demo));
     }
 
     void actionsRunInOrderLinkEmlVerboseFiles()

@@ -1,5 +1,7 @@
 #include "WebView/MailNetworkAccessManager.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include <QtNetwork/QNetworkRequest>
 
 MailNetworkAccessManager::MailNetworkAccessManager(QObject* parent)
@@ -55,5 +57,10 @@ QNetworkReply* MailNetworkAccessManager::createRequest(
 
 QNetworkReply* MailNetworkAccessManager::passOn(Operation operation, const QNetworkRequest& request, QIODevice* data)
 {
-    return QNetworkAccessManager::createRequest(operation, request, data);
+    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+    QNetworkRequest verified(request);
+    verified.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(request.url()));
+    return QNetworkAccessManager::createRequest(operation, verified, data);
 }

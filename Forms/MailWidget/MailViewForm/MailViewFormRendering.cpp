@@ -192,7 +192,11 @@ QString MailViewForm::themeStyleRules()
     // dark page too; the lines of a quoted plain-text message get the same bar as a cited
     // HTML quotation. A mail on its own white paper keeps its own quotation colours.
     // User rules: "!important" lets them win over the fixed quotation style of the body.
-    return QStringLiteral("html { background-color: %1; color: %2; } a:link, a:visited { color: %3; } "
+    // Tables take the colour around them: a page without a document type resets it to the
+    // engine's default text colour in tables, the theme's, which is white on the white paper
+    // of a mail with colours of its own. Colours that the mail gives stay its own.
+    return QStringLiteral("html { background-color: %1; color: %2; } table { color: inherit; } "
+                          "a:link, a:visited { color: %3; } "
                           "blockquote[type=\"cite\"], div.plain blockquote { color: %4 !important; "
                           "border-left: 2px solid %5 !important; margin-left: 0px; padding-left: 8px; } "
                           "div.mailPaper blockquote[type=\"cite\"] { color: #5F6D74 !important; "

@@ -2,6 +2,7 @@
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
 
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
 #include "Agent/AgentManager.h"
@@ -10,6 +11,7 @@
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Crypto/CryptoManager.h"
+#include "HtmlEditor/EditWebView.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
@@ -29,7 +31,10 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamReader>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -237,6 +242,9 @@ MailWriterWidget::MailWriterWidget(QWidget* parent)
 
     ui->richTextEdit->addWidget(_attachmentsContainer);
     ui->richTextEdit->setComposerHelper(_composerHelper);
+    // The page's own size wish (800 × 600) would be the body's minimum: the window could not
+    // be lower than the screen. The body scrolls; it needs only a few lines.
+    ui->richTextEdit->form().webView->setMinimumSize(200, 120);
     _attachmentsContainer->hide();
     ui->labelSendingAnimation->hide();
     connect(ui->lineEditSubject, &QLineEdit::textChanged, this,
@@ -314,6 +322,13 @@ MailWriterWidget::MailWriterWidget(QWidget* parent)
     setContextMenuForAttachments();
     setContextMenuForSecurity();
     setContextMenuForNotification();
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        if (QWidget* input = field->focusProxy()) {
+            input->installEventFilter(this);
+        }
+    }
+    ui->lineEditSubject->installEventFilter(this);
+    ui->richTextEdit->form().webView->installEventFilter(this);
     checkEmpty();
 }
 
@@ -536,6 +551,110 @@ void MailWriterWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MailWriterWidget::fitToScreen()
+{
+    QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    // Room for the frame and title bar, which the geometry does not count.
+    const QRect available = screen->availableGeometry().adjusted(0, 0, 0, -40);
+    const QSize size
+        = this->size().boundedTo(available.size()).expandedTo(minimumSizeHint().boundedTo(available.size()));
+    QRect placed(pos(), size);
+    if (!available.contains(placed)) {
+        placed.moveTopLeft(QPoint(qBound(available.left(), placed.left(), available.right() - size.width() + 1),
+            qBound(available.top(), placed.top(), available.bottom() - size.height() + 1)));
+    }
+    setGeometry(placed);
+}
+
+void MailWriterWidget::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!_focusPlaced) {
+        // Once: later shows (a restored minimised window) keep where the person was.
+        _focusPlaced = true;
+        fitToScreen();
+        placeInitialFocus();
+    }
+}
+
+void MailWriterWidget::placeInitialFocus()
+{
+    firstEmptyField()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* MailWriterWidget::firstEmptyField() const
+{
+    if (!ui->addressTo->hasAddresses() && !ui->addressCc->hasAddresses() && !ui->addressBcc->hasAddresses()) {
+        return ui->addressTo;
+    }
+    if (ui->lineEditSubject->text().isEmpty()) {
+        return ui->lineEditSubject;
+    }
+    return ui->richTextEdit->form().webView;
+}
+
+void MailWriterWidget::moveOnFrom(QWidget* field)
+{
+    QWidget* next = nullptr;
+    if (field == ui->addressTo) {
+        next = ui->frameCC->isVisible() ? static_cast<QWidget*>(ui->addressCc) : ui->lineEditSubject;
+    } else if (field == ui->addressCc) {
+        next = ui->addressBcc;
+    } else if (field == ui->addressBcc) {
+        next = ui->lineEditSubject;
+    } else if (field == ui->lineEditSubject) {
+        next = ui->richTextEdit->form().webView;
+    }
+    if (next) {
+        next->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool MailWriterWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (watched == ui->richTextEdit->form().webView && modifiers.testFlag(Qt::ControlModifier)
+        && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        if (key->key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier)) {
+            ui->lineEditSubject->setFocus(Qt::BacktabFocusReason);
+        } else {
+            focusNextPrevChild(true);
+        }
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        QWidget* field = nullptr;
+        for (PeerListSelectorWidget* address : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+            if (watched == address->focusProxy()) {
+                field = address;
+            }
+        }
+        if (watched == ui->lineEditSubject) {
+            field = ui->lineEditSubject;
+        }
+        if (field) {
+            // After the field has taken what was typed (an address becomes a chip).
+            QPointer<QWidget> guard(field);
+            QMetaObject::invokeMethod(
+                this,
+                [this, guard]() {
+                    if (guard && guard->hasFocus()) {
+                        moveOnFrom(guard);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void MailWriterWidget::changeEvent(QEvent* event)

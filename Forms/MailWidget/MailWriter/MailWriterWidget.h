@@ -163,7 +163,12 @@ public Q_SLOTS:
     void onAutoSaveTimeout();
     void onAutoSavePeriodChanged(int seconds);
     void onAboutToQuit();
-    void save();
+    /// Stores the message as a draft (after the attachment questions); false when it was not
+    /// stored, with the reason shown in the window.
+    bool save();
+    /// Keeps unsaved changes as a draft without asking anything, then closes the window.
+    /// False when there were changes and they could not be stored (the reason is logged).
+    bool keepAsDraftAndClose();
     void checkEmpty();
     void onAdditionalToToggled(bool checked);
     void insertSignature();
@@ -174,6 +179,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -209,6 +215,20 @@ private:
     void setSources(Mode mode, const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails);
     void recordBaseline();
     bool checkScheduledTime();
+    /// Shows why a message was neither sent nor saved, in the window's error strip.
+    void reportNotStored(const QString& text);
+    /// The field a person types into first: To while there are no recipients, then the
+    /// subject while it is empty, else the body.
+    QWidget* firstEmptyField() const;
+    /// Puts the caret into firstEmptyField(): when a composing mode has filled the window (the
+    /// body's page takes the focus when it loads) and when the window is first shown.
+    void placeInitialFocus();
+    /// Return in an address field or the subject moves on to the next field; Ctrl+Tab and
+    /// Ctrl+Shift+Tab leave the body, where Tab is typed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveOnFrom(QWidget* field);
+    /// Makes the window no larger than its screen's free area and places it inside it.
+    void fitToScreen();
     void uploadSignatureImages(const QString& signature);
     QString replyHeader(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
 
@@ -240,6 +260,7 @@ private:
     bool _sign = false;
     bool _askOnClose = true;
     bool _autoSaved = false;
+    bool _focusPlaced = false;
 
     Mode _mode = Mode::None;
     QList<QSharedPointer<Kestrune::Mail::EMail>> _sources;

@@ -72,6 +72,22 @@ int MailWriterWidgetController::widgetsCountWithChanges() const
     return count;
 }
 
+int MailWriterWidgetController::keepAllAsDrafts()
+{
+    // Over a copy: a closed window leaves the list when it is destroyed.
+    QList<QPointer<MailWriterWidget>> widgets;
+    for (MailWriterWidget* widget : qAsConst(_widgets)) {
+        widgets.append(widget);
+    }
+    int lost = 0;
+    for (const QPointer<MailWriterWidget>& widget : widgets) {
+        if (widget && !widget->keepAsDraftAndClose()) {
+            ++lost;
+        }
+    }
+    return lost;
+}
+
 void MailWriterWidgetController::onAboutToQuit()
 {
     const int changed = widgetsCountWithChanges();

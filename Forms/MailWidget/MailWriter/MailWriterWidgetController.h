@@ -28,6 +28,11 @@ public:
     int widgetsCountWithChanges() const;
     QList<MailWriterWidget*> widgets() const { return _widgets; }
 
+    /// Keeps the unsaved changes of every window as a draft, without a question, and closes
+    /// the windows: for an end of the program that nobody may be watching. Returns how many
+    /// windows had changes that could not be stored.
+    int keepAllAsDrafts();
+
 public Q_SLOTS:
     void onAboutToQuit();
 

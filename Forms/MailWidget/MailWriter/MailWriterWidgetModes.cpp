@@ -104,6 +104,7 @@ void MailWriterWidget::setNew(const QString& body)
     insertSignature();
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setReply(QSharedPointer<EMail> email)
@@ -145,6 +146,7 @@ void MailWriterWidget::setReply(QSharedPointer<EMail> email)
     insertSignature();
     checkError(email);
     checkEmpty();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setReplyAll(QSharedPointer<EMail> email)
@@ -177,6 +179,7 @@ void MailWriterWidget::setReplyAll(QSharedPointer<EMail> email)
     }
     checkError(email);
     checkEmpty();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setForward(const QList<QSharedPointer<EMail>>& emails)
@@ -193,6 +196,7 @@ void MailWriterWidget::setForward(const QList<QSharedPointer<EMail>>& emails)
     }
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setForwardInline(QSharedPointer<EMail> email)
@@ -216,6 +220,7 @@ void MailWriterWidget::setForwardInline(QSharedPointer<EMail> email)
     checkError(email);
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setDraft(QSharedPointer<EMail> draft)
@@ -266,6 +271,7 @@ void MailWriterWidget::setDraft(QSharedPointer<EMail> draft)
     checkError(draft);
     checkEmpty();
     recordBaseline();
+    placeInitialFocus();
     if (MailManager* manager = mailManagerOf(_agent)) {
         _agentConnections << connect(manager, &MailManager::emailUpdated, this, [this](QSharedPointer<EMail> email) {
             if (_email && email && email->getIID() == _email->getIID() && email->uid() > _email->uid()) {

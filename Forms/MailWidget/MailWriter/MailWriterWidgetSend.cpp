@@ -373,10 +373,18 @@ QSharedPointer<EMail> MailWriterWidget::performEmail()
     return email;
 }
 
+void MailWriterWidget::reportNotStored(const QString& text)
+{
+    qWarning().noquote() << text;
+    ui->errorWidget->setErrorText(text);
+    ui->errorWidget->show();
+}
+
 bool MailWriterWidget::doSendEmail(const MailEncryptionInfo& info)
 {
     MailManager* manager = mailManagerOf(_agent);
     if (!manager || !manager->getSettings()) {
+        reportNotStored(tr("The E-mail was not sent: the account's mail service is not available."));
         return false;
     }
     const QString folder = manager->getSettings()->getSentboxName();
@@ -402,10 +410,12 @@ bool MailWriterWidget::doSendEmail(const MailEncryptionInfo& info)
     }
     _email->removeFlags(EMailFlag::Draft);
     if (!manager->tryStoreMailLocal(_email, folder)) {
-        qWarning() << "Failed to save E-mail to local database!";
         _email->setIID(draftIid);
         _email->setUID(draftUid);
         _email->setFlags(draftFlags);
+        reportNotStored(tr("The E-mail was not sent: it could not be stored in the folder \"%1\". It stays here "
+                           "until it is sent or saved.")
+                            .arg(folder));
         return false;
     }
     if (auto* command = manager->createEmailCommandT<EmailCommandSend>(_email)) {
@@ -437,7 +447,7 @@ void MailWriterWidget::onAutoSavePeriodChanged(int seconds)
     }
 }
 
-void MailWriterWidget::save()
+bool MailWriterWidget::save()
 {
     auto* timer = qobject_cast<QTimer*>(sender());
     if (timer && timer->objectName() == QLatin1String("AutoSaveTimer")) {
@@ -452,37 +462,60 @@ void MailWriterWidget::save()
         qInfo() << "Save from user input!";
     }
     if (!attachmentsReady()) {
-        return;
+        return false;
     }
     disableGui();
     _email = performEmail();
     if (!_email || !doSaveEmail()) {
         enableGui();
+        return false;
     }
+    return true;
+}
+
+bool MailWriterWidget::keepAsDraftAndClose()
+{
+    // No questions: nobody may be there to answer them (the session ends, the process was
+    // told to stop). Files still uploading are left out of the draft.
+    _askOnClose = false;
+    bool kept = true;
+    if (hasChanged()) {
+        _autoSaveTimer->stop();
+        _email = performEmail();
+        kept = _email && doSaveEmail();
+        if (kept) {
+            // Kept: the other windows' quit questions no longer count this one as changed.
+            recordBaseline();
+        } else {
+            qCritical().noquote() << "An unsaved E-mail could not be kept as a draft:" << subject();
+        }
+    }
+    accept();
+    return kept;
 }
 
 bool MailWriterWidget::doSaveEmail()
 {
     MailManager* manager = mailManagerOf(_agent);
     if (!manager || !manager->getSettings()) {
+        reportNotStored(tr("The draft was not saved: the account's mail service is not available."));
         return false;
     }
     const QString folder = manager->getSettings()->getDraftsboxName();
     _email->addFlags(EMailFlag::Draft);
     if (_email->getIID() < 0) {
         if (!manager->tryStoreMailLocal(_email, folder)) {
-            qWarning() << "Failed to save E-mail to local database!";
+            // Stored nowhere, so no draft: sending it later must not offer to delete one.
+            _email->removeFlags(EMailFlag::Draft);
+            reportNotStored(tr("The draft was not saved: it could not be stored in the folder \"%1\".").arg(folder));
             return false;
         }
     } else {
         MailDbProvider provider(manager->getDbEngine());
-        if (!provider.update(_email)) {
-            qWarning() << "Update email failed!";
-            return false;
-        }
-        if (!provider.updateDetails(_email)) {
+        if (!provider.update(_email) || !provider.updateDetails(_email)) {
             qCritical() << provider.lastError().text();
-            qWarning() << "Update email failed!";
+            reportNotStored(
+                tr("The draft was not saved: the local mail store refused it (%1).").arg(provider.lastError().text()));
             return false;
         }
         enableGui();
@@ -589,9 +622,8 @@ void MailWriterWidget::closeEvent(QCloseEvent* event)
     if (_askOnClose && hasChanged()) {
         const int answer = StyledMessageBox::question(this, tr("Saving changes"), tr("Save email changes and exit?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Yes) {
-            save();
-        } else if (answer != QMessageBox::No) {
+        // A draft that could not be saved keeps its window open, with the reason shown.
+        if ((answer == QMessageBox::Yes && !save()) || (answer != QMessageBox::Yes && answer != QMessageBox::No)) {
             event->ignore();
             return;
         }
@@ -601,6 +633,10 @@ void MailWriterWidget::closeEvent(QCloseEvent* event)
 
 void MailWriterWidget::onAboutToQuit()
 {
+    if (!_askOnClose) {
+        // Kept as a draft already, or sent.
+        return;
+    }
     int changed = 0;
     for (MailWriterWidget* window : openWidgets()) {
         changed += window->hasChanged() ? 1 : 0;

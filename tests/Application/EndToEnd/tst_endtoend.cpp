@@ -5,6 +5,7 @@
 
 #include "StoredTestAccount.h"
 
+#include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QtCore/QDir>
@@ -32,7 +33,59 @@ class tst_EndToEnd : public QObject
 
 private Q_SLOTS:
     void storedAccountSignsInAndTheProgramEndsInOrder();
+    void aSignalKeepsAnUnsavedMessageAsADraftWithoutAsking();
+    void theDemoDescriptionSignsInOverTls();
 };
+
+namespace {
+
+/// The environment of a program with its own home folder @p home.
+QProcessEnvironment privateEnvironment(const QTemporaryDir& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+/// Whether any request of the server's log is a folderOpen of @p mailbox.
+bool opened(const XimssTest::XimssTestServer& server, const QString& mailbox)
+{
+    for (const auto& request : server.requests()) {
+        for (const auto& element : request.ximssRequests()) {
+            if (element.name() == QLatin1String("folderOpen")
+                && element.attribute(QStringLiteral("mailbox")) == mailbox)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool uploaded(const XimssTest::XimssTestServer& server)
+{
+    for (const auto& request : server.requests()) {
+        if (request.request.path.contains(QLatin1String("/UPLOAD/")))
+            return true;
+    }
+    return false;
+}
+
+int draftsWith(const XimssTest::XimssTestServer& server, const QByteArray& part)
+{
+    int count = 0;
+    if (const auto drafts = server.mailbox(QStringLiteral("alice"), QStringLiteral("Drafts"))) {
+        for (const auto& message : drafts->messages)
+            count += message.raw.contains(part) ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
 
 void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
 {
@@ -136,6 +189,84 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
     ::kill(static_cast<pid_t>(again.processId()), SIGTERM);
     QVERIFY(again.waitForFinished(30000));
     QCOMPARE(again.exitCode(), 0);
+}
+
+void tst_EndToEnd::aSignalKeepsAnUnsavedMessageAsADraftWithoutAsking()
+{
+    // The server names no Drafts folder: the draft goes to the default one.
+    XimssTest::XimssTestServer server;
+    QString error;
+    QVERIFY2(server.loadFixtureJson(Fixture, &error), qPrintable(error));
+    QVERIFY(server.listen());
+    QTemporaryDir home;
+    const QString dataFolder = home.filePath(QStringLiteral(".Maerlune"));
+    QVERIFY(QDir().mkpath(dataFolder));
+    QVERIFY(storeTestAccount(dataFolder, server.port()));
+    const QString file = home.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile notes(file);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("Notes for bob\n");
+    }
+
+    // A file handed over on the command line opens a composer with it: the window is unsaved.
+    QProcess program;
+    program.setProcessEnvironment(privateEnvironment(home));
+    program.start(QString::fromUtf8(MAERLUNE_PROGRAM), { file });
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(opened(server, QStringLiteral("Drafts")) && uploaded(server), 60000);
+
+    // An orderly end that nobody can answer questions for: no question, the draft is kept.
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY2(program.waitForFinished(30000), "the program waited for an answer");
+    QCOMPARE(program.exitCode(), 0);
+
+    // Sent to the server before the end, or from the offline journal at the next start.
+    if (draftsWith(server, "notes.txt") == 0) {
+        QProcess again;
+        again.setProcessEnvironment(privateEnvironment(home));
+        again.start(QString::fromUtf8(MAERLUNE_PROGRAM), QStringList());
+        QVERIFY(again.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(draftsWith(server, "notes.txt"), 1, 60000);
+        ::kill(static_cast<pid_t>(again.processId()), SIGTERM);
+        QVERIFY(again.waitForFinished(30000));
+    }
+    QCOMPARE(draftsWith(server, "notes.txt"), 1);
+}
+
+void tst_EndToEnd::theDemoDescriptionSignsInOverTls()
+{
+    // The try-it command's server: TLS with a throwaway authority that the program is told of.
+    XimssTest::TestCertificates certificates;
+    QString error;
+    QVERIFY2(certificates.generate(&error), qPrintable(error));
+    XimssTest::XimssTestServer server;
+    QVERIFY2(server.loadFixtureJson(Fixture, &error), qPrintable(error));
+    QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+    QTemporaryDir home;
+    const QString description = home.filePath(QStringLiteral("demo.json"));
+    {
+        QFile out(description);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("{ \"host\": \"127.0.0.1\", \"port\": %1, \"login\": \"alice\", "
+                                 "\"password\": \"alice-password\", \"caCertificate\": \"%2\" }")
+                      .arg(server.port())
+                      .arg(certificates.caCertificatePath())
+                      .toUtf8());
+    }
+    QProcess program;
+    program.setProcessEnvironment(privateEnvironment(home));
+    program.start(QString::fromUtf8(MAERLUNE_PROGRAM), { QStringLiteral("--demo"), description });
+    QVERIFY(program.waitForStarted());
+    // Signed in over TLS, with no sign-in typed and no certificate question.
+    QTRY_VERIFY_WITH_TIMEOUT(!server.sessionIds(QStringLiteral("alice")).isEmpty(), 60000);
+    bool tls = false;
+    for (const auto& request : server.requests())
+        tls = tls || request.tls;
+    QVERIFY(tls);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_EndToEnd)

@@ -9,6 +9,7 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
 #include "HomeWidget/HomeWidget.h"
 #include "MailWidget/MailWidget.h"
@@ -16,6 +17,7 @@
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
+#include "Startup/DemoServer.h"
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
 #include "Types/Agent/AgentModules.h"
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void forwardingMessageKeepsEveryArgument();
     void foreignMessagesAreRefused_data();
     void foreignMessagesAreRefused();
+    void demoDescriptions_data();
+    void demoDescriptions();
     void noStoredAccountRunsTheSignIn_data();
     void noStoredAccountRunsTheSignIn();
     void storedAccountsShowTheMainWindow();
@@ -195,6 +199,50 @@ void tst_Startup::foreignMessagesAreRefused()
     QStringList received { "untouched" };
     QVERIFY(!Startup::parseForwardingMessage(message, &received));
     QCOMPARE(received, QStringList { "untouched" });
+}
+
+void tst_Startup::demoDescriptions_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("signIn");
+    QTest::newRow("the try-it server") << QByteArray(
+        R"({ "host": "127.0.0.1", "port": 40123, "login": "alice", "password": "pw" })")
+                                       << QString() << "127.0.0.1:40123 alice";
+    QTest::newRow("IPv6 loopback") << QByteArray(R"({ "host": "::1", "port": 40123, "login": "alice" })") << QString()
+                                   << "[::1]:40123 alice";
+    QTest::newRow("a remote server is refused")
+        << QByteArray(R"({ "host": "mail.example.com", "port": 443, "login": "alice" })")
+        << "\"mail.example.com\" is not a loopback address" << QString();
+    QTest::newRow("no port") << QByteArray(R"({ "host": "127.0.0.1", "login": "alice" })") << "lacks a port or a login"
+                             << QString();
+    QTest::newRow("not JSON") << QByteArray("host=127.0.0.1") << "is not a JSON object" << QString();
+}
+
+void tst_Startup::demoDescriptions()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    QFETCH(QString, signIn);
+    const QString path = m_folder.filePath(QStringLiteral("demo-%1.json").arg(QTest::currentDataTag()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    file.close();
+    const DemoServer::Reading reading = DemoServer::read(path);
+    if (!error.isEmpty()) {
+        QVERIFY(!reading.server);
+        QVERIFY2(reading.error.contains(error), qPrintable(reading.error));
+        return;
+    }
+    QVERIFY2(reading.server, qPrintable(reading.error));
+    QCOMPARE(reading.server->trustAuthority(), QString());
+    AuthorizationForm form;
+    reading.server->signIn(form.loginPage());
+    QCOMPARE(form.loginPage()->host() + QLatin1Char(' ') + form.loginPage()->login(), signIn);
+    // A missing file says so too.
+    QVERIFY(
+        DemoServer::read(m_folder.filePath(QStringLiteral("none.json"))).error.contains(QStringLiteral("Cannot read")));
 }
 
 void tst_Startup::noStoredAccountRunsTheSignIn_data()

@@ -250,6 +250,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(states.count(), 1, 20000);
         QCOMPARE(subtitle(form), QStringLiteral("Incorrect username or password."));
         QTRY_VERIFY(first.isNull());
+        // The password is ready to be typed again: focused and selected.
+        auto* password = page->findChild<QLineEdit*>(QStringLiteral("lineEditUnderlined"));
+        QVERIFY(password->isEnabled());
+        QCOMPARE(form.focusWidget(), password);
+        QCOMPARE(password->selectedText(), QStringLiteral("wrong"));
 
         typeSignIn(page, serverHost(), QStringLiteral("alice"), QStringLiteral("alice-password"));
         QTest::mouseClick(button(page, "btnLogIn"), Qt::LeftButton);

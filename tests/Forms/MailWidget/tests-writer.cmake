@@ -1,7 +1,7 @@
 # Tests of the mail module: writer group (the composer window).
 maerlune_add_test(tst_mailwriter SOURCES Writer/tst_mailwriter.cpp Writer/WriterTestSupport.h
     ../../Support/MailTestSupport.h
-    LIBS Maerlune::MailModule Maerlune::UtilityClasses Maerlune::XIMSSMail Maerlune::XIMSSAccounts
+    LIBS Maerlune::MailModule Maerlune::FormsCommon Maerlune::UtilityClasses Maerlune::XIMSSMail Maerlune::XIMSSAccounts
          Maerlune::XimssTestServer Maerlune::XIMSSTypes Maerlune::LibUi)
 maerlune_add_test(tst_mailwriteraccounts SOURCES Writer/tst_mailwriteraccounts.cpp Writer/WriterTestSupport.h
     ../../Support/MailTestSupport.h

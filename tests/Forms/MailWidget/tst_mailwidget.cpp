@@ -221,6 +221,17 @@ private Q_SLOTS:
             QStringLiteral("No E-mail selected"));
     }
 
+    void theStatusLineCountsRowsThatArriveAfterTheFolderWasShown()
+    {
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        QCOMPARE(status(*page), QStringLiteral("Displaying 3 E-mails"));
+        m_fixture->stored({ QStringLiteral("Erin"), QStringLiteral("erin@example.test"), QStringLiteral("Late arrival"),
+            QStringLiteral("Hello."), {}, QDateTime(QDate(2026, 6, 4), QTime(7, 0), Qt::UTC) });
+        QTRY_COMPARE(page->emailModel()->rowCount(), 4);
+        QTRY_COMPARE(status(*page), QStringLiteral("Displaying 4 E-mails"));
+    }
+
     void theStatusLineTellsDownloadedFilteredAndFound_data()
     {
         QTest::addColumn<QString>("folder");

@@ -87,7 +87,11 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
         CoreForm window;
         QVERIFY(window.isVisible());
-        QCOMPARE(window.size(), QSize(652, 529));
+        // A size that fits the screen, centred on it.
+        const QRect available = window.screen()->availableGeometry();
+        QCOMPARE(window.size(), CoreForm::firstStartSize(available.size()));
+        QVERIFY(available.contains(window.geometry()));
+        QVERIFY((window.geometry().center() - available.center()).manhattanLength() <= 2);
         QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune"));
         QCOMPARE(stackTypes(window), canonicalOrder);
         QList<Type> pages;
@@ -97,6 +101,22 @@ private Q_SLOTS:
         QCOMPARE(current(window), static_cast<QWidget*>(window.getHomeWidget()));
         QVERIFY(window.sidebar()->buttonBy(Type::Home)->isChecked());
         QCOMPARE(window.sidebar()->width(), 80);
+    }
+
+    void theFirstStartSizeFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << QSize(1024, 700);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(1600, 884);
+        QTest::newRow("800 x 600") << QSize(800, 600) << QSize(800, 560);
+        QTest::newRow("2560 x 1440") << QSize(2560, 1440) << QSize(1600, 1000);
+    }
+    void theFirstStartSizeFitsTheScreen()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, size);
+        QCOMPARE(CoreForm::firstStartSize(available), size);
     }
 
     void clickingASidebarButtonShowsItsPageAndTheButtonIsRemembered()
@@ -184,13 +204,24 @@ private Q_SLOTS:
         Environment::changeModules(bob, allModules() & ~AgentModules::Modules(Module::Home));
         QCOMPARE(stackTypes(window).first(), Type::Home);
 
-        // The current account gets tasks: the page returns after the storage page and is current.
+        // The current account gets tasks: the page returns after the storage page, and the page
+        // being looked at (home, as the first page after a sign-in) stays.
         Environment::changeModules(alice, withoutTasks | Module::Tasks);
         QCOMPARE(stackTypes(window),
             QList<Type>({ Type::Home, Type::Mails, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars,
                 Type::Files, Type::Tasks, Type::Settings }));
-        QCOMPARE(current(window), static_cast<QWidget*>(window.getTaskWidget()));
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getHomeWidget()));
+        QVERIFY(window.sidebar()->buttonBy(Type::Home)->isChecked());
         QVERIFY(!window.sidebar()->buttonBy(Type::Tasks)->isHidden());
+
+        // A page that was the chosen one when it went comes back as the shown page.
+        QTest::mouseClick(window.sidebar()->buttonBy(Type::Tasks), Qt::LeftButton);
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getTaskWidget()));
+        Environment::changeModules(alice, withoutTasks);
+        QVERIFY(current(window) != static_cast<QWidget*>(window.getTaskWidget()));
+        Environment::changeModules(alice, withoutTasks | Module::Tasks);
+        QCOMPARE(current(window), static_cast<QWidget*>(window.getTaskWidget()));
+        QVERIFY(window.sidebar()->buttonBy(Type::Tasks)->isChecked());
 
         // Switching to the other account applies its modules: the talk page returns in its
         // place and the home page and its button go.
@@ -320,8 +351,8 @@ private Q_SLOTS:
         if (agent->state() != Kestrune::Environment::XIMSSAgent::Authorized)
             QVERIFY(indicator->isVisibleTo(&window));
         QTRY_COMPARE_WITH_TIMEOUT(agent->state(), Kestrune::Environment::XIMSSAgent::Authorized, 10000);
-        Q_EMIT AgentManager::instance()->ProfileUpdated();
-        QVERIFY(!indicator->isVisibleTo(&window));
+        // The sign-in itself hides it, without a change of the profile.
+        QTRY_VERIFY(!indicator->isVisibleTo(&window));
         AgentManager::instance()->init(AgentManager::instance()->databaseFolder() + QStringLiteral("-after"), false);
     }
 

@@ -6,14 +6,39 @@
 #include "HomeWidget/HomeWidget.h"
 #include "ModulePages/MainSidebar.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtTest/QtTest>
+#include <QtWebKit/QWebElement>
 #include <QtWebKit/QWebSettings>
 #include <QtWebKitWidgets/QWebFrame>
 #include <QtWebKitWidgets/QWebPage>
 
 using namespace MainWindowTest;
+
+namespace {
+
+/// Counts the loads of web addresses (a start page) that a home page starts; the notice it
+/// shows in place of a page that failed is not one.
+class StartPageLoads : public QObject
+{
+public:
+    explicit StartPageLoads(HomeWidget& home)
+    {
+        connect(&home, &QWebView::loadStarted, this, [this, &home]() {
+            if (home.page()->mainFrame()->requestedUrl().scheme().startsWith(QLatin1String("http")))
+                ++m_count;
+        });
+    }
+    int size() const { return m_count; }
+    void clear() { m_count = 0; }
+
+private:
+    int m_count = 0;
+};
+
+} // namespace
 
 class HomeWidgetTest : public QObject
 {
@@ -74,7 +99,7 @@ private Q_SLOTS:
         QT_WARNING_DISABLE_DEPRECATED
         home.page()->networkAccessManager()->setNetworkAccessible(QNetworkAccessManager::NotAccessible);
         QT_WARNING_POP
-        QSignalSpy loads(&home, &QWebView::loadStarted);
+        StartPageLoads loads(home);
         auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
         QTRY_COMPARE(loads.size(), 1);
         loads.clear();
@@ -96,6 +121,48 @@ private Q_SLOTS:
         Q_EMIT prefs->prefUpdated(QStringLiteral("MaerluneStartPage"));
         QTest::qWait(50); // proves that no load starts
         QCOMPARE(loads.size(), 2);
+    }
+
+    void aStartPageThatCannotLoadShowsTheThemedNotice()
+    {
+        HomeWidget home;
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        home.page()->networkAccessManager()->setNetworkAccessible(QNetworkAccessManager::NotAccessible);
+        QT_WARNING_POP
+        StartPageLoads loads(home);
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        QTRY_VERIFY_WITH_TIMEOUT(home.showsUnavailableNotice(), 10000);
+        QTRY_VERIFY(
+            home.page()->mainFrame()->toPlainText().contains(QStringLiteral("The start page is not available")));
+        const QString html = home.page()->mainFrame()->toHtml();
+        QVERIFY(html.contains(HomeWidget::defaultStartPage().toDisplayString().toHtmlEscaped()));
+        // The page is drawn in the theme's colours.
+        const QWebElement body = home.page()->mainFrame()->findFirstElement(QStringLiteral("body"));
+        const QColor background = ThemeManager::instance()->color(ColorName::BgLight);
+        QCOMPARE(body.styleProperty(QStringLiteral("background-color"), QWebElement::ComputedStyle),
+            QStringLiteral("rgb(%1, %2, %3)").arg(background.red()).arg(background.green()).arg(background.blue()));
+        const QColor text = ThemeManager::instance()->color(ColorName::TxtMain);
+        const QString heading
+            = body.findFirst(QStringLiteral("h1")).styleProperty(QStringLiteral("color"), QWebElement::ComputedStyle);
+        QVERIFY2(heading.contains(QStringLiteral("(%1, %2, %3").arg(text.red()).arg(text.green()).arg(text.blue())),
+            qPrintable(heading));
+        QCOMPARE(loads.size(), 1);
+
+        // "Try again" loads the start page again (and, still unreachable, shows the notice).
+        Q_EMIT home.linkClicked(HomeWidget::retryUrl());
+        QCOMPARE(loads.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(home.showsUnavailableNotice(), 10000);
+        // Any other link of the notice is not followed.
+        Q_EMIT home.linkClicked(QUrl(QStringLiteral("https://elsewhere.example.test/")));
+        QCOMPARE(loads.size(), 2);
+    }
+
+    void theNoticeNamesTheAddressAsText()
+    {
+        const QString notice
+            = HomeWidget::unavailableNotice(QUrl(QStringLiteral("https://news.example.test/?a=1&b=2")));
+        QVERIFY(notice.contains(QStringLiteral("news.example.test/?a=1&amp;b=2")));
     }
 };
 

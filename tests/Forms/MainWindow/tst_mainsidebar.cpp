@@ -142,6 +142,23 @@ private Q_SLOTS:
         QCOMPARE(mail->minimumHeight(), 57);
     }
 
+    void aSidebarLowFromTheStartShowsNoTexts()
+    {
+        // The size comes before the first show, as in a low main window at start: the texts
+        // are dropped all the same, and come back when the window grows.
+        MainSidebar bar;
+        bar.resize(80, 400);
+        bar.show();
+        QToolButton* mail = qobject_cast<QToolButton*>(bar.buttonBy(Type::Mails));
+        QTRY_COMPARE(mail->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        // Hiding buttons makes room: the texts return without a resize.
+        for (Type type : { Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts, Type::Calendars, Type::Files,
+                 Type::Tasks }) {
+            bar.setButtonVisible(type, false);
+        }
+        QTRY_COMPARE(mail->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+
     void hiddenAndUndockedButtonsLeaveTheGroup()
     {
         MainSidebar bar;

@@ -946,6 +946,45 @@ private Q_SLOTS:
         QCOMPARE(again.mailbox(Alice, QStringLiteral("Junk"))->messages.last().raw,
             m_server->mailbox(Alice, QStringLiteral("Junk"))->messages.last().raw);
     }
+
+    void aDemoMailboxEndsNowWithOldMailFirst()
+    {
+        // Given generated mail placed before two listed messages, and dates that end now
+        XimssTestServer demo;
+        QString error;
+        QVERIFY2(demo.loadFixtureJson(R"({ "server": { "domain": "example.test" }, "accounts": [
+            { "login": "alice", "password": "pw", "realName": "Alice Example", "mailboxes": [
+              { "name": "INBOX", "datesEndNow": true, "generate": { "count": 300, "seed": 3, "first": true },
+                "messages": [ { "lines": [ "From: bob@example.test", "Subject: Listed one",
+                                            "Date: Mon, 8 Jan 2024 10:00:00 +0000", "", "One" ] },
+                              { "lines": [ "From: bob@example.test", "Subject: Listed two", "", "Two" ] } ] },
+              { "name": "Sent", "generate": { "count": 5, "seed": 4, "outgoing": true } } ] } ] })",
+                     &error),
+            qPrintable(error));
+        const auto inbox = demo.mailbox(QStringLiteral("alice"), QStringLiteral("INBOX"));
+        QCOMPARE(inbox->messages.size(), 302);
+        // Then the listed messages come last and the newest arrived ten minutes ago
+        QVERIFY(inbox->messages.last().raw.contains("Subject: Listed two"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QVERIFY(qAbs(inbox->messages.last().internalDate.secsTo(now) - 600) < 60);
+        // and every date follows arrival, within weeks, each Date header matching its date.
+        for (int i = 0; i < inbox->messages.size(); ++i) {
+            const auto& message = inbox->messages.at(i);
+            QVERIFY(message.internalDate.daysTo(now) < 30);
+            if (i > 0) {
+                QVERIFY(inbox->messages.at(i - 1).internalDate < message.internalDate);
+            }
+            const QByteArray header = "Date: "
+                + message.internalDate.toUTC().toString(QStringLiteral("ddd, d MMM yyyy HH:mm:ss +0000")).toLatin1();
+            QVERIFY2(message.raw.count("\r\nDate: ") + message.raw.startsWith("Date: ") == 1,
+                message.raw.left(300).constData());
+            QVERIFY2(message.raw.contains(header), message.raw.left(300).constData());
+        }
+        // Outgoing mail is alice's, seen.
+        const auto sent = demo.mailbox(QStringLiteral("alice"), QStringLiteral("Sent"));
+        QVERIFY(sent->messages.first().raw.startsWith("From: Alice Example <alice@example.test>"));
+        QVERIFY(sent->messages.first().flags.contains(QStringLiteral("Seen")));
+    }
 };
 
 QTEST_MAIN(XimssTestServerMailTest)

@@ -72,6 +72,19 @@ bool loadMailFixture(
         for (auto it = acl.constBegin(); it != acl.constEnd(); ++it) {
             mailbox.acl.insert(it.key(), it.value().toString());
         }
+        const QJsonObject generate = entry.value(QStringLiteral("generate")).toObject();
+        GeneratedMail options;
+        if (generate.value(QStringLiteral("outgoing")).toBool()) {
+            options.sender = QStringLiteral("%1 <%2>").arg(account.realName, account.userName);
+        }
+        const QString domain = account.userName.section(QLatin1Char('@'), 1);
+        // "first": the generated mail came before the listed messages (an old mailbox with a few
+        // recent ones on top); otherwise it comes after them.
+        const bool generateFirst = generate.value(QStringLiteral("first")).toBool();
+        if (!generate.isEmpty() && generateFirst) {
+            generateMessages(mailbox, generate.value(QStringLiteral("count")).toInt(100000),
+                quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain, options);
+        }
         QDateTime nextDate = FirstFixtureDate;
         for (const QJsonValue& messageValue : entry.value(QStringLiteral("messages")).toArray()) {
             const QJsonObject messageObject = messageValue.toObject();
@@ -107,11 +120,12 @@ bool loadMailFixture(
             nextDate = message.internalDate.addSecs(3600);
             mailbox.append(message);
         }
-        const QJsonObject generate = entry.value(QStringLiteral("generate")).toObject();
-        if (!generate.isEmpty()) {
+        if (!generate.isEmpty() && !generateFirst) {
             generateMessages(mailbox, generate.value(QStringLiteral("count")).toInt(100000),
-                quint32(generate.value(QStringLiteral("seed")).toInt(1)),
-                account.userName.section(QLatin1Char('@'), 1));
+                quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain, options);
+        }
+        if (entry.value(QStringLiteral("datesEndNow")).toBool()) {
+            redateToEndAt(mailbox, QDateTime::currentDateTimeUtc().addSecs(-10 * 60));
         }
         account.mail.mailboxes.insert(mailbox.name, mailbox);
     }
@@ -132,7 +146,66 @@ bool loadMailFixture(
     return true;
 }
 
-void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& domain)
+namespace {
+
+QByteArray rfc2822Date(const QDateTime& date)
+{
+    return date.toUTC().toString(QStringLiteral("ddd, d MMM yyyy HH:mm:ss +0000")).toLatin1();
+}
+
+/// @p raw with its top-level "Date:" header set to @p date (added when it has none).
+QByteArray withDateHeader(const QByteArray& raw, const QDateTime& date)
+{
+    int headerEnd = raw.indexOf("\r\n\r\n");
+    if (headerEnd < 0) {
+        headerEnd = raw.size();
+    }
+    const QByteArray line = "Date: " + rfc2822Date(date);
+    for (int start = 0; start < headerEnd;) {
+        int end = raw.indexOf("\r\n", start);
+        if (end < 0 || end > headerEnd) {
+            end = headerEnd;
+        }
+        if (raw.mid(start, 5).toLower() == "date:") {
+            // Folded continuation lines belong to the header too.
+            while (end < headerEnd && end + 2 < raw.size() && (raw.at(end + 2) == ' ' || raw.at(end + 2) == '\t')) {
+                const int next = raw.indexOf("\r\n", end + 2);
+                end = next < 0 || next > headerEnd ? headerEnd : next;
+            }
+            return raw.left(start) + line + raw.mid(end);
+        }
+        start = end + 2;
+    }
+    return line + "\r\n" + raw;
+}
+
+} // namespace
+
+void redateToEndAt(Mailbox& mailbox, const QDateTime& last)
+{
+    if (mailbox.messages.isEmpty()) {
+        return;
+    }
+    // Walking back from the newest keeps the arrival order and the gaps between messages; a gap
+    // that is not positive or longer than a day (where listed messages meet generated ones,
+    // dated from other starting points) becomes 20 minutes.
+    QVector<QDateTime> dates(mailbox.messages.size());
+    dates.last() = last;
+    for (int i = mailbox.messages.size() - 2; i >= 0; --i) {
+        qint64 gap = mailbox.messages.at(i).internalDate.secsTo(mailbox.messages.at(i + 1).internalDate);
+        if (gap <= 0 || gap > 24 * 3600) {
+            gap = 20 * 60;
+        }
+        dates[i] = dates.at(i + 1).addSecs(-gap);
+    }
+    for (int i = 0; i < mailbox.messages.size(); ++i) {
+        StoredMessage& message = mailbox.messages[i];
+        message.internalDate = dates.at(i);
+        message.raw = withDateHeader(message.raw, dates.at(i));
+    }
+}
+
+void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& domain, const GeneratedMail& options)
 {
     static const char* const names[] = { "Ada Lovelace", "Grace Hopper", "Alan Turing", "Edsger Dijkstra",
         "Barbara Liskov", "Donald Knuth", "Frances Allen", "Ken Thompson" };
@@ -153,8 +226,10 @@ void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& 
             subject = subject.arg(i);
         }
         const QByteArray address = QByteArray(names[sender]).split(' ').first().toLower() + '@' + domain.toUtf8();
-        QByteArray headers = "From: " + QByteArray(names[sender]) + " <" + address + ">\r\nTo: <user@" + domain.toUtf8()
-            + ">\r\nSubject: " + subject.toUtf8()
+        const QByteArray correspondent = QByteArray(names[sender]) + " <" + address + ">";
+        const QByteArray from = options.sender.isEmpty() ? correspondent : options.sender.toUtf8();
+        const QByteArray to = options.sender.isEmpty() ? "<user@" + domain.toUtf8() + ">" : correspondent;
+        QByteArray headers = "From: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject.toUtf8()
             + "\r\nDate: " + QByteArray(date.toString(QStringLiteral("ddd, d MMM yyyy HH:mm:ss +0000")).toLatin1())
             + "\r\nMessage-ID: <gen" + QByteArray::number(seed) + '.' + QByteArray::number(i) + '@' + domain.toUtf8()
             + ">\r\n";
@@ -201,7 +276,7 @@ void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& 
         StoredMessage message;
         message.raw = raw;
         message.internalDate = date;
-        if (random.bounded(3) != 0) {
+        if (random.bounded(3) != 0 || !options.sender.isEmpty()) {
             message.flags.append(QStringLiteral("Seen"));
         }
         if (random.bounded(20) == 0) {

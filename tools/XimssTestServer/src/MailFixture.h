@@ -2,6 +2,7 @@
 
 #include "XimssTestServer/XmlElement.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -16,7 +17,9 @@ struct Mailbox;
 ///
 ///   "mailboxes": [ { "name": "INBOX", "class": "", "encrypted": false, "pureFolder": false,
 ///                    "uidValidity": 1, "acl": { "bob@example.test": "lrs" },
-///                    "generate": { "count": 100000, "seed": 1 },
+///                    "generate": { "count": 100000, "seed": 1, "outgoing": false, "first": false },
+///                    "datesEndNow": false,   (true: the dates move so that the newest
+///                                             message arrived ten minutes ago)
 ///                    "messages": [ { "file": "mail/welcome.eml", "flags": "Seen,Flagged",
 ///                                    "internalDate": "20240102T030405Z" },
 ///                                  { "lines": [ "From: a@b", "Subject: Hi", "", "Hello" ] },
@@ -41,8 +44,21 @@ bool loadMailFixture(
 /// preference's whole element, any other value its text.
 bool loadPrefs(const QJsonObject& object, QMap<QString, XmlElement>& prefs, QString* error);
 
+/// How generated mail looks beyond its seed.
+struct GeneratedMail
+{
+    /// Empty: mail from a few correspondents to the user. Set ("Name <address>"): mail the
+    /// user sent to them (a Sent folder), all seen.
+    QString sender;
+};
+
 /// Fills @p mailbox with @p count generated messages of realistic size and
 /// structure (plain, HTML, threads, attachments), the same for the same seed.
-void generateMessages(Mailbox& mailbox, int count, quint32 seed, const QString& domain);
+void generateMessages(
+    Mailbox& mailbox, int count, quint32 seed, const QString& domain, const GeneratedMail& options = {});
+
+/// Moves the dates of @p mailbox's messages so that the newest is @p last, keeping their
+/// order and the gaps between them; each message's "Date:" header follows its new date.
+void redateToEndAt(Mailbox& mailbox, const QDateTime& last);
 
 } // namespace XimssTest

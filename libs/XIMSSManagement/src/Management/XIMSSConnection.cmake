@@ -1,11 +1,12 @@
 # The account's connection to its server: server addresses, the network log and its
 # masking, transport, request queue, launcher, long poll, login and session restore,
-# two-factor login, the account's other sessions, and the agent with its connection
-# record in the accounts database.
+# two-factor login, the trusted authority of the loopback test server, the account's other
+# sessions, and the agent with its connection record in the accounts database.
 maerlune_core_library(XIMSSConnection
     FOLDERS Agent/Connection
     SOURCES
         Agent/Connection/XIMSSUrls.h Agent/Connection/XIMSSUrls.cpp
+        Agent/Connection/LoopbackTrust.h Agent/Connection/LoopbackTrust.cpp
         Agent/Connection/LogMasking.h Agent/Connection/LogMasking.cpp
         Agent/Connection/TransactionErrorCode.h
         Agent/Connection/AgentConnectionDbProvider.h Agent/Connection/AgentConnectionDbProvider.cpp

@@ -474,6 +474,48 @@ private Q_SLOTS:
         themes->setCurrentTheme(previous < 0 ? 0 : previous);
     }
 
+    // A newsletter on its own white background, without a document type, read in the dark
+    // theme: the text of its tables is the paper's dark text, and the colours it sets itself
+    // (white on its blue heading) stay its own.
+    void tablesOnTheirOwnPaperKeepReadableText()
+    {
+        ThemeManager* themes = ThemeManager::instance();
+        const QString before = themes->currentTheme();
+        int dark = -1;
+        int previous = -1;
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
+            previous = themes->themes().at(i).name() == before ? i : previous;
+        }
+        if (dark < 0) {
+            QSKIP("No dark theme is installed");
+        }
+        themes->setCurrentTheme(dark);
+        MailViewForm view;
+        view.resize(600, 500);
+        view.show();
+        auto* web = view.findChild<WebView*>(QStringLiteral("emailView"));
+        QSignalSpy loaded(web, &QWebView::loadFinished);
+        view.presentEmail(message({ MailViewTest::html(
+            "<table width=\"100%\" style=\"background-color:#ffffff\">"
+            "<tr><td id=\"heading\" style=\"background:#1e88e5;color:#ffffff\">This month</td></tr>"
+            "<tr><td><table><tr><th id=\"what\">What</th><td id=\"cell\">Release 4.8</td></tr></table></td></tr>"
+            "</table>") }));
+        if (loaded.isEmpty()) {
+            loaded.wait(5000);
+        }
+        const QWebElement root = web->page()->mainFrame()->documentElement();
+        const auto colour = [&root](const char* id) {
+            return root.findFirst(QLatin1Char('#') + QLatin1String(id))
+                .styleProperty(QStringLiteral("color"), QWebElement::ComputedStyle);
+        };
+        QVERIFY(!root.findFirst(QStringLiteral("div.mailPaper")).isNull());
+        QCOMPARE(colour("cell"), QStringLiteral("rgb(31, 31, 31)"));
+        QCOMPARE(colour("what"), QStringLiteral("rgb(31, 31, 31)"));
+        QCOMPARE(colour("heading"), QStringLiteral("rgb(255, 255, 255)"));
+        themes->setCurrentTheme(previous < 0 ? 0 : previous);
+    }
+
     // Hostile mail: nothing runs, nothing loads from outside, values stay text.
     void hostileMail()
     {

@@ -5,8 +5,10 @@
 #include "WriterTestSupport.h"
 
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
+#include "HtmlEditor/EditWebView.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
@@ -20,6 +22,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -903,6 +906,107 @@ private Q_SLOTS:
         QTRY_COMPARE(answer.seen, QStringList { QStringLiteral("Saving changes|Save email changes and exit?") });
         QTRY_COMPARE(writer.isNull(), closed);
         QTRY_COMPARE(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), drafts);
+    }
+
+    void theCaretStartsInTheFirstFieldToFill_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("new message: To") << "new"
+                                         << "to";
+        QTest::newRow("recipient given: the subject") << "to"
+                                                      << "subject";
+        QTest::newRow("reply: the body") << "reply"
+                                         << "body";
+    }
+    void theCaretStartsInTheFirstFieldToFill()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, field);
+        // As the entry points do: made, filled, then shown.
+        QPointer<MailWriterWidget> writer = MailWriterWidget::createMailWriterWidget(nullptr);
+        if (mode == QLatin1String("reply")) {
+            // The reply's recipient is given first, as the reply action does.
+            writer->appendTo(QStringList { QStringLiteral("bob@example.test") });
+            writer->setReply(received(QStringLiteral("Question")));
+        } else {
+            writer->setNew(QString());
+            if (mode == QLatin1String("to")) {
+                writer->appendTo(QStringList { QStringLiteral("bob@example.test") });
+            }
+        }
+        writer->show();
+        QWidget* expected = field == QLatin1String("to") ? writer->form().addressTo->focusProxy()
+            : field == QLatin1String("subject")          ? static_cast<QWidget*>(writer->form().lineEditSubject)
+                                                         : writer->form().richTextEdit->form().webView;
+        QTRY_VERIFY2(writer->focusWidget() == expected,
+            qPrintable(writer->focusWidget() ? writer->focusWidget()->objectName() + QLatin1Char(' ')
+                        + QLatin1String(writer->focusWidget()->metaObject()->className())
+                                             : QStringLiteral("none")));
+    }
+
+    void ctrlTabLeavesTheBodyWhereTabIsTyped()
+    {
+        // Filled before it is shown: the caret starts in the body.
+        QPointer<MailWriterWidget> writer = MailWriterWidget::createMailWriterWidget(nullptr);
+        writer->setNew(QString());
+        writer->appendTo(QStringList { QStringLiteral("bob@example.test") });
+        writer->setSubject(QStringLiteral("Keys"));
+        writer->show();
+        writer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(writer));
+        QWidget* body = writer->form().richTextEdit->form().webView;
+        QTRY_VERIFY2(QApplication::focusWidget() == body,
+            QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        // Ctrl+Shift+Tab goes back to the subject, Return there comes back to the body.
+        QTest::keyClick(body, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(writer->form().lineEditSubject));
+        QTest::keyClick(writer->form().lineEditSubject, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), body);
+        // Ctrl+Tab moves on out of the body.
+        QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(QApplication::focusWidget() != body);
+        QVERIFY(writer->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void theWindowFitsItsScreen()
+    {
+        // Every row shown: Cc and Bcc, the banner and the error strip; the body keeps only a
+        // small minimum, so the window is never taller than the screen's free area.
+        QPointer<MailWriterWidget> writer = MailWriterWidget::createMailWriterWidget(nullptr);
+        writer->setNew(QString());
+        writer->onAdditionalToToggled(true);
+        writer->form().warningWidget->show();
+        writer->form().errorWidget->setErrorText(QStringLiteral("A stored error"));
+        writer->form().errorWidget->show();
+        writer->resize(2000, 2000);
+        writer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(writer));
+        const QRect available = writer->screen()->availableGeometry();
+        QVERIFY2(
+            writer->minimumSizeHint().height() < 480, qPrintable(QString::number(writer->minimumSizeHint().height())));
+        QVERIFY2(writer->height() <= available.height(), qPrintable(QString::number(writer->height())));
+        // As wide as the screen, unless the row of tools needs more (the test screen is 800 wide).
+        QVERIFY2(writer->width() <= qMax(available.width(), writer->minimumWidth()),
+            qPrintable(QStringLiteral("%1 %2").arg(writer->width()).arg(available.width())));
+        QVERIFY(available.contains(writer->geometry().topLeft()));
+    }
+
+    void keptAsDraftWithoutAQuestion()
+    {
+        QPointer<MailWriterWidget> changed = window();
+        changed->setNew(QString());
+        changed->setSubject(QStringLiteral("Kept"));
+        QPointer<MailWriterWidget> clean = window();
+        clean->setNew(QString());
+        changed->show();
+        clean->show();
+        WriterTest::BoxAnswers none({});
+        QVERIFY(changed->keepAsDraftAndClose());
+        QVERIFY(clean->keepAsDraftAndClose());
+        QTRY_VERIFY(changed.isNull() && clean.isNull());
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 1);
+        QCOMPARE(none.seen, QStringList());
     }
 
     void quitPromptOfOneChangedWindow()

@@ -15,8 +15,9 @@ namespace {
 void confirm(HintWidget& hint, bool permanently)
 {
     auto* box = hint.findChild<LibUi::Checkbox*>(QStringLiteral("cbHidePermanently"));
-    if (permanently)
+    if (box->isChecked() != permanently)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    QCOMPARE(box->isChecked(), permanently);
     QTest::mouseClick(hint.findChild<QToolButton*>(QStringLiteral("btnConfirm")), Qt::LeftButton);
 }
 
@@ -43,6 +44,19 @@ private Q_SLOTS:
         }
         QCOMPARE(
             GuiApplicationSettings::instance()->value(QStringLiteral("Hints.Test.DefaultSettings")).toBool(), true);
+        HintWidget again(QStringLiteral("Test"));
+        again.show();
+        QVERIFY(!again.isVisible());
+    }
+
+    void iUnderstandAloneKeepsTheHintAwayAfterARestart()
+    {
+        {
+            HintWidget hint(QStringLiteral("Test"));
+            hint.show();
+            QVERIFY(hint.findChild<LibUi::Checkbox*>(QStringLiteral("cbHidePermanently"))->isChecked());
+            QTest::mouseClick(hint.findChild<QToolButton*>(QStringLiteral("btnConfirm")), Qt::LeftButton);
+        }
         HintWidget again(QStringLiteral("Test"));
         again.show();
         QVERIFY(!again.isVisible());

@@ -1,6 +1,9 @@
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Mail/EMail.h"
 #include "Mail/MailModelHelpers.h"
+
+#include <XimssTestServer/TestCertificates.h>
 
 #include <QUrlQuery>
 #include <QtTest>
@@ -247,6 +250,51 @@ private Q_SLOTS:
         const QRegularExpression odd = XIMSS::Urls::regexpContentId(info, QStringLiteral("a[b(c"));
         QVERIFY(odd.isValid());
         QVERIFY(odd.match(QStringLiteral("https://mail.example.com:9100/Session/7-a-b/MIME/x/1-R/a[b(c")).hasMatch());
+    }
+
+    // The demo server's throwaway authority is trusted for its own address and port only.
+    void loopbackTrustReachesOnlyTheTrustedServer_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("the server") << "https://127.0.0.1:40123/Session/1/sync" << true;
+        QTest::newRow("localhost") << "https://localhost:40123/" << true;
+        QTest::newRow("IPv6 loopback") << "https://[::1]:40123/" << true;
+        QTest::newRow("another port") << "https://127.0.0.1:40124/" << false;
+        QTest::newRow("the default port") << "https://127.0.0.1/" << false;
+        QTest::newRow("a remote host on that port") << "https://mail.example.com:40123/" << false;
+        QTest::newRow("a name that starts like loopback") << "https://127.0.0.1.example.com:40123/" << false;
+        QTest::newRow("plain HTTP") << "http://127.0.0.1:40123/" << false;
+    }
+    void loopbackTrustReachesOnlyTheTrustedServer()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, trusted);
+        static XimssTest::TestCertificates certificates;
+        QString error;
+        QVERIFY2(certificates.isValid() || certificates.generate(&error), qPrintable(error));
+        const QSslCertificate authority = QSslCertificate::fromPath(certificates.caCertificatePath()).value(0);
+        QVERIFY(!authority.isNull());
+        QVERIFY(XIMSS::LoopbackTrust::trust(40123, { authority }));
+        const QSslConfiguration tls = XIMSS::LoopbackTrust::configurationFor(QUrl(url));
+        QCOMPARE(tls.caCertificates().contains(authority), trusted);
+        QCOMPARE(tls.peerVerifyMode(), QSslSocket::AutoVerifyPeer);
+        // Every XIMSS request of that address carries the same settings.
+        if (url.startsWith(QLatin1String("https"))) {
+            QCOMPARE(XIMSS::sessionRequest(QUrl(url)).sslConfiguration().caCertificates().contains(authority), trusted);
+        }
+        XIMSS::LoopbackTrust::clear();
+        QVERIFY(!XIMSS::LoopbackTrust::configurationFor(QUrl(url)).caCertificates().contains(authority));
+    }
+
+    void loopbackTrustRefusesWhatCannotBeAServer()
+    {
+        QVERIFY(!XIMSS::LoopbackTrust::trust(0, { QSslCertificate() }));
+        QVERIFY(!XIMSS::LoopbackTrust::trust(40123, {}));
+        QVERIFY(!XIMSS::LoopbackTrust::trust(40123, { QSslCertificate() }));
+        QVERIFY(XIMSS::LoopbackTrust::isLoopbackHost(QStringLiteral("127.8.9.10")));
+        QVERIFY(!XIMSS::LoopbackTrust::isLoopbackHost(QStringLiteral("10.0.0.1")));
+        QVERIFY(!XIMSS::LoopbackTrust::isLoopbackHost(QString()));
     }
 };
 

@@ -256,6 +256,20 @@ private Q_SLOTS:
         QVERIFY(email.hasAttachments());
     }
 
+    void detailsKeepTheListingsDate()
+    {
+        // A message the folder listing dated keeps that date when its details arrive, so that
+        // the list shows and sorts one date before and after the details are read.
+        EMail listed;
+        listed.fillFromHeaderXml(
+            parse(
+                QStringLiteral("<folderReport UID=\"3\"><INTERNALDATE>20240105T100000Z</INTERNALDATE></folderReport>")),
+            QTimeZone::utc());
+        listed.setDetails(QString::fromUtf8(kDetails));
+        QCOMPARE(listed.dateTime().toUTC(), QDateTime(QDate(2024, 1, 5), QTime(10, 0), Qt::UTC));
+        QCOMPARE(listed.getSubject(), QStringLiteral("Hello"));
+    }
+
     void detailsWithoutTextParts()
     {
         EMail email;

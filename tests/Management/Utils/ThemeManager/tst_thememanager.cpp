@@ -120,6 +120,35 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
     }
 
+    void errorTextStaysReadableOnTheDialogBackground_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<ColorName>("chosen");
+        // Light: "error" #FB3A3A on white is kept. Space: "error" #B12626 on #212E37 is near 2:1,
+        // so the lighter "error-50" #E9726A is taken.
+        QTest::newRow("Light keeps error") << 0 << ColorName::Error;
+        QTest::newRow("Space takes error-50") << 1 << ColorName::Error50;
+    }
+    void errorTextStaysReadableOnTheDialogBackground()
+    {
+        QFETCH(int, theme);
+        QFETCH(ColorName, chosen);
+        ThemeManager manager(ThemeManager::defaultThemeFile());
+        manager.setCurrentTheme(theme);
+        const ColorName taken = manager.readableTextColor(ColorName::Error, ColorName::Error50, ColorName::BgLight);
+        QCOMPARE(taken, chosen);
+        QVERIFY(ThemeManager::contrastRatio(manager.color(taken), manager.color(ColorName::BgLight)) >= 3.0);
+    }
+
+    void contrastRatioOfKnownPairs()
+    {
+        QCOMPARE(qRound(ThemeManager::contrastRatio(Qt::black, Qt::white) * 10), 210);
+        QCOMPARE(ThemeManager::contrastRatio(Qt::white, Qt::white), 1.0);
+        // Symmetric.
+        QCOMPARE(ThemeManager::contrastRatio(QColor(0x11, 0x22, 0x33), QColor(0xEE, 0xDD, 0xCC)),
+            ThemeManager::contrastRatio(QColor(0xEE, 0xDD, 0xCC), QColor(0x11, 0x22, 0x33)));
+    }
+
     void indexOutOfRangeIsLoggedAndIgnored_data()
     {
         QTest::addColumn<int>("index");

@@ -253,8 +253,13 @@ void EMail::fillFromXml(const QString& xml)
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("Date")) {
-            const int shift = child.attribute(QStringLiteral("timeShift")).toInt();
-            setDateTime(AppUtils::Date::ConvertFromXIMSSDate(child.text(), QTimeZone(shift)));
+            // The arrival date of the folder listing stays the message's one date: the list
+            // shows and sorts it, and a later listing would bring it back anyway. The "Date:"
+            // header dates only messages that no listing has dated (files, local drafts).
+            if (!m_date.isValid()) {
+                const int shift = child.attribute(QStringLiteral("timeShift")).toInt();
+                setDateTime(AppUtils::Date::ConvertFromXIMSSDate(child.text(), QTimeZone(shift)));
+            }
         } else if (tag == QLatin1String("Subject")) {
             m_subject = child.text();
         } else if (tag == QLatin1String("X-Special-Delivery")) {

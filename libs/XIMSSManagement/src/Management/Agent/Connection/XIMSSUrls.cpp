@@ -1,13 +1,13 @@
 #include "Agent/Connection/XIMSSUrls.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include "LibAssertion/ArgumentWarning.h"
 #include "Types/Agent/ArgumentGuard.h"
 #include "Types/Agent/ClientVersion.h"
 #include "Utils/SessionIdText.h"
 #include "Utils/StringUtils.h"
 
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QUrlQuery>
 
 namespace XIMSS::Urls {
@@ -300,9 +300,7 @@ QNetworkRequest sessionRequest(const QUrl& url)
     if (url.scheme() == QLatin1String("https")) {
         // Plain HTTP has no use for it, and copying the process's TLS settings for every
         // request package is not free.
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
-        request.setSslConfiguration(tls);
+        request.setSslConfiguration(LoopbackTrust::configurationFor(url));
     }
     request.setHeader(
         QNetworkRequest::UserAgentHeader, QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8());

@@ -1,5 +1,7 @@
 #include "Mail/StorageStandIns/HttpFileDownloaderBuffered.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include <QDebug>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -24,6 +26,9 @@ bool HttpFileDownloaderBuffered::start()
     }
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (m_url.scheme() == QLatin1String("https")) {
+        request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(m_url));
+    }
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::finished, this, &HttpFileDownloaderBuffered::onFinished);
     return true;

@@ -11,7 +11,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "Utils/FileSystemUtils.h"
 
@@ -187,6 +189,28 @@ QColor ThemeManager::color(ColorName role) const
         return QColor();
     }
     return m_themes.at(m_currentIndex).color(role);
+}
+
+double ThemeManager::contrastRatio(const QColor& first, const QColor& second)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto channel
+            = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+ColorName ThemeManager::readableTextColor(ColorName preferred, ColorName alternative, ColorName background) const
+{
+    const QColor ground = color(background);
+    const double kept = contrastRatio(color(preferred), ground);
+    if (kept >= 3.0 || contrastRatio(color(alternative), ground) <= kept) {
+        return preferred;
+    }
+    return alternative;
 }
 
 QString ThemeManager::colorString(ColorName role, bool alphaLast) const

@@ -47,6 +47,11 @@ public:
 
     QColor color(ColorName role) const;
     QString colorString(ColorName role, bool alphaLast = false) const;
+    // For text in @p preferred on @p background: @p preferred, unless its contrast there is
+    // below 3:1 and @p alternative has more (the dark theme's "error" on "bg-light", say).
+    ColorName readableTextColor(ColorName preferred, ColorName alternative, ColorName background) const;
+    // The contrast ratio of two opaque colours as WCAG defines it, from 1 to 21.
+    static double contrastRatio(const QColor& first, const QColor& second);
     // The first theme of that name (case-sensitive); a null scheme when none.
     ColorScheme colorSchemeBy(const QString& name) const;
     ColorScheme currentColorScheme() const;

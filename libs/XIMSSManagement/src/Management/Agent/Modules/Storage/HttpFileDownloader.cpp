@@ -1,5 +1,7 @@
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -32,6 +34,9 @@ bool HttpFileDownloader::start()
     }
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (m_url.scheme() == QLatin1String("https")) {
+        request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(m_url));
+    }
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, [this]() { m_file.write(m_reply->readAll()); });
     connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpFileDownloader::updateProgress);
