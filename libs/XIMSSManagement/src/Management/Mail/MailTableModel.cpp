@@ -471,6 +471,7 @@ void MailTableModel::clear()
     }
     m_rowIndex.clear();
     withdraw(m_counter, m_countPool);
+    ++m_pageSerial;
     withdraw(m_pageLoader, m_pagePool);
     m_pageStart = -1;
     m_pageCount = 0;
@@ -478,6 +479,7 @@ void MailTableModel::clear()
 
 void MailTableModel::dropPendingPage()
 {
+    ++m_pageSerial;
     withdraw(m_pageLoader, m_pagePool);
     m_pageStart = -1;
     m_pageCount = 0;
@@ -567,6 +569,11 @@ void MailTableModel::requestPage(int row) const
     if (!m_addedEmails.isEmpty()) {
         return;
     }
+    // A view may read rows while one is being removed or moved (on the signal that comes
+    // before the change): a page asked for then would be placed by the rows as they were.
+    if (m_movingRows) {
+        return;
+    }
     auto* self = const_cast<MailTableModel*>(this);
     self->withdraw(m_pageLoader, m_pagePool);
     const int count = qMin(kPageSize, m_rows.size() - start);
@@ -604,7 +611,15 @@ void MailTableModel::requestPage(int row) const
         request.anchorMailbox = m_rows.at(below)->getMailboxName();
     }
     auto* loader = new MailFetchMoreSelector(m_database, request, start, count);
-    connect(loader, &FetchMoreSelectorBase::result, self, &MailTableModel::loadEmail);
+    // A page withdrawn after its reading ended may still send its rows: they were read
+    // for rows that have changed since, so only the page asked for last is taken.
+    const quint64 serial = ++self->m_pageSerial;
+    connect(loader, &FetchMoreSelectorBase::result, self,
+        [self, serial](int first, int size, const QVector<QVariant>& items) {
+            if (self->m_pageSerial == serial) {
+                self->loadEmail(first, size, items);
+            }
+        });
     connect(loader, &QObject::destroyed, self, [self](QObject* object) {
         if (self->m_pageLoader.object == object) {
             self->m_pageLoader = Worker();
@@ -659,8 +674,6 @@ QSharedPointer<EMail> MailTableModel::fetchEmailWithDetails(const QModelIndex& i
 
 void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& items)
 {
-    Q_UNUSED(count)
-    int filledLast = -1;
     for (int i = 0; i < items.size(); ++i) {
         const int row = start + i;
         if (row >= m_rows.size()) {
@@ -684,12 +697,12 @@ void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& it
         if (email) {
             m_rowIndex.insert(email->getIID(), row);
         }
-        filledLast = row;
     }
-    // Every row filled is announced, also when the page reached past a list that has
-    // shrunk since it was asked for: views and selections learn that the row is there.
-    if (filledLast >= start) {
-        Q_EMIT dataChanged(index(start, 0), index(filledLast, columnCount() - 1));
+    // The page's rows are announced, also when it reached past a list that has shrunk
+    // since it was asked for: views and selections learn that the rows filled are there.
+    const int last = qMin(count < 1 ? start : start + count - 1, m_rows.size() - 1);
+    if (start <= last) {
+        Q_EMIT dataChanged(index(start, 0), index(last, columnCount() - 1));
     }
 }
 
@@ -1094,6 +1107,7 @@ void MailTableModel::dropUnreadRow()
 void MailTableModel::dropRow(int row)
 {
     dropPendingPage();
+    m_movingRows = true;
     beginRemoveRows(QModelIndex(), row, row);
     const QSharedPointer<EMail> dropped = m_rows.takeAt(row);
     if (dropped) {
@@ -1104,6 +1118,7 @@ void MailTableModel::dropRow(int row)
             --it.value();
         }
     }
+    m_movingRows = false;
     endRemoveRows();
 }
 
@@ -1120,10 +1135,12 @@ void MailTableModel::followSortPosition(int row)
         return;
     }
     dropPendingPage();
+    m_movingRows = true;
     beginMoveRows(QModelIndex(), row, row, QModelIndex(), target > row ? target + 1 : target);
     m_rows.move(row, target);
-    endMoveRows();
     rebuildRowIndex();
+    m_movingRows = false;
+    endMoveRows();
 }
 
 void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)

@@ -182,6 +182,8 @@ private:
     mutable Worker m_pageLoader;
     mutable int m_pageStart = -1;
     mutable int m_pageCount = 0;
+    /// Counts the pages asked for and withdrawn: a page's rows count only while it is the last.
+    mutable quint64 m_pageSerial = 0;
     mutable QThreadPool m_pagePool;
     Worker m_counter;
     QThreadPool m_countPool;
@@ -191,6 +193,8 @@ private:
     QVector<QSharedPointer<Kestrune::Mail::EMail>> m_addedEmails;
     QTimer m_placementTimer;
     bool m_changedWhileCounting = false;
+    /// True while a row is removed or moved: no page is asked for meanwhile.
+    bool m_movingRows = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MailTableModel::EmailFilterFlags)
