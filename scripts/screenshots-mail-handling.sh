@@ -12,5 +12,5 @@ cd "$(dirname "$0")/.."
 prepare_screenshots tst_mailhandling mail-handling
 test_binary=$(find "$build_dir/tests" -name tst_mailhandling -type f -perm -u+x | head -1)
 HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
-  xvfb-run -a -s "-screen 0 2000x1200x24" "$test_binary"
+  xvfb-run -a -s "-screen 0 2000x1200x24" "$test_binary" signInAndOpenTheInbox screenshots
 echo "Pictures in $out"
