@@ -6,6 +6,7 @@
 #include "Agent/XIMSSX2AuthManager.h"
 #include "LibAssertion/Assert.h"
 #include "UtilityClasses/AppButton.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 
@@ -117,7 +118,7 @@ QString AuthFormX2AuthStart::confirmComment(
             return tr("Enter verification code from your device.");
         }
         return tr("Verification code has been sent by <b>%1</b>. Please enter it below.")
-            .arg(startedType.toHtmlEscaped());
+            .arg(X2AuthMethodsForm::methodLabel(startedType).toHtmlEscaped());
     }
     const QString address = selectedAddresses.at(addressIndex).toHtmlEscaped();
     if (selectedType == QLatin1String("call")) {
@@ -159,6 +160,13 @@ AuthFormX2AuthConfirm::AuthFormX2AuthConfirm(QWidget* parent)
     m_labelCountEnterSecret->setTextFormat(Qt::PlainText);
     m_labelCountEnterSecret->setContentsMargins(2, 8, 0, 0);
     verticalLayout->addWidget(m_labelCountEnterSecret);
+    m_labelWrongSecret = new QLabel(this);
+    m_labelWrongSecret->setObjectName(QStringLiteral("labelWrongSecret"));
+    m_labelWrongSecret->setTextFormat(Qt::PlainText);
+    m_labelWrongSecret->setWordWrap(true);
+    m_labelWrongSecret->setContentsMargins(2, 8, 0, 0);
+    m_labelWrongSecret->hide();
+    verticalLayout->addWidget(m_labelWrongSecret);
     verticalLayout->addItem(new QSpacerItem(20, 24, QSizePolicy::Minimum, QSizePolicy::Expanding));
     auto* buttons = new QHBoxLayout();
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
@@ -177,6 +185,7 @@ AuthFormX2AuthConfirm::AuthFormX2AuthConfirm(QWidget* parent)
     connect(m_btnConfirm, &QAbstractButton::clicked, this, &AuthFormX2AuthConfirm::onConfirmClicked);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &AuthFormX2AuthConfirm::onCancelClicked);
     connect(m_lineEditSecret, &QLineEdit::textChanged, this, &AuthFormX2AuthConfirm::updateGui);
+    connect(m_lineEditSecret, &QLineEdit::textEdited, m_labelWrongSecret, &QWidget::hide);
     LibUi::WrapAsPopupMenu(*m_lineEditSecret);
     UsePlaceholderColour(m_lineEditSecret);
     updateGui();
@@ -189,11 +198,24 @@ void AuthFormX2AuthConfirm::init(XIMSS::X2AuthManager* manager)
     }
     m_manager = manager;
     m_lineEditSecret->clear();
+    m_labelWrongSecret->hide();
     if (!manager) {
         return;
     }
-    connect(manager, &XIMSS::X2AuthManager::incorrectSecret, this, &AuthFormX2AuthConfirm::updateAttemptsCounter);
+    connect(manager, &XIMSS::X2AuthManager::incorrectSecret, this, &AuthFormX2AuthConfirm::onIncorrectSecret);
     updateAttemptsCounter(manager->secretEnterCount());
+}
+
+void AuthFormX2AuthConfirm::onIncorrectSecret(int remainingAttempts)
+{
+    // The server refused the code: say so, not only by a smaller count.
+    m_labelWrongSecret->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ThemeManager::instance()->colorString(ColorName::Error, false)));
+    m_labelWrongSecret->setText(remainingAttempts > 0
+            ? tr("The verification code is not correct. Please check it and try again.")
+            : tr("The verification code is not correct and no attempts are left. Cancel and sign in again."));
+    m_labelWrongSecret->show();
+    updateAttemptsCounter(remainingAttempts);
 }
 
 bool AuthFormX2AuthConfirm::validateInput() const

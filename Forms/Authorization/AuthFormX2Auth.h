@@ -63,6 +63,8 @@ public Q_SLOTS:
     void onConfirmClicked();
     void updateGui();
     void updateAttemptsCounter(int remainingAttempts);
+    /// A refused code: the page says so under the new count, until the code is edited.
+    void onIncorrectSecret(int remainingAttempts);
 
 private:
     void enableGui(bool enable);
@@ -70,6 +72,7 @@ private:
 
     QLineEdit* m_lineEditSecret = nullptr;
     QLabel* m_labelCountEnterSecret = nullptr;
+    QLabel* m_labelWrongSecret = nullptr;
     MainButton* m_btnCancel = nullptr;
     PrimaryButton* m_btnConfirm = nullptr;
     QPointer<XIMSS::X2AuthManager> m_manager;

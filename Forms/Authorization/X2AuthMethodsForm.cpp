@@ -20,17 +20,36 @@ void emptyLayout(QLayout* layout)
 
 } // namespace
 
+QString X2AuthMethodsForm::methodLabel(const QString& kind)
+{
+    // The server names the methods by kind; the user reads what each one does.
+    if (kind == QLatin1String("push")) {
+        return tr("Notification on my device");
+    }
+    if (kind == QLatin1String("sms")) {
+        return tr("Text message");
+    }
+    if (kind == QLatin1String("email")) {
+        return tr("E-mail");
+    }
+    if (kind == QLatin1String("bio")) {
+        return tr("Biometric check");
+    }
+    if (kind == QLatin1String("call")) {
+        return tr("Phone call");
+    }
+    if (kind == QLatin1String("totp")) {
+        return tr("Authenticator app");
+    }
+    return kind;
+}
+
 X2AuthMethodsForm::X2AuthMethodsForm(QWidget* parent)
     : QWidget(parent)
 {
-    m_methods = {
-        { QStringLiteral("push"), tr("push") },
-        { QStringLiteral("sms"), tr("sms") },
-        { QStringLiteral("email"), tr("email") },
-        { QStringLiteral("bio"), tr("bio") },
-        { QStringLiteral("call"), tr("call") },
-        { QStringLiteral("totp"), tr("totp") },
-    };
+    for (const char* kind : { "push", "sms", "email", "bio", "call", "totp" }) {
+        m_methods.append({ QString::fromLatin1(kind), methodLabel(QString::fromLatin1(kind)) });
+    }
     setObjectName(QStringLiteral("X2AuthMethodsForm"));
     resize(400, 71);
     setWindowTitle(tr("Maerlune"));

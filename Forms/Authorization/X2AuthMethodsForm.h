@@ -21,6 +21,9 @@ public:
     explicit X2AuthMethodsForm(QWidget* parent = nullptr);
 
     void init(const XIMSS::X2Auth& x2auth);
+    /// What the user reads for the method @p kind ("sms": "Text message"); an unknown kind
+    /// reads as itself.
+    static QString methodLabel(const QString& kind);
     void addAuthMethod(const XIMSS::X2AuthItem& item, const QString& label);
 
     QAbstractButton* checkedRadioButton() const;

@@ -179,6 +179,19 @@ void EmailMenu::keepOnly(const QList<QAction*>& kept)
 
 void EmailMenu::setEmails(const Emails& emails)
 {
+    applySelectionRules(emails);
+    // The entries of "Move email" and "Copy email" follow their submenu, so that their
+    // shortcuts (Ctrl+M) work exactly when the submenu may be used.
+    for (EmailAction type : { MoveToServer, MoveToLocal }) {
+        action(type)->setEnabled(_moveAction->isEnabled() && _moveAction->isVisible());
+    }
+    for (EmailAction type : { CopyToServer, CopyToLocal }) {
+        action(type)->setEnabled(_copyAction->isEnabled() && _copyAction->isVisible());
+    }
+}
+
+void EmailMenu::applySelectionRules(const Emails& emails)
+{
     _emails = emails;
     LIB_ASSERT(_agent, "_agent");
     MailManager* manager = _agent ? MailManager::of(_agent) : nullptr;

@@ -154,6 +154,8 @@ protected:
 
 private:
     void createActions();
+    /// The visibility and enabling rules of setEmails() for the top-level actions.
+    void applySelectionRules(const Emails& emails);
     QAction* registryAction(QAction* action, EmailAction type);
     void disableSharedEmailActions(const Emails& emails);
     /// The first selected message; null for none, with a warning when the entry is null.

@@ -670,6 +670,14 @@ void MailWidget::connectAgent()
             if (current.isValid() && !_emailSelectionModel.isSelected(current))
                 _emailSelectionModel.select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }));
+    // Rows come and go without a new selection (a message moved, deleted, or no longer
+    // meeting a quick filter): the line under the list follows them.
+    c.push_back(connect(_emailModel, &QAbstractItemModel::rowsInserted, this, &MailWidget::updateMailboxState));
+    c.push_back(connect(_emailModel, &QAbstractItemModel::rowsRemoved, this, &MailWidget::updateMailboxState));
+    // The views and the selection model move the selection onto a neighbouring row when
+    // the selected one goes, not always with a signal: the action menu reads it again.
+    c.push_back(connect(_emailModel, &QAbstractItemModel::rowsRemoved, this, &MailWidget::onEmailSelectionChanged,
+        Qt::QueuedConnection));
     c.push_back(connect(_emailModel, &MailTableModel::selectStarted, this, &MailWidget::updateMailboxState));
     c.push_back(connect(_emailModel, &MailTableModel::selectFinished, this, &MailWidget::updateMailboxState));
     // Rows that arrive or leave after the selection (a folder read, new mail, a deletion)

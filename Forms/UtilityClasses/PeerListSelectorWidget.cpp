@@ -146,6 +146,24 @@ QList<AddressButtonBase*> PeerListSelectorWidget::chips() const
     return list;
 }
 
+QVector<Address> PeerListSelectorWidget::invalidAddresses() const
+{
+    QVector<Address> invalid;
+    for (AddressButtonBase* chip : chips()) {
+        if (qobject_cast<ParticipantButtonRed*>(chip))
+            invalid << m_chips.value(chip);
+    }
+    return invalid;
+}
+
+void PeerListSelectorWidget::commitTypedText()
+{
+    if (!ui->lineEdit->text().trimmed().isEmpty())
+        addTextAddressPrivate(ui->lineEdit->text());
+    else
+        ui->lineEdit->clear();
+}
+
 void PeerListSelectorWidget::setAddress(const Address& address)
 {
     clear();
@@ -335,8 +353,24 @@ AddressButtonBase* PeerListSelectorWidget::createChip(const QString& peer, const
 
 void PeerListSelectorWidget::connectChip(AddressButtonBase* chip)
 {
+    // A clicked or tabbed-to chip takes the keyboard, so that Delete and Backspace remove it.
+    chip->setFocusPolicy(Qt::StrongFocus);
+    chip->installEventFilter(this);
     connect(chip, &ParticipantButtonBase::rightClicked, this, &PeerListSelectorWidget::onParticipantRightClicked);
     connect(chip, &QAbstractButton::pressed, this, &PeerListSelectorWidget::onParticipantPressed);
+}
+
+void PeerListSelectorWidget::removeFocusedChip(QToolButton* chip)
+{
+    const QList<AddressButtonBase*> shown = chips();
+    const int position = shown.indexOf(static_cast<AddressButtonBase*>(chip));
+    removeButton(chip);
+    // The keyboard moves on to the chip that took its place, or back to the input.
+    const QList<AddressButtonBase*> left = chips();
+    if (position >= 0 && position < left.size())
+        left.at(position)->setFocus(Qt::OtherFocusReason);
+    else
+        ui->lineEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void PeerListSelectorWidget::resizeScrollAreaAndScrollToBottom()
@@ -389,6 +423,16 @@ void PeerListSelectorWidget::uncheckAll()
 
 bool PeerListSelectorWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* chip = qobject_cast<AddressButtonBase*>(watched); chip && m_chips.contains(chip)) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+                removeFocusedChip(chip);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == ui->lineEdit) {
         switch (event->type()) {
         case QEvent::KeyPress: {
@@ -396,6 +440,11 @@ bool PeerListSelectorWidget::eventFilter(QObject* watched, QEvent* event)
             QLayoutItem* lastItem
                 = m_flowLayout->count() > 0 ? m_flowLayout->itemAt(m_flowLayout->count() - 1) : nullptr;
             auto* last = lastItem ? qobject_cast<QToolButton*>(lastItem->widget()) : nullptr;
+            // Delete removes the chip that Backspace has marked.
+            if (key->key() == Qt::Key_Delete && ui->lineEdit->text().isEmpty() && last && last->isChecked()) {
+                removeButton(last);
+                return true;
+            }
             if (key->key() == Qt::Key_Backspace && ui->lineEdit->text().isEmpty()) {
                 if (last) {
                     if (last->isChecked()) {

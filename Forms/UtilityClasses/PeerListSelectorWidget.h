@@ -68,6 +68,11 @@ public:
 
     /// The chips in the order they are shown.
     QList<AddressButtonBase*> chips() const;
+    /// The entries that are neither a mail address nor a contact of the domain (the red
+    /// chips), in the order they are shown: nothing can be delivered to them.
+    QVector<Kestrune::Mail::Address> invalidAddresses() const;
+    /// Turns text still typed in the input into chips, as leaving the field does.
+    void commitTypedText();
     const Ui_PeerListSelectorWidget& form() const { return *ui; }
     FlowLayout* flowLayout() const { return m_flowLayout; }
     /// The chip menu for @p address (owned by this widget; the caller deletes it).
@@ -114,6 +119,9 @@ private:
     void clearFlowLayout();
     void uncheckAll();
     void startDrag();
+    /// Removes @p chip and gives the input the focus, as the keys Delete and Backspace do on a
+    /// chip that has the focus.
+    void removeFocusedChip(QToolButton* chip);
 
     std::unique_ptr<Ui_PeerListSelectorWidget> ui;
     FlowLayout* m_flowLayout = nullptr;

@@ -29,10 +29,12 @@ WarningOutsideAddressDomainWidget::WarningOutsideAddressDomainWidget(QWidget* pa
     font.setPixelSize(12);
     m_text->setFont(font);
     m_text->setTextFormat(Qt::RichText);
+    // The text wraps: a narrow reader pane or composer shows all of it instead of cutting it.
+    m_text->setWordWrap(true);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_text->setText(tr("<span style=\"font-weight: 700\">Attention.</span> Some addresses are outside your "
                        "domain. Make sure the people you want are listed."));
-    layout->addWidget(m_text);
-    layout->addStretch();
+    layout->addWidget(m_text, 1);
 
     m_closeButton->setFixedSize(20, 20);
     m_closeButton->setIcon(

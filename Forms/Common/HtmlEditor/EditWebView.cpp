@@ -19,6 +19,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWebKit/QWebSettings>
@@ -82,6 +83,9 @@ EditWebView::EditWebView(QWidget* parent)
     page()->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
     page()->settings()->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
     page()->settings()->setAttribute(QWebSettings::LocalContentCanAccessRemoteUrls, false);
+    // Text whose face the system lacks (a forwarded block names one) falls back to the face
+    // the application's font resolved to, never to the engine's serif default.
+    page()->settings()->setFontFamily(QWebSettings::StandardFont, QFontInfo(QGuiApplication::font()).family());
 
     connect(page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, &EditWebView::exportToJavascript);
     connect(this, &QWidget::customContextMenuRequested, this, &EditWebView::onCustomContextMenuRequested);

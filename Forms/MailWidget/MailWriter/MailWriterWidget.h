@@ -217,6 +217,9 @@ private:
     /// Asks about attachments that failed and refuses while files still upload; false stops
     /// the send or save.
     bool attachmentsReady();
+    /// Refuses, with a warning naming them, recipients that are no mail address and no
+    /// contact of the domain; false stops the send.
+    bool recipientsValid();
     void disableGui();
     void enableGui();
     void changeTabOrderForAdditionalAddresses(bool show);

@@ -93,9 +93,16 @@ void MailWriterWidget::onSendClicked()
     if (!attachmentsReady()) {
         return;
     }
+    // Text still typed in an address field is a recipient as well.
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        field->commitTypedText();
+    }
     if (!ui->addressTo->hasAddresses() && !ui->addressCc->hasAddresses() && !ui->addressBcc->hasAddresses()) {
         StyledMessageBox::information(
             this, tr("No recipient specified"), tr("You need to specify recipient before sending Email."));
+        return;
+    }
+    if (!recipientsValid()) {
         return;
     }
     if (ui->lineEditSubject->text().isEmpty()
@@ -187,6 +194,31 @@ void MailWriterWidget::onSendClicked()
     _askOnClose = false;
     accept();
     close();
+}
+
+bool MailWriterWidget::recipientsValid()
+{
+    QStringList invalid;
+    PeerListSelectorWidget* first = nullptr;
+    for (PeerListSelectorWidget* field : { ui->addressTo, ui->addressCc, ui->addressBcc }) {
+        for (const Kestrune::Mail::Address& address : field->invalidAddresses()) {
+            invalid << address.toString();
+            if (!first) {
+                first = field;
+            }
+        }
+    }
+    if (invalid.isEmpty()) {
+        return true;
+    }
+    // Nothing could be delivered to these: the message does not go out with them.
+    StyledMessageBox::warning(this, tr("Invalid recipient"),
+        tr("These recipients are not valid E-mail addresses:\n%1\n\nCorrect or remove them before sending.")
+            .arg(invalid.join(QStringLiteral("\n"))));
+    if (first) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
 }
 
 bool MailWriterWidget::checkScheduledTime()

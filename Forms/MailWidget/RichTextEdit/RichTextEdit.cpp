@@ -23,6 +23,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTextDocument>
 #include <QtWebKit/QWebElement>
@@ -167,6 +168,47 @@ RichTextEdit::RichTextEdit(QWidget* parent)
     loadSettings();
 
     execCommand(QStringLiteral("insertBrOnReturn"));
+    view->installEventFilter(this);
+}
+
+bool RichTextEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->webView && event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton && placeCaretAboveSignature(press->pos())) {
+            ui->webView->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool RichTextEdit::placeCaretAboveSignature(const QPoint& viewPosition)
+{
+    QWebFrame* frame = mainWebFrame();
+    QWebElement signature = frame->findFirstElement(m_helper.signatureSelectors().value(0));
+    if (signature.isNull() || !signature.nextSibling().isNull()
+        || signature.parent().tagName().compare(QLatin1String("body"), Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    const QPoint onPage = viewPosition + frame->scrollPosition();
+    if (onPage.y() <= signature.geometry().bottom()) {
+        return false;
+    }
+    // The line above must be the message's own: not a quote, a forwarded block or nothing.
+    QWebElement line = signature.previousSibling();
+    bool cited = line.isNull();
+    for (const QString& selector : m_helper.citeSelectors()) {
+        cited = cited || frame->findFirstElement(selector) == line;
+    }
+    if (cited) {
+        signature.prependOutside(settingsEmptyLine());
+        line = signature.previousSibling();
+    }
+    line.evaluateJavaScript(QStringLiteral("var range = document.createRange(); range.selectNodeContents(this);"
+                                           "range.collapse(false); var selection = window.getSelection();"
+                                           "selection.removeAllRanges(); selection.addRange(range);"));
+    return true;
 }
 
 RichTextEdit::~RichTextEdit()

@@ -146,8 +146,14 @@ public Q_SLOTS:
     void onCurrentFontSizeTextChanged(QString text);
     void onSetDefaultStyle();
 
+    /// A click on the empty page below a signature that ends the body puts the caret on
+    /// the line above the signature (made when there is none): text typed there is the
+    /// message's, not the signature's. False when the click is elsewhere.
+    bool placeCaretAboveSignature(const QPoint& viewPosition);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStringList ownAddressPrefixes() const;

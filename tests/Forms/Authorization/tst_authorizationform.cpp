@@ -367,8 +367,9 @@ private Q_SLOTS:
         QTest::newRow("table order, not the server's")
             << "<x2auth><subKey key=\"totp\"/><subKey key=\"sms\"><subKey key=\"address\">+1</subKey>"
                "</subKey></x2auth>"
-            << QStringList { "sms", "totp" } << 0;
-        QTest::newRow("no address") << "<x2auth><subKey key=\"push\"/></x2auth>" << QStringList { "push" } << -1;
+            << QStringList { "Text message", "Authenticator app" } << 0;
+        QTest::newRow("no address") << "<x2auth><subKey key=\"push\"/></x2auth>"
+                                    << QStringList { "Notification on my device" } << -1;
     }
 
     void methodList()
@@ -399,8 +400,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("comment");
         QTest::newRow("totp") << "totp" << QStringList() << -1 << "Enter verification code from your device.";
-        QTest::newRow("no address") << "push" << QStringList() << -1
-                                    << "Verification code has been sent by <b>push</b>. Please enter it below.";
+        QTest::newRow("no address") << "sms" << QStringList() << -1
+                                    << "Verification code has been sent by <b>Text message</b>. Please enter it "
+                                       "below.";
         QTest::newRow("call") << "call" << QStringList { "+1 555" } << 0
                               << "Wait for a call to <b>+1 555</b>. The authorization code will be dictated to you. "
                                  "Please enter it below.";
@@ -408,8 +410,8 @@ private Q_SLOTS:
                                             << "Verification code has been sent to <b>&lt;img src=x&gt;&amp;</b>. "
                                                "Please enter it below.";
         QTest::newRow("index outside the list") << "email" << QStringList { "a" } << 3
-                                                << "Verification code has been sent by <b>push</b>. Please enter it "
-                                                   "below.";
+                                                << "Verification code has been sent by <b>Notification on my "
+                                                   "device</b>. Please enter it below.";
     }
 
     void confirmComments()
@@ -435,7 +437,8 @@ private Q_SLOTS:
         // "push" comes first in the table and is preselected; the user takes "sms" and its second number.
         const auto radios = form.x2StartPage()->findChildren<QRadioButton*>();
         QCOMPARE(radios.size(), 2);
-        QCOMPARE(radios.at(0)->text(), QStringLiteral("push"));
+        QCOMPARE(radios.at(0)->text(), QStringLiteral("Notification on my device"));
+        QCOMPARE(radios.at(1)->text(), QStringLiteral("Text message"));
         QVERIFY(radios.at(0)->isChecked());
         QTest::mouseClick(radios.at(1), Qt::LeftButton, {}, QPoint(5, radios.at(1)->height() / 2));
         QVERIFY(radios.at(1)->isChecked());
@@ -450,14 +453,20 @@ private Q_SLOTS:
         auto* code = form.x2ConfirmPage()->findChild<QLineEdit*>(QStringLiteral("lineEditUnderlined"));
         QVERIFY(!button(form.x2ConfirmPage(), "btnConfirm")->isEnabled());
 
+        auto* wrong = form.x2ConfirmPage()->findChild<QLabel*>(QStringLiteral("labelWrongSecret"));
+        QVERIFY(wrong->isHidden());
         QTest::keyClicks(code, QStringLiteral("000000"));
         QTest::keyClick(code, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(counter->text(), QStringLiteral("Number of attempts: 4"), 20000);
         QCOMPARE(code->text(), QStringLiteral("000000"));
         QVERIFY(button(form.x2ConfirmPage(), "btnConfirm")->isEnabled());
+        // A refused code is said in words, not only by the smaller count; editing the code hides it.
+        QVERIFY(wrong->isVisible());
+        QCOMPARE(wrong->text(), QStringLiteral("The verification code is not correct. Please check it and try again."));
 
         code->clear();
         QTest::keyClicks(code, QStringLiteral("123456"));
+        QVERIFY(wrong->isHidden());
         QTest::mouseClick(button(form.x2ConfirmPage(), "btnConfirm"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(form.result(), int(QDialog::Accepted), 20000);
         QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), QStringLiteral("bob@example.test"));
@@ -514,6 +523,9 @@ private Q_SLOTS:
             }
             QVERIFY(!button(form.x2ConfirmPage(), "btnConfirm")->isEnabled());
             QVERIFY(button(form.x2ConfirmPage(), "btnCancel")->isEnabled());
+            QCOMPARE(form.x2ConfirmPage()->findChild<QLabel*>(QStringLiteral("labelWrongSecret"))->text(),
+                QStringLiteral("The verification code is not correct and no attempts are left. Cancel and sign in "
+                               "again."));
             QTest::keyClick(code, Qt::Key_Return);
             QCOMPARE(form.x2AuthManager()->secretEnterCount(), 0);
             // Closing the dialog now abandons the half-signed-in account.

@@ -9,6 +9,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -42,6 +43,27 @@ private Q_SLOTS:
         QCOMPARE(text->font().pixelSize(), 12);
         QCOMPARE(banner.closeButton()->size(), QSize(20, 20));
         QCOMPARE(banner.layout()->contentsMargins(), QMargins(20, 8, 16, 8));
+    }
+
+    // In a narrow pane the text wraps onto more lines instead of asking for more width than
+    // the pane has, so none of it is cut.
+    void theTextWrapsInANarrowPane()
+    {
+        QWidget pane;
+        auto* layout = new QVBoxLayout(&pane);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* banner = new WarningOutsideAddressDomainWidget(&pane);
+        layout->addWidget(banner);
+        layout->addStretch();
+        pane.resize(300, 200);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(banner->minimumSizeHint().width() <= 300);
+        QCOMPARE(banner->width(), 300);
+        QLabel* text = banner->textLabel();
+        QVERIFY(text->geometry().right() < banner->closeButton()->geometry().left());
+        QVERIFY2(text->height() > text->fontMetrics().height() * 2,
+            qPrintable(QStringLiteral("height %1").arg(text->height())));
     }
 
     void closeButtonReportsAndStaysVisible()

@@ -191,6 +191,71 @@ private Q_SLOTS:
         QTest::keyClick(f.edit, Qt::Key_Backspace); // nothing left: nothing happens
     }
 
+    // A chip that holds the keyboard (clicked or tabbed to) goes with Delete or Backspace; the
+    // keyboard moves on to the chip that takes its place, or back to the input. Delete also
+    // removes the chip that Backspace marked.
+    void theKeyboardRemovesAChip_data()
+    {
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("focusOn");
+        QTest::newRow("Delete on the first chip")
+            << 0 << int(Qt::Key_Delete) << QStringList { "not an address", "c@example.test" } << "not an address";
+        QTest::newRow("Backspace on the red chip")
+            << 1 << int(Qt::Key_Backspace) << QStringList { "a@example.test", "c@example.test" } << "c@example.test";
+        QTest::newRow("Delete on the last chip")
+            << 2 << int(Qt::Key_Delete) << QStringList { "a@example.test", "not an address" } << "input";
+        QTest::newRow("Delete after Backspace marked the last chip")
+            << -1 << int(Qt::Key_Delete) << QStringList { "a@example.test", "not an address" } << "input";
+    }
+
+    void theKeyboardRemovesAChip()
+    {
+        QFETCH(int, focused);
+        QFETCH(int, key);
+        QFETCH(QStringList, left);
+        QFETCH(QString, focusOn);
+        Field f(m_agent.get());
+        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        QTest::keyClicks(f.edit, QStringLiteral("a@example.test, not an address, c@example.test,"));
+        QCOMPARE(f.widget.chips().size(), 3);
+        if (focused >= 0) {
+            QTest::mouseClick(f.widget.chips().at(focused), Qt::LeftButton);
+            QTRY_VERIFY(f.widget.chips().at(focused)->hasFocus());
+            QTest::keyClick(f.widget.chips().at(focused), Qt::Key(key));
+        } else {
+            QTest::keyClick(f.edit, Qt::Key_Backspace);
+            QTest::keyClick(f.edit, Qt::Key(key));
+        }
+        QCOMPARE(f.shown(), left);
+        QCOMPARE(f.removed.count(), 1);
+        QWidget* expected = f.edit;
+        for (AddressButtonBase* chip : f.widget.chips())
+            if (chip->address().getPeer() == focusOn)
+                expected = chip;
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+
+    // Text that is neither an address nor a domain contact can receive nothing: the field
+    // names such entries; text still in the input counts once committed.
+    void invalidEntriesAreNamed()
+    {
+        Field f(m_agent.get());
+        QTest::keyClicks(f.edit, QStringLiteral("dan@example.test, Bob at the office, zed@elsewhere.org, team"));
+        QCOMPARE(f.widget.chips().size(), 3);
+        QCOMPARE(f.widget.invalidAddresses().size(), 1);
+        QCOMPARE(f.widget.invalidAddresses().first().getPeer(), QStringLiteral("Bob at the office"));
+        f.widget.commitTypedText(); // the group in the input becomes its members
+        QCOMPARE(f.widget.chips().size(), 5);
+        QVERIFY(f.edit->text().isEmpty());
+        QCOMPARE(f.widget.invalidAddresses().size(), 1);
+        f.edit->setText(QStringLiteral("  "));
+        f.widget.commitTypedText(); // blanks are no entry
+        QCOMPARE(f.widget.chips().size(), 5);
+        QVERIFY(f.edit->text().isEmpty());
+    }
+
     void settingAddresses()
     {
         Field f(m_agent.get());

@@ -126,8 +126,10 @@ const QVector<OnlineCase>& onlineCases()
             QStringLiteral("messageAppend"),
             QStringLiteral("messageAppend folder=%1 mailboxClass= flags=Seen report=uid replacesUID=%2 [EMAIL:]"),
             [](Fixture& f, const QSharedPointer<EMail>& e) {
+                // The server's only copy is the new one, and the row names it by its UID.
                 const auto inbox = f.serverMailbox(QStringLiteral("INBOX"));
-                return inbox.messages.size() == 1 && !inbox.find(e->uid());
+                return inbox.messages.size() == 1 && inbox.find(e->uid())
+                    && f.column(e->getIID(), QStringLiteral("UID")).toInt() == e->uid();
             } },
     };
     return cases;
@@ -162,6 +164,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         const OnlineCase& c = onlineCases().at(index);
         auto email = f.stored(c.folder, c.flags);
+        const int uid = email->uid();
         EmailCommand* command = c.make(f.manager, email);
         QVERIFY(command);
         QSignalSpy succeeded(command, &AbstractCommand::succeeded);
@@ -169,8 +172,8 @@ private Q_SLOTS:
         QVERIFY(f.run(command));
         QCOMPARE(errors.count(), 0);
         QCOMPARE(succeeded.count(), 1);
-        QCOMPARE(f.requests(c.tag),
-            QStringList { c.request.arg(Mailbox::fetchViewName(c.folder), QString::number(email->uid())) });
+        QCOMPARE(
+            f.requests(c.tag), QStringList { c.request.arg(Mailbox::fetchViewName(c.folder), QString::number(uid)) });
         QVERIFY(c.serverHolds(f, email));
         QCOMPARE(f.journal(), QStringList());
         if (c.leavesFolder) {

@@ -401,12 +401,16 @@ private Q_SLOTS:
             ++state.accounts[QStringLiteral("alice")].mail.find(QStringLiteral("INBOX"))->find(2)->attrsVersion;
         });
 
-        // One notify per view until it synchronises; the acting view gets none.
+        // One notify per view until it synchronises, the acting view's included: its client
+        // learns its own changes from its next sync.
         const XmlElement async = poll(id);
         QCOMPARE(elements(async, QStringLiteral("folderReport")).size(), 1);
         QCOMPARE(elements(async, QStringLiteral("folderReport")).first().attribute(QStringLiteral("mode")),
             QStringLiteral("notify"));
-        QCOMPARE(elements(poll(other), QStringLiteral("folderReport")).size(), 1); // only the delivery
+        const XmlElement acting = poll(other);
+        QCOMPARE(elements(acting, QStringLiteral("folderReport")).size(), 1);
+        QCOMPARE(elements(acting, QStringLiteral("folderReport")).first().attribute(QStringLiteral("folder")),
+            QStringLiteral("other-view"));
 
         root = sync(id, "<folderSync id=\"4\" folder=\"" + InboxView + "\"/>");
         QCOMPARE(reportSummary(root), QStringList({ "1:removed", "2:attrsUpdated", "3:updated", "4:added" }));

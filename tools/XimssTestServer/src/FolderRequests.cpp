@@ -280,8 +280,7 @@ void folderExpunge(RequestContext& context)
                        [](const StoredMessage& message) { return message.hasFlag(QStringLiteral("Deleted")); }),
         messages.end());
     if (messages.size() != before) {
-        mailboxChanged(
-            context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(), ref->view->name);
+        mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session());
     }
 }
 

@@ -212,8 +212,7 @@ XmlElement messageReport(const FolderView& view, const StoredMessage& message, i
     return report;
 }
 
-void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString& mailbox, const Session* actor,
-    const QString& actingView)
+void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString& mailbox, const Session* actor)
 {
     const Account* owner = state.findAccount(ownerLogin);
     for (Session& session : state.sessions) {
@@ -222,9 +221,6 @@ void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString
         }
         for (FolderView& view : session.views) {
             if (view.ownerLogin != ownerLogin || view.mailbox != mailbox || view.notifyPending) {
-                continue;
-            }
-            if (&session == actor && view.name == actingView) {
                 continue;
             }
             view.notifyPending = true;

@@ -57,11 +57,10 @@ XmlElement messageReport(const FolderView& view, const StoredMessage& message, i
 
 /// Tells everyone who looks at the mailbox that it changed: every open view
 /// on it gets one asynchronous "folderReport" of mode "notify" until it
-/// synchronises, except the view @p actingView of @p actor, whose request
-/// made the change; every other live session of the owner gets
-/// "mailboxModified" (once while it is queued).
-void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString& mailbox, const Session* actor,
-    const QString& actingView = QString());
+/// synchronises, the view whose request made the change included (its client
+/// learns the change from its own sync, like any other); every live session
+/// of the owner but @p actor gets "mailboxModified" (once while it is queued).
+void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString& mailbox, const Session* actor);
 
 /// Delivers a message to an account's mailbox (INBOX unless named), with
 /// the given flags; returns the new UID, or 0 when there is no such mailbox.

@@ -65,8 +65,7 @@ void messageMark(RequestContext& context)
         }
     }
     if (changed) {
-        mailboxChanged(
-            context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(), ref->view->name);
+        mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session());
     }
 }
 
@@ -115,7 +114,7 @@ void copyOrMove(RequestContext& context, bool move)
     }
     mailboxChanged(context.state(), target->owner->login, target->mailbox->name, context.session());
     if (move) {
-        mailboxChanged(context.state(), ref->mailbox.owner->login, source.name, context.session(), ref->view->name);
+        mailboxChanged(context.state(), ref->mailbox.owner->login, source.name, context.session());
     }
 }
 
@@ -185,7 +184,7 @@ void messageRemove(RequestContext& context)
         mailboxChanged(context.state(), owner.login, trash->name, context.session());
     }
     if (changed) {
-        mailboxChanged(context.state(), owner.login, source.name, context.session(), ref->view->name);
+        mailboxChanged(context.state(), owner.login, source.name, context.session());
     }
 }
 
@@ -305,8 +304,7 @@ void messageAppend(RequestContext& context)
     if (replaces && *replaces > 0 && target->mailbox->find(*replaces)) {
         target->mailbox->messages.remove(target->mailbox->indexOf(*replaces));
     }
-    // The view that names the mailbox is not notified: the client added the message itself.
-    mailboxChanged(context.state(), target->owner->login, target->mailbox->name, context.session(), folder);
+    mailboxChanged(context.state(), target->owner->login, target->mailbox->name, context.session());
     context.addData(XmlElement(QStringLiteral("messageAdded"))
                         .setAttribute(QStringLiteral("folder"), folder)
                         .setAttribute(QStringLiteral("UID"), QString::number(uid)));
@@ -408,8 +406,7 @@ void messageRedirect(RequestContext& context)
     if (mark == QLatin1String("yes")) {
         StoredMessage* stored = ref->mailbox.mailbox->find(uid);
         if (stored && applyFlagWords(stored->flags, { QStringLiteral("Redirected") }, false)) {
-            mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(),
-                ref->view->name);
+            mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session());
         }
     }
 }
@@ -447,8 +444,7 @@ void messageConfirm(RequestContext& context)
     }
     StoredMessage* stored = ref->mailbox.mailbox->find(uid);
     if (stored && applyFlagWords(stored->flags, { QStringLiteral("MDNSent") }, false)) {
-        mailboxChanged(
-            context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session(), ref->view->name);
+        mailboxChanged(context.state(), ref->mailbox.owner->login, ref->mailbox.mailbox->name, context.session());
     }
 }
 

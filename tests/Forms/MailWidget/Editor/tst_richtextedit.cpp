@@ -229,6 +229,47 @@ private Q_SLOTS:
             editor().composerHelper().uniqueId(QStringLiteral("mrln-signature")));
     }
 
+    // A click on the empty page under a signature that ends the body puts the caret on the
+    // message's own line above it, made when the signature follows a quote; typing there
+    // leaves the signature as it was. A click on the signature itself is the page's.
+    void aClickBelowTheSignatureWritesAboveIt_data()
+    {
+        QTest::addColumn<bool>("afterQuote");
+        QTest::newRow("new message") << false;
+        QTest::newRow("signature after the quote") << true;
+    }
+    void aClickBelowTheSignatureWritesAboveIt()
+    {
+        QFETCH(bool, afterQuote);
+        QVERIFY(loaded(editor(), [&] {
+            if (afterQuote) {
+                editor().setHtmlBodyWithReply(QString(), QStringLiteral("<p>quoted</p>"), false);
+            } else {
+                editor().setNew(QString(), true);
+            }
+        }));
+        // The signature goes last here (also after the quote), as the account may choose.
+        QVERIFY(loaded(editor(), [&] {
+            const QString block = QStringLiteral("<div id=\"%1\">Regards, Alice</div>")
+                                      .arg(editor().composerHelper().uniqueId(QStringLiteral("mrln-signature")));
+            editor().mainWebFrame()->setHtml(editor().mainWebFrame()->toHtml().replace(
+                QStringLiteral("</body>"), block + QStringLiteral("</body>")));
+        }));
+        const QString id = editor().composerHelper().uniqueId(QStringLiteral("mrln-signature"));
+        const QWebElement signature = body().findFirst(QStringLiteral("div#") + id);
+        QVERIFY(!signature.isNull());
+        EditWebView* view = editor().form().webView;
+        QVERIFY(!editor().placeCaretAboveSignature(signature.geometry().center()));
+        const QPoint below(signature.geometry().center().x(), signature.geometry().bottom() + 40);
+        QVERIFY(below.y() < view->height());
+        QTest::mouseClick(view, Qt::LeftButton, {}, below);
+        QTest::keyClicks(view, QStringLiteral("Hello"));
+        const QWebElement written = body().findFirst(QStringLiteral("div#") + id).previousSibling();
+        QCOMPARE(written.toPlainText(), QStringLiteral("Hello"));
+        QCOMPARE(body().findFirst(QStringLiteral("div#") + id).toPlainText(), QStringLiteral("Regards, Alice"));
+        QVERIFY(editor().getHtmlBody().contains(QStringLiteral("quoted")) == afterQuote);
+    }
+
     void cancellingTheSwitchToPlainTextChangesNothing()
     {
         QVERIFY(loaded(editor(), [&] { editor().setNew(QStringLiteral("<p><b>bold</b></p>"), false); }));

@@ -272,6 +272,41 @@ private Q_SLOTS:
         QCOMPARE(menuState(*menu), expected);
     }
 
+    // The entries inside "Move email" and "Copy email" (and so Ctrl+M) are usable exactly
+    // when their submenu is, whatever a host set on them before.
+    void theMoveAndCopyEntriesFollowTheirSubmenu_data()
+    {
+        QTest::addColumn<QString>("emails");
+        QTest::addColumn<QString>("enabled");
+        QTest::newRow("nothing selected") << QString() << "";
+        QTest::newRow("one server message") << "INBOX"
+                                            << "MoveToServer MoveToLocal CopyToServer CopyToLocal";
+        QTest::newRow("two messages") << "INBOX;INBOX"
+                                      << "MoveToServer MoveToLocal CopyToServer CopyToLocal";
+        QTest::newRow("shared folder without the delete right") << SharedFolder << "CopyToServer CopyToLocal";
+    }
+    void theMoveAndCopyEntriesFollowTheirSubmenu()
+    {
+        QFETCH(QString, emails);
+        QFETCH(QString, enabled);
+        const QList<EmailMenu::EmailAction> entries { EmailMenu::MoveToServer, EmailMenu::MoveToLocal,
+            EmailMenu::CopyToServer, EmailMenu::CopyToLocal };
+        // Given entries a host switched off while nothing was selected,
+        for (EmailMenu::EmailAction type : entries) {
+            menu->action(type)->setEnabled(false);
+        }
+        // a new selection decides them anew.
+        menu->setEmails(selection(emails));
+        QStringList on;
+        const QMetaEnum names = QMetaEnum::fromType<EmailMenu::EmailAction>();
+        for (EmailMenu::EmailAction type : entries) {
+            if (menu->action(type)->isEnabled()) {
+                on << QString::fromLatin1(names.valueToKey(type));
+            }
+        }
+        QCOMPARE(on.join(QLatin1Char(' ')), enabled);
+    }
+
     void deleteModePreferenceRetitlesAtOnce()
     {
         menu->setEmails(selection(QStringLiteral("INBOX")));

@@ -456,28 +456,49 @@ private Q_SLOTS:
     void sendChecksStopInOrder_data()
     {
         QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("typed"); ///< text left in the To input
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("sent");
+        const QString invalid = QStringLiteral("Invalid recipient|These recipients are not valid E-mail addresses:\n%1"
+                                               "\n\nCorrect or remove them before sending.");
         QTest::newRow("no recipient")
+            << ""
             << ""
             << "Hi" << QStringList { "OK" }
             << QStringList { "No recipient specified|You need to specify recipient before sending Email." } << false;
         QTest::newRow("empty subject, don't send")
             << "bob@example.test"
+            << ""
             << "" << QStringList { "Don't Send" }
             << QStringList { "Empty Email subject|Do you really want to send this Email without a subject?" } << false;
         QTest::newRow("empty subject, send as is")
             << "bob@example.test"
+            << ""
             << "" << QStringList { "Send As Is" }
             << QStringList { "Empty Email subject|Do you really want to send this Email without a subject?" } << true;
         QTest::newRow("blank subject is a subject") << "bob@example.test"
+                                                    << ""
                                                     << "  " << QStringList() << QStringList() << true;
+        QTest::newRow("an address left typed in To is a recipient") << ""
+                                                                    << "bob@example.test"
+                                                                    << "Hi" << QStringList() << QStringList() << true;
+        // Recipients that are no address stop the send before anything else is asked.
+        QTest::newRow("text left typed in To is no address")
+            << "bob@example.test"
+            << "Bob at the office"
+            << "" << QStringList { "OK" } << QStringList { invalid.arg(QStringLiteral("Bob at the office")) } << false;
+        QTest::newRow("two entries that are no address")
+            << "not an address"
+            << "nor this"
+            << "Hi" << QStringList { "OK" } << QStringList { invalid.arg(QStringLiteral("not an address\nnor this")) }
+            << false;
     }
     void sendChecksStopInOrder()
     {
         QFETCH(QString, to);
+        QFETCH(QString, typed);
         QFETCH(QString, subject);
         QFETCH(QStringList, answers);
         QFETCH(QStringList, boxes);
@@ -487,6 +508,7 @@ private Q_SLOTS:
         if (!to.isEmpty()) {
             writer->appendTo(QStringList { to });
         }
+        writer->form().addressTo->form().lineEdit->setText(typed);
         writer->setSubject(subject);
         BoxAnswers answer(answers);
         // Send stays disabled without a recipient; the shortcut reaches the same checks.

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QTest::qWait(50); // proves that no row is inserted later
         QCOMPARE(model->rowCount(), 301);
 
-        // Removing a loaded message drops its row; one never loaded drops the last row.
+        // Removing a loaded message drops its row; one never loaded drops a row not read yet.
         auto loaded = model->fetchEmail(model->index(1, 0));
         Q_EMIT m_manager->emailRemoved(loaded);
         QCOMPARE(model->rowCount(), 300);
@@ -319,6 +320,82 @@ private Q_SLOTS:
         Q_EMIT m_manager->emailUpdated(changed);
         QCOMPARE(rowChanged.count(), 1);
         QCOMPARE(model->data(model->index(0, MailTableModel::Subject)).toString(), QStringLiteral("Renamed"));
+    }
+
+    // A changed message joins or leaves a filtered list as its flags now say, whether its
+    // row was read or not, and takes its new place in a list sorted by a flag; the list
+    // then holds what the stored list holds.
+    void updatesFollowTheFilterAndTheOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QList<int>>("changed"); ///< numbers of the messages whose flags flip
+        const QString favourite = QStringLiteral("instr(',' || coalesce(Flags, '') || ',', ',Flagged,') > 0");
+        const QString unseen = QStringLiteral("instr(',' || coalesce(Flags, '') || ',', ',Seen,') = 0");
+        QTest::newRow("favourites, every row read")
+            << 12 << int(MailTableModel::FilterFlagFavorite) << int(MailTableModel::Date) << "Date ASC" << favourite
+            << QList<int> { 5, 3, 8 };
+        QTest::newRow("favourites, rows not read yet")
+            << 400 << int(MailTableModel::FilterFlagFavorite) << int(MailTableModel::Date) << "Date ASC" << favourite
+            << QList<int> { 350, 3, 300, 399, 120 };
+        QTest::newRow("unread, rows not read yet")
+            << 400 << int(MailTableModel::FilterFlagUnseen) << int(MailTableModel::Date) << "Date ASC" << unseen
+            << QList<int> { 380, 2, 7 };
+        QTest::newRow("sorted by unread") << 30 << 0 << int(MailTableModel::Unread)
+                                          << "(Flags IS NULL OR instr(',' || Flags || ',', ',Seen,') = 0) DESC"
+                                          << QStringLiteral("1") << QList<int> { 4, 9, 30 };
+    }
+    void updatesFollowTheFilterAndTheOrder()
+    {
+        QFETCH(int, count);
+        QFETCH(int, filter);
+        QFETCH(int, sort);
+        QFETCH(QString, orderBy);
+        QFETCH(QString, condition);
+        QFETCH(QList<int>, changed);
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails mails;
+        for (int number = 1; number <= count; ++number) {
+            auto email = message(number);
+            // Every third message is a favourite; odd ones are read.
+            email->setFlagsString(QStringList {
+                number % 2 ? QStringLiteral("Seen") : QString(), number % 3 ? QString() : QStringLiteral("Flagged") }
+                                      .join(QLatin1Char(','))
+                                      .remove(QRegularExpression(QStringLiteral("^,|,$"))));
+            mails << email;
+        }
+        QVERIFY(table.insert(mails));
+        MailTableModel* model = selectedModel([&](MailTableModel& m) {
+            m.setFlags(MailTableModel::EmailFilterFlags(filter));
+            m.setSort(MailTableModel::Column(sort), Qt::AscendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        loadRows(model, { 0 });
+        const auto stored = [&]() {
+            QStringList list;
+            for (const QVariant& subject : DatabaseTest::column(m_db.db,
+                     QStringLiteral("SELECT Subject FROM Mails WHERE Mailbox = 'INBOX' AND %1 ORDER BY %2, IID ASC;")
+                         .arg(condition, orderBy))) {
+                list << subject.toString();
+            }
+            return list;
+        };
+        for (int number : changed) {
+            // The mail service stores the change, then announces it with a fresh copy.
+            auto fresh = QSharedPointer<EMail>::create(*mails.at(number - 1));
+            const bool favourite = filter != MailTableModel::FilterFlagUnseen && sort != MailTableModel::Unread;
+            const EMailFlag flag = favourite ? EMailFlag::Flagged : EMailFlag::Seen;
+            fresh->setFlags(fresh->getFlags() ^ EMailFlags(flag));
+            QVERIFY(table.update(fresh));
+            *mails[number - 1] = *fresh;
+            Q_EMIT m_manager->emailUpdated(fresh);
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), stored().size(), 10000);
+        }
+        QCOMPARE(allSubjects(model), stored());
     }
 
     // Pages are read from a loaded neighbour or the nearer end of the list: in any

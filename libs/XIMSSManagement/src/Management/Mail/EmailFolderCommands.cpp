@@ -64,9 +64,19 @@ void EmailCommandUpdate::serverCommand()
 
 void EmailCommandUpdate::onInternalTransactionFinish(Transaction* transaction)
 {
-    if (isA<tran_MessageAppend>(transaction)) {
-        emitResult(transaction);
+    auto* append = dynamic_cast<tran_MessageAppend*>(transaction);
+    if (!isA<tran_MessageAppend>(transaction)) {
+        return;
     }
+    if (append->isSuccess()) {
+        m_newUid = append->newUid();
+    }
+    emitResult(transaction);
+}
+
+bool EmailCommandUpdate::recordSuccess()
+{
+    return storeUid(m_newUid) && EmailCommand::recordSuccess();
 }
 
 // save

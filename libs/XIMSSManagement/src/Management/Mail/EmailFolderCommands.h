@@ -31,7 +31,11 @@ private:
     int m_newUid = -1;
 };
 
-/// "update": stores an edited message again in place of its server copy.
+/// "update": stores an edited message again in place of its server copy. The server's
+/// new copy has a new UID, which becomes the message's in its row with the journal row's
+/// removal: the folder's next sync, which reports the old copy gone and the new one added,
+/// then finds the row by its UID and keeps it, instead of dropping it and storing the
+/// message again as another one.
 class EmailCommandUpdate : public EmailCommand
 {
 public:
@@ -42,6 +46,10 @@ public:
 
 protected:
     void serverCommand() override;
+    bool recordSuccess() override;
+
+private:
+    int m_newUid = -1;
 };
 
 /// "save": stores a message (an imported one, for example) in its folder. The UID of the

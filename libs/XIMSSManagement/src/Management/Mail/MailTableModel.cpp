@@ -471,6 +471,7 @@ void MailTableModel::clear()
     }
     m_rowIndex.clear();
     withdraw(m_counter, m_countPool);
+    ++m_pageSerial;
     withdraw(m_pageLoader, m_pagePool);
     m_pageStart = -1;
     m_pageCount = 0;
@@ -478,6 +479,7 @@ void MailTableModel::clear()
 
 void MailTableModel::dropPendingPage()
 {
+    ++m_pageSerial;
     withdraw(m_pageLoader, m_pagePool);
     m_pageStart = -1;
     m_pageCount = 0;
@@ -501,6 +503,7 @@ bool MailTableModel::isSelected() const
 void MailTableModel::select()
 {
     const bool countRunning = m_counter.object != nullptr;
+    m_changedWhileCounting = false;
     clear();
     QString where;
     QList<QVariant> values;
@@ -535,6 +538,19 @@ void MailTableModel::initCountEmails(int count)
         m_rows.resize(count);
     }
     endResetModel();
+    // A message added, changed or removed while the count ran may or may not be in it:
+    // the list is counted again, so that it does not miss the change.
+    if (m_changedWhileCounting) {
+        m_changedWhileCounting = false;
+        QMetaObject::invokeMethod(this, &MailTableModel::select, Qt::QueuedConnection);
+    }
+}
+
+void MailTableModel::noteChange()
+{
+    if (m_counter.object != nullptr) {
+        m_changedWhileCounting = true;
+    }
 }
 
 // Paging ------------------------------------------------------------------------------
@@ -551,6 +567,11 @@ void MailTableModel::requestPage(int row) const
     // Messages waiting for their place shift the rows: the page is asked for once
     // they are placed (their insertion makes the views read again).
     if (!m_addedEmails.isEmpty()) {
+        return;
+    }
+    // A view may read rows while one is being removed or moved (on the signal that comes
+    // before the change): a page asked for then would be placed by the rows as they were.
+    if (m_movingRows) {
         return;
     }
     auto* self = const_cast<MailTableModel*>(this);
@@ -590,7 +611,15 @@ void MailTableModel::requestPage(int row) const
         request.anchorMailbox = m_rows.at(below)->getMailboxName();
     }
     auto* loader = new MailFetchMoreSelector(m_database, request, start, count);
-    connect(loader, &FetchMoreSelectorBase::result, self, &MailTableModel::loadEmail);
+    // A page withdrawn after its reading ended may still send its rows: they were read
+    // for rows that have changed since, so only the page asked for last is taken.
+    const quint64 serial = ++self->m_pageSerial;
+    connect(loader, &FetchMoreSelectorBase::result, self,
+        [self, serial](int first, int size, const QVector<QVariant>& items) {
+            if (self->m_pageSerial == serial) {
+                self->loadEmail(first, size, items);
+            }
+        });
     connect(loader, &QObject::destroyed, self, [self](QObject* object) {
         if (self->m_pageLoader.object == object) {
             self->m_pageLoader = Worker();
@@ -645,11 +674,9 @@ QSharedPointer<EMail> MailTableModel::fetchEmailWithDetails(const QModelIndex& i
 
 void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& items)
 {
-    bool beyondEnd = false;
     for (int i = 0; i < items.size(); ++i) {
         const int row = start + i;
         if (row >= m_rows.size()) {
-            beyondEnd = true;
             break;
         }
         if (!m_rows.at(row).isNull()) {
@@ -671,11 +698,12 @@ void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& it
             m_rowIndex.insert(email->getIID(), row);
         }
     }
-    if (beyondEnd) {
-        return;
+    // The page's rows are announced, also when it reached past a list that has shrunk
+    // since it was asked for: views and selections learn that the rows filled are there.
+    const int last = qMin(count < 1 ? start : start + count - 1, m_rows.size() - 1);
+    if (start <= last) {
+        Q_EMIT dataChanged(index(start, 0), index(last, columnCount() - 1));
     }
-    const int last = count < 1 ? start : start + count - 1;
-    Q_EMIT dataChanged(index(start, 0), index(qMin(last, m_rows.size() - 1), columnCount() - 1));
 }
 
 QModelIndex MailTableModel::matchEmail(int iid) const
@@ -883,6 +911,7 @@ void MailTableModel::onAddEmail(QSharedPointer<EMail> email)
     if (email.isNull() || !checkEmailByFilter(email)) {
         return;
     }
+    noteChange();
     // Where the stored list puts a message is read for all messages that arrive
     // together at once: the reading numbers the whole list, so a sync that adds messages
     // one by one must not pay it per message. A page on its way was read before the
@@ -988,29 +1017,139 @@ void MailTableModel::onAddEmailList(QVector<QSharedPointer<EMail>> emails)
 
 void MailTableModel::updateEmail(QSharedPointer<EMail> email)
 {
-    if (email.isNull() || !m_rowIndex.contains(email->getIID())) {
+    if (email.isNull()) {
         return;
     }
-    const int row = m_rowIndex.value(email->getIID());
-    if (row < 0 || row >= m_rows.size()) {
-        qCritical().noquote() << QStringLiteral("MailTable cache index %1 out of range %2").arg(row).arg(m_rows.size());
+    const bool flagFilter = (m_filterFlags & (FilterFlagUnseen | FilterFlagFavorite)) || !m_tags.isEmpty();
+    if (flagFilter) {
+        noteChange();
+    }
+    // A changed message may enter or leave the list: its flags decide the unread, favourite
+    // and tag filters.
+    const bool matches = checkEmailByFilter(email);
+    const auto waiting
+        = std::find_if(m_addedEmails.begin(), m_addedEmails.end(), [&email](const QSharedPointer<EMail>& added) {
+              return added->getIID() == email->getIID() && added->getMailboxName() == email->getMailboxName();
+          });
+    if (waiting != m_addedEmails.end()) {
+        if (!matches) {
+            m_addedEmails.erase(waiting);
+        }
         return;
     }
-    const QSharedPointer<EMail> loaded = m_rows.at(row);
-    if (loaded && loaded != email) {
-        if (!email->getDetails().isEmpty()) {
-            *loaded = *email;
-        } else {
-            loaded->copyHeaders(*email);
+    const auto found = m_rowIndex.constFind(email->getIID());
+    if (found != m_rowIndex.constEnd()) {
+        const int row = found.value();
+        if (row < 0 || row >= m_rows.size()) {
+            qCritical().noquote()
+                << QStringLiteral("MailTable cache index %1 out of range %2").arg(row).arg(m_rows.size());
+            return;
+        }
+        const QSharedPointer<EMail> loaded = m_rows.at(row);
+        if (loaded && loaded->getMailboxName() == email->getMailboxName()) {
+            if (!matches) {
+                dropRow(row);
+                return;
+            }
+            if (loaded != email) {
+                if (!email->getDetails().isEmpty()) {
+                    *loaded = *email;
+                } else {
+                    loaded->copyHeaders(*email);
+                }
+            }
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+            followSortPosition(row);
+            return;
         }
     }
-    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    // Not among the rows read so far. With every row read, a matching message is simply
+    // not in the list yet. Otherwise it may stand in a row not read yet: only a change of
+    // flags can move it into or out of the filter, and the stored count tells which.
+    const bool allRead = m_rowIndex.size() >= m_rows.size();
+    if (allRead) {
+        if (matches) {
+            onAddEmail(email);
+        }
+        return;
+    }
+    if (!flagFilter) {
+        return;
+    }
+    QString where;
+    QList<QVariant> values;
+    createFilterStringWithValues(where, values);
+    const qint64 stored = m_provider->selectCount(where, values);
+    if (stored < 0 || m_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+        return;
+    }
+    const qint64 listed = m_rows.size() + m_addedEmails.size();
+    if (matches && stored > listed) {
+        onAddEmail(email);
+    } else if (!matches && stored < listed) {
+        dropUnreadRow();
+    }
+}
+
+void MailTableModel::dropUnreadRow()
+{
+    // Which of the rows not read yet held the message is not known any more; any of them
+    // stands for it, as those rows are read by their place in the stored list.
+    for (int row = m_rows.size() - 1; row >= 0; --row) {
+        if (m_rows.at(row).isNull()) {
+            dropRow(row);
+            return;
+        }
+    }
+}
+
+void MailTableModel::dropRow(int row)
+{
+    dropPendingPage();
+    m_movingRows = true;
+    beginRemoveRows(QModelIndex(), row, row);
+    const QSharedPointer<EMail> dropped = m_rows.takeAt(row);
+    if (dropped) {
+        m_rowIndex.remove(dropped->getIID());
+    }
+    for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
+        if (it.value() > row) {
+            --it.value();
+        }
+    }
+    m_movingRows = false;
+    endRemoveRows();
+}
+
+void MailTableModel::followSortPosition(int row)
+{
+    // Only the flag columns change under an update; the others keep their order.
+    if (m_sortColumn != Unread && m_sortColumn != Favorite) {
+        return;
+    }
+    const QSharedPointer<EMail> email = m_rows.at(row);
+    const QModelIndex stored = email ? matchEmail(email->getIID()) : QModelIndex();
+    const int target = stored.isValid() ? qMin(stored.row(), m_rows.size() - 1) : row;
+    if (target == row) {
+        return;
+    }
+    dropPendingPage();
+    m_movingRows = true;
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), target > row ? target + 1 : target);
+    m_rows.move(row, target);
+    rebuildRowIndex();
+    m_movingRows = false;
+    endMoveRows();
 }
 
 void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
 {
     if (email.isNull()) {
         return;
+    }
+    if (m_counter.object != nullptr && checkEmailByFilter(email)) {
+        noteChange();
     }
     const int iid = email->getIID();
     const auto waiting
@@ -1029,27 +1168,14 @@ void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
                 << QStringLiteral("MailTable cache index %1 out of range %2").arg(row).arg(m_rows.size());
             return;
         }
-        dropPendingPage();
-        beginRemoveRows(QModelIndex(), row, row);
-        m_rows.remove(row);
-        m_rowIndex.remove(iid);
-        for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
-            if (it.value() > row) {
-                --it.value();
-            }
-        }
-        endRemoveRows();
+        dropRow(row);
         return;
     }
-    if (!m_rows.isEmpty() && checkEmailByFilter(email)) {
-        const int last = m_rows.size() - 1;
-        dropPendingPage();
-        beginRemoveRows(QModelIndex(), last, last);
-        const QSharedPointer<EMail> dropped = m_rows.takeLast();
-        if (dropped) {
-            m_rowIndex.remove(dropped->getIID());
-        }
-        endRemoveRows();
+    // A message that was never read may stand in a row not read yet; with every row read,
+    // it was not in the list.
+    const bool allRead = m_rowIndex.size() >= m_rows.size();
+    if (!allRead && checkEmailByFilter(email)) {
+        dropUnreadRow();
     }
 }
 

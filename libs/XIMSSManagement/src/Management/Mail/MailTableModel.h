@@ -122,6 +122,8 @@ public Q_SLOTS:
     /// milliseconds (placeAddedEmails()), with one reading of their stored positions.
     void onAddEmail(QSharedPointer<Kestrune::Mail::EMail> email);
     void onAddEmailList(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    /// Refreshes the message's row; a message that no longer meets the filter leaves the
+    /// list, one that now meets it joins it (as onAddEmail()).
     void updateEmail(QSharedPointer<Kestrune::Mail::EMail> email);
     void onRemoveEmail(QSharedPointer<Kestrune::Mail::EMail> email);
     void select();
@@ -154,6 +156,15 @@ private:
     /// Drops every row read so far; the view reads them again from the stored list.
     void forgetLoadedRows();
     void requestPage(int row) const;
+    /// Drops row @p row and its index entry.
+    void dropRow(int row);
+    /// Drops the last row not read yet, for a message that left the list unseen.
+    void dropUnreadRow();
+    /// Records that the mail service changed a message while a count runs.
+    void noteChange();
+    /// Moves the loaded row @p row to where the stored list now has its message, when the
+    /// list is sorted by a flag column.
+    void followSortPosition(int row);
     void rebuildRowIndex();
     MailManager* mailManager() const;
 
@@ -171,6 +182,8 @@ private:
     mutable Worker m_pageLoader;
     mutable int m_pageStart = -1;
     mutable int m_pageCount = 0;
+    /// Counts the pages asked for and withdrawn: a page's rows count only while it is the last.
+    mutable quint64 m_pageSerial = 0;
     mutable QThreadPool m_pagePool;
     Worker m_counter;
     QThreadPool m_countPool;
@@ -179,6 +192,9 @@ private:
     /// Added messages waiting to be placed, in arrival order.
     QVector<QSharedPointer<Kestrune::Mail::EMail>> m_addedEmails;
     QTimer m_placementTimer;
+    bool m_changedWhileCounting = false;
+    /// True while a row is removed or moved: no page is asked for meanwhile.
+    bool m_movingRows = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MailTableModel::EmailFilterFlags)

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Saves pictures of the main window with a message open, after the end-to-end test of the
+# daily handling of mail ran against the test server: 1024x768 and 1920x1080, light and
+# dark, on a virtual X display.
+# Usage: scripts/screenshots-mail-handling.sh
+# Build folder: $MAERLUNE_BUILD_DIR (default build); pictures go to its
+# screenshots/mail-handling/ folder. $MAERLUNE_JOBS: build jobs (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+. scripts/screenshot-common.sh
+prepare_screenshots tst_mailhandling mail-handling
+test_binary=$(find "$build_dir/tests" -name tst_mailhandling -type f -perm -u+x | head -1)
+HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
+  xvfb-run -a -s "-screen 0 2000x1200x24" "$test_binary" signInAndOpenTheInbox screenshots
+echo "Pictures in $out"
