@@ -38,6 +38,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Menu.h>
 #include <LibUi/PopupMenu.h>
+#include <LibUi/ToolbarButton.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QSettings>

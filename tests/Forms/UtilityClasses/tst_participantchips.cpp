@@ -222,6 +222,8 @@ private Q_SLOTS:
             chip = new ParticipantButtonRed(address, &host);
         else
             chip = new ParticipantButtonWarningOutsideAddressDomain(address, &host);
+        // The resting look: a chip that holds the keyboard looks pressed.
+        chip->setFocusPolicy(Qt::NoFocus);
         chip->resize(140, 40);
         host.resize(160, 60);
         host.show();
