@@ -248,27 +248,15 @@ void TaskReader::emitAddedPackage()
 
 void TaskReader::folderReportAdd(FolderMessagePtr message, qint32 origUid)
 {
-    if (!offGuiThread()) {
-        return;
-    }
-    const std::optional<Task> task = parseTask(message, origUid);
-    if (!task) {
-        return;
-    }
-    QSqlDatabase database = threadConnection(m_database);
-    if (!begin(database)) {
-        return;
-    }
-    if (!insertToDatabase(database, *task)) {
-        rollBack(database);
-        return;
-    }
-    if (database.commit()) {
-        Q_EMIT add(folder()->fullName(), *task);
-    }
+    storeReported(message, origUid, false);
 }
 
 void TaskReader::folderReportUpdate(FolderMessagePtr message, qint32 origUid)
+{
+    storeReported(message, origUid, true);
+}
+
+void TaskReader::storeReported(const FolderMessagePtr& message, qint32 origUid, bool replaces)
 {
     if (!offGuiThread()) {
         return;
@@ -281,12 +269,17 @@ void TaskReader::folderReportUpdate(FolderMessagePtr message, qint32 origUid)
     if (!begin(database)) {
         return;
     }
-    if (!removeFromDatabaseByOrigUid(database, origUid) || !insertToDatabase(database, *task)) {
+    if ((replaces && !removeFromDatabaseByOrigUid(database, origUid)) || !insertToDatabase(database, *task)) {
         rollBack(database);
         return;
     }
-    if (database.commit()) {
+    if (!database.commit()) {
+        return;
+    }
+    if (replaces) {
         Q_EMIT update(folder()->fullName(), *task);
+    } else {
+        Q_EMIT add(folder()->fullName(), *task);
     }
 }
 

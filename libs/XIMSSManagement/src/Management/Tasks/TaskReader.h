@@ -57,6 +57,9 @@ protected:
 private:
     /// The task of a folder message, stamped with this list; nothing when it cannot be parsed.
     std::optional<Task> parseTask(const FolderMessagePtr& message, qint32 origUid) const;
+    /// Stores a reported task in one transaction (replacing the row of @p origUid when
+    /// @p replaces), then announces it as added or updated.
+    void storeReported(const FolderMessagePtr& message, qint32 origUid, bool replaces);
     bool insertToDatabase(const QSqlDatabase& database, const Task& task);
     bool removeFromDatabaseByUid(const QSqlDatabase& database, int uid);
     bool removeFromDatabaseByOrigUid(const QSqlDatabase& database, int origUid);
