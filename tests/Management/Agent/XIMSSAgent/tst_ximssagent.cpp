@@ -7,6 +7,7 @@
 #include "Transactions/SessionRequests.h"
 #include "Types/Agent/XIMSSAlert.h"
 
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace AgentTest;
@@ -354,6 +355,40 @@ private Q_SLOTS:
             const QString id = signal.first().toString();
             QVERIFY2(!log.contains(QLatin1Char('"') + id + QLatin1Char('"')), qPrintable(id));
         }
+    }
+
+    void theSendTickRunsOnlyWhileRequestsWait()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        StartedAgent alice(m_db->db, info);
+        XIMSSAgent& agent = alice.agent;
+        QVERIFY(alice.authorized.wait(10000));
+        auto* tick = agent.findChild<QTimer*>(QStringLiteral("sendTick"));
+        QVERIFY(tick);
+
+        // Signed in with nothing to send: the tick is off once the sign-in's requests are done.
+        QTRY_VERIFY_WITH_TIMEOUT(!tick->isActive(), 10000);
+
+        // A request that must wait behind a package in flight turns it on; it is still sent,
+        // and the tick goes off again when the queue is empty.
+        m_server.server.injectFault(Fault::delay(500).on(Endpoint::Sync));
+        OutcomeRecorder recorder;
+        agent.startTransaction(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size(), 1, 10000);
+        agent.startTransaction(recorder.make(QStringLiteral("noop")));
+        QTRY_VERIFY_WITH_TIMEOUT(tick->isActive(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+        for (const auto& outcome : recorder.outcomes()) {
+            QCOMPARE(outcome.code, 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!tick->isActive(), 10000);
+
+        // A request started while idle goes out at once, without the tick.
+        agent.startTransaction(recorder.make(QStringLiteral("noop")));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 3, 10000);
+        QCOMPARE(recorder.outcomes().last().code, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!tick->isActive(), 10000);
     }
 
     void exitSendsTheQueuedHighRequestsThenEndsTheSession()

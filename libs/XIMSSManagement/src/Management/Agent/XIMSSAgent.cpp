@@ -80,8 +80,16 @@ XIMSSAgent::XIMSSAgent(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent
     m_transactionManager->moveToThread(&m_managerThread);
     connect(m_transactionManager, &TransactionManager::messageReceived, this, &XIMSSAgent::onIncomingMessage,
         Qt::DirectConnection);
+    m_sendTimer.setObjectName(QStringLiteral("sendTick"));
     m_sendTimer.setInterval(SendInterval);
     connect(&m_sendTimer, &QTimer::timeout, m_transactionManager, &TransactionManager::sendMessages);
+    connect(
+        m_transactionManager, &TransactionManager::requestsWaiting, this,
+        [this](bool waiting) {
+            m_requestsWaiting = waiting;
+            updateSendTick();
+        },
+        Qt::QueuedConnection);
     m_managerThread.start();
 
     m_listenerThread.setObjectName(QStringLiteral("XIMSSListenerThread"));
@@ -449,11 +457,24 @@ void XIMSSAgent::connectEverything()
         Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(
         m_listener, [this, info, db]() { m_listener->onConnect(info, db); }, Qt::BlockingQueuedConnection);
-    m_sendTimer.start();
+    m_sendTickAllowed = true;
+    updateSendTick();
+}
+
+void XIMSSAgent::updateSendTick()
+{
+    if (m_sendTickAllowed && m_requestsWaiting) {
+        if (!m_sendTimer.isActive()) {
+            m_sendTimer.start();
+        }
+    } else {
+        m_sendTimer.stop();
+    }
 }
 
 void XIMSSAgent::disconnectEverything()
 {
+    m_sendTickAllowed = false;
     m_sendTimer.stop();
     if (m_info) {
         for (IBasePlugin* plugin : activePlugins(m_info->modules())) {

@@ -192,6 +192,7 @@ private:
     void finishExit();
     void handleMessage(const QSharedPointer<InMessageBase>& message);
     void writeSession();
+    void updateSendTick();
     Kestrune::Logger logger() const;
 
     QSharedPointer<XIMSSConnectionInfo> m_info;
@@ -203,7 +204,11 @@ private:
     XIMSSListenManager* m_listener = nullptr;
     ConnectionManager* m_connectionManager = nullptr;
     XIMSSActiveSession* m_activeSession = nullptr;
-    QTimer m_sendTimer;
+    /// The safety net of the request queue: it ticks only while the account is connected and
+    /// requests wait, so an idle account does not wake up for it.
+    QTimer m_sendTimer { this };
+    bool m_sendTickAllowed = false;
+    bool m_requestsWaiting = false;
     State m_state = NotStarted;
     bool m_restored = false;
     bool m_accountDataInitialized = false;

@@ -125,6 +125,7 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
     transaction->clearError();
     KLOG_INFO(m_logger, "{} added!", TransactionLogForm { *transaction });
     m_queue.append(transaction);
+    noteQueueChanged();
     if (m_transport && m_package.isEmpty()) {
         scheduleSend();
     }
@@ -136,6 +137,15 @@ void TransactionManager::scheduleSend()
     // thread) leave together, and a start never re-enters the send path of its caller.
     if (!m_sendScheduled.exchange(true)) {
         QMetaObject::invokeMethod(this, &TransactionManager::sendScheduled, Qt::QueuedConnection);
+    }
+}
+
+void TransactionManager::noteQueueChanged()
+{
+    const bool waiting = !m_queue.isEmpty();
+    if (waiting != m_announcedWaiting) {
+        m_announcedWaiting = waiting;
+        Q_EMIT requestsWaiting(waiting);
     }
 }
 
@@ -203,6 +213,7 @@ void TransactionManager::sendMessages()
     const QList<Transaction*> package = m_queue.mid(0, count);
     m_queue.erase(m_queue.begin(), m_queue.begin() + count);
     m_sortedCount -= count;
+    noteQueueChanged();
     doSendMessages(package);
 }
 
@@ -327,6 +338,7 @@ void TransactionManager::breakAllQueuedTransactions()
 {
     const QList<Transaction*> queue = std::exchange(m_queue, {});
     m_sortedCount = 0;
+    noteQueueChanged();
     const Kestrune::Logger logger = m_logger;
     m_worker->run([queue, logger]() {
         KLOG_CRITICAL(logger, "Aborting sending transactions.");
@@ -459,6 +471,7 @@ void TransactionManager::onDisconnect()
     }
     m_queue = high;
     m_sortedCount = m_queue.size();
+    noteQueueChanged();
     KLOG_INFO(m_logger, "Sending {} high priority transactions", high.size());
     m_disconnectContinuation = connect(
         m_transport, &XIMSSNetworkManager::replyFinished, this,

@@ -32,7 +32,8 @@ class XIMSSNetworkManager;
 ///
 /// A request started while no package is in flight goes out at once, on the manager's thread;
 /// requests started while one is in flight go out together when it has been settled. The
-/// agent's periodic call of sendMessages() stays as the safety net and drives the retries.
+/// agent's periodic call of sendMessages() stays as the safety net; it runs only while
+/// requestsWaiting() says that the queue holds requests, so an idle account never wakes up.
 ///
 /// A package that fails without an answer is sent again after a pause that doubles with every
 /// consecutive failure; a request that failed MaxSendAttempts times ends with 404. Requests
@@ -66,6 +67,9 @@ public:
 
 Q_SIGNALS:
     void messageReceived(QSharedPointer<InMessageBase> message);
+    /// The queue has gained its first request (true) or lost its last one (false). Emitted on
+    /// the thread that changed the queue, in the order of the changes.
+    void requestsWaiting(bool waiting);
     /// The orderly disconnect has finished.
     void disconnected();
 
@@ -90,6 +94,8 @@ private:
     /// Asks the manager's thread to send soon, once for any number of calls before it runs.
     void scheduleSend();
     void sendScheduled();
+    /// Announces a change between an empty and a non-empty queue. Called with m_lock held.
+    void noteQueueChanged();
 
     QRecursiveMutex m_lock;
     BackgroundWorker* m_worker = nullptr;
@@ -119,4 +125,6 @@ private:
     QMetaObject::Connection m_disconnectContinuation;
     /// A sendScheduled() call is on its way to the manager's thread.
     std::atomic_bool m_sendScheduled { false };
+    /// What requestsWaiting() said last.
+    bool m_announcedWaiting = false;
 };
