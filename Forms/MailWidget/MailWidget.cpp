@@ -678,6 +678,10 @@ void MailWidget::connectAgent()
     // the selected one goes, not always with a signal: the action menu reads it again.
     c.push_back(connect(_emailModel, &QAbstractItemModel::rowsRemoved, this, &MailWidget::onEmailSelectionChanged,
         Qt::QueuedConnection));
+    c.push_back(connect(_emailModel, &MailTableModel::detailsLoaded, this, [this](EmailPtr email) {
+        if (_layoutMode != List)
+            ui->widgetEmailContent->presentLoadedDetails(email);
+    }));
     c.push_back(connect(_emailModel, &MailTableModel::selectStarted, this, &MailWidget::updateMailboxState));
     c.push_back(connect(_emailModel, &MailTableModel::selectFinished, this, &MailWidget::updateMailboxState));
     // Rows that arrive or leave after the selection (a folder read, new mail, a deletion)
@@ -1271,7 +1275,9 @@ void MailWidget::onEmailCurrentRowChanged(QModelIndex curr, QModelIndex previous
         ui->stackedWidget->setCurrentWidget(ui->hotkeysInfo);
         return;
     }
-    const QSharedPointer<EMail> email = _emailModel->fetchEmailWithDetails(curr);
+    // The stored details are read and parsed on a worker: the header shows at once, the body
+    // when they are ready.
+    const QSharedPointer<EMail> email = _emailModel->fetchEmailForReading(curr);
     if (!email) {
         qInfo().noquote() << QStringLiteral("Scope variable %1: nullptr").arg(QStringLiteral("email"));
         ui->widgetEmailContent->clearEmailContext();
@@ -1281,7 +1287,10 @@ void MailWidget::onEmailCurrentRowChanged(QModelIndex curr, QModelIndex previous
     MailManager* manager = currentMailManager();
     if (_layoutMode != List) {
         ui->stackedWidget->setCurrentWidget(ui->widgetEmailContent);
-        ui->widgetEmailContent->presentEmail(email);
+        if (_emailModel->isLoadingDetails(email))
+            ui->widgetEmailContent->presentHeader(email);
+        else
+            ui->widgetEmailContent->presentEmail(email);
         const int state = email->getObjectState();
         if (state != 0 && state != 7 && state != 8 && manager) {
             const QSharedPointer<Mailbox> mailbox = manager->getMailbox(email->getMailboxName());

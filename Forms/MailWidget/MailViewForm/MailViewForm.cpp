@@ -165,11 +165,34 @@ void MailViewForm::setAgent(Kestrune::Environment::XIMSSAgent* agent)
         ui->attachmentsWidget, &AttachmentsContainerWidget::attachmentRemoved, this, &MailViewForm::onRemovedMime);
 }
 
+void MailViewForm::presentHeader(QSharedPointer<EMail> email)
+{
+    if (!email) {
+        LibAssertion::warnInputArgument("email", "' is null!");
+        return;
+    }
+    _detailsPending = true;
+    _detailsPendingIid = email->getIID();
+    presentEmail(email);
+}
+
+void MailViewForm::presentLoadedDetails(QSharedPointer<EMail> email)
+{
+    if (!email || !_email || _email->getIID() != email->getIID()) {
+        return;
+    }
+    _detailsPending = false;
+    presentEmail(email);
+}
+
 void MailViewForm::presentEmail(QSharedPointer<EMail> email)
 {
     if (!email) {
         LibAssertion::warnInputArgument("email", "' is null!");
         return;
+    }
+    if (_detailsPending && _detailsPendingIid != email->getIID()) {
+        _detailsPending = false;
     }
     const int state = email->getObjectState();
     ui->attachmentsWidget->setAttachmentsEditable(
@@ -218,7 +241,7 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
 
     if (email->getDetails().isEmpty()) {
         ui->stackedWidget->setCurrentIndex(PlaceholderPage);
-        if (_agent) {
+        if (_agent && !_detailsPending) {
             if (MailManager* mailManager = MailManager::of(_agent)) {
                 mailManager->fetchDetailsFor(email);
             }

@@ -79,6 +79,14 @@ public:
 
     const Ui_MailViewForm* form() const { return ui; }
 
+    /// Shows @p email's header at once while its stored details are still being read: the
+    /// body's place holds the placeholder, and nothing is asked of the server for it until
+    /// presentLoadedDetails() says that the read is over.
+    void presentHeader(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// The read of @p email's details has ended: the message is shown whole if it is the one
+    /// shown (and fetched from the server when nothing was stored).
+    void presentLoadedDetails(QSharedPointer<Kestrune::Mail::EMail> email);
+
 public Q_SLOTS:
     void presentEmail(QSharedPointer<Kestrune::Mail::EMail> email);
     void updateFromAvatar();
@@ -129,6 +137,9 @@ private:
     bool _calendarTextShown = false;
     /// The strip holds the tiles of the shown message.
     bool _stripFilled = false;
+    /// The shown message's stored details are still being read (see presentHeader()).
+    bool _detailsPending = false;
+    int _detailsPendingIid = -1;
     QString _bodyHtml;
     /// The parts of the shown message's body that were shown and left out.
     int _shownParts = 0;

@@ -523,6 +523,63 @@ private Q_SLOTS:
         QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsDragEnabled));
     }
 
+    void storedDetailsAreReadAndParsedOnAWorker()
+    {
+        // Message 1 has its details stored; message 2 has none.
+        const QString details
+            = QStringLiteral("<EMAIL><From realName=\"Ann\">ann@x.org</From><To>me@x.org</To><Subject>Stored</Subject>"
+                             "<Content-Type>multipart/mixed</Content-Type><MIME type=\"multipart\" subtype=\"mixed\">"
+                             "<MIME type=\"text\" subtype=\"html\">&lt;p&gt;Body&lt;/p&gt;</MIME>"
+                             "<MIME type=\"application\" subtype=\"pdf\" disposition=\"attachment\" "
+                             "disposition-filename=\"report.pdf\" partID=\"2\">JVBERi0=</MIME></MIME></EMAIL>");
+        MailDbProvider table(m_db.db);
+        auto stored = message(1);
+        stored->setDetails(details);
+        QVERIFY(table.insert(stored));
+        QVERIFY(table.insert(message(2)));
+        MailTableModel* model
+            = selectedModel([](MailTableModel& m) { m.setSort(MailTableModel::Date, Qt::AscendingOrder); });
+        loadRows(model, { 0, 1 });
+        QSignalSpy loaded(model, &MailTableModel::detailsLoaded);
+
+        // The row's message comes back at once, still without its details: nothing was read
+        // or parsed on this thread.
+        const auto email = model->fetchEmailForReading(model->index(0, 0));
+        QVERIFY(email);
+        QCOMPARE(email->getSubject(), QStringLiteral("Message 0001"));
+        QVERIFY(email->getDetails().isEmpty());
+        QVERIFY(email->getMIME().isEmpty());
+        QVERIFY(model->isLoadingDetails(email));
+        // A flag set meanwhile is not undone by the parsed copy.
+        email->addFlag(EMailFlag::Flagged);
+        // Asking again starts no second read.
+        QCOMPARE(model->fetchEmailForReading(model->index(0, 0)), email);
+
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first().value<QSharedPointer<EMail>>(), email);
+        QVERIFY(!model->isLoadingDetails(email));
+        QCOMPARE(email->getDetails(), details);
+        QCOMPARE(email->getSubject(), QStringLiteral("Stored"));
+        QCOMPARE(email->getFrom().getRealName(), QStringLiteral("Ann"));
+        QCOMPARE(email->getMIME().size(), 1);
+        QCOMPARE(email->getFiles().size(), 1);
+        QCOMPARE(email->getFiles().first().first, QStringLiteral("report.pdf"));
+        QVERIFY(email->isFlagged());
+        // Read once: the message now has them.
+        QCOMPARE(model->fetchEmailForReading(model->index(0, 0)), email);
+        QVERIFY(!model->isLoadingDetails(email));
+
+        // Nothing stored: the read still ends, and the message stays without details.
+        const auto bare = model->fetchEmailForReading(model->index(1, 0));
+        QVERIFY(bare);
+        QVERIFY(model->isLoadingDetails(bare));
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.last().first().value<QSharedPointer<EMail>>(), bare);
+        QVERIFY(bare->getDetails().isEmpty());
+        QVERIFY(!model->isLoadingDetails(bare));
+    }
+
     void dragCarriesNoSessionUrl()
     {
         fill(3);

@@ -168,6 +168,36 @@ void EMail::copyFrom(const EMail& other, bool withTransient)
     }
 }
 
+void EMail::adoptDetails(EMail&& parsed)
+{
+    if (this == &parsed) {
+        return;
+    }
+    PairLocker locker(m_lock, parsed.m_lock);
+    m_details = std::move(parsed.m_details);
+    m_plainText = std::move(parsed.m_plainText);
+    m_subject = std::move(parsed.m_subject);
+    m_date = parsed.m_date;
+    m_contentType = std::move(parsed.m_contentType);
+    m_files = std::move(parsed.m_files);
+    m_readNotification = parsed.m_readNotification;
+    m_mimes = std::move(parsed.m_mimes);
+    m_from = std::move(parsed.m_from);
+    m_sender = std::move(parsed.m_sender);
+    m_to = std::move(parsed.m_to);
+    m_replyTo = std::move(parsed.m_replyTo);
+    m_cc = std::move(parsed.m_cc);
+    m_bcc = std::move(parsed.m_bcc);
+    m_requestType = parsed.m_requestType;
+    m_sharedUrl = std::move(parsed.m_sharedUrl);
+    m_recallMessageId = std::move(parsed.m_recallMessageId);
+    m_encrypted = parsed.m_encrypted;
+    m_decrypted = parsed.m_decrypted;
+    m_references = std::move(parsed.m_references);
+    m_inReplyTo = std::move(parsed.m_inReplyTo);
+    m_delay = parsed.m_delay;
+}
+
 // Plain accessors -------------------------------------------------------------
 
 #define EMAIL_GET(Type, name, member)                                                                                  \

@@ -72,6 +72,11 @@ public:
     QString getDetails() const;
     /// Stores the details text and reads it (fillFromXml).
     void setDetails(const QString& xml);
+    /// Takes over what reading the details gave @p parsed (a copy of this message whose
+    /// details were set elsewhere, e.g. on a worker): the details, addresses, subject, parts,
+    /// attachment list and plain text. The flags and state stay this message's own. Costs
+    /// no parsing, so the thread that shows the message never reads the details itself.
+    void adoptDetails(EMail&& parsed);
     QString getSubject() const;
     void setSubject(const QString& subject);
     QString getPlainText() const;

@@ -203,6 +203,70 @@ private:
     const int m_count;
 };
 
+/// Reads one message's stored details and parses them, on a pool thread with its own
+/// read-only connection: the GUI thread only takes over the parsed result (loaded()).
+class MailDetailsLoader : public QObject, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    MailDetailsLoader(const QSqlDatabase& database, const QSharedPointer<EMail>& email)
+        : m_database(database)
+        , m_email(email)
+    {
+    }
+
+    ~MailDetailsLoader() override { delete m_provider; }
+
+    QSharedPointer<SelectorCancellation> cancellation() const { return m_cancellation; }
+
+    void run() override { Q_EMIT loaded(m_email, load()); }
+
+Q_SIGNALS:
+    /// @p parsed is a copy of @p email with its details read; null when there were none
+    /// to read, the read failed or the load was cancelled.
+    void loaded(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<Kestrune::Mail::EMail> parsed);
+
+private:
+    QSharedPointer<EMail> load()
+    {
+        const SelectorConnection::Clone clone(m_connection, m_database, *m_cancellation);
+        if (!clone.ready()) {
+            return nullptr;
+        }
+        m_provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone.database()));
+        if (m_provider == nullptr) {
+            return nullptr;
+        }
+        QString details;
+        {
+            SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());
+            if (m_cancellation->isCancelled()) {
+                return nullptr;
+            }
+            details = m_provider->loadDetails(m_email);
+        }
+        if (m_provider->isError()) {
+            if (!m_cancellation->isCancelled()) {
+                qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+            }
+            return nullptr;
+        }
+        if (details.isEmpty() || m_cancellation->isCancelled()) {
+            return nullptr;
+        }
+        auto parsed = QSharedPointer<EMail>::create(*m_email);
+        parsed->setDetails(details);
+        return parsed;
+    }
+
+    const QSqlDatabase m_database;
+    SelectorConnection m_connection;
+    const QSharedPointer<EMail> m_email;
+    const QSharedPointer<SelectorCancellation> m_cancellation = QSharedPointer<SelectorCancellation>::create();
+    MailViewDbProvider* m_provider = nullptr;
+};
+
 } // namespace
 
 MailTableModel* MailTableModel::createMailTableModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -235,6 +299,7 @@ MailTableModel::MailTableModel(Kestrune::Environment::XIMSSAgent* agent, const Q
     qRegisterMetaType<QSharedPointer<EMail>>("QSharedPointer<Kestrune::Mail::EMail>");
     m_pagePool.setMaxThreadCount(1);
     m_countPool.setMaxThreadCount(1);
+    m_detailsPool.setMaxThreadCount(2);
     // Messages that arrive within this time are placed with one reading of the list.
     m_placementTimer.setSingleShot(true);
     m_placementTimer.setInterval(10);
@@ -261,8 +326,12 @@ MailTableModel::~MailTableModel()
     if (m_pageLoader.cancellation) {
         m_pageLoader.cancellation->cancel();
     }
+    for (const auto& cancellation : qAsConst(m_detailsCancellations)) {
+        cancellation->cancel();
+    }
     m_countPool.waitForDone();
     m_pagePool.waitForDone();
+    m_detailsPool.waitForDone();
     delete m_provider;
     m_provider = nullptr;
     const QString name = m_database.connectionName();
@@ -670,6 +739,44 @@ QSharedPointer<EMail> MailTableModel::fetchEmailWithDetails(const QModelIndex& i
         email->setDetails(details);
     }
     return email;
+}
+
+QSharedPointer<EMail> MailTableModel::fetchEmailForReading(const QModelIndex& index)
+{
+    QSharedPointer<EMail> email = fetchEmail(index);
+    if (email.isNull() || !email->getDetails().isEmpty()) {
+        return email;
+    }
+    loadDetailsInBackground(email);
+    return email;
+}
+
+bool MailTableModel::isLoadingDetails(const QSharedPointer<EMail>& email) const
+{
+    return email && m_detailsCancellations.contains(email.data());
+}
+
+void MailTableModel::loadDetailsInBackground(const QSharedPointer<EMail>& email)
+{
+    if (m_detailsCancellations.contains(email.data())) {
+        return;
+    }
+    auto* loader = new MailDetailsLoader(m_database, email);
+    m_detailsCancellations.insert(email.data(), loader->cancellation());
+    connect(loader, &MailDetailsLoader::loaded, this, &MailTableModel::onDetailsLoaded, Qt::QueuedConnection);
+    m_detailsPool.start(loader);
+}
+
+void MailTableModel::onDetailsLoaded(QSharedPointer<EMail> email, QSharedPointer<EMail> parsed)
+{
+    if (!email || !m_detailsCancellations.remove(email.data())) {
+        return;
+    }
+    // Details that arrived from the server meanwhile are newer than the stored ones.
+    if (parsed && email->getDetails().isEmpty()) {
+        email->adoptDetails(std::move(*parsed));
+    }
+    Q_EMIT detailsLoaded(email);
 }
 
 void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& items)
@@ -1215,3 +1322,5 @@ void MailTableModel::updateCounterByEmails(QVector<QSharedPointer<EMail>> emails
         updateCounterByEmail(emails.first());
     }
 }
+
+#include "MailTableModel.moc"

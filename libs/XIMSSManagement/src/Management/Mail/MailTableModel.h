@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QFlags>
+#include <QHash>
 #include <QMap>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -98,6 +99,12 @@ public:
     QSharedPointer<Kestrune::Mail::EMail> fetchEmail(const QModelIndex& index) const;
     /// The same message with its details read when it has none.
     QSharedPointer<Kestrune::Mail::EMail> fetchEmailWithDetails(const QModelIndex& index) const;
+    /// The row's message at once, for showing it. When it has no details yet they are read
+    /// and parsed on a worker; detailsLoaded() follows when they are in the message (or
+    /// when there were none stored: the message then still has no details).
+    QSharedPointer<Kestrune::Mail::EMail> fetchEmailForReading(const QModelIndex& index);
+    /// The details of @p email are being read by fetchEmailForReading().
+    bool isLoadingDetails(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
     /// Where the message stands under the current filter and order; invalid when it does not.
     QModelIndex matchEmail(int iid) const;
     /// The condition of the current filter and its values, in placeholder order.
@@ -141,6 +148,8 @@ Q_SIGNALS:
     void selectStarted();
     void selectFinished();
     void updateInboxCount();
+    /// The background read of @p email's details has ended (see fetchEmailForReading()).
+    void detailsLoaded(QSharedPointer<Kestrune::Mail::EMail> email);
 
 private:
     struct Worker
@@ -167,6 +176,8 @@ private:
     void followSortPosition(int row);
     void rebuildRowIndex();
     MailManager* mailManager() const;
+    void loadDetailsInBackground(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    void onDetailsLoaded(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<Kestrune::Mail::EMail> parsed);
 
     MailViewDbProvider* m_provider = nullptr;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
@@ -192,6 +203,9 @@ private:
     /// Added messages waiting to be placed, in arrival order.
     QVector<QSharedPointer<Kestrune::Mail::EMail>> m_addedEmails;
     QTimer m_placementTimer;
+    /// The messages whose details are being read, with their loads' cancellation.
+    QHash<const Kestrune::Mail::EMail*, QSharedPointer<SelectorCancellation>> m_detailsCancellations;
+    QThreadPool m_detailsPool;
     bool m_changedWhileCounting = false;
     /// True while a row is removed or moved: no page is asked for meanwhile.
     bool m_movingRows = false;
