@@ -498,6 +498,48 @@ private Q_SLOTS:
         QCOMPARE(allSubjects(model), storedOrder(orderBy));
     }
 
+    void aSyncsRowsShowBeforeItEnds()
+    {
+        // A first sync stores the folder window by window, newest first, and announces each
+        // window as it goes. Each window's rows show their messages as soon as they are
+        // placed, and stay shown while the next windows arrive.
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QCOMPARE(model->rowCount(), 0);
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int emptyWhenInserted = 0;
+        connect(model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                if (model->data(model->index(row, 0), MailTableModel::EmailRole).isNull()) {
+                    ++emptyWhenInserted;
+                }
+            }
+        });
+        MailDbProvider table(m_db.db);
+        constexpr int windows = 3;
+        constexpr int perWindow = 50;
+        for (int window = 0; window < windows; ++window) {
+            MailDbProvider::Mails mails;
+            for (int i = 0; i < perWindow; ++i) {
+                mails << message((windows - window) * perWindow - i);
+            }
+            QVERIFY(table.insert(mails));
+            Q_EMIT m_manager->emailListAdded(mails);
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), (window + 1) * perWindow, 10000);
+            // The sync has not ended, yet every row placed so far shows its message.
+            for (int row = 0; row < model->rowCount(); ++row) {
+                QVERIFY2(model->fetchEmail(model->index(row, 0)), qPrintable(QString::number(row)));
+            }
+            QCOMPARE(model->data(model->index(0, MailTableModel::Subject)).toString(), QStringLiteral("Message 0150"));
+        }
+        QCOMPARE(emptyWhenInserted, 0);
+        QCOMPARE(subjectsOf(model, { 0, 49, 50, 149 }),
+            (QStringList { "Message 0150", "Message 0101", "Message 0100", "Message 0001" }));
+        QCOMPARE(allSubjects(model), storedOrder(QStringLiteral("Date DESC")));
+    }
+
     void presentation()
     {
         MailDbProvider table(m_db.db);

@@ -1070,7 +1070,10 @@ void MailTableModel::placeAddedEmails()
         }
     }
     // Inserted in ascending order of their stored positions, each message lands where
-    // the stored list has it; neighbours are inserted as one run.
+    // the stored list has it; neighbours are inserted as one run. The rows hold the
+    // messages themselves: they are what a page would read back, and a sync that keeps
+    // adding messages withdraws every page on its way, so rows left empty would stay
+    // placeholders until it ends.
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int first = 0; first < placed.size();) {
         const int position = qMin(placed.at(first).first, m_rows.size());
@@ -1081,6 +1084,9 @@ void MailTableModel::placeAddedEmails()
         }
         beginInsertRows(QModelIndex(), position, position + run - 1);
         m_rows.insert(position, run, QSharedPointer<EMail>());
+        for (int i = 0; i < run; ++i) {
+            m_rows[position + i] = placed.at(first + i).second;
+        }
         endInsertRows();
         first += run;
     }
