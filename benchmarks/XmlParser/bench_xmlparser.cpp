@@ -1,6 +1,7 @@
 // Times parsing and walking a XIMSS reply of 20,000 folder reports (about
-// 10 MB) through XMLNode and through plain pugixml, and prints both times and
-// their ratio. Usage: bench_xmlparser [messages] [rounds]
+// 10 MB) through XMLNode and through plain pugixml (the floor), in interleaved
+// rounds, and prints the median of each, the ratio of the medians and the
+// machine's load. Usage: bench_xmlparser [messages] [rounds] [--walk-only]
 
 #include "../FolderReportReply.h"
 
@@ -103,6 +104,32 @@ Totals walkPugixml(const std::string& text)
     return totals;
 }
 
+double secondsOf(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+std::string load()
+{
+    double averages[3] = { 0, 0, 0 };
+    if (getloadavg(averages, 3) < 3) {
+        return "unknown";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
+    return text;
+}
+
 double bestSeconds(int rounds, const std::function<void()>& run)
 {
     double best = 1e30;
@@ -121,6 +148,7 @@ int main(int argc, char** argv)
 {
     const int messages = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+    const bool walkOnly = argc > 3 && std::strcmp(argv[3], "--walk-only") == 0;
     const std::string reply = MakeFolderReportReply(messages);
     std::printf("Reply: %d folder reports, %.2f MB\n", messages, reply.size() / (1024.0 * 1024.0));
 
@@ -131,17 +159,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Interleave the rounds so that both sides see the same machine state.
-    double nodeSeconds = 1e30;
-    double pugiSeconds = 1e30;
+    // Interleaved rounds, the side that goes first alternating, so that both sides see the
+    // same machine state; the medians are compared.
+    std::vector<double> nodeRounds;
+    std::vector<double> pugiRounds;
     for (int r = 0; r < rounds; ++r) {
-        nodeSeconds = std::min(nodeSeconds, bestSeconds(1, [&] { walkXMLNode(reply); }));
-        pugiSeconds = std::min(pugiSeconds, bestSeconds(1, [&] { walkPugixml(reply); }));
+        const auto node = [&] { nodeRounds.push_back(secondsOf([&] { walkXMLNode(reply); })); };
+        const auto pugi = [&] { pugiRounds.push_back(secondsOf([&] { walkPugixml(reply); })); };
+        if (r % 2 == 0) {
+            node();
+            pugi();
+        } else {
+            pugi();
+            node();
+        }
     }
-    std::printf("Parse and walk, best of %d rounds:\n", rounds);
-    std::printf("  XMLNode : %8.2f ms\n", nodeSeconds * 1000);
-    std::printf("  pugixml : %8.2f ms\n", pugiSeconds * 1000);
-    std::printf("  ratio   : %8.3f (target <= 1.3)\n", nodeSeconds / pugiSeconds);
+    const double nodeSeconds = median(nodeRounds);
+    const double pugiSeconds = median(pugiRounds);
+    std::printf("Parse and walk, median of %d interleaved rounds (load average %s):\n", rounds, load().c_str());
+    std::printf("  XMLNode         : %8.2f ms\n", nodeSeconds * 1000);
+    std::printf("  pugixml (floor) : %8.2f ms\n", pugiSeconds * 1000);
+    std::printf("  ratio XMLNode / pugixml of the medians: %.3f (goal <= 1.3)\n", nodeSeconds / pugiSeconds);
+    if (walkOnly) {
+        return 0;
+    }
 
     // What the messages do on top of the walk: keep a deep copy of each report
     // and write a report back as indented text for a Qt reader.

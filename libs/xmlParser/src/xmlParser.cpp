@@ -437,105 +437,220 @@ const char* readCharacterReference(const char* p)
     return (digits > 0 && *p == ';' && isXmlChar(value)) ? p + 1 : nullptr;
 }
 
-// The offset of the first character reference in text or attribute values
-// that is malformed or names no XML character ("&#0;", "&#xD800;",
-// "&#x110000;"), or -1. The parser would write such a reference as a NUL that
-// cuts the value, or as bytes that are no UTF-8. Comments, CDATA sections,
-// processing instructions and the document type declaration hold no
-// references; inside a tag only quoted values do.
-std::ptrdiff_t badCharacterReference(XMLCSTR text)
+// Character classes of the text pass, one table look-up per character.
+enum CharClass : unsigned char { Plain = 0, NameEnd = 1, Blank = 2 };
+
+struct CharClasses
 {
-    const char* p = text;
-    while (p && *p) {
-        if (*p == '<') {
-            if (std::strncmp(p, "<!--", 4) == 0) {
-                p = skipPast(p + 4, "-->");
-            } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-                p = skipPast(p + 9, "]]>");
-            } else if (p[1] == '?') {
-                p = skipPast(p + 2, "?>");
-            } else if (p[1] == '!') {
-                int brackets = 0;
-                for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
-                    brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
-                }
-            } else {
-                // A start or end tag: up to its ">" outside quotes.
-                char quote = '\0';
-                for (++p; *p && (quote != '\0' || *p != '>'); ++p) {
-                    if (quote == '\0' && (*p == '"' || *p == '\'')) {
-                        quote = *p;
-                    } else if (*p == quote) {
-                        quote = '\0';
-                    } else if (quote != '\0' && p[0] == '&' && p[1] == '#') {
-                        const char* after = readCharacterReference(p);
-                        if (after == nullptr) {
-                            return p - text;
-                        }
-                        p = after - 1;
-                    }
-                }
-            }
-            continue;
+    unsigned char table[256] = {};
+    constexpr CharClasses()
+    {
+        for (const unsigned char c : { '/', '>', '=', '\0' }) {
+            table[c] = NameEnd;
         }
-        if (p[0] == '&' && p[1] == '#') {
-            const char* after = readCharacterReference(p);
-            if (after == nullptr) {
-                return p - text;
-            }
-            p = after;
-            continue;
+        for (const unsigned char c : { ' ', '\t', '\r', '\n' }) {
+            table[c] = NameEnd | Blank;
         }
-        ++p;
     }
-    return -1;
+};
+
+constexpr CharClasses kCharClasses;
+
+bool isNameEnd(char c)
+{
+    return kCharClasses.table[static_cast<unsigned char>(c)] & NameEnd;
 }
 
-// Checks the parsed tree without recursion: no element deeper than
-// XMLNode::MaxDepth, no attribute named twice on one element. Returns the
-// error and sets @p where to the offending node.
-XMLError checkTree(const pugi::xml_node& document, pugi::xml_node& where)
+bool isBlank(char c)
 {
-    pugi::xml_node node = document.first_child();
-    int depth = node ? 1 : 0;
-    std::vector<const char*> names;
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            if (depth > XMLNode::MaxDepth) {
-                where = node;
-                return eXMLErrorTooDeep;
+    return kCharClasses.table[static_cast<unsigned char>(c)] & Blank;
+}
+
+/// What one pass over the text finds before the parser runs. The parser writes a character
+/// reference that is malformed or names no XML character ("&#0;", "&#xD800;", "&#x110000;")
+/// as a NUL that cuts the value, or as bytes that are no UTF-8: such a reference is refused
+/// first. Elements nested deeper than XMLNode::MaxDepth and an attribute named twice on one
+/// element are refused once the text has parsed (its own errors come first). The pass keeps
+/// to the text, read once from front to back: a walk over the parsed tree would read every
+/// node again, which costs more than the parse on a large reply.
+struct TextCheck
+{
+    std::ptrdiff_t badReference = -1;
+    XMLError treeError = eXMLErrorNone;
+    std::ptrdiff_t treeErrorOffset = -1;
+};
+
+class TextScanner
+{
+public:
+    explicit TextScanner(XMLCSTR text)
+        : m_text(text)
+    {
+    }
+
+    TextCheck run()
+    {
+        const char* p = m_text;
+        while (p && *p && m_check.badReference < 0) {
+            p += std::strcspn(p, "<&");
+            if (*p == '&') {
+                p = reference(p);
+            } else if (*p == '<') {
+                p = markup(p);
             }
-            names.clear();
-            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-                names.push_back(a.name());
+        }
+        return m_check;
+    }
+
+private:
+    // Past a reference at @p p ('&'); notes a bad character reference.
+    const char* reference(const char* p)
+    {
+        if (p[1] != '#') {
+            return p + 1;
+        }
+        const char* after = readCharacterReference(p);
+        if (after == nullptr) {
+            m_check.badReference = p - m_text;
+            return nullptr;
+        }
+        return after;
+    }
+
+    void noteTreeError(XMLError error, const char* where)
+    {
+        if (m_check.treeError == eXMLErrorNone) {
+            m_check.treeError = error;
+            m_check.treeErrorOffset = where - m_text;
+        }
+    }
+
+    const char* markup(const char* p)
+    {
+        if (p[1] == '!') {
+            if (std::strncmp(p, "<!--", 4) == 0) {
+                return skipPast(p + 4, "-->");
             }
-            if (names.size() > 1) {
-                std::sort(
-                    names.begin(), names.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-                for (std::size_t i = 1; i < names.size(); ++i) {
-                    if (std::strcmp(names[i - 1], names[i]) == 0) {
-                        where = node;
-                        return eXMLErrorDuplicateAttribute;
-                    }
+            if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+                return skipPast(p + 9, "]]>");
+            }
+            int brackets = 0;
+            for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
+                brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
+            }
+            return p;
+        }
+        if (p[1] == '?') {
+            return skipPast(p + 2, "?>");
+        }
+        if (p[1] == '/') {
+            --m_depth;
+            // An end tag holds no quotes unless it is malformed; then it is read as any tag.
+            const char* end = std::strchr(p + 2, '>');
+            if (end != nullptr && std::find_if(p + 2, end, [](char c) { return c == '"' || c == '\''; }) == end) {
+                return end + 1;
+            }
+            return tagEnd(p + 2);
+        }
+        return startTag(p + 1);
+    }
+
+    // A start tag whose name begins at @p name: its attributes' names and values, its depth.
+    const char* startTag(const char* name)
+    {
+        const char* p = name;
+        while (!isNameEnd(*p)) {
+            ++p;
+        }
+        if (m_depth + 1 > XMLNode::MaxDepth) {
+            noteTreeError(eXMLErrorTooDeep, name);
+        }
+        m_names.clear();
+        for (;;) {
+            while (isBlank(*p)) {
+                ++p;
+            }
+            if (*p == '>') {
+                ++m_depth;
+                return p + 1;
+            }
+            if (p[0] == '/' && p[1] == '>') {
+                return p + 2;
+            }
+            const char* attribute = p;
+            while (!isNameEnd(*p)) {
+                ++p;
+            }
+            const std::size_t length = static_cast<std::size_t>(p - attribute);
+            if (length == 0) {
+                // Not a well-formed tag; the parser says what is wrong with it.
+                return tagEnd(p);
+            }
+            for (const auto& known : m_names) {
+                if (known.second == length && std::memcmp(known.first, attribute, length) == 0) {
+                    noteTreeError(eXMLErrorDuplicateAttribute, name);
+                }
+            }
+            m_names.emplace_back(attribute, length);
+            while (isBlank(*p)) {
+                ++p;
+            }
+            if (*p != '=') {
+                return tagEnd(p);
+            }
+            ++p;
+            while (isBlank(*p)) {
+                ++p;
+            }
+            const char quote = *p;
+            if (quote != '"' && quote != '\'') {
+                return tagEnd(p);
+            }
+            ++p;
+            for (;;) {
+                while (*p != quote && *p != '&' && *p != '\0') {
+                    ++p;
+                }
+                if (*p == '\0') {
+                    return nullptr;
+                }
+                if (*p == quote) {
+                    ++p;
+                    break;
+                }
+                p = reference(p);
+                if (p == nullptr) {
+                    return nullptr;
                 }
             }
         }
-        if (node.first_child()) {
-            node = node.first_child();
-            ++depth;
-            continue;
-        }
-        while (node && !node.next_sibling()) {
-            node = node.parent();
-            --depth;
-            if (node == document) {
-                return eXMLErrorNone;
+    }
+
+    // Up to the ">" of a tag, outside quotes; references in quoted values still count.
+    const char* tagEnd(const char* p)
+    {
+        char quote = '\0';
+        for (; *p && (quote != '\0' || *p != '>'); ++p) {
+            if (quote == '\0' && (*p == '"' || *p == '\'')) {
+                quote = *p;
+            } else if (*p == quote) {
+                quote = '\0';
+            } else if (quote != '\0' && p[0] == '&' && p[1] == '#') {
+                const char* after = reference(p);
+                if (after == nullptr) {
+                    return nullptr;
+                }
+                p = after - 1;
             }
         }
-        node = node ? node.next_sibling() : node;
+        return *p ? p + 1 : p;
     }
-    return eXMLErrorNone;
-}
+
+    XMLCSTR m_text;
+    TextCheck m_check;
+    int m_depth = 0;
+    std::vector<std::pair<const char*, std::size_t>> m_names;
+};
 
 } // namespace
 
@@ -568,10 +683,10 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         return XMLNode();
     }
 
-    const std::ptrdiff_t badReference = badCharacterReference(text);
-    if (badReference >= 0) {
+    const TextCheck check = TextScanner(text).run();
+    if (check.badReference >= 0) {
         out->error = eXMLErrorBadCharacterReference;
-        setPosition(out, text, badReference);
+        setPosition(out, text, check.badReference);
         return XMLNode();
     }
 
@@ -606,11 +721,9 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         }
     }
 
-    pugi::xml_node offending;
-    const XMLError treeError = checkTree(tree->document, offending);
-    if (treeError != eXMLErrorNone) {
-        out->error = treeError;
-        setPosition(out, text, offending.offset_debug());
+    if (check.treeError != eXMLErrorNone) {
+        out->error = check.treeError;
+        setPosition(out, text, check.treeErrorOffset);
         return XMLNode();
     }
 
@@ -685,7 +798,8 @@ XMLCSTR XMLNode::getText(int i) const
         return nullptr;
     }
     for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
-        if (isTextNode(child) && i-- == 0) {
+        const pugi::xml_node_type type = child.type();
+        if ((type == pugi::node_pcdata || type == pugi::node_cdata) && i-- == 0) {
             return child.value();
         }
     }

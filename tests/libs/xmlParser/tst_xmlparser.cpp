@@ -61,6 +61,8 @@ private Q_SLOTS:
     void whiteSpaceAndLineBreaksSurviveARoundTrip_data();
     void whiteSpaceAndLineBreaksSurviveARoundTrip();
     void indentedFormLeavesOutBlankTextBetweenElements();
+    void markupThatOnlyLooksWrongParses_data();
+    void markupThatOnlyLooksWrongParses();
     void nestingUpToTheLimitParses();
     void deeplyNestedReplyIsRefusedQuickly();
     void writersHandleTreesDeeperThanTheParserAccepts();
@@ -239,6 +241,14 @@ void TestXmlParser::parseErrors_data()
                                          << int(eXMLErrorDuplicateAttribute) << 2 << 2;
     QTest::newRow("duplicate attribute among others") << QByteArray("<a z=\"1\" b=\"2\" c=\"3\" b=\"4\"/>")
                                                       << QByteArray() << int(eXMLErrorDuplicateAttribute) << 1 << 2;
+    QTest::newRow("duplicate attribute after blanks and a value with a quote")
+        << QByteArray("<r>\n <a  b = 'x\"y'\n b=\"2\"></a></r>") << QByteArray() << int(eXMLErrorDuplicateAttribute)
+        << 2 << 3;
+    QTest::newRow("duplicate attribute on the second of two elements")
+        << QByteArray("<r><a b=\"1\" c=\"1\"/><a c=\"1\" c=\"2\"/></r>") << QByteArray()
+        << int(eXMLErrorDuplicateAttribute) << 1 << 21;
+    QTest::newRow("the text's own error comes before a duplicate attribute")
+        << QByteArray("<r><a b=\"1\" b=\"2\"/></s>") << QByteArray() << int(eXMLErrorMismatchedEndTag) << 1 << 22;
 }
 
 void TestXmlParser::parseErrors()
@@ -620,6 +630,51 @@ std::string nested(int depth)
     return text + "</features></XIMSS>";
 }
 } // namespace
+
+void TestXmlParser::markupThatOnlyLooksWrongParses_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    // What looks like a repeated attribute or a deep nesting, but is text, a comment, a
+    // section, a value or a different name, is no error.
+    std::string deepInSections = "<a>";
+    std::string deepInComment = "<a><!--";
+    for (int i = 0; i < XMLNode::MaxDepth + 10; ++i) {
+        deepInSections += "<![CDATA[<b>]]>";
+        deepInComment += "<b>";
+    }
+    deepInSections += "</a>";
+    deepInComment += "--></a>";
+    std::string deepSiblings = "<a>";
+    for (int i = 0; i < XMLNode::MaxDepth + 10; ++i) {
+        deepSiblings += "<b x=\"1\"><c/></b>";
+    }
+    deepSiblings += "</a>";
+
+    QTest::newRow("names that are prefixes of each other") << QByteArray("<a b=\"1\" bb=\"2\" b2=\"3\"/>");
+    QTest::newRow("the same name on two elements") << QByteArray("<a b=\"1\"><c b=\"2\"/><c b=\"3\"/></a>");
+    QTest::newRow("a repeated name inside a value") << QByteArray("<a b=\"b=&quot;2&quot; b='3' />\" c='b=\"4\" >'/>");
+    QTest::newRow("a repeated name in a comment") << QByteArray("<a><!-- <b x=\"1\" x=\"2\"> --></a>");
+    QTest::newRow("a repeated name in a section") << QByteArray("<a><![CDATA[<b x=\"1\" x=\"2\">]]></a>");
+    QTest::newRow("a repeated name in a processing instruction") << QByteArray("<a><?pi x=\"1\" x=\"2\"?></a>");
+    QTest::newRow("blanks and line breaks around the equals sign") << QByteArray("<a\n b = \"1\"\tc\r\n=\n'2' />");
+    QTest::newRow("document type with an internal subset")
+        << QByteArray("<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a b CDATA #IMPLIED>]><a b=\"1\"/>");
+    QTest::newRow("angle brackets and slashes in values") << QByteArray("<a b=\"x>/y\" c='</a>'>t</a>");
+    QTest::newRow("end tag with a blank") << QByteArray("<a><b></b ></a >");
+    QTest::newRow("tags inside sections never nest") << QByteArray(deepInSections.c_str());
+    QTest::newRow("tags inside a comment never nest") << QByteArray(deepInComment.c_str());
+    QTest::newRow("many siblings at one level") << QByteArray(deepSiblings.c_str());
+}
+
+void TestXmlParser::markupThatOnlyLooksWrongParses()
+{
+    QFETCH(QByteArray, text);
+    XMLResults results;
+    const XMLNode root = XMLNode::parseString(text.constData(), nullptr, &results);
+    QCOMPARE(int(results.error), int(eXMLErrorNone));
+    QVERIFY(!root.isEmpty());
+}
 
 void TestXmlParser::nestingUpToTheLimitParses()
 {
