@@ -14,7 +14,15 @@
 //
 //     best sync wall time / (best parse floor + best insert floor)
 //
-// whose goal is 3 or less, with the peak under 300 MB. Run it from an optimised build:
+// whose goal is 3 or less, with the peak under 300 MB.
+//
+// The mail page is open on the folder from the sign-in on (its message list, sorted newest
+// first, as on a first sign-in). Each round also gives the time from the sign-in to the first
+// window of the folder stored (the floor: no row can show before it) and to the first real
+// row of the list (a message, not a placeholder), and the ratio first row / first window.
+// The goal is the first real row within 1 s of the page opening, whatever the folder size.
+//
+// Run it from an optimised build:
 //
 //     bench_mailsync [messages] [rounds]
 
@@ -24,6 +32,7 @@
 #include "Database/SqliteCipherDriver.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
+#include "Mail/MailTableModel.h"
 #include "Mail/MailboxReader.h"
 #include "Storage/StorageManager.h"
 #include "Transactions/FolderMessages.h"
@@ -48,9 +57,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Mailbox;
@@ -88,6 +100,24 @@ bool resetPeak()
 {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? -1 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+std::string loadAverage()
+{
+    double averages[3] = { 0, 0, 0 };
+    if (getloadavg(averages, 3) < 3) {
+        return "unknown";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
+    return text;
 }
 
 double ms(const QElapsedTimer& timer)
@@ -329,6 +359,9 @@ bool waitInEventLoop(Done done, int timeoutMs)
 struct SyncResult
 {
     double wallMs = -1;
+    /// From the sign-in to the first window of the folder stored, and to the first real row.
+    double firstWindowMs = -1;
+    double firstRowMs = -1;
     long peakKiB = -1;
     long startKiB = -1;
     int rows = 0;
@@ -353,6 +386,25 @@ SyncResult realSync(quint16 port, const QSqlDatabase& accounts, const QString& m
         resetPeak();
         result.startKiB = statusKiB("VmRSS:");
         QElapsedTimer timer;
+        // The mail page, open on the folder from the start.
+        std::unique_ptr<MailTableModel> page(MailTableModel::createMailTableModel(agent.get(), nullptr));
+        page->setMailboxFilter(Folder);
+        page->setSort(MailTableModel::Date, Qt::DescendingOrder);
+        page->select();
+        const auto noteFirstRow = [&]() {
+            // What a view does for its top row; a row not read yet asks for its page.
+            if (result.firstRowMs < 0 && page->rowCount() > 0 && page->fetchEmail(page->index(0, 0))) {
+                result.firstRowMs = ms(timer);
+            }
+        };
+        QObject::connect(page.get(), &QAbstractItemModel::rowsInserted, noteFirstRow);
+        QObject::connect(page.get(), &QAbstractItemModel::dataChanged, noteFirstRow);
+        QObject::connect(
+            manager, &MailManager::emailListAdded, [&](const QVector<QSharedPointer<Kestrune::Mail::EMail>>& list) {
+                if (result.firstWindowMs < 0 && !list.isEmpty() && list.first()->getMailboxName() == Folder) {
+                    result.firstWindowMs = ms(timer);
+                }
+            });
         timer.start();
         agent->prepareState();
         const bool done = waitInEventLoop(
@@ -362,6 +414,8 @@ SyncResult realSync(quint16 port, const QSqlDatabase& accounts, const QString& m
             },
             30 * 60 * 1000);
         result.wallMs = done ? ms(timer) : -1;
+        noteFirstRow();
+        page.reset();
         result.peakKiB = statusKiB("VmHWM:");
         result.rows = manager->mailboxCount(Folder);
         agent.reset();
@@ -404,6 +458,8 @@ int main(int argc, char* argv[])
     std::printf("folder of %d messages, %d browse replies of %.1f MB in all, %d round(s)\n", count, int(replies.size()),
         replyBytes / 1e6, rounds);
 
+    std::vector<double> firstRows;
+    std::vector<double> firstWindows;
     double bestSync = 1e300;
     double bestParse = 1e300;
     double bestInsert = 1e300;
@@ -447,6 +503,12 @@ int main(int argc, char* argv[])
         std::printf("round %d: sync %8.0f ms (%6.0f msg/s, peak %4ld MB, %ld MB at its start) | "
                     "parse floor %6.0f ms | insert floor %6.0f ms\n",
             round, sync.wallMs, count / (sync.wallMs / 1000), sync.peakKiB / 1024, sync.startKiB / 1024, parse, insert);
+        std::printf("round %d: first window stored %6.0f ms (floor) | first real row %6.0f ms | ratio %.2f | "
+                    "first row %6.0f ms after the first window | load average %s\n",
+            round, sync.firstWindowMs, sync.firstRowMs, sync.firstRowMs / sync.firstWindowMs,
+            sync.firstRowMs - sync.firstWindowMs, loadAverage().c_str());
+        firstRows.push_back(sync.firstRowMs);
+        firstWindows.push_back(sync.firstWindowMs);
         bestSync = std::min(bestSync, sync.wallMs);
         bestParse = std::min(bestParse, parse);
         bestInsert = std::min(bestInsert, insert);
@@ -468,5 +530,10 @@ int main(int argc, char* argv[])
     std::printf("ratio reported: best sync wall time / (best parse floor + best insert floor) = %.2f (goal <= 3)\n",
         bestSync / floors);
     std::printf("peak memory of the client during a sync: %ld MB (goal < 300)\n", worstPeak / 1024);
+    const double firstRow = median(firstRows);
+    const double firstWindow = median(firstWindows);
+    std::printf("page opened -> first real row, median of %d rounds: %.0f ms; first window stored (floor) %.0f ms; "
+                "ratio reported: first real row / first window stored = %.2f (goal: first row within 1000 ms)\n",
+        int(firstRows.size()), firstRow, firstWindow, firstRow / firstWindow);
     return 0;
 }
