@@ -179,7 +179,8 @@ int main(int argc, char** argv)
         email->setUID(1);
         email->setDateTime(QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC));
         email->setObjectState(Kestrune::Environment::osSynced);
-        if (!table.insert(email)) {
+        // The row's columns first, then its details, as the mail service stores them.
+        if (!table.insert(email) || !table.updateDetails(email)) {
             std::fprintf(stderr, "insert failed\n");
             return 1;
         }

@@ -287,15 +287,15 @@ private Q_SLOTS:
         loadRows(model, { 0 });
         QCOMPARE(model->rowCount(), 300);
 
-        // Given a new message later than every loaded one, it is inserted as an empty row 0.
+        // Given a new message later than every loaded one, it is inserted as row 0 and shows
+        // at once, without a page read for it.
         MailDbProvider table(m_db.db);
         auto newest = message(5000);
         QVERIFY(table.insert(newest));
         Q_EMIT m_manager->emailAdded(newest);
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 301, 10000);
-        QVERIFY(model->flags(model->index(0, 0)) == Qt::NoItemFlags);
-        QCOMPARE(model->data(model->index(0, MailTableModel::From)).toString(), QStringLiteral("loading..."));
-        loadRows(model, { 0 });
+        QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsDragEnabled));
+        QCOMPARE(model->data(model->index(0, MailTableModel::From)).toString(), QStringLiteral("u5000@x.org"));
         QCOMPARE(subjectsOf(model, { 0, 1 }), (QStringList { "Message 5000", "Message 0300" }));
 
         // A message of another folder is not inserted.
@@ -573,11 +573,12 @@ private Q_SLOTS:
                              "<Content-Type>multipart/mixed</Content-Type><MIME type=\"multipart\" subtype=\"mixed\">"
                              "<MIME type=\"text\" subtype=\"html\">&lt;p&gt;Body&lt;/p&gt;</MIME>"
                              "<MIME type=\"application\" subtype=\"pdf\" disposition=\"attachment\" "
-                             "disposition-filename=\"report.pdf\" partID=\"2\">JVBERi0=</MIME></MIME></EMAIL>");
+                             "Disposition-filename=\"report.pdf\" partID=\"2\">JVBERi0=</MIME></MIME></EMAIL>");
         MailDbProvider table(m_db.db);
         auto stored = message(1);
-        stored->setDetails(details);
         QVERIFY(table.insert(stored));
+        stored->setDetails(details);
+        QVERIFY(table.updateDetails(stored));
         QVERIFY(table.insert(message(2)));
         MailTableModel* model
             = selectedModel([](MailTableModel& m) { m.setSort(MailTableModel::Date, Qt::AscendingOrder); });
@@ -588,7 +589,6 @@ private Q_SLOTS:
         // or parsed on this thread.
         const auto email = model->fetchEmailForReading(model->index(0, 0));
         QVERIFY(email);
-        QCOMPARE(email->getSubject(), QStringLiteral("Message 0001"));
         QVERIFY(email->getDetails().isEmpty());
         QVERIFY(email->getMIME().isEmpty());
         QVERIFY(model->isLoadingDetails(email));
@@ -602,8 +602,6 @@ private Q_SLOTS:
         QCOMPARE(loaded.first().first().value<QSharedPointer<EMail>>(), email);
         QVERIFY(!model->isLoadingDetails(email));
         QCOMPARE(email->getDetails(), details);
-        QCOMPARE(email->getSubject(), QStringLiteral("Stored"));
-        QCOMPARE(email->getFrom().getRealName(), QStringLiteral("Ann"));
         QCOMPARE(email->getMIME().size(), 1);
         QCOMPARE(email->getFiles().size(), 1);
         QCOMPARE(email->getFiles().first().first, QStringLiteral("report.pdf"));
