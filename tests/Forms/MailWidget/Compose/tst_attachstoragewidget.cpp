@@ -137,10 +137,11 @@ private Q_SLOTS:
         QCOMPARE(selectedLine(dialog), QStringLiteral("Selected: 0"));
         QVERIFY(attach(dialog)->isEnabled());
 
-        // No zero-byte file and no folder without listed entries; folders first.
+        // No zero-byte file and no folder without files; folders first, then names in
+        // code-unit order (capitals first); another user's folders under their owner.
         QCOMPARE(rows(tree(dialog)->model()),
-            (QStringList { "My Files", "  docs", "    plan.odt", "    Report-Q1.PDF", "  shared",
-                "    shared-report.doc", "  notes.txt" }));
+            (QStringList { "My Files", "  docs", "    Report-Q1.PDF", "    plan.odt", "  notes.txt", "~bob", "  shared",
+                "    shared-report.doc" }));
         const QModelIndex docs = tree(dialog)->model()->index(0, 0, tree(dialog)->model()->index(0, 0));
         QCOMPARE(docs.data().toString(), QStringLiteral("docs"));
         QVERIFY(!(docs.flags() & Qt::ItemIsSelectable));
@@ -151,7 +152,7 @@ private Q_SLOTS:
         AttachStorageWidget dialog(m_agent, nullptr);
         dialog.setSharedFilesHidden();
         QCOMPARE(rows(tree(dialog)->model()),
-            (QStringList { "My Files", "  docs", "    plan.odt", "    Report-Q1.PDF", "  notes.txt" }));
+            (QStringList { "My Files", "  docs", "    Report-Q1.PDF", "    plan.odt", "  notes.txt" }));
     }
 
     void selectionLineCountsAndSumsTheSelectedFiles()
