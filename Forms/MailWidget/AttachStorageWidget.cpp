@@ -2,10 +2,10 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "MailWidget/StandIns/DirItemDelegate.h"
-#include "Storage/SimpleStorageFileFinder.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 #include "Storage/StorageFileDirsProxyModel.h"
+#include "Storage/StorageFileFinder.h"
 #include "Storage/StorageManager.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QToolTipper.h"

@@ -1,10 +1,10 @@
 # The file storage core: the storage entries and their tables in the account's "storage"
 # database, the storage manager (the account's plug-in that mirrors the server's file tree,
 # lists and merges it, and keeps the quota) and its requests, and the tree model with its
-# sort-and-filter proxies.
+# sort-and-filter proxies, and the search of the tree by name.
 #
-# Stand-ins kept until their parts of the storage core are built: Storage/StorageCommands,
-# Storage/SimpleStorageFileFinder.
+# Stand-ins kept until their parts of the storage core are built: the store and share
+# commands (Storage/StorageCommands) and the manager's subscriptions.
 maerlune_core_library(XIMSSStorage
     FOLDERS Storage
     SOURCES
@@ -22,7 +22,7 @@ maerlune_core_library(XIMSSStorage
         Storage/StorageFileDirItem.h Storage/StorageFileDirItem.cpp
         Storage/StorageFileDirsModel.h Storage/StorageFileDirsModel.cpp
         Storage/StorageFileDirsProxyModel.h Storage/StorageFileDirsProxyModel.cpp
-        Storage/SimpleStorageFileFinder.h Storage/SimpleStorageFileFinder.cpp
+        Storage/StorageFileFinder.h Storage/StorageFileFinder.cpp
     PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
     PRIVATE XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
     RESOURCES Storage/Resources/StorageDatabase.qrc)
