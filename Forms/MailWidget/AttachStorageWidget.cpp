@@ -4,6 +4,8 @@
 #include "MailWidget/StandIns/DirItemDelegate.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
+#include "Storage/StorageFileDirsProxyModel.h"
+#include "Storage/StorageFileFinder.h"
 #include "Storage/StorageManager.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/QToolTipper.h"
@@ -180,12 +182,13 @@ void AttachStorageWidget::setUpView(QAbstractItemView* view)
     QHeaderView* header = nullptr;
     if (auto* tree = qobject_cast<QTreeView*>(view)) {
         tree->setSortingEnabled(true);
-        tree->sortByColumn(StorageFileDirsModel::Name, Qt::AscendingOrder);
+        // The proxy orders in reverse: descending gives folders first, then files, A to Z.
+        tree->sortByColumn(StorageFileDirsModel::Name, Qt::DescendingOrder);
         header = tree->header();
         header->setStretchLastSection(false);
     } else if (auto* table = qobject_cast<QTableView*>(view)) {
         table->setSortingEnabled(true);
-        table->sortByColumn(StorageFileDirsModel::Name, Qt::AscendingOrder);
+        table->sortByColumn(StorageFileDirsModel::Name, Qt::DescendingOrder);
         header = table->horizontalHeader();
     }
     const int widths[] = { 180, 70, 150, 100 };
@@ -213,8 +216,8 @@ void AttachStorageWidget::setLinksAttachEnabled(bool enabled)
 
 void AttachStorageWidget::setSharedFilesHidden()
 {
-    _treeProxy->setOwnershipFilter(StorageFileDirsProxyModel::Own);
-    _tableProxy->setOwnershipFilter(StorageFileDirsProxyModel::Own);
+    _treeProxy->setOwnershipFilter(StorageFileDirsProxyModel::OwnershipFilterFlag::Self);
+    _tableProxy->setOwnershipFilter(StorageFileDirsProxyModel::OwnershipFilterFlag::Self);
 }
 
 QVector<StorageFileDirItem*> AttachStorageWidget::getSelectedItems() const
@@ -227,7 +230,7 @@ QVector<StorageFileDirItem*> AttachStorageWidget::getSelectedItems() const
         return items;
     }
     for (const QModelIndex& index : view->selectionModel()->selectedRows(0)) {
-        if (auto* item = index.data(StorageFileDirsModel::ItemRole).value<StorageFileDirItem*>()) {
+        if (auto* item = index.data(StorageFileDirsModel::StorageItemRole).value<StorageFileDirItem*>()) {
             items.append(item);
         }
     }
@@ -254,7 +257,7 @@ void AttachStorageWidget::onAttachClicked()
         return;
     }
     const bool onlyFolders
-        = std::all_of(items.cbegin(), items.cend(), [](const StorageFileDirItem* item) { return item->isFolder(); });
+        = std::all_of(items.cbegin(), items.cend(), [](const StorageFileDirItem* item) { return item->isDir(); });
     if (onlyFolders) {
         return;
     }

@@ -73,7 +73,7 @@ void MailWriterWidget::onAttachStorage()
     }
     bool added = false;
     for (StorageFileDirItem* item : picker.getSelectedItems()) {
-        if (!item || item->fullName().isEmpty() || item->isFolder()) {
+        if (!item || item->fullName().isEmpty() || item->isDir()) {
             continue;
         }
         _attachmentsContainer->startFileUploadFromStorage(item);

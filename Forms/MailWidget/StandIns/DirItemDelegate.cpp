@@ -18,6 +18,6 @@ void DirItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
         return;
     }
     QStyle* style = option->widget ? option->widget->style() : QApplication::style();
-    option->icon = style->standardIcon(item->isFolder() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    option->icon = style->standardIcon(item->isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     option->features |= QStyleOptionViewItem::HasDecoration;
 }

@@ -413,6 +413,83 @@ private Q_SLOTS:
         QCOMPARE(result.body, content);
     }
 
+    void treeRequestsChangeTheStorage_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("errorNum");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QStringList>("infos");
+        const QString pdf = QStringLiteral("Pläne.pdf|pub|file|37");
+        QTest::newRow("new directory") << QByteArray("<fileDirCreate id=\"1\" fileName=\"pub/new\"/>") << "0"
+                                       << "pub" << QStringList { pdf, "new|pub|directory|" };
+        QTest::newRow("a new directory lists empty")
+            << QByteArray("<fileDirCreate id=\"1\" fileName=\"pub/new\"/>") << "0"
+            << "pub/new" << QStringList {};
+        QTest::newRow("new directory that exists") << QByteArray("<fileDirCreate id=\"1\" fileName=\"pub\"/>") << "409"
+                                                   << "pub" << QStringList { pdf };
+        QTest::newRow("new directory in a missing one")
+            << QByteArray("<fileDirCreate id=\"1\" fileName=\"none/new\"/>") << "404"
+            << "pub" << QStringList { pdf };
+        QTest::newRow("remove a file") << QByteArray("<fileRemove id=\"1\" fileName=\"private/notes.txt\"/>") << "0"
+                                       << "private" << QStringList { "settings|private|directory|" };
+        QTest::newRow("the directory of a removed last file stays")
+            << QByteArray("<fileRemove id=\"1\" fileName=\"pub/Pläne.pdf\"/>") << "0"
+            << "" << QStringList { "private||directory|", "pub||directory|" };
+        QTest::newRow("fileRemove of a directory")
+            << QByteArray("<fileRemove id=\"1\" fileName=\"private/settings\"/>") << "404"
+            << "private" << QStringList { "notes.txt|private|file|20", "settings|private|directory|" };
+        QTest::newRow("remove a directory with its contents")
+            << QByteArray("<fileDirRemove id=\"1\" fileName=\"private\"/>") << "0"
+            << "" << QStringList { "pub||directory|" };
+        QTest::newRow("rename a file into another directory")
+            << QByteArray("<fileRename id=\"1\" fileName=\"private/notes.txt\" newName=\"pub/notes.txt\"/>") << "0"
+            << "pub" << QStringList { pdf, "notes.txt|pub|file|20" };
+        QTest::newRow("rename onto an existing file")
+            << QByteArray("<fileRename id=\"1\" fileName=\"private/notes.txt\" newName=\"pub/Pläne.pdf\"/>") << "409"
+            << "pub" << QStringList { pdf };
+        QTest::newRow("rename a directory with its contents")
+            << QByteArray("<fileDirRename id=\"1\" fileName=\"private/settings\" newName=\"pub/s\"/>") << "0"
+            << "pub/s" << QStringList { "signatures|pub/s|directory|" };
+        QTest::newRow("a directory into itself")
+            << QByteArray("<fileDirRename id=\"1\" fileName=\"private\" newName=\"private/x\"/>") << "400"
+            << "private" << QStringList { "notes.txt|private|file|20", "settings|private|directory|" };
+        QTest::newRow("copy a file") << QByteArray(
+            "<fileCopy id=\"1\" fileName=\"private/notes.txt\" newName=\"pub/c.txt\"/>")
+                                     << "0"
+                                     << "pub" << QStringList { pdf, "c.txt|pub|file|20" };
+        QTest::newRow("copy of a directory")
+            << QByteArray("<fileCopy id=\"1\" fileName=\"private\" newName=\"pub/p\"/>") << "404"
+            << "pub" << QStringList { pdf };
+        QTest::newRow("a name that leaves the storage")
+            << QByteArray("<fileDirCreate id=\"1\" fileName=\"pub/../x\"/>") << "400"
+            << "" << QStringList { "private||directory|", "pub||directory|" };
+    }
+
+    void treeRequestsChangeTheStorage()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, errorNum);
+        QFETCH(QString, listed);
+        QFETCH(QStringList, infos);
+        const QString id = logIn();
+        QCOMPARE(responseOf(sync(id, request), QStringLiteral("1")), errorNum);
+        const XmlElement root = sync(id, "<fileList id=\"2\" directory=\"" + listed.toUtf8() + "\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
+        QCOMPARE(fileInfoSummary(root), infos);
+    }
+
+    void directoryMarksCountNeitherAsFilesNorAsBytes()
+    {
+        const QString id = logIn();
+        const XmlElement root = sync(id,
+            "<fileDirCreate id=\"1\" fileName=\"pub/new\"/><fileRemove id=\"2\" fileName=\"pub/Pläne.pdf\"/>"
+            "<fileDirInfo id=\"3\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        const XmlElement info = elements(root, QStringLiteral("fileDirInfo")).value(0);
+        QCOMPARE(info.attribute(QStringLiteral("files")), QStringLiteral("2"));
+        QCOMPARE(info.attribute(QStringLiteral("size")), QStringLiteral("47"));
+    }
+
     void anotherAccountsFilesAreNotServed()
     {
         const QString bob = m_server->openSession(Bob);

@@ -73,6 +73,9 @@ void fileList(RequestContext& context)
         }
         exists = true;
         const QString rest = it.key().mid(prefix.size());
+        if (rest.isEmpty()) {
+            continue; // the mark of the listed directory itself
+        }
         const int slash = rest.indexOf(QLatin1Char('/'));
         if (slash < 0) {
             entries.append(fileInfo(rest, directory, &*it));

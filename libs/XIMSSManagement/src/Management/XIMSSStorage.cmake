@@ -1,9 +1,10 @@
 # The file storage core: the storage entries and their tables in the account's "storage"
 # database, the storage manager (the account's plug-in that mirrors the server's file tree,
-# lists and merges it, and keeps the quota) and its requests.
+# lists and merges it, and keeps the quota) and its requests, and the tree model with its
+# sort-and-filter proxies, and the search of the tree by name.
 #
-# Stand-ins kept until their parts of the storage core are built: Storage/StorageCommands,
-# Storage/StorageFileDirItem, Storage/StorageFileDirsModel (with the picker's proxy and finder).
+# Stand-ins kept until their parts of the storage core are built: the store and share
+# commands (Storage/StorageCommands) and the manager's subscriptions.
 maerlune_core_library(XIMSSStorage
     FOLDERS Storage
     SOURCES
@@ -14,10 +15,14 @@ maerlune_core_library(XIMSSStorage
         Storage/FileListTransaction.h Storage/FileListTransaction.cpp
         Storage/FileDirInfoTransaction.h Storage/FileDirInfoTransaction.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp Storage/StorageManagerTree.cpp
-        Storage/StorageManagerListing.cpp
+        Storage/StorageManagerListing.cpp Storage/StorageManagerOperations.cpp
+        Storage/FileOperationTransactions.h Storage/FileOperationTransactions.cpp
+        Storage/StorageCommand.h Storage/StorageCommand.cpp
         Storage/StorageCommands.h Storage/StorageCommands.cpp
-        Storage/StorageFileDirItem.h
+        Storage/StorageFileDirItem.h Storage/StorageFileDirItem.cpp
         Storage/StorageFileDirsModel.h Storage/StorageFileDirsModel.cpp
-    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
-    PRIVATE XIMSSLogging XIMSSUtils LibAssertion xmlParser
+        Storage/StorageFileDirsProxyModel.h Storage/StorageFileDirsProxyModel.cpp
+        Storage/StorageFileFinder.h Storage/StorageFileFinder.cpp
+    PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
+    PRIVATE XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
     RESOURCES Storage/Resources/StorageDatabase.qrc)

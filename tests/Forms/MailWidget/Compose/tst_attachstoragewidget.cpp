@@ -137,10 +137,11 @@ private Q_SLOTS:
         QCOMPARE(selectedLine(dialog), QStringLiteral("Selected: 0"));
         QVERIFY(attach(dialog)->isEnabled());
 
-        // No zero-byte file and no folder without listed entries; folders first.
+        // No zero-byte file and no folder without files; folders first, then names in
+        // code-unit order (capitals first); another user's folders under their owner.
         QCOMPARE(rows(tree(dialog)->model()),
-            (QStringList { "My Files", "  docs", "    plan.odt", "    Report-Q1.PDF", "  shared",
-                "    shared-report.doc", "  notes.txt" }));
+            (QStringList { "My Files", "  docs", "    Report-Q1.PDF", "    plan.odt", "  notes.txt", "~bob", "  shared",
+                "    shared-report.doc" }));
         const QModelIndex docs = tree(dialog)->model()->index(0, 0, tree(dialog)->model()->index(0, 0));
         QCOMPARE(docs.data().toString(), QStringLiteral("docs"));
         QVERIFY(!(docs.flags() & Qt::ItemIsSelectable));
@@ -151,7 +152,7 @@ private Q_SLOTS:
         AttachStorageWidget dialog(m_agent, nullptr);
         dialog.setSharedFilesHidden();
         QCOMPARE(rows(tree(dialog)->model()),
-            (QStringList { "My Files", "  docs", "    plan.odt", "    Report-Q1.PDF", "  notes.txt" }));
+            (QStringList { "My Files", "  docs", "    Report-Q1.PDF", "    plan.odt", "  notes.txt" }));
     }
 
     void selectionLineCountsAndSumsTheSelectedFiles()
@@ -262,7 +263,8 @@ private Q_SLOTS:
         // Clearing the text returns to the tree.
         search(dialog, QString());
         QTRY_COMPARE(page(dialog), tree(dialog));
-        QCOMPARE(table(dialog)->model()->rowCount(), 1); // the storage model again
+        // The storage model again: "My Files", and bob's folders unless shared storage is hidden.
+        QCOMPARE(table(dialog)->model()->rowCount(), sharedHidden ? 1 : 2);
     }
 
     void aNewSearchReplacesTheResults()
@@ -274,6 +276,22 @@ private Q_SLOTS:
         QTRY_COMPARE(table(dialog)->model()->index(0, 0).data().toString(), QStringLiteral("notes.txt"));
         QTest::qWait(100); // proves that no result of the first search arrives late
         QCOMPARE(table(dialog)->model()->rowCount(), 1);
+    }
+
+    /// A picture of the picker on the account's storage, with two files selected, into
+    /// $MAERLUNE_SCREENSHOT_DIR ("storage-picker.png"); skipped without it.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        AttachStorageWidget dialog(m_agent, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        tree(dialog)->expandAll();
+        selectInTree(dialog, { QStringLiteral("plan.odt"), QStringLiteral("shared-report.doc") });
+        QVERIFY(dialog.grab().save(QDir(folder).filePath(QStringLiteral("storage-picker.png"))));
     }
 };
 

@@ -57,6 +57,13 @@ Q_DECLARE_METATYPE(Kestrune::Mail::MimeCollection)
 
 namespace {
 
+/// A storage file entry of that full name and size, as the picker hands it over.
+QSharedPointer<Kestrune::Storage::StorageBase> storageFile(const QString& fullName, qint64 size)
+{
+    return QSharedPointer<Kestrune::Storage::StorageFile>::create(
+        QString(), fullName, QSharedPointer<Kestrune::Storage::StorageBase>(), size);
+}
+
 MIME filePart(MimeType type, const QString& partId, const QString& name, qint64 size,
     const QString& disposition = QStringLiteral("attachment"))
 {
@@ -965,7 +972,7 @@ private Q_SLOTS:
             = EMail::makeFromXML(QStringLiteral("<EMail><From>bob@example.test</From><Subject>Lunch</Subject></EMail>"),
                 QStringLiteral("INBOX"), 3);
         s.widget.setForwardedEmails({ mail });
-        StorageFileDirItem item(QStringLiteral("~/docs/plan.odt"), 2048);
+        StorageFileDirItem item(storageFile(QStringLiteral("~/docs/plan.odt"), 2048));
         s.widget.startFileUploadFromStorage(&item);
         QCOMPARE(titles(s.widget), (QStringList { "Lunch", "plan.odt" }));
         QCOMPARE(s.widget.storageAttachments().first().serverPath, QStringLiteral("~/docs/plan.odt"));
@@ -987,7 +994,7 @@ private Q_SLOTS:
         Strip s(m_agent.get());
         s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11),
             linkPart(QStringLiteral("https://files.example.test/big.iso")) });
-        StorageFileDirItem item(QStringLiteral("~/plan.odt"), 20);
+        StorageFileDirItem item(storageFile(QStringLiteral("~/plan.odt"), 20));
         s.widget.startFileUploadFromStorage(&item);
         QVERIFY(!s.widget.createDragData(s.tile("plan.odt")));
         QVERIFY(!s.widget.createDragData(s.tile("big.iso")));
@@ -1024,7 +1031,7 @@ private Q_SLOTS:
         calendar.setDisposition(QStringLiteral("attachment"));
         s.widget.addCopyMimeAttachments(
             MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11), calendar }, 9, "Archive");
-        StorageFileDirItem item(QStringLiteral("~/plan.odt"), 20);
+        StorageFileDirItem item(storageFile(QStringLiteral("~/plan.odt"), 20));
         s.widget.startFileUploadFromStorage(&item);
         s.widget.setForwardedEmails({ EMail::makeFromXML(
             QStringLiteral("<EMail><From>bob@example.test</From><Subject>Lunch</Subject></EMail>"), "INBOX", 3) });

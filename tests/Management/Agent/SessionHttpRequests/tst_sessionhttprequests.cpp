@@ -79,6 +79,7 @@ private:
             upload.setLocalPath(file.fileName());
             QSignalSpy complete(&upload, &UploadManager::complete);
             QSignalSpy failed(&upload, &UploadManager::exceptionReceived);
+            QSignalSpy progress(&upload, &UploadManager::updateProgress);
             QSignalSpy sharedFinished(shared, &QNetworkAccessManager::finished);
             if (!upload.start()) {
                 return false;
@@ -88,8 +89,10 @@ private:
             }
             QCoreApplication::processEvents();
             m_bystanderSignalled = !bystanderFailed.isEmpty() || !bystanderCanceled.isEmpty();
-            // The upload went through the session's network access, not one of its own.
-            return !complete.isEmpty() && sharedFinished.size() == 1;
+            // The upload went through the session's network access, not one of its own, and
+            // its progress ended at the file's size.
+            return !complete.isEmpty() && sharedFinished.size() == 1 && !progress.isEmpty()
+                && progress.last() == QVariantList { qint64(9), qint64(9) };
         }
         }
         return false;

@@ -51,6 +51,7 @@ struct Account
     /// The fixture's "recentAddressesFull": submissions answer "too many dataset entries".
     bool recentAddressesFull = false;
     /// The account's file storage by path ("private/settings/signatures/signature.html").
+    /// A key ending in "/" (with no data) marks a directory that holds nothing yet.
     QMap<QString, StoredFile> files;
     /// The account's roster by peer address.
     QMap<QString, RosterEntry> roster;

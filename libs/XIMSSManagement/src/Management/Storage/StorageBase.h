@@ -166,3 +166,4 @@ private:
 } // namespace Kestrune::Storage
 
 Q_DECLARE_METATYPE(QSharedPointer<Kestrune::Storage::StorageBase>)
+Q_DECLARE_METATYPE(QSharedPointer<Kestrune::Storage::StorageFileDir>)

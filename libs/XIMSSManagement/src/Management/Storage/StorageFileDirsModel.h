@@ -1,124 +1,117 @@
 #pragma once
 
-// Stand-in of the storage tree models and the storage search, reduced to what the storage
-// picker uses: the account's tree read once from the storage manager (no live updates),
-// a flat list of search results, the picker's filters, and a name search on a pool
-// thread. The file-storage subsystem replaces them.
+// The item model of an account's file storage. A model made by createStorageFileDirsModel
+// mirrors the storage manager's local tree and follows it through the manager's signals;
+// a model made with the plain constructor stays empty until its user fills it (a flat
+// list of search results through AddDirAsList).
+//
+// Every item is keyed by its escaped path (StoragePath): own entries as "/Documents/a.txt",
+// other users' entries as "~bob/photos", the root as "". Entries of a folder that has not
+// been added itself hang below path items made on the way.
+//
+// The model announces drops only (droppedUploadFiles, dropedStorageFile); moving and
+// uploading are its user's to do. GUI thread only.
 
 #include "Storage/StorageBase.h"
 #include "Storage/StorageFileDirItem.h"
 
 #include <QAbstractItemModel>
-#include <QSortFilterProxyModel>
-
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <QMap>
+#include <QVector>
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
 
-/// Storage entries as a tree (or a flat list) with the columns Name, Size, Date and Path;
-/// Qt::UserRole + 1 gives the row's StorageFileDirItem*, which the model owns.
 class StorageFileDirsModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
     enum Column { Name = 0, Size, Date, Path, ColumnCount };
-    static constexpr int ItemRole = Qt::UserRole + 1;
+    enum Role {
+        StorageItemRole = Qt::UserRole + 1,
+        StoragePathRole,
+        StorageIsDirRole,
+        StorageObjectStateRole,
+        StorageSharedRole,
+        StorageRootRole,
+    };
 
-    /// The account's storage root with everything below it; an empty model when the
-    /// account has no storage manager.
+    /// The key of an item: its full name with a leading "/" for own entries.
+    struct StoragePath
+    {
+        StoragePath() = default;
+        explicit StoragePath(const QString& path)
+            : value(escape(path))
+        {
+        }
+        static QString escape(const QString& fullName);
+        bool operator<(const StoragePath& other) const { return value < other.value; }
+        QString value;
+    };
+
+    /// The drag payload's MIME type.
+    static QString storageMimeType() { return QStringLiteral("application/storagefile"); }
+
+    /// A model that mirrors @p agent's storage manager and follows its changes.
     static StorageFileDirsModel* createStorageFileDirsModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent);
     explicit StorageFileDirsModel(QObject* parent = nullptr);
     ~StorageFileDirsModel() override;
 
-    /// Appends @p entry as a top-level row, without its entries.
-    void AddDirAsList(QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// Appends @p entry as a top-level row with everything below it.
-    void AddDirAsTree(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// The entry of the item at @p path, or null.
+    QSharedPointer<Kestrune::Storage::StorageBase> getItem(const QString& path);
+    StorageFileDirItem* item(const QString& path) const;
+    QModelIndex getIndex(const QString& path);
+    /// Every directory item with a name, in key order.
+    QVector<StorageFileDirItem*> getDirectories() const;
+    /// The items of this model that a drag payload names, in payload order.
+    QVector<StorageFileDirItem*> getDropData(const QMimeData* data) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    struct Node
-    {
-        explicit Node(QSharedPointer<Kestrune::Storage::StorageBase> entry, Node* up)
-            : item(entry)
-            , parent(up)
-        {
-        }
-        StorageFileDirItem item;
-        Node* parent = nullptr;
-        std::vector<std::unique_ptr<Node>> children;
-    };
-    static void addBelow(Node* node);
-    Node* nodeOf(const QModelIndex& index) const;
-
-    Node m_root;
-};
-
-/// The picker's filter over a storage model: which owners' entries pass (2 own, 4 shared
-/// from other accounts, whose paths begin with "~"), whether folders can be selected, and
-/// whether files of zero bytes and folders without listed entries are shown.
-class StorageFileDirsProxyModel : public QSortFilterProxyModel
-{
-    Q_OBJECT
-
-public:
-    enum Ownership { Own = 2, Shared = 4 };
-
-    explicit StorageFileDirsProxyModel(QObject* parent = nullptr);
-
-    void setOwnershipFilter(int flags);
-    int ownershipFilter() const { return m_ownership; }
-    void setIsDirSelectable(bool selectable);
-    void setZeroBytesFilesVisible(bool visible);
-    void setEmptyFoldersVisible(bool visible);
-
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(
+        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) const override;
+    bool dropMimeData(
+        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-
-private:
-    int m_ownership = Own | Shared;
-    bool m_dirSelectable = true;
-    bool m_zeroBytesVisible = true;
-    bool m_emptyFoldersVisible = true;
-};
-
-enum class StorageFindMode { None = 0, Recursive = 1, DirectOnly = 2 };
-
-/// Finds the entries below a folder whose names contain a text, ignoring case, on a pool
-/// thread, and reports each on the GUI thread. A new start or the destructor stops the
-/// search that runs.
-class SimpleStorageFileFinder : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit SimpleStorageFileFinder(QObject* parent = nullptr);
-    ~SimpleStorageFileFinder() override;
-
-    void start(QSharedPointer<Kestrune::Storage::StorageBase> root, const QString& pattern, StorageFindMode mode);
-    void stop();
-
 Q_SIGNALS:
-    void nextResult(QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// The search has looked at every entry (not emitted for a stopped search).
-    void finished();
+    /// Local files were dropped onto @p index.
+    void droppedUploadFiles(const QModelIndex& index, const QStringList& paths);
+    /// A storage item was dropped onto the directory @p target.
+    void dropedStorageFile(StorageFileDirItem* item, QSharedPointer<Kestrune::Storage::StorageFileDir> target);
+
+public Q_SLOTS:
+    /// @p entry already carries its new full name; @p oldFullName is the one it had.
+    void renameDir(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& oldFullName);
+    /// Adds @p entry with path items for the directories on its way; an entry whose path
+    /// is already present changes nothing.
+    void AddDir(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Appends @p entry as a top-level row (a flat list).
+    void AddDirAsList(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    void DelDir(const QString& fullName);
+    void UpdDir(QSharedPointer<Kestrune::Storage::StorageBase> entry);
 
 private:
-    std::shared_ptr<std::atomic<bool>> m_stopped;
-    std::shared_ptr<QObject> m_relay;
+    StorageFileDirItem* itemOf(const QModelIndex& index) const;
+    QModelIndex storedIndex(const QString& key) const;
+    /// Takes @p item out of its parent's rows (or the roots) and re-stores the indexes of
+    /// the siblings that follow; the caller frames it with begin/endRemoveRows.
+    void detachRow(StorageFileDirItem* item, int row);
+    void removeItem(const QString& key);
+    void reindexChildren(StorageFileDirItem* item);
+    QVariant icon(const StorageFileDirItem* item) const;
+
+    QVector<StorageFileDirItem*> m_roots;
+    QMap<StoragePath, StorageFileDirItem*> m_items;
+    QMap<StoragePath, QModelIndex> m_indexes;
 };

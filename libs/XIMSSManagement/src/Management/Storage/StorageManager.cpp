@@ -215,6 +215,7 @@ void StorageManager::processConnected()
     if (!m_rootDir->hasChildren()) {
         refreshStorageFileDir(QString());
     }
+    recursivelySyncActions(m_rootDir);
 }
 
 void StorageManager::processRestored()

@@ -20,8 +20,10 @@
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "Storage/StorageBase.h"
+#include "Storage/StorageCommand.h"
 #include "Types/Storage/StorageInfo.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -31,6 +33,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <type_traits>
 
 class OfflineChangesDbProvider;
 class StorageFileDbProvider;
@@ -130,12 +133,39 @@ public:
     /// Asks the server for the quota (only while connected).
     void freeSpaceRequest();
 
-    /// A command of type T on @p entry for this manager's account, owned by the manager until it ends.
+    /// A command of type T on @p entry for this manager's account, wired to the manager's
+    /// signals and to the tree changes that follow its success; the caller sets its fields
+    /// and calls exec(). The command deletes itself when it ends.
     template <typename T>
     T* createStorageCommand(QSharedPointer<Kestrune::Storage::StorageBase> entry)
     {
-        return new T(agent(), entry, this);
+        if constexpr (std::is_base_of_v<StorageCommand, T>) {
+            auto* command = new T(agent(), getDbEngine());
+            command->setStorage(entry);
+            connectCommand(command);
+            return command;
+        } else {
+            return new T(agent(), entry, this);
+        }
     }
+
+    // Operations on the server file tree (journalled, replayed after a reconnection)
+    /// Renames @p entry to the full name @p newName.
+    void renameFile(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newName);
+    /// Moves @p entry into @p target.
+    void moveFiles(
+        QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<Kestrune::Storage::StorageFileDir> target);
+    /// Copies the file @p entry into @p target.
+    void copyFiles(
+        QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<Kestrune::Storage::StorageFileDir> target);
+    /// Removes @p entry; one the server never had (new) or whose last change failed goes at once.
+    void removeStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Creates the directory @p path below @p parent (the root when null), locally at once.
+    void createFileDir(const QString& path, QSharedPointer<Kestrune::Storage::StorageFileDir> parent);
+    /// Replays the journal rows of @p entry whose last attempt did not get a lasting refusal.
+    void syncActions(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Replays the rows of every entry below @p dir, depth first.
+    void recursivelySyncActions(QSharedPointer<Kestrune::Storage::StorageFileDir> dir);
 
     /// The web link of a shared entry: the account's server, "~<user>/<path>" and the access password.
     static QString ComposeSharedLink(
@@ -174,12 +204,17 @@ private:
     bool isConnected() const;
     void startListing(Transaction* transaction);
     void processFileInfo(QSharedPointer<InMsg_FileInfo> message);
+    /// A listed modification time in the server's time zone.
+    QDateTime listedTime(const QString& ximssDate) const;
     void onInternalTransactionFinish(Transaction* transaction);
     void finishFileListTransaction(Transaction* transaction);
     void syncWithServerDirs(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
         QSharedPointer<Kestrune::Storage::StorageFileDir> serverDir);
     void onFileDirInfo(Transaction* transaction);
     void reportDbError(const DBErrorInfo& error);
+    void connectCommand(StorageCommand* command);
+    /// Deletes the journal rows of @p entry and of everything below it.
+    void dropJournalRows(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     void moveInTree(QSharedPointer<Kestrune::Storage::StorageFileDir> root,
         QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newParentPath, bool local);
 

@@ -89,6 +89,13 @@ void StorageManager::readFileInfo(const QString& path, bool isDir)
         [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
 }
 
+QDateTime StorageManager::listedTime(const QString& ximssDate) const
+{
+    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    return prefs ? AppUtils::Date::ConvertFromXIMSSDate(ximssDate, prefs->serverTimeZone())
+                 : AppUtils::Date::ConvertFromXIMSSDate(ximssDate);
+}
+
 void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
 {
     QMutexLocker locker(&m_mutex);
@@ -137,6 +144,13 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
     const QString fullName = directory.isEmpty() ? name : directory + QLatin1Char('/') + name;
     for (const QSharedPointer<StorageBase>& child : parent->getChildren()) {
         if (child->fullName() == fullName) {
+            // Listed again (a directory read after a change, or the shape loaded from the
+            // tables): the server has it now, so the merge must not take it for gone.
+            child->setObjectState(ObjectState::osSynced);
+            if (const auto file = child.dynamicCast<StorageFile>()) {
+                file->setSize(message->size());
+                file->setTimeModified(listedTime(message->timeModified()));
+            }
             return;
         }
     }
@@ -148,10 +162,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
             QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
             [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
     } else if (message->type() == QLatin1String("file")) {
-        auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
-        const QDateTime modified = prefs
-            ? AppUtils::Date::ConvertFromXIMSSDate(message->timeModified(), prefs->serverTimeZone())
-            : AppUtils::Date::ConvertFromXIMSSDate(message->timeModified());
+        const QDateTime modified = listedTime(message->timeModified());
         auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
         file->setObjectState(ObjectState::osSynced);
         parent->addChild(file);

@@ -129,8 +129,10 @@ void UploadManager::send()
     QNetworkReply* reply = m_network->put(request, file);
     file->setParent(reply);
     m_reply = reply;
+    m_reported = 0;
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
         if (sent != 0) {
+            m_reported = sent;
             Q_EMIT updateProgress(sent, m_total);
         }
     });
@@ -152,6 +154,11 @@ void UploadManager::onFinished(QNetworkReply* reply)
         return;
     }
     if (error == QNetworkReply::NoError) {
+        // The network layer may leave out its last report: a finished upload shows all of it.
+        if (m_reported != m_total) {
+            m_reported = m_total;
+            Q_EMIT updateProgress(m_total, m_total);
+        }
         Q_EMIT complete(m_uploadId, m_localPath);
         return;
     }

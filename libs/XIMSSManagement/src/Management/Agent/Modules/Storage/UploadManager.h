@@ -62,6 +62,7 @@ private:
     QString m_idPrefix;
     int m_idCounter = 0;
     qint64 m_total = 0;
+    qint64 m_reported = 0; ///< the last progress reported of the running request
     quint64 m_run = 0;
     bool m_running = false;
     bool m_stopping = false;

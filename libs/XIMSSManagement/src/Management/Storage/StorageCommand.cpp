@@ -1,0 +1,214 @@
+#include "Storage/StorageCommand.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangesDbProvider.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "Storage/FileListTransaction.h"
+#include "Storage/FileOperationTransactions.h"
+#include "Storage/StorageFileDbProvider.h"
+#include "Storage/StorageFileDirDbProvider.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
+
+namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
+
+StorageCommand::StorageCommand(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent)
+    : AbstractCommand(agent, db, parent)
+{
+}
+
+void StorageCommand::setStorage(QSharedPointer<StorageBase> entry)
+{
+    m_storage = entry;
+    if (entry.dynamicCast<StorageFile>()) {
+        setOfflineProvider(new OfflineChangesDbProvider(QStringLiteral("File"), database(), DbForeignKey()));
+    } else if (entry.dynamicCast<StorageFileDir>()) {
+        setOfflineProvider(new OfflineChangesDbProvider(QStringLiteral("Dir"), database(), DbForeignKey()));
+    }
+}
+
+void StorageCommand::exec()
+{
+    m_replay = !offlineChange().isNull();
+    AbstractCommand::exec();
+}
+
+int StorageCommand::iid() const
+{
+    return m_storage ? m_storage->iid() : -1;
+}
+
+bool StorageCommand::updateRecord(const ObjectState& state)
+{
+    if (!m_storage) {
+        return false;
+    }
+    // A change to an entry the server has not seen yet leaves it new.
+    if (!(m_storage->objectState() == ObjectState::osNew && state == ObjectState::osChanged)) {
+        m_storage->setObjectState(state);
+    }
+    QSqlError failure;
+    if (const auto file = m_storage.dynamicCast<StorageFile>()) {
+        StorageFileDbProvider provider(database());
+        if (!provider.update(file)) {
+            failure = provider.lastError();
+        }
+    } else if (const auto dir = m_storage.dynamicCast<StorageFileDir>()) {
+        StorageFileDirDbProvider provider(database());
+        if (!provider.update(dir)) {
+            failure = provider.lastError();
+        }
+    } else {
+        return false;
+    }
+    if (failure.isValid()) {
+        const DBErrorInfo info(failure);
+        KLOG_CRITICAL(log(), "{}", info.toQString());
+        Q_EMIT error(createDefaultNotificationError(info));
+        return false;
+    }
+    Q_EMIT storageUpdated(m_storage);
+    return true;
+}
+
+NotificationError StorageCommand::createDefaultNotificationError(
+    const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const
+{
+    const QString header = QCoreApplication::translate("StorageCommand", "Failed to ")
+        + QCoreApplication::translate("StorageCommand", command().toUtf8().constData());
+    NotificationError notification(header, NotificationError::detailsToString(details), details);
+    if (m_storage) {
+        notification.setText(m_storage->name());
+    }
+    return notification;
+}
+
+void StorageCommand::send(Transaction* transaction)
+{
+    agent()->startTransaction(transaction);
+}
+
+void StorageCommand::onServerCommandFinished(Transaction* transaction)
+{
+    if (!transaction || transaction->isSuccess() || !m_replay) {
+        emitResult(transaction);
+        return;
+    }
+    const TransactionErrorInfo refusal(transaction);
+    QPointer<StorageCommand> self(this);
+    checkDone([self, refusal](bool done) {
+        if (!self) {
+            return;
+        }
+        if (done) {
+            KLOG_INFO(log(), "The server had carried out the replayed {} already.", self->command());
+            Q_EMIT self->succeeded();
+        } else {
+            self->emitFailure(refusal);
+        }
+    });
+}
+
+void StorageCommand::probe(const QString& path, bool isDir, std::function<void(bool)> answer)
+{
+    auto found = QSharedPointer<bool>::create(false);
+    send(new Kestrune::Storage::tran_FileList(
+        isDir ? QString() : path, isDir ? path : QString(), [found](QSharedPointer<InMsg_FileInfo>) { *found = true; },
+        this,
+        [found, isDir, answer](
+            Transaction* listing) { answer(listing && listing->isSuccess() && (isDir || *found)); }));
+}
+
+void StorageCommandRename::serverCommand()
+{
+    const auto entry = storage();
+    const auto done = [this](Transaction* transaction) { onServerCommandFinished(transaction); };
+    if (entry.dynamicCast<StorageFile>()) {
+        send(new Kestrune::Storage::tran_FileRename(entry->fullName(), m_newName, this, done));
+    } else if (entry.dynamicCast<StorageFileDir>()) {
+        send(new Kestrune::Storage::tran_FileDirRename(entry->fullName(), m_newName, this, done));
+    }
+}
+
+void StorageCommandRename::checkDone(std::function<void(bool)> answer)
+{
+    // Carried out: the entry is at its new name and no longer at the old one.
+    const QString oldName = storage()->fullName();
+    const bool isDir = storage()->isDir();
+    QPointer<StorageCommandRename> self(this);
+    probe(m_newName, isDir, [self, oldName, isDir, answer](bool atNew) {
+        if (!self || !atNew) {
+            answer(false);
+            return;
+        }
+        self->probe(oldName, isDir, [answer](bool atOld) { answer(!atOld); });
+    });
+}
+
+void StorageCommandCopy::serverCommand()
+{
+    const auto entry = storage();
+    if (entry.dynamicCast<StorageFileDir>()) {
+        // The server copies files only: end now, so that no journal row waits for an answer.
+        recordSuccess();
+        Q_EMIT error(NotificationError(createDefaultNotificationError(TransactionErrorInfo()).header(),
+            tr("Folders cannot be copied: %1").arg(entry->name())));
+        Q_EMIT failed();
+        return;
+    }
+    send(new Kestrune::Storage::tran_FileCopy(entry->fullName(), m_newName, this,
+        [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+}
+
+void StorageCommandCopy::checkDone(std::function<void(bool)> answer)
+{
+    probe(m_newName, false, answer);
+}
+
+void StorageCommandRemove::serverCommand()
+{
+    const auto entry = storage();
+    const auto done = [this](Transaction* transaction) { onServerCommandFinished(transaction); };
+    if (entry.dynamicCast<StorageFile>()) {
+        send(new Kestrune::Storage::tran_FileRemove(entry->fullName(), this, done));
+    } else if (entry.dynamicCast<StorageFileDir>()) {
+        send(new Kestrune::Storage::tran_FileDirRemove(entry->fullName(), this, done));
+    }
+}
+
+void StorageCommandRemove::onServerCommandFinished(Transaction* transaction)
+{
+    const QString fullName = storage() ? storage()->fullName() : QString();
+    connect(this, &AbstractCommand::succeeded, this, [this, fullName]() { Q_EMIT storageRemoved(fullName); });
+    StorageCommand::onServerCommandFinished(transaction);
+}
+
+void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
+{
+    probe(storage()->fullName(), storage()->isDir(), [answer](bool present) { answer(!present); });
+}
+
+void StorageCommandCreateDir::serverCommand()
+{
+    send(new Kestrune::Storage::tran_FileDirCreate(
+        storage()->fullName(), this, [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+}
+
+void StorageCommandCreateDir::checkDone(std::function<void(bool)> answer)
+{
+    probe(storage()->fullName(), true, answer);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+// The offline-capable changes of the server file tree. A storage command is bound to one
+// entry of the local tree; exec() journals it in the entry's journal ("File" or "Dir"),
+// marks the entry changed (an entry the server has not seen yet stays new) and, while the
+// account is signed in, sends one request. Success deletes the journal row and brings the
+// entry back in step once nothing else of it is pending; a refusal keeps the server's error
+// in the row, marks the entry failed and reports a notification.
+//
+// A replayed change that the server had already carried out before the client heard its
+// answer (the client stopped or the connection broke) is refused by the server the second
+// time; the command then asks the server how the entry stands and counts the change done
+// when it finds it carried out, so a change happens exactly once.
+//
+// The changes of the manager's trees after a success are made by the manager's handlers,
+// which StorageManager::createStorageCommand connects; only that factory creates commands.
+// GUI thread.
+
+#include "Agent/AbstractCommand.h"
+#include "Storage/StorageBase.h"
+
+#include <QSharedPointer>
+
+class StorageCommand : public AbstractCommand
+{
+    Q_OBJECT
+
+public:
+    StorageCommand(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent = nullptr);
+
+    /// Binds the command to @p entry and picks the journal of its kind.
+    void setStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    QSharedPointer<Kestrune::Storage::StorageBase> storage() const { return m_storage; }
+
+    void exec() override;
+    /// Whether the command runs from a journal row of an earlier attempt.
+    bool isReplay() const { return m_replay; }
+
+Q_SIGNALS:
+    void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    void storageUpdated(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    void storageRemoved(const QString& fullName);
+
+public Q_SLOTS:
+    /// The completion of every request the command sends.
+    virtual void onServerCommandFinished(Transaction* transaction);
+
+protected:
+    int iid() const override;
+    QString params() const override { return QString(); }
+    bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
+    NotificationError createDefaultNotificationError(
+        const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
+
+    /// Hands @p transaction to the agent.
+    void send(Transaction* transaction);
+    /// For a refused replay: whether the server shows the change carried out. Asks the server
+    /// and calls @p answer with the finding; the default finds nothing without asking.
+    virtual void checkDone(std::function<void(bool)> answer) { answer(false); }
+    /// Asks the server whether @p path exists (as a directory when @p isDir).
+    void probe(const QString& path, bool isDir, std::function<void(bool)> answer);
+
+private:
+    QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
+    bool m_replay = false;
+};
+
+/// Renames or moves the entry to newName (its full name to be).
+class StorageCommandRename : public StorageCommand
+{
+    Q_OBJECT
+
+public:
+    using StorageCommand::StorageCommand;
+    void setNewName(const QString& name) { m_newName = name; }
+    QString newName() const { return m_newName; }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("rename"); }
+    QString params() const override { return m_newName; }
+    void checkDone(std::function<void(bool)> answer) override;
+
+private:
+    QString m_newName;
+};
+
+/// Copies the file entry to newName. A directory is not copied: the command ends with a
+/// failure of its own instead of waiting for an answer that never comes.
+class StorageCommandCopy : public StorageCommand
+{
+    Q_OBJECT
+
+public:
+    using StorageCommand::StorageCommand;
+    void setNewName(const QString& name) { m_newName = name; }
+    QString newName() const { return m_newName; }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("copy"); }
+    QString params() const override { return m_newName; }
+    void checkDone(std::function<void(bool)> answer) override;
+
+private:
+    QString m_newName;
+};
+
+/// Removes the entry (a directory with everything in it).
+class StorageCommandRemove : public StorageCommand
+{
+    Q_OBJECT
+
+public:
+    using StorageCommand::StorageCommand;
+    void onServerCommandFinished(Transaction* transaction) override;
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("remove"); }
+    void checkDone(std::function<void(bool)> answer) override;
+};
+
+/// Creates the directory entry on the server.
+class StorageCommandCreateDir : public StorageCommand
+{
+    Q_OBJECT
+
+public:
+    using StorageCommand::StorageCommand;
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("create"); }
+    void checkDone(std::function<void(bool)> answer) override;
+};

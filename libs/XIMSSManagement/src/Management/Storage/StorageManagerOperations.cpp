@@ -1,0 +1,205 @@
+// The storage manager's operations on the server file tree: the command factory's wiring,
+// rename, move, copy, removal and new directories, and the replay of the journals when the
+// account connects.
+
+#include "Storage/StorageManager.h"
+
+#include "Database/OfflineChangesDbProvider.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+
+#include <QMutexLocker>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
+
+namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
+
+void StorageManager::connectCommand(StorageCommand* command)
+{
+    const QSharedPointer<StorageBase> entry = command->storage();
+    connect(command, &StorageCommand::storageAdded, this, &StorageManager::storageAdded);
+    connect(command, &StorageCommand::storageUpdated, this, &StorageManager::storageUpdated);
+    connect(command, &StorageCommand::storageRemoved, this, &StorageManager::storageRemoves);
+    connect(command, &StorageCommand::error, this, &StorageManager::error);
+    // The tree changes run after the command's own bookkeeping of the success (journal row
+    // gone, entry in step), which its constructor connected first.
+    if (qobject_cast<StorageCommandCreateDir*>(command)) {
+        connect(command, &AbstractCommand::succeeded, this, [this, entry]() { localAddStorage(entry); });
+    } else if (auto* rename = qobject_cast<StorageCommandRename*>(command)) {
+        connect(command, &AbstractCommand::succeeded, this,
+            [this, entry, rename]() { localRenameStorage(entry, rename->newName()); });
+    } else if (qobject_cast<StorageCommandRemove*>(command)) {
+        connect(command, &AbstractCommand::succeeded, this, [this, entry]() {
+            freeSpaceRequest();
+            localRemoveStorage(entry);
+        });
+    } else if (auto* copy = qobject_cast<StorageCommandCopy*>(command)) {
+        connect(command, &AbstractCommand::succeeded, this, [this, copy]() {
+            readFileInfo(StorageBase::parentDirName(copy->newName()), true);
+            freeSpaceRequest();
+        });
+    }
+}
+
+void StorageManager::dropJournalRows(QSharedPointer<StorageBase> entry)
+{
+    if (!hasTables()) {
+        return;
+    }
+    QVector<QSharedPointer<StorageBase>> entries { entry };
+    if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
+        entries += StorageFileDir::allChildrenOf(dir);
+    }
+    for (const QSharedPointer<StorageBase>& each : qAsConst(entries)) {
+        OfflineChangesDbProvider* journal = each->isDir() ? m_dirChanges.get() : m_fileChanges.get();
+        for (const QSharedPointer<OfflineChange>& row :
+            journal->select(qMakePair(QStringLiteral("IID"), QVariant(each->iid())))) {
+            if (!journal->remove(row)) {
+                reportDbError(DBErrorInfo(journal->lastError()));
+                return;
+            }
+        }
+    }
+}
+
+void StorageManager::renameFile(QSharedPointer<StorageBase> entry, const QString& newName)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry || newName.isEmpty()) {
+        return;
+    }
+    auto* command = createStorageCommand<StorageCommandRename>(entry);
+    command->setNewName(newName);
+    command->exec();
+}
+
+void StorageManager::moveFiles(QSharedPointer<StorageBase> entry, QSharedPointer<StorageFileDir> target)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry || !target) {
+        return;
+    }
+    auto* command = createStorageCommand<StorageCommandRename>(entry);
+    command->setNewName(QStringLiteral("%1/%2").arg(target->fullName(), entry->name()));
+    command->exec();
+}
+
+void StorageManager::copyFiles(QSharedPointer<StorageBase> entry, QSharedPointer<StorageFileDir> target)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry || !target) {
+        return;
+    }
+    auto* command = createStorageCommand<StorageCommandCopy>(entry);
+    command->setNewName(QStringLiteral("%1/%2").arg(target->fullName(), entry->name()));
+    command->exec();
+}
+
+void StorageManager::removeStorage(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry) {
+        return;
+    }
+    if (entry->objectState() == ObjectState::osNew || entry->objectState() == ObjectState::osError) {
+        // Its waiting changes go with it: a later entry that gets its row number must not
+        // inherit them.
+        dropJournalRows(entry);
+        localRemoveStorage(entry);
+        return;
+    }
+    createStorageCommand<StorageCommandRemove>(entry)->exec();
+}
+
+void StorageManager::createFileDir(const QString& path, QSharedPointer<StorageFileDir> parent)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!parent) {
+        parent = m_rootDir;
+    }
+    if (findStorage(parent, path)) {
+        return;
+    }
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString parentPath = slash < 0 ? QString() : path.left(slash);
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    auto dir = QSharedPointer<StorageFileDir>::create(parentPath, name, parent);
+    dir->setObjectState(ObjectState::osNew);
+    insertNewStorageBase(parent, dir);
+    createStorageCommand<StorageCommandCreateDir>(dir)->exec();
+}
+
+void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!isConnected() || !entry) {
+        return;
+    }
+    OfflineChangesDbProvider* journal = nullptr;
+    if (entry.dynamicCast<StorageFile>()) {
+        journal = m_fileChanges.get();
+    } else if (entry.dynamicCast<StorageFileDir>()) {
+        journal = m_dirChanges.get();
+    }
+    if (!journal) {
+        return;
+    }
+    const auto rows = journal->select(qMakePair(QStringLiteral("IID"), QVariant(entry->iid())));
+    for (const QSharedPointer<OfflineChange>& row : rows) {
+        const TransactionErrorInfo lastError = row->errorInfo();
+        if (!lastError.isEmpty() && !lastError.isBreakNetworkError()) {
+            continue; // refused for good: it waits until the change is made again
+        }
+        StorageCommand* command = nullptr;
+        if (row->command() == QLatin1String("create")) {
+            command = createStorageCommand<StorageCommandCreateDir>(entry);
+        } else if (row->command() == QLatin1String("rename")) {
+            auto* rename = createStorageCommand<StorageCommandRename>(entry);
+            rename->setNewName(row->param());
+            command = rename;
+        } else if (row->command() == QLatin1String("copy")) {
+            auto* copy = createStorageCommand<StorageCommandCopy>(entry);
+            copy->setNewName(row->param());
+            command = copy;
+        } else if (row->command() == QLatin1String("remove")) {
+            command = createStorageCommand<StorageCommandRemove>(entry);
+        } else if (row->command() == QLatin1String("store")) {
+            // The data of an upload lives as long as the session that uploaded it: a stored
+            // upload of an earlier session can never be stored again.
+            KLOG_WARNING(log(), "Dropping the store of an earlier session's upload ({}).", row->param());
+            if (!journal->remove(row)) {
+                reportDbError(DBErrorInfo(journal->lastError()));
+            }
+            continue;
+        } else {
+            continue;
+        }
+        command->setOfflineChange(row);
+        command->exec();
+    }
+}
+
+void StorageManager::recursivelySyncActions(QSharedPointer<StorageFileDir> dir)
+{
+    if (!dir) {
+        return;
+    }
+    for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+        if (child->objectState() != ObjectState::osSynced) {
+            syncActions(child);
+        }
+        if (const auto childDir = child.dynamicCast<StorageFileDir>()) {
+            recursivelySyncActions(childDir);
+        }
+    }
+}

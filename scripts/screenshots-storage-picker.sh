@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Saves a picture of the composer's storage picker on an account's storage, on a virtual X
+# display.
+# Usage: scripts/screenshots-storage-picker.sh
+# Build folder: $MAERLUNE_BUILD_DIR (default build); pictures go to its
+# screenshots/storage-picker/ folder. $MAERLUNE_JOBS: build jobs (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+. scripts/screenshot-common.sh
+prepare_screenshots tst_attachstoragewidget storage-picker
+test_binary=$(find "$build_dir/tests" -name tst_attachstoragewidget -type f -perm -u+x | head -1)
+HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
+echo "Pictures in $out"
