@@ -3,7 +3,9 @@
 // after opening the folder, sorting by date and by sender, scrolling to the end
 // page by page as a view reads it (the longest wait for one page), and a search;
 // then the same queries straight through the SQLite C API as the floor, and the
-// process's peak memory. Last, a sync-like burst: new messages stored and announced one
+// process's peak memory. The search and the sort by date also run beside their plain
+// queries in interleaved rounds, with the medians and the ratio model / plain query. Last, a
+// sync-like burst: new messages stored and announced one
 // by one to the open list, until the list has placed them all and shows the first.
 //
 //     bench_mailtablemodel [messages] [added messages]
@@ -25,7 +27,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -103,6 +110,24 @@ double sqliteFloor(sqlite3* db, const char* sql, int* rows = nullptr)
         *rows = count;
     }
     return milliseconds(timer);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? -1 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+std::string loadAverage()
+{
+    double averages[3] = { 0, 0, 0 };
+    if (getloadavg(averages, 3) < 3) {
+        return "unknown";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
+    return text;
 }
 
 long peakMemoryKiB()
@@ -230,9 +255,49 @@ int main(int argc, char* argv[])
     }
     const double jumpToEnd = milliseconds(jump);
 
-    model->setFindString(QStringLiteral("Budget"), MailTableModel::FindSubject);
-    const double search = selectAndFirstPage(*model);
-    const int found = model->rowCount();
+    // Search, sorting by date and sorting by sender beside their plain queries, in interleaved
+    // rounds whose order alternates, so that neither side always runs on a warm cache.
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(home.filePath(QStringLiteral("mail.db")).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    struct Pair
+    {
+        const char* name;
+        std::function<double()> model;
+        const char* floorSql;
+        std::vector<double> modelRounds;
+        std::vector<double> floorRounds;
+    };
+    int found = 0;
+    Pair pairs[] = {
+        { "search subject",
+            [&]() {
+                model->setFindString(QStringLiteral("Budget"), MailTableModel::FindSubject);
+                const double time = selectAndFirstPage(*model);
+                found = model->rowCount();
+                model->setFindString(QString(), {});
+                return time;
+            },
+            "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';", {}, {} },
+        { "sort by date",
+            [&]() {
+                model->setSort(MailTableModel::Date, Qt::DescendingOrder);
+                return selectAndFirstPage(*model);
+            },
+            "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;", {}, {} },
+    };
+    const int pairRounds = 7;
+    for (int round = 0; round < pairRounds; ++round) {
+        for (Pair& pair : pairs) {
+            if (round % 2 == 0) {
+                pair.modelRounds.push_back(pair.model());
+                pair.floorRounds.push_back(sqliteFloor(raw, pair.floorSql));
+            } else {
+                pair.floorRounds.push_back(sqliteFloor(raw, pair.floorSql));
+                pair.modelRounds.push_back(pair.model());
+            }
+        }
+    }
+    const double search = median(pairs[0].modelRounds);
 
     // A sync adds messages one by one to the open folder: each is stored, then announced.
     model->setFindString(QString(), {});
@@ -277,11 +342,17 @@ int main(int argc, char* argv[])
         "  scroll to end: %d pages, %.0f ms in all, longest page wait %.1f ms\n", pages, scrollTotal, longestWait);
     std::printf("  jump to the last row:           %8.1f ms\n", jumpToEnd);
     std::printf("  search subject (%d found):      %8.1f ms\n", found, search);
+    std::printf("interleaved with the plain query, medians of %d rounds (load average %s):\n", pairRounds,
+        loadAverage().c_str());
+    for (const Pair& pair : pairs) {
+        const double modelTime = median(pair.modelRounds);
+        const double floorTime = median(pair.floorRounds);
+        std::printf("  %-16s model %8.1f ms, plain query (floor) %8.1f ms, ratio model / floor %.2f\n", pair.name,
+            modelTime, floorTime, modelTime / floorTime);
+    }
     std::printf("  sync adds %d messages one by one: all placed %.1f ms, first row shown %.1f ms%s\n", addedCount,
         placed, shown, newestFirst ? "" : " (WRONG ROW ON TOP)");
 
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(home.filePath(QStringLiteral("mail.db")).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const double floorCount = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';");
     const double floorFirst
         = sqliteFloor(raw, "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date ASC, IID LIMIT 100;");

@@ -9,11 +9,16 @@
 //  - the server tree: what the last listings of the server returned. Listings write only
 //    into it; a finished listing of a directory is merged from it into the local tree.
 //
+// Changes of the server's tree (rename, move, copy, removal, new directories) are commands
+// journalled in the entry's journal before they are sent; every connection replays the
+// journals from the root, depth first, and a change the server refused for good waits with
+// its error until it is made again.
+//
 // Threads: used on the GUI thread and in the completion handlers of its transactions; one
 // recursive mutex serialises every operation, and signals are emitted while it is held.
 //
 // Not built yet (kept in memory as before): the subscriptions to other users' files and
-// the folders they share.
+// the folders they share; sharing and access lists; uploads into the storage.
 
 #include "Agent/IBasePlugin.h"
 #include "Agent/Modules/ISubscriptionManager.h"
