@@ -1,5 +1,6 @@
 # Contacts: the tables, views and offline-change journals of the per-account "contacts"
-# database (and of the local address book) over the contact records of XIMSSTypes. It
+# database (and of the local address book) over the contact records of XIMSSTypes, and the
+# list models over them (Models/: distinct search and address completion). It
 # stands above the folder framework, whose folder-list table the books share. The schema
 # scripts of older contacts databases are its resources (":/dbupdate").
 maerlune_core_library(XIMSSContacts
@@ -19,6 +20,8 @@ maerlune_core_library(XIMSSContacts
         Contacts/Tables/ContactOfflineChangesDbProviders.h Contacts/Tables/ContactOfflineChangesDbProviders.cpp
         Contacts/Tables/ContactPeerFabric.h Contacts/Tables/ContactPeerFabric.cpp
         Contacts/ContactsDatabase.h Contacts/ContactsDatabase.cpp
-    PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes
+        Contacts/Models/DistinctContactsPeerModel.h Contacts/Models/DistinctContactsPeerModel.cpp
+        Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp
+    PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels
     PRIVATE XIMSSLogging
     RESOURCES Contacts/Resources/ContactsDatabase.qrc)
