@@ -169,16 +169,26 @@ void TestContactsPeerModel::conditions_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("everywhere");
     QTest::addColumn<int>("rows");
-    QTest::newRow("everything") << "" << "" << false << Cards + Colleagues;
-    QTest::newRow("name, any case") << "colleague" << "" << false << Colleagues;
-    QTest::newRow("address") << "card4" << "" << false << 6;
-    QTest::newRow("further e-mail address") << "corp.test" << "" << false << 1;
-    QTest::newRow("pattern characters are plain text") << "seven(work)" << "" << false << 1;
-    QTest::newRow("percent is plain text") << "%" << "" << false << 0;
-    QTest::newRow("folder") << "" << "example.test" << false << Colleagues;
-    QTest::newRow("folder and text") << "card" << "example.test" << false << 0;
-    QTest::newRow("everywhere ignores the folder") << "card" << "example.test" << true << Cards;
-    QTest::newRow("the roster's folder") << "" << "Buddies" << false << 0;
+    QTest::newRow("everything") << ""
+                                << "" << false << Cards + Colleagues;
+    QTest::newRow("name, any case") << "colleague"
+                                    << "" << false << Colleagues;
+    QTest::newRow("address") << "card4"
+                             << "" << false << 6;
+    QTest::newRow("further e-mail address") << "corp.test"
+                                            << "" << false << 1;
+    QTest::newRow("pattern characters are plain text") << "seven(work)"
+                                                       << "" << false << 1;
+    QTest::newRow("percent is plain text") << "%"
+                                           << "" << false << 0;
+    QTest::newRow("folder") << ""
+                            << "example.test" << false << Colleagues;
+    QTest::newRow("folder and text") << "card"
+                                     << "example.test" << false << 0;
+    QTest::newRow("everywhere ignores the folder") << "card"
+                                                   << "example.test" << true << Cards;
+    QTest::newRow("the roster's folder") << ""
+                                         << "Buddies" << false << 0;
 }
 
 void TestContactsPeerModel::conditions()

@@ -319,8 +319,8 @@ void ContactsPeerModel::createFilterStringWithValues(QString& condition, QList<Q
     condition.clear();
     values.clear();
     if (!findString().isEmpty()) {
-        condition = QStringLiteral(
-            "(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR \"Email\" REGEXP ?)");
+        condition
+            = QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR \"Email\" REGEXP ?)");
         // The text is matched as it was typed: its characters have no meaning of their own in
         // the pattern either.
         values << likeContains(findString()) << likeContains(findString())
