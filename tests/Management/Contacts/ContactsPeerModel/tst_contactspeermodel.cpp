@@ -83,6 +83,7 @@ private Q_SLOTS:
     void conditionTextAndValues();
     void rowsAnswerRolesAndChildRows();
     void selectDropsAPageOfTheEarlierCondition();
+    void overlappingSelectsStartAndFinishOnce();
     void changesApplyToTheRowsHeld();
     void changesWithASearchTextFollowTheMatches();
     void domainEntriesFollowTheLastIid();
@@ -270,6 +271,26 @@ void TestContactsPeerModel::selectDropsAPageOfTheEarlierCondition()
         for (const QString& name : names(model)) {
             QVERIFY2(name.startsWith(QStringLiteral("Colleague")), qPrintable(name));
         }
+    }
+}
+
+void TestContactsPeerModel::overlappingSelectsStartAndFinishOnce()
+{
+    ContactsPeerModel model(nullptr, m_db);
+    for (int round = 0; round < 20; ++round) {
+        QSignalSpy started(&model, &ContactsPeerModel::selectStarted);
+        QSignalSpy finished(&model, &ContactsPeerModel::selectFinished);
+        model.setFindString(QStringLiteral("Card"), false);
+        model.select();
+        model.select();
+        model.setFindString(QStringLiteral("Colleague"), false);
+        model.select();
+        QVERIFY(finished.wait(5000));
+        // No count is left that could finish again.
+        QVERIFY(!model.isSelected());
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(model.rowCount(), Colleagues);
     }
 }
 

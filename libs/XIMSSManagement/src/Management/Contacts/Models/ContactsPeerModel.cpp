@@ -348,7 +348,9 @@ void ContactsPeerModel::select()
         m_rowIndex.clear();
         endRemoveRows();
     }
-    // A page of the previous condition would fill the new placeholders with its rows.
+    // A page of the previous condition would fill the new placeholders with its rows. A count
+    // taken back here goes while the new one starts: the list stays busy.
+    m_starting = true;
     stop(m_pagePool, m_page);
     stop(m_countPool, m_count);
 
@@ -368,12 +370,13 @@ void ContactsPeerModel::select()
     });
     ++m_counting;
     connect(selector, &QObject::destroyed, this, [this] {
-        if (--m_counting == 0) {
+        if (--m_counting == 0 && !m_starting) {
             Q_EMIT selectFinished();
         }
     });
     m_count = { selector, cancellation, 0, 0 };
     m_countPool.start(selector);
+    m_starting = false;
     if (idle) {
         Q_EMIT selectStarted();
     }

@@ -191,4 +191,5 @@ private:
     mutable QThreadPool m_pagePool;
     int m_lastDomainIid = 0;
     int m_counting = 0; // count selectors started and not yet gone
+    bool m_starting = false; // within select()
 };
