@@ -1,5 +1,6 @@
 #include "Agent/DatabaseDir.h"
 #include "CommandLineOptions.h"
+#include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"
@@ -148,6 +149,7 @@ int main(int argc, char* argv[])
         StorageManager::registerPlugin();
         MailManager::registerPlugin();
         Tasks::TaskManager::registerPlugin();
+        ContactsDatabase::registerAccountPreparation();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return CrashHandler::quitWasSignalled() ? 0 : 1;

@@ -1,7 +1,7 @@
 #include "UtilityClasses/CompactContactSelectionWidget.h"
 
+#include "Contacts/StandIns/ConcatenateContactsPeerModel.h"
 #include "Folders/BaseMailboxItem.h"
-#include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/ExtendedEMail.h"

@@ -4,8 +4,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Models/ContactsPeerModelCompleter.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtCore/QCoreApplication>
@@ -99,7 +99,9 @@ void PeerTreeSelectorWidget::init(Kestrune::Environment::XIMSSAgent* agent)
     ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
     if (!contacts)
         qWarning().noquote() << QStringLiteral("Scope variable '%1': nullptr!").arg(QStringLiteral("ContactsManager"));
-    m_model.reset(contacts ? contacts->createPeerModelCompleter(false) : new ContactsPeerModelCompleter({}, 30));
+    m_model.reset(
+        ContactsPeerModelCompleter::createContactsPeerModelComleter(contacts ? agent : nullptr, false, nullptr));
+    m_model->setLimit(30);
     m_proxy = new DistinctContactsPeerProxyModel(this);
     m_proxy->setSourceModel(m_model.get());
     m_proxy->sort(0, Qt::AscendingOrder);
@@ -146,14 +148,14 @@ void PeerTreeSelectorWidget::selectPeers()
     }
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
         const QModelIndex index = m_proxy->index(row, 0);
-        if (m_picked.contains(index.data(ContactsPeerModelCompleter::PeerRole).value<QSharedPointer<Peer>>()))
+        if (m_picked.contains(index.data(DistinctContactsPeerModel::PeerRole).value<QSharedPointer<Peer>>()))
             m_selection->select(index, QItemSelectionModel::Select);
     }
 }
 
 void PeerTreeSelectorWidget::onPeerClicked(const QModelIndex& index)
 {
-    const auto peer = index.data(ContactsPeerModelCompleter::PeerRole).value<QSharedPointer<Peer>>();
+    const auto peer = index.data(DistinctContactsPeerModel::PeerRole).value<QSharedPointer<Peer>>();
     if (!peer)
         return;
     Q_EMIT peerSelected(peer);
@@ -188,7 +190,7 @@ void PeerTreeSelectorWidget::onDoneClicked()
         }
     }
     for (const QModelIndex& index : rows) {
-        const auto peer = index.data(ContactsPeerModelCompleter::PeerRole).value<QSharedPointer<Peer>>();
+        const auto peer = index.data(DistinctContactsPeerModel::PeerRole).value<QSharedPointer<Peer>>();
         if (!peer || peers.contains(peer))
             continue;
         addresses << peer->getPeer();

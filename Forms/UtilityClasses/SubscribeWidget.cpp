@@ -5,9 +5,9 @@
 #include "UtilityClasses/SearchWidgetBase.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
 #include "Agent/Modules/ISubscriptionManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Models/ContactsPeerModelCompleter.h"
 #include "Database/NotificationError.h"
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
@@ -149,8 +149,9 @@ void SubscribeWidget::init()
         agent = storage->agent();
     }
     ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
-    m_contactsModel = contacts ? contacts->createPeerModelCompleter(false) : new ContactsPeerModelCompleter({}, 30);
-    m_contactsModel->setParent(this);
+    m_contactsModel
+        = ContactsPeerModelCompleter::createContactsPeerModelComleter(contacts ? agent : nullptr, false, this);
+    m_contactsModel->setLimit(30);
     LibAssertion::Assert(m_contactsModel != nullptr, "_contactsModel", LIBASSERTION_LOCATION);
 
     ui->treeWidgetFolders->header()->hide();
@@ -188,7 +189,7 @@ void SubscribeWidget::onTextChanged(const QString& typed)
 
 void SubscribeWidget::onUserClicked(const QModelIndex& index)
 {
-    const auto peer = index.data(ContactsPeerModelCompleter::PeerRole).value<QSharedPointer<Peer>>();
+    const auto peer = index.data(DistinctContactsPeerModel::PeerRole).value<QSharedPointer<Peer>>();
     if (!peer) {
         qWarning() << "Invalid instance of"
                    << "ContactPeerItem";

@@ -6,15 +6,22 @@
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/SubscribeWidget.h"
 
+#include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 
 #include <LibUi/ColorPalette.h>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -24,13 +31,25 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
     static Kestrune::Environment::XIMSSAgent* agent = [] {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setUserName(QStringLiteral("me@example.com"));
+        // The pickers search the account's contacts database: a folder of its own unless
+        // another page made one already.
+        static QTemporaryDir folder;
+        if (AgentManager::instance()->databaseFolder().isEmpty())
+            AgentManager::instance()->init(folder.filePath(QStringLiteral("data")), false);
+        ContactsDatabase::registerAccountPreparation();
         auto* made = new Kestrune::Environment::XIMSSAgent(info);
         auto* contacts = new ContactsManager(made);
-        contacts->addRecord(QSharedPointer<Peer>::create("ann@example.com", "Ann Lee"), ContactsManager::Domain);
-        contacts->addRecord(QSharedPointer<Peer>::create("bo@example.com", "Bo Berg"), ContactsManager::AddressBook);
-        contacts->addRecord(
-            QSharedPointer<Peer>::create("carl@elsewhere.org", "Carl Ode"), ContactsManager::AddressBook);
-        contacts->addRecord(QSharedPointer<Peer>::create("dee@example.com", "Dee Park"), ContactsManager::AddressBook);
+        auto ann = QSharedPointer<DomainPeer>::create("ann@example.com", "Ann Lee");
+        ann->setFolderName(QStringLiteral("example.com"));
+        contacts->addRecord(ann, ContactsManager::Domain);
+        DomainPeerDbProvider(contacts->getDbEngine()).insert(ann);
+        for (const auto& [address, name] : { std::pair { "bo@example.com", "Bo Berg" },
+                 std::pair { "carl@elsewhere.org", "Carl Ode" }, std::pair { "dee@example.com", "Dee Park" } }) {
+            auto card = QSharedPointer<AddressPeer>::create(QString::fromLatin1(address), QString::fromLatin1(name));
+            card->setFolderName(QStringLiteral("Contacts"));
+            contacts->addRecord(card, ContactsManager::AddressBook);
+            AddressPeerDbProvider(contacts->getDbEngine()).insert(card);
+        }
         made->attachPlugin(contacts);
         auto* storage = new StorageManager(made);
         storage->setSharedFolders(QStringLiteral("ann"),
@@ -82,6 +101,8 @@ QWidget* GalleryPickersPage::makeContactPicker()
     picker->setWindowFlags(Qt::Widget);
     picker->setAttribute(Qt::WA_DeleteOnClose, false);
     picker->setMinimumSize(280, 220);
+    // Typed once shown (showing clears the field): the matching contacts of the book.
+    QTimer::singleShot(0, picker, [picker] { picker->form().editSearch->setText(QStringLiteral("e")); });
     return picker;
 }
 

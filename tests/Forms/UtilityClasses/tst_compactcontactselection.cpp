@@ -7,7 +7,7 @@
 // Declares the address's meta-type for the signal spies.
 #include "UtilityClasses/PeerListSelectorWidget.h"
 
-#include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
+#include "Contacts/StandIns/ConcatenateContactsPeerModel.h"
 
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>

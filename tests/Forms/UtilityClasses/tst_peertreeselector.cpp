@@ -5,10 +5,15 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 
+#include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -23,6 +28,7 @@ class PeerTreeSelectorTest : public QObject
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
     std::unique_ptr<XIMSSAgent> m_agent;
 
     struct Picker
@@ -54,11 +60,23 @@ private Q_SLOTS:
     void initTestCase()
     {
         ControlsTest::setUpApplication(true);
-        m_agent = std::make_unique<XIMSSAgent>(QSharedPointer<XIMSSConnectionInfo>::create());
+        // The account's contacts database, laid out as its manager prepares it, holds the
+        // book the picker searches.
+        QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
+        ContactsDatabase::registerAccountPreparation();
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(QStringLiteral("me@example.test"));
+        m_agent = std::make_unique<XIMSSAgent>(info);
         auto* contacts = new ContactsManager(m_agent.get());
-        contacts->addRecord(QSharedPointer<Peer>::create("ann@example.test", "Ann"), ContactsManager::Domain);
-        contacts->addRecord(QSharedPointer<Peer>::create("bo@example.test", "Bo"), ContactsManager::AddressBook);
-        contacts->addRecord(QSharedPointer<Peer>::create("cy@example.test", "Cy"), ContactsManager::AddressBook);
+        const QSqlDatabase db = contacts->getDbEngine();
+        auto ann = QSharedPointer<DomainPeer>::create("ann@example.test", "Ann");
+        ann->setFolderName(QStringLiteral("example.test"));
+        QVERIFY(DomainPeerDbProvider(db).insert(ann));
+        for (const QString& name : { QStringLiteral("Bo"), QStringLiteral("Cy") }) {
+            auto card = QSharedPointer<AddressPeer>::create(name.toLower() + QStringLiteral("@example.test"), name);
+            card->setFolderName(QStringLiteral("Contacts"));
+            QVERIFY(AddressPeerDbProvider(db).insert(card));
+        }
         m_agent->attachPlugin(contacts);
     }
 
@@ -86,7 +104,7 @@ private Q_SLOTS:
     {
         Picker p(m_agent.get(), true);
         QTest::keyClicks(p.widget->form().editSearch, QStringLiteral("bo"));
-        QCOMPARE(p.list()->model()->rowCount(), 1);
+        QTRY_COMPARE(p.list()->model()->rowCount(), 1);
         p.clickRow(QStringLiteral("Bo <bo@example.test>"));
         QCOMPARE(p.one.count(), 1);
         p.done();
@@ -96,6 +114,8 @@ private Q_SLOTS:
     void multipleChoiceTogglesPickedContacts()
     {
         Picker p(m_agent.get(), false);
+        QTest::keyClicks(p.widget->form().editSearch, QStringLiteral("example"));
+        QTRY_COMPARE(p.list()->model()->rowCount(), 3);
         p.clickRow(QStringLiteral("Ann <ann@example.test>"));
         p.clickRow(QStringLiteral("Cy <cy@example.test>"));
         p.clickRow(QStringLiteral("Ann <ann@example.test>")); // unpicked again

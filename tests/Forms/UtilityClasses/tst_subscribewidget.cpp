@@ -8,11 +8,15 @@
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/SubscribeWidget.h"
 
+#include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
@@ -28,6 +32,7 @@ class SubscribeWidgetTest : public QObject
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
     std::unique_ptr<XIMSSAgent> m_agent;
     StorageManager* m_storage = nullptr;
 
@@ -55,9 +60,16 @@ private Q_SLOTS:
     void initTestCase()
     {
         ControlsTest::setUpApplication(true);
-        m_agent = std::make_unique<XIMSSAgent>(QSharedPointer<XIMSSConnectionInfo>::create());
+        // The contacts offered while typing come from the account's contacts database.
+        QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
+        ContactsDatabase::registerAccountPreparation();
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(QStringLiteral("me@example.test"));
+        m_agent = std::make_unique<XIMSSAgent>(info);
         auto* contacts = new ContactsManager(m_agent.get());
-        contacts->addRecord(QSharedPointer<Peer>::create("bob", "Bob Example"), ContactsManager::Domain);
+        auto bob = QSharedPointer<DomainPeer>::create("bob", "Bob Example");
+        bob->setFolderName(QStringLiteral("example.test"));
+        QVERIFY(DomainPeerDbProvider(contacts->getDbEngine()).insert(bob));
         m_agent->attachPlugin(contacts);
         m_storage = new StorageManager(m_agent.get());
         m_agent->attachPlugin(m_storage);
@@ -147,7 +159,7 @@ private Q_SLOTS:
         Panel p(m_storage);
         QTest::keyClicks(p.edit(), QStringLiteral("Bob"));
         QTreeView* contacts = p.widget->form().treeViewContacts;
-        QCOMPARE(contacts->model()->rowCount(), 1);
+        QTRY_COMPARE(contacts->model()->rowCount(), 1);
         QTest::mouseClick(
             contacts->viewport(), Qt::LeftButton, {}, contacts->visualRect(contacts->model()->index(0, 0)).center());
         QCOMPARE(p.edit()->text(), QStringLiteral("bob"));

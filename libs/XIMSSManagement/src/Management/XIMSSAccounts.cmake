@@ -11,7 +11,7 @@
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
 # file storage core (transfers): Storage/HttpFileDownloader, Storage/UploadManager;
-# contact records and address books: Contacts/ContactsManager, Contacts/ContactsPeerModelCompleter,
+# contact records and address books: Contacts/ContactsManager,
 # Contacts/AddressBookSave, Contacts/RosterPeer, Contacts/RosterManager (the answers to
 # friendship requests only).
 # S/MIME signatures are checked with OpenSSL's CMS.
@@ -39,7 +39,6 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Calls/ExternalVcsManager.h
         Agent/Modules/Contacts/ContactsManager.h Agent/Modules/Contacts/ContactsManager.cpp
         Agent/Modules/Contacts/RosterManager.h Agent/Modules/Contacts/RosterManager.cpp
-        Agent/Modules/Contacts/ContactsPeerModelCompleter.h Agent/Modules/Contacts/ContactsPeerModelCompleter.cpp
         Agent/Modules/Contacts/AddressBookSave.h
         Agent/Modules/ISubscriptionManager.h
         Agent/Modules/Calendar/CalendarsManager.h

@@ -24,6 +24,5 @@ maerlune_core_library(XIMSSFolders
         # until the contact-records subsystem provides them; the models are built on the
         # folder tree model and show the cache's avatars.
         Folders/ContactsStandIns/ContactsFolderModel.h Folders/ContactsStandIns/ContactsFolderModel.cpp
-        Folders/ContactsStandIns/ConcatenateContactsPeerModel.h Folders/ContactsStandIns/ConcatenateContactsPeerModel.cpp
     PUBLIC Qt5::Sql XIMSSContactAvatars XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
     PRIVATE XIMSSLogging XIMSSTheme)

@@ -1,5 +1,13 @@
 #include "Contacts/ContactsDatabase.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/BookFolderDbProviders.h"
+#include "Contacts/Tables/DirectoryPeerDbProvider.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
+#include "Database/DatabaseUtils.h"
+
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
 #include "Contacts/Tables/FullBookDbProvider.h"
@@ -7,6 +15,7 @@
 #include "Contacts/Tables/RosterPeerDbProvider.h"
 #include "Database/UpdateDbProvider.h"
 
+#include <QDebug>
 #include <QSqlQuery>
 #include <QVersionNumber>
 
@@ -60,6 +69,27 @@ bool prepareAccountTables(const QSqlDatabase& database)
     return ProfileDbProvider(database).prepare() && RosterPeerDbProvider(database).prepare()
         && RosterPeerDbProviderOffline(database).prepare() && DistinctFullBookDbProvider(database).prepare()
         && FullBookDbProvider(database).prepare();
+}
+
+bool prepareAccountDatabase(const QSqlDatabase& database)
+{
+    // The connection settings (the WAL journal above all) are written to the file here, by its
+    // owner: the lists' read-only clones cannot switch the journal themselves.
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), database);
+    return update(database) && prepareAccountTables(database) && AddressPeerDbProvider(database).prepare()
+        && AddressGroupPeerDbProvider(database).prepare() && AddressBookFolderDbProvider(database).prepare()
+        && DomainPeerDbProvider(database).prepare() && DirectoryPeerDbProvider(database).prepare()
+        && DirectoryBookFolderDbProvider(database).prepare();
+}
+
+void registerAccountPreparation()
+{
+    ContactsManager::setDatabasePreparer([](const QSqlDatabase& database) {
+        if (!prepareAccountDatabase(database)) {
+            qCritical().noquote()
+                << QStringLiteral("Failed to prepare the contacts database '%1'").arg(database.connectionName());
+        }
+    });
 }
 
 } // namespace ContactsDatabase

@@ -22,4 +22,13 @@ bool update(const QSqlDatabase& database, const QString& databaseName = Name);
 /// before it succeeded. The books create their own tables afterwards.
 bool prepareAccountTables(const QSqlDatabase& database);
 
+/// The update, the account tables and the tables of every book (the address books with their
+/// groups and folder list, the domain directory, the directory books): the layout the contact
+/// lists read. False at the first step that fails.
+bool prepareAccountDatabase(const QSqlDatabase& database);
+
+/// Has each account's contacts manager prepare its database (prepareAccountDatabase()) when it
+/// is created. Call once, before the accounts start.
+void registerAccountPreparation();
+
 } // namespace ContactsDatabase

@@ -7,7 +7,6 @@
 // The contact records, address books and contact sync modules replace it.
 
 #include "Agent/ModulePluginStandIn.h"
-#include "Agent/Modules/Contacts/ContactsPeerModelCompleter.h"
 #include "Agent/Modules/Contacts/RosterManager.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
@@ -20,6 +19,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <functional>
+
 class ContactsManager : public ModulePluginStandIn
 {
     Q_OBJECT
@@ -28,12 +29,14 @@ public:
     /// The kinds of contact records (the values of the contact list's peer types).
     enum PeerType { Roster = 0, Domain = 1, AddressBook = 2, AddressBookGroup = 3, Directory = 4, Unknown = 5 };
 
-    explicit ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr)
-        : ModulePluginStandIn(agent, AgentModules::Module::Contacts, QStringLiteral("contacts"), parent)
-        , m_roster(new RosterManager(agent, this))
-    {
-    }
+    explicit ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
     QSqlDatabase getDbEngine() const { return moduleDatabase(); }
+
+    /// Brings an account's contacts database to the current layout with its tables and views.
+    using DatabasePreparer = std::function<void(const QSqlDatabase&)>;
+    /// The contacts library sets it once, before the agents start; each manager then runs it
+    /// on its database when it is created.
+    static void setDatabasePreparer(DatabasePreparer preparer);
 
     /// The account's roster manager.
     RosterManager* getRosterManager() const { return m_roster; }
@@ -64,18 +67,6 @@ public:
     QSharedPointer<Peer> findPeer(const QString& peer, ContactPeerItem::PeerType type) const
     {
         return findPeer(peer, int(type));
-    }
-
-    /// A new list model (owned by the caller) over the account's contacts, at most 30 rows.
-    ContactsPeerModelCompleter* createPeerModelCompleter(bool flag)
-    {
-        Q_UNUSED(flag)
-        QMutexLocker locker(&m_recordsMutex);
-        QList<QSharedPointer<Peer>> book;
-        for (const auto& record : qAsConst(m_records))
-            if (record.second != AddressBookGroup)
-                book << record.first;
-        return new ContactsPeerModelCompleter(book, 30);
     }
 
     /// A command of type T (such as AddressBookSave) for @p peer; run it with exec().

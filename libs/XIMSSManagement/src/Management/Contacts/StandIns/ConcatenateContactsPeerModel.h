@@ -3,9 +3,10 @@
 // Stand-ins of the contact list models: the account's contacts (server and local together)
 // as a two-level tree, a contact or group per top row with child rows for the e-mail
 // addresses of a contact and the members of a group, filtered by folder and search text; and
-// its proxy. They read the records the account's contacts manager holds; the contact-records
-// subsystem replaces them.
+// its proxy. They read the records the account's contacts manager holds and answer the roles
+// of the real contact lists (BaseContactsPeerModel); the combined model replaces them.
 
+#include "Contacts/Models/ContactsPeerModel.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Mail/Mailbox.h"
 
@@ -19,35 +20,14 @@ class XIMSSAgent;
 }
 class ContactsManager;
 
-class BaseContactsPeerModel : public QAbstractItemModel
+class ConcatenateContactsPeerModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
-    enum Roles {
-        PeerItem = 257, ///< QSharedPointer<ContactPeerItem>
-        PeerObject, ///< QSharedPointer<Peer>
-        DisplayName,
-        PeerString,
-        FolderName,
-        PeerObjectPeerType, ///< ContactPeerItem::PeerType
-        isLoadedData,
-        PeerItemPointer,
-        rHasChildEntries,
-        rIsChildEntry,
-        rIsGroupEntry,
-        rIsEmailEntry,
-        rEmailEntryType, ///< ExtendedEMail::Type
-    };
+    // The roles of the real contact lists.
+    using Roles = BaseContactsPeerModel::Roles;
 
-    using QAbstractItemModel::QAbstractItemModel;
-};
-
-class ConcatenateContactsPeerModel : public BaseContactsPeerModel
-{
-    Q_OBJECT
-
-public:
     /// The contact list of @p agent's account; empty until select() is called.
     static ConcatenateContactsPeerModel* createContactsPeerModel(
         Kestrune::Environment::XIMSSAgent* agent, QObject* parent);

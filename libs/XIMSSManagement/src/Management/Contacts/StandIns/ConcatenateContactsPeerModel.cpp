@@ -1,4 +1,4 @@
-#include "Folders/ContactsStandIns/ConcatenateContactsPeerModel.h"
+#include "Contacts/StandIns/ConcatenateContactsPeerModel.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -14,7 +14,7 @@ const QSize AvatarSize(28, 28);
 } // namespace
 
 ConcatenateContactsPeerModel::ConcatenateContactsPeerModel(ContactsManager* contacts, QObject* parent)
-    : BaseContactsPeerModel(parent)
+    : QAbstractItemModel(parent)
     , m_contacts(contacts)
 {
 }
@@ -101,28 +101,28 @@ QVariant ConcatenateContactsPeerModel::data(const QModelIndex& index, int role) 
         const ChildEntryPeerItem& entry = *item->childEntries().at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-        case DisplayName:
+        case BaseContactsPeerModel::DisplayName:
             return entry.displayName();
-        case PeerString:
+        case BaseContactsPeerModel::PeerString:
             return entry.value();
         case Qt::DecorationRole:
             if (entry.isEmailAddressEntry())
                 return {};
             return AvatarStorage::instance()->avatarOf(
                 QSharedPointer<Peer>::create(entry.value(), entry.displayName()), AvatarSize);
-        case rIsChildEntry:
+        case BaseContactsPeerModel::rIsChildEntry:
             return true;
-        case rHasChildEntries:
+        case BaseContactsPeerModel::rHasChildEntries:
             return false;
-        case rIsEmailEntry:
+        case BaseContactsPeerModel::rIsEmailEntry:
             return entry.isEmailAddressEntry();
-        case rIsGroupEntry:
+        case BaseContactsPeerModel::rIsGroupEntry:
             return !entry.isEmailAddressEntry();
-        case rEmailEntryType:
+        case BaseContactsPeerModel::rEmailEntryType:
             return int(entry.emailType());
-        case PeerObjectPeerType:
+        case BaseContactsPeerModel::PeerObjectPeerType:
             return int(item->type());
-        case FolderName:
+        case BaseContactsPeerModel::FolderName:
             return item->folderName();
         default:
             return {};
@@ -130,30 +130,30 @@ QVariant ConcatenateContactsPeerModel::data(const QModelIndex& index, int role) 
     }
     switch (role) {
     case Qt::DisplayRole:
-    case DisplayName:
+    case BaseContactsPeerModel::DisplayName:
         return item->displayName();
-    case PeerString:
+    case BaseContactsPeerModel::PeerString:
         return item->peerName();
     case Qt::DecorationRole:
         return AvatarStorage::instance()->avatarOf(item->peerObject(), AvatarSize);
-    case PeerItem:
+    case BaseContactsPeerModel::PeerItem:
         return QVariant::fromValue(item);
-    case PeerObject:
+    case BaseContactsPeerModel::PeerObject:
         return QVariant::fromValue(item->peerObject());
-    case FolderName:
+    case BaseContactsPeerModel::FolderName:
         return item->folderName();
-    case PeerObjectPeerType:
+    case BaseContactsPeerModel::PeerObjectPeerType:
         return int(item->type());
-    case isLoadedData:
+    case BaseContactsPeerModel::isLoadedData:
         return true;
-    case PeerItemPointer:
+    case BaseContactsPeerModel::PeerItemPointer:
         return QVariant::fromValue(static_cast<void*>(item.data()));
-    case rHasChildEntries:
+    case BaseContactsPeerModel::rHasChildEntries:
         return !item->childEntries().isEmpty();
-    case rIsChildEntry:
-    case rIsEmailEntry:
+    case BaseContactsPeerModel::rIsChildEntry:
+    case BaseContactsPeerModel::rIsEmailEntry:
         return false;
-    case rIsGroupEntry:
+    case BaseContactsPeerModel::rIsGroupEntry:
         return item->type() == ContactPeerItem::AddressBookGroup;
     default:
         return {};

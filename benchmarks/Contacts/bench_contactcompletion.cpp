@@ -1,0 +1,325 @@
+// Completion and the paged contact list on a contacts database of 100,000 contacts (half
+// address-book cards, half domain-directory entries). Completion: a three-letter prefix, a
+// name and an address searched through the distinct-contacts model with the completion limit
+// (30 rows and the status line's one more), from the search's start to its rows in the model.
+// The list: its count and first 100 rows without and with a search text, and the longest
+// wait for a page while scrolling to the end. Each beside the same statements run through the
+// plain SQLite C API (the floor), in interleaved rounds. Prints the best and the median of each side, the ratio
+// model/plain of the medians (the figure to compare), the goal beside each, and the peak
+// memory of the process.
+//
+//     bench_contactcompletion [contacts] [rounds]
+
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Models/ContactsPeerModel.h"
+#include "Contacts/Models/DistinctContactsPeerModel.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
+#include "Database/SqliteCipherDriver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Limit = 31;
+
+const char* const Syllables[] = { "an", "bo", "ca", "de", "el", "fi", "go", "ha", "in", "jo", "ka", "li", "mo", "na",
+    "ol", "pe", "ri", "sa", "te", "ul" };
+
+QString nameOf(int i)
+{
+    QString name;
+    for (int n = i, k = 0; k < 3; ++k, n /= 20) {
+        name += QLatin1String(Syllables[n % 20]);
+    }
+    name[0] = name[0].toUpper();
+    return name + QStringLiteral(" %1").arg(i);
+}
+
+bool fill(const QSqlDatabase& db, int contacts)
+{
+    QSqlDatabase writer = db;
+    if (!ContactsDatabase::prepareAccountDatabase(db) || !writer.transaction()) {
+        return false;
+    }
+    AddressPeerDbProvider cards(db);
+    DomainPeerDbProvider domain(db);
+    for (int i = 0; i < contacts; ++i) {
+        const QString address = QStringLiteral("user%1@example.test").arg(i);
+        bool ok = false;
+        if (i % 2 == 0) {
+            auto card = QSharedPointer<AddressPeer>::create(address, nameOf(i));
+            card->setFolderName(QStringLiteral("Contacts"));
+            card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("work%1@corp.test").arg(i)));
+            ok = cards.insert(card);
+        } else {
+            auto entry = QSharedPointer<DomainPeer>::create(address, nameOf(i));
+            entry->setFolderName(QStringLiteral("example.test"));
+            ok = domain.insert(entry);
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    return writer.commit();
+}
+
+QString likeContains(const QString& text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// The model: from select() to the rows in the model.
+qint64 viaModel(DistinctContactsPeerModel& model, const QString& text, int& rows)
+{
+    QEventLoop loop;
+    const auto done = QObject::connect(&model, &DistinctContactsPeerModel::selectFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    model.select(text);
+    loop.exec();
+    const qint64 ns = timer.nsecsElapsed();
+    QObject::disconnect(done);
+    rows = model.rowCount();
+    return ns;
+}
+
+// The paged list: from select() to the first @p rows loaded (the view asks for each row).
+qint64 listFirstRows(ContactsPeerModel& model, const QString& text, int rows, int& loaded)
+{
+    QElapsedTimer timer;
+    timer.start();
+    model.setFindString(text, false);
+    QEventLoop loop;
+    auto done = QObject::connect(&model, &ContactsPeerModel::selectFinished, &loop, &QEventLoop::quit);
+    model.select();
+    loop.exec();
+    QObject::disconnect(done);
+    const int wanted = std::min(rows, model.rowCount());
+    for (int row = 0; row < wanted; ++row) {
+        while (!model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool()) {
+            model.index(row, 0).data(BaseContactsPeerModel::DisplayName);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    loaded = wanted;
+    return timer.nsecsElapsed();
+}
+
+// The paged list: the longest wait for a page, asking for every @p step-th row to the end.
+qint64 listScroll(ContactsPeerModel& model, int step, int& pages)
+{
+    qint64 longest = 0;
+    pages = 0;
+    for (int row = 0; row < model.rowCount(); row += step) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool()) {
+            model.index(row, 0).data(BaseContactsPeerModel::DisplayName);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        longest = std::max(longest, timer.nsecsElapsed());
+        ++pages;
+    }
+    return longest;
+}
+
+qint64 plainRun(sqlite3* db, const char* sql, const QList<QVariant>& values, int& rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    QList<QByteArray> texts;
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).type() == QVariant::Int) {
+            sqlite3_bind_int(statement, i + 1, values.at(i).toInt());
+        } else {
+            texts << values.at(i).toString().toUtf8();
+            sqlite3_bind_text(statement, i + 1, texts.last().constData(), texts.last().size(), SQLITE_TRANSIENT);
+        }
+    }
+    rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return timer.nsecsElapsed();
+}
+
+// The floor of the list: the count and the first rows of the same condition.
+qint64 plainFirstRows(sqlite3* db, const QString& text, int limit, int& rows)
+{
+    const char* count = "SELECT count(*) FROM \"v_FullBook\" WHERE (\"Peer\" LIKE ?1 OR \"DisplayName\" LIKE ?1);";
+    const char* page = "SELECT Peer, DisplayName, Folder, IID, Type FROM \"v_FullBook\" WHERE (\"Peer\" LIKE ?1 OR "
+                       "\"DisplayName\" LIKE ?1) ORDER BY \"DisplayName\" LIMIT ?2 OFFSET 0;";
+    const QString pattern = likeContains(text);
+    int counted = 0;
+    qint64 ns = plainRun(db, count, { pattern }, counted);
+    ns += plainRun(db, page, { pattern, limit }, rows);
+    return ns;
+}
+
+// The floor of the scroll: the longest of the same pages read directly.
+qint64 plainScroll(sqlite3* db, int total, int step)
+{
+    qint64 longest = 0;
+    for (int row = 0; row < total; row += step) {
+        int rows = 0;
+        longest = std::max(longest,
+            plainRun(db,
+                "SELECT Peer, DisplayName, Folder, IID, Type FROM \"v_FullBook\" ORDER BY \"DisplayName\" LIMIT ? "
+                "OFFSET ?;",
+                { 20, row }, rows));
+    }
+    return longest;
+}
+
+// The floor: the same statement through the C API, each row copied into a record.
+qint64 viaPlain(sqlite3* db, const QString& text, int& rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT PeerEmail, DisplayName FROM \"v_DistinctFullBook\" WHERE (\"PeerEmail\" LIKE ? ESCAPE '/' OR "
+        "\"DisplayName\" LIKE ? ESCAPE '/') ORDER BY \"DisplayName\" LIMIT ? OFFSET ?;",
+        -1, &statement, nullptr);
+    const QByteArray pattern = likeContains(text).toUtf8();
+    sqlite3_bind_text(statement, 1, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int(statement, 3, Limit);
+    sqlite3_bind_int(statement, 4, 0);
+    QVector<QSharedPointer<Peer>> records;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        records << QSharedPointer<Peer>::create(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))));
+    }
+    sqlite3_finalize(statement);
+    rows = records.size();
+    return timer.nsecsElapsed();
+}
+
+struct Figures
+{
+    double best;
+    double median;
+};
+
+Figures figures(QVector<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    const auto ms = [](qint64 v) { return double(v) / 1e6; };
+    const int n = ns.size();
+    return { ms(ns.first()), n % 2 ? ms(ns[n / 2]) : (ms(ns[n / 2 - 1]) + ms(ns[n / 2])) / 2 };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int contacts = std::max(2, argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000);
+    const int rounds = std::max(1, argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 7);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench_contacts.db"));
+    SqliteCipherDriver::registerDriver();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    if (!db.open() || !fill(db, contacts)) {
+        std::fprintf(stderr, "cannot build the contacts database\n");
+        return 1;
+    }
+    sqlite3* plain = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return 1;
+    }
+
+    struct Case
+    {
+        const char* name;
+        QString text;
+        double goalMs;
+        QVector<qint64> model;
+        QVector<qint64> plain;
+        int modelRows = 0;
+        int plainRows = 0;
+    };
+    QVector<Case> cases { { "prefix", QStringLiteral("bok"), 50, {}, {} },
+        { "name", nameOf(contacts / 3), 200, {}, {} },
+        { "address", QStringLiteral("user%1@").arg(contacts / 3), 200, {}, {} } };
+    QVector<Case> lists { { "first", QString(), 100, {}, {} }, { "name", nameOf(contacts / 3).left(6), 200, {}, {} },
+        { "address", QStringLiteral("user%1").arg(contacts / 3), 200, {}, {} } };
+    QVector<qint64> scrollModel;
+    QVector<qint64> scrollPlain;
+    int scrollPages = 0;
+    const int step = std::max(20, contacts / 100);
+    {
+        DistinctContactsPeerModel model(db);
+        model.setLimit(Limit);
+        ContactsPeerModel list(nullptr, db);
+        for (int round = 0; round < rounds; ++round) {
+            for (Case& c : cases) {
+                c.model << viaModel(model, c.text, c.modelRows);
+                c.plain << viaPlain(plain, c.text, c.plainRows);
+            }
+            for (Case& c : lists) {
+                c.model << listFirstRows(list, c.text, 100, c.modelRows);
+                c.plain << plainFirstRows(plain, c.text, 100, c.plainRows);
+            }
+            int loaded = 0;
+            listFirstRows(list, QString(), 1, loaded);
+            scrollModel << listScroll(list, step, scrollPages);
+            scrollPlain << plainScroll(plain, list.rowCount(), step);
+        }
+    }
+    sqlite3_close(plain);
+
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("contacts: %d, limit %d rows, %d interleaved rounds\n", contacts, Limit, rounds);
+    std::printf("floor: the same statement through the plain SQLite C API, measured in the same rounds\n");
+    std::printf("%-8s %6s %6s %11s %11s %11s %11s %8s %8s\n", "search", "rows", "plain", "model best", "model med",
+        "plain best", "plain med", "ratio", "goal ms");
+    for (const Case& c : cases) {
+        const Figures m = figures(c.model);
+        const Figures p = figures(c.plain);
+        std::printf("%-8s %6d %6d %11.1f %11.1f %11.1f %11.1f %8.2f %8.0f\n", c.name, c.modelRows, c.plainRows, m.best,
+            m.median, p.best, p.median, m.median / p.median, c.goalMs);
+    }
+    std::printf("paged list: count and the first 100 rows loaded, beside the count and one read of those rows\n");
+    for (const Case& c : lists) {
+        const Figures m = figures(c.model);
+        const Figures p = figures(c.plain);
+        std::printf("%-8s %6d %6d %11.1f %11.1f %11.1f %11.1f %8.2f %8.0f\n", c.name, c.modelRows, c.plainRows, m.best,
+            m.median, p.best, p.median, m.median / p.median, c.goalMs);
+    }
+    {
+        const Figures m = figures(scrollModel);
+        const Figures p = figures(scrollPlain);
+        std::printf("%-8s %6d %6s %11.1f %11.1f %11.1f %11.1f %8.2f %8.0f\n", "page", scrollPages, "-", m.best,
+            m.median, p.best, p.median, m.median / p.median, 100.0);
+        std::printf("(page: the longest wait for one page of 20 rows, every %d-th row to the end)\n", step);
+    }
+    std::printf(
+        "(times in ms; the ratio to compare is model/plain of the medians; the goal is for the model's median)\n");
+    std::printf("peak memory: %.1f MB (goal: under 200 MB)\n", double(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

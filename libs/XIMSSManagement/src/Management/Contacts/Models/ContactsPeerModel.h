@@ -1,0 +1,195 @@
+#pragma once
+
+// The contact list of an account (or of the local address book) over the full-book view of a
+// contacts database. It never reads the whole list: it counts the matching contacts, makes
+// that many empty rows, and loads a row's page of at most 20 contacts when a view asks for the
+// row. Counting and pages run on two pools of one thread each, on read-only clones of the
+// connection. Contacts the books add, change or remove are applied to the rows it holds.
+
+#include "Models/CountSelector.h"
+#include "Models/FetchMoreSelector.h"
+#include "Types/Contacts/ContactPeerItem.h"
+#include "Types/Contacts/DomainPeer.h"
+#include "Types/Mail/Mailbox.h"
+
+#include <QAbstractItemModel>
+#include <QMap>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QThreadPool>
+#include <QVector>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+class ContactsManager;
+class DBErrorInfo;
+class FullBookDbProvider;
+class SelectorCancellation;
+
+/// What the contact lists share: the search text, the folder filter, the model's own read-only
+/// connection, four columns (name, e-mail, company, phone), and the roles of their rows.
+class BaseContactsPeerModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Roles {
+        PeerItem = Qt::UserRole + 1, ///< QSharedPointer<ContactPeerItem>
+        PeerObject, ///< the full record, QSharedPointer<Peer>
+        DisplayName,
+        PeerString,
+        FolderName,
+        PeerObjectPeerType, ///< ContactPeerItem::PeerType
+        isLoadedData,
+        PeerItemPointer, ///< ContactPeerItem*
+        rHasChildEntries,
+        rIsChildEntry,
+        rIsGroupEntry,
+        rIsEmailEntry,
+        rEmailEntryType,
+    };
+    Q_ENUM(Roles)
+
+    /// Opens a read-only clone of @p database for the model's own reads (GUI thread only).
+    BaseContactsPeerModel(ContactsManager* manager, const QSqlDatabase& database, QObject* parent);
+    ~BaseContactsPeerModel() override;
+
+    QString findString() const { return m_findString; }
+    bool flagFindEverywhere() const { return m_findEverywhere; }
+    /// Nothing is queried; the owner calls select(). An empty text clears the flag.
+    void setFindString(const QString& text, bool everywhere);
+    Q_INVOKABLE QString filterFolderName() const;
+    /// Restricts the list to @p folder (null: every folder) from the next select().
+    Q_INVOKABLE void setFilterFolder(QSharedPointer<Kestrune::Mail::Mailbox> folder);
+
+    /// The item's full record, built from the model's connection and attached the first time.
+    QSharedPointer<Peer> getOrCreatePeerIfNeeded(QSharedPointer<ContactPeerItem> item) const;
+    /// The item of a top-level row; null for a row not loaded yet.
+    virtual QSharedPointer<ContactPeerItem> fetchPeer(const QModelIndex& index) const = 0;
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    /// The child entry an index of a child row stands for; null for a top-level index.
+    static const ChildEntryPeerItem* childEntryOf(const QModelIndex& index);
+    QSqlDatabase database() const { return m_database; }
+    ContactsManager* manager() const;
+    QSharedPointer<Kestrune::Mail::Mailbox> filterFolder() const { return m_filterFolder; }
+
+private:
+    QVariant childData(const QModelIndex& index, int role) const;
+
+    QSqlDatabase m_database;
+    QSharedPointer<Kestrune::Mail::Mailbox> m_filterFolder;
+    QString m_findString;
+    bool m_findEverywhere = false;
+    QPointer<ContactsManager> m_manager;
+};
+
+class PeerCountSelector : public CountSelector<ContactPeerItem>
+{
+public:
+    using CountSelector<ContactPeerItem>::CountSelector;
+
+protected:
+    DbProvider<ContactPeerItem>* createDbProvider(const QSqlDatabase& clone) override;
+};
+
+class PeerFetchMoreSelector : public FetchMoreSelector<ContactPeerItem>
+{
+public:
+    using FetchMoreSelector<ContactPeerItem>::FetchMoreSelector;
+
+protected:
+    DbProvider<ContactPeerItem>* createDbProvider(const QSqlDatabase& clone) override;
+};
+
+class ContactsPeerModel : public BaseContactsPeerModel
+{
+    Q_OBJECT
+
+public:
+    /// A row's identity: its IID in its book.
+    struct UniquePeerKey
+    {
+        int iid = -1;
+        ContactPeerItem::PeerType type = ContactPeerItem::Unknown;
+        bool operator<(const UniquePeerKey& other) const
+        {
+            return type != other.type ? int(type) < int(other.type) : iid < other.iid;
+        }
+    };
+
+    static constexpr int PageSize = 20;
+
+    ContactsPeerModel(ContactsManager* manager, const QSqlDatabase& database, QObject* parent = nullptr);
+    ~ContactsPeerModel() override;
+
+    /// The contact list of @p agent's account, over its contacts database.
+    static ContactsPeerModel* createContactsPeerModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent);
+
+    /// True while a count runs.
+    bool isSelected() const;
+    QSharedPointer<ContactPeerItem> fetchPeer(const QModelIndex& index) const override;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    Q_INVOKABLE int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    /// The condition of the current search text and folder, with its bound values.
+    void createFilterStringWithValues(QString& condition, QList<QVariant>& values) const;
+
+public Q_SLOTS:
+    /// Counts the contacts of the current search text and folder anew; the rows follow.
+    void select();
+
+    void insertPeer(QSharedPointer<Peer> peer);
+    void updatePeer(QSharedPointer<Peer> peer);
+    void deletePeer(QSharedPointer<Peer> peer);
+    void insertOrUpdatePeer(QSharedPointer<DomainPeer> peer);
+    void insertPeers(const QVector<QSharedPointer<DomainPeer>>& peers);
+    void updatePeers(const QVector<QSharedPointer<DomainPeer>>& peers);
+    void deletePeers(const QVector<QSharedPointer<DomainPeer>>& peers);
+    void insertOrUpdatePeerList(const QVector<QSharedPointer<DomainPeer>>& peers);
+    /// The address-book rows of @p folderName in state 4 or 5 go to state 6.
+    void updateAllToNeedSyncServer(const QString& folderName);
+
+    void loadContact(int offset, int count, const QVector<QVariant>& items);
+
+Q_SIGNALS:
+    void selectStarted();
+    void selectFinished();
+    void dbError(const DBErrorInfo& error);
+
+private:
+    struct Running
+    {
+        QRunnable* selector = nullptr;
+        QSharedPointer<SelectorCancellation> cancellation;
+        int offset = 0;
+        int limit = 0;
+    };
+
+    void stop(QThreadPool& pool, Running& running);
+    void startPage(int row) const;
+    bool checkPeerByFilter(const QSharedPointer<ContactPeerItem>& item) const;
+    void insertPlaceholder(const QString& displayName);
+    bool rowInRange(int row) const;
+    static UniquePeerKey keyOf(const ContactPeerItem& item) { return { item.iid(), item.type() }; }
+
+    FullBookDbProvider* m_provider = nullptr;
+    mutable QVector<QSharedPointer<ContactPeerItem>> m_rows;
+    mutable QMap<UniquePeerKey, int> m_rowIndex;
+    Running m_count;
+    mutable Running m_page;
+    mutable QThreadPool m_countPool;
+    mutable QThreadPool m_pagePool;
+    int m_lastDomainIid = 0;
+    int m_counting = 0; // count selectors started and not yet gone
+    bool m_starting = false; // within select()
+};

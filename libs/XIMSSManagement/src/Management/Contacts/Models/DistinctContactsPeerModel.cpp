@@ -1,0 +1,262 @@
+#include "Contacts/Models/DistinctContactsPeerModel.h"
+
+#include "Contacts/Tables/DistinctFullBookDbProvider.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/ErrorInfo.h"
+#include "Models/SelectorCancellation.h"
+#include "Models/SelectorConnection.h"
+
+#include <QDebug>
+
+namespace {
+
+// LIKE with "/" as its escape character: the text's own "%", "_" and "/" match themselves.
+QString likeContains(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('/'), QStringLiteral("//"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("/%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("/_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+PeerSelector::PeerSelector(const QSqlDatabase& database, const QString& findString, int limit, QObject* parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_findString(findString)
+    , m_limit(limit)
+    , m_cancellation(QSharedPointer<SelectorCancellation>::create())
+{
+}
+
+PeerSelector::~PeerSelector() = default;
+
+void PeerSelector::cancel()
+{
+    m_cancellation->cancel();
+}
+
+bool PeerSelector::isCanceled() const
+{
+    return m_cancellation->isCancelled();
+}
+
+QString PeerSelector::createFilterString(const QString& findString, QList<QVariant>& values)
+{
+    if (findString.isEmpty()) {
+        return QString();
+    }
+    values << likeContains(findString) << likeContains(findString);
+    return QStringLiteral("(\"PeerEmail\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/')");
+}
+
+void PeerSelector::run()
+{
+    if (isCanceled()) {
+        return;
+    }
+    if (!m_database.isValid()) {
+        qWarning() << "Can`t create copy db connection";
+        return;
+    }
+    // The clone is closed when the run ends and unregistered with the connection object;
+    // the table object goes first (it is declared after the clone).
+    SelectorConnection connection;
+    const SelectorConnection::Clone clone(connection, m_database, *m_cancellation);
+    if (clone.opened() && !clone.database().isValid()) {
+        qWarning() << "Can`t create copy db connection";
+        return;
+    }
+    if (!clone.ready()) {
+        return;
+    }
+    DistinctFullBookDbProvider provider(clone.database());
+    QList<QVariant> values;
+    const QString filter = createFilterString(m_findString, values);
+    QString sql;
+    if (m_limit < 1) {
+        sql = provider.composer().selectAllQuery(
+            filter.isEmpty() ? QString() : QStringLiteral(" WHERE %1;").arg(filter));
+    } else {
+        sql = provider.composer().selectLimitQuery(filter, QStringLiteral("\"DisplayName\""));
+        values << m_limit << 0;
+    }
+    QVector<QSharedPointer<Peer>> rows;
+    {
+        SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());
+        if (isCanceled()) {
+            return;
+        }
+        rows = provider.execMultiSelect(sql, values);
+    }
+    if (provider.isError()) {
+        if (!isCanceled()) {
+            qCritical().noquote() << DBErrorInfo(provider.lastError()).toQString();
+        }
+        return;
+    }
+    if (!isCanceled()) {
+        Q_EMIT selectCompleted(rows);
+    }
+}
+
+DistinctContactsPeerModel::DistinctContactsPeerModel(const QSqlDatabase& database, QObject* parent)
+    : QAbstractListModel(parent)
+{
+    // The answers cross from the pool's threads.
+    qRegisterMetaType<QVector<QSharedPointer<Peer>>>();
+    // An account without a contacts database (no plug-in, or no database folder yet) gives an
+    // empty list; a database that cannot be cloned is reported.
+    if (database.isValid()) {
+        m_database = AppUtils::Database::openCloneDatabase(database, true);
+        if (!m_database.isValid()) {
+            qCritical().noquote()
+                << QStringLiteral("Failed to clone database! Error: %1").arg(m_database.lastError().text());
+        }
+    }
+    m_pool.setMaxThreadCount(2);
+    // First of all receivers, so that the flag is current when the others run.
+    connect(this, &DistinctContactsPeerModel::selectStarted, this, [this] { m_selected = true; });
+    connect(this, &DistinctContactsPeerModel::selectFinished, this, [this] { m_selected = false; });
+}
+
+DistinctContactsPeerModel::~DistinctContactsPeerModel()
+{
+    stop(m_current);
+    stop(m_threeCharacters);
+    m_pool.waitForDone();
+    const QString name = m_database.connectionName();
+    m_database = QSqlDatabase();
+    if (!name.isEmpty()) {
+        AppUtils::Database::removeDbConnections(name);
+    }
+}
+
+int DistinctContactsPeerModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_results.size();
+}
+
+QVariant DistinctContactsPeerModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_results.size()) {
+        return {};
+    }
+    const QSharedPointer<Peer>& peer = m_results.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return peer->toEscapingQString();
+    case PeerRole:
+        return QVariant::fromValue(peer);
+    case DisplayNameRole:
+        return peer->getDisplayOrPeerName();
+    case PeerStringRole:
+        return peer->getPeer();
+    default:
+        return {};
+    }
+}
+
+QSharedPointer<Peer> DistinctContactsPeerModel::fetchPeer(const QModelIndex& index) const
+{
+    if (index.row() < 0 || index.row() >= m_results.size()) {
+        qCritical().noquote() << QStringLiteral("ContactsPeerModel cache index %1 out of range %2")
+                                     .arg(index.row())
+                                     .arg(m_results.size());
+        return {};
+    }
+    return m_results.at(index.row());
+}
+
+void DistinctContactsPeerModel::clear()
+{
+    if (m_results.isEmpty()) {
+        return;
+    }
+    beginResetModel();
+    m_results.clear();
+    endResetModel();
+}
+
+void DistinctContactsPeerModel::selectFindString(const QString& text)
+{
+    if (text.isEmpty()) {
+        clear();
+        return;
+    }
+    select(text);
+}
+
+void DistinctContactsPeerModel::stop(Running& running)
+{
+    if (!running.cancellation) {
+        return;
+    }
+    // A selector still in the queue is taken out and deleted here; one that ran already is
+    // gone, and its pointer is only compared.
+    if (m_pool.tryTake(running.selector)) {
+        delete running.selector;
+    } else {
+        running.cancellation->cancel();
+    }
+    running = Running();
+}
+
+void DistinctContactsPeerModel::select(const QString& text)
+{
+    const bool idle = m_running == 0;
+    m_starting = true;
+    stop(m_current);
+    clear();
+    auto* selector = new PeerSelector(m_database, text, m_limit);
+    const QSharedPointer<SelectorCancellation> cancellation = selector->cancellation();
+    // A result that crossed a cancel on its way here is dropped: it answers an older text.
+    connect(selector, &PeerSelector::selectCompleted, this,
+        [this, selector, cancellation](const QVector<QSharedPointer<Peer>>& rows) {
+            if (!cancellation->isCancelled()) {
+                update(rows, selector);
+            }
+        });
+    if (text.size() == 3) {
+        stop(m_threeCharacters);
+        m_threeCharacters = { selector, cancellation };
+    } else {
+        m_current = { selector, cancellation };
+    }
+    // Counted here rather than read from the pool: the pool counts a thread as active for a
+    // moment after it deleted its selector, when this count is already down.
+    ++m_running;
+    connect(selector, &QObject::destroyed, this, [this] {
+        // A selector taken back by a newer search goes while that search starts: the model
+        // stays busy.
+        if (--m_running == 0 && !m_starting) {
+            Q_EMIT selectFinished();
+        }
+    });
+    m_pool.start(selector);
+    m_starting = false;
+    if (idle) {
+        Q_EMIT selectStarted();
+    }
+}
+
+void DistinctContactsPeerModel::update(const QVector<QSharedPointer<Peer>>& rows, PeerSelector* sender)
+{
+    if (sender != m_threeCharacters.selector) {
+        stop(m_threeCharacters);
+    } else {
+        m_threeCharacters = Running();
+    }
+    if (sender == m_current.selector) {
+        m_current = Running();
+    }
+    clear();
+    if (rows.isEmpty()) {
+        return;
+    }
+    beginInsertRows(QModelIndex(), 0, rows.size() - 1);
+    m_results = rows;
+    endInsertRows();
+}
