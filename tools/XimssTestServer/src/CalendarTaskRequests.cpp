@@ -50,7 +50,8 @@ void calendarOpen(RequestContext& context)
         return;
     }
     if (!context.account()->mail.find(mailbox)) {
-        context.fail(ServerErrors::NotFound, QStringLiteral("mailbox does not exist"));
+        // Not NotFound (404): the client reads that code as a broken connection.
+        context.fail(ServerErrors::BadRequest, QStringLiteral("mailbox does not exist"));
         return;
     }
     context.session()->calendars.insert(calendar, mailbox);
