@@ -1,6 +1,7 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountRequests.h"
+#include "CalendarTaskRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
 #include "MailboxRequests.h"
@@ -24,6 +25,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerFileRequests(table);
     registerRosterRequests(table);
     registerTaskRequests(table);
+    registerCalendarTaskRequests(table);
     registerStorageRequests(table);
 }
 

@@ -50,6 +50,8 @@ struct Session
 
     /// Open folder views by view name.
     QMap<QString, FolderView> views;
+    /// Open calendars: calendar name to the mailbox it was opened on.
+    QMap<QString, QString> calendars;
     QString presence; ///< the last "presenceSet"
     bool smimeUnlocked = false;
     /// Uploaded files by upload id; messages refer to them by "uploadID".

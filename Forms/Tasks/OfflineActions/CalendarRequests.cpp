@@ -1,0 +1,84 @@
+#include "Tasks/OfflineActions/CalendarRequests.h"
+
+#include "Transactions/AttributeRequest.h"
+
+namespace TasksUi {
+
+namespace {
+
+class CalendarRequest : public AttributeRequest
+{
+public:
+    CalendarRequest(const QString& name, const QString& calendar)
+        : AttributeRequest(name)
+    {
+        addAttribute("calendar", calendar);
+    }
+    using AttributeRequest::addAttribute;
+};
+
+class ObjectRequest : public CalendarRequest
+{
+public:
+    ObjectRequest(const QString& name, const QString& calendar, const XimssSerializableObject& object)
+        : CalendarRequest(name, calendar)
+        , m_object(object)
+    {
+    }
+    void applyToXML(XMLNode element) const override
+    {
+        CalendarRequest::applyToXML(element);
+        m_object.serialize(element);
+    }
+
+private:
+    XimssSerializableObject m_object;
+};
+
+} // namespace
+
+tran_CalendarOpen::tran_CalendarOpen(
+    const QString& mailbox, const QString& calendar, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), [&]() {
+        auto* request = new CalendarRequest(QStringLiteral("calendarOpen"), calendar);
+        if (!mailbox.isEmpty()) {
+            request->addAttribute("mailbox", mailbox);
+        }
+        return request;
+    }())
+{
+}
+
+tran_CalendarClose::tran_CalendarClose(const QString& calendar, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), new CalendarRequest(QStringLiteral("calendarClose"), calendar))
+{
+}
+
+tran_CalendarPublish::tran_CalendarPublish(const QString& calendar, const XimssSerializableObject& object,
+    QObject* receiver, FinishCallback finish, bool sendRequests)
+    : Transaction(High, receiver, std::move(finish), [&]() {
+        auto* request = new ObjectRequest(QStringLiteral("calendarPublish"), calendar, object);
+        if (!sendRequests) {
+            request->addAttribute("sendRequests", QStringLiteral("no"));
+        }
+        return request;
+    }())
+{
+}
+
+tran_CalendarCancel::tran_CalendarCancel(
+    const QString& calendar, int uid, bool sendRequests, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), [&]() {
+        auto* request = new CalendarRequest(QStringLiteral("calendarCancel"), calendar);
+        if (uid >= 1) {
+            request->addAttribute("UID", QString::number(uid));
+        }
+        if (!sendRequests) {
+            request->addAttribute("sendRequests", QStringLiteral("no"));
+        }
+        return request;
+    }())
+{
+}
+
+} // namespace TasksUi

@@ -1,0 +1,48 @@
+#pragma once
+
+// The organiser removes a task: it leaves the task list at once, is cancelled in its list's
+// calendar (the server tells the attendees unless the user switched that off) and comes back
+// when the server refuses. A successful cancel finishes as soon as the calendar run has ended;
+// the removal reaches the views through the list's next synchronisation.
+
+#include "Tasks/OfflineActions/ActionPayloads.h"
+#include "Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Tasks/OfflineActions/TaskActionHost.h"
+
+#include <memory>
+
+namespace TasksUi {
+
+class CancelAction : public ITaskOfflineAction
+{
+    Q_OBJECT
+
+public:
+    /// Gives an empty uuid a new one, builds the action and takes the task out of the views.
+    static std::unique_ptr<CancelAction> Create(TaskActionHost& host, CancelActionPayload payload);
+
+    CancelAction(TaskActionHost& host, CancelActionPayload payload);
+    ~CancelAction() override;
+
+    const CancelActionPayload& payload() const { return m_payload; }
+
+    /// A cancel that names no task (no list, no message UID or one beyond the server's range)
+    /// fails here with ObjectNotFound, without a request.
+    /// A cancel the server refuses because the task is no longer there counts as done: a
+    /// replay of a cancel that went through before a restart must not fail.
+    void exec() override;
+    void cancel() override;
+    void applyViewFirst() override;
+    void saveToDatabase() override;
+    void removeFromDatabase() override;
+
+private:
+    void fail(const QException& error);
+
+    TaskActionHost& m_host;
+    CancelActionPayload m_payload;
+    std::shared_ptr<CancelActionDbProviderAsync> m_table;
+    std::unique_ptr<IViewFirst> m_viewChange;
+};
+
+} // namespace TasksUi

@@ -1,0 +1,80 @@
+#pragma once
+
+// The base of every change the user makes to tasks (publish, accept, decline, cancel,
+// move). An action is applied to the task views at once, stored in its own table so that it
+// survives a restart or a lost connection, run against the server and removed from its table
+// when it is done. Its owner queues it by uuid, runs it and follows it through future().
+//
+// Threads: an action lives on the thread of its owner (the GUI thread); its futures may be
+// watched from any thread.
+
+#include "Logging/Logger.h"
+#include "Tasks/OfflineActions/QPromise.h"
+#include "Transactions/Badge.h"
+
+#include <QException>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ITaskOfflineAction : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// An empty @p uuid is a broken invariant (reported); the action is built all the same.
+    ITaskOfflineAction(const QString& uuid, const QString& name, QObject* parent = nullptr);
+    /// An unfinished completion is cancelled and reported finished.
+    ~ITaskOfflineAction() override;
+
+    /// A future on the current completion; one taken before reset() keeps the old one.
+    QFuture<void> future() const;
+    QString uuid() const { return m_uuid; }
+    QString actionName() const { return m_actionName; }
+    /// Whether a failure stays for good. A failure of a request that broke with the
+    /// connection (codes 404 and 499) clears it: such an action is reset and run again after
+    /// the next synchronisation with the server.
+    bool isFatal() const { return m_fatal; }
+
+    /// Ready for another run: a fresh completion replaces the current one, which is
+    /// cancelled and reported finished when it had not ended yet.
+    void reset();
+    /// Reports the completion finished, whether or not a failure was recorded.
+    void finish();
+    /// Records a failure without finishing; the first recorded failure stays. A request
+    /// failure is logged and decides isFatal().
+    void setException(const QException& error);
+
+    /// Runs the action against the server; it ends with finish(), after setException() when
+    /// it failed.
+    virtual void exec() = 0;
+    virtual void cancel() = 0;
+    /// Shows the action's effect in the task views before the server confirmed it.
+    virtual void applyViewFirst() = 0;
+    virtual void saveToDatabase() = 0;
+    virtual void removeFromDatabase() = 0;
+
+    /// "[<action name> (<uuid>)]: <text>" at the four levels.
+    void dbgln(const QString& text, Kestrune::LoggerSourceLoc loc) const;
+    void infoln(const QString& text, Kestrune::LoggerSourceLoc loc) const;
+    void warnln(const QString& text, Kestrune::LoggerSourceLoc loc) const;
+    void critln(const QString& text, Kestrune::LoggerSourceLoc loc) const;
+
+    /// The log line's text.
+    QString logText(const QString& text) const;
+
+private:
+    QString m_uuid;
+    QString m_actionName;
+    bool m_fatal = true;
+    std::unique_ptr<TasksUi::QPromise<void>> m_completion;
+};
+
+/// The call site of a log line of an action.
+#define TASK_ACTION_LOC                                                                                                \
+    Kestrune::LoggerSourceLoc                                                                                          \
+    {                                                                                                                  \
+        __LINE__, __FILE__, __PRETTY_FUNCTION__                                                                        \
+    }

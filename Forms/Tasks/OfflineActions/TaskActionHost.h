@@ -1,0 +1,42 @@
+#pragma once
+
+// What an offline task action needs of the account's task side (the task bridge): the agent
+// its requests go through, the tables it keeps its payload in, and the changes it shows in the
+// task views before the server confirmed them.
+
+#include "Tasks/Database/ActionDbProviderAsync.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// One change of the task list model, owned by the action that made it. Destroying it does
+/// not revert it.
+class IViewFirst
+{
+public:
+    virtual ~IViewFirst() = default;
+    virtual void apply() = 0;
+    virtual void revert() = 0;
+};
+
+namespace TasksUi {
+
+class TaskActionHost
+{
+public:
+    virtual ~TaskActionHost() = default;
+
+    /// The account's agent; null once it is gone.
+    virtual Kestrune::Environment::XIMSSAgent* agent() const = 0;
+    virtual std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const = 0;
+    /// A change that takes the task (list, message UID) out of the task list; it takes
+    /// nothing when the list has no such task.
+    virtual std::unique_ptr<IViewFirst> removeViewFirst(const QString& mailbox, quint32 uid) = 0;
+};
+
+} // namespace TasksUi

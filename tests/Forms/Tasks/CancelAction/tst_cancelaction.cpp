@@ -1,0 +1,306 @@
+// The cancel action against the loopback server, with its pending row in a real tasks
+// database: the task leaves the views at once, the cancel runs in the list's calendar, a
+// refusal brings the task back, and a stored cancel runs after a restart as the user asked.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/OfflineActions/CancelAction.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString List = QStringLiteral("Tasks");
+
+QString thrownClass(const QFuture<void>& future)
+{
+    try {
+        QFuture<void>(future).waitForFinished();
+    } catch (const ObjectNotFound&) {
+        return QStringLiteral("ObjectNotFound");
+    } catch (const Exceptions::CalendarOpen::MailboxDoesNotExist&) {
+        return QStringLiteral("CalendarOpen::MailboxDoesNotExist");
+    } catch (const Exceptions::XimssOperationException& e) {
+        return QStringLiteral("%1 %2").arg(e.error().name()).arg(e.error().responseCode());
+    } catch (...) {
+        return QStringLiteral("other");
+    }
+    return QStringLiteral("none");
+}
+
+/// The task side of one client run: the agent, the cancel table on the tasks database and a
+/// task list that records what the actions take out and put back.
+class Host : public TaskActionHost
+{
+public:
+    class Change : public IViewFirst
+    {
+    public:
+        Change(QStringList& log, QString key)
+            : m_log(log)
+            , m_key(std::move(key))
+        {
+        }
+        void apply() override { m_log << QStringLiteral("out ") + m_key; }
+        void revert() override { m_log << QStringLiteral("back ") + m_key; }
+
+    private:
+        QStringList& m_log;
+        QString m_key;
+    };
+
+    Host(const QSqlDatabase& db, XIMSSAgent* agent)
+        : m_agent(agent)
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        table = std::make_shared<CancelActionDbProviderAsync>(db, &m_pool);
+    }
+    ~Host() override
+    {
+        table.reset();
+        m_pool.waitForDone();
+    }
+
+    XIMSSAgent* agent() const override { return m_agent; }
+    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return table; }
+    std::unique_ptr<IViewFirst> removeViewFirst(const QString& mailbox, quint32 uid) override
+    {
+        return std::make_unique<Change>(views, QStringLiteral("%1/%2").arg(mailbox).arg(uid));
+    }
+
+    QList<CancelActionPayload> stored()
+    {
+        QFuture<QList<CancelActionPayload>> rows = table->select();
+        rows.waitForFinished();
+        return rows.result();
+    }
+    /// Waits until the writes queued so far are done.
+    void settle() { stored(); }
+
+    QStringList views;
+    std::shared_ptr<CancelActionDbProviderAsync> table;
+
+private:
+    QPointer<XIMSSAgent> m_agent;
+    QThreadPool m_pool;
+};
+
+} // namespace
+
+class TestCancelAction : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    QSqlDatabase m_tasksDb;
+    int m_run = 0;
+
+    int put(const QString& uid)
+    {
+        int stored = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            stored = XimssTest::putTask(state, QStringLiteral("alice"), List,
+                QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                               "<uid>%1</uid><summary>Task %1</summary></vtodo></vCalendar></iCalendar>")
+                    .arg(uid));
+        });
+        return stored;
+    }
+    int serverTaskCount()
+    {
+        int count = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            count = state.findAccount(QStringLiteral("alice"))->mail.find(List)->messages.size();
+        });
+        return count;
+    }
+    int calendarRequestCount() const
+    {
+        int count = 0;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                count += element.name().startsWith(QLatin1String("calendar")) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    QStringList cancelRequests() const
+    {
+        QStringList out;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("calendarCancel")) {
+                    out << QStringLiteral("UID=%1 sendRequests=%2")
+                               .arg(element.attribute(QStringLiteral("UID")),
+                                   element.attribute(QStringLiteral("sendRequests")));
+                }
+            }
+        }
+        return out;
+    }
+    /// Runs the action to its end.
+    static void run(CancelAction& action)
+    {
+        action.exec();
+        QTRY_VERIFY_WITH_TIMEOUT(action.future().isFinished(), 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("cancel-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.remove(List);
+            XimssTest::Mailbox list;
+            list.name = List;
+            list.mailboxClass = QStringLiteral("IPF.Task");
+            alice->mail.mailboxes.insert(List, list);
+        });
+        auto info = m_server.record();
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        m_agent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        m_tasksDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tasks"));
+        m_tasksDb.setDatabaseName(m_dir->filePath(QStringLiteral("alice_tasks_%1.db").arg(++m_run)));
+        QVERIFY(m_tasksDb.open());
+        m_server.server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        m_agent.reset();
+        m_tasksDb.close();
+        m_tasksDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
+        m_dir.reset();
+    }
+
+    void cancelTakesTheTaskOutAndRemovesItOnTheServer()
+    {
+        const int uid = put(QStringLiteral("t-1"));
+        Host host(m_tasksDb, m_agent.get());
+        auto action = CancelAction::Create(host, CancelActionPayload { QString(), List, quint32(uid) });
+        QCOMPARE(action->uuid().size(), 36);
+        QCOMPARE(host.views, QStringList { QStringLiteral("out Tasks/%1").arg(uid) });
+        action->saveToDatabase();
+        host.settle();
+        QCOMPARE(host.stored().size(), 1);
+
+        QTest::ignoreMessage(
+            QtInfoMsg, qPrintable(QStringLiteral("[TasksUi::CancelAction (%1)]: Executing...").arg(action->uuid())));
+        QTest::ignoreMessage(QtInfoMsg,
+            qPrintable(QStringLiteral("[TasksUi::CancelAction (%1)]: Job is done, removing action from the queue.")
+                           .arg(action->uuid())));
+        run(*action);
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
+        QCOMPARE(serverTaskCount(), 0);
+        QCOMPARE(cancelRequests(), QStringList { QStringLiteral("UID=%1 sendRequests=").arg(uid) });
+        QCOMPARE(host.views.size(), 1);
+        QVERIFY(host.stored().isEmpty());
+    }
+
+    void refusedCancelBringsTheTaskBack()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        auto action = CancelAction::Create(host, CancelActionPayload { QString(), QStringLiteral("Nowhere"), 5 });
+        action->saveToDatabase();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarOpen'")));
+        run(*action);
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("CalendarOpen::MailboxDoesNotExist"));
+        QVERIFY(action->isFatal());
+        QCOMPARE(host.views, (QStringList { "out Nowhere/5", "back Nowhere/5" }));
+        // The row stays for the user to see what failed.
+        QCOMPARE(host.stored().size(), 1);
+    }
+
+    void cancelWithoutTargetFailsWithoutRequest_data()
+    {
+        QTest::addColumn<QString>("mailbox");
+        QTest::addColumn<quint32>("uid");
+        QTest::newRow("no message UID") << List << 0u;
+        QTest::newRow("no list") << QString() << 4u;
+        QTest::newRow("UID beyond the server's range") << List << 3000000000u;
+    }
+    void cancelWithoutTargetFailsWithoutRequest()
+    {
+        QFETCH(QString, mailbox);
+        QFETCH(quint32, uid);
+        Host host(m_tasksDb, m_agent.get());
+        auto action = CancelAction::Create(host, CancelActionPayload { QString(), mailbox, uid });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("names no task")));
+        action->exec();
+        QVERIFY(action->future().isFinished());
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("ObjectNotFound"));
+        QCOMPARE(host.views.size(), 2);
+        QCOMPARE(calendarRequestCount(), 0);
+    }
+
+    // Offline the cancel fails in a way that lets it run again; stored, it outlives the client
+    // and goes out after the restart without notices, as the user chose; run once more (a
+    // replay of a cancel the server already applied) it counts as done.
+    void storedCancelRunsOnceAfterARestart()
+    {
+        const int uid = put(QStringLiteral("t-2"));
+        QString uuid;
+        {
+            Host offline(m_tasksDb, nullptr);
+            auto action = CancelAction::Create(offline, CancelActionPayload { QString(), List, quint32(uid), false });
+            uuid = action->uuid();
+            action->saveToDatabase();
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarCancel'")));
+            run(*action);
+            QVERIFY(!action->isFatal());
+            QCOMPARE(serverTaskCount(), 1);
+            offline.settle();
+        }
+
+        Host restarted(m_tasksDb, m_agent.get());
+        const QList<CancelActionPayload> pending = restarted.stored();
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending[0].uuid, uuid);
+        auto again = CancelAction::Create(restarted, pending[0]);
+        run(*again);
+        QCOMPARE(thrownClass(again->future()), QStringLiteral("none"));
+        QCOMPARE(serverTaskCount(), 0);
+        QCOMPARE(cancelRequests(), QStringList { QStringLiteral("UID=%1 sendRequests=no").arg(uid) });
+        QVERIFY(restarted.stored().isEmpty());
+
+        // The same cancel replayed (it went out, but the client died before it removed its row).
+        again->saveToDatabase();
+        again->reset();
+        run(*again);
+        QCOMPARE(thrownClass(again->future()), QStringLiteral("none"));
+        QVERIFY(restarted.stored().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCancelAction)
+#include "tst_cancelaction.moc"
