@@ -173,7 +173,10 @@ void Ui_MailWidget::setupUi(QWidget* page)
     btnFilterCalendar = filterButton(mailFilters, "btnFilterCalendar");
     widgetEMailsLoadingAnimation = named<LoadingWidget>(mailFilters, "widgetEMailsLoadingAnimation");
     labelLoadedMails = named<ElidedLabel>(mailFilters, "labelLoadedMails");
-    labelLoadedMails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The count takes the room left beside the filters and is elided in a narrow list: its
+    // full text must not widen the list side (at 1024 pixels the reading pane would reach
+    // past the window).
+    labelLoadedMails->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     frameSortControls = named<QFrame>(mailFilters, "frameSortControls");
     auto* sortLayout = new QHBoxLayout(frameSortControls);
     sortLayout->setSpacing(4);
