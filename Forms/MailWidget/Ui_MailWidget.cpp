@@ -173,10 +173,11 @@ void Ui_MailWidget::setupUi(QWidget* page)
     btnFilterCalendar = filterButton(mailFilters, "btnFilterCalendar");
     widgetEMailsLoadingAnimation = named<LoadingWidget>(mailFilters, "widgetEMailsLoadingAnimation");
     labelLoadedMails = named<ElidedLabel>(mailFilters, "labelLoadedMails");
-    // The count takes the room left beside the filters and is elided in a narrow list: its
-    // full text must not widen the list side (at 1024 pixels the reading pane would reach
-    // past the window).
-    labelLoadedMails->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labelLoadedMails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The count asks for the room of its full text but gives it up, elided, in a narrow list:
+    // the text must not be the list side's minimum, or at 1024 pixels the reading pane would
+    // reach past the window. (A minimum of one pixel, as none at all falls back to the text.)
+    labelLoadedMails->setMinimumWidth(1);
     frameSortControls = named<QFrame>(mailFilters, "frameSortControls");
     auto* sortLayout = new QHBoxLayout(frameSortControls);
     sortLayout->setSpacing(4);
