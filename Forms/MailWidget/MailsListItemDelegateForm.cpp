@@ -92,7 +92,9 @@ public:
         const int preview = qMax(2 * LineHeight, linesHeight(13, 2));
         const int height = 4 + textLine + 2 + textLine + 2 + preview + 2 + ChipLineHeight + 4;
         form->resize(321, height);
-        form->setMinimumSize(300, height);
+        // As narrow as the list at its least width (its scroll bar beside it): a wider row
+        // would be cut at the right, where the time stands.
+        form->setMinimumSize(240, height);
         form->setMaximumHeight(height);
         gridLayout_2 = new QGridLayout(form);
         gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));

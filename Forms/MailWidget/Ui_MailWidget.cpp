@@ -174,6 +174,10 @@ void Ui_MailWidget::setupUi(QWidget* page)
     widgetEMailsLoadingAnimation = named<LoadingWidget>(mailFilters, "widgetEMailsLoadingAnimation");
     labelLoadedMails = named<ElidedLabel>(mailFilters, "labelLoadedMails");
     labelLoadedMails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The count asks for the room of its full text but gives it up, elided, in a narrow list:
+    // the text must not be the list side's minimum, or at 1024 pixels the reading pane would
+    // reach past the window. (A minimum of one pixel, as none at all falls back to the text.)
+    labelLoadedMails->setMinimumWidth(1);
     frameSortControls = named<QFrame>(mailFilters, "frameSortControls");
     auto* sortLayout = new QHBoxLayout(frameSortControls);
     sortLayout->setSpacing(4);

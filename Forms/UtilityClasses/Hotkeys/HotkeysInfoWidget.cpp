@@ -79,6 +79,12 @@ HotkeysInfoWidget::HotkeysInfoWidget(QWidget* parent)
     ui->setupUi(this);
     m_flow->setItemVerticalAlignment(false);
     ui->verticalLayout->addLayout(m_flow);
+    // The lists' minimum widths follow the panel's width (resizeEvent): were they to bound the
+    // panel in turn, a panel once wide could never become narrow again, and the page that
+    // shows it (the mail page's reading pane shares its place) would reach past its window.
+    // The panel takes the width it is given.
+    ui->verticalLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
 }
 
 HotkeysInfoWidget::~HotkeysInfoWidget()

@@ -385,6 +385,29 @@ private:
         return QTest::qWaitFor([menu]() { return !menu->isVisible(); }, 5000);
     }
 
+    /// The widgets below @p top whose minimum widths are the largest, for a message that says
+    /// what holds a pane wider than its window.
+    static QString widestMinimum(QWidget* top)
+    {
+        QList<QPair<int, QString>> widths;
+        for (QWidget* widget : top->findChildren<QWidget*>()) {
+            if (widget->isWindow()) {
+                continue;
+            }
+            const int width = qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
+            widths << qMakePair(width,
+                QStringLiteral("%1 %2 %3")
+                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                        QString::number(width)));
+        }
+        std::sort(widths.begin(), widths.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList names;
+        for (int i = 0; i < qMin(12, widths.size()); ++i) {
+            names << widths.at(i).second;
+        }
+        return QStringLiteral("widest minimum widths: ") + names.join(QStringLiteral(", "));
+    }
+
     /// After a change: the page and the server's inbox tell the same, and a row that left
     /// the inbox stands in @p movedTo on the server.
     void checkInboxAgrees()
@@ -638,6 +661,36 @@ private Q_SLOTS:
         const auto sent = m_server.server.sentMessages();
         QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.last().recipients, QStringList { "bob@example.test" });
+    }
+
+    // At a small and a large screen's size the message side reflows: nothing of the reading
+    // pane lies beyond the window's right edge, whichever size the window had before.
+    void theReadingPaneFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1024x768 after 1920x1080") << QSize(1024, 768);
+    }
+
+    void theReadingPaneFitsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(m_page);
+        CoreForm* window = CoreForm::instance();
+        auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
+        QVERIFY(reader);
+        window->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
+        QVERIFY(clickRow(QStringLiteral("Unread")));
+        QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible(), Patience);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect shown(reader->mapTo(window, QPoint()), reader->size());
+        QVERIFY2(shown.right() < window->width(),
+            qPrintable(QStringLiteral("the reading pane ends at %1 in a window %2 wide; %3")
+                           .arg(shown.right())
+                           .arg(window->width())
+                           .arg(widestMinimum(m_page))));
     }
 
     // The main window with a message open, at a small and a large screen's size, in the

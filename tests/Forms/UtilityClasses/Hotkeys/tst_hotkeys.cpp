@@ -6,6 +6,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -98,6 +99,26 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(&panel, &resize);
         QCOMPARE(panel.flowLayout()->horizontalSpacing(), 70);
         QCOMPARE(panel.flowLayout()->itemAt(0)->widget()->minimumWidth(), 314);
+    }
+
+    // The lists' minimum widths follow a wide panel; they do not keep it wide afterwards.
+    void aWidePanelNarrowsAgain()
+    {
+        QWidget host;
+        auto* layout = new QHBoxLayout(&host);
+        auto* panel = new HotkeysInfoWidget(&host);
+        panel->setText(QStringLiteral("No E-mail selected"), QStringLiteral("Select one"));
+        panel->addHotkeys(QStringLiteral("A"), QMap<QString, QKeySequence> { { QStringLiteral("x"), QKeySequence() } });
+        panel->addHotkeys(QStringLiteral("B"), QMap<QString, QKeySequence> { { QStringLiteral("y"), QKeySequence() } });
+        layout->addWidget(panel);
+        host.resize(1400, 500);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(panel->flowLayout()->itemAt(0)->widget()->minimumWidth() > 500);
+        host.resize(500, 500);
+        QTRY_COMPARE(host.width(), 500);
+        QTRY_VERIFY2(panel->geometry().right() < host.width(), qPrintable(QString::number(panel->geometry().right())));
+        QTRY_VERIFY(panel->flowLayout()->itemAt(0)->widget()->minimumWidth() < 250);
     }
 };
 

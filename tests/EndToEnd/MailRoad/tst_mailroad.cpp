@@ -1,0 +1,783 @@
+// The mail road as a person walks it, through the windows of the program, against the
+// loopback server over TLS: alice signs in and reads bob's message, opens bob's card from the
+// message and mails him from it, replies with a contact from the picker, a file from the
+// attachment menu, signed and with a read notification, schedules a message, subscribes to
+// bob's shared folder from the folder menu, gets a card when bob writes, and quits.
+//
+// With MAERLUNE_SCREENSHOT_DIR set, each step leaves a picture of the screen there, in the
+// theme MAERLUNE_SCREENSHOT_THEME names ("dark" or light) (scripts/screenshots-mail-road.sh).
+
+#include "../../Crypto/Support/SmimeTestMessages.h"
+#include "../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Authorization/AuthFormLogin.h"
+#include "Authorization/AuthorizationForm.h"
+#include "MailViewForm/EmailParticipant.h"
+#include "MailViewForm/MailViewForm.h"
+#include "MailWidget.h"
+#include "MailWriter/MailWriterWidget.h"
+#include "MainWindow/CoreForm.h"
+#include "ModulePages/MainSidebar.h"
+#include "Notification/NotificationManager.h"
+#include "Notification/Notifications.h"
+#include "ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "Startup/StartupSteps.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Crypto/CryptoManager.h"
+#include "Folders/BaseMailboxItem.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailTableModel.h"
+#include "Mail/MailboxItemModel.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/CompactContactSelectionWidget.h"
+#include "UtilityClasses/ContactPreviewWidget.h"
+#include "UtilityClasses/PeerListSelectorWidget.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SavingComboBox.h"
+#include "UtilityClasses/SearchWidgetBase.h"
+#include "UtilityClasses/SubscribeWidget.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/Checkbox.h>
+#include <LibUi/PopupMenu.h>
+#include <LibUi/PopupWidget.h>
+#include <LibUi/ToolbarButton.h>
+
+#include <openssl/pem.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QScreen>
+#include <QtNetwork/QSslKey>
+#include <QtTest>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+/// Generous: the machine that runs the suite may be busy with other builds.
+constexpr int Patience = 60000;
+
+const QString Inbox = QStringLiteral("INBOX");
+
+QByteArray fromBob(const QString& subject, int serial, const QString& text)
+{
+    return QStringLiteral("From: Bob Example <bob@example.test>\r\nTo: Alice Example <alice@example.test>\r\n"
+                          "Subject: %1\r\nMessage-ID: <road%2@example.test>\r\nDate: %3\r\nMIME-Version: 1.0\r\n"
+                          "Content-Type: text/plain; charset=utf-8\r\n\r\n%4\r\n")
+        .arg(subject)
+        .arg(serial)
+        .arg(QDateTime::currentDateTimeUtc().addSecs(-3600 + serial * 60).toString(Qt::RFC2822Date), text)
+        .toUtf8();
+}
+
+/// The private key of @p identity as the program keeps keys.
+QSslKey keyOf(const SmimeTest::Identity& identity)
+{
+    BIO* memory = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(memory, identity.key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(memory, &data);
+    const QByteArray pem(data, int(size));
+    BIO_free(memory);
+    return QSslKey(pem, QSsl::Ec);
+}
+
+template <typename T>
+T* child(const QObject* parent, const char* name)
+{
+    T* found = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!found) {
+        qWarning() << "no child" << name;
+    }
+    return found;
+}
+
+// The pointer reaches pop-up menus as the window system delivers it: to the window of the
+// pop-up that is open on top.
+QWindow* popupWindow()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup->windowHandle() : nullptr;
+}
+
+void clickAt(const QPoint& global)
+{
+    if (QWindow* window = popupWindow()) {
+        // Qt drops a move to where the pointer already is: come from one pixel aside.
+        QTest::mouseMove(window, window->mapFromGlobal(global + QPoint(1, 1)));
+        QCursor::setPos(global);
+        QTest::mouseMove(window, window->mapFromGlobal(global));
+    }
+    if (QWindow* window = popupWindow()) {
+        QTest::mousePress(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    }
+    if (QWindow* window = popupWindow()) {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    }
+}
+
+QAction* entryNamed(LibUi::PopupMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    qWarning() << "no entry" << text;
+    return nullptr;
+}
+
+/// Clicks the entry @p text of the open pop-up menu @p menu.
+bool chooseEntry(LibUi::PopupMenu* menu, const QString& text)
+{
+    QAction* action = entryNamed(menu, text);
+    if (!action || !menu->isVisible()) {
+        return false;
+    }
+    clickAt(menu->menuWidget().mapToGlobal(menu->menuWidget().actionRect(action).center()));
+    return true;
+}
+
+/// Answers the next file dialog with @p path.
+class FileDialogAnswer : public QObject
+{
+public:
+    explicit FileDialogAnswer(const QString& path)
+        : m_path(path)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || answered) {
+                return;
+            }
+            answered = true;
+            dialog->selectFile(m_path);
+            if (dialog->selectedFiles().isEmpty()) {
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    dialog->setDirectory(QFileInfo(m_path).absolutePath());
+                    name->setText(QFileInfo(m_path).fileName());
+                }
+            }
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        m_timer.start(20);
+    }
+
+    bool answered = false;
+
+private:
+    QString m_path;
+    QTimer m_timer;
+};
+
+/// Answers every message box that opens while it lives by Escape, and keeps what each said.
+class BoxWatch : public QObject
+{
+public:
+    BoxWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) {
+                seen << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->reject();
+            }
+        });
+        m_timer.start(20);
+    }
+
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class tst_MailRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    AgentTest::Server m_server;
+    QTemporaryDir m_dir;
+    QSharedPointer<QSettings> m_settings;
+    QPointer<XIMSSAgent> m_alice;
+    MailManager* m_manager = nullptr;
+    MailWidget* m_page = nullptr;
+    int m_serial = 0;
+    int m_shot = 0;
+
+    // Pictures ------------------------------------------------------------------------------
+
+    /// A picture of the whole screen named after the step, when pictures are asked for.
+    void shoot(const QString& step)
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            return;
+        }
+        QCoreApplication::processEvents();
+        const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark")
+            ? QStringLiteral("dark")
+            : QStringLiteral("light");
+        const QString name = QStringLiteral("%1-%2-%3.png").arg(theme).arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step);
+        if (!QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name))) {
+            qWarning() << "could not save" << name;
+        }
+    }
+
+    // The server's side ---------------------------------------------------------------------
+
+    /// The messages bob's INBOX holds whose text contains @p part.
+    QList<QByteArray> bobsMail(const QByteArray& part) const
+    {
+        QList<QByteArray> found;
+        if (const auto inbox = m_server.server.mailbox(QStringLiteral("bob"), Inbox)) {
+            for (const auto& message : inbox->messages) {
+                if (message.raw.contains(part)) {
+                    found << message.raw;
+                }
+            }
+        }
+        return found;
+    }
+
+    /// The bodies of the requests of that name the server received.
+    QList<XimssTest::XmlElement> requestsNamed(const QString& name) const
+    {
+        QList<XimssTest::XmlElement> found;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == name) {
+                    found << element;
+                }
+            }
+        }
+        return found;
+    }
+
+    /// The value of the first attribute @p name in @p element or below it.
+    static QString attributeIn(const XimssTest::XmlElement& element, const QString& name)
+    {
+        if (element.hasAttribute(name)) {
+            return element.attribute(name);
+        }
+        for (const XimssTest::XmlElement& child : element.children()) {
+            const QString value = attributeIn(child, name);
+            if (!value.isEmpty()) {
+                return value;
+            }
+        }
+        return {};
+    }
+
+    QStringList aliceSubscriptions()
+    {
+        QStringList names;
+        m_server.server.withState([&names](XimssTest::ServerState& state) {
+            if (const XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"))) {
+                names = alice->mail.subscriptions;
+            }
+        });
+        return names;
+    }
+
+    // The page's side -----------------------------------------------------------------------
+
+    QAbstractItemView* listView() const
+    {
+        QAbstractItemView* view = child<QListView>(m_page, "listViewEmails");
+        return view->isVisible() ? view : child<QTableView>(m_page, "tableViewEmails");
+    }
+
+    QModelIndex rowOf(const QString& subject) const
+    {
+        MailTableModel* model = m_page->emailModel();
+        const int column = qobject_cast<QListView*>(listView()) ? MailTableModel::Subject : 0;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const auto email = model->fetchEmail(model->index(row, 0));
+            if (email && email->getSubject() == subject) {
+                return model->index(row, column);
+            }
+        }
+        return {};
+    }
+
+    QModelIndex folderIndex(const QString& folder) const
+    {
+        auto* tree = child<QTreeView>(m_page, "treeViewFolders");
+        return tree->model()
+            ->match(tree->model()->index(0, 0), BaseMailboxItemModel::FullNameRole, folder, 1,
+                Qt::MatchExactly | Qt::MatchRecursive)
+            .value(0);
+    }
+
+    bool clickFolder(const QString& folder)
+    {
+        auto* tree = child<QTreeView>(m_page, "treeViewFolders");
+        const QModelIndex index = folderIndex(folder);
+        if (!index.isValid()) {
+            return false;
+        }
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        return m_page->selectedItem() && m_page->selectedItem()->fullName() == folder;
+    }
+
+    /// Clicks the row of @p subject and waits until the reading pane shows it.
+    bool readMessage(const QString& subject)
+    {
+        if (!QTest::qWaitFor([&]() { return rowOf(subject).isValid(); }, Patience)) {
+            qWarning() << "the list does not show" << subject;
+            return false;
+        }
+        QAbstractItemView* view = listView();
+        view->scrollTo(rowOf(subject));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(rowOf(subject)).center());
+        auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
+        return QTest::qWaitFor(
+            [&]() { return reader->isVisible() && reader->email() && reader->email()->getSubject() == subject; },
+            Patience);
+    }
+
+    /// The composer that opens while @p open runs.
+    QPointer<MailWriterWidget> composerOpenedBy(const std::function<void()>& open)
+    {
+        const QList<MailWriterWidget*> before = MailWriterWidget::openWidgets();
+        open();
+        QPointer<MailWriterWidget> writer;
+        static_cast<void>(QTest::qWaitFor(
+            [&]() {
+                for (MailWriterWidget* candidate : MailWriterWidget::openWidgets()) {
+                    if (!before.contains(candidate) && candidate->isVisible()) {
+                        writer = candidate;
+                    }
+                }
+                return !writer.isNull();
+            },
+            Patience));
+        if (writer) {
+            writer->activateWindow();
+            static_cast<void>(QTest::qWaitForWindowActive(writer));
+        }
+        return writer;
+    }
+
+    /// Runs @p open, which opens a pop-up menu below @p owner that holds the window until it
+    /// closes, and runs @p inside while the menu is open: the steps run from the event loop
+    /// the menu spins. Closes the menu if @p inside left it open. False when no menu opened.
+    bool whileMenuOpen(
+        QWidget* owner, const std::function<void()>& open, const std::function<void(LibUi::PopupMenu*)>& inside)
+    {
+        QPointer<LibUi::PopupMenu> opened;
+        bool ran = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            if (ran) {
+                return;
+            }
+            for (LibUi::PopupMenu* menu : owner->findChildren<LibUi::PopupMenu*>()) {
+                if (menu->isVisible() && !menu->currentSubmenu()) {
+                    opened = menu;
+                }
+            }
+            if (!opened) {
+                return;
+            }
+            ran = true;
+            poll.stop();
+            inside(opened);
+            if (opened) {
+                closeMenu(opened);
+            }
+        });
+        poll.start(20);
+        open();
+        return ran && QTest::qWaitFor([&]() { return !opened || !opened->isVisible(); }, 5000);
+    }
+
+    /// Clicks @p button where it opens its menu (the arrow of a button that also acts, the
+    /// whole button otherwise) and runs @p inside while the menu is open.
+    bool withMenuOf(LibUi::ToolbarButton* button, const std::function<void(LibUi::PopupMenu*)>& inside)
+    {
+        const QPoint at = button->hasInteractiveMenu() ? button->menuRect().center() : button->rect().center();
+        return whileMenuOpen(
+            button, [&]() { QTest::mouseClick(button, Qt::LeftButton, {}, at); }, inside);
+    }
+
+    static void closeMenu(LibUi::PopupMenu* menu)
+    {
+        if (menu->isVisible() && QApplication::activePopupWidget()) {
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            static_cast<void>(QTest::qWaitFor([menu]() { return !menu->isVisible(); }, 5000));
+        }
+        if (menu->isVisible()) {
+            menu->close();
+        }
+    }
+
+    /// Sends the composer by its Send button and waits until it has closed.
+    bool send(QPointer<MailWriterWidget> writer)
+    {
+        QTest::mouseClick(writer->form().toolButtonSend, Qt::LeftButton);
+        return QTest::qWaitFor([&]() { return writer.isNull() || !writer->isVisible(); }, Patience);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        LibFontAwesome::InitializeResources();
+        MailManager::registerPlugin();
+        ThemeManager::registerResources();
+        m_settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
+        GuiApplicationSettings::instance()->installApplicationSettings(m_settings);
+        // The theme as the program applies it at its start, from the chosen style.
+        const bool dark = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark");
+        m_settings->setValue(QStringLiteral("SettingsWidget/Style"), dark ? 1 : 0);
+        StartupSteps::applyTheme();
+
+        QVERIFY(m_server.start(true));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            for (const auto& pref : { qMakePair(QStringLiteral("SentBox"), QStringLiteral("Sent")),
+                     qMakePair(QStringLiteral("DraftsBox"), QStringLiteral("Drafts")),
+                     qMakePair(QStringLiteral("TrashBox"), QStringLiteral("Trash")),
+                     qMakePair(QStringLiteral("JunkBox"), QStringLiteral("Junk")) }) {
+                state.defaultPrefs.insert(pref.first, XimssTest::XmlElement(pref.first).setText(pref.second));
+            }
+            // The server keeps alice's S/MIME key, unlocked by the password of her certificate.
+            state.findAccount(QStringLiteral("alice"))->smimeKeySet = true;
+            state.findAccount(QStringLiteral("alice"))->smimePassword = QStringLiteral("alice-key-password");
+            // The server accepts deliveries up to a week ahead.
+            state.findAccount(QStringLiteral("alice"))->status.insert(QStringLiteral("MaxPostponeDelay"), 7 * 86400);
+            // bob shares a folder with alice.
+            XimssTest::Mailbox shared;
+            shared.name = QStringLiteral("Shared");
+            shared.acl.insert(QStringLiteral("alice"), QStringLiteral("lrs"));
+            state.findAccount(QStringLiteral("bob"))->mail.mailboxes.insert(shared.name, shared);
+        });
+        QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
+            fromBob(QStringLiteral("Budget"), ++m_serial, QStringLiteral("Can we go over the budget on Monday?"))));
+        // The program's own accounts folder, as a first start finds it: empty.
+        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("data")), true));
+    }
+
+    void cleanupTestCase()
+    {
+        for (MailWriterWidget* writer : MailWriterWidget::openWidgets()) {
+            delete writer;
+        }
+    }
+
+    void signInAndReadAMessage()
+    {
+        AuthorizationForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        AuthFormLogin* login = form.loginPage();
+        auto* hostBox = child<SavingComboBox>(login, "cbHost");
+        hostBox->lineEdit()->clear();
+        QTest::keyClicks(hostBox->lineEdit(), QStringLiteral("127.0.0.1:%1").arg(m_server.server.port()));
+        auto* userBox = child<SavingComboBox>(login, "cbUserName");
+        userBox->lineEdit()->clear();
+        QTest::keyClicks(userBox->lineEdit(), QStringLiteral("alice"));
+        QTest::keyClicks(child<QLineEdit>(login, "lineEditUnderlined"), QStringLiteral("alice-password"));
+        shoot(QStringLiteral("sign-in"));
+        QTest::mouseClick(child<QAbstractButton>(login, "btnLogIn"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(form.result(), int(QDialog::Accepted), Patience);
+
+        m_alice = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(m_alice);
+        m_manager = MailManager::of(m_alice);
+        QVERIFY(m_manager);
+
+        CoreForm* window = CoreForm::instance();
+        window->move(0, 0);
+        window->resize(1280, 800);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY_WITH_TIMEOUT(window->sidebar()->buttonBy(MainSidebar::WidgetType::Tasks)->isVisible(), Patience);
+        QTest::mouseClick(window->sidebar()->buttonBy(MainSidebar::WidgetType::Mails), Qt::LeftButton);
+        m_page = window->getMailWidget();
+        QVERIFY(m_page);
+        QTRY_COMPARE_WITH_TIMEOUT(window->stackedWidget()->currentWidget(), static_cast<QWidget*>(m_page), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(folderIndex(Inbox).isValid(), Patience);
+        QVERIFY(clickFolder(Inbox));
+        QVERIFY(readMessage(QStringLiteral("Budget")));
+        shoot(QStringLiteral("read"));
+    }
+
+    // The sender of the message opens bob's card; its "E-mail" writes to him.
+    void theSendersCardMailsThem()
+    {
+        QVERIFY(m_page);
+        auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
+        auto* sender = child<EmailSender>(reader, "lblSender");
+        QVERIFY(sender && sender->isVisible());
+        QTest::mouseClick(sender, Qt::LeftButton, {}, QPoint(4, sender->height() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(reader->findChildren<ContactPreviewWidget*>().size(), 1, Patience);
+        QPointer<ContactPreviewWidget> card = reader->findChildren<ContactPreviewWidget*>().first();
+        QCOMPARE(card->peer(), QStringLiteral("bob@example.test"));
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), Patience);
+        shoot(QStringLiteral("card"));
+
+        QPointer<MailWriterWidget> writer
+            = composerOpenedBy([&]() { QTest::mouseClick(card->form().btnEmail, Qt::LeftButton); });
+        QVERIFY(writer);
+        QCOMPARE(writer->to().size(), 1);
+        QVERIFY2(writer->to().first().contains(QStringLiteral("bob@example.test")), qPrintable(writer->to().first()));
+        QTest::keyClicks(writer->form().lineEditSubject, QStringLiteral("Lunch"));
+        shoot(QStringLiteral("card-composer"));
+        m_server.server.clearRequests();
+        QVERIFY(send(writer));
+        QTRY_COMPARE_WITH_TIMEOUT(bobsMail("Subject: Lunch").size(), 1, Patience);
+        QCOMPARE(requestsNamed(QStringLiteral("messageSubmit")).size(), 1);
+    }
+
+    // A reply with a contact from the picker beside Cc, a file from the attachment menu's
+    // "Local Computer", signed and with a read notification: the option menus stay open
+    // while their items are ticked.
+    void replyWithPickerFileSignatureAndReadNotification()
+    {
+        QVERIFY(m_page);
+        // alice's own certificate, as the settings import it.
+        const SmimeTest::Identity authority
+            = SmimeTest::makeIdentity(QStringLiteral("Example CA"), QStringLiteral("ca@example.test"), nullptr, true);
+        const SmimeTest::Identity alice = SmimeTest::makeIdentity(
+            QStringLiteral("Alice Example"), QStringLiteral("alice@example.test"), &authority, false);
+        auto* crypto = m_alice->getPlugin<CryptoManager>();
+        QVERIFY(crypto);
+        crypto->addOwnCertificate(alice.qt(), keyOf(alice), QStringLiteral("alice-key-password"));
+        QVERIFY(crypto->hasOwnCertificate());
+
+        CoreForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(CoreForm::instance()));
+        QVERIFY(readMessage(QStringLiteral("Budget")));
+        QPointer<MailWriterWidget> writer
+            = composerOpenedBy([&]() { QTest::mouseClick(child<QWidget>(m_page, "btnReply"), Qt::LeftButton); });
+        QVERIFY(writer);
+        QCOMPARE(writer->subject(), QStringLiteral("Re: Budget"));
+        writer->move(80, 60);
+
+        // The picker beside Cc: carol, from alice's contacts.
+        writer->form().toolButtonAdditionalTo->click();
+        writer->form().addressCc->setFocus();
+        QFontIconButton* picker = writer->contactPickerButtons().value(1);
+        QVERIFY(picker);
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), Patience);
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(writer->contactSelectionPopup()->isVisible(), Patience);
+        shoot(QStringLiteral("reply-contact-picker"));
+        writer->contactSelectionPopup()->close();
+
+        // A file from the computer through the attachment menu.
+        const QString file = m_dir.filePath(QStringLiteral("agenda.txt"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("1. Budget\n2. Hiring\n");
+        }
+        {
+            FileDialogAnswer pick(file);
+            QVERIFY(withMenuOf(writer->form().toolButtonAttachments, [&](LibUi::PopupMenu* attach) {
+                shoot(QStringLiteral("reply-attachment-menu"));
+                QVERIFY(chooseEntry(attach, QStringLiteral("Local Computer")));
+            }));
+            QTRY_VERIFY_WITH_TIMEOUT(pick.answered, Patience);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(writer->attachments(), QStringList { file }, Patience);
+
+        // Signed: the Secure menu stays open while its item is ticked.
+        bool stayedOpen = false;
+        QVERIFY(writer->form().toolButtonEncryption->isEnabled());
+        QVERIFY(withMenuOf(writer->form().toolButtonEncryption, [&](LibUi::PopupMenu* secure) {
+            QVERIFY(chooseEntry(secure, QStringLiteral("Sign the email")));
+            QTRY_VERIFY_WITH_TIMEOUT(writer->isSignEnabled(), Patience);
+            stayedOpen = secure->isVisible();
+            shoot(QStringLiteral("reply-secure-menu"));
+        }));
+        QVERIFY(writer->isSignEnabled());
+        QVERIFY2(stayedOpen, "the Secure menu closed on its item");
+
+        // A read notification: the Notification menu stays open too.
+        stayedOpen = false;
+        QVERIFY(withMenuOf(writer->form().toolButtonNotification, [&](LibUi::PopupMenu* notification) {
+            QVERIFY(chooseEntry(notification, QStringLiteral("Read Notification")));
+            QTRY_VERIFY_WITH_TIMEOUT(writer->isReadNotificationEnabled(), Patience);
+            stayedOpen = notification->isVisible();
+            shoot(QStringLiteral("reply-notification-menu"));
+        }));
+        QVERIFY(writer->isReadNotificationEnabled());
+        QVERIFY2(stayedOpen, "the Notification menu closed on its item");
+
+        QTRY_VERIFY_WITH_TIMEOUT(!writer->attachmentsContainer()->isLoading(), Patience);
+        m_server.server.clearRequests();
+        BoxWatch boxes;
+        QVERIFY(send(writer));
+        QCOMPARE(boxes.seen, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(bobsMail("Subject: Re: Budget").size(), 1, Patience);
+        const QByteArray raw = bobsMail("Subject: Re: Budget").first();
+        QVERIFY2(raw.contains("Disposition-Notification-To:"), raw.left(800).constData());
+        QVERIFY(raw.contains("agenda.txt"));
+        // The server signs with the key it keeps for alice, unlocked by her password.
+        QCOMPARE(requestsNamed(QStringLiteral("messageSubmit")).size(), 1);
+        QCOMPARE(attributeIn(requestsNamed(QStringLiteral("messageSubmit")).first(), QStringLiteral("sign")),
+            QStringLiteral("yes"));
+        QCOMPARE(requestsNamed(QStringLiteral("SMIMEUnlock")).size(), 1);
+    }
+
+    // A message for later: ticking the schedule under Send changes the Send icon, and the
+    // server is given the moment of delivery.
+    void scheduleAMessage()
+    {
+        QVERIFY(m_page);
+        CoreForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(CoreForm::instance()));
+        QPointer<MailWriterWidget> writer
+            = composerOpenedBy([&]() { QTest::mouseClick(child<QWidget>(m_page, "btnCreate"), Qt::LeftButton); });
+        QVERIFY(writer);
+        writer->move(80, 60);
+        QTest::keyClicks(writer->form().addressTo->form().lineEdit, QStringLiteral("bob@example.test"));
+        QTest::keyClick(writer->form().addressTo->form().lineEdit, Qt::Key_Return);
+        QTest::keyClicks(writer->form().lineEditSubject, QStringLiteral("Tomorrow's agenda"));
+
+        LibUi::ToolbarButton* sendButton = writer->form().toolButtonSend;
+        const QImage now = sendButton->grab().toImage();
+        ScheduledMailWriterWidget* schedule = writer->scheduledMailWriterWidget();
+        QVERIFY2(schedule, "the Send button offers no later delivery");
+        QVERIFY(withMenuOf(sendButton, [&](LibUi::PopupMenu*) {
+            auto* tick = child<LibUi::Checkbox>(schedule, "cbScheduleSent");
+            QVERIFY(tick);
+            QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(8, tick->height() / 2));
+            QTRY_VERIFY_WITH_TIMEOUT(schedule->isScheduleSentToggled(), 5000);
+            shoot(QStringLiteral("schedule-menu"));
+        }));
+        QVERIFY(schedule->isScheduleSentToggled());
+        QTRY_VERIFY_WITH_TIMEOUT(sendButton->grab().toImage() != now, 5000);
+        shoot(QStringLiteral("schedule-send-icon"));
+
+        m_server.server.clearRequests();
+        QVERIFY(send(writer));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsNamed(QStringLiteral("messageSubmit")).size(), 1, Patience);
+        const XimssTest::XmlElement submit = requestsNamed(QStringLiteral("messageSubmit")).first();
+        QVERIFY2(!attributeIn(submit, QStringLiteral("delay")).isEmpty(), "the message went out without its time");
+    }
+
+    // The folder tree's menu subscribes to the folder bob shares.
+    void subscribeToBobsSharedFolder()
+    {
+        QVERIFY(m_page);
+        CoreForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(CoreForm::instance()));
+        auto* tree = child<QTreeView>(m_page, "treeViewFolders");
+        // Below the last folder: the empty area's menu.
+        const QPoint empty(tree->viewport()->width() / 2, tree->viewport()->height() - 4);
+        QCursor::setPos(tree->viewport()->mapToGlobal(empty));
+        QVERIFY(whileMenuOpen(
+            m_page,
+            [&]() {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, empty, tree->viewport()->mapToGlobal(empty));
+                QApplication::sendEvent(tree->viewport(), &event);
+            },
+            [&](LibUi::PopupMenu* menu) {
+                shoot(QStringLiteral("folder-menu"));
+                QVERIFY(chooseEntry(menu, QStringLiteral("Subscribe to Mailbox...")));
+            }));
+
+        QPointer<SubscribeWidget> panel;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (SubscribeWidget* candidate : m_page->findChildren<SubscribeWidget*>()) {
+                    if (candidate->isVisible()) {
+                        panel = candidate;
+                    }
+                }
+                return !panel.isNull();
+            }(),
+            Patience);
+        QLineEdit* user = panel->form().searchWidget->getLineEdit();
+        QTest::keyClicks(user, QStringLiteral("bob"));
+        QTest::keyClick(user, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->folderItems().contains(QStringLiteral("Shared")), Patience);
+        QTreeWidgetItem* item = panel->folderItems().value(QStringLiteral("Shared"));
+        QTreeWidget* folders = panel->form().treeWidgetFolders;
+        const QRect row = folders->visualItemRect(item);
+        // The box sits at the start of the row.
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+        if (item->checkState(0) != Qt::Checked) {
+            QTest::keyClick(folders, Qt::Key_Space);
+        }
+        QCOMPARE(item->checkState(0), Qt::Checked);
+        shoot(QStringLiteral("subscribe-panel"));
+        QTest::mouseClick(panel->form().btnSubscribe, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(aliceSubscriptions().contains(QStringLiteral("~bob/Shared")), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(folderIndex(QStringLiteral("~bob/Shared")).isValid(), Patience);
+        tree->expandAll();
+        shoot(QStringLiteral("subscribed"));
+    }
+
+    // bob writes: a card tells alice of the new message.
+    void aCardWhenBobWrites()
+    {
+        QVERIFY(m_page);
+        NotificationManager* notifications = CoreForm::instance()->notificationManager();
+        QVERIFY(notifications);
+        QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
+            fromBob(QStringLiteral("Quarterly figures"), ++m_serial, QStringLiteral("The figures are in."))));
+        const auto mailCard = [&]() -> NotificationUnreadEmailWidget* {
+            for (NotificationBase* card : notifications->cardsOf(m_alice)) {
+                if (auto* unread = qobject_cast<NotificationUnreadEmailWidget*>(card)) {
+                    return unread;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mailCard(), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (const auto& email : mailCard()->emails()) {
+                    if (email && email->getSubject() == QLatin1String("Quarterly figures")) {
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(mailCard()->isVisible(), Patience);
+        shoot(QStringLiteral("new-mail-card"));
+    }
+
+    // Exit: the window goes, and a small window says the program is finishing.
+    void quitShowsTheFinishingWindow()
+    {
+        CoreForm* window = CoreForm::instance();
+        QVERIFY(window);
+        window->onExit();
+        QWidget* finishing = window->finishingWindow();
+        QVERIFY(finishing);
+        QTRY_VERIFY_WITH_TIMEOUT(finishing->isVisible(), Patience);
+        QCOMPARE(child<QLabel>(finishing, "labelText")->text(), QStringLiteral("Finishing Maerlune..."));
+        shoot(QStringLiteral("finishing"));
+    }
+};
+
+QTEST_MAIN(tst_MailRoad)
+#include "tst_mailroad.moc"
