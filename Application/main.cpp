@@ -1,4 +1,5 @@
 #include "Agent/DatabaseDir.h"
+#include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
@@ -148,6 +149,7 @@ int main(int argc, char* argv[])
         StorageManager::registerPlugin();
         MailManager::registerPlugin();
         Tasks::TaskManager::registerPlugin();
+        CalendarsManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return CrashHandler::quitWasSignalled() ? 0 : 1;
