@@ -10,6 +10,7 @@
 #include "SessionRequests.h"
 #include "StorageRequests.h"
 #include "TaskRequests.h"
+#include "XimssTestServer/CalendarStore.h"
 
 namespace XimssTest {
 
@@ -24,6 +25,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerFileRequests(table);
     registerRosterRequests(table);
     registerTaskRequests(table);
+    registerCalendarRequests(table);
     registerStorageRequests(table);
 }
 

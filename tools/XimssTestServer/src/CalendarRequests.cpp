@@ -1,8 +1,12 @@
 #include "XimssTestServer/CalendarStore.h"
 
 #include "MailAccess.h"
+#include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/MailStore.h"
+#include "XimssTestServer/RequestContext.h"
+#include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
+#include "XimssTestServer/Session.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -29,6 +33,157 @@ QByteArray headerText(const QString& text)
 }
 
 } // namespace
+
+namespace {
+
+const XmlElement* findDeep(const XmlElement& element, const QString& name)
+{
+    if (element.name() == name) {
+        return &element;
+    }
+    for (const XmlElement& child : element.children()) {
+        if (const XmlElement* found = findDeep(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// The stored message of the event with iCalendar uid @p uid, or null.
+StoredMessage* findByEventUid(Mailbox& mailbox, const QString& uid)
+{
+    const QByteArray header = "Message-ID: " + uid.toUtf8() + "\r\n";
+    for (StoredMessage& message : mailbox.messages) {
+        if (message.raw.contains(header)) {
+            return &message;
+        }
+    }
+    return nullptr;
+}
+
+/// The open calendar the request names ("calendar"), or null after failing the request.
+std::optional<MailboxRef> openCalendar(RequestContext& context)
+{
+    const QString handle = context.request().attribute(QStringLiteral("calendar"));
+    const auto it = context.session()->calendars.constFind(handle);
+    if (it == context.session()->calendars.constEnd()) {
+        context.fail(ServerErrors::NotFound, QStringLiteral("calendar is not opened"));
+        return std::nullopt;
+    }
+    return resolveMailbox(context, it.value());
+}
+
+/// Stores the request's event in the calendar: a new message, or a new version of the stored
+/// event with the same uid. Returns false (the request failed) when there is no event.
+bool storeEvent(RequestContext& context, const MailboxRef& calendar)
+{
+    const XmlElement* icalendar = context.request().firstChild(QStringLiteral("iCalendar"));
+    const XmlElement* uid = icalendar ? findDeep(*icalendar, QStringLiteral("uid")) : nullptr;
+    if (!icalendar || !uid || uid->text().isEmpty()) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("no event"));
+        return false;
+    }
+    const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
+    putEvent(context.state(), calendar.owner->login, calendar.mailbox->name, QString::fromUtf8(icalendar->toXml()),
+        old ? old->stableUid() : 0);
+    return true;
+}
+
+void calendarOpen(RequestContext& context)
+{
+    const QString handle = context.request().attribute(QStringLiteral("calendar"));
+    const QString name = context.request().attribute(QStringLiteral("mailbox"));
+    if (handle.isEmpty()) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("no calendar"));
+        return;
+    }
+    if (context.session()->calendars.contains(handle)) {
+        context.fail(ServerErrors::ServerFailure, QStringLiteral("calendar has already been opened"));
+        return;
+    }
+    const std::optional<MailboxRef> calendar = resolveMailbox(context, name);
+    if (!calendar) {
+        return;
+    }
+    context.session()->calendars.insert(handle, name);
+}
+
+void calendarClose(RequestContext& context)
+{
+    if (context.session()->calendars.remove(context.request().attribute(QStringLiteral("calendar"))) == 0) {
+        context.fail(ServerErrors::NotFound, QStringLiteral("calendar is not opened"));
+    }
+}
+
+void calendarPublish(RequestContext& context)
+{
+    if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
+        storeEvent(context, *calendar);
+    }
+}
+
+void calendarCancel(RequestContext& context)
+{
+    const std::optional<MailboxRef> calendar = openCalendar(context);
+    if (!calendar) {
+        return;
+    }
+    const XmlElement& request = context.request();
+    const StoredMessage* stored = nullptr;
+    if (request.hasAttribute(QStringLiteral("UID"))) {
+        stored = calendar->mailbox->find(request.attribute(QStringLiteral("UID")).toInt());
+    } else {
+        stored = findByEventUid(*calendar->mailbox, request.attribute(QStringLiteral("itemUID")));
+    }
+    if (!stored) {
+        context.fail(ServerErrors::NotFound, QStringLiteral("event not found"));
+        return;
+    }
+    removeEvent(context.state(), calendar->owner->login, calendar->mailbox->name, stored->stableUid());
+}
+
+// An answer to an invitation keeps the event (with the attendee's status in it) in the
+// calendar; a refusal of a counter proposal names no calendar and stores nothing.
+void calendarAnswer(RequestContext& context)
+{
+    if (!context.request().hasAttribute(QStringLiteral("calendar"))) {
+        return;
+    }
+    if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
+        storeEvent(context, *calendar);
+    }
+}
+
+void calendarForward(RequestContext& context)
+{
+    const std::optional<MailboxRef> calendar = openCalendar(context);
+    if (!calendar) {
+        return;
+    }
+    if (!findByEventUid(*calendar->mailbox, context.request().attribute(QStringLiteral("UID")))) {
+        context.fail(ServerErrors::NotFound, QStringLiteral("event not found"));
+    }
+}
+
+void calendarImport(RequestContext& context)
+{
+    openCalendar(context);
+}
+
+} // namespace
+
+void registerCalendarRequests(HandlerTable& table)
+{
+    table.add(QStringLiteral("calendarOpen"), calendarOpen);
+    table.add(QStringLiteral("calendarClose"), calendarClose);
+    table.add(QStringLiteral("calendarPublish"), calendarPublish);
+    table.add(QStringLiteral("calendarUpdate"), calendarPublish);
+    table.add(QStringLiteral("calendarCancel"), calendarCancel);
+    table.add(QStringLiteral("calendarAccept"), calendarAnswer);
+    table.add(QStringLiteral("calendarDecline"), calendarAnswer);
+    table.add(QStringLiteral("calendarForward"), calendarForward);
+    table.add(QStringLiteral("calendarImport"), calendarImport);
+}
 
 QByteArray calendarMessageText(const QString& icalendarXml)
 {

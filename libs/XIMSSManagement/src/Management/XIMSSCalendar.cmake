@@ -17,6 +17,10 @@ maerlune_core_library(XIMSSCalendar
         Calendar/CalendarEventServer.cpp
         Calendar/Database/CalendarEventDbProvider.h Calendar/Database/CalendarEventDbProvider.cpp
         Calendar/CalendarReader.h Calendar/CalendarReader.cpp
+        Calendar/Commands/CalendarRequests.h Calendar/Commands/CalendarRequests.cpp
+        Calendar/Commands/EventTransactionExecutor.h Calendar/Commands/EventTransactionExecutor.cpp
+        Calendar/Commands/EventCommands.h Calendar/Commands/EventCommands.cpp
+        Calendar/Commands/CalendarCommandSynchronizer.h Calendar/Commands/CalendarCommandSynchronizer.cpp
         Calendar/CalendarsManager.h Calendar/CalendarsManager.cpp
         Calendar/EventRecurrencyHelpers.h Calendar/EventRecurrencyHelpers.cpp
     PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser

@@ -8,6 +8,9 @@
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarReader.h"
 #include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/CalendarRequests.h"
+#include "Calendar/Commands/EventTransactionExecutor.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 
 #include <XimssTestServer/CalendarStore.h>
 #include <XimssTestServer/ScriptedReply.h>
@@ -135,6 +138,56 @@ class TestCalendarsManager : public QObject
             calendar.mailboxClass = QStringLiteral("IPF.Appointment");
             state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(name, calendar);
         });
+    }
+    /// Every request of @p tag as "name=value" pairs (the id left out) and child names.
+    QStringList requestsOf(const QString& tag) const
+    {
+        QStringList forms;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() != tag) {
+                    continue;
+                }
+                QStringList parts;
+                for (const auto& attribute : element.attributes()) {
+                    if (attribute.first != QLatin1String("id")) {
+                        parts << attribute.first + QLatin1Char('=') + attribute.second;
+                    }
+                }
+                for (const auto& child : element.children()) {
+                    parts << QLatin1Char('<') + child.name() + QLatin1Char('>') + child.text();
+                }
+                forms << parts.join(QLatin1Char(' '));
+            }
+        }
+        return forms;
+    }
+    QStringList serverSummaries()
+    {
+        QStringList summaries;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* calendar = state.findAccount(QStringLiteral("alice"))->mail.find(Main);
+            for (const auto& message : calendar->messages) {
+                const int at = message.raw.indexOf("<summary>");
+                summaries << QString::fromUtf8(message.raw.mid(at + 9, message.raw.indexOf("</summary>") - at - 9));
+            }
+        });
+        summaries.sort();
+        return summaries;
+    }
+    QSharedPointer<CalendarEvent> stored(Run& client, const QString& uid) const
+    {
+        return CalendarEventDbProvider(client.manager->getDbEngine()).eventBy(uid);
+    }
+    /// Runs @p command and waits until it has finished.
+    static bool runToEnd(AbstractCommand* command)
+    {
+        if (!command) {
+            return false;
+        }
+        QSignalSpy finished(command, &AbstractCommand::finished);
+        command->exec();
+        return finished.count() > 0 || finished.wait(10000);
     }
     /// Signs in and waits until the main calendar has been read.
     bool signInAndRead(Run& client)
@@ -327,6 +380,222 @@ private Q_SLOTS:
         QCOMPARE(added.count(), 0);
         QCOMPARE(rows(QStringLiteral("SELECT IID, UID, ObjectState FROM Events")),
             QStringList { QStringLiteral("%1|%2|5").arg(event->iid()).arg(serverUid) });
+    }
+
+    void eachCommandSendsItsRequestOnAnOpenedCalendar_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("serverAfter");
+        const QString view = EventTransactionExecutor::commandView(Main);
+        QTest::newRow("publish without requests")
+            << "publish"
+            << "calendarPublish" << QStringLiteral("calendar=%1 sendRequests=no <iCalendar> <noMIME>").arg(view)
+            << QStringList { "Changed", "Other" };
+        QTest::newRow("update") << "update"
+                                << "calendarUpdate"
+                                << QStringLiteral("sendReply=no calendar=%1 <iCalendar> <noMIME>").arg(view)
+                                << QStringList { "Changed", "Other" };
+        QTest::newRow("cancel with a comment")
+            << "cancel"
+            << "calendarCancel" << QStringLiteral("calendar=%1 UID=1 <requestComment>Sorry, moved").arg(view)
+            << QStringList { "Other" };
+        QTest::newRow("accept with a proposal")
+            << "accept"
+            << "calendarAccept"
+            << QStringLiteral("calendar=%1 PARTSTAT=ACCEPTED sendReply=yes proposedTimeStart=20240314T090500 "
+                              "<iCalendar> <noMIME> <replyComment>Sorry, moved")
+                   .arg(view)
+            << QStringList { "Changed", "Other" };
+        QTest::newRow("tentative")
+            << "tentative"
+            << "calendarAccept"
+            << QStringLiteral("calendar=%1 PARTSTAT=TENTATIVE sendReply=yes proposedTimeStart=20240314T090500 "
+                              "<iCalendar> <noMIME> <replyComment>Sorry, moved")
+                   .arg(view)
+            << QStringList { "Changed", "Other" };
+        QTest::newRow("decline") << "decline"
+                                 << "calendarDecline"
+                                 << QStringLiteral("proposedTimeStart=20240314T090500 calendar=%1 <iCalendar> <noMIME> "
+                                                   "<replyComment>Sorry, moved")
+                                        .arg(view)
+                                 << QStringList { "Changed", "Other" };
+        QTest::newRow("forward")
+            << "forward"
+            << "calendarForward"
+            << QStringLiteral("calendar=%1 UID=e1 <To>bob@example.test <To>carol@example.test").arg(view)
+            << QStringList { "Other", "Planning" };
+    }
+    void eachCommandSendsItsRequestOnAnOpenedCalendar()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, tag);
+        QFETCH(QString, form);
+        QFETCH(QStringList, serverAfter);
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"),
+            timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"))));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        const auto event = stored(*client, QStringLiteral("e1"));
+        QVERIFY(event);
+        event->setSummary(QStringLiteral("Changed"));
+        const QString comment = QStringLiteral("Sorry, moved");
+        // A proposal in another zone than UTC is written as the command holds it.
+        const QDateTime proposal(QDate(2024, 3, 14), QTime(9, 5), QTimeZone("Europe/Berlin"));
+        AbstractCommand* made = nullptr;
+        using namespace Kestrune::Calendars;
+        if (command == QLatin1String("publish")) {
+            made = client->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString());
+        } else if (command == QLatin1String("update")) {
+            made = client->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString());
+        } else if (command == QLatin1String("cancel")) {
+            made = client->manager->createEventCommand<CalendarEventCancelCommand>(event, true, comment);
+        } else if (command == QLatin1String("forward")) {
+            auto* forward = client->manager->createEventCommand<CalendarEventForwardCommand>(event, false, QString());
+            forward->setPeers({ Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+                Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString()) });
+            made = forward;
+        } else {
+            BaseCalendarEventAcceptCommand* answer = nullptr;
+            if (command == QLatin1String("accept")) {
+                answer = client->manager->createEventCommand<CalendarEventAcceptCommand>(event, true, comment);
+            } else if (command == QLatin1String("tentative")) {
+                answer = client->manager->createEventCommand<CalendarEventTentativeCommand>(event, true, comment);
+            } else {
+                answer = client->manager->createEventCommand<CalendarEventDeclineCommand>(event, true, comment);
+            }
+            answer->setProposedTimeStart(proposal);
+            made = answer;
+        }
+        QSignalSpy succeeded(made, &AbstractCommand::succeeded);
+        QVERIFY(runToEnd(made));
+        QCOMPARE(succeeded.count(), 1);
+        const QString view = EventTransactionExecutor::commandView(Main);
+        QCOMPARE(requestsOf(QStringLiteral("calendarOpen")),
+            QStringList { QStringLiteral("calendar=%1 mailbox=Calendar").arg(view) });
+        QCOMPARE(requestsOf(tag), QStringList { form });
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("calendarClose")),
+            QStringList { QStringLiteral("calendar=%1").arg(view) }, 10000);
+        QCOMPARE(serverSummaries(), serverAfter);
+        // Done: no journal row is left and the event is in step.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        if (command != QLatin1String("cancel")) {
+            QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT ObjectState FROM Events WHERE EventUID = 'e1'")),
+                QStringList { "5" }, 10000);
+        }
+    }
+
+    void offlineChangesAreJournalledAndReplayedAfterTheNextSignIn()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Review")));
+        {
+            auto first = run();
+            QVERIFY(signInAndRead(*first));
+        }
+        using namespace Kestrune::Calendars;
+        {
+            // Offline: the changes wait in the journal; a newer change of a kind replaces the
+            // queued one, and a forward keeps a display name with a comma whole.
+            auto offline = run();
+            const auto planning = stored(*offline, QStringLiteral("e1"));
+            const auto review = stored(*offline, QStringLiteral("e2"));
+            QVERIFY(planning && review);
+            // The changes are made as the event editor makes them: fields, then the XML form.
+            planning->setSummary(QStringLiteral("Planning, first try"));
+            QVERIFY(
+                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(planning, false, QString())));
+            planning->setSummary(QStringLiteral("Planning, moved"));
+            QVERIFY(
+                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(planning, false, QString())));
+            auto* forward = offline->manager->createEventCommand<CalendarEventForwardCommand>(review, false, QString());
+            forward->setPeers({ Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Doe, Bob")),
+                Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString()) });
+            QVERIFY(runToEnd(forward));
+            QCOMPARE(rows(QStringLiteral(
+                         "SELECT ev.EventUID, ch.Command, ev.ObjectState FROM CalendarEvent_OfflineChanges ch "
+                         "JOIN Events ev ON ev.IID = ch.IID ORDER BY ch.ID")),
+                (QStringList { "e1|update|3", "e2|forward|3" }));
+            QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 0);
+        }
+        // The next sign-in reads the calendar and sends each queued change once.
+        auto online = run();
+        QVERIFY(signInAndRead(*online));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 1);
+        QCOMPARE(requestsOf(QStringLiteral("calendarForward")).value(0).section(QLatin1Char(' '), 2),
+            QStringLiteral("<To>bob@example.test <To>carol@example.test"));
+        QCOMPARE(serverSummaries(), (QStringList { "Planning, moved", "Review" }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DISTINCT ObjectState FROM Events")), QStringList { "5" }, 10000);
+    }
+
+    void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        {
+            auto offline = run();
+            QVERIFY(offline->signIn());
+            QTRY_VERIFY_WITH_TIMEOUT(stored(*offline, QStringLiteral("e1")), 10000);
+        }
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(runToEnd(offline->manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
+                event, false, QString())));
+        }
+        m_server.server.scriptReply(QStringLiteral("calendarUpdate"), XimssTest::ScriptedReply::error(500, "refused"));
+        auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*online));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT ObjectState FROM Events")), QStringList { "8" }, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+        QCOMPARE(errors.last().first().value<NotificationError>().header(), QStringLiteral("Failed to update"));
+        QCOMPARE(errors.last().first().value<NotificationError>().text(), QStringLiteral("Planning"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ErrorInfo FROM CalendarEvent_OfflineChanges")).value(0).contains("500"), 10000);
+        // A later read of the calendar does not send it again.
+        online.reset();
+        auto again = run();
+        QVERIFY(signInAndRead(*again));
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "1" });
+    }
+
+    void aRequestGivenWhileDisconnectedCompletesWithAnError()
+    {
+        auto offline = run();
+        EventTransactionExecutor executor(offline->agent.get());
+        int code = 0;
+        QObject receiver;
+        executor.exec(Main,
+            new Kestrune::Calendars::tran_CalendarClose(
+                QStringLiteral("x"), &receiver, [&](Transaction* transaction) { code = transaction->responseCode(); }));
+        QCOMPARE(code, 404);
+    }
+
+    void cancellingAnEventNeverSentRemovesItHere()
+    {
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Draft"));
+        event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+        QVERIFY(client->manager->tryStoreCalendarLocal(event, client->manager->getMailbox(Main)));
+        m_server.server.clearRequests();
+        QVERIFY(!client->manager->createEventCommand<Kestrune::Calendars::CalendarEventCancelCommand>(
+            event, true, QString()));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "0" });
+        QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 0);
     }
 
     void eventsOfARemovedCalendarGoWithIt()

@@ -5,8 +5,15 @@
 
 namespace XimssTest {
 
+class HandlerTable;
 class ServerState;
 struct Mailbox;
+
+/// "calendarOpen", "calendarClose" and the event requests on an open calendar
+/// ("calendarPublish", "calendarUpdate", "calendarCancel", "calendarAccept", "calendarDecline",
+/// "calendarForward", "calendarImport"). An event is stored as its message in the calendar; one
+/// with the iCalendar uid of a stored event replaces it (a new UID, the same origUID).
+void registerCalendarRequests(HandlerTable& table);
 
 /// The message text that holds one event in a calendar (a mailbox of class
 /// "IPF.Appointment"): a text/calendar part whose body is the event's iCalendar XML

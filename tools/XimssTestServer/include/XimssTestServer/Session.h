@@ -50,6 +50,8 @@ struct Session
 
     /// Open folder views by view name.
     QMap<QString, FolderView> views;
+    /// Open calendars ("calendarOpen"): the client's handle to the mailbox name.
+    QMap<QString, QString> calendars;
     QString presence; ///< the last "presenceSet"
     bool smimeUnlocked = false;
     /// Uploaded files by upload id; messages refer to them by "uploadID".

@@ -157,10 +157,6 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
     const QSharedPointer<CalendarEvent> event = read ? read->item() : QSharedPointer<CalendarEvent>();
     const bool success = transaction && transaction->isSuccess();
     const TransactionErrorInfo info(transaction);
-    {
-        QMutexLocker locker(&mutex());
-        m_pendingReads.removeAll(transaction);
-    }
     if (!read) {
         LIB_ASSERT(false, "false");
         return;
@@ -169,10 +165,14 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
         LIB_ASSERT(false, "event");
         return;
     }
-    onOwnThread([this, event, success, info]() {
+    // The read counts as pending until its event is stored, so that the calendar is not
+    // announced as read before its last event is in the table.
+    onOwnThread([this, transaction, event, success, info]() {
         QMutexLocker locker(&mutex());
+        m_pendingReads.removeOne(transaction);
         if (!success) {
             Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
+            checkCompletion();
             return;
         }
         event->setCalendarName(folder()->fullName());

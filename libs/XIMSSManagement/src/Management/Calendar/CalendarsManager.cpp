@@ -3,6 +3,8 @@
 #include "Agent/ModuleDatabase.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarReader.h"
+#include "Calendar/Commands/CalendarCommandSynchronizer.h"
+#include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
@@ -85,6 +87,8 @@ void CalendarsManager::initialize()
     }
     setDbEngine(m_database);
     createDb();
+    m_executor = new EventTransactionExecutor(m_agent, this);
+    m_synchronizer = new Kestrune::Calendars::CalendarCommandSynchronizer(m_database, this, this);
     m_tablesReady = true;
     FolderManager::initialize();
 }
@@ -98,6 +102,7 @@ void CalendarsManager::processConnected()
 {
     if (m_tablesReady) {
         FolderManager::processConnected();
+        m_executor->onConnect();
     }
 }
 
@@ -152,6 +157,12 @@ FolderReaderInterface* CalendarsManager::createReader(QSharedPointer<Mailbox> fo
     connect(reader, &CalendarReader::fileUpdated, this, &CalendarsManager::calendarCounterUpdated);
     connect(reader, &CalendarReader::fileRemoved, this, &CalendarsManager::calendarCounterUpdated);
     connect(reader, &FolderReader::updatedAllToLoadingServer, this, &CalendarsManager::updatedAllToLoadingServer);
+    // The calendar's queued event commands are replayed before it is announced as read.
+    connect(reader, &FolderReader::readFinished, this, [this, reader]() {
+        if (reader->folder() && m_synchronizer) {
+            m_synchronizer->syncEventCommands(reader->folder());
+        }
+    });
     connect(reader, &FolderReader::readFinished, this, [this, reader]() {
         if (reader->folder()) {
             Q_EMIT finishedReadingMailbox(reader->folder()->fullName());
@@ -258,6 +269,28 @@ void CalendarsManager::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
     if (CalendarReader* reader = readerOf(event->calendarName())) {
         reader->fetchHeadersFor(event);
     }
+}
+
+void CalendarsManager::removeNeverSent(const QSharedPointer<CalendarEvent>& event)
+{
+    if (CalendarReader* reader = readerOf(event->calendarName())) {
+        reader->localRemove(event);
+        return;
+    }
+    qCritical("Can`t find folder %s", qPrintable(event->calendarName()));
+}
+
+void CalendarsManager::wireCommand(
+    Kestrune::Calendars::EventCommand* command, const QSharedPointer<CalendarEvent>& event)
+{
+    if (event->getObjectState() == ObjectState::osNew) {
+        // A new event's calendar may be hidden: the user is offered to show it.
+        const QString calendar = event->calendarName();
+        connect(command, &AbstractCommand::succeeded, this,
+            [this, calendar]() { Q_EMIT showNotificationTurnOnCalendar(calendar); });
+    }
+    connect(command, &Kestrune::Calendars::EventCommand::eventUpdated, this, &CalendarsManager::calendarEventUpdated);
+    connect(command, &AbstractCommand::error, this, &FolderManager::error);
 }
 
 void CalendarsManager::emitDbError(const QSqlError& sqlError)

@@ -3,6 +3,7 @@
 #include "ACL/DomainType.h"
 #include "Agent/IBasePlugin.h"
 #include "Calendar/CalendarEvent.h"
+#include "Calendar/Commands/EventCommands.h"
 #include "Folders/FolderManager.h"
 
 #include <QSharedPointer>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class CalendarEventDbProvider;
+class EventTransactionExecutor;
 class Transaction;
 
 namespace Kestrune::Environment {
@@ -20,8 +22,9 @@ class XIMSSAgent;
 }
 
 namespace Kestrune::Calendars {
+class CalendarCommandSynchronizer;
 class CalendarReader;
-}
+} // namespace Kestrune::Calendars
 
 /// The account's calendar module: the folder manager of its calendars (folders of class
 /// "IPF.Appointment", the table "Calendars" of the account's "calendar" database) with one
@@ -71,6 +74,14 @@ public:
     /// Asks the event's calendar reader to check the event against the server.
     void fetchHeadersFor(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
 
+    /// Builds an event command (TCommand is one of Calendar/Commands/EventCommands.h) wired to
+    /// the manager; the caller runs exec(), and the command deletes itself when finished.
+    /// Cancelling an event that never reached the server removes it here and gives null.
+    template <typename TCommand>
+    TCommand* createEventCommand(QSharedPointer<Kestrune::Calendars::CalendarEvent> event, bool sendRequest,
+        const QString& comment, const QDateTime& oldStart = QDateTime(), const QDateTime& oldEnd = QDateTime());
+    EventTransactionExecutor* executor() const { return m_executor; }
+
 Q_SIGNALS:
     void calendarEventAdded(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     void calendarEventUpdated(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
@@ -96,10 +107,47 @@ private Q_SLOTS:
 
 private:
     Kestrune::Calendars::CalendarReader* readerOf(const QString& calendar) const;
+    /// The local side of cancelling an event the server never had.
+    void removeNeverSent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void wireCommand(
+        Kestrune::Calendars::EventCommand* command, const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void onCreateTransactionFinished(Transaction* transaction);
     void emitDbError(const QSqlError& error);
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;
     bool m_tablesReady = false;
+    EventTransactionExecutor* m_executor = nullptr;
+    Kestrune::Calendars::CalendarCommandSynchronizer* m_synchronizer = nullptr;
 };
+
+template <typename TCommand>
+TCommand* CalendarsManager::createEventCommand(QSharedPointer<Kestrune::Calendars::CalendarEvent> event,
+    bool sendRequest, const QString& comment, const QDateTime& oldStart, const QDateTime& oldEnd)
+{
+    using namespace Kestrune::Calendars;
+    if (!event || !m_executor) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<TCommand, CalendarEventCancelCommand>) {
+        if (event->getObjectState() == Kestrune::Environment::osNew) {
+            removeNeverSent(event);
+            return nullptr;
+        }
+    }
+    auto* command = new TCommand(m_executor, m_agent, m_database);
+    command->setObject(event);
+    command->setOldDate(oldStart, oldEnd);
+    if constexpr (std::is_same_v<TCommand, CalendarEventPublishCommand>) {
+        command->setIsSendRequest(sendRequest);
+    }
+    if constexpr (std::is_same_v<TCommand,
+                      CalendarEventCancelCommand> || std::is_base_of_v<BaseCalendarEventAcceptCommand, TCommand>) {
+        command->setComment(comment);
+        command->setIsSendRequest(sendRequest);
+    }
+    Q_UNUSED(sendRequest)
+    Q_UNUSED(comment)
+    wireCommand(command, event);
+    return command;
+}
