@@ -8,6 +8,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarReader.h"
 #include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/CalendarCommandSynchronizer.h"
 #include "Calendar/Commands/CalendarRequests.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
@@ -596,6 +597,91 @@ private Q_SLOTS:
             event, true, QString()));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "0" });
         QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 0);
+    }
+
+    void theReplayReadsEachJournalledForm_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("built");
+        QTest::newRow("publish sending") << "publish"
+                                         << "1"
+                                         << "publish send=1";
+        QTest::newRow("publish, flag not a number") << "publish"
+                                                    << "x"
+                                                    << "none";
+        QTest::newRow("accept, comment with commas") << "accept"
+                                                     << "0,,late, sorry"
+                                                     << "accept send=0 comment=late, sorry";
+        // A proposal keeps its zone: the same moment is proposed again.
+        QTest::newRow("tentative with a zoned proposal") << "tentative"
+                                                         << "1,2024-03-14T09:05:00+01:00,ok"
+                                                         << "tentative send=1 comment=ok proposed=2024-03-14T08:05:00Z";
+        QTest::newRow("decline, too few fields") << "decline"
+                                                 << "1,x"
+                                                 << "none";
+        QTest::newRow("cancel, comment with commas") << "cancel"
+                                                     << "1,late, sorry"
+                                                     << "cancel send=1 comment=late, sorry";
+        QTest::newRow("cancel of an occurrence") << "cancel"
+                                                 << "0,late,20240306T090000Z"
+                                                 << "cancel send=0 comment=late occurrence=20240306T090000Z";
+        QTest::newRow("cancel, one field") << "cancel"
+                                           << "1"
+                                           << "none";
+        QTest::newRow("forward, a display name with a comma")
+            << "forward"
+            << "\"Doe, Bob\" <bob@example.test>,carol@example.test"
+            << "forward to=bob@example.test (Doe, Bob);carol@example.test";
+        QTest::newRow("unknown") << "move"
+                                 << ""
+                                 << "none";
+    }
+    void theReplayReadsEachJournalledForm()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, param);
+        QFETCH(QString, built);
+        using namespace Kestrune::Calendars;
+        auto client = run();
+        CalendarCommandSynchronizer synchronizer(client->manager->getDbEngine(), client->manager);
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setCalendarName(Main);
+        event->setObjectState(Kestrune::Environment::osSynced);
+        auto change = QSharedPointer<OfflineChange>::create();
+        change->setCommand(command);
+        change->setParam(param);
+        std::unique_ptr<EventCommand> made(synchronizer.createEventCommandForChange(event, change));
+        QString description = QStringLiteral("none");
+        if (auto* publish = qobject_cast<CalendarEventPublishCommand*>(made.get())) {
+            description = QStringLiteral("publish send=%1").arg(int(publish->isSendRequest()));
+        } else if (auto* answer = qobject_cast<BaseCalendarEventAcceptCommand*>(made.get())) {
+            description = QStringLiteral("%1 send=%2 comment=%3")
+                              .arg(command)
+                              .arg(int(answer->isSendRequest()))
+                              .arg(answer->comment());
+            if (answer->proposedTimeStart().isValid()) {
+                description += QStringLiteral(" proposed=") + answer->proposedTimeStart().toUTC().toString(Qt::ISODate);
+            }
+        } else if (auto* cancel = qobject_cast<CalendarEventCancelCommand*>(made.get())) {
+            description
+                = QStringLiteral("cancel send=%1 comment=%2").arg(int(cancel->isSendRequest())).arg(cancel->comment());
+            if (!cancel->recurrenceIdText().isEmpty()) {
+                description += QStringLiteral(" occurrence=") + cancel->recurrenceIdText();
+            }
+        } else if (auto* forward = qobject_cast<CalendarEventForwardCommand*>(made.get())) {
+            QStringList to;
+            for (const auto& peer : forward->peers()) {
+                to << (peer.getRealName().isEmpty() || peer.getRealName() == peer.getPeer()
+                        ? peer.getPeer()
+                        : QStringLiteral("%1 (%2)").arg(peer.getPeer(), peer.getRealName()));
+            }
+            description = QStringLiteral("forward to=") + to.join(QLatin1Char(';'));
+        }
+        QCOMPARE(description, built);
+        if (made) {
+            QCOMPARE(made->offlineChange(), change); // replayed, not journalled again
+        }
     }
 
     void eventsOfARemovedCalendarGoWithIt()
