@@ -1,4 +1,5 @@
 #include "Agent/DatabaseDir.h"
+#include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
 #include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
@@ -150,6 +151,7 @@ int main(int argc, char* argv[])
         MailManager::registerPlugin();
         Tasks::TaskManager::registerPlugin();
         ContactsDatabase::registerAccountPreparation();
+        CalendarsManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return CrashHandler::quitWasSignalled() ? 0 : 1;

@@ -4,9 +4,9 @@
 #include "Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
 #include "Storage/StorageManager.h"

@@ -1,7 +1,6 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountRequests.h"
-#include "CalendarTaskRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
 #include "MailboxRequests.h"
@@ -11,6 +10,7 @@
 #include "SessionRequests.h"
 #include "StorageRequests.h"
 #include "TaskRequests.h"
+#include "XimssTestServer/CalendarStore.h"
 
 namespace XimssTest {
 
@@ -25,7 +25,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerFileRequests(table);
     registerRosterRequests(table);
     registerTaskRequests(table);
-    registerCalendarTaskRequests(table);
+    registerCalendarRequests(table);
     registerStorageRequests(table);
 }
 

@@ -1,12 +1,10 @@
 #include "CalendarTaskRequests.h"
 
 #include "MailAccess.h"
-#include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
-#include "XimssTestServer/Session.h"
 #include "XimssTestServer/TaskStore.h"
 
 #include <QRegularExpression>
@@ -15,8 +13,6 @@ namespace XimssTest {
 
 namespace {
 
-const QString NotOpen = QStringLiteral("calendar has not been opened");
-
 /// The iCalendar UID of a stored task message; empty when it holds none.
 QString objectUidOf(const StoredMessage& message)
 {
@@ -24,54 +20,15 @@ QString objectUidOf(const StoredMessage& message)
     return uid.match(QString::fromUtf8(message.raw)).captured(1);
 }
 
-/// The mailbox the request's open calendar stands for; fails the request when the calendar
-/// is not open or its mailbox is gone.
-std::optional<MailboxRef> openCalendar(RequestContext& context)
+} // namespace
+
+bool isTaskList(const MailboxRef& list)
 {
-    const QString calendar = context.request().attribute(QStringLiteral("calendar"));
-    const auto it = context.session()->calendars.constFind(calendar);
-    if (it == context.session()->calendars.constEnd()) {
-        context.fail(ServerErrors::WrongState, NotOpen);
-        return std::nullopt;
-    }
-    return resolveMailbox(context, it.value());
+    return list.mailbox && list.mailbox->mailboxClass == QLatin1String("IPF.Task");
 }
 
-void calendarOpen(RequestContext& context)
+void publishTask(RequestContext& context, const MailboxRef& list)
 {
-    const QString calendar = context.request().attribute(QStringLiteral("calendar"));
-    const QString mailbox = context.request().attribute(QStringLiteral("mailbox"));
-    if (calendar.isEmpty()) {
-        context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
-        return;
-    }
-    if (context.session()->calendars.contains(calendar)) {
-        context.fail(ServerErrors::WrongState, QStringLiteral("calendar has already been opened"));
-        return;
-    }
-    if (!context.account()->mail.find(mailbox)) {
-        // Not NotFound (404): the client reads that code as a broken connection.
-        context.fail(ServerErrors::BadRequest, QStringLiteral("mailbox does not exist"));
-        return;
-    }
-    context.session()->calendars.insert(calendar, mailbox);
-}
-
-void calendarClose(RequestContext& context)
-{
-    if (context.session()->calendars.remove(context.request().attribute(QStringLiteral("calendar"))) == 0) {
-        context.fail(ServerErrors::WrongState, NotOpen);
-    }
-}
-
-// The object replaces the stored version of the task with the same iCalendar UID, or is
-// added as a new task.
-void calendarPublish(RequestContext& context)
-{
-    const std::optional<MailboxRef> ref = openCalendar(context);
-    if (!ref) {
-        return;
-    }
     const XmlElement* icalendar = context.request().firstChild(QStringLiteral("iCalendar"));
     if (!icalendar) {
         context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
@@ -81,39 +38,24 @@ void calendarPublish(RequestContext& context)
     static const QRegularExpression uidPattern(QStringLiteral("<uid>([^<]*)</uid>"));
     const QString objectUid = uidPattern.match(xml).captured(1);
     int origUid = 0;
-    for (const StoredMessage& message : ref->mailbox->messages) {
+    for (const StoredMessage& message : list.mailbox->messages) {
         if (!objectUid.isEmpty() && objectUidOf(message) == objectUid) {
             origUid = message.stableUid();
         }
     }
-    putTask(context.state(), ref->owner->login, ref->mailbox->name, xml, origUid);
+    putTask(context.state(), list.owner->login, list.mailbox->name, xml, origUid);
 }
 
-// "UID" names the stored message of the task; the task leaves the list.
-void calendarCancel(RequestContext& context)
+void cancelTask(RequestContext& context, const MailboxRef& list)
 {
-    const std::optional<MailboxRef> ref = openCalendar(context);
-    if (!ref) {
-        return;
-    }
     bool ok = false;
     const int uid = context.request().attribute(QStringLiteral("UID")).toInt(&ok);
-    const StoredMessage* message = ok ? ref->mailbox->find(uid) : nullptr;
+    const StoredMessage* message = ok ? list.mailbox->find(uid) : nullptr;
     if (!message) {
         context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
         return;
     }
-    removeTask(context.state(), ref->owner->login, ref->mailbox->name, message->stableUid());
-}
-
-} // namespace
-
-void registerCalendarTaskRequests(HandlerTable& table)
-{
-    table.add(QStringLiteral("calendarOpen"), calendarOpen);
-    table.add(QStringLiteral("calendarClose"), calendarClose);
-    table.add(QStringLiteral("calendarPublish"), calendarPublish);
-    table.add(QStringLiteral("calendarCancel"), calendarCancel);
+    removeTask(context.state(), list.owner->login, list.mailbox->name, message->stableUid());
 }
 
 } // namespace XimssTest

@@ -2,10 +2,18 @@
 
 namespace XimssTest {
 
-class HandlerTable;
+class RequestContext;
+struct MailboxRef;
 
-/// "calendarOpen", "calendarClose", "calendarPublish" and "calendarCancel" on task lists:
-/// a calendar opened on a list publishes VTODO objects into it and cancels them.
-void registerCalendarTaskRequests(HandlerTable& table);
+/// Whether a calendar opened on @p list publishes tasks (VTODO objects) rather than events.
+bool isTaskList(const MailboxRef& list);
+
+/// "calendarPublish" on a task list: the object replaces the stored version of the task with
+/// the same iCalendar UID, or is added as a new task.
+void publishTask(RequestContext& context, const MailboxRef& list);
+
+/// "calendarCancel" on a task list: "UID" names the stored message of the task, which leaves
+/// the list.
+void cancelTask(RequestContext& context, const MailboxRef& list);
 
 } // namespace XimssTest

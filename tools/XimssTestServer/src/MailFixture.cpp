@@ -2,6 +2,7 @@
 
 #include "FileFixture.h"
 #include "MessageForms.h"
+#include "XimssTestServer/CalendarStore.h"
 #include "XimssTestServer/ServerState.h"
 #include "XimssTestServer/TaskStore.h"
 
@@ -122,7 +123,20 @@ bool loadMailFixture(
             mailbox.append(message);
         }
         const bool tasks = mailbox.mailboxClass == QLatin1String("IPF.Task");
-        if (!generate.isEmpty() && tasks) {
+        const bool calendar = mailbox.mailboxClass == QLatin1String("IPF.Appointment");
+        // A calendar's "events" are iCalendar XML texts, each stored as its event's message.
+        for (const QJsonValue& event : entry.value(QStringLiteral("events")).toArray()) {
+            StoredMessage message;
+            message.raw = calendarMessageText(event.toString());
+            message.internalDate = nextDate;
+            nextDate = nextDate.addSecs(3600);
+            mailbox.append(message);
+        }
+        if (!generate.isEmpty() && calendar) {
+            // A calendar is filled with events (20,000 by default).
+            generateEvents(mailbox, generate.value(QStringLiteral("count")).toInt(20000),
+                quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain);
+        } else if (!generate.isEmpty() && tasks) {
             // A task list is filled with tasks (10,000 by default).
             generateTasks(mailbox, generate.value(QStringLiteral("count")).toInt(10000),
                 quint32(generate.value(QStringLiteral("seed")).toInt(1)), domain);

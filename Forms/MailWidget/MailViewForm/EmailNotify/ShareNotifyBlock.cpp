@@ -2,10 +2,10 @@
 
 #include "Mail/EMail.h"
 
-#include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/ISubscriptionManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
 #include "Mail/MailManager.h"
 #include "Storage/StorageManager.h"
 #include "Tasks/TaskManager.h"

@@ -1,6 +1,8 @@
-# XIMSSCalendar: the calendar core: the event record with its XML iCalendar form, alarms,
-# busy states and the calendar value names, and the recurrence rule with the walk of its
-# days. (Attendees are value types of XIMSSTypes, which the task records share.)
+# XIMSSCalendar: the calendar core: the event record with its XML iCalendar form and its
+# server forms, alarms, busy states and the calendar value names, the recurrence rule with the
+# walk of its days, the event tables of the account's "calendar" database, the calendar
+# reader and the account's calendars manager plug-in. (Attendees are value types of
+# XIMSSTypes, which the task records share.)
 #
 # It sits above the mail data model: an event keeps the MIME parts of its message.
 maerlune_core_library(XIMSSCalendar
@@ -12,6 +14,14 @@ maerlune_core_library(XIMSSCalendar
         Calendar/RecurrencyRule.h Calendar/RecurrencyRule.cpp
         Calendar/RecurrenceIterator.h Calendar/RecurrenceIterator.cpp
         Calendar/CalendarEvent.h Calendar/CalendarEvent.cpp Calendar/CalendarEventXml.cpp
+        Calendar/CalendarEventServer.cpp
+        Calendar/Database/CalendarEventDbProvider.h Calendar/Database/CalendarEventDbProvider.cpp
+        Calendar/CalendarReader.h Calendar/CalendarReader.cpp
+        Calendar/Commands/CalendarRequests.h Calendar/Commands/CalendarRequests.cpp
+        Calendar/Commands/EventTransactionExecutor.h Calendar/Commands/EventTransactionExecutor.cpp
+        Calendar/Commands/EventCommands.h Calendar/Commands/EventCommands.cpp
+        Calendar/Commands/CalendarCommandSynchronizer.h Calendar/Commands/CalendarCommandSynchronizer.cpp
+        Calendar/CalendarsManager.h Calendar/CalendarsManager.cpp
         Calendar/EventRecurrencyHelpers.h Calendar/EventRecurrencyHelpers.cpp
-    PUBLIC XIMSSMail XIMSSTypes xmlParser
-    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme)
+    PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
+    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion)

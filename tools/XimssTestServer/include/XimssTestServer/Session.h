@@ -50,7 +50,7 @@ struct Session
 
     /// Open folder views by view name.
     QMap<QString, FolderView> views;
-    /// Open calendars: calendar name to the mailbox it was opened on.
+    /// Open calendars ("calendarOpen"): the client's handle to the mailbox name.
     QMap<QString, QString> calendars;
     QString presence; ///< the last "presenceSet"
     bool smimeUnlocked = false;

@@ -5,7 +5,6 @@
 #include "Agent/Connection/TransactionLauncher.h"
 #include "Agent/ITolvaneAuditor.h"
 #include "Agent/ModuleDatabase.h"
-#include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -321,7 +320,6 @@ QList<XIMSSAgent*> AgentManager::getAgents() const
 
 AGENT_MANAGER_PLUGIN(ContactsManager, getContactsManager, "manager")
 AGENT_MANAGER_PLUGIN(DialogsManager, getDialogsManager, "dialogManager")
-AGENT_MANAGER_PLUGIN(CalendarsManager, getCalendarsManager, "calendarManager")
 AGENT_MANAGER_PLUGIN(CallManager, getCallManager, "callManager")
 
 #undef AGENT_MANAGER_PLUGIN

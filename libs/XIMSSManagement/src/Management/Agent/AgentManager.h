@@ -15,7 +15,6 @@
 class ITolvaneAuditor;
 class ContactsManager;
 class DialogsManager;
-class CalendarsManager;
 class CallManager;
 
 namespace Kestrune::Environment {
@@ -66,7 +65,6 @@ public:
 
     ContactsManager* getContactsManager() const;
     DialogsManager* getDialogsManager() const;
-    CalendarsManager* getCalendarsManager() const;
     CallManager* getCallManager() const;
 
     /// A connection (unopened) of "<folder>/<connectionName>.db"; the file is created

@@ -8,7 +8,6 @@
 #include "Agent/Connection/TransactionManager.h"
 #include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/Connection/XIMSSListenManager.h"
-#include "Agent/Modules/Calendar/CalendarsManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Calls/ExternalVcsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
@@ -231,7 +230,6 @@ void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> conne
     for (const PluginFactory& factory : pluginFactories()) {
         attachPlugin(factory(this));
     }
-    attachPlugin(new CalendarsManager(this, nullptr));
     attachPlugin(new CryptoManager(this, nullptr));
     attachPlugin(new CallManager(this, nullptr));
     attachPlugin(new DialogsManager(this, nullptr));

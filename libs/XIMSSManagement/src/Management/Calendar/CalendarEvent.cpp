@@ -280,7 +280,16 @@ QString CalendarEvent::details() const
 void CalendarEvent::setDetails(const QString& xml)
 {
     QMutexLocker locker(&m_lock);
-    m_details = xml.isEmpty() ? XMLNode() : XMLNode::parseString(xml.toUtf8().constData());
+    if (xml.isEmpty()) {
+        return;
+    }
+    const QByteArray text = xml.toUtf8();
+    const XMLNode parsed = XMLNode::parseString(text.constData());
+    if (parsed.isEmpty()) {
+        m_details = XMLNode();
+        return;
+    }
+    fromXML(parsed);
 }
 
 bool CalendarEvent::setPartstat(const Kestrune::Mail::Address& address, Partstat partstat)

@@ -23,6 +23,9 @@
 
 #include <xmlParser/xmlParser.h>
 
+class InMsg_FolderReport;
+class InMsg_FolderMessage;
+
 #include <QDate>
 #include <QDateTime>
 #include <QMap>
@@ -144,7 +147,9 @@ public:
     void clearMimes();
     /// The text of the details tree (the server message the event came from); empty when none.
     QString details() const;
-    /// Parses @p xml into the details tree; a text that does not parse clears it.
+    /// Parses @p xml into the details tree and refills the event from it (fromXML()). An
+    /// empty text changes nothing; a text that does not parse clears the tree and keeps
+    /// every field.
     void setDetails(const QString& xml);
     XMLNode detailsNode() const;
     void setDetailsNode(const XMLNode& details);
@@ -166,6 +171,24 @@ public:
     QDate until() const;
     /// True for an event of another user's calendar (a name that begins with "~").
     bool isShared() const;
+
+    // The server's forms of the event: its folder report, its message and the body of the
+    // calendar requests.
+
+    /// Fills the summary fields (organizer, UIDs, subject, first attendee, size, creation
+    /// time, iCalendar UID, priority) from a folder report; times are read in @p serverZone.
+    void fromFolderReport(const QSharedPointer<InMsg_FolderReport>& report, const QTimeZone& serverZone);
+    /// Fills the event from a message tree ("EMail" > "MIME" ...): its text/calendar part,
+    /// its attachments and its changed instances. True when a text/calendar part was read.
+    bool fromXML(const XMLNode& element);
+    /// fromXML() of a folder message.
+    bool update(const QSharedPointer<InMsg_FolderMessage>& message);
+    /// Rebuilds the details tree from the fields, so that the stored text matches them.
+    void applyDetails();
+    /// Appends the request body ("iCalendar", then the attachments or "noMIME") to @p parent.
+    void applyToXML(XMLNode parent) const;
+    /// An event read from one text/calendar part; null for any other part.
+    static QSharedPointer<CalendarEvent> fromMime(const Kestrune::Mail::MIME& part);
 
     /// Appends the "iCalendar" element of the event's XML form to @p parent.
     void applyToICalendarXML(XMLNode parent) const;

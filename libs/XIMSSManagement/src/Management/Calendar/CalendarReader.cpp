@@ -1,0 +1,497 @@
+#include "Calendar/CalendarReader.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Folders/MailboxDbProvider.h"
+#include "Logging/LogFormat.h"
+#include "Mail/MailboxReader.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/ObjectState.h"
+
+#include <LibAssertion/Assert.h>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QThread>
+#include <QUuid>
+
+#include <algorithm>
+
+#include <utility>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+namespace Kestrune::Calendars {
+
+namespace {
+
+using EventRead = tran_FolderRead<CalendarEvent>;
+using EventBrowse = tran_FolderBrowseByItem<CalendarEvent>;
+
+} // namespace
+
+CalendarReader::CalendarReader(
+    XIMSSAgent* agent, const QSqlDatabase& database, QSharedPointer<Mailbox> folder, QObject* parent)
+    : FolderReader(agent, std::move(folder), parent)
+    , m_database(database)
+{
+    connect(this, &FolderReader::browsePackageFinished, this, &CalendarReader::savePackage, Qt::DirectConnection);
+    connect(this, &FolderReader::syncFinished, this, &CalendarReader::savePackage, Qt::DirectConnection);
+    connect(this, &FolderReader::browseFinished, this, &CalendarReader::checkCompletion);
+}
+
+CalendarReader::~CalendarReader() = default;
+
+bool CalendarReader::isConnected() const
+{
+    return agent() && agent()->state() == XIMSSAgent::Authorized;
+}
+
+QTimeZone CalendarReader::serverZone() const
+{
+    auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
+    return prefs ? prefs->serverTimeZone() : QTimeZone::utc();
+}
+
+void CalendarReader::onOwnThread(std::function<void()> step)
+{
+    if (QThread::currentThread() == thread()) {
+        step();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
+void CalendarReader::emitDbError(const QSqlError& sqlError)
+{
+    const DBErrorInfo info(sqlError);
+    qCritical("%s", qPrintable(info.toQString()));
+    Q_EMIT error(createNotificationError(info));
+}
+
+void CalendarReader::initFromDb()
+{
+    QMutexLocker locker(&mutex());
+    if (m_initialized) {
+        return;
+    }
+    m_initialized = true;
+    const QString name = folder()->fullName();
+    CalendarEventDbProvider events(m_database);
+    const int count = events.countByCalendar(name);
+    if (count < 0) {
+        emitDbError(events.lastError());
+        return;
+    }
+    setFilesCount(count);
+    CalendarEventOffilneDbProvider journal(m_database);
+    const auto changes = journal.selectByCalendar(name);
+    if (journal.isError()) {
+        emitDbError(journal.lastError());
+    }
+    for (const auto& change : changes) {
+        if (change->command() != QLatin1String("publish")) {
+            continue;
+        }
+        const auto event = events.select(QList<QVariant> { change->iid() });
+        if (events.isError()) {
+            emitDbError(events.lastError());
+            continue;
+        }
+        if (event) {
+            m_localEvents.insert(event->eventUid(), event);
+        }
+    }
+}
+
+void CalendarReader::checkCompletion()
+{
+    QMutexLocker locker(&mutex());
+    const auto mailbox = folder();
+    if (mailbox->getUidNext() >= mailbox->getUidNextServer() && mailbox->getLoadingIndex() < 0
+        && m_pendingReads.isEmpty()) {
+        KLOG_DEBUG(logger(), "Details read finished");
+        Q_EMIT readFinished();
+    }
+}
+
+void CalendarReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&mutex());
+    auto event = QSharedPointer<CalendarEvent>::create();
+    event->fromFolderReport(report, serverZone());
+    event->setCalendarName(folder()->fullName());
+    event->setUid(report->uid());
+    event->setOrigUid(report->origUid());
+    event->setObjectState(ObjectState::osSynced);
+    m_package.append(event);
+}
+
+void CalendarReader::savePackage()
+{
+    QMutexLocker locker(&mutex());
+    if (m_package.isEmpty()) {
+        return;
+    }
+    if (!isConnected()) {
+        return;
+    }
+    const QString view = folder()->getFetchViewName();
+    for (const auto& event : qAsConst(m_package)) {
+        auto* read = new EventRead(
+            view, event, event->size(),
+            [event](QSharedPointer<InMsg_FolderMessage> message) { event->update(message); }, this,
+            [this](Transaction* transaction) { onDetailsRead(transaction); });
+        m_pendingReads.append(read);
+        agent()->startTransaction(read);
+    }
+    m_package.clear();
+}
+
+void CalendarReader::onDetailsRead(Transaction* transaction)
+{
+    auto* read = dynamic_cast<EventRead*>(transaction);
+    const QSharedPointer<CalendarEvent> event = read ? read->item() : QSharedPointer<CalendarEvent>();
+    const bool success = transaction && transaction->isSuccess();
+    const TransactionErrorInfo info(transaction);
+    if (!read) {
+        LIB_ASSERT(false, "false");
+        return;
+    }
+    if (!event) {
+        LIB_ASSERT(false, "event");
+        return;
+    }
+    // The read counts as pending until its event is stored, so that the calendar is not
+    // announced as read before its last event is in the table.
+    onOwnThread([this, transaction, event, success, info]() {
+        QMutexLocker locker(&mutex());
+        m_pendingReads.removeOne(transaction);
+        if (!success) {
+            Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
+            checkCompletion();
+            return;
+        }
+        event->setCalendarName(folder()->fullName());
+        event->setObjectState(ObjectState::osSynced);
+        const QSharedPointer<CalendarEvent> local = m_localEvents.take(event->eventUid());
+        if (!local) {
+            addEvent(event);
+            KLOG_DEBUG(logger(), "Details read for Event (iid: {}, uid: {})", event->iid(), event->uid());
+            checkCompletion();
+            return;
+        }
+        // The server copy of an event made here: it takes the local event's row.
+        const int iid = local->iid();
+        *local = *event;
+        local->setSize(event->size());
+        local->setIid(iid);
+        local->setObjectState(ObjectState::osSynced);
+        CalendarEventDbProvider events(m_database);
+        if (!events.update(local)) {
+            emitDbError(events.lastError());
+            return;
+        }
+        Q_EMIT fileUpdated(local);
+    });
+}
+
+void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
+{
+    QMutexLocker locker(&mutex());
+    const QString name = folder()->fullName();
+    CalendarEventDbProvider events(m_database);
+    const auto stored = events.selectByUid(name, event->uid());
+    if (events.isError()) {
+        emitDbError(events.lastError());
+        return;
+    }
+    if (stored) {
+        const int iid = stored->iid();
+        *stored = *event;
+        stored->setSize(event->size());
+        stored->setIid(iid);
+        stored->setObjectState(ObjectState::osSynced);
+        if (!events.update(stored)) {
+            emitDbError(events.lastError());
+            return;
+        }
+        Q_EMIT fileUpdated(stored);
+        return;
+    }
+    event->setObjectState(ObjectState::osSynced);
+    if (!events.insert(event)) {
+        emitDbError(events.lastError());
+        return;
+    }
+    for (const auto& instance : event->exceptions()) {
+        instance->setIid(event->iid());
+    }
+    setFilesCount(filesCount() + 1);
+    Q_EMIT fileAdded(event);
+}
+
+void CalendarReader::folderSync()
+{
+    QMutexLocker locker(&mutex());
+    if (!isConnected()) {
+        return;
+    }
+    agent()->startTransaction(new tran_FolderSync(
+        folder()->getFetchViewName(),
+        [this](QSharedPointer<InMsg_FolderReport> report) { onOwnThread([this, report]() { syncDetails(report); }); },
+        this, [this](Transaction* transaction) { onSyncFinished(transaction); }));
+}
+
+void CalendarReader::syncDetails(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&mutex());
+    const auto mailbox = folder();
+    const int uid = report->uid();
+    if (report->mode() == InMsg_FolderReport::notify) {
+        folderSync();
+        return;
+    }
+    if (report->mode() == InMsg_FolderReport::removed && uid != 0) {
+        mailbox->setMessages(mailbox->getMessages() - 1);
+        CalendarEventDbProvider events(m_database);
+        const auto stored = events.selectByUid(mailbox->fullName(), uid);
+        if (events.isError()) {
+            emitDbError(events.lastError());
+        } else if (stored
+            && std::none_of(m_removedBySync.cbegin(), m_removedBySync.cend(),
+                [&](const QSharedPointer<CalendarEvent>& event) { return event->iid() == stored->iid(); })) {
+            // A synchronisation that failed reports the same removal again.
+            m_removedBySync.append(stored);
+        }
+        return;
+    }
+    if (report->mode() != InMsg_FolderReport::added || uid == 0) {
+        return;
+    }
+    if (mailbox->getUidNextServer() == mailbox->getUidNext()) {
+        if (uid < mailbox->getUidNext()) {
+            return;
+        }
+        mailbox->setUidNextServer(uid + 1);
+        mailbox->setUidNext(uid + 1);
+        mailbox->setMessages(mailbox->getMessages() + 1);
+    }
+    const auto match = std::find_if(m_removedBySync.begin(), m_removedBySync.end(),
+        [&](const QSharedPointer<CalendarEvent>& event) { return event->origUid() == report->origUid(); });
+    if (match == m_removedBySync.end()) {
+        readDetails(report);
+        return;
+    }
+    // The server stored the item again under a new UID: its row stays and takes the new UID.
+    const QSharedPointer<CalendarEvent> event = *match;
+    m_removedBySync.erase(match);
+    event->fromFolderReport(report, serverZone());
+    event->setCalendarName(mailbox->fullName());
+    event->setUid(uid);
+    event->setOrigUid(report->origUid());
+    event->setObjectState(ObjectState::osSynced);
+    CalendarEventDbProvider events(m_database);
+    if (!events.updateOnlyUid(event)) {
+        emitDbError(events.lastError());
+        return;
+    }
+    m_package.append(event);
+    Q_EMIT browsePackageFinished();
+    Q_EMIT fileUpdatedUid(event);
+}
+
+void CalendarReader::onSyncFinished(Transaction* transaction)
+{
+    const bool success = transaction->isSuccess();
+    if (!success) {
+        onTransactionError(transaction);
+        return;
+    }
+    // After the reports of this synchronisation, which were queued before.
+    onOwnThread([this]() {
+        QMutexLocker locker(&mutex());
+        const auto removed = m_removedBySync;
+        m_removedBySync.clear();
+        for (const auto& event : removed) {
+            localRemove(event);
+        }
+        Q_EMIT syncFinished();
+    });
+}
+
+void CalendarReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
+{
+    onOwnThread([this, report]() {
+        QMutexLocker locker(&mutex());
+        CalendarEventDbProvider events(m_database);
+        const auto stored = events.selectByUid(folder()->fullName(), report->uid());
+        if (events.isError()) {
+            emitDbError(events.lastError());
+            return;
+        }
+        if (stored) {
+            localRemove(stored);
+        }
+    });
+}
+
+bool CalendarReader::localRemove(QSharedPointer<CalendarEvent> event)
+{
+    QMutexLocker locker(&mutex());
+    event->setCalendarName(folder()->fullName());
+    setFilesCount(filesCount() - 1);
+    CalendarEventDbProvider events(m_database);
+    CalendarEventOffilneDbProvider journal(m_database);
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return false;
+    }
+    if (!events.remove(event) || !journal.deleteByEvent(event->iid())) {
+        const QSqlError failure = events.isError() ? events.lastError() : journal.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+        return false;
+    }
+    if (!m_database.commit()) {
+        const QSqlError failure = m_database.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+        return false;
+    }
+    Q_EMIT fileRemoved(event);
+    return true;
+}
+
+bool CalendarReader::localStore(QSharedPointer<CalendarEvent> event)
+{
+    QMutexLocker locker(&mutex());
+    const QString server
+        = agent() && agent()->getConnectionInfo() ? agent()->getConnectionInfo()->getServer() : QString();
+    event->setEventUid(QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') + server);
+    event->setCalendarName(folder()->fullName());
+    event->setObjectState(ObjectState::osNew);
+    CalendarEventDbProvider events(m_database);
+    if (!events.insert(event)) {
+        emitDbError(events.lastError());
+        return false;
+    }
+    for (const auto& instance : event->exceptions()) {
+        instance->setIid(event->iid());
+    }
+    setFilesCount(filesCount() + 1);
+    m_localEvents.insert(event->eventUid(), event);
+    Q_EMIT fileAdded(event);
+    return true;
+}
+
+void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
+{
+    QMutexLocker locker(&mutex());
+    if (!event || !folder()->isOpened() || !isConnected() || event->getObjectState() != ObjectState::osNeedSyncServer
+        || m_browsedUids.contains(event->uid())) {
+        return;
+    }
+    event->setObjectState(ObjectState::osWaitServer);
+    m_browsedUids.append(event->uid());
+    agent()->startTransaction(new EventBrowse(
+        Transaction::Low, folder(), event,
+        [this](QSharedPointer<InMsg_FolderReport> report) { processEventFolderReport(report); }, this,
+        [this](Transaction* transaction) { onEventFolderBrowse(transaction); }));
+}
+
+void CalendarReader::processEventFolderReport(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&mutex());
+    m_browsedUids.removeOne(report->uid());
+}
+
+void CalendarReader::onEventFolderBrowse(Transaction* transaction)
+{
+    auto* browse = dynamic_cast<EventBrowse*>(transaction);
+    if (!browse) {
+        LIB_ASSERT(false, "tranFolderBrowse");
+        return;
+    }
+    const QSharedPointer<CalendarEvent> event = browse->item();
+    if (!event) {
+        LIB_ASSERT(false, "item");
+        return;
+    }
+    const bool success = transaction->isSuccess();
+    if (!success) {
+        onTransactionError(transaction);
+    }
+    onOwnThread([this, event, success]() {
+        QMutexLocker locker(&mutex());
+        CalendarEventDbProvider events(m_database);
+        if (success && !m_browsedUids.contains(event->uid())) {
+            event->setObjectState(ObjectState::osSynced);
+            if (!events.update(event)) {
+                emitDbError(events.lastError());
+                return;
+            }
+            Q_EMIT fileUpdated(event);
+            return;
+        }
+        if (success) {
+            // No report came for the UID: the server no longer has the event.
+            localRemove(event);
+            m_browsedUids.removeOne(event->uid());
+            return;
+        }
+        event->setObjectState(ObjectState::osNeedSyncServer);
+        if (!events.update(event)) {
+            emitDbError(events.lastError());
+        }
+        Q_EMIT fileUpdated(event);
+        m_browsedUids.removeOne(event->uid());
+    });
+}
+
+bool CalendarReader::updateAllToLoadingServer()
+{
+    const auto mark = [this]() {
+        QMutexLocker locker(&mutex());
+        CalendarEventDbProvider events(m_database);
+        if (!events.updateObjectStateForSync(folder()->fullName(), ObjectState::osNeedSyncServer)) {
+            emitDbError(events.lastError());
+            return false;
+        }
+        return true;
+    };
+    if (QThread::currentThread() == thread()) {
+        return mark();
+    }
+    // The announcement follows the change on the reader's thread.
+    onOwnThread([this, mark]() {
+        if (mark()) {
+            Q_EMIT updatedAllToLoadingServer(folder()->fullName());
+        }
+    });
+    return false;
+}
+
+bool CalendarReader::updateFolderDB()
+{
+    // The counters as they are now, written on the reader's thread.
+    auto row = QSharedPointer<Mailbox>::create(*folder());
+    const auto write = [this, row]() {
+        MailboxDbProvider table(QStringLiteral("Calendars"), m_database);
+        if (!table.update(row)) {
+            emitDbError(table.lastError());
+            return false;
+        }
+        return true;
+    };
+    if (QThread::currentThread() == thread()) {
+        return write();
+    }
+    onOwnThread([write]() { write(); });
+    return true;
+}
+
+} // namespace Kestrune::Calendars

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Calendar/CalendarEvent.h"
+#include "Folders/FolderReader.h"
+
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QVector>
+
+#include <functional>
+
+class Transaction;
+
+namespace Kestrune::Calendars {
+
+/// The reader of one server calendar folder (class "IPF.Appointment"): it turns the folder
+/// reports that the folder framework hands it into events, reads each event's message with
+/// one folder read, and keeps the "Events" rows of the account's calendar database in step.
+///
+/// Reconciliation: an event made here (object state 1) waits in localEvents, by its
+/// iCalendar UID, until its server copy is read, which then takes its row (same IID); an
+/// item that a folder synchronisation reports as removed is deleted only when that
+/// synchronisation completes, and not at all when the same run adds an item with the same
+/// ORIGUID (the server stored it again under a new UID: the row keeps its IID and takes the
+/// new UID); a stored event read again from the server is updated in its row.
+///
+/// Threads: the reports and the request completions arrive on the account's worker; every
+/// step that touches the database runs on the reader's own thread (the calendars manager's),
+/// queued in arrival order, so the connection is used by that thread only. One recursive
+/// mutex (the framework's) guards the members. The signals come from the reader's thread.
+class CalendarReader : public FolderReader
+{
+    Q_OBJECT
+
+public:
+    CalendarReader(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database,
+        QSharedPointer<Kestrune::Mail::Mailbox> folder, QObject* parent);
+    ~CalendarReader() override;
+
+    /// Counts the folder's stored events and takes the events made here whose publish is still
+    /// queued into localEvents. Only the first call does anything.
+    void initFromDb() override;
+    QString folderClass() const override { return QStringLiteral("IPF.Appointment"); }
+
+    /// Re-reads one event marked for re-reading (state 6): a single-item browse tells whether
+    /// the server still has it.
+    void fetchHeadersFor(QSharedPointer<CalendarEvent> event);
+    /// Stores an event composed here: it gets a new iCalendar UID and state 1.
+    bool localStore(QSharedPointer<CalendarEvent> event);
+    /// Deletes the event's row and its journal rows in one transaction.
+    bool localRemove(QSharedPointer<CalendarEvent> event);
+    /// Stores one fully read server event (a new row, or the row of the same UID updated).
+    void addEvent(QSharedPointer<CalendarEvent> event);
+
+Q_SIGNALS:
+    void fileAdded(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void fileUpdated(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void fileUpdatedUid(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void fileRemoved(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+
+public Q_SLOTS:
+    /// Requests the message of every packaged event; keeps the package while disconnected.
+    void savePackage();
+
+protected Q_SLOTS:
+    void folderSync() override;
+
+protected:
+    bool updateFolderDB() override;
+    void readDetails(QSharedPointer<InMsg_FolderReport> report) override;
+    void removeItem(QSharedPointer<InMsg_FolderReport> report) override;
+    bool updateAllToLoadingServer() override;
+
+private:
+    bool isConnected() const;
+    QTimeZone serverZone() const;
+    void onOwnThread(std::function<void()> step);
+    void emitDbError(const QSqlError& error);
+    void checkCompletion();
+    void syncDetails(QSharedPointer<InMsg_FolderReport> report);
+    void processEventFolderReport(QSharedPointer<InMsg_FolderReport> report);
+    void onDetailsRead(Transaction* transaction);
+    void onEventFolderBrowse(Transaction* transaction);
+    void onSyncFinished(Transaction* transaction);
+
+    bool m_initialized = false;
+    QSqlDatabase m_database;
+    QVector<QSharedPointer<CalendarEvent>> m_package;
+    QMap<QString, QSharedPointer<CalendarEvent>> m_localEvents;
+    QList<Transaction*> m_pendingReads;
+    QList<QSharedPointer<CalendarEvent>> m_removedBySync;
+    QList<int> m_browsedUids;
+};
+
+} // namespace Kestrune::Calendars

@@ -1,0 +1,301 @@
+#include "Calendar/CalendarsManager.h"
+
+#include "Agent/ModuleDatabase.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarReader.h"
+#include "Calendar/Commands/CalendarCommandSynchronizer.h"
+#include "Calendar/Commands/EventTransactionExecutor.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/ErrorInfo.h"
+#include "Database/UpdateDbProvider.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/MailboxMessages.h"
+#include "Transactions/TransactionErrorInfo.h"
+
+#include <LibAssertion/Assert.h>
+#include <QMetaType>
+#include <QSqlError>
+
+using Kestrune::Calendars::CalendarEvent;
+using Kestrune::Calendars::CalendarReader;
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+const QString MainCalendarKey = QStringLiteral("CalendarBox");
+
+} // namespace
+
+CalendarsManager::CalendarsManager(XIMSSAgent* agent, QObject* parent)
+    : FolderManager(agent, parent)
+    , m_agent(agent)
+{
+    qRegisterMetaType<QSharedPointer<CalendarEvent>>("QSharedPointer<Kestrune::Calendars::CalendarEvent>");
+    qRegisterMetaType<QVector<QSharedPointer<CalendarEvent>>>(
+        "QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>");
+    connect(this, qOverload<QSharedPointer<Mailbox>>(&FolderManager::mailboxRemoved), this,
+        &CalendarsManager::removeLocalMailbox);
+    connect(this, &FolderManager::mailboxRenamed, this, &CalendarsManager::renameLocalMailbox);
+    connect(this, &FolderManager::finishedReadingMailboxes, this, &CalendarsManager::createDefaultFolders);
+}
+
+CalendarsManager::~CalendarsManager() = default;
+
+void CalendarsManager::registerPlugin()
+{
+    static const bool registered = [] {
+        XIMSSAgent::registerPluginFactory(
+            [](XIMSSAgent* agent) -> IBasePlugin* { return new CalendarsManager(agent); });
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+Kestrune::Environment::DomainType CalendarsManager::domainType() const
+{
+    return Kestrune::Environment::DomainType::Calendar;
+}
+
+void CalendarsManager::initialize()
+{
+    m_database = OpenModuleDatabase(m_agent, dbName());
+    if (!m_database.isValid()) {
+        // No database folder or user name yet: the module works without a local cache.
+        return;
+    }
+    if (!m_database.isOpen()) {
+        emitDbError(m_database.lastError());
+        return;
+    }
+    AppUtils::Database::executeQueriesFromFile(QStringLiteral(":/Resources/Database/settings.sql"), m_database);
+    UpdateDbProvider updates(m_database);
+    if (!updates.checkUpdate(dbName())) {
+        qWarning("Update failed! %s", qPrintable(updates.lastError().text()));
+    }
+    CalendarEventDbProvider events(m_database);
+    CalendarEventOffilneDbProvider journal(m_database);
+    if (!events.prepare()) {
+        emitDbError(events.lastError());
+        return;
+    }
+    if (!journal.prepare()) {
+        emitDbError(journal.lastError());
+        return;
+    }
+    setDbEngine(m_database);
+    createDb();
+    m_executor = new EventTransactionExecutor(m_agent, this);
+    m_synchronizer = new Kestrune::Calendars::CalendarCommandSynchronizer(m_database, this, this);
+    m_tablesReady = true;
+    FolderManager::initialize();
+}
+
+bool CalendarsManager::processInMessage(QSharedPointer<InMessageBase> message)
+{
+    return FolderManager::processInMessage(message);
+}
+
+void CalendarsManager::processConnected()
+{
+    if (m_tablesReady) {
+        FolderManager::processConnected();
+        m_executor->onConnect();
+    }
+}
+
+void CalendarsManager::processRestored()
+{
+    processConnected();
+}
+
+void CalendarsManager::processDisconnected()
+{
+    if (m_tablesReady) {
+        FolderManager::processDisconnected();
+    }
+}
+
+QString CalendarsManager::mainCalendarName() const
+{
+    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    const QString name = prefs ? prefs->value(MainCalendarKey) : QString();
+    return name.isEmpty() ? QStringLiteral("Calendar") : name;
+}
+
+CalendarReader* CalendarsManager::readerOf(const QString& calendar) const
+{
+    for (FolderReaderInterface* reader : thisAndNestedMailboxReaders(calendar)) {
+        if (reader && reader->folder() && reader->folder()->fullName() == calendar) {
+            return qobject_cast<CalendarReader*>(reader);
+        }
+    }
+    return nullptr;
+}
+
+FolderReaderInterface* CalendarsManager::createReader(QSharedPointer<Mailbox> folder)
+{
+    auto* reader = new CalendarReader(m_agent, m_database, folder, this);
+    connect(reader, &FolderReader::error, this, &FolderManager::error);
+    connect(reader, &CalendarReader::fileAdded, this, &CalendarsManager::calendarEventAdded);
+    connect(reader, &CalendarReader::fileUpdated, this, &CalendarsManager::calendarEventUpdated);
+    connect(reader, &CalendarReader::fileUpdatedUid, this, &CalendarsManager::calendarEventUidUpdated);
+    connect(reader, &CalendarReader::fileRemoved, this, &CalendarsManager::calendarEventRemoved);
+    connect(reader, &FolderReader::folderOpened, this, [this, reader]() {
+        const auto opened = reader->folder();
+        if (!opened) {
+            LIB_ASSERT(false, "reader->folder()");
+            return;
+        }
+        syncMailboxCommands(opened);
+        Q_EMIT folderOpened(opened->fullName());
+    });
+    connect(reader, &FolderReaderInterface::folderStateChanged, this, &CalendarsManager::folderStateChanged);
+    connect(reader, &CalendarReader::fileAdded, this, &CalendarsManager::calendarCounterUpdated);
+    connect(reader, &CalendarReader::fileUpdated, this, &CalendarsManager::calendarCounterUpdated);
+    connect(reader, &CalendarReader::fileRemoved, this, &CalendarsManager::calendarCounterUpdated);
+    connect(reader, &FolderReader::updatedAllToLoadingServer, this, &CalendarsManager::updatedAllToLoadingServer);
+    // The calendar's queued event commands are replayed before it is announced as read.
+    connect(reader, &FolderReader::readFinished, this, [this, reader]() {
+        if (reader->folder() && m_synchronizer) {
+            m_synchronizer->syncEventCommands(reader->folder());
+        }
+    });
+    connect(reader, &FolderReader::readFinished, this, [this, reader]() {
+        if (reader->folder()) {
+            Q_EMIT finishedReadingMailbox(reader->folder()->fullName());
+        }
+    });
+    return reader;
+}
+
+void CalendarsManager::createDefaultFolders()
+{
+    const QString name = mainCalendarName();
+    if (hasMailbox(name) || !m_agent) {
+        return;
+    }
+    m_agent->startTransaction(new tran_MailboxCreate(
+        folderClass(), name, this, [this](Transaction* transaction) { onCreateTransactionFinished(transaction); }));
+}
+
+void CalendarsManager::onCreateTransactionFinished(Transaction* transaction)
+{
+    auto* create = dynamic_cast<tran_MailboxCreate*>(transaction);
+    if (!create) {
+        LIB_ASSERT(false, "mailboxCreate");
+        return;
+    }
+    const QString name = mainCalendarName();
+    if (!transaction->isSuccess()) {
+        const TransactionErrorInfo info(transaction);
+        qCritical("%s", qPrintable(info.toQString()));
+        Q_EMIT error(NotificationError(tr("Failed to create default calendar"), name, info));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, name]() { readMailboxList(name); }, Qt::QueuedConnection);
+}
+
+void CalendarsManager::renameLocalMailbox(QSharedPointer<Mailbox> calendar, const QString& oldName)
+{
+    if (!calendar || !m_database.isOpen()) {
+        return;
+    }
+    CalendarEventDbProvider events(m_database);
+    if (!events.updateMailbox(oldName, calendar->fullName())) {
+        emitDbError(events.lastError());
+        return;
+    }
+    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    if (prefs && mainCalendarName() == oldName) {
+        prefs->setValue(MainCalendarKey, calendar->fullName(), true);
+    }
+}
+
+void CalendarsManager::removeLocalMailbox(QSharedPointer<Mailbox> calendar)
+{
+    if (!calendar || !m_database.isOpen()) {
+        return;
+    }
+    const QString name = calendar->fullName();
+    CalendarEventDbProvider events(m_database);
+    CalendarEventOffilneDbProvider journal(m_database);
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return;
+    }
+    if (!journal.deleteByCalendar(name) || !events.removeByCalendar(name)) {
+        const QSqlError failure = journal.isError() ? journal.lastError() : events.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+        return;
+    }
+    if (!m_database.commit()) {
+        const QSqlError failure = m_database.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+        return;
+    }
+    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    if (prefs && mainCalendarName() == name) {
+        prefs->setValueToDefault(MainCalendarKey, true);
+    }
+}
+
+bool CalendarsManager::tryStoreCalendarLocal(QSharedPointer<CalendarEvent> event, QSharedPointer<Mailbox> calendar)
+{
+    if (!event || !calendar) {
+        return false;
+    }
+    CalendarReader* reader = readerOf(calendar->fullName());
+    if (!reader) {
+        return false;
+    }
+    event->setUid(-1);
+    event->setCalendarName(calendar->fullName());
+    event->setObjectState(ObjectState::osNew);
+    reader->localStore(event);
+    return true;
+}
+
+void CalendarsManager::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
+{
+    if (!event) {
+        return;
+    }
+    if (CalendarReader* reader = readerOf(event->calendarName())) {
+        reader->fetchHeadersFor(event);
+    }
+}
+
+void CalendarsManager::removeNeverSent(const QSharedPointer<CalendarEvent>& event)
+{
+    if (CalendarReader* reader = readerOf(event->calendarName())) {
+        reader->localRemove(event);
+        return;
+    }
+    qCritical("Can`t find folder %s", qPrintable(event->calendarName()));
+}
+
+void CalendarsManager::wireCommand(
+    Kestrune::Calendars::EventCommand* command, const QSharedPointer<CalendarEvent>& event)
+{
+    if (event->getObjectState() == ObjectState::osNew) {
+        // A new event's calendar may be hidden: the user is offered to show it.
+        const QString calendar = event->calendarName();
+        connect(command, &AbstractCommand::succeeded, this,
+            [this, calendar]() { Q_EMIT showNotificationTurnOnCalendar(calendar); });
+    }
+    connect(command, &Kestrune::Calendars::EventCommand::eventUpdated, this, &CalendarsManager::calendarEventUpdated);
+    connect(command, &AbstractCommand::error, this, &FolderManager::error);
+}
+
+void CalendarsManager::emitDbError(const QSqlError& sqlError)
+{
+    const DBErrorInfo info(sqlError);
+    qCritical("%s", qPrintable(info.toQString()));
+    Q_EMIT error(createDefaultNotifycationDbError(info));
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ACL/DomainType.h"
+#include "Agent/IBasePlugin.h"
+#include "Calendar/CalendarEvent.h"
+#include "Calendar/Commands/EventCommands.h"
+#include "Folders/FolderManager.h"
+
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class CalendarEventDbProvider;
+class EventTransactionExecutor;
+class Transaction;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+namespace Kestrune::Calendars {
+class CalendarCommandSynchronizer;
+class CalendarReader;
+} // namespace Kestrune::Calendars
+
+/// The account's calendar module: the folder manager of its calendars (folders of class
+/// "IPF.Appointment", the table "Calendars" of the account's "calendar" database) with one
+/// CalendarReader per calendar, and the owner of the "calendar" database with its event
+/// tables. It relays what its readers store, makes sure the main calendar exists once the
+/// folder list has been read, and keeps the events of a renamed or removed calendar in step.
+///
+/// The agent creates one per account (registerPlugin()) and holds it as a plug-in. The
+/// manager and its database connection live on the GUI thread; the readers' signals come
+/// from that thread too.
+class CalendarsManager : public FolderManager, public IBasePlugin
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+    ~CalendarsManager() override;
+
+    /// Makes every account agent created from now on hold a calendars manager. Idempotent.
+    static void registerPlugin();
+
+    // FolderManager
+    QString dbName() const override { return QStringLiteral("calendar"); }
+    QString dbTableName() const override { return QStringLiteral("Calendars"); }
+    QString folderClass() const override { return QStringLiteral("IPF.Appointment"); }
+    Kestrune::Environment::DomainType domainType() const override;
+
+    // IBasePlugin
+    bool processInMessage(QSharedPointer<InMessageBase> message) override;
+    void processConnected() override;
+    void processRestored() override;
+    void processDisconnected() override;
+    AgentModules::Module module() const override { return AgentModules::Module::Calendars; }
+    void initialize() override;
+    QSqlDatabase moduleDatabase() const override { return m_database; }
+
+    /// A copy of the calendar database connection (of the GUI thread).
+    QSqlDatabase getDbEngine() const { return m_database; }
+    /// The name of the account's main calendar (the preference "CalendarBox"; "Calendar" while
+    /// the preference is not known).
+    QString mainCalendarName() const;
+
+    /// Stores an event composed here, before it is published, in @p calendar: it gets state 1
+    /// and a new iCalendar UID. False when the calendar has no reader.
+    bool tryStoreCalendarLocal(
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event, QSharedPointer<Kestrune::Mail::Mailbox> calendar);
+    /// Asks the event's calendar reader to check the event against the server.
+    void fetchHeadersFor(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+
+    /// Builds an event command (TCommand is one of Calendar/Commands/EventCommands.h) wired to
+    /// the manager; the caller runs exec(), and the command deletes itself when finished.
+    /// Cancelling an event that never reached the server removes it here and gives null.
+    template <typename TCommand>
+    TCommand* createEventCommand(QSharedPointer<Kestrune::Calendars::CalendarEvent> event, bool sendRequest,
+        const QString& comment, const QDateTime& oldStart = QDateTime(), const QDateTime& oldEnd = QDateTime());
+    EventTransactionExecutor* executor() const { return m_executor; }
+
+Q_SIGNALS:
+    void calendarEventAdded(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void calendarEventUpdated(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void calendarEventUidUpdated(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void calendarEventRemoved(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void calendarEventStateUpdated(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void calendarCounterUpdated();
+    void folderOpened(const QString& calendar);
+    void folderStateChanged(const QString& calendar);
+    void updatedAllToLoadingServer(const QString& calendar);
+    void calendarSettingsUpdated(const QString& calendar);
+    void showNotificationTurnOnCalendar(const QString& calendar);
+    /// Events whose reminder is due, in the order they are to be announced.
+    void showNotificationUpcommingEvents(const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events);
+
+protected:
+    FolderReaderInterface* createReader(QSharedPointer<Kestrune::Mail::Mailbox> folder) override;
+
+private Q_SLOTS:
+    void createDefaultFolders();
+    void removeLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> calendar);
+    void renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> calendar, const QString& oldName);
+
+private:
+    Kestrune::Calendars::CalendarReader* readerOf(const QString& calendar) const;
+    /// The local side of cancelling an event the server never had.
+    void removeNeverSent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void wireCommand(
+        Kestrune::Calendars::EventCommand* command, const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void onCreateTransactionFinished(Transaction* transaction);
+    void emitDbError(const QSqlError& error);
+
+    Kestrune::Environment::XIMSSAgent* m_agent;
+    QSqlDatabase m_database;
+    bool m_tablesReady = false;
+    EventTransactionExecutor* m_executor = nullptr;
+    Kestrune::Calendars::CalendarCommandSynchronizer* m_synchronizer = nullptr;
+};
+
+template <typename TCommand>
+TCommand* CalendarsManager::createEventCommand(QSharedPointer<Kestrune::Calendars::CalendarEvent> event,
+    bool sendRequest, const QString& comment, const QDateTime& oldStart, const QDateTime& oldEnd)
+{
+    using namespace Kestrune::Calendars;
+    if (!event || !m_executor) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<TCommand, CalendarEventCancelCommand>) {
+        if (event->getObjectState() == Kestrune::Environment::osNew) {
+            removeNeverSent(event);
+            return nullptr;
+        }
+    }
+    auto* command = new TCommand(m_executor, m_agent, m_database);
+    command->setObject(event);
+    command->setOldDate(oldStart, oldEnd);
+    if constexpr (std::is_same_v<TCommand, CalendarEventPublishCommand>) {
+        command->setIsSendRequest(sendRequest);
+    }
+    if constexpr (std::is_same_v<TCommand,
+                      CalendarEventCancelCommand> || std::is_base_of_v<BaseCalendarEventAcceptCommand, TCommand>) {
+        command->setComment(comment);
+        command->setIsSendRequest(sendRequest);
+    }
+    Q_UNUSED(sendRequest)
+    Q_UNUSED(comment)
+    wireCommand(command, event);
+    return command;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Calendar/CalendarEvent.h"
+#include "Database/OfflineChange.h"
+
+#include <QObject>
+#include <QSet>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+
+class CalendarsManager;
+
+namespace Kestrune::Mail {
+class Mailbox;
+}
+
+namespace Kestrune::Calendars {
+
+class EventCommand;
+
+/// Replays the queued event commands of a calendar once the calendar has been read again.
+///
+/// A row the server refused (its error is not a broken connection) stays in the journal with
+/// its error and is not sent again; a row whose replay is still under way is not started a
+/// second time; a row leaves the journal when its command succeeds (the command's own
+/// bookkeeping), so a restart in the middle of a replay sends the remaining rows again.
+class CalendarCommandSynchronizer : public QObject
+{
+    Q_OBJECT
+
+public:
+    CalendarCommandSynchronizer(const QSqlDatabase& db, CalendarsManager* manager, QObject* parent = nullptr);
+
+    void syncEventCommands(QSharedPointer<Kestrune::Mail::Mailbox> calendar);
+    /// The command that replays @p change for @p event; null for a row that cannot be replayed.
+    EventCommand* createEventCommandForChange(
+        QSharedPointer<CalendarEvent> event, QSharedPointer<OfflineChange> change);
+
+private:
+    QSqlDatabase m_db;
+    CalendarsManager* m_manager;
+    /// Journal rows whose replayed command has not finished yet.
+    QSet<int> m_running;
+};
+
+} // namespace Kestrune::Calendars

@@ -1,0 +1,114 @@
+#pragma once
+
+// The calendar's event requests. Each is addressed to a calendar the client opened under a
+// handle of its own ("calendarOpen"); the event commands pass the event as the body.
+
+#include "Calendar/CalendarValues.h"
+#include "Transactions/AttributeRequest.h"
+#include "Transactions/Transaction.h"
+#include "Transactions/XimssSerializableObject.h"
+#include "Types/Calendar/Attendee.h"
+#include "Types/Mail/Address.h"
+
+#include <QDateTime>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+namespace Kestrune::Calendars {
+
+/// One calendar request element: its attributes in order, then the body's children, then
+/// text children (comments, recipients) in order.
+class OutMsg_CalendarRequest : public AttributeRequest
+{
+public:
+    OutMsg_CalendarRequest(const QString& name, XimssSerializableObject body = XimssSerializableObject());
+    void applyToXML(XMLNode element) const override;
+
+    void add(const char* name, const QString& value) { addAttribute(name, value); }
+    void addChildText(const char* name, const QString& text) { m_children.append({ name, text }); }
+
+private:
+    XimssSerializableObject m_body;
+    QVector<QPair<const char*, QString>> m_children;
+};
+
+/// The date-time form of the requests: "yyyyMMddThhmmss" in the value's own time spec.
+QString RequestDateTime(const QDateTime& value);
+
+class tran_CalendarOpen : public Transaction
+{
+public:
+    tran_CalendarOpen(const QString& mailbox, const QString& calendar, QObject* receiver, FinishCallback finish);
+    QString calendarView() const { return m_calendar; }
+
+private:
+    QString m_calendar;
+};
+
+class tran_CalendarClose : public Transaction
+{
+public:
+    tran_CalendarClose(const QString& calendar, QObject* receiver, FinishCallback finish);
+    QString calendarView() const { return m_calendar; }
+
+private:
+    QString m_calendar;
+};
+
+class tran_CalendarPublish : public Transaction
+{
+public:
+    tran_CalendarPublish(const QString& calendar, bool sendRequests, bool copyExceptions, XimssSerializableObject body,
+        QObject* receiver, FinishCallback finish);
+};
+
+class tran_CalendarUpdate : public Transaction
+{
+public:
+    tran_CalendarUpdate(const QString& calendar, XimssSerializableObject body, bool sendReply, QObject* receiver,
+        FinishCallback finish);
+};
+
+class tran_CalendarCancel : public Transaction
+{
+public:
+    tran_CalendarCancel(const QString& calendar, int itemNumber, const QString& itemUid, const QString& recurrenceId,
+        bool sendRequests, const QString& requestComment, QObject* receiver, FinishCallback finish);
+};
+
+class tran_CalendarAccept : public Transaction
+{
+public:
+    tran_CalendarAccept(const QString& calendar, XimssSerializableObject body, Partstat state, bool sendReply,
+        const QString& replyComment, const QDateTime& proposedStart, QObject* receiver, FinishCallback finish);
+};
+
+class tran_CalendarDecline : public Transaction
+{
+public:
+    tran_CalendarDecline(const QString& calendar, XimssSerializableObject body, bool sendReply,
+        const QString& replyComment, const QDateTime& proposedStart, QObject* receiver, FinishCallback finish);
+};
+
+/// The refusal of a counter proposal: a "calendarDecline" naming no calendar.
+class tran_CalendarCounterDecline : public Transaction
+{
+public:
+    tran_CalendarCounterDecline(XimssSerializableObject body, QObject* receiver, FinishCallback finish);
+};
+
+class tran_CalendarImport : public Transaction
+{
+public:
+    tran_CalendarImport(const QString& calendar, const QString& uploadId, QObject* receiver, FinishCallback finish);
+};
+
+class tran_CalendarForward : public Transaction
+{
+public:
+    tran_CalendarForward(const QString& calendar, const QString& uid,
+        const Kestrune::Mail::AddressCollection& recipients, QObject* receiver, FinishCallback finish);
+};
+
+} // namespace Kestrune::Calendars

@@ -1,0 +1,237 @@
+#include "Calendar/Commands/EventCommands.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/CalendarRequests.h"
+#include "Calendar/Commands/EventTransactionExecutor.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Utils/DateUtils.h"
+
+#include <LibAssertion/Assert.h>
+#include <QCoreApplication>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+
+namespace Kestrune::Calendars {
+
+namespace {
+
+/// The folder class of the calendars whose events the commands change.
+[[maybe_unused]] const QString CALENDAR_CLASS = QStringLiteral("IPF.Appointment");
+
+/// The text form of a proposed start in the journal; it carries its zone (an offset from UTC),
+/// so that a replay proposes the same moment.
+QString proposedText(const QDateTime& start)
+{
+    return start.isValid() ? start.toString(Qt::ISODate) : QString();
+}
+
+} // namespace
+
+XimssSerializableObject SerializableEvent(const QSharedPointer<CalendarEvent>& event)
+{
+    return XimssSerializableObject(
+        [event](XMLNode node) {
+            if (event) {
+                event->applyToXML(node);
+            }
+        },
+        XimssSerializableObject::StreamWriter());
+}
+
+EventCommand::EventCommand(
+    EventTransactionExecutor* executor, XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent)
+    : AbstractCommand(agent, db, parent)
+    , m_executor(executor)
+{
+    setOfflineProvider(new CalendarEventOffilneDbProvider(db));
+}
+
+void EventCommand::setOldDate(const QDateTime& start, const QDateTime& end)
+{
+    m_oldStart = start;
+    m_oldEnd = end;
+}
+
+bool EventCommand::isServerReady() const
+{
+    if (!agent() || agent()->state() != XIMSSAgent::Authorized || !m_event) {
+        return false;
+    }
+    auto* manager = agent()->getPlugin<CalendarsManager>();
+    if (!manager) {
+        LibAssertion::Assert(false, "mng", LIBASSERTION_LOCATION);
+        return false;
+    }
+    const QString calendar = m_event->calendarName();
+    const auto folder = manager->getMailbox(calendar);
+    if (!folder) {
+        qCritical("Can`t find folder %s", qPrintable(calendar));
+        return false;
+    }
+    if (folder->getState() != Kestrune::Mail::Mailbox::Loaded) {
+        qWarning("Wait until the folder %s is loaded ", qPrintable(calendar));
+        return false;
+    }
+    return true;
+}
+
+int EventCommand::iid() const
+{
+    return m_event ? m_event->iid() : -1;
+}
+
+bool EventCommand::updateRecord(const ObjectState& state)
+{
+    if (!m_event) {
+        return false;
+    }
+    if (!(m_event->getObjectState() == ObjectState::osNew && state == ObjectState::osChanged)) {
+        m_event->setObjectState(state);
+        if (m_event->recurrenceId().isNull()) {
+            // The stored XML form is what a later read gives back: it follows the fields.
+            m_event->applyDetails();
+            CalendarEventDbProvider events(database());
+            if (!events.update(m_event)) {
+                emitDbError(events.lastError());
+                return false;
+            }
+        }
+    }
+    Q_EMIT eventUpdated(m_event);
+    if (m_oldStart != m_event->dateStart()) {
+        m_oldStart = m_event->dateStart();
+    }
+    if (m_oldEnd != m_event->dateEnd()) {
+        m_oldEnd = m_event->dateEnd();
+    }
+    return true;
+}
+
+NotificationError EventCommand::createDefaultNotificationError(
+    const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const
+{
+    NotificationError notification(
+        tr("Failed to ") + QCoreApplication::translate("EventCommand", qPrintable(command())),
+        NotificationError::detailsToString(details), details);
+    if (m_event) {
+        notification.setText(m_event->summary());
+    }
+    return notification;
+}
+
+QString EventCommand::view() const
+{
+    return EventTransactionExecutor::commandView(m_event ? m_event->calendarName() : QString());
+}
+
+void EventCommand::run(Transaction* transaction)
+{
+    m_executor->exec(m_event->calendarName(), transaction);
+}
+
+void EventCommand::onFinished(Transaction* transaction)
+{
+    if (m_executor && m_event) {
+        m_executor->closeCalendar(m_event->calendarName(), transaction);
+    }
+    emitResult(transaction);
+}
+
+void CalendarEventPublishCommand::serverCommand()
+{
+    run(new tran_CalendarPublish(view(), m_sendRequest, false, SerializableEvent(m_event), this,
+        [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+QString CalendarEventPublishCommand::params() const
+{
+    const QString flag = QString::number(m_sendRequest ? 1 : 0);
+    if (m_event && !m_event->recurrenceId().isNull()) {
+        return QStringLiteral("%1,%2").arg(flag, m_event->details());
+    }
+    return flag;
+}
+
+void CalendarEventUpdateCommand::serverCommand()
+{
+    run(new tran_CalendarUpdate(view(), SerializableEvent(m_event), m_sendReply, this,
+        [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+QString CalendarEventCancelCommand::recurrenceIdText() const
+{
+    const QDateTime id = m_event ? m_event->recurrenceId() : QDateTime();
+    if (id.isNull()) {
+        return QString();
+    }
+    return m_event->isAllDay() ? id.date().toString(QStringLiteral("yyyyMMdd"))
+                               : AppUtils::Date::ConvertToXIMSSDate(id);
+}
+
+void CalendarEventCancelCommand::serverCommand()
+{
+    run(new tran_CalendarCancel(view(), m_event->uid(), m_event->eventUid(), recurrenceIdText(), m_sendRequest,
+        m_comment, this, [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+QString CalendarEventCancelCommand::params() const
+{
+    const QString flag = QString::number(m_sendRequest ? 1 : 0);
+    const QString recurrence = recurrenceIdText();
+    if (!recurrence.isEmpty()) {
+        return QStringLiteral("%1,%2,%3").arg(flag, m_comment, recurrence);
+    }
+    return QStringLiteral("%1,%2").arg(flag, m_comment);
+}
+
+QString BaseCalendarEventAcceptCommand::params() const
+{
+    return QStringLiteral("%1,%2,%3")
+        .arg(QString::number(m_sendRequest ? 1 : 0), proposedText(m_proposedTimeStart), m_comment);
+}
+
+void CalendarEventAcceptCommand::serverCommand()
+{
+    run(new tran_CalendarAccept(view(), SerializableEvent(m_event), Accepted, m_sendRequest, m_comment,
+        m_proposedTimeStart, this, [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+void CalendarEventTentativeCommand::serverCommand()
+{
+    run(new tran_CalendarAccept(view(), SerializableEvent(m_event), Tentative, m_sendRequest, m_comment,
+        m_proposedTimeStart, this, [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+void CalendarEventDeclineCommand::serverCommand()
+{
+    run(new tran_CalendarDecline(view(), SerializableEvent(m_event), m_sendRequest, m_comment, m_proposedTimeStart,
+        this, [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+void CalendarEventCounterDeclineCommand::serverCommand()
+{
+    // Sent without a calendar: no view is opened or closed for it.
+    agent()->startTransaction(new tran_CalendarCounterDecline(
+        SerializableEvent(m_event), this, [this](Transaction* transaction) { emitResult(transaction); }));
+}
+
+void CalendarEventImportCommand::serverCommand()
+{
+    run(new tran_CalendarImport(
+        view(), m_uploadId, this, [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+void CalendarEventForwardCommand::serverCommand()
+{
+    run(new tran_CalendarForward(
+        view(), m_event->eventUid(), m_peers, this, [this](Transaction* transaction) { onFinished(transaction); }));
+}
+
+QString CalendarEventForwardCommand::params() const
+{
+    return m_peers.toString();
+}
+
+} // namespace Kestrune::Calendars

@@ -1,0 +1,205 @@
+#include "Calendar/Database/CalendarEventDbProvider.h"
+
+#include "Database/DbForeignKey.h"
+
+#include <QSqlQuery>
+
+using Kestrune::Calendars::CalendarEvent;
+using Kestrune::Environment::ObjectState;
+
+CalendarEventDbProvider::CalendarEventDbProvider(const QSqlDatabase& database)
+    : DbProvider<CalendarEvent>(QStringLiteral("Events"), database)
+{
+    using C = DbProviderData;
+    mapFieldM(C(QStringLiteral("IID"), C::PrimaryKey | C::AutoIncrement | C::NotNull), &CalendarEvent::setIid,
+        &CalendarEvent::iid);
+    mapFieldM(C(QStringLiteral("UID"), C::NotNull), &CalendarEvent::setUid, &CalendarEvent::uid);
+    mapFieldM(C(QStringLiteral("Sequence"), C::NotNull, 0), &CalendarEvent::setSequence, &CalendarEvent::sequence);
+    mapFieldM(C(QStringLiteral("EventUID"), C::NotNull), &CalendarEvent::setEventUid, &CalendarEvent::eventUid);
+    mapFieldM(C(QStringLiteral("DateStamp"), C::NotNull), &CalendarEvent::setDateStamp, &CalendarEvent::dateStamp);
+    mapFieldM(
+        C(QStringLiteral("DateCreated"), C::NotNull), &CalendarEvent::setDateCreated, &CalendarEvent::dateCreated);
+    mapFieldM(
+        C(QStringLiteral("DateModified"), C::NotNull), &CalendarEvent::setDateModified, &CalendarEvent::dateModified);
+    mapFieldM(C(QStringLiteral("DateStart"), C::NotNull), &CalendarEvent::setDateStart, &CalendarEvent::dateStart);
+    mapFieldM(QStringLiteral("DateEnd"), &CalendarEvent::setDateEndReal, &CalendarEvent::dateEndReal);
+    mapFieldM(QStringLiteral("isOrganizer"), &CalendarEvent::setOrganizerFlag, &CalendarEvent::isOrganizer);
+    mapFieldM(QStringLiteral("Location"), &CalendarEvent::setLocation, &CalendarEvent::location);
+    mapFieldM(QStringLiteral("Category"), &CalendarEvent::setCategory, &CalendarEvent::category);
+    mapFieldM(QStringLiteral("Summary"), &CalendarEvent::setSummary, &CalendarEvent::summary);
+    mapFieldM(QStringLiteral("Description"), &CalendarEvent::setDescription, &CalendarEvent::description);
+    mapFieldM(C(QStringLiteral("Private"), C::NotNull), &CalendarEvent::setPrivate, &CalendarEvent::isPrivate);
+    mapFieldM(C(QStringLiteral("Recurrent"), C::NotNull), &CalendarEvent::setRecurrent, &CalendarEvent::isRecurrent);
+    mapFieldM(C(QStringLiteral("Calendar"), C::NotNull), &CalendarEvent::setCalendarName, &CalendarEvent::calendarName);
+    mapFieldM(C(QStringLiteral("Details"), C::NotNull), &CalendarEvent::setDetails, &CalendarEvent::details);
+    mapFieldM(QStringLiteral("Comment"), &CalendarEvent::setComment, &CalendarEvent::comment);
+    mapField(
+        QStringLiteral("BusyStatus"),
+        [this](const QVariant& value) { _object->setBusyStatus(Kestrune::Calendars::BusyStatus::Type(value.toInt())); },
+        [this]() { return QVariant(int(_object->busyStatus())); }, true);
+    // An empty organizer is stored as a null address and a null display name.
+    mapField(
+        QStringLiteral("Organizer"),
+        [this](const QVariant& value) { _object->setOrganizer(value.toString(), _object->organizer().getRealName()); },
+        [this]() {
+            const auto organizer = _object->organizer();
+            return organizer.getPeer().isEmpty() && organizer.getRealName().isEmpty() ? QVariant(QVariant::String)
+                                                                                      : QVariant(organizer.getPeer());
+        },
+        true);
+    mapField(
+        QStringLiteral("OrganizerReal"),
+        [this](const QVariant& value) { _object->setOrganizer(_object->organizer().getPeer(), value.toString()); },
+        [this]() {
+            const auto organizer = _object->organizer();
+            return organizer.getPeer().isEmpty() && organizer.getRealName().isEmpty()
+                ? QVariant(QVariant::String)
+                : QVariant(organizer.getRealName());
+        });
+    mapField(
+        QStringLiteral("Priority"),
+        [this](const QVariant& value) {
+            bool ok = false;
+            const int priority = value.toInt(&ok);
+            _object->setPriority(Kestrune::Calendars::Priority(ok ? priority : 0));
+        },
+        [this]() { return QVariant(int(_object->priority())); }, true);
+    mapField(
+        QStringLiteral("IsSendReuqest"), [](const QVariant&) {}, []() { return QVariant(false); }, true);
+    mapField(
+        QStringLiteral("ObjectState"),
+        [this](const QVariant& value) { _object->setObjectState(ObjectState(value.toInt())); },
+        [this]() { return QVariant(_object->getObjectState()); }, true);
+    mapField(
+        QStringLiteral("Alarm"),
+        [this](const QVariant& value) { _object->setAlarm(Kestrune::Calendars::Alarm(value.toInt())); },
+        [this]() { return QVariant(_object->alarm().trigger()); }, true, -1);
+    // The rule, with its end, comes back from "Details"; the column serves the alarm queries.
+    mapField(
+        QStringLiteral("Until"), [](const QVariant&) {},
+        [this]() { return QVariant(_object->isRecurrent() ? _object->until() : QDate()); });
+    mapFieldM(C(QStringLiteral("ORIGUID"), C::NotNull), &CalendarEvent::setOrigUid, &CalendarEvent::origUid);
+
+    _indexes.append({ DbIndexInfo(QStringLiteral("Calendar"), DbIndexInfo::Ascending) });
+    _indexes.append({ DbIndexInfo(QStringLiteral("Calendar")), DbIndexInfo(QStringLiteral("UID")) });
+    _indexes.append({ DbIndexInfo(QStringLiteral("Calendar")), DbIndexInfo(QStringLiteral("EventUID")) });
+    _indexes.append({ DbIndexInfo(QStringLiteral("Calendar")), DbIndexInfo(QStringLiteral("ORIGUID")) });
+}
+
+bool CalendarEventDbProvider::updateObjectStateForSync(const QString& calendar, ObjectState state) const
+{
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"ObjectState\" = ? WHERE \"Calendar\" = ? AND (\"ObjectState\" = ? OR "
+                       "\"ObjectState\" = ?);")
+            .arg(_composer.escapedTableName()),
+        { int(state), calendar, int(Kestrune::Environment::osSynced), int(Kestrune::Environment::osWaitServer) });
+}
+
+bool CalendarEventDbProvider::updateOnlyUid(const Pointer& event) const
+{
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"UID\" = ? WHERE \"IID\" = ? ;").arg(_composer.escapedTableName()),
+        { event->uid(), event->iid() });
+}
+
+bool CalendarEventDbProvider::updateMailbox(const QString& from, const QString& to) const
+{
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"Calendar\" = ? WHERE \"Calendar\" = ?;").arg(_composer.escapedTableName()),
+        { to, from });
+}
+
+CalendarEventDbProvider::Pointer CalendarEventDbProvider::selectByUid(const QString& calendar, int uid) const
+{
+    return execSingleSelect(
+        _composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"UID\" = ?;")), { calendar, uid });
+}
+
+CalendarEventDbProvider::Pointer CalendarEventDbProvider::eventBy(const QString& eventUid) const
+{
+    return execSingleSelect(
+        QStringLiteral("SELECT * FROM %1 WHERE \"EventUID\" = ?;").arg(_composer.escapedTableName()), { eventUid });
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectObjectState(const QString& calendar, int state) const
+{
+    return execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"ObjectState\" = ?;")),
+        { calendar, state });
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectUpcommingEvents() const
+{
+    return execMultiSelect(
+        QStringLiteral("SELECT *, julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now') AS minInterval "
+                       "FROM Events WHERE Recurrent = false AND Alarm >= 0 AND Calendar NOT LIKE '~%' AND "
+                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now') = (SELECT "
+                       "MIN(julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now')) FROM Events WHERE "
+                       "Recurrent = false AND Alarm >= 0 AND Calendar NOT LIKE '~%' AND "
+                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now') >= 0);"),
+        {});
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectCurrentEvents() const
+{
+    return execMultiSelect(
+        QStringLiteral("SELECT *, julianday(DateEnd) , julianday(DateStart,'-'||Alarm||'.0000 seconds'),  "
+                       "julianday('now') FROM Events WHERE julianday(DateEnd)  >= julianday('now') AND "
+                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') <= julianday('now') AND Recurrent = false "
+                       "AND Alarm >= 0 AND Calendar NOT LIKE '~%';"),
+        {});
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectRecurrentEventsInRange(
+    const QDateTime& begin, const QDateTime& end) const
+{
+    return execMultiSelect(
+        QStringLiteral("SELECT * FROM Events WHERE Recurrent = true AND datetime(DateStart,'-'||Alarm||'.0000 "
+                       "seconds') <= ? AND (datetime(Until) >= ? OR Until IS NULL) AND Alarm >= 0 AND Calendar NOT "
+                       "LIKE '~%';"),
+        { end, begin });
+}
+
+int CalendarEventDbProvider::countByCalendar(const QString& calendar) const
+{
+    QSqlQuery query(_database);
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Calendar\" = ?;").arg(_composer.escapedTableName()));
+    query.addBindValue(calendar);
+    if (!query.exec() || !query.next()) {
+        _lastError = query.lastError();
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+bool CalendarEventDbProvider::removeByCalendar(const QString& calendar) const
+{
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE \"Calendar\" = ?;").arg(_composer.escapedTableName()), { calendar });
+}
+
+CalendarEventOffilneDbProvider::CalendarEventOffilneDbProvider(const QSqlDatabase& database)
+    : OfflineChangesDbProvider(QStringLiteral("CalendarEvent"), database, DbForeignKey())
+{
+}
+
+QVector<QSharedPointer<OfflineChange>> CalendarEventOffilneDbProvider::selectByCalendar(const QString& calendar) const
+{
+    return execMultiSelect(QStringLiteral("SELECT ch.ID, ch.IID, ch.Command, ch.Param, ch.ErrorInfo FROM %1 ch left "
+                                          "JOIN Events ev on ch.IID = ev.IID WHERE ev.Calendar = ?;")
+                               .arg(_composer.escapedTableName()),
+        { calendar });
+}
+
+bool CalendarEventOffilneDbProvider::deleteByCalendar(const QString& calendar) const
+{
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ID\" IN (SELECT ch.ID FROM %1 ch LEFT JOIN "
+                                                "\"Events\" ev ON ch.IID = ev.IID WHERE ev.Calendar = ?);")
+                                     .arg(_composer.escapedTableName()),
+        { calendar });
+}
+
+bool CalendarEventOffilneDbProvider::deleteByEvent(int iid) const
+{
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE \"IID\" = ?;").arg(_composer.escapedTableName()), { iid });
+}

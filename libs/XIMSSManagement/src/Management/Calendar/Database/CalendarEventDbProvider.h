@@ -1,0 +1,60 @@
+#pragma once
+
+// The event tables of the account's "calendar" database: "Events", one row per stored event
+// (server events and events made here, also while offline), and its journal of queued event
+// commands, "CalendarEvent_OfflineChanges". A provider is a short-lived value used on the
+// thread of its connection; nothing here opens a transaction of its own.
+
+#include "Calendar/CalendarEvent.h"
+#include "Database/DbProvider.h"
+#include "Database/OfflineChangesDbProvider.h"
+#include "Types/Agent/ObjectState.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+
+/// "Events": 28 columns (the event's identity, times, texts, its XML form as "Details", its
+/// synchronisation state, alarm and recurrence end), indexed by calendar and by calendar
+/// with UID, event UID and ORIGUID. A row read back is refilled from its "Details" text,
+/// with the columns after it applied on top.
+class CalendarEventDbProvider : public DbProvider<Kestrune::Calendars::CalendarEvent>
+{
+public:
+    explicit CalendarEventDbProvider(const QSqlDatabase& database);
+    ~CalendarEventDbProvider() override = default;
+
+    /// Gives the calendar's events in state 5 or 4 the state @p state (the others, changes
+    /// still waiting for the server among them, keep theirs).
+    bool updateObjectStateForSync(const QString& calendar, Kestrune::Environment::ObjectState state) const;
+    /// Writes only the event's server UID, on its row found by IID.
+    bool updateOnlyUid(const Pointer& event) const;
+    /// Moves every event of the calendar @p from to the calendar @p to.
+    bool updateMailbox(const QString& from, const QString& to) const;
+    Pointer selectByUid(const QString& calendar, int uid) const;
+    Pointer eventBy(const QString& eventUid) const;
+    Vector selectObjectState(const QString& calendar, int state) const;
+    /// The events (not recurring, with an alarm, not of another user's calendar) whose alarm
+    /// is the nearest one still ahead; several when they share that moment.
+    Vector selectUpcommingEvents() const;
+    /// The events whose alarm has passed and whose end has not.
+    Vector selectCurrentEvents() const;
+    /// Recurring events with an alarm whose first alarm is not after @p end and whose rule
+    /// does not end before @p begin.
+    Vector selectRecurrentEventsInRange(const QDateTime& begin, const QDateTime& end) const;
+    /// The number of the calendar's events, -1 on a failure.
+    int countByCalendar(const QString& calendar) const;
+    bool removeByCalendar(const QString& calendar) const;
+};
+
+/// "CalendarEvent_OfflineChanges": the event commands still to reach the server, by IID.
+class CalendarEventOffilneDbProvider : public OfflineChangesDbProvider
+{
+public:
+    explicit CalendarEventOffilneDbProvider(const QSqlDatabase& database);
+
+    /// The journal rows of the calendar's events.
+    QVector<QSharedPointer<OfflineChange>> selectByCalendar(const QString& calendar) const;
+    /// Deletes the journal rows of the calendar's events (rows of events already gone stay).
+    bool deleteByCalendar(const QString& calendar) const;
+    bool deleteByEvent(int iid) const;
+};

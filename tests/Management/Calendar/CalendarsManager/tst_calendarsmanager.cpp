@@ -1,0 +1,705 @@
+// The calendars manager against the loopback server: calendars are read into the "Events"
+// table of the account's "calendar" database, kept in step while the session lives, and the
+// main calendar is made when the account has none.
+
+#include "../../Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarReader.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/CalendarCommandSynchronizer.h"
+#include "Calendar/Commands/CalendarRequests.h"
+#include "Calendar/Commands/EventTransactionExecutor.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+
+#include <XimssTestServer/CalendarStore.h>
+#include <XimssTestServer/ScriptedReply.h>
+#include <XimssTestServer/ServerState.h>
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+using Kestrune::Calendars::CalendarEvent;
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QString Main = QStringLiteral("Calendar");
+
+QString vevent(const QString& uid, const QString& summary, const QString& extra = QString())
+{
+    return QStringLiteral(
+        "<iCalendar xmlns=\"urn:ietf:params:xml:ns:xcal\"><vCalendar version=\"2.0\" "
+        "method=\"PUBLISH\"><vevent organizer=\"yes\"><uid>%1</uid><dtstamp>20240301T080000Z</dtstamp>"
+        "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer><summary>%2</summary>%3"
+        "</vevent></vCalendar></iCalendar>")
+        .arg(uid, summary, extra);
+}
+
+QString timed(const QString& start, const QString& end)
+{
+    return QStringLiteral("<dtstart>%1</dtstart><dtend>%2</dtend>").arg(start, end);
+}
+
+} // namespace
+
+/// One run of the client: alice's agent with its calendars manager on the kept database.
+class Run
+{
+public:
+    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
+    {
+        auto info = server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        manager = agent->getPlugin<CalendarsManager>();
+        if (manager) {
+            manager->initialize();
+        }
+    }
+    bool signIn()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+    }
+
+    std::unique_ptr<XIMSSAgent> agent;
+    CalendarsManager* manager = nullptr;
+};
+
+class TestCalendarsManager : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts); }
+
+    /// What the calendar database holds, read through a connection of the test's own.
+    QStringList rows(const QString& sql) const
+    {
+        QStringList values;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_calendar.db")));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (!query.exec(sql)) {
+                    values << query.lastError().text();
+                }
+                while (query.next()) {
+                    QStringList row;
+                    for (int i = 0; i < query.record().count(); ++i) {
+                        row << query.value(i).toString();
+                    }
+                    values << row.join(QLatin1Char('|'));
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        return values;
+    }
+    int requestCount(const QString& tag) const
+    {
+        int count = 0;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                count += element.name() == tag ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    int put(const QString& xml, int origUid = 0, const QString& calendar = Main)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putEvent(state, QStringLiteral("alice"), calendar, xml, origUid);
+        });
+        return uid;
+    }
+    bool remove(int origUid)
+    {
+        bool removed = false;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            removed = XimssTest::removeEvent(state, QStringLiteral("alice"), Main, origUid);
+        });
+        return removed;
+    }
+    void addCalendar(const QString& name)
+    {
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::Mailbox calendar;
+            calendar.name = name;
+            calendar.mailboxClass = QStringLiteral("IPF.Appointment");
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(name, calendar);
+        });
+    }
+    /// Every request of @p tag as "name=value" pairs (the id left out) and child names.
+    QStringList requestsOf(const QString& tag) const
+    {
+        QStringList forms;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() != tag) {
+                    continue;
+                }
+                QStringList parts;
+                for (const auto& attribute : element.attributes()) {
+                    if (attribute.first != QLatin1String("id")) {
+                        parts << attribute.first + QLatin1Char('=') + attribute.second;
+                    }
+                }
+                for (const auto& child : element.children()) {
+                    parts << QLatin1Char('<') + child.name() + QLatin1Char('>') + child.text();
+                }
+                forms << parts.join(QLatin1Char(' '));
+            }
+        }
+        return forms;
+    }
+    QStringList serverSummaries()
+    {
+        QStringList summaries;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* calendar = state.findAccount(QStringLiteral("alice"))->mail.find(Main);
+            for (const auto& message : calendar->messages) {
+                const int at = message.raw.indexOf("<summary>");
+                summaries << QString::fromUtf8(message.raw.mid(at + 9, message.raw.indexOf("</summary>") - at - 9));
+            }
+        });
+        summaries.sort();
+        return summaries;
+    }
+    QSharedPointer<CalendarEvent> stored(Run& client, const QString& uid) const
+    {
+        return CalendarEventDbProvider(client.manager->getDbEngine()).eventBy(uid);
+    }
+    /// Runs @p command and waits until it has finished.
+    static bool runToEnd(AbstractCommand* command)
+    {
+        if (!command) {
+            return false;
+        }
+        QSignalSpy finished(command, &AbstractCommand::finished);
+        command->exec();
+        return finished.count() > 0 || finished.wait(10000);
+    }
+    /// Signs in and waits until the main calendar has been read.
+    bool signInAndRead(Run& client)
+    {
+        QSignalSpy read(client.manager, &FolderManager::finishedReadingMailbox);
+        if (!client.signIn()) {
+            return false;
+        }
+        return QTest::qWaitFor(
+            [&]() {
+                for (const auto& arguments : read) {
+                    if (arguments.first().toString() == Main) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CalendarsManager::registerPlugin();
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("calendar-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            for (const QString& name : alice->mail.mailboxes.keys()) {
+                if (alice->mail.mailboxes.value(name).mailboxClass == QLatin1String("IPF.Appointment")) {
+                    alice->mail.mailboxes.remove(name);
+                }
+            }
+        });
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void calendarsAreReadIntoTheEventsTable()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"),
+            timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"))
+                + QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\" ROLE=\"REQ-PARTICIPANT\">"
+                                 "MAILTO:bob@example.test</attendee><priority>1</priority>")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Holiday"),
+            QStringLiteral("<dtstart value=\"DATE\">20240310</dtstart><dtend value=\"DATE\">20240311</dtend>")));
+        put(vevent(QStringLiteral("e3"), QStringLiteral("Stand-up"),
+            timed(QStringLiteral("20240304T083000Z"), QStringLiteral("20240304T084500Z"))
+                + QStringLiteral("<xrule freq=\"WEEKLY\" count=\"4\"><BYDAY>MO</BYDAY></xrule>")));
+
+        auto client = run();
+        QVERIFY(client->manager);
+        QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
+        QVERIFY(signInAndRead(*client));
+
+        QCOMPARE(rows(QStringLiteral("SELECT EventUID, Summary, Calendar, ObjectState, Recurrent, UID = ORIGUID "
+                                     "FROM Events ORDER BY EventUID")),
+            (QStringList { "e1|Planning|Calendar|5|0|1", "e2|Holiday|Calendar|5|0|1", "e3|Stand-up|Calendar|5|1|1" }));
+        QCOMPARE(added.count(), 3);
+        // The stored row gives back the whole event: its XML form is kept as "Details".
+        const auto events = rows(QStringLiteral("SELECT Details FROM Events WHERE EventUID = 'e1'"));
+        QCOMPARE(events.size(), 1);
+        CalendarEvent restored;
+        restored.setDetails(events.first());
+        QCOMPARE(restored.summary(), QStringLiteral("Planning"));
+        QCOMPARE(restored.attendees().size(), 1);
+        QCOMPARE(restored.attendees().first().getPartstat(), Kestrune::Calendars::Accepted);
+        QCOMPARE(restored.priority(), Kestrune::Calendars::PriorityHigh);
+        QCOMPARE(restored.dateStart(), QDateTime(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC));
+        QCOMPARE(rows(QStringLiteral("SELECT Until FROM Events WHERE EventUID = 'e3'")).value(0),
+            QStringLiteral("2024-03-25"));
+        // The main calendar is there: nothing is created.
+        QCOMPARE(requestCount(QStringLiteral("mailboxCreate")), 0);
+    }
+
+    void aMissingMainCalendarIsCreatedOnce()
+    {
+        auto client = run();
+        QVERIFY(client->manager);
+        QVERIFY(signInAndRead(*client));
+        QCOMPARE(requestCount(QStringLiteral("mailboxCreate")), 1);
+        QVERIFY(client->manager->hasMailbox(Main));
+        bool onServer = false;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* calendar = state.findAccount(QStringLiteral("alice"))->mail.find(Main);
+            onServer = calendar && calendar->mailboxClass == QLatin1String("IPF.Appointment");
+        });
+        QVERIFY(onServer);
+
+        // The next start finds it and creates nothing more.
+        client.reset();
+        m_server.reset();
+        auto second = run();
+        QVERIFY(signInAndRead(*second));
+        QCOMPARE(requestCount(QStringLiteral("mailboxCreate")), 0);
+    }
+
+    void aReplacedEventKeepsItsRowUnderItsNewUid()
+    {
+        addCalendar(Main);
+        const int first = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"),
+            timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"))));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        const QStringList before = rows(QStringLiteral("SELECT IID, UID FROM Events"));
+        QCOMPARE(before.size(), 1);
+
+        QSignalSpy renumbered(client->manager, &CalendarsManager::calendarEventUidUpdated);
+        QSignalSpy removed(client->manager, &CalendarsManager::calendarEventRemoved);
+        QSignalSpy updated(client->manager, &CalendarsManager::calendarEventUpdated);
+        // The server stores the event again (a new UID, the same ORIGUID), with a new summary.
+        const int second = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning, moved"),
+                                   timed(QStringLiteral("20240306T090000Z"), QStringLiteral("20240306T100000Z"))),
+            first);
+        QVERIFY(second > first);
+        QTRY_COMPARE_WITH_TIMEOUT(renumbered.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Summary FROM Events")) == QStringList { "Planning, moved" }, 10000);
+        const QString iid = before.first().section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(rows(QStringLiteral("SELECT IID, UID, ORIGUID FROM Events")),
+            QStringList { QStringLiteral("%1|%2|%3").arg(iid).arg(second).arg(first) });
+        QCOMPARE(removed.count(), 0);
+        QVERIFY(updated.count() >= 1);
+    }
+
+    void aRemovalIsAppliedOnlyWhenItsSynchronisationCompletes()
+    {
+        addCalendar(Main);
+        const int keep = put(vevent(QStringLiteral("keep"), QStringLiteral("Kept")));
+        const int gone = put(vevent(QStringLiteral("gone"), QStringLiteral("Removed")));
+        Q_UNUSED(keep)
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "2" });
+
+        QSignalSpy removed(client->manager, &CalendarsManager::calendarEventRemoved);
+        // The first synchronisation after the removal fails: nothing is deleted.
+        m_server.server.scriptReply(QStringLiteral("folderSync"), XimssTest::ScriptedReply::error(5, "busy"));
+        QVERIFY(remove(gone));
+        QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("folderSync")) >= 1, 10000);
+        QTest::qWait(200); // only shows that nothing more happens
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "2" });
+
+        // The next one completes and takes the row away, once. (The server sends no further
+        // notice before the client has synchronised, so the test starts that one itself.)
+        m_server.server.clearScriptsAndFaults();
+        put(vevent(QStringLiteral("new"), QStringLiteral("New")));
+        const auto readers = client->manager->findChildren<Kestrune::Calendars::CalendarReader*>();
+        QCOMPARE(readers.size(), 1);
+        QVERIFY(QMetaObject::invokeMethod(readers.first(), "folderSync"));
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+        QCOMPARE(removed.first().first().value<QSharedPointer<CalendarEvent>>()->eventUid(), QStringLiteral("gone"));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events ORDER BY EventUID")),
+            (QStringList { "keep", "new" }), 10000);
+    }
+
+    void anEventMadeHereTakesItsServerCopyInPlace()
+    {
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Made here"));
+        event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+        event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 0), Qt::UTC));
+        QVERIFY(client->manager->tryStoreCalendarLocal(event, client->manager->getMailbox(Main)));
+        QVERIFY(event->iid() > 0);
+        QCOMPARE(event->getObjectState(), int(Kestrune::Environment::osNew));
+        // A new iCalendar UID: a UUID without braces, "@" and the account's server.
+        const QString uid = event->eventUid();
+        QCOMPARE(uid.section(QLatin1Char('@'), 0, 0).size(), 36);
+        QCOMPARE(uid.section(QLatin1Char('@'), 1), QStringLiteral("127.0.0.1"));
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM Events")), QStringList { "1|-1" });
+
+        QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
+        QSignalSpy updated(client->manager, &CalendarsManager::calendarEventUpdated);
+        // Its server copy shows up (as a publish would store it).
+        const int serverUid = put(vevent(uid, QStringLiteral("Made here")));
+        QTRY_VERIFY_WITH_TIMEOUT(!updated.isEmpty(), 10000);
+        QCOMPARE(updated.first().first().value<QSharedPointer<CalendarEvent>>(), event);
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(rows(QStringLiteral("SELECT IID, UID, ObjectState FROM Events")),
+            QStringList { QStringLiteral("%1|%2|5").arg(event->iid()).arg(serverUid) });
+    }
+
+    void eachCommandSendsItsRequestOnAnOpenedCalendar_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("serverAfter");
+        const QString view = EventTransactionExecutor::commandView(Main);
+        QTest::newRow("publish without requests")
+            << "publish"
+            << "calendarPublish" << QStringLiteral("calendar=%1 sendRequests=no <iCalendar> <noMIME>").arg(view)
+            << QStringList { "Changed", "Other" };
+        QTest::newRow("update") << "update"
+                                << "calendarUpdate"
+                                << QStringLiteral("sendReply=no calendar=%1 <iCalendar> <noMIME>").arg(view)
+                                << QStringList { "Changed", "Other" };
+        QTest::newRow("cancel with a comment")
+            << "cancel"
+            << "calendarCancel" << QStringLiteral("calendar=%1 UID=1 <requestComment>Sorry, moved").arg(view)
+            << QStringList { "Other" };
+        QTest::newRow("accept with a proposal")
+            << "accept"
+            << "calendarAccept"
+            << QStringLiteral("calendar=%1 PARTSTAT=ACCEPTED sendReply=yes proposedTimeStart=20240314T090500 "
+                              "<iCalendar> <noMIME> <replyComment>Sorry, moved")
+                   .arg(view)
+            << QStringList { "Changed", "Other" };
+        QTest::newRow("tentative")
+            << "tentative"
+            << "calendarAccept"
+            << QStringLiteral("calendar=%1 PARTSTAT=TENTATIVE sendReply=yes proposedTimeStart=20240314T090500 "
+                              "<iCalendar> <noMIME> <replyComment>Sorry, moved")
+                   .arg(view)
+            << QStringList { "Changed", "Other" };
+        QTest::newRow("decline") << "decline"
+                                 << "calendarDecline"
+                                 << QStringLiteral("proposedTimeStart=20240314T090500 calendar=%1 <iCalendar> <noMIME> "
+                                                   "<replyComment>Sorry, moved")
+                                        .arg(view)
+                                 << QStringList { "Changed", "Other" };
+        QTest::newRow("forward")
+            << "forward"
+            << "calendarForward"
+            << QStringLiteral("calendar=%1 UID=e1 <To>bob@example.test <To>carol@example.test").arg(view)
+            << QStringList { "Other", "Planning" };
+    }
+    void eachCommandSendsItsRequestOnAnOpenedCalendar()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, tag);
+        QFETCH(QString, form);
+        QFETCH(QStringList, serverAfter);
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"),
+            timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"))));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        const auto event = stored(*client, QStringLiteral("e1"));
+        QVERIFY(event);
+        event->setSummary(QStringLiteral("Changed"));
+        const QString comment = QStringLiteral("Sorry, moved");
+        // A proposal in another zone than UTC is written as the command holds it.
+        const QDateTime proposal(QDate(2024, 3, 14), QTime(9, 5), QTimeZone("Europe/Berlin"));
+        AbstractCommand* made = nullptr;
+        using namespace Kestrune::Calendars;
+        if (command == QLatin1String("publish")) {
+            made = client->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString());
+        } else if (command == QLatin1String("update")) {
+            made = client->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString());
+        } else if (command == QLatin1String("cancel")) {
+            made = client->manager->createEventCommand<CalendarEventCancelCommand>(event, true, comment);
+        } else if (command == QLatin1String("forward")) {
+            auto* forward = client->manager->createEventCommand<CalendarEventForwardCommand>(event, false, QString());
+            forward->setPeers({ Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+                Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString()) });
+            made = forward;
+        } else {
+            BaseCalendarEventAcceptCommand* answer = nullptr;
+            if (command == QLatin1String("accept")) {
+                answer = client->manager->createEventCommand<CalendarEventAcceptCommand>(event, true, comment);
+            } else if (command == QLatin1String("tentative")) {
+                answer = client->manager->createEventCommand<CalendarEventTentativeCommand>(event, true, comment);
+            } else {
+                answer = client->manager->createEventCommand<CalendarEventDeclineCommand>(event, true, comment);
+            }
+            answer->setProposedTimeStart(proposal);
+            made = answer;
+        }
+        QSignalSpy succeeded(made, &AbstractCommand::succeeded);
+        QVERIFY(runToEnd(made));
+        QCOMPARE(succeeded.count(), 1);
+        const QString view = EventTransactionExecutor::commandView(Main);
+        QCOMPARE(requestsOf(QStringLiteral("calendarOpen")),
+            QStringList { QStringLiteral("calendar=%1 mailbox=Calendar").arg(view) });
+        QCOMPARE(requestsOf(tag), QStringList { form });
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("calendarClose")),
+            QStringList { QStringLiteral("calendar=%1").arg(view) }, 10000);
+        QCOMPARE(serverSummaries(), serverAfter);
+        // Done: no journal row is left and the event is in step.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        if (command != QLatin1String("cancel")) {
+            QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT ObjectState FROM Events WHERE EventUID = 'e1'")),
+                QStringList { "5" }, 10000);
+        }
+    }
+
+    void offlineChangesAreJournalledAndReplayedAfterTheNextSignIn()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Review")));
+        {
+            auto first = run();
+            QVERIFY(signInAndRead(*first));
+        }
+        using namespace Kestrune::Calendars;
+        {
+            // Offline: the changes wait in the journal; a newer change of a kind replaces the
+            // queued one, and a forward keeps a display name with a comma whole.
+            auto offline = run();
+            const auto planning = stored(*offline, QStringLiteral("e1"));
+            const auto review = stored(*offline, QStringLiteral("e2"));
+            QVERIFY(planning && review);
+            // The changes are made as the event editor makes them: fields, then the XML form.
+            planning->setSummary(QStringLiteral("Planning, first try"));
+            QVERIFY(
+                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(planning, false, QString())));
+            planning->setSummary(QStringLiteral("Planning, moved"));
+            QVERIFY(
+                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(planning, false, QString())));
+            auto* forward = offline->manager->createEventCommand<CalendarEventForwardCommand>(review, false, QString());
+            forward->setPeers({ Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Doe, Bob")),
+                Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString()) });
+            QVERIFY(runToEnd(forward));
+            QCOMPARE(rows(QStringLiteral(
+                         "SELECT ev.EventUID, ch.Command, ev.ObjectState FROM CalendarEvent_OfflineChanges ch "
+                         "JOIN Events ev ON ev.IID = ch.IID ORDER BY ch.ID")),
+                (QStringList { "e1|update|3", "e2|forward|3" }));
+            QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 0);
+        }
+        // The next sign-in reads the calendar and sends each queued change once.
+        auto online = run();
+        QVERIFY(signInAndRead(*online));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 1);
+        QCOMPARE(requestsOf(QStringLiteral("calendarForward")).value(0).section(QLatin1Char(' '), 2),
+            QStringLiteral("<To>bob@example.test <To>carol@example.test"));
+        QCOMPARE(serverSummaries(), (QStringList { "Planning, moved", "Review" }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DISTINCT ObjectState FROM Events")), QStringList { "5" }, 10000);
+    }
+
+    void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        {
+            auto offline = run();
+            QVERIFY(offline->signIn());
+            QTRY_VERIFY_WITH_TIMEOUT(stored(*offline, QStringLiteral("e1")), 10000);
+        }
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(runToEnd(offline->manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
+                event, false, QString())));
+        }
+        m_server.server.scriptReply(QStringLiteral("calendarUpdate"), XimssTest::ScriptedReply::error(500, "refused"));
+        auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*online));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT ObjectState FROM Events")), QStringList { "8" }, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+        QCOMPARE(errors.last().first().value<NotificationError>().header(), QStringLiteral("Failed to update"));
+        QCOMPARE(errors.last().first().value<NotificationError>().text(), QStringLiteral("Planning"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ErrorInfo FROM CalendarEvent_OfflineChanges")).value(0).contains("500"), 10000);
+        // A later read of the calendar does not send it again.
+        online.reset();
+        auto again = run();
+        QVERIFY(signInAndRead(*again));
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "1" });
+    }
+
+    void aRequestGivenWhileDisconnectedCompletesWithAnError()
+    {
+        auto offline = run();
+        EventTransactionExecutor executor(offline->agent.get());
+        int code = 0;
+        QObject receiver;
+        executor.exec(Main,
+            new Kestrune::Calendars::tran_CalendarClose(
+                QStringLiteral("x"), &receiver, [&](Transaction* transaction) { code = transaction->responseCode(); }));
+        QCOMPARE(code, 404);
+    }
+
+    void cancellingAnEventNeverSentRemovesItHere()
+    {
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Draft"));
+        event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+        QVERIFY(client->manager->tryStoreCalendarLocal(event, client->manager->getMailbox(Main)));
+        m_server.server.clearRequests();
+        QVERIFY(!client->manager->createEventCommand<Kestrune::Calendars::CalendarEventCancelCommand>(
+            event, true, QString()));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "0" });
+        QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 0);
+    }
+
+    void theReplayReadsEachJournalledForm_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("built");
+        QTest::newRow("publish sending") << "publish"
+                                         << "1"
+                                         << "publish send=1";
+        QTest::newRow("publish, flag not a number") << "publish"
+                                                    << "x"
+                                                    << "none";
+        QTest::newRow("accept, comment with commas") << "accept"
+                                                     << "0,,late, sorry"
+                                                     << "accept send=0 comment=late, sorry";
+        // A proposal keeps its zone: the same moment is proposed again.
+        QTest::newRow("tentative with a zoned proposal") << "tentative"
+                                                         << "1,2024-03-14T09:05:00+01:00,ok"
+                                                         << "tentative send=1 comment=ok proposed=2024-03-14T08:05:00Z";
+        QTest::newRow("decline, too few fields") << "decline"
+                                                 << "1,x"
+                                                 << "none";
+        QTest::newRow("cancel, comment with commas") << "cancel"
+                                                     << "1,late, sorry"
+                                                     << "cancel send=1 comment=late, sorry";
+        QTest::newRow("cancel of an occurrence") << "cancel"
+                                                 << "0,late,20240306T090000Z"
+                                                 << "cancel send=0 comment=late occurrence=20240306T090000Z";
+        QTest::newRow("cancel, one field") << "cancel"
+                                           << "1"
+                                           << "none";
+        QTest::newRow("forward, a display name with a comma")
+            << "forward"
+            << "\"Doe, Bob\" <bob@example.test>,carol@example.test"
+            << "forward to=bob@example.test (Doe, Bob);carol@example.test";
+        QTest::newRow("unknown") << "move"
+                                 << ""
+                                 << "none";
+    }
+    void theReplayReadsEachJournalledForm()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, param);
+        QFETCH(QString, built);
+        using namespace Kestrune::Calendars;
+        auto client = run();
+        CalendarCommandSynchronizer synchronizer(client->manager->getDbEngine(), client->manager);
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setCalendarName(Main);
+        event->setObjectState(Kestrune::Environment::osSynced);
+        auto change = QSharedPointer<OfflineChange>::create();
+        change->setCommand(command);
+        change->setParam(param);
+        std::unique_ptr<EventCommand> made(synchronizer.createEventCommandForChange(event, change));
+        QString description = QStringLiteral("none");
+        if (auto* publish = qobject_cast<CalendarEventPublishCommand*>(made.get())) {
+            description = QStringLiteral("publish send=%1").arg(int(publish->isSendRequest()));
+        } else if (auto* answer = qobject_cast<BaseCalendarEventAcceptCommand*>(made.get())) {
+            description = QStringLiteral("%1 send=%2 comment=%3")
+                              .arg(command)
+                              .arg(int(answer->isSendRequest()))
+                              .arg(answer->comment());
+            if (answer->proposedTimeStart().isValid()) {
+                description += QStringLiteral(" proposed=") + answer->proposedTimeStart().toUTC().toString(Qt::ISODate);
+            }
+        } else if (auto* cancel = qobject_cast<CalendarEventCancelCommand*>(made.get())) {
+            description
+                = QStringLiteral("cancel send=%1 comment=%2").arg(int(cancel->isSendRequest())).arg(cancel->comment());
+            if (!cancel->recurrenceIdText().isEmpty()) {
+                description += QStringLiteral(" occurrence=") + cancel->recurrenceIdText();
+            }
+        } else if (auto* forward = qobject_cast<CalendarEventForwardCommand*>(made.get())) {
+            QStringList to;
+            for (const auto& peer : forward->peers()) {
+                to << (peer.getRealName().isEmpty() || peer.getRealName() == peer.getPeer()
+                        ? peer.getPeer()
+                        : QStringLiteral("%1 (%2)").arg(peer.getPeer(), peer.getRealName()));
+            }
+            description = QStringLiteral("forward to=") + to.join(QLatin1Char(';'));
+        }
+        QCOMPARE(description, built);
+        if (made) {
+            QCOMPARE(made->offlineChange(), change); // replayed, not journalled again
+        }
+    }
+
+    void eventsOfARemovedCalendarGoWithIt()
+    {
+        addCalendar(Main);
+        addCalendar(QStringLiteral("Work"));
+        put(vevent(QStringLiteral("w1"), QStringLiteral("Work item")), 0, QStringLiteral("Work"));
+        put(vevent(QStringLiteral("m1"), QStringLiteral("Main item")));
+        auto client = run();
+        QSignalSpy read(client->manager, &FolderManager::finishedReadingMailbox);
+        QVERIFY(signInAndRead(*client));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "2" }, 10000);
+
+        client->manager->autoRemoveMailbox(client->manager->getMailbox(QStringLiteral("Work")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT EventUID, Calendar FROM Events")), QStringList { "m1|Calendar" }, 10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendarsManager)
+#include "tst_calendarsmanager.moc"
