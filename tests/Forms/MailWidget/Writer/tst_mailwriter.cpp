@@ -507,6 +507,9 @@ private Q_SLOTS:
         // The event's file travels as a copy of the stored message's part.
         QVERIFY(raw.contains("notes.txt"));
         QVERIFY(!raw.contains("To: alice@example.test"));
+        // The send is over, its copy in Sent, before the next test starts from a clean server.
+        QTRY_COMPARE(f.journal(), QStringList());
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Sent")).messages.size(), 1);
     }
 
     void sendChecksStopInOrder_data()
