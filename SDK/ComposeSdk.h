@@ -8,6 +8,10 @@
 
 #include <utility>
 
+namespace Kestrune::Calendars {
+class CalendarEvent;
+}
+
 /// A one-slot registry of a composer: the module that owns the composer registers its
 /// factory, the others hand it a payload. The last registration wins; with no factory a
 /// payload is dropped.
@@ -44,7 +48,7 @@ private:
 };
 
 /// A new mail: subject, text, recipients, and parts of a stored message (its folder and UID)
-/// to attach.
+/// to attach. With an event, a mail to the event's participants made from the event alone.
 struct EmailComposePayload
 {
     QString subject;
@@ -53,6 +57,7 @@ struct EmailComposePayload
     QString mailbox;
     qint64 uid = 0;
     Kestrune::Mail::MimeCollection files;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> event;
 };
 
 struct TaskComposePayload

@@ -12,6 +12,7 @@
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarEvent.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/EMail.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -185,6 +186,19 @@ void AttachmentsContainerWidget::init(Kestrune::Environment::XIMSSAgent* agent, 
     m_uid = email->uid();
     m_iid = email->getIID();
     m_mailbox = email->getMailboxName();
+}
+
+void AttachmentsContainerWidget::init(
+    Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Calendars::CalendarEvent> event)
+{
+    init(agent);
+    if (event.isNull()) {
+        qWarning().noquote() << QStringLiteral("Input argument %1: nullptr!").arg(QStringLiteral("event"));
+        return;
+    }
+    m_uid = event->uid();
+    m_iid = event->iid();
+    m_mailbox = event->calendarName();
 }
 
 bool AttachmentsContainerWidget::isXimssFileMime() const

@@ -30,6 +30,9 @@ class UploadManager;
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
+namespace Kestrune::Calendars {
+class CalendarEvent;
+}
 namespace Kestrune::Mail {
 class EMail;
 }
@@ -120,6 +123,8 @@ public:
     // Binding and source item.
     void init(Kestrune::Environment::XIMSSAgent* agent);
     void init(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Mail::EMail> email);
+    /// The area refers to the stored message of @p event: its calendar and UID.
+    void init(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
     void setUid(qint64 uid) { m_uid = int(uid); }
     void setMailbox(const QString& mailbox) { m_mailbox = mailbox; }

@@ -4,9 +4,12 @@
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Mail/EMail.h"
 #include "Mail/MailboxItem.h"
+#include "Storage/StorageFileDirItem.h"
 #include "Types/Contacts/ContactPeerItem.h"
+#include "Types/Contacts/DomainPeer.h"
 #include "Types/Contacts/ExtendedPeer.h"
 #include "Types/Contacts/Peer.h"
+#include "Types/Contacts/RosterPeer.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QtCore/QCoreApplication>
@@ -286,6 +289,96 @@ void DebugInfoWidget::setObject(QSharedPointer<Kestrune::Mail::Mailbox> mailbox)
 void DebugInfoWidget::setObject(QSharedPointer<Kestrune::Mail::EMail> email)
 {
     appendSection(format(email));
+}
+
+QString DebugInfoWidget::format(QSharedPointer<RosterPeer> peer)
+{
+    if (!peer)
+        return Section(QStringLiteral("[ RosterPeer ]")).text();
+    return Section(QStringLiteral("[ RosterPeer ]"))
+        .line(QStringLiteral("Status"), qint64(peer->getStatus()))
+        .line(QStringLiteral("Stored Status"), qint64(peer->getStoredStatus()))
+        .line(QStringLiteral("Status Message"), peer->getStatusMessage())
+        .line(QStringLiteral("Has Avatar Hash?"), !peer->getAvatarHash().isEmpty())
+        .line(QStringLiteral("Has VCard?"), peer->hasVCard())
+        .line(QStringLiteral("Group"), peer->getGroup())
+        .line(QStringLiteral("Subscribe Status"), qint64(peer->getSubStatus()))
+        .text();
+}
+
+QString DebugInfoWidget::format(QSharedPointer<DomainPeer> peer)
+{
+    Q_UNUSED(peer)
+    return Section(QStringLiteral("[ DomainPeer ]")).text();
+}
+
+QString DebugInfoWidget::format(const StorageFileDirItem* item)
+{
+    const auto entry = item ? item->storageBase() : nullptr;
+    const auto dir = entry.dynamicCast<Kestrune::Storage::StorageFileDir>();
+    return Section(QStringLiteral("[ StorageFileDirItem ]"))
+        .address(QStringLiteral("Instance"), item)
+        .address(QStringLiteral("Parent Instance"), entry ? entry->parent().data() : nullptr)
+        .line(QStringLiteral("Children"), qint64(dir ? dir->getChildren().size() : 0))
+        .line(QStringLiteral("Display Name: "), item ? item->name() : QString())
+        .line(QStringLiteral("Full name"), item ? item->fullName() : QString())
+        .line(QStringLiteral("Time Modified"), item ? item->modified().toString(Qt::TextDate) : QString())
+        .line(QStringLiteral("Is Dir?"), item && item->isFolder())
+        .line(QStringLiteral("Size"), item ? item->size() : qint64(0))
+        .text();
+}
+
+QString DebugInfoWidget::format(QSharedPointer<Kestrune::Storage::StorageBase> entry)
+{
+    if (!entry)
+        return Section(QStringLiteral("[ StorageBase ]")).address(QStringLiteral("Instance"), nullptr).text();
+    return Section(QStringLiteral("[ StorageBase ]"))
+        .address(QStringLiteral("Instance"), entry.data())
+        .address(QStringLiteral("Parent"), entry->parent().data())
+        .line(QStringLiteral("Name"), entry->name())
+        .line(QStringLiteral("Full name"), entry->fullName())
+        .line(QStringLiteral("Access Password"), !entry->accessPwd().isEmpty())
+        .line(QStringLiteral("ACL Size"), qint64(entry->acl().size()))
+        .line(QStringLiteral("IID"), qint64(entry->iid()))
+        .line(QStringLiteral("ObjectState"), enumText(entry->objectState()))
+        .text();
+}
+
+QString DebugInfoWidget::format(QSharedPointer<Kestrune::Storage::StorageFile> file)
+{
+    return Section(QStringLiteral("[ StorageFile ]"))
+        .address(QStringLiteral("Instance"), file.data())
+        .line(QStringLiteral("Size"), file ? file->size() : qint64(0))
+        .line(QStringLiteral("Time Modified"), file ? file->timeModified().toString(Qt::TextDate) : QString())
+        .line(QStringLiteral("Time Modified (Local)"),
+            file ? file->localTimeModified().toString(Qt::TextDate) : QString())
+        .text();
+}
+
+QString DebugInfoWidget::format(QSharedPointer<Kestrune::Storage::StorageFileDir> dir)
+{
+    return Section(QStringLiteral("[ StorageFileDir ]"))
+        .address(QStringLiteral("Instance"), dir.data())
+        .line(QStringLiteral("Children"), qint64(dir ? dir->getChildren().size() : 0))
+        .text();
+}
+
+void DebugInfoWidget::setObject(QSharedPointer<RosterPeer> peer)
+{
+    appendSection(format(peer));
+}
+
+void DebugInfoWidget::setObject(const StorageFileDirItem* item)
+{
+    appendSection(format(item));
+    const auto entry = item ? item->storageBase() : nullptr;
+    if (!entry)
+        return;
+    appendSection(format(entry));
+    if (const auto file = entry.dynamicCast<Kestrune::Storage::StorageFile>())
+        appendSection(format(file));
+    else if (const auto dir = entry.dynamicCast<Kestrune::Storage::StorageFileDir>())
+        appendSection(format(dir));
 }
 
 void DebugInfoWidget::appendSection(const QString& text)

@@ -8,9 +8,17 @@
 class BaseMailboxItem;
 class ContactFolderItem;
 class ContactPeerItem;
+class DomainPeer;
 class ExtendedPeer;
 class MailboxItem;
 class Peer;
+class RosterPeer;
+class StorageFileDirItem;
+namespace Kestrune::Storage {
+class StorageBase;
+class StorageFile;
+class StorageFileDir;
+} // namespace Kestrune::Storage
 namespace Kestrune::Mail {
 class EMail;
 class Mailbox;
@@ -66,6 +74,13 @@ public:
     static QString format(const MailboxItem* item);
     static QString format(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
     static QString format(QSharedPointer<Kestrune::Mail::EMail> email);
+    static QString format(QSharedPointer<RosterPeer> peer);
+    /// Only the title: a directory entry has nothing more worth showing.
+    static QString format(QSharedPointer<DomainPeer> peer);
+    static QString format(const StorageFileDirItem* item);
+    static QString format(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    static QString format(QSharedPointer<Kestrune::Storage::StorageFile> file);
+    static QString format(QSharedPointer<Kestrune::Storage::StorageFileDir> dir);
 
     void setObject(QSharedPointer<Peer> peer);
     /// Five plain lines: address, display name, folder name, IID and type.
@@ -78,6 +93,10 @@ public:
     void setObject(const MailboxItem* item);
     void setObject(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
     void setObject(QSharedPointer<Kestrune::Mail::EMail> email);
+    void setObject(QSharedPointer<RosterPeer> peer);
+    /// StorageFileDirItem; then, when it has a storage entry, StorageBase followed by
+    /// StorageFile or StorageFileDir.
+    void setObject(const StorageFileDirItem* item);
     /// Appends @p text as one paragraph; the text only grows.
     void appendSection(const QString& text);
     QString text() const;

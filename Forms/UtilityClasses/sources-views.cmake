@@ -47,6 +47,7 @@ list(APPEND UTILITY_CLASSES_SOURCES
     WidgetItemDelegate.h WidgetItemDelegate.cpp
     # Attachment tiles and the attachment strip
     TallAttachmentWidget.h TallAttachmentWidget.cpp
+    ShortAttachmentWidget.h ShortAttachmentWidget.cpp
     AttachmentsContainerWidget.h AttachmentsContainerWidget.cpp
     AttachmentsContainerWidgetUpload.cpp AttachmentsContainerWidgetDownload.cpp
     AttachmentsContainerWidgetSend.cpp

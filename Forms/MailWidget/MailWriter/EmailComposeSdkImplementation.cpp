@@ -7,6 +7,11 @@ EmailComposeSdkImplementation::~EmailComposeSdkImplementation() = default;
 void EmailComposeSdkImplementation::compose(EmailComposeSdk::Payload payload)
 {
     MailWriterWidget* writer = MailWriterWidget::createMailWriterWidget(nullptr);
+    if (payload.event) {
+        writer->setEvent(payload.event);
+        writer->show();
+        return;
+    }
     writer->setSubject(payload.subject);
     writer->setNew(payload.body);
     writer->setAddressTo(payload.addresses);

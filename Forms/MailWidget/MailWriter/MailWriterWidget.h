@@ -45,6 +45,9 @@ class ToolbarButton;
 namespace Kestrune::Environment {
 class XIMSSAgent;
 }
+namespace Kestrune::Calendars {
+class CalendarEvent;
+}
 
 /// The widgets of the composer window, by their object names.
 class Ui_MailWriterWidget
@@ -89,12 +92,14 @@ class MailWriterWidget : public QDialog
 
 public:
     /// What the window was opened for.
-    enum class Mode { None, New, Draft, Reply, ReplyAll, Forward, ForwardInline };
+    enum class Mode { None, New, Draft, Reply, ReplyAll, Forward, ForwardInline, Event };
 
     /// A new composer window bound to the current account, top level when @p parent is null; not yet shown.
     static MailWriterWidget* createMailWriterWidget(QWidget* parent);
     /// The composer windows that still exist, oldest first.
     static QList<MailWriterWidget*> openWidgets();
+    /// How often the sound of a message leaving has been started in this process.
+    static int outgoingSoundsStarted();
     ~MailWriterWidget() override;
 
     /// Selects the default identity of @p agent in the From box; false (and a warning) when it is not listed.
@@ -108,6 +113,8 @@ public:
     void setForward(const QList<QSharedPointer<Kestrune::Mail::EMail>>& emails);
     void setForwardInline(QSharedPointer<Kestrune::Mail::EMail> email);
     void setDraft(QSharedPointer<Kestrune::Mail::EMail> draft);
+    /// A message to the participants of @p event: its summary, description, parts and priority.
+    void setEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     void setFiles(const QString& folder, long long uid, const Kestrune::Mail::MimeCollection& parts);
     void setAddressTo(const QString& address);
     void setAddressTo(const Kestrune::Mail::Address& address);

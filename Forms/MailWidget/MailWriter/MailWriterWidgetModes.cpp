@@ -7,6 +7,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarEvent.h"
+#include "LibAssertion/Assert.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
@@ -280,6 +282,43 @@ void MailWriterWidget::setDraft(QSharedPointer<EMail> draft)
             }
         });
     }
+}
+
+void MailWriterWidget::setEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event)
+{
+    LibAssertion::Assert(
+        _agent != nullptr, "_agent", "Agent must be set before calling this method!", LIBASSERTION_LOCATION);
+    if (!_agent) {
+        qWarning().noquote() << QStringLiteral("Agent must be set before calling this method!");
+        return;
+    }
+    if (!event) {
+        qWarning() << "Input argument 'event' is null!";
+        return;
+    }
+    setSources(Mode::Event, {});
+    setSubject(event->summary());
+    AddressCollection recipients = event->attendees().toAddressCollection();
+    recipients << event->organizer();
+    const QString own = _agent->peer();
+    AddressCollection to;
+    for (const Address& address : qAsConst(recipients)) {
+        if (!address.getPeer().isEmpty() && address.getPeer() != own) {
+            to << address;
+        }
+    }
+    setAddressTo(to);
+    // The description is plain text: it is escaped before its line feeds become breaks.
+    const QString body = AppUtils::HTML::replaceSpecialSymbolsToHtml(event->description())
+                             .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    ui->richTextEdit->setNew(body, body.isEmpty());
+    _attachmentsContainer->init(_agent, event);
+    _attachmentsContainer->setCopyMimeAttachments(event->mimes());
+    updateAttachmentArea();
+    ui->toolButtonAttention->setChecked(event->priority() == Kestrune::Calendars::PriorityHigh);
+    insertSignature();
+    checkEmpty();
+    placeInitialFocus();
 }
 
 void MailWriterWidget::setFiles(const QString& folder, long long uid, const MimeCollection& parts)

@@ -26,9 +26,12 @@
 
 #include <LibUi/ToolbarButton.h>
 #include <QtCore/QDebug>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtMultimedia/QSoundEffect>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -40,7 +43,29 @@ using Kestrune::Mail::EMail;
 using Kestrune::Mail::EMailFlag;
 using Kestrune::Mail::MIME;
 
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void initComposeResources()
+{
+    Q_INIT_RESOURCE(MailCompose);
+}
+
 namespace {
+
+int g_outgoingSoundsStarted = 0;
+
+/// The sound of a message leaving. It belongs to the application, not to the window, as it
+/// plays on while the window closes.
+void playOutgoingSound()
+{
+    static QPointer<QSoundEffect> sound;
+    if (!sound) {
+        initComposeResources();
+        sound = new QSoundEffect(qApp);
+        sound->setSource(QUrl(QStringLiteral("qrc:/Resources/Sounds/mail_outgoing.wav")));
+    }
+    ++g_outgoingSoundsStarted;
+    sound->play();
+}
 
 /// A text body as the message carries it: lines of at most 998 bytes, UTF-8.
 MIME textPart(MimeSubtype subtype, const QString& text)
@@ -191,9 +216,15 @@ void MailWriterWidget::onSendClicked()
     for (const QSharedPointer<EMail>& email : qAsConst(_forwardEmails)) {
         mark(email, EMailFlag::Redirected);
     }
+    playOutgoingSound();
     _askOnClose = false;
     accept();
     close();
+}
+
+int MailWriterWidget::outgoingSoundsStarted()
+{
+    return g_outgoingSoundsStarted;
 }
 
 bool MailWriterWidget::recipientsValid()

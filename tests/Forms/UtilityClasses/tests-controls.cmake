@@ -11,4 +11,4 @@ maerlune_add_test(tst_smimeunlockwidget SOURCES tst_smimeunlockwidget.cpp Contro
 maerlune_add_test(tst_undockwidget SOURCES tst_undockwidget.cpp ControlsTestSupport.h LIBS ${_controls_libs} Maerlune::ModulePages)
 maerlune_add_test(tst_eventreplywidget SOURCES tst_eventreplywidget.cpp ControlsTestSupport.h LIBS ${_controls_libs})
 maerlune_add_test(tst_debuginfowidget SOURCES tst_debuginfowidget.cpp ControlsTestSupport.h
-    LIBS ${_controls_libs} Maerlune::XIMSSFolders Maerlune::XIMSSMail)
+    LIBS ${_controls_libs} Maerlune::XIMSSFolders Maerlune::XIMSSMail Maerlune::XIMSSStorage)

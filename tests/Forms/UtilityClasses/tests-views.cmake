@@ -20,4 +20,7 @@ maerlune_add_test(tst_attachmentscontainer
 maerlune_add_test(tst_tallattachmentwidget
     SOURCES Attachments/tst_tallattachmentwidget.cpp Attachments/AttachmentsTestSupport.h ControlsTestSupport.h
     LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail)
+maerlune_add_test(tst_shortattachmentwidget
+    SOURCES Attachments/tst_shortattachmentwidget.cpp ControlsTestSupport.h
+    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::LibUi)
 maerlune_add_test(tst_promise SOURCES Promise/tst_promise.cpp LIBS Maerlune::LibCore)

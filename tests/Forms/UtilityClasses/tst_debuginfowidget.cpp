@@ -7,9 +7,11 @@
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Mail/EMail.h"
 #include "Mail/MailboxItem.h"
+#include "Storage/StorageFileDirItem.h"
 #include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
+#include "Types/Contacts/RosterPeer.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QtTest/QtTest>
@@ -121,6 +123,56 @@ private Q_SLOTS:
                 titles << QString(line).remove(QLatin1Char('='));
         QCOMPARE(titles, sections);
         QCOMPARE(widget.text().contains(QStringLiteral("Unseen count              -> 3")), withFolder);
+    }
+
+    void storageRowsAddTheirEntryAsFileOrFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("sections");
+        QTest::newRow("row without entry") << "none" << QStringList { "[ StorageFileDirItem ]" };
+        QTest::newRow("file") << "file"
+                              << QStringList { "[ StorageFileDirItem ]", "[ StorageBase ]", "[ StorageFile ]" };
+        QTest::newRow("folder") << "folder"
+                                << QStringList { "[ StorageFileDirItem ]", "[ StorageBase ]", "[ StorageFileDir ]" };
+    }
+    void storageRowsAddTheirEntryAsFileOrFolder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, sections);
+        auto root = QSharedPointer<Kestrune::Storage::StorageFileDir>::create();
+        QSharedPointer<Kestrune::Storage::StorageBase> entry;
+        if (kind == QLatin1String("file"))
+            entry = QSharedPointer<Kestrune::Storage::StorageFile>::create(QStringLiteral("docs"),
+                QStringLiteral("plan.pdf"), root, 4096, QDateTime(QDate(2026, 6, 1), QTime(10, 0)));
+        else if (kind == QLatin1String("folder"))
+            entry = QSharedPointer<Kestrune::Storage::StorageFileDir>::create(
+                QStringLiteral("docs"), QStringLiteral("old"), root);
+        const StorageFileDirItem item
+            = entry ? StorageFileDirItem(entry) : StorageFileDirItem(QStringLiteral("a/b"), 7);
+        DebugInfoWidget widget;
+        widget.setObject(&item);
+        QStringList titles;
+        for (const QString& line : widget.text().split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1Char('=')))
+                titles << QString(line).remove(QLatin1Char('='));
+        QCOMPARE(titles, sections);
+        QCOMPARE(
+            widget.text().contains(QStringLiteral("Size                      -> 4096")), kind == QLatin1String("file"));
+        QCOMPARE(widget.text().contains(QStringLiteral("Is Dir?                   -> true")),
+            kind == QLatin1String("folder"));
+    }
+
+    void rosterContactShowsItsPresenceFields()
+    {
+        auto peer = QSharedPointer<RosterPeer>::create(
+            QStringLiteral("bob@example.test"), QStringLiteral("Bob"), QStringLiteral("Team"));
+        DebugInfoWidget widget;
+        widget.setObject(peer);
+        const QString text = widget.text();
+        QVERIFY(text.startsWith(QStringLiteral("=")) && text.contains(QStringLiteral("=[ RosterPeer ]=")));
+        QVERIFY2(text.contains(QStringLiteral("Group                     -> Team")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Has VCard?                -> false")));
+        QVERIFY(text.contains(QStringLiteral("Subscribe Status          -> %1").arg(int(RosterPeer::NotReceived))));
     }
 
     void mailSectionGroupsItsFields()

@@ -6,10 +6,12 @@
 
 #include "../../MainWindow/MainWindowTestSupport.h"
 
+#include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 #include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
+#include "Calendar/CalendarEvent.h"
 #include "HtmlEditor/EditWebView.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailSettings.h"
@@ -280,7 +282,13 @@ private Q_SLOTS:
                 filePart(QStringLiteral("2"), QStringLiteral("notes.txt"), QStringLiteral("attachment")) });
         QVERIFY(writer->attachmentsContainer()->isVisibleTo(writer));
 
+        const int sounds = MailWriterWidget::outgoingSoundsStarted();
         writer->form().toolButtonSend->click();
+        QCOMPARE(MailWriterWidget::outgoingSoundsStarted(), sounds + 1);
+        QFile sound(QStringLiteral(":/Resources/Sounds/mail_outgoing.wav"));
+        QVERIFY(sound.open(QIODevice::ReadOnly));
+        const QByteArray header = sound.read(12);
+        QVERIFY(header.startsWith("RIFF") && header.endsWith("WAVE"));
         // Before the server has answered, the message is in the local Sent folder, new.
         QCOMPARE(rows("SELECT Subject, ObjectState FROM Mails WHERE Mailbox = 'Sent'"),
             QStringList { QStringLiteral("Plan for Monday|1") });
@@ -453,6 +461,57 @@ private Q_SLOTS:
         QVERIFY(!two->hasChanged());
     }
 
+    void aMailAboutAnEventGoesToItsParticipants()
+    {
+        using namespace Kestrune::Calendars;
+        using Kestrune::Mail::Address;
+        using Kestrune::Mail::AddressCollection;
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Planning"));
+        event->setDescription(QStringLiteral("Agenda:\n<b>budget</b>"));
+        event->setOrganizer(Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+        event->setAttendees(AttendeeCollection(AddressCollection { Address(QStringLiteral("alice@example.test"), {}),
+            Address(QStringLiteral("carol@example.test"), QStringLiteral("Carol")) }));
+        event->setPriority(PriorityHigh);
+        const auto source = received(QStringLiteral("Calendar item"));
+        event->setCalendarName(QStringLiteral("INBOX"));
+        event->setUid(int(source->uid()));
+        event->setMimes(MimeCollection {
+            filePart(QStringLiteral("2"), QStringLiteral("notes.txt"), QStringLiteral("attachment")) });
+
+        // The calendar reaches the composer through the mail module's compose entry.
+        EmailComposePayload payload;
+        payload.event = event;
+        EmailComposeSdkImplementation().compose(payload);
+        QCOMPARE(MailWriterWidget::openWidgets().size(), 1);
+        QPointer<MailWriterWidget> writer = MailWriterWidget::openWidgets().first();
+        QVERIFY(writer->isVisible());
+        QCOMPARE(writer->mode(), MailWriterWidget::Mode::Event);
+        QCOMPARE(writer->subject(), QStringLiteral("Planning"));
+        // The attendees and then the organizer, without the account's own address.
+        QCOMPARE(writer->to(),
+            (QStringList { QStringLiteral("Carol <carol@example.test>"), QStringLiteral("Bob <bob@example.test>") }));
+        // The description is text: its markup is shown, not applied.
+        QVERIFY2(writer->getBody().contains(QStringLiteral("Agenda:<br>&lt;b&gt;budget&lt;/b&gt;")),
+            qPrintable(writer->getBody()));
+        QVERIFY(writer->form().toolButtonAttention->isChecked());
+        QVERIFY(writer->attachmentsContainer()->isVisibleTo(writer));
+        // Nothing of it is the user's yet, but closing asks all the same.
+        QVERIFY(writer->hasChanged());
+
+        writer->form().toolButtonSend->click();
+        QTRY_VERIFY(!writer);
+        QTRY_COMPARE(bobInbox().size(), 1);
+        const QByteArray raw = bobInbox().first();
+        QVERIFY(raw.contains("Subject: Planning"));
+        // The event's file travels as a copy of the stored message's part.
+        QVERIFY(raw.contains("notes.txt"));
+        QVERIFY(!raw.contains("To: alice@example.test"));
+        // The send is over, its copy in Sent, before the next test starts from a clean server.
+        QTRY_COMPARE(f.journal(), QStringList());
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Sent")).messages.size(), 1);
+    }
+
     void sendChecksStopInOrder_data()
     {
         QTest::addColumn<QString>("to");
@@ -511,9 +570,12 @@ private Q_SLOTS:
         writer->form().addressTo->form().lineEdit->setText(typed);
         writer->setSubject(subject);
         BoxAnswers answer(answers);
+        const int sounds = MailWriterWidget::outgoingSoundsStarted();
         // Send stays disabled without a recipient; the shortcut reaches the same checks.
         QTest::keyClick(writer, Qt::Key_Return, Qt::ControlModifier);
         QTRY_COMPARE(answer.seen, boxes);
+        // The sound of a message leaving comes with the send only.
+        QCOMPARE(MailWriterWidget::outgoingSoundsStarted(), sounds + (sent ? 1 : 0));
         if (sent) {
             QTRY_COMPARE(f.requests(QStringLiteral("messageSubmit")).size(), 1);
             QTRY_VERIFY(!writer);

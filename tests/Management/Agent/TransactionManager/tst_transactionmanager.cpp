@@ -98,6 +98,21 @@ public:
     std::atomic_int disconnected { 0 };
 };
 
+/// A request the server acts on: "<mailboxCreate id="N" mailbox="name"/>".
+class CreateFolder : public OutMessageBase
+{
+public:
+    explicit CreateFolder(const QString& name)
+        : OutMessageBase(QStringLiteral("mailboxCreate"))
+        , m_name(name.toUtf8())
+    {
+    }
+    void applyToXML(XMLNode element) const override { element.addAttribute("mailbox", m_name.constData()); }
+
+private:
+    QByteArray m_name;
+};
+
 QStringList ids(const XimssTest::RecordedRequest& request)
 {
     QStringList result;
@@ -322,18 +337,54 @@ private Q_SLOTS:
         QCOMPARE(defaults.after(100), std::chrono::milliseconds(30000));
     }
 
-    void aRequestThatKeepsFailingEndsWith404()
+    void aRequestWhoseRepliesAreCutIsPostedUnderItsIdUntilAnswered()
+    {
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db);
+        // The server creates the folder and loses the reply, more often than a bound on the
+        // posts would allow; each post after the first meets the server's kept first answer.
+        constexpr int Cuts = 7;
+        m_server.server.injectFault(Fault::closeMidReply().on(Endpoint::Sync).times(Cuts));
+        OutcomeRecorder recorder;
+        Transaction* create = new Transaction(
+            Transaction::Normal, &recorder, recorder.callback(), new CreateFolder(QStringLiteral("Projects")));
+        const QString id = create->outMessageId();
+        rig.manager->start(create);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 30000);
+
+        QCOMPARE(recorder.byId(id).code, 0);
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), Cuts + 1);
+        for (const auto& request : sent) {
+            QCOMPARE(ids(request), QStringList { id });
+        }
+        QVERIFY(m_server.server.mailbox(QStringLiteral("alice"), QStringLiteral("Projects")).has_value());
+    }
+
+    void aRequestThatKeepsFailingIsPostedUntilTheDisconnect()
     {
         auto info = m_server.session();
         ManagerRig rig(info);
         rig.connectTo(info, m_db->db);
         m_server.server.injectFault(Fault::status(503, "Service Unavailable").on(Endpoint::Sync).always());
         OutcomeRecorder recorder;
-        rig.manager->start(recorder.make(QStringLiteral("noop")));
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 30000);
-        QCOMPARE(recorder.outcomes().first().code, 404);
-        QVERIFY(recorder.outcomes().first().text.startsWith(QStringLiteral("Network error(")));
-        QCOMPARE(m_server.server.requests(Endpoint::Sync).size(), TransactionManager::MaxSendAttempts);
+        Transaction* transaction = recorder.make(QStringLiteral("noop"));
+        const QString id = transaction->outMessageId();
+        rig.manager->start(transaction);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.server.requests(Endpoint::Sync).size() >= 8, 30000);
+        QCOMPARE(recorder.count(), 0);
+
+        rig.disconnectNow();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 1, 10000);
+        // Ended by the disconnect: queued for its next post, or with its post in flight.
+        const Outcome outcome = recorder.byId(id);
+        QVERIFY2(outcome.code == 404 || outcome.code == 499, qPrintable(outcome.text));
+        QVERIFY(outcome.text == QStringLiteral("Break prepare transaction because disconnected")
+            || outcome.text == QStringLiteral("Stopped transaction"));
+        for (const auto& request : m_server.server.requests(Endpoint::Sync)) {
+            QCOMPARE(ids(request), QStringList { id });
+        }
     }
 
     void orderlyDisconnectSendsTheQueuedHighRequests()

@@ -268,7 +268,6 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
                 cancelled.append(transaction);
                 continue;
             }
-            m_failedPosts.remove(transaction);
             m_awaited.insert(transaction->outMessageId(), transaction);
         }
     }
@@ -296,26 +295,11 @@ void TransactionManager::requeueFailedPackage(QNetworkReply* reply)
     const auto delay = m_retryDelays.after(m_consecutiveFailures);
     m_resumeAt = QDeadlineTimer(delay);
 
-    QList<Transaction*> exhausted;
+    // The same requests under the same ids: the server may have done them already and answers
+    // a repeated id with its first answer. Once stopping, they end here with 499.
     for (Transaction* transaction : package) {
-        if (!m_stopping && recordFailedPost(transaction) >= MaxSendAttempts) {
-            exhausted.append(transaction);
-        } else {
-            startOneTransaction(transaction);
-        }
+        startOneTransaction(transaction);
     }
-    if (exhausted.isEmpty()) {
-        return;
-    }
-    const QString text = networkErrorText(reply);
-    const Kestrune::Logger logger = m_logger;
-    m_worker->run([exhausted, text, logger]() {
-        KLOG_CRITICAL(logger, "Giving up {} request(s) after {} attempts:", exhausted.size(), MaxSendAttempts);
-        for (Transaction* transaction : exhausted) {
-            KLOG_CRITICAL(logger, "  {}", displayName(transaction));
-            transaction->breakTransaction(404, text);
-        }
-    });
 }
 
 void TransactionManager::breakAllSentTransactions(QNetworkReply* reply)
@@ -346,14 +330,6 @@ void TransactionManager::breakAllQueuedTransactions()
             transaction->breakTransaction(404, QStringLiteral("Break prepare transaction because disconnected"));
         }
     });
-}
-
-int TransactionManager::recordFailedPost(Transaction* transaction)
-{
-    // A request is posted once more after each failed post of it; until its package is
-    // delivered or fails again, its failed posts are therefore its posts so far.
-    QMutexLocker awaitedLocker(&m_awaitedLock);
-    return ++m_failedPosts[transaction];
 }
 
 void TransactionManager::breakAwaitedTransactions()
@@ -406,7 +382,6 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         if (awaited != m_awaited.end() && awaited.value() == transaction) {
             m_awaited.erase(awaited);
         }
-        m_failedPosts.remove(transaction);
     }
     // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
     // callbacks' captures may start other requests when they go.

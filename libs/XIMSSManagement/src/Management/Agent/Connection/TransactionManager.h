@@ -35,9 +35,11 @@ class XIMSSNetworkManager;
 /// agent's periodic call of sendMessages() stays as the safety net; it runs only while
 /// requestsWaiting() says that the queue holds requests, so an idle account never wakes up.
 ///
-/// A package that fails without an answer is sent again after a pause that doubles with every
-/// consecutive failure; a request that failed MaxSendAttempts times ends with 404. Requests
-/// still waiting for a response when the account gets another session end with 404 too.
+/// A package that fails without an answer is sent again, with the same request ids, after a
+/// pause that doubles with every consecutive failure, for as long as the connection lasts: the
+/// server may have done what it asked, and answers a repeated id of the session with its first
+/// answer, while a new id would have it done twice. Only the disconnect ends such requests.
+/// Requests still waiting for a response when the account gets another session end with 404.
 ///
 /// The slots run on the manager's own thread ("TransactionManagerThread"); bulk failures run
 /// as jobs on the account's background worker, after the messages posted before them.
@@ -47,8 +49,6 @@ class TransactionManager : public QObject
 
 public:
     static constexpr int MaxPackageSize = 15;
-    /// How often one request is posted before it ends with 404.
-    static constexpr int MaxSendAttempts = 5;
     /// The pause after the first failed package; it doubles up to MaxRetryDelay.
     static constexpr std::chrono::milliseconds FirstRetryDelay { 500 };
     static constexpr std::chrono::milliseconds MaxRetryDelay { 30000 };
@@ -85,8 +85,6 @@ private:
     void breakAllSentTransactions(QNetworkReply* reply);
     void breakAllQueuedTransactions();
     void breakAwaitedTransactions();
-    /// Counts one more failed post of @p transaction and returns its failed posts.
-    int recordFailedPost(Transaction* transaction);
     void requeueFailedPackage(QNetworkReply* reply);
     void doDisconnect();
     void onTransactionCompleted(Transaction* transaction);
@@ -105,7 +103,7 @@ private:
     /// since the last sort.
     int m_sortedCount = 0;
     QList<Transaction*> m_package;
-    /// Guards the awaited responses and the failed posts per request, and nothing else: the background
+    /// Guards the awaited responses, and nothing else: the background
     /// worker looks up and ends every answered request, and must not wait while the manager's
     /// thread holds m_lock to post the next package. Taken after m_lock, never before it.
     mutable QMutex m_awaitedLock;
@@ -116,8 +114,6 @@ private:
     QNetworkReply* m_packageReply = nullptr;
     /// The session the awaited requests were sent on.
     QString m_sessionId;
-    /// Failed posts per request, for the requests whose package has failed at least once.
-    QHash<Transaction*, int> m_failedPosts;
     int m_consecutiveFailures = 0;
     RetryDelays m_retryDelays { FirstRetryDelay, MaxRetryDelay };
     QDeadlineTimer m_resumeAt;

@@ -1,0 +1,128 @@
+// The one-line transfer row: its button and menu through a transfer, an error and a repeat,
+// and its progress bar, driven as the owner drives it and clicked with real events.
+
+#include "../ControlsTestSupport.h"
+
+#include "UtilityClasses/ElidedLabel.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/QFontIconLabel.h"
+#include "UtilityClasses/ShortAttachmentWidget.h"
+
+#include <LibUi/PopupMenu.h>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QProgressBar>
+
+namespace {
+QStringList menuTexts(const ShortAttachmentWidget& row)
+{
+    QStringList texts;
+    for (const QAction* action : row.menu()->actions())
+        texts << action->text();
+    return texts;
+}
+} // namespace
+
+class ShortAttachmentWidgetTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ControlsTest::setUpApplication(true); }
+
+    void aTransferThatFailsIsRepeatedAndFinished()
+    {
+        ShortAttachmentWidget row(QStringLiteral("/home/u/report.pdf"), 0, BaseAttachmentWidget::Direction::Download,
+            ShortAttachmentWidget::SaveOnly);
+        row.show();
+        QCOMPARE(row.form().lblFileName->text(), QStringLiteral("report.pdf"));
+        QCOMPARE(row.size(), QSize(180, 31));
+        QVERIFY(!row.hasErrorState());
+        QVERIFY(row.form().progressBar->isHidden());
+        QCOMPARE(menuTexts(row), QStringList { QStringLiteral("Delete") });
+
+        // While it runs, the button cancels the transfer.
+        QSignalSpy cancelled(&row, &BaseAttachmentWidget::transferCancelled);
+        QSignalSpy repeated(&row, &BaseAttachmentWidget::transferRepeated);
+        QTest::mouseClick(row.form().btnTransferAction, Qt::LeftButton);
+        QCOMPARE(cancelled.count(), 1);
+
+        // After an error it repeats it, and the menu offers the repeat too.
+        row.onException(QStringLiteral("Disk full"));
+        QVERIFY(row.hasErrorState());
+        QCOMPARE(row.form().btnTransferAction->toolTip(), QStringLiteral("Disk full"));
+        QCOMPARE(menuTexts(row), (QStringList { QStringLiteral("Delete"), QStringLiteral("Repeat") }));
+        QTest::mouseClick(row.form().btnTransferAction, Qt::LeftButton);
+        QCOMPARE(repeated.count(), 1);
+        QCOMPARE(cancelled.count(), 1);
+        QVERIFY(!row.hasErrorState());
+        QVERIFY(row.form().btnTransferAction->toolTip().isEmpty());
+        // The menu's "Repeat" of a second error does the same.
+        row.onException(QStringLiteral("Again"));
+        row.menu()->actions().last()->trigger();
+        QCOMPARE(repeated.count(), 2);
+        QVERIFY(!row.hasErrorState());
+
+        // A plain download, done: the file and its folder can be opened from the menu.
+        QSignalSpy openFile(&row, &ShortAttachmentWidget::openFileClicked);
+        QSignalSpy openFolder(&row, &ShortAttachmentWidget::openFolderClicked);
+        row.onFinished();
+        QCOMPARE(menuTexts(row), (QStringList { QStringLiteral("Open file"), QStringLiteral("Go to folder") }));
+        row.menu()->actions().first()->trigger();
+        row.menu()->actions().last()->trigger();
+        QCOMPARE(openFile.count(), 1);
+        QCOMPARE(openFolder.count(), 1);
+    }
+
+    void aFinishedDownloadThatIsOpenedByTheServiceHasNoMenu()
+    {
+        ShortAttachmentWidget row(
+            QStringLiteral("notes.txt"), 0, BaseAttachmentWidget::Direction::Download, ShortAttachmentWidget::OpenFile);
+        row.onFinished();
+        QVERIFY(row.menu()->actions().isEmpty());
+    }
+
+    void theBarShowsWholePercentsBetweenOneAndNinetyNine_data()
+    {
+        QTest::addColumn<qulonglong>("read");
+        QTest::addColumn<qulonglong>("total");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<int>("value");
+        QTest::newRow("half a percent") << 1ULL << 200ULL << false << 0;
+        QTest::newRow("one percent") << 2ULL << 200ULL << true << 1;
+        QTest::newRow("half") << 100ULL << 200ULL << true << 50;
+        QTest::newRow("done") << 200ULL << 200ULL << false << 100;
+    }
+    void theBarShowsWholePercentsBetweenOneAndNinetyNine()
+    {
+        QFETCH(qulonglong, read);
+        QFETCH(qulonglong, total);
+        QFETCH(bool, visible);
+        QFETCH(int, value);
+        ShortAttachmentWidget row(
+            QStringLiteral("a.zip"), 0, BaseAttachmentWidget::Direction::Upload, ShortAttachmentWidget::SaveOnly);
+        row.show();
+        row.updateProgress(read, total);
+        QCOMPARE(row.form().progressBar->isVisible(), visible);
+        QCOMPARE(row.form().progressBar->value(), value);
+        // No total: nothing changes.
+        row.updateProgress(5, 0);
+        QCOMPARE(row.form().progressBar->value(), value);
+        QVERIFY(!row.hasErrorState());
+    }
+
+    void aLeftClickInsideTheRowIsReported()
+    {
+        ShortAttachmentWidget row(
+            QStringLiteral("a.zip"), 0, BaseAttachmentWidget::Direction::Upload, ShortAttachmentWidget::SaveOnly);
+        row.show();
+        QSignalSpy clicked(&row, &BaseAttachmentWidget::clicked);
+        QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(90, 10));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(row.property("pressed").toBool(), false);
+    }
+};
+
+QTEST_MAIN(ShortAttachmentWidgetTest)
+#include "tst_shortattachmentwidget.moc"
