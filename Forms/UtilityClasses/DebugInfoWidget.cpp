@@ -314,16 +314,14 @@ QString DebugInfoWidget::format(QSharedPointer<DomainPeer> peer)
 
 QString DebugInfoWidget::format(const StorageFileDirItem* item)
 {
-    const auto entry = item ? item->storageBase() : nullptr;
-    const auto dir = entry.dynamicCast<Kestrune::Storage::StorageFileDir>();
     return Section(QStringLiteral("[ StorageFileDirItem ]"))
         .address(QStringLiteral("Instance"), item)
-        .address(QStringLiteral("Parent Instance"), entry ? entry->parent().data() : nullptr)
-        .line(QStringLiteral("Children"), qint64(dir ? dir->getChildren().size() : 0))
+        .address(QStringLiteral("Parent Instance"), item ? item->parent() : nullptr)
+        .line(QStringLiteral("Children"), qint64(item ? item->children().size() : 0))
         .line(QStringLiteral("Display Name: "), item ? item->name() : QString())
         .line(QStringLiteral("Full name"), item ? item->fullName() : QString())
-        .line(QStringLiteral("Time Modified"), item ? item->modified().toString(Qt::TextDate) : QString())
-        .line(QStringLiteral("Is Dir?"), item && item->isFolder())
+        .line(QStringLiteral("Time Modified"), item ? item->timeModified().toString(Qt::TextDate) : QString())
+        .line(QStringLiteral("Is Dir?"), item && item->isDir())
         .line(QStringLiteral("Size"), item ? item->size() : qint64(0))
         .text();
 }

@@ -147,8 +147,10 @@ private Q_SLOTS:
         else if (kind == QLatin1String("folder"))
             entry = QSharedPointer<Kestrune::Storage::StorageFileDir>::create(
                 QStringLiteral("docs"), QStringLiteral("old"), root);
-        const StorageFileDirItem item
-            = entry ? StorageFileDirItem(entry) : StorageFileDirItem(QStringLiteral("a/b"), 7);
+        // Without an entry the row is a path item: a folder on the way to an entry.
+        StorageFileDirItem item(entry);
+        if (!entry)
+            item.setFullName(QStringLiteral("/a/b"));
         DebugInfoWidget widget;
         widget.setObject(&item);
         QStringList titles;
@@ -159,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(
             widget.text().contains(QStringLiteral("Size                      -> 4096")), kind == QLatin1String("file"));
         QCOMPARE(widget.text().contains(QStringLiteral("Is Dir?                   -> true")),
-            kind == QLatin1String("folder"));
+            kind != QLatin1String("file"));
     }
 
     void rosterContactShowsItsPresenceFields()
