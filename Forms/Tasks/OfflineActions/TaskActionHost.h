@@ -5,15 +5,14 @@
 // task views before the server confirmed them.
 
 #include "Tasks/Database/ActionDbProviderAsync.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/Task.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-namespace Tasks {
-struct Task;
-}
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -59,6 +58,19 @@ public:
     /// @p callback sees every single task that arrives from the server, before the views take
     /// it, and is dropped once it returned true.
     virtual void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) { Q_UNUSED(callback) }
+
+    virtual std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const { return {}; }
+    /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
+    virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(uid)
+        QFutureInterface<Tasks::Task> none;
+        none.reportStarted();
+        none.reportException(ObjectNotFound());
+        none.reportFinished();
+        return none.future();
+    }
 };
 
 } // namespace TasksUi
