@@ -35,6 +35,32 @@ private:
     XimssSerializableObject m_object;
 };
 
+class DeclineRequest : public AttributeRequest
+{
+public:
+    DeclineRequest(const QString& calendar, const XimssSerializableObject& object, QString comment)
+        : AttributeRequest(QStringLiteral("calendarDecline"))
+        , m_object(object)
+        , m_comment(std::move(comment))
+    {
+        if (!calendar.isEmpty()) {
+            addAttribute("calendar", calendar);
+        }
+    }
+    void applyToXML(XMLNode element) const override
+    {
+        AttributeRequest::applyToXML(element);
+        m_object.serialize(element);
+        if (!m_comment.isEmpty()) {
+            addTextChild(element, "replyComment", m_comment);
+        }
+    }
+
+private:
+    XimssSerializableObject m_object;
+    QString m_comment;
+};
+
 } // namespace
 
 tran_CalendarOpen::tran_CalendarOpen(
@@ -78,6 +104,12 @@ tran_CalendarCancel::tran_CalendarCancel(
         }
         return request;
     }())
+{
+}
+
+tran_CalendarDecline::tran_CalendarDecline(const QString& calendar, const XimssSerializableObject& object,
+    const QString& replyComment, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), new DeclineRequest(calendar, object, replyComment))
 {
 }
 

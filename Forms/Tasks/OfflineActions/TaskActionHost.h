@@ -60,6 +60,7 @@ public:
     virtual void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) { Q_UNUSED(callback) }
 
     virtual std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const { return {}; }
+    virtual std::weak_ptr<DeclineActionDbProviderAsync> declineActionDatabaseProvider() const { return {}; }
     /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
     virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)
     {

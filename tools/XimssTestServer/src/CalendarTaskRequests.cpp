@@ -106,6 +106,36 @@ void calendarCancel(RequestContext& context)
     removeTask(context.state(), ref->owner->login, ref->mailbox->name, message->stableUid());
 }
 
+// An assignee declines a task. In an open calendar the task leaves the list (a decline of a task
+// no longer there changes nothing); with no calendar it answers a request that is in no list.
+// Either way the reply goes to the organiser and the request succeeds.
+void calendarDecline(RequestContext& context)
+{
+    const XmlElement* icalendar = context.request().firstChild(QStringLiteral("iCalendar"));
+    if (!icalendar) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
+        return;
+    }
+    if (context.request().attribute(QStringLiteral("calendar")).isEmpty()) {
+        return;
+    }
+    const std::optional<MailboxRef> ref = openCalendar(context);
+    if (!ref) {
+        return;
+    }
+    static const QRegularExpression uidPattern(QStringLiteral("<uid>([^<]*)</uid>"));
+    const QString objectUid = uidPattern.match(QString::fromUtf8(icalendar->toXml())).captured(1);
+    int origUid = 0;
+    for (const StoredMessage& message : ref->mailbox->messages) {
+        if (!objectUid.isEmpty() && objectUidOf(message) == objectUid) {
+            origUid = message.stableUid();
+        }
+    }
+    if (origUid != 0) {
+        removeTask(context.state(), ref->owner->login, ref->mailbox->name, origUid);
+    }
+}
+
 } // namespace
 
 void registerCalendarTaskRequests(HandlerTable& table)
@@ -114,6 +144,7 @@ void registerCalendarTaskRequests(HandlerTable& table)
     table.add(QStringLiteral("calendarClose"), calendarClose);
     table.add(QStringLiteral("calendarPublish"), calendarPublish);
     table.add(QStringLiteral("calendarCancel"), calendarCancel);
+    table.add(QStringLiteral("calendarDecline"), calendarDecline);
 }
 
 } // namespace XimssTest
