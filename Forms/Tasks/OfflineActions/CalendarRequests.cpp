@@ -35,11 +35,11 @@ private:
     XimssSerializableObject m_object;
 };
 
-class DeclineRequest : public AttributeRequest
+class ReplyRequest : public AttributeRequest
 {
 public:
-    DeclineRequest(const QString& calendar, const XimssSerializableObject& object, QString comment)
-        : AttributeRequest(QStringLiteral("calendarDecline"))
+    ReplyRequest(const QString& name, const QString& calendar, const XimssSerializableObject& object, QString comment)
+        : AttributeRequest(name)
         , m_object(object)
         , m_comment(std::move(comment))
     {
@@ -47,6 +47,7 @@ public:
             addAttribute("calendar", calendar);
         }
     }
+    using AttributeRequest::addAttribute;
     void applyToXML(XMLNode element) const override
     {
         AttributeRequest::applyToXML(element);
@@ -109,7 +110,21 @@ tran_CalendarCancel::tran_CalendarCancel(
 
 tran_CalendarDecline::tran_CalendarDecline(const QString& calendar, const XimssSerializableObject& object,
     const QString& replyComment, QObject* receiver, FinishCallback finish)
-    : Transaction(High, receiver, std::move(finish), new DeclineRequest(calendar, object, replyComment))
+    : Transaction(High, receiver, std::move(finish),
+        new ReplyRequest(QStringLiteral("calendarDecline"), calendar, object, replyComment))
+{
+}
+
+tran_CalendarAccept::tran_CalendarAccept(const QString& calendar, const XimssSerializableObject& object,
+    const QString& partstat, bool sendReply, const QString& replyComment, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), [&]() {
+        // The calendar is always named here; an empty one is still written.
+        auto* request = new ReplyRequest(QStringLiteral("calendarAccept"), QString(), object, replyComment);
+        request->addAttribute("calendar", calendar);
+        request->addAttribute("PARTSTAT", partstat);
+        request->addAttribute("sendReply", sendReply ? QStringLiteral("yes") : QStringLiteral("no"));
+        return request;
+    }())
 {
 }
 

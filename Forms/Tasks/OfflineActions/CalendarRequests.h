@@ -51,4 +51,13 @@ public:
         QObject* receiver, FinishCallback finish);
 };
 
+/// "calendarAccept": "calendar", "PARTSTAT", "sendReply" ("yes" or "no"), then the object's
+/// XML, then "replyComment" when the comment is not empty.
+class tran_CalendarAccept : public Transaction
+{
+public:
+    tran_CalendarAccept(const QString& calendar, const XimssSerializableObject& object, const QString& partstat,
+        bool sendReply, const QString& replyComment, QObject* receiver, FinishCallback finish);
+};
+
 } // namespace TasksUi

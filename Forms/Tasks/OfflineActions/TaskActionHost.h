@@ -61,6 +61,14 @@ public:
 
     virtual std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const { return {}; }
     virtual std::weak_ptr<DeclineActionDbProviderAsync> declineActionDatabaseProvider() const { return {}; }
+    virtual std::weak_ptr<AcceptActionDbProviderAsync> acceptActionDatabaseProvider() const { return {}; }
+    /// Whether the views show a task of @p mailbox with the iCalendar UID @p taskUid.
+    virtual bool hasTask(const QString& mailbox, const QString& taskUid) const
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(taskUid)
+        return false;
+    }
     /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
     virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)
     {

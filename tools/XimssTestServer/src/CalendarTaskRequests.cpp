@@ -106,6 +106,17 @@ void calendarCancel(RequestContext& context)
     removeTask(context.state(), ref->owner->login, ref->mailbox->name, message->stableUid());
 }
 
+// An assignee accepts a task or changes their own status on it: the task is stored in the list,
+// replacing the version with the same iCalendar UID.
+void calendarAccept(RequestContext& context)
+{
+    if (context.request().attribute(QStringLiteral("PARTSTAT")).isEmpty()) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
+        return;
+    }
+    calendarPublish(context);
+}
+
 // An assignee declines a task. In an open calendar the task leaves the list (a decline of a task
 // no longer there changes nothing); with no calendar it answers a request that is in no list.
 // Either way the reply goes to the organiser and the request succeeds.
@@ -145,6 +156,7 @@ void registerCalendarTaskRequests(HandlerTable& table)
     table.add(QStringLiteral("calendarPublish"), calendarPublish);
     table.add(QStringLiteral("calendarCancel"), calendarCancel);
     table.add(QStringLiteral("calendarDecline"), calendarDecline);
+    table.add(QStringLiteral("calendarAccept"), calendarAccept);
 }
 
 } // namespace XimssTest
