@@ -35,6 +35,33 @@ private:
     XimssSerializableObject m_object;
 };
 
+class ReplyRequest : public AttributeRequest
+{
+public:
+    ReplyRequest(const QString& name, const QString& calendar, const XimssSerializableObject& object, QString comment)
+        : AttributeRequest(name)
+        , m_object(object)
+        , m_comment(std::move(comment))
+    {
+        if (!calendar.isEmpty()) {
+            addAttribute("calendar", calendar);
+        }
+    }
+    using AttributeRequest::addAttribute;
+    void applyToXML(XMLNode element) const override
+    {
+        AttributeRequest::applyToXML(element);
+        m_object.serialize(element);
+        if (!m_comment.isEmpty()) {
+            addTextChild(element, "replyComment", m_comment);
+        }
+    }
+
+private:
+    XimssSerializableObject m_object;
+    QString m_comment;
+};
+
 } // namespace
 
 tran_CalendarOpen::tran_CalendarOpen(
@@ -76,6 +103,26 @@ tran_CalendarCancel::tran_CalendarCancel(
         if (!sendRequests) {
             request->addAttribute("sendRequests", QStringLiteral("no"));
         }
+        return request;
+    }())
+{
+}
+
+tran_CalendarDecline::tran_CalendarDecline(const QString& calendar, const XimssSerializableObject& object,
+    const QString& replyComment, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish),
+        new ReplyRequest(QStringLiteral("calendarDecline"), calendar, object, replyComment))
+{
+}
+
+tran_CalendarAccept::tran_CalendarAccept(const QString& calendar, const XimssSerializableObject& object,
+    const QString& partstat, bool sendReply, const QString& replyComment, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), [&]() {
+        // The calendar is always named here; an empty one is still written.
+        auto* request = new ReplyRequest(QStringLiteral("calendarAccept"), QString(), object, replyComment);
+        request->addAttribute("calendar", calendar);
+        request->addAttribute("PARTSTAT", partstat);
+        request->addAttribute("sendReply", sendReply ? QStringLiteral("yes") : QStringLiteral("no"));
         return request;
     }())
 {

@@ -42,4 +42,22 @@ public:
     tran_CalendarCancel(const QString& calendar, int uid, bool sendRequests, QObject* receiver, FinishCallback finish);
 };
 
+/// "calendarDecline": "calendar" only when named (a request in no calendar names none), then the
+/// object's XML, then "replyComment" when the comment is not empty.
+class tran_CalendarDecline : public Transaction
+{
+public:
+    tran_CalendarDecline(const QString& calendar, const XimssSerializableObject& object, const QString& replyComment,
+        QObject* receiver, FinishCallback finish);
+};
+
+/// "calendarAccept": "calendar", "PARTSTAT", "sendReply" ("yes" or "no"), then the object's
+/// XML, then "replyComment" when the comment is not empty.
+class tran_CalendarAccept : public Transaction
+{
+public:
+    tran_CalendarAccept(const QString& calendar, const XimssSerializableObject& object, const QString& partstat,
+        bool sendReply, const QString& replyComment, QObject* receiver, FinishCallback finish);
+};
+
 } // namespace TasksUi

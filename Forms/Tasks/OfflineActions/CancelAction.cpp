@@ -45,6 +45,14 @@ void CancelAction::applyViewFirst()
     }
 }
 
+void CancelAction::revertViewFirst()
+{
+    if (m_viewChange) {
+        m_viewChange->revert();
+        m_viewChange.reset();
+    }
+}
+
 void CancelAction::saveToDatabase()
 {
     if (m_table) {
@@ -62,9 +70,7 @@ void CancelAction::removeFromDatabase()
 
 void CancelAction::fail(const QException& error)
 {
-    if (m_viewChange) {
-        m_viewChange->revert();
-    }
+    revertViewFirst();
     setException(error);
     finish();
 }

@@ -35,6 +35,8 @@ public:
     void applyViewFirst() override;
     void saveToDatabase() override;
     void removeFromDatabase() override;
+    /// Puts the task back into the views, when this action took it out.
+    void revertViewFirst();
 
 private:
     void fail(const QException& error);

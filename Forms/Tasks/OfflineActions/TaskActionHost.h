@@ -5,9 +5,13 @@
 // task views before the server confirmed them.
 
 #include "Tasks/Database/ActionDbProviderAsync.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/Task.h"
 
+#include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Kestrune::Environment {
@@ -37,6 +41,45 @@ public:
     /// A change that takes the task (list, message UID) out of the task list; it takes
     /// nothing when the list has no such task.
     virtual std::unique_ptr<IViewFirst> removeViewFirst(const QString& mailbox, quint32 uid) = 0;
+
+    virtual std::weak_ptr<PublishActionDbProviderAsync> publishActionDatabaseProvider() const { return {}; }
+    /// A change that shows @p task, not yet confirmed by the server, in its list: added as a new
+    /// item, or in place of the item with the same iCalendar UID when @p replaces. Null when the
+    /// task's list is not in the views.
+    virtual std::unique_ptr<IViewFirst> showViewFirst(const Tasks::Task& task, bool replaces)
+    {
+        Q_UNUSED(task)
+        Q_UNUSED(replaces)
+        return nullptr;
+    }
+    /// While an iCalendar UID is ignored, bulk loads of task lists leave its tasks out.
+    virtual void addIgnoredTaskUid(const QString& taskUid) { Q_UNUSED(taskUid) }
+    virtual void removeIgnoredTaskUid(const QString& taskUid) { Q_UNUSED(taskUid) }
+    /// @p callback sees every single task that arrives from the server, before the views take
+    /// it, and is dropped once it returned true.
+    virtual void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) { Q_UNUSED(callback) }
+
+    virtual std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const { return {}; }
+    virtual std::weak_ptr<DeclineActionDbProviderAsync> declineActionDatabaseProvider() const { return {}; }
+    virtual std::weak_ptr<AcceptActionDbProviderAsync> acceptActionDatabaseProvider() const { return {}; }
+    /// Whether the views show a task of @p mailbox with the iCalendar UID @p taskUid.
+    virtual bool hasTask(const QString& mailbox, const QString& taskUid) const
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(taskUid)
+        return false;
+    }
+    /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
+    virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(uid)
+        QFutureInterface<Tasks::Task> none;
+        none.reportStarted();
+        none.reportException(ObjectNotFound());
+        none.reportFinished();
+        return none.future();
+    }
 };
 
 } // namespace TasksUi

@@ -22,6 +22,14 @@ public:
     ObjectNotFound* clone() const override { return new ObjectNotFound(*this); }
 };
 
+/// The server's copy of a task did not come back in time after the server took the change.
+class TaskNotArrived : public QException
+{
+public:
+    void raise() const override { throw *this; }
+    TaskNotArrived* clone() const override { return new TaskNotArrived(*this); }
+};
+
 } // namespace TasksUi
 
 // One class per request and server answer that the task module treats apart; all keep the

@@ -163,11 +163,15 @@ void calendarCancel(RequestContext& context)
 // calendar; a refusal of a counter proposal names no calendar and stores nothing.
 void calendarAnswer(RequestContext& context)
 {
-    if (!context.request().hasAttribute(QStringLiteral("calendar"))) {
+    if (context.request().attribute(QStringLiteral("calendar")).isEmpty()) {
         return;
     }
     if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
-        storeEvent(context, *calendar);
+        if (isTaskList(*calendar)) {
+            answerTask(context, *calendar);
+        } else {
+            storeEvent(context, *calendar);
+        }
     }
 }
 

@@ -20,6 +20,21 @@ QString objectUidOf(const StoredMessage& message)
     return uid.match(QString::fromUtf8(message.raw)).captured(1);
 }
 
+/// The stored message UID of the task with the iCalendar UID that @p xml holds; 0 when the
+/// list has no such task.
+int storedUidOf(const MailboxRef& list, const QString& xml)
+{
+    static const QRegularExpression uidPattern(QStringLiteral("<uid>([^<]*)</uid>"));
+    const QString objectUid = uidPattern.match(xml).captured(1);
+    int origUid = 0;
+    for (const StoredMessage& message : list.mailbox->messages) {
+        if (!objectUid.isEmpty() && objectUidOf(message) == objectUid) {
+            origUid = message.stableUid();
+        }
+    }
+    return origUid;
+}
+
 } // namespace
 
 bool isTaskList(const MailboxRef& list)
@@ -35,15 +50,7 @@ void publishTask(RequestContext& context, const MailboxRef& list)
         return;
     }
     const QString xml = QString::fromUtf8(icalendar->toXml());
-    static const QRegularExpression uidPattern(QStringLiteral("<uid>([^<]*)</uid>"));
-    const QString objectUid = uidPattern.match(xml).captured(1);
-    int origUid = 0;
-    for (const StoredMessage& message : list.mailbox->messages) {
-        if (!objectUid.isEmpty() && objectUidOf(message) == objectUid) {
-            origUid = message.stableUid();
-        }
-    }
-    putTask(context.state(), list.owner->login, list.mailbox->name, xml, origUid);
+    putTask(context.state(), list.owner->login, list.mailbox->name, xml, storedUidOf(list, xml));
 }
 
 void cancelTask(RequestContext& context, const MailboxRef& list)
@@ -56,6 +63,27 @@ void cancelTask(RequestContext& context, const MailboxRef& list)
         return;
     }
     removeTask(context.state(), list.owner->login, list.mailbox->name, message->stableUid());
+}
+
+void answerTask(RequestContext& context, const MailboxRef& list)
+{
+    const XmlElement* icalendar = context.request().firstChild(QStringLiteral("iCalendar"));
+    if (!icalendar) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
+        return;
+    }
+    if (context.request().name() == QLatin1String("calendarAccept")) {
+        if (context.request().attribute(QStringLiteral("PARTSTAT")).isEmpty()) {
+            context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
+            return;
+        }
+        publishTask(context, list);
+        return;
+    }
+    const int origUid = storedUidOf(list, QString::fromUtf8(icalendar->toXml()));
+    if (origUid != 0) {
+        removeTask(context.state(), list.owner->login, list.mailbox->name, origUid);
+    }
 }
 
 } // namespace XimssTest

@@ -16,4 +16,9 @@ void publishTask(RequestContext& context, const MailboxRef& list);
 /// the list.
 void cancelTask(RequestContext& context, const MailboxRef& list);
 
+/// "calendarAccept" and "calendarDecline" on a task list: an assignee who accepts (or changes
+/// their status) stores the task in the list, replacing the version with the same iCalendar
+/// UID; one who declines takes it out of the list (a task no longer there changes nothing).
+void answerTask(RequestContext& context, const MailboxRef& list);
+
 } // namespace XimssTest

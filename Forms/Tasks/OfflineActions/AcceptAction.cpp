@@ -1,0 +1,214 @@
+#include "Tasks/OfflineActions/AcceptAction.h"
+
+#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Tasks/OfflineActions/CalendarRequests.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/Parsing/TaskSerializable.h"
+#include "Tasks/Parsing/TaskXmlReader.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+namespace TasksUi {
+
+std::unique_ptr<AcceptAction> AcceptAction::Create(TaskActionHost& host, AcceptActionPayload payload)
+{
+    if (payload.uuid.isEmpty()) {
+        payload.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    auto action = std::make_unique<AcceptAction>(host, std::move(payload));
+    action->applyViewFirst();
+    return action;
+}
+
+AcceptAction::AcceptAction(TaskActionHost& host, AcceptActionPayload payload)
+    : ITaskOfflineAction(payload.uuid, QStringLiteral("TasksUi::AcceptAction"))
+    , m_host(host)
+    , m_payload(std::move(payload))
+    , m_table(host.acceptActionDatabaseProvider().lock())
+{
+    infoln(QStringLiteral("Constructed!"), TASK_ACTION_LOC);
+}
+
+AcceptAction::~AcceptAction() = default;
+
+void AcceptAction::cancel()
+{
+}
+
+void AcceptAction::saveToDatabase()
+{
+    infoln(QStringLiteral("Saving to database!"), TASK_ACTION_LOC);
+    if (m_table) {
+        m_table->upsert(m_payload);
+    }
+}
+
+void AcceptAction::removeFromDatabase()
+{
+    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
+    if (m_table) {
+        m_table->remove(m_payload);
+    }
+}
+
+QFuture<Tasks::Task> AcceptAction::fetchTask()
+{
+    if (const auto* invitation = std::get_if<QString>(&m_payload.object)) {
+        QFutureInterface<Tasks::Task> out;
+        out.reportStarted();
+        if (std::optional<Tasks::Task> task = Tasks::FromFolderMessageXml(*invitation)) {
+            out.reportResult(*task);
+        } else {
+            warnln(QStringLiteral("The invitation holds no task."), TASK_ACTION_LOC);
+            out.reportException(ObjectNotFound());
+        }
+        out.reportFinished();
+        return out.future();
+    }
+    const auto& stored = std::get<AcceptExistingObjectData>(m_payload.object);
+    return m_host.fetchTask(stored.mailbox, stored.uid);
+}
+
+void AcceptAction::applyViewFirst()
+{
+    m_taskFuture = fetchTask();
+    auto* watcher = new QFutureWatcher<Tasks::Task>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
+        watcher->deleteLater();
+        const QFuture<Tasks::Task> read = watcher->future();
+        if (read.isCanceled() || read.resultCount() == 0) {
+            return;
+        }
+        m_task = read.result();
+        if (const auto* stored = std::get_if<AcceptExistingObjectData>(&m_payload.object)) {
+            m_task.completed = quint8(stored->completion);
+        }
+        m_haveTask = true;
+        doApplyViewFirst();
+    });
+    watcher->setFuture(m_taskFuture);
+}
+
+void AcceptAction::doApplyViewFirst()
+{
+    Tasks::Task shown = m_task;
+    shown.mailbox = m_payload.mailbox;
+    const bool replaces = std::holds_alternative<AcceptExistingObjectData>(m_payload.object)
+        || m_host.hasTask(m_payload.mailbox, m_task.taskUid);
+    m_viewChange = m_host.showViewFirst(shown, replaces);
+    if (m_viewChange) {
+        m_viewChange->apply();
+    }
+}
+
+void AcceptAction::fail(const QException& error)
+{
+    setException(error);
+    finish();
+}
+
+void AcceptAction::exec()
+{
+    auto* watcher = new QFutureWatcher<Tasks::Task>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
+        watcher->deleteLater();
+        if (!m_haveTask) {
+            warnln(QStringLiteral("The task to accept cannot be read; nothing is sent."), TASK_ACTION_LOC);
+            fail(ObjectNotFound());
+            return;
+        }
+        doExec();
+    });
+    watcher->setFuture(m_taskFuture);
+}
+
+void AcceptAction::doExec()
+{
+    infoln(QStringLiteral("Executing..."), TASK_ACTION_LOC);
+    if (m_payload.files && !m_payload.files->isEmpty()) {
+        warnln(QStringLiteral("Attachments cannot be accepted yet; nothing is sent."), TASK_ACTION_LOC);
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(
+            501, QStringLiteral("Attachments are not supported"), QStringLiteral("calendarAccept"))));
+        return;
+    }
+    Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
+    if (!agent) {
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(404, QStringLiteral("calendarAccept"))));
+        return;
+    }
+    const QString calendar = CalendarOperationExecutor::CalendarName(m_payload.mailbox);
+    const Tasks::Task task = m_task;
+    const QString partstat = Kestrune::Calendars::PartstatToString(m_payload.partstat);
+    const bool sendReply = m_payload.sendReply;
+    const QString comment = m_payload.replyComment.value_or(QString());
+    const QFuture<void> run = CalendarOperationExecutor::Start(*agent, m_payload.mailbox,
+        [calendar, task, partstat, sendReply, comment](QObject* receiver, Transaction::FinishCallback finish) {
+            return new tran_CalendarAccept(calendar, Tasks::TaskSerializable(task, Tasks::Method::Request), partstat,
+                sendReply, comment, receiver, std::move(finish));
+        });
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
+        watcher->deleteLater();
+        const QFuture<void> outcome = watcher->future();
+        if (!outcome.isCanceled()) {
+            registerTaskAddedCallback();
+            return;
+        }
+        try {
+            QFuture<void>(outcome).waitForFinished();
+            fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarAccept"))));
+        } catch (const QException& error) {
+            fail(error);
+        }
+    });
+    watcher->setFuture(run);
+}
+
+void AcceptAction::registerTaskAddedCallback()
+{
+    dbgln(QStringLiteral("Registering interception callback for ItemUid='%1'").arg(m_task.taskUid), TASK_ACTION_LOC);
+    // One callback per run: a run that timed out leaves its callback to a later one.
+    delete m_arrivalTimer;
+    m_arrivalTimer = new QTimer(this);
+    m_arrivalTimer->setSingleShot(true);
+    connect(m_arrivalTimer, &QTimer::timeout, this, [this]() {
+        warnln(QStringLiteral("The accepted task did not come back from the server in time."), TASK_ACTION_LOC);
+        fail(TaskNotArrived());
+    });
+    m_arrivalTimer->start(m_arrivalLimitMs);
+    QPointer<AcceptAction> self(this);
+    m_host.addPreAddOrUpdateCallback([self](const Tasks::Task& arriving) {
+        if (!self) {
+            return true;
+        }
+        if (arriving.taskUid != self->m_task.taskUid) {
+            self->dbgln(QStringLiteral("Task.ObjectUID ('%1') doesn't match what I was expecting '%2'")
+                            .arg(arriving.taskUid, self->m_task.taskUid),
+                TASK_ACTION_LOC);
+            return false;
+        }
+        self->dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
+        if (self->m_arrivalTimer) {
+            self->m_arrivalTimer->stop();
+        }
+        if (self->m_viewChange) {
+            self->m_viewChange->revert();
+            self->m_viewChange.reset();
+        }
+        self->removeFromDatabase();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self]() {
+                if (self) {
+                    self->finish();
+                }
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+}
+
+} // namespace TasksUi

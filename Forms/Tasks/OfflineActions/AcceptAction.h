@@ -1,0 +1,68 @@
+#pragma once
+
+// An attendee answers a task someone else organises: accepts an invitation that came by mail,
+// or changes their own status on a task already in a list (done, reopened). The task is read
+// from the invitation's text or from the local tables, shown at once, accepted in its list's
+// calendar, and the action ends when the server's copy of the task comes back.
+
+#include "Tasks/OfflineActions/ActionPayloads.h"
+#include "Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Tasks/Task.h"
+
+#include <QFuture>
+
+#include <memory>
+
+class QTimer;
+
+namespace TasksUi {
+
+class AcceptAction : public ITaskOfflineAction
+{
+    Q_OBJECT
+
+public:
+    /// How long an accepted task may take to come back from the server by default.
+    static constexpr int DefaultArrivalLimitMs = 5 * 60 * 1000;
+
+    /// Gives an empty uuid a new one, builds the action and starts reading the task.
+    static std::unique_ptr<AcceptAction> Create(TaskActionHost& host, AcceptActionPayload payload);
+
+    AcceptAction(TaskActionHost& host, AcceptActionPayload payload);
+    ~AcceptAction() override;
+
+    const AcceptActionPayload& payload() const { return m_payload; }
+    const Tasks::Task& task() const { return m_task; }
+    /// After the server took the accept, the action waits this long for the server's copy of
+    /// the task and then fails with TaskNotArrived, so that the queue moves on.
+    void setArrivalLimit(int milliseconds) { m_arrivalLimitMs = milliseconds; }
+
+    /// A task that cannot be read (an invitation text without a task, a stored task the local
+    /// tables no longer hold) fails with ObjectNotFound, without a request. Copied attachments
+    /// are not carried yet: such an accept fails for good, without a request.
+    void exec() override;
+    void cancel() override;
+    void applyViewFirst() override;
+    void saveToDatabase() override;
+    void removeFromDatabase() override;
+
+private:
+    QFuture<Tasks::Task> fetchTask();
+    void doApplyViewFirst();
+    void doExec();
+    void registerTaskAddedCallback();
+    void fail(const QException& error);
+
+    TaskActionHost& m_host;
+    AcceptActionPayload m_payload;
+    std::shared_ptr<AcceptActionDbProviderAsync> m_table;
+    std::unique_ptr<IViewFirst> m_viewChange;
+    QFuture<Tasks::Task> m_taskFuture;
+    Tasks::Task m_task;
+    bool m_haveTask = false;
+    int m_arrivalLimitMs = DefaultArrivalLimitMs;
+    QTimer* m_arrivalTimer = nullptr;
+};
+
+} // namespace TasksUi

@@ -1,0 +1,154 @@
+#include "Tasks/OfflineActions/MoveAction.h"
+
+#include "Tasks/OfflineActions/TaskExceptions.h"
+
+#include <QFutureWatcher>
+#include <QUuid>
+
+namespace TasksUi {
+
+namespace {
+
+/// Calls @p then on @p receiver's thread once @p future has finished; nothing when the
+/// receiver is gone by then.
+template <typename T, typename F>
+void whenFinished(QObject* receiver, const QFuture<T>& future, F then)
+{
+    auto* watcher = new QFutureWatcher<T>(receiver);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, receiver, [watcher, then]() {
+        watcher->deleteLater();
+        then(watcher->future());
+    });
+    watcher->setFuture(future);
+}
+
+} // namespace
+
+std::unique_ptr<MoveAction> MoveAction::Create(TaskActionHost& host, MoveActionPayload payload)
+{
+    if (payload.uuid.isEmpty()) {
+        payload.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    auto action = std::make_unique<MoveAction>(host, std::move(payload));
+    action->applyViewFirst();
+    return action;
+}
+
+MoveAction::MoveAction(TaskActionHost& host, MoveActionPayload payload)
+    : ITaskOfflineAction(payload.uuid, QStringLiteral("TasksUi::MoveAction"))
+    , m_host(host)
+    , m_payload(std::move(payload))
+    , m_table(host.moveActionDatabaseProvider().lock())
+{
+    infoln(QStringLiteral("Constructed!"), TASK_ACTION_LOC);
+}
+
+MoveAction::~MoveAction() = default;
+
+void MoveAction::cancel()
+{
+}
+
+void MoveAction::applyViewFirst()
+{
+}
+
+void MoveAction::saveToDatabase()
+{
+    infoln(QStringLiteral("Saving to database!"), TASK_ACTION_LOC);
+    if (m_table) {
+        m_table->upsert(m_payload);
+    }
+}
+
+void MoveAction::removeFromDatabase()
+{
+    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
+    if (m_table) {
+        m_table->remove(m_payload);
+    }
+}
+
+void MoveAction::fail(const QString& line, const QFuture<void>& outcome)
+{
+    critln(line, TASK_ACTION_LOC);
+    try {
+        QFuture<void>(outcome).waitForFinished();
+        setException(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarPublish"))));
+    } catch (const QException& error) {
+        setException(error);
+    }
+    finish();
+}
+
+void MoveAction::exec()
+{
+    infoln(QStringLiteral("Executing..."), TASK_ACTION_LOC);
+    whenFinished(this, m_host.fetchTask(m_payload.sourceMailbox, m_payload.uid), [this](QFuture<Tasks::Task> read) {
+        if (read.isCanceled() || read.resultCount() == 0) {
+            critln(QStringLiteral("Failed to fetch task!"), TASK_ACTION_LOC);
+            try {
+                read.waitForFinished();
+                setException(ObjectNotFound());
+            } catch (const QException& error) {
+                setException(error);
+            }
+            finish();
+            return;
+        }
+        runSteps(read.result());
+    });
+}
+
+void MoveAction::runSteps(const Tasks::Task& task)
+{
+    PublishActionPayload copy;
+    copy.uuid = m_payload.uuid;
+    copy.mailbox = m_payload.targetMailbox;
+    copy.subject = task.subject;
+    copy.description = task.description;
+    copy.priority = task.priority;
+    copy.deadline = task.endAt;
+    copy.organizer = Kestrune::Mail::Address(task.organizer.userName, task.organizer.realName);
+    if (!task.participants.isEmpty()) {
+        copy.assignee = task.participants.first().getAddress();
+    }
+    copy.completion = task.completed;
+    QList<CopyFile> files;
+    for (const Tasks::File& file : task.files) {
+        files << CopyFile { file.name, file.size, m_payload.sourceMailbox, task.uid, file.partId };
+    }
+    copy.copyFiles = files;
+
+    CancelActionPayload removal { m_payload.uuid, m_payload.sourceMailbox, task.uid, true };
+
+    m_publish = PublishAction::Create(m_host, std::move(copy));
+    m_cancel = CancelAction::Create(m_host, std::move(removal));
+    const QFuture<void> published = m_publish->future();
+    m_publish->exec();
+    whenFinished(this, published, [this](const QFuture<void>& outcome) {
+        if (outcome.isCanceled()) {
+            // The source task stays on the server: the views show it in its list again.
+            m_cancel->revertViewFirst();
+            fail(QStringLiteral("Publish operation failed!"), outcome);
+            return;
+        }
+        runCancel();
+    });
+}
+
+void MoveAction::runCancel()
+{
+    const QFuture<void> cancelled = m_cancel->future();
+    m_cancel->exec();
+    whenFinished(this, cancelled, [this](const QFuture<void>& outcome) {
+        if (outcome.isCanceled()) {
+            fail(QStringLiteral("Cancel operation failed!"), outcome);
+            return;
+        }
+        removeFromDatabase();
+        finish();
+    });
+}
+
+} // namespace TasksUi

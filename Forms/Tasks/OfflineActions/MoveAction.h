@@ -1,0 +1,49 @@
+#pragma once
+
+// A task moves to another task list in two steps: a copy is published in the target list and,
+// only once the server's copy has arrived, the task is cancelled in the source list. The copy's
+// iCalendar UID comes from the move's own UUID, so a move run again replaces its copy instead
+// of adding a second one. The stored row goes when both steps are done.
+
+#include "Tasks/OfflineActions/ActionPayloads.h"
+#include "Tasks/OfflineActions/CancelAction.h"
+#include "Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Tasks/OfflineActions/PublishAction.h"
+#include "Tasks/OfflineActions/TaskActionHost.h"
+
+#include <memory>
+
+namespace TasksUi {
+
+class MoveAction : public ITaskOfflineAction
+{
+    Q_OBJECT
+
+public:
+    /// Gives an empty uuid a new one and builds the action; the views change only when it runs.
+    static std::unique_ptr<MoveAction> Create(TaskActionHost& host, MoveActionPayload payload);
+
+    MoveAction(TaskActionHost& host, MoveActionPayload payload);
+    ~MoveAction() override;
+
+    const MoveActionPayload& payload() const { return m_payload; }
+
+    void exec() override;
+    void cancel() override;
+    void applyViewFirst() override;
+    void saveToDatabase() override;
+    void removeFromDatabase() override;
+
+private:
+    void runSteps(const Tasks::Task& task);
+    void runCancel();
+    void fail(const QString& line, const QFuture<void>& outcome);
+
+    TaskActionHost& m_host;
+    MoveActionPayload m_payload;
+    std::unique_ptr<PublishAction> m_publish;
+    std::unique_ptr<CancelAction> m_cancel;
+    std::shared_ptr<MoveActionDbProviderAsync> m_table;
+};
+
+} // namespace TasksUi

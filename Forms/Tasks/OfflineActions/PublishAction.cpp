@@ -1,0 +1,226 @@
+#include "Tasks/OfflineActions/PublishAction.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Tasks/OfflineActions/CalendarRequests.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/Parsing/TaskSerializable.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QUuid>
+
+#include <atomic>
+#include <limits>
+
+namespace TasksUi {
+
+namespace {
+
+/// Tasks built here carry negative UIDs (-2, -3, ...) until the server's copy replaces them.
+qint64 NextUid()
+{
+    static std::atomic<qint64> counter { std::numeric_limits<qint64>::max() };
+    return --counter;
+}
+
+bool hasFiles(const PublishActionPayload& payload)
+{
+    return (payload.localFiles && !payload.localFiles->isEmpty())
+        || (payload.cloudFiles && !payload.cloudFiles->isEmpty())
+        || (payload.copyFiles && !payload.copyFiles->isEmpty());
+}
+
+} // namespace
+
+std::unique_ptr<PublishAction> PublishAction::Create(TaskActionHost& host, PublishActionPayload payload)
+{
+    if (payload.uuid.isEmpty()) {
+        payload.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    auto action = std::make_unique<PublishAction>(host, std::move(payload));
+    action->applyViewFirst();
+    return action;
+}
+
+PublishAction::PublishAction(TaskActionHost& host, PublishActionPayload payload)
+    : ITaskOfflineAction(payload.uuid, QStringLiteral("TasksUi::PublishAction"))
+    , m_host(host)
+    , m_payload(std::move(payload))
+    , m_table(host.publishActionDatabaseProvider().lock())
+{
+    infoln(QStringLiteral("Constructed!"), TASK_ACTION_LOC);
+}
+
+PublishAction::~PublishAction() = default;
+
+void PublishAction::cancel()
+{
+}
+
+void PublishAction::makeTaskObjectFromPayload()
+{
+    Tasks::Task task;
+    task.mailbox = m_payload.mailbox;
+    const auto local = quint32(qint32(NextUid() & 0xffffffff));
+    task.uid = local;
+    task.origUid = local;
+    if (m_payload.isEdit()) {
+        task.taskUid = *m_payload.itemUid;
+        task.sequence = m_payload.sequence;
+    } else {
+        Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
+        const QString server
+            = agent && agent->getConnectionInfo() ? agent->getConnectionInfo()->getServer() : QString();
+        task.taskUid = m_payload.uuid + QLatin1Char('@') + server;
+    }
+    if (m_payload.deadline) {
+        task.endAt = *m_payload.deadline;
+    }
+    task.organizer.userName = m_payload.organizer.getPeer();
+    task.organizer.realName = m_payload.organizer.realNameOrPeer();
+    Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
+    task.isOrganizer = agent && m_payload.organizer.getPeer() == agent->peer();
+    task.subject = m_payload.subject;
+    task.description = m_payload.description;
+    task.completed = m_payload.completion.value_or(0);
+    task.priority = m_payload.priority;
+    if (m_payload.assignee) {
+        Kestrune::Calendars::Attendee assignee(*m_payload.assignee);
+        if (*task.completed == 100) {
+            assignee.setPartstat(Kestrune::Calendars::Completed);
+        } else if (*task.completed == 50) {
+            assignee.setPartstat(Kestrune::Calendars::InProcess);
+        }
+        task.participants.append(assignee);
+    }
+    m_task = std::move(task);
+}
+
+void PublishAction::applyViewFirst()
+{
+    makeTaskObjectFromPayload();
+    // A change made before is dropped, not reverted: the new one shows the same task.
+    m_viewChange = m_host.showViewFirst(m_task, m_payload.isEdit());
+    if (m_viewChange) {
+        m_viewChange->apply();
+    }
+}
+
+void PublishAction::saveToDatabase()
+{
+    infoln(QStringLiteral("Saving to database!"), TASK_ACTION_LOC);
+    if (m_table) {
+        m_table->upsert(m_payload);
+    }
+}
+
+void PublishAction::removeFromDatabase()
+{
+    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
+    if (m_table) {
+        m_table->remove(m_payload);
+    }
+}
+
+void PublishAction::fail(const QException& error)
+{
+    setException(error);
+    if (isFatal()) {
+        // The server will never hold this version: the views show what it holds again.
+        if (m_viewChange) {
+            m_viewChange->revert();
+            m_viewChange.reset();
+        }
+        if (m_payload.isEdit()) {
+            m_host.removeIgnoredTaskUid(m_task.taskUid);
+        }
+    }
+    finish();
+}
+
+void PublishAction::exec()
+{
+    infoln(QStringLiteral("Executing..."), TASK_ACTION_LOC);
+    if (m_payload.isEdit()) {
+        m_host.addIgnoredTaskUid(m_task.taskUid);
+    }
+    if (hasFiles(m_payload)) {
+        warnln(QStringLiteral("Attachments cannot be published yet; nothing is sent."), TASK_ACTION_LOC);
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(
+            501, QStringLiteral("Attachments are not supported"), QStringLiteral("calendarPublish"))));
+        return;
+    }
+    submit();
+}
+
+void PublishAction::submit()
+{
+    infoln(QStringLiteral("Publishing..."), TASK_ACTION_LOC);
+    Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
+    if (!agent) {
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(404, QStringLiteral("calendarPublish"))));
+        return;
+    }
+    const QString calendar = CalendarOperationExecutor::CalendarName(m_payload.mailbox);
+    const Tasks::Task task = m_task;
+    const QFuture<void> run = CalendarOperationExecutor::Start(
+        *agent, m_payload.mailbox, [calendar, task](QObject* receiver, Transaction::FinishCallback finish) {
+            return new tran_CalendarPublish(calendar, Tasks::TaskSerializable(task), receiver, std::move(finish));
+        });
+    // The watcher is a child of the action: destroyed with it, it reports nothing to a gone action.
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
+        watcher->deleteLater();
+        const QFuture<void> outcome = watcher->future();
+        if (!outcome.isCanceled()) {
+            registerCallback();
+            return;
+        }
+        try {
+            QFuture<void>(outcome).waitForFinished();
+            fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarPublish"))));
+        } catch (const QException& error) {
+            fail(error);
+        }
+    });
+    watcher->setFuture(run);
+}
+
+void PublishAction::registerCallback()
+{
+    dbgln(QStringLiteral("Registering interception callback for ItemUid='%1'").arg(m_task.taskUid), TASK_ACTION_LOC);
+    QPointer<PublishAction> self(this);
+    m_host.addPreAddOrUpdateCallback([self](const Tasks::Task& arriving) {
+        if (!self) {
+            // The action is gone; nothing waits for this task any more.
+            return true;
+        }
+        if (arriving.taskUid != self->m_task.taskUid) {
+            self->dbgln(QStringLiteral("Task.ObjectUID ('%1') doesn't match what I was expecting '%2'")
+                            .arg(arriving.taskUid, self->m_task.taskUid),
+                TASK_ACTION_LOC);
+            return false;
+        }
+        self->dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
+        if (self->m_viewChange) {
+            self->m_viewChange->revert();
+            self->m_viewChange.reset();
+        }
+        self->removeFromDatabase();
+        if (self->m_payload.isEdit()) {
+            self->m_host.removeIgnoredTaskUid(self->m_task.taskUid);
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self]() {
+                if (self) {
+                    self->finish();
+                }
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+}
+
+} // namespace TasksUi

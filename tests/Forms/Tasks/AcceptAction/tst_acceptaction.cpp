@@ -1,0 +1,381 @@
+// The accept action against the loopback server, with its pending row in a real tasks
+// database: an invitation or a stored task is shown at once, accepted in its list's calendar
+// with the user's status and reply choice, and the action ends when the server's copy arrives,
+// or fails when the task cannot be read or its copy does not come back in time.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/OfflineActions/AcceptAction.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString List = QStringLiteral("Tasks");
+
+QString invitation(const QString& taskUid)
+{
+    return QStringLiteral("<iCalendar><vCalendar method=\"REQUEST\" version=\"2.0\"><vtodo>"
+                          "<uid>%1</uid><summary>Task %1</summary>"
+                          "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer></vtodo></vCalendar></iCalendar>")
+        .arg(taskUid);
+}
+
+QString thrownClass(const QFuture<void>& future)
+{
+    try {
+        QFuture<void>(future).waitForFinished();
+    } catch (const ObjectNotFound&) {
+        return QStringLiteral("ObjectNotFound");
+    } catch (const TaskNotArrived&) {
+        return QStringLiteral("TaskNotArrived");
+    } catch (const Exceptions::XimssOperationException& e) {
+        return QStringLiteral("%1 %2").arg(e.error().name()).arg(e.error().responseCode());
+    } catch (...) {
+        return QStringLiteral("other");
+    }
+    return QStringLiteral("none");
+}
+
+/// The task side of one client run: the agent, the accept table on the tasks database, the
+/// stored tasks, the task lists' changes and the callbacks that wait for arriving tasks.
+class Host : public TaskActionHost
+{
+public:
+    class Change : public IViewFirst
+    {
+    public:
+        Change(QStringList& log, QString key)
+            : m_log(log)
+            , m_key(std::move(key))
+        {
+        }
+        void apply() override { m_log << QStringLiteral("do ") + m_key; }
+        void revert() override { m_log << QStringLiteral("undo ") + m_key; }
+
+    private:
+        QStringList& m_log;
+        QString m_key;
+    };
+
+    Host(const QSqlDatabase& db, XIMSSAgent* agent)
+        : m_agent(agent)
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        table = std::make_shared<AcceptActionDbProviderAsync>(db, &m_pool);
+    }
+    ~Host() override
+    {
+        table.reset();
+        m_pool.waitForDone();
+    }
+
+    XIMSSAgent* agent() const override { return m_agent; }
+    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return {}; }
+    std::weak_ptr<AcceptActionDbProviderAsync> acceptActionDatabaseProvider() const override { return table; }
+    std::unique_ptr<IViewFirst> removeViewFirst(const QString&, quint32) override { return nullptr; }
+    std::unique_ptr<IViewFirst> showViewFirst(const Tasks::Task& task, bool replaces) override
+    {
+        return std::make_unique<Change>(
+            views, QStringLiteral("%1 %2 %3").arg(replaces ? "edit" : "new", task.mailbox, task.taskUid));
+    }
+    bool hasTask(const QString& mailbox, const QString& taskUid) const override
+    {
+        for (const Tasks::Task& task : tasks) {
+            if (task.mailbox == mailbox && task.taskUid == taskUid) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override
+    {
+        callbacks.push_back(std::move(callback));
+    }
+    QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
+    {
+        for (const Tasks::Task& task : tasks) {
+            if (task.mailbox == mailbox && task.uid == uid) {
+                QFutureInterface<Tasks::Task> found;
+                found.reportStarted();
+                found.reportResult(task);
+                found.reportFinished();
+                return found.future();
+            }
+        }
+        return TaskActionHost::fetchTask(mailbox, uid);
+    }
+
+    void arrive(const QString& taskUid)
+    {
+        Tasks::Task task;
+        task.taskUid = taskUid;
+        for (auto it = callbacks.begin(); it != callbacks.end();) {
+            it = (*it)(task) ? callbacks.erase(it) : std::next(it);
+        }
+    }
+
+    QList<AcceptActionPayload> stored()
+    {
+        QFuture<QList<AcceptActionPayload>> rows = table->select();
+        rows.waitForFinished();
+        return rows.result();
+    }
+
+    QStringList views;
+    QList<Tasks::Task> tasks;
+    std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
+    std::shared_ptr<AcceptActionDbProviderAsync> table;
+
+private:
+    QPointer<XIMSSAgent> m_agent;
+    QThreadPool m_pool;
+};
+
+} // namespace
+
+class TestAcceptAction : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    QSqlDatabase m_tasksDb;
+    int m_run = 0;
+
+    QStringList serverTasks()
+    {
+        QStringList out;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.find(List)->messages) {
+                out << QString::fromUtf8(message.raw);
+            }
+        });
+        return out;
+    }
+    QStringList accepts() const
+    {
+        QStringList out;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("calendarAccept")) {
+                    out << QString::fromUtf8(element.toXml());
+                }
+            }
+        }
+        return out;
+    }
+    static void runUntilAccepted(Host& host, AcceptAction& action)
+    {
+        const size_t before = host.callbacks.size();
+        action.exec();
+        QTRY_VERIFY_WITH_TIMEOUT(action.future().isFinished() || host.callbacks.size() > before, 10000);
+    }
+    static AcceptActionPayload invited(const QString& taskUid)
+    {
+        AcceptActionPayload p;
+        p.mailbox = List;
+        p.partstat = Kestrune::Calendars::Accepted;
+        p.replyComment = QStringLiteral("On it");
+        p.object = invitation(taskUid);
+        return p;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("accept-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.remove(List);
+            XimssTest::Mailbox list;
+            list.name = List;
+            list.mailboxClass = QStringLiteral("IPF.Task");
+            alice->mail.mailboxes.insert(List, list);
+        });
+        auto info = m_server.record();
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        m_agent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        m_tasksDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tasks"));
+        m_tasksDb.setDatabaseName(m_dir->filePath(QStringLiteral("alice_tasks_%1.db").arg(++m_run)));
+        QVERIFY(m_tasksDb.open());
+        m_server.server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        m_agent.reset();
+        m_tasksDb.close();
+        m_tasksDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
+        m_dir.reset();
+    }
+
+    // An invitation is shown at once, accepted with the status, reply and comment the user
+    // chose, and the row goes only when the server's copy arrived.
+    void acceptedInvitationEndsWhenTheServerCopyArrives()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        auto action = AcceptAction::Create(host, invited(QStringLiteral("a-1")));
+        QTRY_COMPARE_WITH_TIMEOUT(host.views, QStringList { QStringLiteral("do new Tasks a-1") }, 10000);
+        action->saveToDatabase();
+        runUntilAccepted(host, *action);
+        QVERIFY(!action->future().isFinished());
+        const QStringList sent = accepts();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent[0].contains(QStringLiteral("PARTSTAT=\"ACCEPTED\"")), qPrintable(sent[0]));
+        QVERIFY2(sent[0].contains(QStringLiteral("sendReply=\"yes\"")), qPrintable(sent[0]));
+        QVERIFY2(sent[0].contains(QStringLiteral("<replyComment>On it</replyComment>")), qPrintable(sent[0]));
+        QVERIFY2(sent[0].contains(QStringLiteral("method=\"REQUEST\"")), qPrintable(sent[0]));
+        QCOMPARE(serverTasks().size(), 1);
+        QCOMPARE(host.stored().size(), 1);
+
+        host.arrive(QStringLiteral("a-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
+        QCOMPARE(host.views.last(), QStringLiteral("undo new Tasks a-1"));
+        QVERIFY(host.stored().isEmpty());
+    }
+
+    // A task already in the list is exchanged in the views; a stored one is sent with the
+    // completion the user set and without a reply when the user chose none.
+    void acceptOfAStoredTaskSendsTheNewCompletion()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        Tasks::Task stored;
+        stored.mailbox = List;
+        stored.uid = 3;
+        stored.taskUid = QStringLiteral("a-2");
+        stored.subject = QStringLiteral("Stored");
+        stored.completed = 0;
+        host.tasks << stored;
+        AcceptActionPayload p;
+        p.mailbox = List;
+        p.partstat = Kestrune::Calendars::Completed;
+        p.sendReply = false;
+        p.object = AcceptExistingObjectData { List, 3, 100 };
+        auto action = AcceptAction::Create(host, p);
+        QTRY_COMPARE_WITH_TIMEOUT(host.views, QStringList { QStringLiteral("do edit Tasks a-2") }, 10000);
+        QCOMPARE(action->task().completed, std::optional<quint8>(100));
+        runUntilAccepted(host, *action);
+        const QStringList sent = accepts();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent[0].contains(QStringLiteral("PARTSTAT=\"COMPLETED\"")), qPrintable(sent[0]));
+        QVERIFY2(sent[0].contains(QStringLiteral("sendReply=\"no\"")), qPrintable(sent[0]));
+        QVERIFY2(!sent[0].contains(QStringLiteral("replyComment")), qPrintable(sent[0]));
+        QVERIFY2(sent[0].contains(QStringLiteral("100")), qPrintable(sent[0]));
+
+        // The same invitation accepted again while it is in the list replaces it in the views.
+        host.tasks << Tasks::Task { List, 4, 4, QStringLiteral("a-3") };
+        auto again = AcceptAction::Create(host, invited(QStringLiteral("a-3")));
+        QTRY_COMPARE_WITH_TIMEOUT(host.views.last(), QStringLiteral("do edit Tasks a-3"), 10000);
+    }
+
+    // A task that cannot be read is rejected with a clear error, the action ends and nothing
+    // is sent, so the queue goes on.
+    void unreadableTaskFailsWithoutRequest_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored task gone") << true;
+        QTest::newRow("invitation without a task") << false;
+    }
+    void unreadableTaskFailsWithoutRequest()
+    {
+        QFETCH(bool, stored);
+        Host host(m_tasksDb, m_agent.get());
+        AcceptActionPayload p;
+        p.mailbox = List;
+        p.partstat = Kestrune::Calendars::Accepted;
+        if (stored) {
+            p.object = AcceptExistingObjectData { List, 9, 100 };
+        } else {
+            p.object = QStringLiteral("<iCalendar/>");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("holds no task")));
+        }
+        auto action = AcceptAction::Create(host, p);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read")));
+        action->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("ObjectNotFound"));
+        QVERIFY(host.views.isEmpty());
+        QVERIFY(accepts().isEmpty());
+    }
+
+    // The server took the accept but its copy never comes back through a single-task update:
+    // the action ends with an error after its time limit instead of holding the queue; the
+    // error stays (it is not a broken connection to run again after), and so does its row.
+    void missingServerCopyEndsTheActionAfterItsLimit()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        auto action = AcceptAction::Create(host, invited(QStringLiteral("a-4")));
+        action->setArrivalLimit(50);
+        action->saveToDatabase();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not come back")));
+        action->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("TaskNotArrived"));
+        QVERIFY(action->isFatal());
+        QCOMPARE(host.stored().size(), 1);
+    }
+
+    // Offline the accept fails in a way that lets it run again; stored, it outlives the client
+    // and goes out after the restart; a replay leaves one task on the server, not two.
+    void storedAcceptRunsOnceAfterARestart()
+    {
+        QString uuid;
+        {
+            Host offline(m_tasksDb, nullptr);
+            auto action = AcceptAction::Create(offline, invited(QStringLiteral("a-5")));
+            uuid = action->uuid();
+            action->saveToDatabase();
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarAccept'")));
+            runUntilAccepted(offline, *action);
+            QVERIFY(action->future().isFinished());
+            QVERIFY(!action->isFatal());
+            QCOMPARE(offline.stored().size(), 1);
+        }
+        Host restarted(m_tasksDb, m_agent.get());
+        const QList<AcceptActionPayload> pending = restarted.stored();
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending[0].uuid, uuid);
+        QCOMPARE(pending[0].replyComment, std::optional<QString>(QStringLiteral("On it")));
+        auto again = AcceptAction::Create(restarted, pending[0]);
+        runUntilAccepted(restarted, *again);
+        auto replay = AcceptAction::Create(restarted, pending[0]);
+        runUntilAccepted(restarted, *replay);
+        QCOMPARE(serverTasks().size(), 1);
+        restarted.arrive(QStringLiteral("a-5"));
+        QTRY_VERIFY_WITH_TIMEOUT(replay->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(replay->future()), QStringLiteral("none"));
+        QVERIFY(restarted.stored().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAcceptAction)
+#include "tst_acceptaction.moc"

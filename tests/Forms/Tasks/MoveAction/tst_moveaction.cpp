@@ -1,0 +1,365 @@
+// The move action against the loopback server, with its pending row in a real tasks database:
+// a copy is published in the target list, and only once the server's copy has arrived is the
+// task cancelled in the source list; failed and repeated moves never lose or double the task.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/OfflineActions/MoveAction.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString Source = QStringLiteral("Tasks");
+const QString Target = QStringLiteral("Work");
+
+QString thrownClass(const QFuture<void>& future)
+{
+    try {
+        QFuture<void>(future).waitForFinished();
+    } catch (const ObjectNotFound&) {
+        return QStringLiteral("ObjectNotFound");
+    } catch (const Exceptions::CalendarOpen::MailboxDoesNotExist&) {
+        return QStringLiteral("CalendarOpen::MailboxDoesNotExist");
+    } catch (const Exceptions::XimssOperationException& e) {
+        return QStringLiteral("%1 %2").arg(e.error().name()).arg(e.error().responseCode());
+    } catch (...) {
+        return QStringLiteral("other");
+    }
+    return QStringLiteral("none");
+}
+
+/// The task side of one client run: the agent, the move table on the tasks database, the
+/// stored tasks the move reads, the task lists' changes and the callbacks that wait for tasks
+/// arriving from the server.
+class Host : public TaskActionHost
+{
+public:
+    class Change : public IViewFirst
+    {
+    public:
+        Change(QStringList& log, QString key)
+            : m_log(log)
+            , m_key(std::move(key))
+        {
+        }
+        void apply() override { m_log << QStringLiteral("do ") + m_key; }
+        void revert() override { m_log << QStringLiteral("undo ") + m_key; }
+
+    private:
+        QStringList& m_log;
+        QString m_key;
+    };
+
+    Host(const QSqlDatabase& db, XIMSSAgent* agent)
+        : m_agent(agent)
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        table = std::make_shared<MoveActionDbProviderAsync>(db, &m_pool);
+    }
+    ~Host() override
+    {
+        table.reset();
+        m_pool.waitForDone();
+    }
+
+    XIMSSAgent* agent() const override { return m_agent; }
+    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return {}; }
+    std::unique_ptr<IViewFirst> removeViewFirst(const QString& mailbox, quint32 uid) override
+    {
+        return std::make_unique<Change>(views, QStringLiteral("remove %1/%2").arg(mailbox).arg(uid));
+    }
+    std::unique_ptr<IViewFirst> showViewFirst(const Tasks::Task& task, bool) override
+    {
+        return std::make_unique<Change>(views, QStringLiteral("add %1 %2").arg(task.mailbox, task.subject));
+    }
+    void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override
+    {
+        callbacks.push_back(std::move(callback));
+    }
+    std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const override { return table; }
+    QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
+    {
+        for (const Tasks::Task& task : tasks) {
+            if (task.mailbox == mailbox && task.uid == uid) {
+                QFutureInterface<Tasks::Task> found;
+                found.reportStarted();
+                found.reportResult(task);
+                found.reportFinished();
+                return found.future();
+            }
+        }
+        return TaskActionHost::fetchTask(mailbox, uid);
+    }
+
+    /// What the task reader would hand over when a task arrives from the server.
+    void arrive(const QString& taskUid)
+    {
+        Tasks::Task task;
+        task.taskUid = taskUid;
+        for (auto it = callbacks.begin(); it != callbacks.end();) {
+            it = (*it)(task) ? callbacks.erase(it) : std::next(it);
+        }
+    }
+
+    QList<MoveActionPayload> stored()
+    {
+        QFuture<QList<MoveActionPayload>> rows = table->select();
+        rows.waitForFinished();
+        return rows.result();
+    }
+
+    QStringList views;
+    QList<Tasks::Task> tasks;
+    std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
+    std::shared_ptr<MoveActionDbProviderAsync> table;
+
+private:
+    QPointer<XIMSSAgent> m_agent;
+    QThreadPool m_pool;
+};
+
+} // namespace
+
+class TestMoveAction : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    QSqlDatabase m_tasksDb;
+    int m_run = 0;
+
+    /// Puts a task into the source list on the server and returns it as the local tables hold it.
+    Tasks::Task put(const QString& taskUid)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putTask(state, QStringLiteral("alice"), Source,
+                QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                               "<uid>%1</uid><summary>Task %1</summary></vtodo></vCalendar></iCalendar>")
+                    .arg(taskUid));
+        });
+        Tasks::Task task;
+        task.mailbox = Source;
+        task.uid = quint32(uid);
+        task.origUid = quint32(uid);
+        task.taskUid = taskUid;
+        task.subject = QStringLiteral("Task ") + taskUid;
+        task.organizer = Tasks::User { QStringLiteral("alice@example.test"), QStringLiteral("Alice") };
+        task.priority = Tasks::Priority::Low;
+        task.completed = 100;
+        for (const char* peer : { "bob@example.test", "carol@example.test", "dave@example.test" }) {
+            task.participants << Kestrune::Calendars::Attendee(
+                Kestrune::Mail::Address(QString::fromLatin1(peer), QString()), Kestrune::Calendars::Accepted);
+        }
+        return task;
+    }
+    /// The VTODO texts of a list on the server.
+    QStringList serverTasks(const QString& list)
+    {
+        QStringList out;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            if (const auto* mailbox = state.findAccount(QStringLiteral("alice"))->mail.find(list)) {
+                for (const auto& message : mailbox->messages) {
+                    out << QString::fromUtf8(message.raw);
+                }
+            }
+        });
+        return out;
+    }
+    QStringList requests() const
+    {
+        QStringList out;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("calendarPublish")
+                    || element.name() == QLatin1String("calendarCancel")) {
+                    out << element.name();
+                }
+            }
+        }
+        return out;
+    }
+    /// Starts the move and waits until it waits for the server's copy, or ended.
+    static void runUntilPublished(Host& host, MoveAction& move)
+    {
+        const size_t before = host.callbacks.size();
+        move.exec();
+        QTRY_VERIFY_WITH_TIMEOUT(move.future().isFinished() || host.callbacks.size() > before, 10000);
+    }
+    QString copyUid(const MoveAction& move) const
+    {
+        return move.uuid() + QLatin1Char('@') + m_agent->getConnectionInfo()->getServer();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("move-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            for (const QString& name : { Source, Target }) {
+                alice->mail.mailboxes.remove(name);
+                XimssTest::Mailbox list;
+                list.name = name;
+                list.mailboxClass = QStringLiteral("IPF.Task");
+                alice->mail.mailboxes.insert(name, list);
+            }
+        });
+        auto info = m_server.record();
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        m_agent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        m_tasksDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tasks"));
+        m_tasksDb.setDatabaseName(m_dir->filePath(QStringLiteral("alice_tasks_%1.db").arg(++m_run)));
+        QVERIFY(m_tasksDb.open());
+        m_server.server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        m_agent.reset();
+        m_tasksDb.close();
+        m_tasksDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
+        m_dir.reset();
+    }
+
+    // The source task is cancelled only after the server's copy of the published one arrived;
+    // the copy carries the first assignee only.
+    void moveCancelsOnlyAfterTheCopyArrived()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        const Tasks::Task task = put(QStringLiteral("m-1"));
+        host.tasks << task;
+        auto move = MoveAction::Create(host, MoveActionPayload { QString(), Source, Target, task.uid });
+        QCOMPARE(move->uuid().size(), 36);
+        QVERIFY(host.views.isEmpty());
+        move->saveToDatabase();
+
+        runUntilPublished(host, *move);
+        QVERIFY(!move->future().isFinished());
+        QCOMPARE(
+            host.views, (QStringList { "do add Work Task m-1", QStringLiteral("do remove Tasks/%1").arg(task.uid) }));
+        QCOMPARE(requests(), QStringList { "calendarPublish" });
+        const QStringList copies = serverTasks(Target);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(copies[0].contains(QStringLiteral("<uid>%1</uid>").arg(copyUid(*move))));
+        QVERIFY(copies[0].contains(QStringLiteral("bob@example.test")));
+        QVERIFY(!copies[0].contains(QStringLiteral("carol@example.test")));
+        QCOMPARE(serverTasks(Source).size(), 1);
+
+        host.arrive(copyUid(*move));
+        QTRY_VERIFY_WITH_TIMEOUT(move->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(move->future()), QStringLiteral("none"));
+        QCOMPARE(requests(), (QStringList { "calendarPublish", "calendarCancel" }));
+        QVERIFY(serverTasks(Source).isEmpty());
+        QCOMPARE(serverTasks(Target).size(), 1);
+        QVERIFY(host.stored().isEmpty());
+    }
+
+    // A move of a task the local tables do not hold sends nothing and keeps its row.
+    void moveOfAnUnknownTaskFailsWithoutRequest()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        auto move = MoveAction::Create(host, MoveActionPayload { QString(), Source, Target, 7 });
+        move->saveToDatabase();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Failed to fetch task!")));
+        move->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(move->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(move->future()), QStringLiteral("ObjectNotFound"));
+        QVERIFY(requests().isEmpty());
+        QVERIFY(host.views.isEmpty());
+        QCOMPARE(host.stored().size(), 1);
+    }
+
+    // A refused publish sends no cancel: the task stays in its list, on the server and in the views.
+    void failedPublishLeavesTheSourceTask()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        const Tasks::Task task = put(QStringLiteral("m-2"));
+        host.tasks << task;
+        auto move
+            = MoveAction::Create(host, MoveActionPayload { QString(), Source, QStringLiteral("Nowhere"), task.uid });
+        move->saveToDatabase();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarOpen'")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Publish operation failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarOpen'")));
+        runUntilPublished(host, *move);
+        QTRY_VERIFY_WITH_TIMEOUT(move->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(move->future()), QStringLiteral("CalendarOpen::MailboxDoesNotExist"));
+        QVERIFY(move->isFatal());
+        QVERIFY(!requests().contains(QStringLiteral("calendarCancel")));
+        QCOMPARE(serverTasks(Source).size(), 1);
+        const QString removal = QStringLiteral("remove Tasks/%1").arg(task.uid);
+        QCOMPARE(host.views,
+            (QStringList {
+                "do add Nowhere Task m-2", "do " + removal, "undo add Nowhere Task m-2", "undo " + removal }));
+        QCOMPARE(host.stored().size(), 1);
+    }
+
+    // The client dies after the copy was published but before the source was cancelled; the
+    // stored move runs again after the restart: the copy is replaced, not doubled, and the
+    // source task goes.
+    void interruptedMoveRunsAgainWithoutADouble()
+    {
+        Tasks::Task task;
+        QString uuid;
+        {
+            Host first(m_tasksDb, m_agent.get());
+            task = put(QStringLiteral("m-3"));
+            first.tasks << task;
+            auto move = MoveAction::Create(first, MoveActionPayload { QString(), Source, Target, task.uid });
+            uuid = move->uuid();
+            move->saveToDatabase();
+            runUntilPublished(first, *move);
+            QCOMPARE(serverTasks(Target).size(), 1);
+        }
+        QCOMPARE(serverTasks(Source).size(), 1);
+
+        Host restarted(m_tasksDb, m_agent.get());
+        restarted.tasks << task;
+        const QList<MoveActionPayload> pending = restarted.stored();
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending[0].uuid, uuid);
+        auto again = MoveAction::Create(restarted, pending[0]);
+        runUntilPublished(restarted, *again);
+        QCOMPARE(serverTasks(Target).size(), 1);
+        restarted.arrive(copyUid(*again));
+        QTRY_VERIFY_WITH_TIMEOUT(again->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(again->future()), QStringLiteral("none"));
+        QVERIFY(serverTasks(Source).isEmpty());
+        QCOMPARE(serverTasks(Target).size(), 1);
+        QVERIFY(restarted.stored().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMoveAction)
+#include "tst_moveaction.moc"

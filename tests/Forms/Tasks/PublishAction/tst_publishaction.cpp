@@ -1,0 +1,352 @@
+// The publish action against the loopback server, with its pending row in a real tasks
+// database: the task shows at once, is published as a VTODO in its list's calendar, and the
+// action ends only when the server's copy comes back; a publish that fails for good takes its
+// change back, one that failed offline keeps it and runs once after a restart.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/OfflineActions/PublishAction.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString List = QStringLiteral("Tasks");
+
+QString thrownClass(const QFuture<void>& future)
+{
+    try {
+        QFuture<void>(future).waitForFinished();
+    } catch (const Exceptions::CalendarOpen::MailboxDoesNotExist&) {
+        return QStringLiteral("CalendarOpen::MailboxDoesNotExist");
+    } catch (const Exceptions::XimssOperationException& e) {
+        return QStringLiteral("%1 %2").arg(e.error().name()).arg(e.error().responseCode());
+    } catch (...) {
+        return QStringLiteral("other");
+    }
+    return QStringLiteral("none");
+}
+
+/// The task side of one client run: the agent, the publish table on the tasks database, a
+/// task list that records the changes shown, the ignore list of bulk loads and the callbacks
+/// that wait for tasks arriving from the server.
+class Host : public TaskActionHost
+{
+public:
+    class Change : public IViewFirst
+    {
+    public:
+        Change(QStringList& log, QString key)
+            : m_log(log)
+            , m_key(std::move(key))
+        {
+        }
+        void apply() override { m_log << QStringLiteral("show ") + m_key; }
+        void revert() override { m_log << QStringLiteral("back ") + m_key; }
+
+    private:
+        QStringList& m_log;
+        QString m_key;
+    };
+
+    Host(const QSqlDatabase& db, XIMSSAgent* agent)
+        : m_agent(agent)
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        table = std::make_shared<PublishActionDbProviderAsync>(db, &m_pool);
+    }
+    ~Host() override
+    {
+        table.reset();
+        m_pool.waitForDone();
+    }
+
+    XIMSSAgent* agent() const override { return m_agent; }
+    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return {}; }
+    std::unique_ptr<IViewFirst> removeViewFirst(const QString&, quint32) override { return nullptr; }
+    std::weak_ptr<PublishActionDbProviderAsync> publishActionDatabaseProvider() const override { return table; }
+    std::unique_ptr<IViewFirst> showViewFirst(const Tasks::Task& task, bool replaces) override
+    {
+        return std::make_unique<Change>(
+            views, QStringLiteral("%1 %2 %3").arg(replaces ? "edit" : "new", task.mailbox, task.subject));
+    }
+    void addIgnoredTaskUid(const QString& taskUid) override { ignored << taskUid; }
+    void removeIgnoredTaskUid(const QString& taskUid) override { ignored.removeOne(taskUid); }
+    void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override
+    {
+        callbacks.push_back(std::move(callback));
+    }
+
+    /// What the task reader would hand over when a task arrives from the server.
+    void arrive(const QString& taskUid)
+    {
+        Tasks::Task task;
+        task.mailbox = List;
+        task.taskUid = taskUid;
+        for (auto it = callbacks.begin(); it != callbacks.end();) {
+            it = (*it)(task) ? callbacks.erase(it) : std::next(it);
+        }
+    }
+
+    QList<PublishActionPayload> stored()
+    {
+        QFuture<QList<PublishActionPayload>> rows = table->select();
+        rows.waitForFinished();
+        return rows.result();
+    }
+
+    QStringList views;
+    QStringList ignored;
+    std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
+    std::shared_ptr<PublishActionDbProviderAsync> table;
+
+private:
+    QPointer<XIMSSAgent> m_agent;
+    QThreadPool m_pool;
+};
+
+} // namespace
+
+class TestPublishAction : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    QSqlDatabase m_tasksDb;
+    int m_run = 0;
+
+    /// The stored VTODO texts of the list on the server.
+    QStringList serverTasks()
+    {
+        QStringList out;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.find(List)->messages) {
+                out << QString::fromUtf8(message.raw);
+            }
+        });
+        return out;
+    }
+    int publishRequestCount() const
+    {
+        int count = 0;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                count += element.name() == QLatin1String("calendarPublish") ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    static PublishActionPayload payload(const QString& mailbox, const QString& subject)
+    {
+        PublishActionPayload p;
+        p.mailbox = mailbox;
+        p.subject = subject;
+        p.description = QStringLiteral("Bring <b>slides</b> & notes");
+        p.priority = Tasks::Priority::High;
+        p.deadline = QDateTime(QDate(2027, 3, 1), QTime(9, 30), Qt::UTC);
+        p.organizer = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice"));
+        p.assignee = Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QString());
+        p.completion = 50;
+        return p;
+    }
+    static PublishActionPayload edit(const QString& mailbox, const QString& subject)
+    {
+        PublishActionPayload p = payload(mailbox, subject);
+        p.itemUid = QStringLiteral("edited-1");
+        p.sequence = 3;
+        return p;
+    }
+    /// Runs the action until its request ran: it then waits for the server's copy, or failed.
+    static void runUntilPublished(Host& host, PublishAction& action)
+    {
+        const size_t before = host.callbacks.size();
+        action.exec();
+        QTRY_VERIFY_WITH_TIMEOUT(action.future().isFinished() || host.callbacks.size() > before, 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("publish-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.remove(List);
+            XimssTest::Mailbox list;
+            list.name = List;
+            list.mailboxClass = QStringLiteral("IPF.Task");
+            alice->mail.mailboxes.insert(List, list);
+        });
+        auto info = m_server.record();
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        m_agent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        m_tasksDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tasks"));
+        m_tasksDb.setDatabaseName(m_dir->filePath(QStringLiteral("alice_tasks_%1.db").arg(++m_run)));
+        QVERIFY(m_tasksDb.open());
+        m_server.server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        m_agent.reset();
+        m_tasksDb.close();
+        m_tasksDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
+        m_dir.reset();
+    }
+
+    // The new task shows at once with a local UID; the row stays until the server's copy
+    // arrives, not when the request is answered; other arriving tasks do not end it.
+    void newTaskEndsWhenTheServerCopyArrives()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        auto action = PublishAction::Create(host, payload(List, QStringLiteral("Review")));
+        QCOMPARE(action->uuid().size(), 36);
+        QCOMPARE(host.views, QStringList { QStringLiteral("show new Tasks Review") });
+        QVERIFY(qint32(action->task().uid) < 0);
+        QCOMPARE(action->task().uid, action->task().origUid);
+        const QString taskUid = action->task().taskUid;
+        QVERIFY(taskUid.startsWith(action->uuid() + QLatin1Char('@')));
+        QVERIFY(taskUid.size() > action->uuid().size() + 1);
+        QVERIFY(action->task().isOrganizer == (m_agent->peer() == QLatin1String("alice@example.test")));
+        QCOMPARE(action->task().participants.size(), 1);
+        QCOMPARE(action->task().participants[0].getPartstat(), Kestrune::Calendars::InProcess);
+        action->saveToDatabase();
+
+        runUntilPublished(host, *action);
+        QVERIFY(!action->future().isFinished());
+        QCOMPARE(host.callbacks.size(), size_t(1));
+        QCOMPARE(host.stored().size(), 1);
+        const QStringList onServer = serverTasks();
+        QCOMPARE(onServer.size(), 1);
+        QVERIFY(onServer[0].contains(QStringLiteral("<uid>%1</uid>").arg(taskUid)));
+        QVERIFY(onServer[0].contains(QStringLiteral("Review")));
+        QVERIFY(host.ignored.isEmpty());
+
+        host.arrive(QStringLiteral("someone-else"));
+        QCOMPARE(host.callbacks.size(), size_t(1));
+        host.arrive(taskUid);
+        QVERIFY(host.callbacks.empty());
+        // The finish comes after the arriving task was handled.
+        QVERIFY(!action->future().isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
+        QCOMPARE(host.views.last(), QStringLiteral("back new Tasks Review"));
+        QVERIFY(host.stored().isEmpty());
+    }
+
+    // An edit is hidden from bulk loads while it runs; an edit the server refuses for good is
+    // taken back and shown by bulk loads again, and its row stays for the user to see.
+    void fatallyFailedEditIsReverted()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        auto action = PublishAction::Create(host, edit(QStringLiteral("Nowhere"), QStringLiteral("Gone")));
+        QCOMPARE(action->task().taskUid, QStringLiteral("edited-1"));
+        QCOMPARE(action->task().sequence, std::optional<quint32>(3));
+        action->saveToDatabase();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarOpen'")));
+        runUntilPublished(host, *action);
+        QVERIFY(action->future().isFinished());
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("CalendarOpen::MailboxDoesNotExist"));
+        QVERIFY(action->isFatal());
+        QCOMPARE(host.views, (QStringList { "show edit Nowhere Gone", "back edit Nowhere Gone" }));
+        QVERIFY(host.ignored.isEmpty());
+        QVERIFY(host.callbacks.empty());
+        QCOMPARE(host.stored().size(), 1);
+    }
+
+    // Attachments are not carried yet: such a publish fails for good, sends nothing and
+    // loses no stored row.
+    void publishWithFilesFailsWithoutRequest()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        PublishActionPayload p = payload(List, QStringLiteral("With file"));
+        p.cloudFiles = QList<CloudFile> { CloudFile { QStringLiteral("docs/a.txt"), 3 } };
+        auto action = PublishAction::Create(host, p);
+        action->saveToDatabase();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Attachments cannot be published")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarPublish'")));
+        action->exec();
+        QVERIFY(action->future().isFinished());
+        QVERIFY(action->isFatal());
+        QCOMPARE(publishRequestCount(), 0);
+        QCOMPARE(host.stored().size(), 1);
+    }
+
+    // Offline the edit fails in a way that lets it run again: the change stays shown and hidden
+    // from bulk loads. Stored, it outlives the client and goes out once after the restart; a
+    // replay of a publish the server already applied leaves one task there, not two.
+    void storedPublishRunsOnceAfterARestart()
+    {
+        QString uuid;
+        {
+            Host offline(m_tasksDb, nullptr);
+            auto action = PublishAction::Create(offline, edit(List, QStringLiteral("Offline edit")));
+            uuid = action->uuid();
+            action->saveToDatabase();
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarPublish'")));
+            runUntilPublished(offline, *action);
+            QVERIFY(action->future().isFinished());
+            QVERIFY(!action->isFatal());
+            QCOMPARE(offline.views, QStringList { QStringLiteral("show edit Tasks Offline edit") });
+            QCOMPARE(offline.ignored, QStringList { QStringLiteral("edited-1") });
+            QCOMPARE(offline.stored().size(), 1);
+        }
+        QVERIFY(serverTasks().isEmpty());
+
+        Host restarted(m_tasksDb, m_agent.get());
+        const QList<PublishActionPayload> pending = restarted.stored();
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending[0].uuid, uuid);
+        QCOMPARE(pending[0].deadline, payload(List, QString()).deadline);
+        auto again = PublishAction::Create(restarted, pending[0]);
+        QCOMPARE(again->task().subject, QStringLiteral("Offline edit"));
+        runUntilPublished(restarted, *again);
+        QCOMPARE(serverTasks().size(), 1);
+
+        // The client died before the server's copy arrived: the same publish runs again.
+        auto replay = PublishAction::Create(restarted, pending[0]);
+        runUntilPublished(restarted, *replay);
+        const QStringList onServer = serverTasks();
+        QCOMPARE(onServer.size(), 1);
+        QVERIFY(onServer[0].contains(QStringLiteral("<uid>edited-1</uid>")));
+        QCOMPARE(publishRequestCount(), 2);
+
+        restarted.arrive(QStringLiteral("edited-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(replay->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(replay->future()), QStringLiteral("none"));
+        QVERIFY(restarted.ignored.isEmpty());
+        QVERIFY(restarted.stored().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPublishAction)
+#include "tst_publishaction.moc"
