@@ -339,6 +339,30 @@ void ContactsPeerModel::createFilterStringWithValues(QString& condition, QList<Q
     }
 }
 
+bool ContactsPeerModel::containsPeer(const QString& peer) const
+{
+    if (peer.isEmpty() || !m_provider) {
+        return false;
+    }
+    QString condition;
+    QList<QVariant> values;
+    createFilterStringWithValues(condition, values);
+    const bool found = !m_provider->selectIntersectPeers(condition, values, { peer }).isEmpty();
+    if (m_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+    }
+    return found;
+}
+
+int ContactsPeerModel::rowOfItem(const ContactPeerItem* item) const
+{
+    if (!item) {
+        return -1;
+    }
+    const int row = m_rowIndex.value(keyOf(*item), -1);
+    return rowInRange(row) && m_rows.at(row).data() == item ? row : -1;
+}
+
 void ContactsPeerModel::select()
 {
     const bool idle = m_counting == 0;

@@ -143,6 +143,11 @@ public:
 
     /// The condition of the current search text and folder, with its bound values.
     void createFilterStringWithValues(QString& condition, QList<QVariant>& values) const;
+    /// Whether the list of the current search text and folder holds a contact of address
+    /// @p peer, loaded or not (asked of the database; loads no page).
+    bool containsPeer(const QString& peer) const;
+    /// The top-level row of @p item itself (the same object, not an equal one); -1 if none.
+    int rowOfItem(const ContactPeerItem* item) const;
 
 public Q_SLOTS:
     /// Counts the contacts of the current search text and folder anew; the rows follow.
