@@ -164,6 +164,31 @@ private Q_SLOTS:
         QCOMPARE(addresses(lists.combined), QStringList { QStringLiteral("dee@example.test") });
     }
 
+    void aChangedContactReplacesItsChildRows()
+    {
+        Lists lists(*this);
+        QAbstractItemModelTester tester(&lists.combined, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester sourceTester(lists.account, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        lists.combined.setFindString(QStringLiteral("Bo Berg"), false);
+        QVERIFY(lists.select());
+        const QModelIndex bo = lists.combined.index(0, 0);
+        QCOMPARE(lists.combined.rowCount(bo), 2);
+        const auto item = bo.data(BaseContactsPeerModel::PeerItem).value<QSharedPointer<ContactPeerItem>>();
+        QVERIFY(item);
+
+        auto changed = card(QStringLiteral("bo@home.test"), QStringLiteral("Bo Berg"), QStringLiteral("Contacts"));
+        changed->setIID(item->iid());
+        changed->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("bo@work.test")));
+        changed->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("bo@third.test")));
+        QSignalSpy removed(&lists.combined, &QAbstractItemModel::rowsRemoved);
+        lists.account->updatePeer(changed);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(0).toModelIndex(), bo);
+        QCOMPARE(lists.combined.rowCount(bo), 3);
+        QCOMPARE(lists.combined.index(2, 1, bo).data().toString(), QStringLiteral("bo@third.test"));
+        QCOMPARE(lists.combined.index(2, 0, bo).parent(), bo);
+    }
+
     void placeholdersHaveNoChildRows()
     {
         Lists lists(*this);

@@ -48,6 +48,29 @@ void ConcatenateContactsPeerModel::appendSource(BaseContactsPeerModel* model)
     }
     model->setParent(this);
     addSourceModel(model);
+    // The concatenation passes on top-level changes only; the child rows' are ours to pass on.
+    connect(
+        model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid()) {
+                beginRemoveRows(mapFromSource(parent), first, last);
+            }
+        });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
+        if (parent.isValid()) {
+            endRemoveRows();
+        }
+    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid()) {
+                beginInsertRows(mapFromSource(parent), first, last);
+            }
+        });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+        if (parent.isValid()) {
+            endInsertRows();
+        }
+    });
     // The sources declare the same busy and error signals; the server source may lack one.
     const QMetaObject* meta = model->metaObject();
     if (meta->indexOfSignal("selectStarted()") >= 0) {

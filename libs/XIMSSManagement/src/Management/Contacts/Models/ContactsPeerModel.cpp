@@ -515,6 +515,9 @@ int ContactsPeerModel::rowCount(const QModelIndex& parent) const
     if (childEntryOf(parent) || parent.column() != 0 || !rowInRange(parent.row())) {
         return 0;
     }
+    if (parent.row() == m_childlessRow) {
+        return 0;
+    }
     const QSharedPointer<ContactPeerItem>& item = m_rows.at(parent.row());
     return item && item->peerObject() ? item->childEntries().size() : 0;
 }
@@ -604,7 +607,25 @@ void ContactsPeerModel::updatePeer(QSharedPointer<Peer> peer)
     if (!m_rows.at(row)) {
         return;
     }
+    // The child rows a view holds point into the old item: they go, under notification, before
+    // it does, and the new item's come in after.
+    const QModelIndex parent = index(row, 0);
+    const int oldChildren = rowCount(parent);
+    if (oldChildren > 0) {
+        beginRemoveRows(parent, 0, oldChildren - 1);
+        m_childlessRow = row;
+        endRemoveRows();
+    }
+    const int newChildren = item->childEntries().size();
+    if (newChildren > 0) {
+        beginInsertRows(parent, 0, newChildren - 1);
+    }
+    const QSharedPointer<ContactPeerItem> old = m_rows.at(row);
     m_rows[row] = item;
+    m_childlessRow = -1;
+    if (newChildren > 0) {
+        endInsertRows();
+    }
     Q_EMIT dataChanged(index(row, 0), index(row, 0));
 }
 

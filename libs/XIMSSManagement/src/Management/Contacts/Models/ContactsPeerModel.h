@@ -197,4 +197,5 @@ private:
     int m_lastDomainIid = 0;
     int m_counting = 0; // count selectors started and not yet gone
     bool m_starting = false; // within select()
+    int m_childlessRow = -1; // a row whose child rows are being replaced
 };
