@@ -1,6 +1,6 @@
 #include "UtilityClasses/CompactContactSelectionWidget.h"
 
-#include "Contacts/StandIns/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Types/Contacts/AddressGroupPeer.h"

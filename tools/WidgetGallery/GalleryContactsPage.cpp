@@ -6,26 +6,37 @@
 #include "UtilityClasses/ContactPreviewWidget.h"
 #include "UtilityClasses/DebugInfoWidget.h"
 
+#include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibUi/ColorPalette.h>
+#include <QTemporaryDir>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QTreeView>
 
 namespace {
 
-/// One account for the page: "me@example.com" with an address book, a group and the
-/// domain book.
+/// One account for the page with an address book, a group and the domain book, in its
+/// contacts database (the picker's list) and its contacts manager (the preview's lookups).
 Kestrune::Environment::XIMSSAgent* galleryAgent()
 {
     static Kestrune::Environment::XIMSSAgent* agent = [] {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setUserName(QStringLiteral("me@example.com"));
+        // Not the pickers page's account: each has a contacts database of its own.
+        info->setUserName(QStringLiteral("book@example.com"));
+        static QTemporaryDir folder;
+        if (AgentManager::instance()->databaseFolder().isEmpty())
+            AgentManager::instance()->init(folder.filePath(QStringLiteral("data")), false);
+        ContactsDatabase::registerAccountPreparation();
         info->setAvailableModules(AgentModules::Module::Mail | AgentModules::Module::Contacts
             | AgentModules::Module::Calls | AgentModules::Module::ChatsV2);
         auto* made = new Kestrune::Environment::XIMSSAgent(info);
@@ -58,6 +69,23 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
         team->setMembers({ ann, bo });
         contacts->addRecord(team, ContactsManager::AddressBookGroup, QStringLiteral("Contacts"));
         made->attachPlugin(contacts);
+
+        const QSqlDatabase db = contacts->getDbEngine();
+        for (const auto& record : contacts->records()) {
+            const int row = contacts->records().indexOf(record);
+            if (const auto group = record.first.dynamicCast<AddressGroupPeer>()) {
+                group->setFolderName(contacts->recordFolder(row));
+                AddressGroupPeerDbProvider(db).insert(group);
+            } else if (record.second == ContactsManager::Domain) {
+                auto entry
+                    = QSharedPointer<DomainPeer>::create(record.first->getPeer(), record.first->getDisplayName());
+                entry->setFolderName(contacts->recordFolder(row));
+                DomainPeerDbProvider(db).insert(entry);
+            } else if (const auto card = record.first.dynamicCast<AddressPeer>()) {
+                card->setFolderName(contacts->recordFolder(row));
+                AddressPeerDbProvider(db).insert(card);
+            }
+        }
         return made;
     }();
     return agent;

@@ -1,5 +1,5 @@
 # Tests of the shared widgets: contact selection, preview and inspection.
-set(_contacts_libs Maerlune::UtilityClasses Maerlune::XIMSSAccounts Maerlune::XIMSSFolders Maerlune::XIMSSLocalSettings
+set(_contacts_libs Maerlune::UtilityClasses Maerlune::XIMSSAccounts Maerlune::XIMSSContacts Maerlune::XIMSSFolders Maerlune::XIMSSLocalSettings
     Maerlune::XIMSSTheme)
 maerlune_add_test(tst_compactcontactselection SOURCES tst_compactcontactselection.cpp ContactsTestSupport.h
     ControlsTestSupport.h LIBS ${_contacts_libs})

@@ -7,7 +7,9 @@
 // Declares the address's meta-type for the signal spies.
 #include "UtilityClasses/PeerListSelectorWidget.h"
 
-#include "Contacts/StandIns/ConcatenateContactsPeerModel.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
+
+#include "Contacts/Models/ConcatenateContactsPeerModel.h"
 
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
@@ -31,12 +33,16 @@ QString addressesText(const QSignalSpy& spy)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The rows' names; a row whose page has not come yet shows as "?" (asking loads its page).
 QStringList rowsOf(const QTreeView* tree)
 {
     QStringList rows;
     const QAbstractItemModel* model = tree->model();
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        rows << model->index(row, 0).data().toString();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const bool loaded = index.data(BaseContactsPeerModel::isLoadedData).toBool();
+        rows << (loaded ? index.data().toString() : (index.data(), QStringLiteral("?")));
+    }
     return rows;
 }
 
@@ -62,6 +68,11 @@ private:
         QModelIndex contact(const QString& name, const QModelIndex& parent = QModelIndex()) const
         {
             const QAbstractItemModel* model = contacts()->model();
+            // The list counts and loads its rows off the GUI thread.
+            if (!QTest::qWaitFor([&] {
+                    return !widget.contactModel()->isSelected() && !rowsOf(contacts()).contains(QStringLiteral("?"));
+                }))
+                return {};
             for (int row = 0; row < model->rowCount(parent); ++row)
                 if (model->index(row, 0, parent).data(BaseContactsPeerModel::PeerString).toString() == name
                     || model->index(row, 0, parent).data().toString() == name)
@@ -99,11 +110,11 @@ private Q_SLOTS:
     {
         Picker p;
         QCOMPARE(p.folders()->currentIndex().data().toString(), QStringLiteral("Domain"));
-        QCOMPARE(rowsOf(p.contacts()), QStringList { QStringLiteral("Ann Lee") });
+        QTRY_COMPARE(rowsOf(p.contacts()), QStringList { QStringLiteral("Ann Lee") });
 
         p.openFolder(QStringLiteral("Contacts"));
-        QCOMPARE(rowsOf(p.contacts()),
-            (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("cy@example.test"), QStringLiteral("Team") }));
+        QTRY_COMPARE(rowsOf(p.contacts()),
+            (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("Team"), QStringLiteral("cy@example.test") }));
     }
 
     void modelsPassTheModelTester()
@@ -164,24 +175,24 @@ private Q_SLOTS:
         const int before = p.widget.contactModel()->selectCount();
         QTest::keyClicks(p.widget.form().search, QStringLiteral("BO"));
         QCOMPARE(p.widget.contactModel()->selectCount(), before + 2);
-        QCOMPARE(rowsOf(p.contacts()), QStringList { QStringLiteral("Bo Berg") });
+        QTRY_COMPARE(rowsOf(p.contacts()), QStringList { QStringLiteral("Bo Berg") });
 
         QTest::keyClick(p.widget.form().search, Qt::Key_Backspace);
         QTest::keyClick(p.widget.form().search, Qt::Key_Backspace);
-        QCOMPARE(rowsOf(p.contacts()).size(), 3);
+        QTRY_COMPARE(rowsOf(p.contacts()).size(), 3);
     }
 
     void showingAgainClearsTheSearchAndFocusesIt()
     {
         Picker p;
         QTest::keyClicks(p.widget.form().search, QStringLiteral("zz"));
-        QCOMPARE(rowsOf(p.contacts()), QStringList());
+        QTRY_COMPARE(rowsOf(p.contacts()), QStringList());
         p.widget.hide();
         p.widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.widget));
         QApplication::setActiveWindow(&p.widget);
         QCOMPARE(p.widget.form().search->text(), QString());
-        QCOMPARE(rowsOf(p.contacts()), QStringList { QStringLiteral("Ann Lee") });
+        QTRY_COMPARE(rowsOf(p.contacts()), QStringList { QStringLiteral("Ann Lee") });
         QTRY_VERIFY(p.widget.form().search->hasFocus());
     }
 
@@ -213,11 +224,11 @@ private Q_SLOTS:
     {
         Picker p;
         ContactsTest::Book other(true);
-        other.contacts->addRecord(
-            QSharedPointer<Peer>::create(QStringLiteral("dee@example.test"), QStringLiteral("Dee")),
-            ContactsManager::Domain, QStringLiteral("Domain"));
+        auto dee = QSharedPointer<DomainPeer>::create(QStringLiteral("dee@example.test"), QStringLiteral("Dee"));
+        dee->setFolderName(QStringLiteral("Domain"));
+        QVERIFY(DomainPeerDbProvider(other.contacts->getDbEngine()).insert(dee));
         p.widget.setAgent(other.agent.get());
-        QCOMPARE(rowsOf(p.contacts()), (QStringList { QStringLiteral("Ann Lee"), QStringLiteral("Dee") }));
+        QTRY_COMPARE(rowsOf(p.contacts()), (QStringList { QStringLiteral("Ann Lee"), QStringLiteral("Dee") }));
     }
 
     void addressRowsAreLowerThanContactRows()

@@ -1,8 +1,7 @@
 # Contacts: the tables, views and offline-change journals of the per-account "contacts"
 # database (and of the local address book) over the contact records of XIMSSTypes, and the
-# list models over them (Models/: the paged contact list, distinct search and address
-# completion). StandIns/ holds the combined contact list and its proxy until they are built. It
-# stands above the folder framework, whose folder-list table the books share. The schema
+# list models over them (Models/: the paged contact list, the combined list and its proxy,
+# distinct search and address completion). It stands above the folder framework, whose folder-list table the books share. The schema
 # scripts of older contacts databases are its resources (":/dbupdate").
 maerlune_core_library(XIMSSContacts
     FOLDERS Contacts
@@ -24,7 +23,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Models/DistinctContactsPeerModel.h Contacts/Models/DistinctContactsPeerModel.cpp
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp
         Contacts/Models/ContactsPeerModel.h Contacts/Models/ContactsPeerModel.cpp
-        Contacts/StandIns/ConcatenateContactsPeerModel.h Contacts/StandIns/ConcatenateContactsPeerModel.cpp
+        Contacts/Models/ConcatenateContactsPeerModel.h Contacts/Models/ConcatenateContactsPeerModel.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels
     PRIVATE XIMSSLogging
     RESOURCES Contacts/Resources/ContactsDatabase.qrc)

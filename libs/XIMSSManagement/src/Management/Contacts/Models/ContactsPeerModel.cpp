@@ -339,6 +339,30 @@ void ContactsPeerModel::createFilterStringWithValues(QString& condition, QList<Q
     }
 }
 
+bool ContactsPeerModel::containsPeer(const QString& peer) const
+{
+    if (peer.isEmpty() || !m_provider) {
+        return false;
+    }
+    QString condition;
+    QList<QVariant> values;
+    createFilterStringWithValues(condition, values);
+    const bool found = !m_provider->selectIntersectPeers(condition, values, { peer }).isEmpty();
+    if (m_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
+    }
+    return found;
+}
+
+int ContactsPeerModel::rowOfItem(const ContactPeerItem* item) const
+{
+    if (!item) {
+        return -1;
+    }
+    const int row = m_rowIndex.value(keyOf(*item), -1);
+    return rowInRange(row) && m_rows.at(row).data() == item ? row : -1;
+}
+
 void ContactsPeerModel::select()
 {
     const bool idle = m_counting == 0;
@@ -491,6 +515,9 @@ int ContactsPeerModel::rowCount(const QModelIndex& parent) const
     if (childEntryOf(parent) || parent.column() != 0 || !rowInRange(parent.row())) {
         return 0;
     }
+    if (parent.row() == m_childlessRow) {
+        return 0;
+    }
     const QSharedPointer<ContactPeerItem>& item = m_rows.at(parent.row());
     return item && item->peerObject() ? item->childEntries().size() : 0;
 }
@@ -580,7 +607,25 @@ void ContactsPeerModel::updatePeer(QSharedPointer<Peer> peer)
     if (!m_rows.at(row)) {
         return;
     }
+    // The child rows a view holds point into the old item: they go, under notification, before
+    // it does, and the new item's come in after.
+    const QModelIndex parent = index(row, 0);
+    const int oldChildren = rowCount(parent);
+    if (oldChildren > 0) {
+        beginRemoveRows(parent, 0, oldChildren - 1);
+        m_childlessRow = row;
+        endRemoveRows();
+    }
+    const int newChildren = item->childEntries().size();
+    if (newChildren > 0) {
+        beginInsertRows(parent, 0, newChildren - 1);
+    }
+    const QSharedPointer<ContactPeerItem> old = m_rows.at(row);
     m_rows[row] = item;
+    m_childlessRow = -1;
+    if (newChildren > 0) {
+        endInsertRows();
+    }
     Q_EMIT dataChanged(index(row, 0), index(row, 0));
 }
 

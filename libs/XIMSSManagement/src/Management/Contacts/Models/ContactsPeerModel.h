@@ -143,6 +143,11 @@ public:
 
     /// The condition of the current search text and folder, with its bound values.
     void createFilterStringWithValues(QString& condition, QList<QVariant>& values) const;
+    /// Whether the list of the current search text and folder holds a contact of address
+    /// @p peer, loaded or not (asked of the database; loads no page).
+    bool containsPeer(const QString& peer) const;
+    /// The top-level row of @p item itself (the same object, not an equal one); -1 if none.
+    int rowOfItem(const ContactPeerItem* item) const;
 
 public Q_SLOTS:
     /// Counts the contacts of the current search text and folder anew; the rows follow.
@@ -192,4 +197,5 @@ private:
     int m_lastDomainIid = 0;
     int m_counting = 0; // count selectors started and not yet gone
     bool m_starting = false; // within select()
+    int m_childlessRow = -1; // a row whose child rows are being replaced
 };
