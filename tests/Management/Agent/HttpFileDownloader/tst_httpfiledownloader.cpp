@@ -158,9 +158,13 @@ private Q_SLOTS:
         HttpFileDownloader downloader;
         QVERIFY(downloader.setTargetFilePath(target, 0));
         downloader.setDownloadUrl(fileUrl());
-        m_server.injectFault(XimssTest::Fault::closeMidReply().on(XimssTest::Endpoint::SessionResource));
+        // The network layer may send a request again by itself, or even end a cut answer as
+        // if it were whole: every try is cut, and the download must still end as failed.
+        m_server.injectFault(XimssTest::Fault::closeMidReply().on(XimssTest::Endpoint::SessionResource).times(5));
         QVERIFY(downloader.start());
         QCOMPARE(waitForEnd(downloader), QStringLiteral("failed"));
+        m_server.clearScriptsAndFaults();
+        const int tries = rangeHeaders().size();
 
         const qint64 kept = QFileInfo(downloader.partFilePath()).size();
         QVERIFY2(kept > 0 && kept < first.size(), QByteArray::number(kept).constData());
@@ -178,8 +182,9 @@ private Q_SLOTS:
         QCOMPARE(fileSha256(target), sha256(expected));
         QVERIFY(!QFile::exists(downloader.partFilePath()));
         const QList<QByteArray> ranges = rangeHeaders();
-        QCOMPARE(ranges.size(), 2);
-        QCOMPARE(ranges.at(1), "bytes=" + QByteArray::number(kept) + '-');
+        QCOMPARE(ranges.size(), tries + 1);
+        QVERIFY(ranges.first().isEmpty());
+        QCOMPARE(ranges.last(), "bytes=" + QByteArray::number(kept) + '-');
     }
 
     // A download that fails or is stopped leaves the target as it was.

@@ -152,6 +152,7 @@ bool HttpFileDownloader::send(qint64 offset)
     }
     m_offset = offset;
     m_answerChecked = false;
+    m_expectedLength = -1;
     m_stopping = false;
     m_failure.clear();
 
@@ -187,6 +188,8 @@ bool HttpFileDownloader::acceptAnswer()
     }
     m_answerChecked = true;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    m_expectedLength = length.isValid() ? length.toLongLong() : -1;
     if (status == 206 && m_offset > 0) {
         if (rangeStart(m_reply->rawHeader("Content-Range")) != m_offset) {
             m_failure = tr("The server sent a different part of the file");
@@ -206,6 +209,11 @@ bool HttpFileDownloader::acceptAnswer()
     }
     m_validator = m_reply->rawHeader("Last-Modified");
     return true;
+}
+
+qint64 HttpFileDownloader::missingBytes() const
+{
+    return m_expectedLength < 0 ? 0 : m_offset + m_expectedLength - m_part.size();
 }
 
 void HttpFileDownloader::writeAvailable()
@@ -238,17 +246,25 @@ void HttpFileDownloader::onFinished()
     }
     m_reply = nullptr;
     reply->deleteLater();
-    m_part.close();
+    m_part.flush();
     if (m_stopping) {
+        m_part.close();
         Q_EMIT stopped();
         return;
     }
+    const qint64 missing = missingBytes();
+    m_part.close();
     if (!m_failure.isEmpty()) {
         fail(m_failure);
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
         fail(reply->errorString());
+        return;
+    }
+    if (missing != 0) {
+        // A connection that ended early is not a complete file, whatever the network says.
+        fail(tr("%1 bytes of the file did not arrive").arg(missing));
         return;
     }
     // The caller chose the target; the part file replaces it only once complete.
@@ -262,6 +278,7 @@ void HttpFileDownloader::onFinished()
     }
     m_validator.clear();
     Q_EMIT complete();
+    afterComplete();
 }
 
 void HttpFileDownloader::fail(const QString& text)

@@ -58,9 +58,15 @@ Q_SIGNALS:
     void stopped();
     void exceptionReceived(const QString& text);
 
+protected:
+    /// Called right after complete() has reached every receiver.
+    virtual void afterComplete() { }
+
 private:
     bool send(qint64 offset);
     bool acceptAnswer();
+    /// Bytes the answer announced that the part file does not hold (0 when unknown).
+    qint64 missingBytes() const;
     void writeAvailable();
     void onFinished();
     void fail(const QString& text);
@@ -70,6 +76,7 @@ private:
     QFile m_part;
     qint64 m_offset = 0; ///< bytes the part file held when the running request was sent
     bool m_answerChecked = false;
+    qint64 m_expectedLength = -1; ///< the running answer's Content-Length; -1 when not given
     bool m_stopping = false;
     QString m_failure; ///< set when the running request is abandoned for this reason
     QByteArray m_validator; ///< the first answer's Last-Modified, sent back as If-Range
