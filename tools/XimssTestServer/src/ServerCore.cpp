@@ -6,6 +6,7 @@
 #include "LogMasker.h"
 #include "LoginEndpoint.h"
 #include "MimeDownload.h"
+#include "RangedDownload.h"
 #include "SessionAdminPage.h"
 #include "TlsTcpServer.h"
 #include "XimssTestServer/RequestContext.h"
@@ -219,7 +220,7 @@ HttpResponse ServerCore::route(
         }
         HttpResponse download = handleMimeDownload(m_state, *session, rest);
         if (download.status == 0) {
-            download = handleFileDownload(m_state, *session, rest);
+            download = withRequestedRange(request, handleFileDownload(m_state, *session, rest));
         }
         return download.status != 0 ? download : HttpResponse::error(404, "Not Found");
     }

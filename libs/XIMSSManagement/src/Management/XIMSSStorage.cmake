@@ -1,7 +1,7 @@
 # The file storage core: the storage entries and their tables in the account's "storage"
 # database, the storage manager (the account's plug-in that mirrors the server's file tree,
 # lists and merges it, and keeps the quota) and its requests, and the tree model with its
-# sort-and-filter proxies, and the search of the tree by name.
+# sort-and-filter proxies, the search of the tree by name, and the download of stored files.
 #
 # Stand-ins kept until their parts of the storage core are built: the store and share
 # commands (Storage/StorageCommands) and the manager's subscriptions.
@@ -23,6 +23,7 @@ maerlune_core_library(XIMSSStorage
         Storage/StorageFileDirsModel.h Storage/StorageFileDirsModel.cpp
         Storage/StorageFileDirsProxyModel.h Storage/StorageFileDirsProxyModel.cpp
         Storage/StorageFileFinder.h Storage/StorageFileFinder.cpp
+        Storage/FileDownloadManager.h Storage/FileDownloadManager.cpp
     PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
     PRIVATE XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
     RESOURCES Storage/Resources/StorageDatabase.qrc)

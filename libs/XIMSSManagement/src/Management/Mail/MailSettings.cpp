@@ -2,8 +2,8 @@
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
-#include "Mail/StorageStandIns/FileDownloadManager.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Storage/FileDownloadManager.h"
 #include "Storage/FileListTransaction.h"
 #include "Transactions/FileMessages.h"
 #include "Transactions/TransactionErrorInfo.h"

@@ -47,6 +47,7 @@ class Transaction;
 class XIMSSConnectionInfo;
 class InMsg_FileInfo;
 class FileUploadManager;
+class FileDownloadManager;
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -167,6 +168,9 @@ public:
     void removeStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     /// Creates the directory @p path below @p parent (the root when null), locally at once.
     void createFileDir(const QString& path, QSharedPointer<Kestrune::Storage::StorageFileDir> parent);
+    /// Starts the download of @p file into @p targetPath (written beside it and renamed when
+    /// complete); the running download, owned by the caller, or null when it cannot start.
+    FileDownloadManager* downloadFile(QSharedPointer<Kestrune::Storage::StorageFile> file, const QString& targetPath);
     /// Replays the journal rows of @p entry whose last attempt did not get a lasting refusal.
     void syncActions(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     /// Replays the rows of every entry below @p dir, depth first.

@@ -4,9 +4,12 @@
 
 #include "Storage/StorageManager.h"
 
+#include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/XIMSSAgent.h"
 #include "Database/OfflineChangesDbProvider.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
+#include "Storage/FileDownloadManager.h"
 
 #include <QMutexLocker>
 
@@ -202,4 +205,25 @@ void StorageManager::recursivelySyncActions(QSharedPointer<StorageFileDir> dir)
             recursivelySyncActions(childDir);
         }
     }
+}
+
+FileDownloadManager* StorageManager::downloadFile(QSharedPointer<StorageFile> file, const QString& targetPath)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!file || !m_agent) {
+        return nullptr;
+    }
+    auto* downloader = new FileDownloadManager();
+    downloader->setServerFileName(file);
+    if (!downloader->setTargetFilePath(targetPath, 0)) {
+        delete downloader;
+        return nullptr;
+    }
+    // The session's download address encodes the path itself: it gets the plain full name.
+    downloader->setDownloadUrl(XIMSS::Urls::downloadFileUrl(m_agent->getConnectionInfo(), file->fullName().trimmed()));
+    if (!downloader->start()) {
+        delete downloader;
+        return nullptr;
+    }
+    return downloader;
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-// Stand-in of the file-storage downloader: a plain HTTP(S) GET into a file, enough for the
-// server's skin files; the file-storage subsystem replaces it.
-
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -11,8 +8,15 @@
 
 class QNetworkReply;
 
-/// Downloads one URL into one file. The target is opened (and emptied) when the download
-/// starts. Emits complete(), stopped() or exceptionReceived() once.
+/// Downloads one URL into one file, block by block as the body arrives, so that memory stays
+/// flat whatever the file's size.
+///
+/// The body goes to "<target>.part" beside the target; only a complete body is renamed to the
+/// target, so a failed or stopped download never leaves a truncated file under the target's
+/// name. The part file stays after a failure: resume() asks the server for the rest with a
+/// byte range and appends it, or starts over when the server answers with the whole file or
+/// the file changed meanwhile. Each download ends with exactly one of complete(), stopped()
+/// or exceptionReceived().
 class HttpFileDownloader : public QObject
 {
     Q_OBJECT
@@ -21,12 +25,32 @@ public:
     explicit HttpFileDownloader(QObject* parent = nullptr);
     ~HttpFileDownloader() override;
 
-    void setDownloadUrl(const QUrl& url) { m_url = url; }
+    /// Where a file named @p serverName by the server is saved in @p folder: the name must be
+    /// a single plain name (not empty, ".", "..", and without "/", "\\" or NUL) and the path
+    /// stays in the folder after cleaning; a name already taken there becomes "name (2).ext",
+    /// "name (3).ext" and so on. Empty when the name is refused.
+    static QString targetPathIn(const QString& folder, const QString& serverName);
+
+    void setDownloadUrl(const QUrl& url);
     QUrl downloadUrl() const { return m_url; }
-    QString targetFilePath() const { return m_file.fileName(); }
-    void setTargetFilePath(const QString& path, qint64 expectedSize);
+    /// The file the complete body is saved as; @p expectedSize (0: unknown) is checked
+    /// against the free space of its volume. Refused (false, with exceptionReceived()) while
+    /// downloading, for an empty path, a missing folder or too little space.
+    bool setTargetFilePath(const QString& path, qint64 expectedSize);
+    QString targetFilePath() const { return m_targetPath; }
+    /// The file the body is written to until it is complete.
+    QString partFilePath() const;
+
+    /// Starts the download from the first byte. False when it cannot start (already running,
+    /// no valid URL or target, the part file cannot be written).
     bool start();
+    /// Continues an interrupted download after the bytes its part file already holds, when an
+    /// earlier answer of this downloader named the file's version (Last-Modified), which the
+    /// server must still match; otherwise it starts from the first byte.
+    bool resume();
+    /// Aborts the running download, which then ends with stopped(); nothing when idle.
     void stop();
+    bool isRunning() const { return !m_reply.isNull(); }
 
 Q_SIGNALS:
     void complete();
@@ -34,11 +58,28 @@ Q_SIGNALS:
     void stopped();
     void exceptionReceived(const QString& text);
 
+protected:
+    /// Called right after complete() has reached every receiver.
+    virtual void afterComplete() { }
+
 private:
+    bool send(qint64 offset);
+    bool acceptAnswer();
+    /// Bytes the answer announced that the part file does not hold (0 when unknown).
+    qint64 missingBytes() const;
+    void writeAvailable();
     void onFinished();
+    void fail(const QString& text);
 
     QUrl m_url;
-    QFile m_file;
+    QString m_targetPath;
+    QFile m_part;
+    qint64 m_offset = 0; ///< bytes the part file held when the running request was sent
+    bool m_answerChecked = false;
+    qint64 m_expectedLength = -1; ///< the running answer's Content-Length; -1 when not given
+    bool m_stopping = false;
+    QString m_failure; ///< set when the running request is abandoned for this reason
+    QByteArray m_validator; ///< the first answer's Last-Modified, sent back as If-Range
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
 };
