@@ -160,8 +160,8 @@ private Q_SLOTS:
         QCOMPARE(titles, sections);
         QCOMPARE(
             widget.text().contains(QStringLiteral("Size                      -> 4096")), kind == QLatin1String("file"));
-        QCOMPARE(widget.text().contains(QStringLiteral("Is Dir?                   -> true")),
-            kind != QLatin1String("file"));
+        QCOMPARE(
+            widget.text().contains(QStringLiteral("Is Dir?                   -> true")), kind != QLatin1String("file"));
     }
 
     void rosterContactShowsItsPresenceFields()
