@@ -10,6 +10,7 @@
 //
 //     bench_mailtablemodel [messages] [added messages]
 
+#include "../BenchStats.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
@@ -110,24 +111,6 @@ double sqliteFloor(sqlite3* db, const char* sql, int* rows = nullptr)
         *rows = count;
     }
     return milliseconds(timer);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? -1 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-std::string loadAverage()
-{
-    double averages[3] = { 0, 0, 0 };
-    if (getloadavg(averages, 3) < 3) {
-        return "unknown";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
-    return text;
 }
 
 long peakMemoryKiB()

@@ -26,6 +26,7 @@
 //
 //     bench_mailsync [messages] [rounds]
 
+#include "../BenchStats.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
@@ -100,24 +101,6 @@ bool resetPeak()
 {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? -1 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-std::string loadAverage()
-{
-    double averages[3] = { 0, 0, 0 };
-    if (getloadavg(averages, 3) < 3) {
-        return "unknown";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
-    return text;
 }
 
 double ms(const QElapsedTimer& timer)

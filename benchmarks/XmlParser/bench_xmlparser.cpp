@@ -3,6 +3,7 @@
 // rounds, and prints the median of each, the ratio of the medians and the
 // machine's load. Usage: bench_xmlparser [messages] [rounds] [--walk-only]
 
+#include "../BenchStats.h"
 #include "../FolderReportReply.h"
 
 #include <xmlParser/xmlParser.h>
@@ -112,24 +113,6 @@ double secondsOf(const std::function<void()>& run)
     return elapsed.count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-std::string load()
-{
-    double averages[3] = { 0, 0, 0 };
-    if (getloadavg(averages, 3) < 3) {
-        return "unknown";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
-    return text;
-}
-
 double bestSeconds(int rounds, const std::function<void()>& run)
 {
     double best = 1e30;
@@ -176,7 +159,7 @@ int main(int argc, char** argv)
     }
     const double nodeSeconds = median(nodeRounds);
     const double pugiSeconds = median(pugiRounds);
-    std::printf("Parse and walk, median of %d interleaved rounds (load average %s):\n", rounds, load().c_str());
+    std::printf("Parse and walk, median of %d interleaved rounds (load average %s):\n", rounds, loadAverage().c_str());
     std::printf("  XMLNode         : %8.2f ms\n", nodeSeconds * 1000);
     std::printf("  pugixml (floor) : %8.2f ms\n", pugiSeconds * 1000);
     std::printf("  ratio XMLNode / pugixml of the medians: %.3f (goal <= 1.3)\n", nodeSeconds / pugiSeconds);
