@@ -3,7 +3,7 @@
 // request that arrived by mail is answered without a calendar; a failure brings the task back,
 // and a stored decline runs once after a restart.
 
-#include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -109,16 +109,9 @@ private:
 
 } // namespace
 
-class TestDeclineAction : public QObject
+class TestDeclineAction : public QObject, protected TaskActionFixture
 {
     Q_OBJECT
-
-    AgentTest::Server m_server;
-    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<XIMSSAgent> m_agent;
-    QSqlDatabase m_tasksDb;
-    int m_run = 0;
 
     /// Puts an assigned task into the list on the server and returns it as the local tables hold it.
     Tasks::Task put(const QString& taskUid)
@@ -167,45 +160,11 @@ class TestDeclineAction : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("decline-accounts"));
-        QVERIFY(m_accounts->ok);
-    }
+    void initTestCase() { startServer(QStringLiteral("decline-accounts")); }
 
-    void init()
-    {
-        m_server.reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_server.server.withState([](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            alice->mail.mailboxes.remove(List);
-            XimssTest::Mailbox list;
-            list.name = List;
-            list.mailboxClass = QStringLiteral("IPF.Task");
-            alice->mail.mailboxes.insert(List, list);
-        });
-        auto info = m_server.record();
-        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
-        m_agent->initializeAccountData(info);
-        m_agent->prepareState();
-        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
-        m_tasksDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tasks"));
-        m_tasksDb.setDatabaseName(m_dir->filePath(QStringLiteral("alice_tasks_%1.db").arg(++m_run)));
-        QVERIFY(m_tasksDb.open());
-        m_server.server.clearRequests();
-    }
+    void init() { startRun({ List }); }
 
-    void cleanup()
-    {
-        m_agent.reset();
-        m_tasksDb.close();
-        m_tasksDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
-        m_dir.reset();
-    }
+    void cleanup() { endRun(); }
 
     // A stored task leaves the views at once and its list on the server; the comment stays out
     // of a decline inside a calendar.

@@ -2,7 +2,7 @@
 // a copy is published in the target list, and only once the server's copy has arrived is the
 // task cancelled in the source list; failed and repeated moves never lose or double the task.
 
-#include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -133,16 +133,9 @@ private:
 
 } // namespace
 
-class TestMoveAction : public QObject
+class TestMoveAction : public QObject, protected TaskActionFixture
 {
     Q_OBJECT
-
-    AgentTest::Server m_server;
-    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<XIMSSAgent> m_agent;
-    QSqlDatabase m_tasksDb;
-    int m_run = 0;
 
     /// Puts a task into the source list on the server and returns it as the local tables hold it.
     Tasks::Task put(const QString& taskUid)
@@ -208,47 +201,11 @@ class TestMoveAction : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("move-accounts"));
-        QVERIFY(m_accounts->ok);
-    }
+    void initTestCase() { startServer(QStringLiteral("move-accounts")); }
 
-    void init()
-    {
-        m_server.reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_server.server.withState([](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            for (const QString& name : { Source, Target }) {
-                alice->mail.mailboxes.remove(name);
-                XimssTest::Mailbox list;
-                list.name = name;
-                list.mailboxClass = QStringLiteral("IPF.Task");
-                alice->mail.mailboxes.insert(name, list);
-            }
-        });
-        auto info = m_server.record();
-        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
-        m_agent->initializeAccountData(info);
-        m_agent->prepareState();
-        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
-        m_tasksDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tasks"));
-        m_tasksDb.setDatabaseName(m_dir->filePath(QStringLiteral("alice_tasks_%1.db").arg(++m_run)));
-        QVERIFY(m_tasksDb.open());
-        m_server.server.clearRequests();
-    }
+    void init() { startRun({ Source, Target }); }
 
-    void cleanup()
-    {
-        m_agent.reset();
-        m_tasksDb.close();
-        m_tasksDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
-        m_dir.reset();
-    }
+    void cleanup() { endRun(); }
 
     // The source task is cancelled only after the server's copy of the published one arrived;
     // the copy carries the first assignee only.

@@ -3,7 +3,7 @@
 // action ends only when the server's copy comes back; a publish that fails for good takes its
 // change back, one that failed offline keeps it and runs once after a restart.
 
-#include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -119,16 +119,9 @@ private:
 
 } // namespace
 
-class TestPublishAction : public QObject
+class TestPublishAction : public QObject, protected TaskActionFixture
 {
     Q_OBJECT
-
-    AgentTest::Server m_server;
-    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<XIMSSAgent> m_agent;
-    QSqlDatabase m_tasksDb;
-    int m_run = 0;
 
     /// The stored VTODO texts of the list on the server.
     QStringList serverTasks()
@@ -180,45 +173,11 @@ class TestPublishAction : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("publish-accounts"));
-        QVERIFY(m_accounts->ok);
-    }
+    void initTestCase() { startServer(QStringLiteral("publish-accounts")); }
 
-    void init()
-    {
-        m_server.reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_server.server.withState([](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            alice->mail.mailboxes.remove(List);
-            XimssTest::Mailbox list;
-            list.name = List;
-            list.mailboxClass = QStringLiteral("IPF.Task");
-            alice->mail.mailboxes.insert(List, list);
-        });
-        auto info = m_server.record();
-        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
-        m_agent->initializeAccountData(info);
-        m_agent->prepareState();
-        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
-        m_tasksDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tasks"));
-        m_tasksDb.setDatabaseName(m_dir->filePath(QStringLiteral("alice_tasks_%1.db").arg(++m_run)));
-        QVERIFY(m_tasksDb.open());
-        m_server.server.clearRequests();
-    }
+    void init() { startRun({ List }); }
 
-    void cleanup()
-    {
-        m_agent.reset();
-        m_tasksDb.close();
-        m_tasksDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
-        m_dir.reset();
-    }
+    void cleanup() { endRun(); }
 
     // The new task shows at once with a local UID; the row stays until the server's copy
     // arrives, not when the request is answered; other arriving tasks do not end it.
