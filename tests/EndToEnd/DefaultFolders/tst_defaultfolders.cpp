@@ -4,6 +4,7 @@
 // local store that refuses the message (and keeps it).
 
 #include "../../Forms/MailWidget/Writer/WriterTestSupport.h"
+#include "../Support/WindowWalkSupport.h"
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
@@ -43,16 +44,6 @@ namespace {
 
 /// Generous: the machine that runs the suite may be busy with other builds.
 constexpr int Patience = 60000;
-
-template <typename T>
-T* child(const QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        qWarning() << "no child" << name;
-    }
-    return found;
-}
 
 } // namespace
 

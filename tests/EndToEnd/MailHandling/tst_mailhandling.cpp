@@ -11,6 +11,7 @@
 
 #include "../../Forms/MailWidget/EmailMenu/EmailMenuActionsTestSupport.h"
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/WindowWalkSupport.h"
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
@@ -75,16 +76,6 @@ QByteArray fromBob(const QString& subject, int serial)
         .toUtf8();
 }
 
-template <typename T>
-T* child(const QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        qWarning() << "no child" << name;
-    }
-    return found;
-}
-
 // The pointer reaches pop-up menus as the window system delivers it: to the window of the
 // pop-up that is open on top.
 QWindow* popupWindow()
@@ -113,38 +104,6 @@ void clickAt(const QPoint& global)
         QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
     }
 }
-
-/// Answers every message box that opens while it lives with the button @p click (Escape
-/// when none has that text), and keeps the title and text of each.
-class BoxWatch : public QObject
-{
-public:
-    explicit BoxWatch(const QString& click)
-        : m_click(click)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) {
-                return;
-            }
-            seen << box->windowTitle() + QLatin1Char('|') + box->text();
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text().remove(QLatin1Char('&')) == m_click) {
-                    button->click();
-                    return;
-                }
-            }
-            box->reject();
-        });
-        m_timer.start(20);
-    }
-
-    QStringList seen;
-
-private:
-    QString m_click;
-    QTimer m_timer;
-};
 
 QPoint entryOf(LibUi::PopupMenu& menu, QAction* action)
 {
@@ -578,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(clickRow(QStringLiteral("Delete me")));
         m_server.server.clearRequests();
         // Moving to the Trash asks nothing; a box (about a missing Trash folder) is a fault.
-        BoxWatch boxes { QString() };
+        BoxWatch boxes;
         QTest::keyClick(listView(), Qt::Key_Delete);
 
         QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(QStringLiteral("Trash")), QStringList { "Delete me" }, Patience);

@@ -9,6 +9,7 @@
 
 #include "../../Crypto/Support/SmimeTestMessages.h"
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/WindowWalkSupport.h"
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
@@ -98,16 +99,6 @@ QSslKey keyOf(const SmimeTest::Identity& identity)
     return QSslKey(pem, QSsl::Ec);
 }
 
-template <typename T>
-T* child(const QObject* parent, const char* name)
-{
-    T* found = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!found) {
-        qWarning() << "no child" << name;
-    }
-    return found;
-}
-
 // The pointer reaches pop-up menus as the window system delivers it: to the window of the
 // pop-up that is open on top.
 QWindow* popupWindow()
@@ -153,60 +144,6 @@ bool chooseEntry(LibUi::PopupMenu* menu, const QString& text)
     clickAt(menu->menuWidget().mapToGlobal(menu->menuWidget().actionRect(action).center()));
     return true;
 }
-
-/// Answers the next file dialog with @p path.
-class FileDialogAnswer : public QObject
-{
-public:
-    explicit FileDialogAnswer(const QString& path)
-        : m_path(path)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || answered) {
-                return;
-            }
-            answered = true;
-            dialog->selectFile(m_path);
-            if (dialog->selectedFiles().isEmpty()) {
-                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                    dialog->setDirectory(QFileInfo(m_path).absolutePath());
-                    name->setText(QFileInfo(m_path).fileName());
-                }
-            }
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        m_timer.start(20);
-    }
-
-    bool answered = false;
-
-private:
-    QString m_path;
-    QTimer m_timer;
-};
-
-/// Answers every message box that opens while it lives by Escape, and keeps what each said.
-class BoxWatch : public QObject
-{
-public:
-    BoxWatch()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->isVisible()) {
-                seen << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->reject();
-            }
-        });
-        m_timer.start(20);
-    }
-
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // same with the server gone while she presses Send, and back afterwards.
 
 #include "../../Forms/MailWidget/Writer/WriterTestSupport.h"
+#include "../Support/WindowWalkSupport.h"
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
@@ -65,50 +66,6 @@ QByteArray fromBob(const QString& subject, const QString& messageId, const QStri
                           "Content-Type: text/plain; charset=utf-8\r\n\r\n%4\r\n")
         .arg(subject, messageId, QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date), text)
         .toUtf8();
-}
-
-/// Picks @p path in the next file dialog that opens modally, as a person would.
-class FileDialogAnswer : public QObject
-{
-public:
-    explicit FileDialogAnswer(const QString& path)
-        : m_path(path)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || answered) {
-                return;
-            }
-            answered = true;
-            dialog->selectFile(m_path);
-            // A dialog over a folder it has listed before may not find a file written since
-            // in its model: the name typed into the name field is taken as it is.
-            if (dialog->selectedFiles().isEmpty()) {
-                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                    dialog->setDirectory(QFileInfo(m_path).absolutePath());
-                    name->setText(QFileInfo(m_path).fileName());
-                }
-            }
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        m_timer.start(20);
-    }
-
-    bool answered = false;
-
-private:
-    QString m_path;
-    QTimer m_timer;
-};
-
-template <typename T>
-T* child(const QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        qWarning() << "no child" << name;
-    }
-    return found;
 }
 
 QList<QWidget*> visibleTopLevels(const char* className)
