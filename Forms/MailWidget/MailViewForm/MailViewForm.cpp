@@ -9,6 +9,7 @@
 #include "MailViewForm/SignatureCheck.h"
 #include "MailViewForm/Ui_MailViewForm.h"
 #include "MailWidget/WebViewLinkHandler.h"
+#include "UtilityClasses/ElidedLabel.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
@@ -304,7 +305,7 @@ void MailViewForm::clearEmailContext()
     ui->emailView->setHtml(QString(), QUrl());
     _bodyHtml.clear();
     ui->lblSubject->clear();
-    ui->lblDateTime->clear();
+    ui->lblDateTime->setText(QString());
     removeNotifyWidget();
     _calendarTextShown = false;
     ui->attachmentsFrame->hide();

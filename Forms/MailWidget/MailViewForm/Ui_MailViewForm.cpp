@@ -6,6 +6,7 @@
 #include "ScheduledMailWidgets/ScheduledMailViewWidget.h"
 
 #include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
@@ -114,8 +115,10 @@ void Ui_MailViewForm::setupUi(QWidget* form)
     horizontalLayout_3->addWidget(lblSender);
     horizontalSpacer = new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     horizontalLayout_3->addItem(horizontalSpacer);
-    lblDateTime = named(new QLabel(frameSender), "lblDateTime");
-    lblDateTime->setMinimumSize(0, 22);
+    // The date gives way (elided) before the reading pane outgrows a small window.
+    lblDateTime = named(new ElidedLabel(frameSender), "lblDateTime");
+    lblDateTime->setLineLimiter(1);
+    lblDateTime->setMinimumSize(1, 22);
     lblDateTime->setMaximumSize(QWIDGETSIZE_MAX, 22);
     lblDateTime->setText(QStringLiteral("< Date Time >"));
     horizontalLayout_3->addWidget(lblDateTime);

@@ -4,6 +4,7 @@
 // style sheets and the settings store address them.
 
 class AttachmentsContainerWidget;
+class ElidedLabel;
 class EmailSender;
 class ErrorMessageWidget;
 class FullParticipantFrame;
@@ -49,7 +50,7 @@ public:
     QHBoxLayout* horizontalLayout_3;
     EmailSender* lblSender;
     QSpacerItem* horizontalSpacer;
-    QLabel* lblDateTime;
+    ElidedLabel* lblDateTime;
     QFrame* frameRecipients;
     QVBoxLayout* horizontalLayout_31;
     LimitedParticipantFrame* frameLimitedParticipant;

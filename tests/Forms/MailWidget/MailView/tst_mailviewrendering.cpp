@@ -14,6 +14,7 @@
 #include "MailViewForm/LimitedParticipantFrame.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailViewForm/Ui_MailViewForm.h"
+#include "UtilityClasses/ElidedLabel.h"
 
 #include "EmailTextFactories.h"
 #include "Settings/GuiApplicationSettings.h"
