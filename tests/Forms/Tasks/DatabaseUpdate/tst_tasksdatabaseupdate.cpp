@@ -82,6 +82,10 @@ class TestTasksDatabaseUpdate : public QObject
                             "('Tasks', 2, 2, 'new', '2024-05-01T08:00:00.000Z')"));
         exec(QStringLiteral("CREATE TABLE TaskSyncState (Mailbox TEXT PRIMARY KEY NOT NULL, SyncId TEXT NOT NULL)"));
         exec(QStringLiteral("INSERT INTO TaskSyncState VALUES ('Tasks', '42')"));
+        // Enough rows to fill pages that an emptied file gives back.
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                            "INSERT INTO Task (Mailbox, UID, ORIGUID, TaskUid, Description) SELECT 'Filler', i, i, "
+                            "'f' || i, hex(randomblob(200)) FROM n"));
         if (withPublishTable) {
             exec(QLatin1String(OldPublishTable));
             exec(QStringLiteral("INSERT INTO UserAction_Publish (UUID, Mailbox, Completed) VALUES "
@@ -133,7 +137,7 @@ private Q_SLOTS:
         // The step alone: the whole chain empties such a file at 4.6.8 right after.
         UpdateDbProvider updates(m_db);
         QVERIFY(updates.execUpdateScript(QStringLiteral(":/dbupdate/update_tasks-4.5.3.sql")));
-        QCOMPARE(column(QStringLiteral("SELECT StartAt FROM Task ORDER BY UID")),
+        QCOMPARE(column(QStringLiteral("SELECT StartAt FROM Task WHERE Mailbox = 'Tasks' ORDER BY UID")),
             QStringList({ QStringLiteral("NULL"), QStringLiteral("2024-05-01T08:00:00.000Z") }));
         QVERIFY(form(QStringLiteral("Task")).contains(QStringLiteral("LastModified DATETIME 0 0")));
     }
@@ -161,6 +165,8 @@ private Q_SLOTS:
         QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentPublishForm());
         QCOMPARE(
             column(QStringLiteral("SELECT count(*) FROM UserAction_Publish")), QStringList { QStringLiteral("0") });
+        // The pages of the dropped tables went back to the file system.
+        QCOMPARE(column(QStringLiteral("PRAGMA freelist_count")), QStringList { QStringLiteral("0") });
 
         // This version's tables come up on it and work.
         Tasks::TaskDbProvider tasks(m_db);
@@ -185,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(version(), QStringLiteral("4.7.14"));
         QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentPublishForm());
         // The tasks and the sync marks stay.
-        QCOMPARE(column(QStringLiteral("SELECT TaskUid FROM Task ORDER BY UID")),
+        QCOMPARE(column(QStringLiteral("SELECT TaskUid FROM Task WHERE Mailbox = 'Tasks' ORDER BY UID")),
             QStringList({ QStringLiteral("old"), QStringLiteral("new") }));
         QCOMPARE(column(QStringLiteral("SELECT SyncId FROM TaskSyncState")), QStringList { QStringLiteral("42") });
 
@@ -218,7 +224,8 @@ private Q_SLOTS:
         QCOMPARE(version(), QStringLiteral("4.7.14"));
         QCOMPARE(
             column(QStringLiteral("SELECT Completion FROM UserAction_Publish")), QStringList { QStringLiteral("1") });
-        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM Task")), QStringList { QStringLiteral("2") });
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM Task WHERE Mailbox = 'Tasks'")),
+            QStringList { QStringLiteral("2") });
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "Database/UpdateDbProvider.h"
 
+#include <QDebug>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVersionNumber>
 
@@ -16,6 +18,10 @@ namespace {
 
 const QString Name = QStringLiteral("tasks");
 
+// Set by the emptying step, so that the file is compacted once its update committed (a
+// compaction cannot run inside the update's transaction).
+thread_local bool t_emptied = false;
+
 /// Drops every table, index and trigger but the version table with ordinary statements
 /// (never by editing the schema table), then checks the file.
 bool emptyDatabase(const QSqlDatabase& database)
@@ -27,7 +33,11 @@ bool emptyDatabase(const QSqlDatabase& database)
     if (!check.exec(QStringLiteral("PRAGMA integrity_check;")) || !check.next()) {
         return false;
     }
-    return check.value(0).toString() == QLatin1String("ok");
+    if (check.value(0).toString() != QLatin1String("ok")) {
+        return false;
+    }
+    t_emptied = true;
+    return true;
 }
 
 } // namespace
@@ -40,7 +50,16 @@ bool UpdateDatabase(const QSqlDatabase& database)
     static std::once_flag registered;
     std::call_once(
         registered, [] { UpdateDbProvider::registerUpdateStep(Name, QVersionNumber(4, 6, 8), emptyDatabase); });
-    return UpdateDbProvider(database).checkUpdate(Name);
+    t_emptied = false;
+    const bool updated = UpdateDbProvider(database).checkUpdate(Name);
+    if (t_emptied) {
+        t_emptied = false;
+        QSqlQuery compact(database);
+        if (!compact.exec(QStringLiteral("VACUUM;"))) {
+            qWarning() << "Compacting the emptied tasks database failed:" << compact.lastError().text();
+        }
+    }
+    return updated;
 }
 
 } // namespace Tasks
