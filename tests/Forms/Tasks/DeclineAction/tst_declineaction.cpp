@@ -7,6 +7,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Tasks/Database/TaskDbProvider.h"
+#include "Tasks/Database/TaskDbProviderAsync.h"
 #include "Tasks/OfflineActions/DeclineAction.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 
@@ -37,7 +39,8 @@ QString thrownClass(const QFuture<void>& future)
 }
 
 /// The task side of one client run: the agent, the decline table on the tasks database, the
-/// stored tasks and a task list that records what the actions take out and put back.
+/// stored tasks (read as the task bridge reads them) and a task list that records what the
+/// actions take out and put back.
 class Host : public TaskActionHost
 {
 public:
@@ -58,15 +61,18 @@ public:
     };
 
     Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : m_agent(agent)
+        : m_db(db)
+        , m_agent(agent)
     {
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
         table = std::make_shared<DeclineActionDbProviderAsync>(db, &m_pool);
+        taskTable = std::make_shared<TaskDbProviderAsync>(db, &m_pool);
     }
     ~Host() override
     {
         table.reset();
+        taskTable.reset();
         m_pool.waitForDone();
     }
 
@@ -77,18 +83,17 @@ public:
     {
         return std::make_unique<Change>(views, QStringLiteral("%1/%2").arg(mailbox).arg(uid));
     }
+    /// Read from the tasks database on the pool's thread, as the task bridge reads it.
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
     {
-        for (const Tasks::Task& task : tasks) {
-            if (task.mailbox == mailbox && task.uid == uid) {
-                QFutureInterface<Tasks::Task> found;
-                found.reportStarted();
-                found.reportResult(task);
-                found.reportFinished();
-                return found.future();
-            }
-        }
-        return TaskActionHost::fetchTask(mailbox, uid);
+        return taskTable->selectByMailboxAndUid(mailbox, int(uid));
+    }
+    /// Stores @p task as the task reader would have, on this thread's own connection.
+    void store(const Tasks::Task& task)
+    {
+        Tasks::TaskDbProvider rows(m_db);
+        QVERIFY(rows.prepare());
+        QVERIFY(rows.replace(QSharedPointer<Tasks::Task>::create(task)));
     }
 
     QList<DeclineActionPayload> stored()
@@ -99,10 +104,11 @@ public:
     }
 
     QStringList views;
-    QList<Tasks::Task> tasks;
     std::shared_ptr<DeclineActionDbProviderAsync> table;
+    std::shared_ptr<TaskDbProviderAsync> taskTable;
 
 private:
+    QSqlDatabase m_db;
     QPointer<XIMSSAgent> m_agent;
     QThreadPool m_pool;
 };
@@ -172,7 +178,7 @@ private Q_SLOTS:
     {
         Host host(m_tasksDb, m_agent.get());
         const Tasks::Task task = put(QStringLiteral("d-1"));
-        host.tasks << task;
+        host.store(task);
         DeclineActionPayload payload;
         payload.object = DeclineExistingObjectData { List, task.uid };
         payload.comment = QStringLiteral("No time");
@@ -252,7 +258,7 @@ private Q_SLOTS:
         payload.object = DeclineExistingObjectData { List, task.uid };
         {
             Host offline(m_tasksDb, nullptr);
-            offline.tasks << task;
+            offline.store(task);
             auto action = DeclineAction::Create(offline, payload);
             payload.uuid = action->uuid();
             action->saveToDatabase();
@@ -268,7 +274,7 @@ private Q_SLOTS:
         }
 
         Host restarted(m_tasksDb, m_agent.get());
-        restarted.tasks << task;
+        restarted.store(task);
         const QList<DeclineActionPayload> pending = restarted.stored();
         QCOMPARE(pending.size(), 1);
         QCOMPARE(pending[0].uuid, payload.uuid);

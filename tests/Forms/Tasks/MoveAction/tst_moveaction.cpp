@@ -6,6 +6,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Tasks/Database/TaskDbProvider.h"
+#include "Tasks/Database/TaskDbProviderAsync.h"
 #include "Tasks/OfflineActions/MoveAction.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 
@@ -41,8 +43,8 @@ QString thrownClass(const QFuture<void>& future)
 }
 
 /// The task side of one client run: the agent, the move table on the tasks database, the
-/// stored tasks the move reads, the task lists' changes and the callbacks that wait for tasks
-/// arriving from the server.
+/// stored tasks the move reads (as the task bridge reads them), the task lists' changes and
+/// the callbacks that wait for tasks arriving from the server.
 class Host : public TaskActionHost
 {
 public:
@@ -63,15 +65,18 @@ public:
     };
 
     Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : m_agent(agent)
+        : m_db(db)
+        , m_agent(agent)
     {
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
         table = std::make_shared<MoveActionDbProviderAsync>(db, &m_pool);
+        taskTable = std::make_shared<TaskDbProviderAsync>(db, &m_pool);
     }
     ~Host() override
     {
         table.reset();
+        taskTable.reset();
         m_pool.waitForDone();
     }
 
@@ -90,18 +95,32 @@ public:
         callbacks.push_back(std::move(callback));
     }
     std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const override { return table; }
+    /// Read from the tasks database on the pool's thread, as the task bridge reads it.
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
     {
-        for (const Tasks::Task& task : tasks) {
-            if (task.mailbox == mailbox && task.uid == uid) {
-                QFutureInterface<Tasks::Task> found;
-                found.reportStarted();
-                found.reportResult(task);
-                found.reportFinished();
-                return found.future();
-            }
+        return taskTable->selectByMailboxAndUid(mailbox, int(uid));
+    }
+    /// Stores @p task with its attendees and files as the task reader would have, on this
+    /// thread's own connection.
+    void store(const Tasks::Task& task)
+    {
+        Tasks::TaskDbProvider rows(m_db);
+        Tasks::ParticipantDbProvider participants(m_db);
+        Tasks::TaskFileDbProvider files(m_db);
+        QVERIFY(rows.prepare() && participants.prepare() && files.prepare());
+        QVERIFY(rows.replace(QSharedPointer<Tasks::Task>::create(task)));
+        QVERIFY(participants.removeByUid(task.mailbox, int(task.uid)));
+        QVERIFY(files.removeByUid(task.mailbox, int(task.uid)));
+        Tasks::ParticipantDbProvider::Vector attendees;
+        for (const auto& attendee : task.participants) {
+            attendees << QSharedPointer<Kestrune::Calendars::Attendee>::create(attendee);
         }
-        return TaskActionHost::fetchTask(mailbox, uid);
+        QVERIFY(participants.insert(task.mailbox, int(task.uid), attendees));
+        Tasks::TaskFileDbProvider::Vector stored;
+        for (const Tasks::File& file : task.files) {
+            stored << QSharedPointer<Tasks::File>::create(file);
+        }
+        QVERIFY(files.insert(task.mailbox, int(task.uid), stored));
     }
 
     /// What the task reader would hand over when a task arrives from the server.
@@ -122,11 +141,12 @@ public:
     }
 
     QStringList views;
-    QList<Tasks::Task> tasks;
     std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
     std::shared_ptr<MoveActionDbProviderAsync> table;
+    std::shared_ptr<TaskDbProviderAsync> taskTable;
 
 private:
+    QSqlDatabase m_db;
     QPointer<XIMSSAgent> m_agent;
     QThreadPool m_pool;
 };
@@ -213,7 +233,7 @@ private Q_SLOTS:
     {
         Host host(m_tasksDb, m_agent.get());
         const Tasks::Task task = put(QStringLiteral("m-1"));
-        host.tasks << task;
+        host.store(task);
         auto move = MoveAction::Create(host, MoveActionPayload { QString(), Source, Target, task.uid });
         QCOMPARE(move->uuid().size(), 36);
         QVERIFY(host.views.isEmpty());
@@ -260,7 +280,7 @@ private Q_SLOTS:
     {
         Host host(m_tasksDb, m_agent.get());
         const Tasks::Task task = put(QStringLiteral("m-2"));
-        host.tasks << task;
+        host.store(task);
         auto move
             = MoveAction::Create(host, MoveActionPayload { QString(), Source, QStringLiteral("Nowhere"), task.uid });
         move->saveToDatabase();
@@ -292,7 +312,7 @@ private Q_SLOTS:
         {
             Host first(m_tasksDb, m_agent.get());
             task = put(QStringLiteral("m-3"));
-            first.tasks << task;
+            first.store(task);
             auto move = MoveAction::Create(first, MoveActionPayload { QString(), Source, Target, task.uid });
             uuid = move->uuid();
             move->saveToDatabase();
@@ -302,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(serverTasks(Source).size(), 1);
 
         Host restarted(m_tasksDb, m_agent.get());
-        restarted.tasks << task;
+        restarted.store(task);
         const QList<MoveActionPayload> pending = restarted.stored();
         QCOMPARE(pending.size(), 1);
         QCOMPARE(pending[0].uuid, uuid);

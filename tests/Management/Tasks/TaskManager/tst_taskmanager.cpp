@@ -242,6 +242,37 @@ private Q_SLOTS:
         QCOMPARE(packages.first().at(1).value<QList<Tasks::Task>>().size(), 2);
     }
 
+    // A tasks database of a client before 4.6.8 is emptied when it opens: its stale rows and
+    // sync mark go, and the list is read again from the start.
+    void anOldDatabaseIsEmptiedAndRefilledFromTheServer()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_tasks.db")));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            for (const char* sql :
+                { "CREATE TABLE Version (Version TEXT NOT NULL)", "INSERT INTO Version VALUES ('4.6.0')",
+                    "CREATE TABLE Task (Mailbox TEXT NOT NULL, UID INTEGER NOT NULL, ORIGUID INTEGER NOT NULL, "
+                    "TaskUid TEXT NOT NULL, Subject TEXT, LastModified DATETIME, UNIQUE(Mailbox, UID))",
+                    "INSERT INTO Task VALUES ('Tasks', 900, 900, 'stale', 'Stale', NULL)",
+                    "CREATE TABLE TaskSyncState (Mailbox TEXT PRIMARY KEY NOT NULL, SyncId TEXT NOT NULL)",
+                    "INSERT INTO TaskSyncState VALUES ('Tasks', 'stale-sync')" }) {
+                QVERIFY2(query.exec(QLatin1String(sql)), qPrintable(query.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+
+        auto client = run();
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QVERIFY(!syncIds().contains(QStringLiteral("stale-sync")));
+        QCOMPARE(subjects(), QStringList { QStringLiteral("One") });
+        QVERIFY(rows(QStringLiteral("SELECT Version FROM Version")) != QStringList { QStringLiteral("4.6.0") });
+    }
+
     void forgottenSyncIdStartsOverFromTheBeginning()
     {
         put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));

@@ -4,8 +4,8 @@
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
-#include "Database/UpdateDbProvider.h"
 #include "Tasks/Database/TaskDbProvider.h"
+#include "Tasks/Database/TasksDatabaseUpdate.h"
 #include "Tasks/TaskReader.h"
 
 #include <LibAssertion/Assert.h>
@@ -79,7 +79,7 @@ void TaskManager::initialize()
     if (!m_database.isOpen()) {
         return;
     }
-    UpdateDbProvider(m_database).checkUpdate(dbName());
+    UpdateDatabase(m_database);
     TaskDbProvider tasks(m_database);
     TaskFileDbProvider files(m_database);
     ParticipantDbProvider participants(m_database);

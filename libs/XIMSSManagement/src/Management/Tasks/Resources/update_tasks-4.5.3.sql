@@ -1,0 +1,2 @@
+UPDATE Task SET StartAt = NULL WHERE StartAt < '1980-01-01';
+ALTER TABLE Task ADD COLUMN LastModified DATETIME;
