@@ -3,6 +3,7 @@
 #include "Agent/ModuleDatabase.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarReader.h"
+#include "Calendar/CalendarSettings.h"
 #include "Calendar/Commands/CalendarCommandSynchronizer.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
@@ -32,7 +33,10 @@ const QString MainCalendarKey = QStringLiteral("CalendarBox");
 CalendarsManager::CalendarsManager(XIMSSAgent* agent, QObject* parent)
     : FolderManager(agent, parent)
     , m_agent(agent)
+    , m_settings(QSharedPointer<Kestrune::Calendars::CalendarSettings>::create(agent))
 {
+    connect(m_settings.data(), &Kestrune::Calendars::CalendarSettings::calendarSettingsUpdated, this,
+        &CalendarsManager::calendarSettingsUpdated);
     qRegisterMetaType<QSharedPointer<CalendarEvent>>("QSharedPointer<Kestrune::Calendars::CalendarEvent>");
     qRegisterMetaType<QVector<QSharedPointer<CalendarEvent>>>(
         "QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>");
@@ -61,6 +65,10 @@ Kestrune::Environment::DomainType CalendarsManager::domainType() const
 
 void CalendarsManager::initialize()
 {
+    if (auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr) {
+        // Replays every calendar preference the store already knows.
+        prefs->subscribe(m_settings);
+    }
     m_database = OpenModuleDatabase(m_agent, dbName());
     if (!m_database.isValid()) {
         // No database folder or user name yet: the module works without a local cache.

@@ -6,6 +6,7 @@
 #include "Calendar/Commands/EventCommands.h"
 #include "Folders/FolderManager.h"
 
+#include <QColor>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,6 +25,7 @@ class XIMSSAgent;
 namespace Kestrune::Calendars {
 class CalendarCommandSynchronizer;
 class CalendarReader;
+class CalendarSettings;
 } // namespace Kestrune::Calendars
 
 /// The account's calendar module: the folder manager of its calendars (folders of class
@@ -82,6 +84,16 @@ public:
         const QString& comment, const QDateTime& oldStart = QDateTime(), const QDateTime& oldEnd = QDateTime());
     EventTransactionExecutor* executor() const { return m_executor; }
 
+    /// The account's calendar preferences, subscribed to its preference store once the module
+    /// is initialised; shared with the views.
+    QSharedPointer<Kestrune::Calendars::CalendarSettings> calendarSettings() const { return m_settings; }
+
+    /// The display colour of a calendar colour index ("#RRGGBB"); index 0 for one out of range.
+    static QString GetCalendarStrColor(int index);
+    static QColor getCalendarColor(int index);
+    /// The colour the server preference keeps for a colour index (six hex digits, no "#").
+    static QString GetCalendarStrColorForServer(int index);
+
 Q_SIGNALS:
     void calendarEventAdded(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     void calendarEventUpdated(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
@@ -119,6 +131,7 @@ private:
     bool m_tablesReady = false;
     EventTransactionExecutor* m_executor = nullptr;
     Kestrune::Calendars::CalendarCommandSynchronizer* m_synchronizer = nullptr;
+    QSharedPointer<Kestrune::Calendars::CalendarSettings> m_settings;
 };
 
 template <typename TCommand>
