@@ -15,6 +15,7 @@
 #include <memory>
 
 class CalendarEventDbProvider;
+class EventAlarmController;
 class EventTransactionExecutor;
 class Transaction;
 
@@ -87,6 +88,8 @@ public:
     /// The account's calendar preferences, subscribed to its preference store once the module
     /// is initialised; shared with the views.
     QSharedPointer<Kestrune::Calendars::CalendarSettings> calendarSettings() const { return m_settings; }
+    /// The client's own event reminders; null while "CalendarAlarmMaerlune" is off.
+    EventAlarmController* alarmController() const { return m_alarms; }
 
     /// The display colour of a calendar colour index ("#RRGGBB"); index 0 for one out of range.
     static QString GetCalendarStrColor(int index);
@@ -114,6 +117,7 @@ protected:
 
 private Q_SLOTS:
     void createDefaultFolders();
+    void onSettingsUpdated(const QString& key);
     void removeLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> calendar);
     void renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> calendar, const QString& oldName);
 
@@ -125,6 +129,8 @@ private:
         Kestrune::Calendars::EventCommand* command, const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void onCreateTransactionFinished(Transaction* transaction);
     void emitDbError(const QSqlError& error);
+    /// Drops the reminder controller and, while the preference is on, makes a new one.
+    void rebuildAlarmController();
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;
@@ -132,6 +138,7 @@ private:
     EventTransactionExecutor* m_executor = nullptr;
     Kestrune::Calendars::CalendarCommandSynchronizer* m_synchronizer = nullptr;
     QSharedPointer<Kestrune::Calendars::CalendarSettings> m_settings;
+    EventAlarmController* m_alarms = nullptr;
 };
 
 template <typename TCommand>
