@@ -5,6 +5,7 @@
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
 #include "CustomPluginSystem.h"
 #include "HomeWidget/HomeWidget.h"
 #include "ICustomPlugin.h"
@@ -752,6 +753,11 @@ void CoreForm::onAgentAdded(XIMSSAgent* agent)
         // may switch off.
         for (const NotificationError& notice : mail->takePendingNotices())
             m_notificationManager->showPermanentErrorNotice(agent, notice.header(), notice.text());
+    }
+    if (auto* calendars = agent->getPlugin<CalendarsManager>()) {
+        // The client's own event reminders (while the account asks for them).
+        connect(calendars, &CalendarsManager::showNotificationUpcommingEvents, m_notificationManager,
+            &NotificationManager::onUpcommingEvents, Qt::QueuedConnection);
     }
     if (auto* dialogs = agent->getPlugin<DialogsManager>()) {
         qRegisterMetaType<QSharedPointer<Kestrune::Messenger::Dialog>>("QSharedPointer<Kestrune::Messenger::Dialog>");

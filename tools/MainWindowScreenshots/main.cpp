@@ -2,14 +2,17 @@
 // and of the profile panel, for a person to look at.
 //
 // Usage: MainWindowScreenshots <folder>   (writes main-window-light.png,
-// main-window-dark.png, profile-panel-light.png, profile-panel-dark.png)
+// main-window-dark.png, profile-panel-light.png, profile-panel-dark.png and
+// event-reminder-light.png, event-reminder-dark.png)
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
 #include "Mail/MailManager.h"
 #include "MailWidget/MailWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
+#include "Notification/NotificationManager.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Storage/StorageManager.h"
@@ -64,6 +67,7 @@ int main(int argc, char* argv[])
     ThemeManager::registerResources();
     StorageManager::registerPlugin();
     MailManager::registerPlugin();
+    CalendarsManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     const QStringList accounts = { QStringLiteral("alice"), QStringLiteral("bob") };
     for (const QString& login : accounts) {
@@ -110,6 +114,21 @@ int main(int argc, char* argv[])
         panel->statusSelector()->grab().save(
             QDir(folder).filePath(QStringLiteral("status-chooser-%1.png").arg(suffix)));
         panel->statusSelector()->hide();
+
+        // An event reminder as the calendar module hands it over; its title is shown as text.
+        if (auto* calendars = AgentManager::instance()->getCurrentAgent()->getPlugin<CalendarsManager>()) {
+            auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+            event->setSummary(QStringLiteral("<b>Board</b> review"));
+            const QDateTime start = QDateTime::currentDateTime().addSecs(15 * 60);
+            event->setDateStart(start);
+            event->setDateEnd(start.addSecs(3600));
+            event->setAlarm(Kestrune::Calendars::Alarm(900));
+            Q_EMIT calendars->showNotificationUpcommingEvents({ event });
+            settle();
+            window.grab().save(QDir(folder).filePath(QStringLiteral("event-reminder-%1.png").arg(suffix)));
+            window.notificationManager()->grab().save(
+                QDir(folder).filePath(QStringLiteral("event-reminder-card-%1.png").arg(suffix)));
+        }
     }
     return 0;
 }

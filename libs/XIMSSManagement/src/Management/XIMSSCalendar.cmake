@@ -21,7 +21,10 @@ maerlune_core_library(XIMSSCalendar
         Calendar/Commands/EventTransactionExecutor.h Calendar/Commands/EventTransactionExecutor.cpp
         Calendar/Commands/EventCommands.h Calendar/Commands/EventCommands.cpp
         Calendar/Commands/CalendarCommandSynchronizer.h Calendar/Commands/CalendarCommandSynchronizer.cpp
-        Calendar/CalendarsManager.h Calendar/CalendarsManager.cpp
+        Calendar/CalendarsManager.h Calendar/CalendarsManager.cpp Calendar/CalendarColors.cpp
+        Calendar/CalendarItemSettings.h Calendar/CalendarItemSettings.cpp
+        Calendar/CalendarSettings.h Calendar/CalendarSettings.cpp
+        Calendar/EventAlarmController.h Calendar/EventAlarmController.cpp
         Calendar/EventRecurrencyHelpers.h Calendar/EventRecurrencyHelpers.cpp
     PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
     PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion)

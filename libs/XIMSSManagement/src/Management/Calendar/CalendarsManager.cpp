@@ -3,9 +3,11 @@
 #include "Agent/ModuleDatabase.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarReader.h"
+#include "Calendar/CalendarSettings.h"
 #include "Calendar/Commands/CalendarCommandSynchronizer.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/EventAlarmController.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
 #include "Database/UpdateDbProvider.h"
@@ -32,7 +34,12 @@ const QString MainCalendarKey = QStringLiteral("CalendarBox");
 CalendarsManager::CalendarsManager(XIMSSAgent* agent, QObject* parent)
     : FolderManager(agent, parent)
     , m_agent(agent)
+    , m_settings(QSharedPointer<Kestrune::Calendars::CalendarSettings>::create(agent))
 {
+    connect(m_settings.data(), &Kestrune::Calendars::CalendarSettings::calendarSettingsUpdated, this,
+        &CalendarsManager::calendarSettingsUpdated);
+    connect(m_settings.data(), &Kestrune::Calendars::CalendarSettings::settingsUpdated, this,
+        &CalendarsManager::onSettingsUpdated);
     qRegisterMetaType<QSharedPointer<CalendarEvent>>("QSharedPointer<Kestrune::Calendars::CalendarEvent>");
     qRegisterMetaType<QVector<QSharedPointer<CalendarEvent>>>(
         "QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>");
@@ -61,6 +68,10 @@ Kestrune::Environment::DomainType CalendarsManager::domainType() const
 
 void CalendarsManager::initialize()
 {
+    if (auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr) {
+        // Replays every calendar preference the store already knows.
+        prefs->subscribe(m_settings);
+    }
     m_database = OpenModuleDatabase(m_agent, dbName());
     if (!m_database.isValid()) {
         // No database folder or user name yet: the module works without a local cache.
@@ -90,7 +101,32 @@ void CalendarsManager::initialize()
     m_executor = new EventTransactionExecutor(m_agent, this);
     m_synchronizer = new Kestrune::Calendars::CalendarCommandSynchronizer(m_database, this, this);
     m_tablesReady = true;
+    rebuildAlarmController();
     FolderManager::initialize();
+}
+
+void CalendarsManager::onSettingsUpdated(const QString& key)
+{
+    if (key == QLatin1String("CalendarAlarmMaerlune")) {
+        rebuildAlarmController();
+    }
+}
+
+void CalendarsManager::rebuildAlarmController()
+{
+    delete m_alarms;
+    m_alarms = nullptr;
+    if (!m_tablesReady || !m_settings->alarmMaerlune()) {
+        return;
+    }
+    m_alarms = new EventAlarmController(m_agent, m_database, this);
+    connect(this, &CalendarsManager::calendarEventAdded, m_alarms, &EventAlarmController::onCalendarEventAdded);
+    connect(this, &CalendarsManager::calendarEventUpdated, m_alarms, &EventAlarmController::onCalendarEventUpdated);
+    connect(this, &CalendarsManager::calendarEventRemoved, m_alarms, &EventAlarmController::onCalendarEventRemoved);
+    connect(m_alarms, &EventAlarmController::notifyUpcommingEvent, this,
+        &CalendarsManager::showNotificationUpcommingEvents);
+    m_alarms->start();
+    m_alarms->notifyAboutCurrentEvents();
 }
 
 bool CalendarsManager::processInMessage(QSharedPointer<InMessageBase> message)

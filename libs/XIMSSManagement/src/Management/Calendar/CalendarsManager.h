@@ -6,6 +6,7 @@
 #include "Calendar/Commands/EventCommands.h"
 #include "Folders/FolderManager.h"
 
+#include <QColor>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class CalendarEventDbProvider;
+class EventAlarmController;
 class EventTransactionExecutor;
 class Transaction;
 
@@ -24,6 +26,7 @@ class XIMSSAgent;
 namespace Kestrune::Calendars {
 class CalendarCommandSynchronizer;
 class CalendarReader;
+class CalendarSettings;
 } // namespace Kestrune::Calendars
 
 /// The account's calendar module: the folder manager of its calendars (folders of class
@@ -82,6 +85,18 @@ public:
         const QString& comment, const QDateTime& oldStart = QDateTime(), const QDateTime& oldEnd = QDateTime());
     EventTransactionExecutor* executor() const { return m_executor; }
 
+    /// The account's calendar preferences, subscribed to its preference store once the module
+    /// is initialised; shared with the views.
+    QSharedPointer<Kestrune::Calendars::CalendarSettings> calendarSettings() const { return m_settings; }
+    /// The client's own event reminders; null while "CalendarAlarmMaerlune" is off.
+    EventAlarmController* alarmController() const { return m_alarms; }
+
+    /// The display colour of a calendar colour index ("#RRGGBB"); index 0 for one out of range.
+    static QString GetCalendarStrColor(int index);
+    static QColor getCalendarColor(int index);
+    /// The colour the server preference keeps for a colour index (six hex digits, no "#").
+    static QString GetCalendarStrColorForServer(int index);
+
 Q_SIGNALS:
     void calendarEventAdded(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     void calendarEventUpdated(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
@@ -102,6 +117,7 @@ protected:
 
 private Q_SLOTS:
     void createDefaultFolders();
+    void onSettingsUpdated(const QString& key);
     void removeLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> calendar);
     void renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> calendar, const QString& oldName);
 
@@ -113,12 +129,16 @@ private:
         Kestrune::Calendars::EventCommand* command, const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void onCreateTransactionFinished(Transaction* transaction);
     void emitDbError(const QSqlError& error);
+    /// Drops the reminder controller and, while the preference is on, makes a new one.
+    void rebuildAlarmController();
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;
     bool m_tablesReady = false;
     EventTransactionExecutor* m_executor = nullptr;
     Kestrune::Calendars::CalendarCommandSynchronizer* m_synchronizer = nullptr;
+    QSharedPointer<Kestrune::Calendars::CalendarSettings> m_settings;
+    EventAlarmController* m_alarms = nullptr;
 };
 
 template <typename TCommand>

@@ -127,26 +127,26 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectObjectState(const
         { calendar, state });
 }
 
-CalendarEventDbProvider::Vector CalendarEventDbProvider::selectUpcommingEvents() const
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectUpcommingEvents(const QDateTime& now) const
 {
+    const QString moment = (now.isValid() ? now : QDateTime::currentDateTimeUtc()).toUTC().toString(Qt::ISODateWithMs);
     return execMultiSelect(
-        QStringLiteral("SELECT *, julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now') AS minInterval "
-                       "FROM Events WHERE Recurrent = false AND Alarm >= 0 AND Calendar NOT LIKE '~%' AND "
-                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now') = (SELECT "
-                       "MIN(julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now')) FROM Events WHERE "
+        QStringLiteral("SELECT * FROM Events WHERE Recurrent = false AND Alarm >= 0 AND Calendar NOT LIKE '~%' AND "
+                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') = (SELECT "
+                       "MIN(julianday(DateStart,'-'||Alarm||'.0000 seconds')) FROM Events WHERE "
                        "Recurrent = false AND Alarm >= 0 AND Calendar NOT LIKE '~%' AND "
-                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') - julianday('now') >= 0);"),
-        {});
+                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') >= julianday(?));"),
+        { moment });
 }
 
-CalendarEventDbProvider::Vector CalendarEventDbProvider::selectCurrentEvents() const
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectCurrentEvents(const QDateTime& now) const
 {
+    const QString moment = (now.isValid() ? now : QDateTime::currentDateTimeUtc()).toUTC().toString(Qt::ISODateWithMs);
     return execMultiSelect(
-        QStringLiteral("SELECT *, julianday(DateEnd) , julianday(DateStart,'-'||Alarm||'.0000 seconds'),  "
-                       "julianday('now') FROM Events WHERE julianday(DateEnd)  >= julianday('now') AND "
-                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') <= julianday('now') AND Recurrent = false "
+        QStringLiteral("SELECT * FROM Events WHERE julianday(DateEnd) >= julianday(?) AND "
+                       "julianday(DateStart,'-'||Alarm||'.0000 seconds') <= julianday(?) AND Recurrent = false "
                        "AND Alarm >= 0 AND Calendar NOT LIKE '~%';"),
-        {});
+        { moment, moment });
 }
 
 CalendarEventDbProvider::Vector CalendarEventDbProvider::selectRecurrentEventsInRange(

@@ -34,10 +34,12 @@ public:
     Pointer eventBy(const QString& eventUid) const;
     Vector selectObjectState(const QString& calendar, int state) const;
     /// The events (not recurring, with an alarm, not of another user's calendar) whose alarm
-    /// is the nearest one still ahead; several when they share that moment.
-    Vector selectUpcommingEvents() const;
-    /// The events whose alarm has passed and whose end has not.
-    Vector selectCurrentEvents() const;
+    /// is the nearest one not before @p now (the current time when invalid); several when
+    /// they share that moment.
+    Vector selectUpcommingEvents(const QDateTime& now = QDateTime()) const;
+    /// The events whose alarm has passed and whose end has not, at @p now (the current time
+    /// when invalid).
+    Vector selectCurrentEvents(const QDateTime& now = QDateTime()) const;
     /// Recurring events with an alarm whose first alarm is not after @p end and whose rule
     /// does not end before @p begin.
     Vector selectRecurrentEventsInRange(const QDateTime& begin, const QDateTime& end) const;
