@@ -346,6 +346,34 @@ private Q_SLOTS:
         QCOMPARE(nowCurrent.size(), 1);
         QCOMPARE(nowCurrent.first()->eventUid(), QStringLiteral("current"));
     }
+
+    // A recurring event's reminders are looked for while its rule still runs: an until day
+    // counts to its end, and the range is compared as moments whatever its zone.
+    void recurringEventsInARange_data()
+    {
+        QTest::addColumn<QDate>("until");
+        QTest::addColumn<bool>("selected");
+        const QDate today(2026, 3, 10);
+        QTest::newRow("until the range's own day") << today << true;
+        QTest::newRow("until the day before") << today.addDays(-1) << false;
+        QTest::newRow("until later") << today.addDays(5) << true;
+        QTest::newRow("no until") << QDate() << true;
+    }
+    void recurringEventsInARange()
+    {
+        QFETCH(QDate, until);
+        QFETCH(bool, selected);
+        CalendarEventDbProvider events(m_db);
+        auto event = timedEvent(QStringLiteral("daily"), QDateTime(QDate(2026, 3, 1), QTime(14, 0), Qt::UTC), 600);
+        event->setRecurrent(true);
+        event->setRecurrenceRule(RecurrencyRule(RecurrencyRule::DAILY, Monday, 1, 0, until));
+        QVERIFY(events.insert(event));
+        // The same range given in another zone than the stored times.
+        const QDateTime begin = QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC).toOffsetFromUtc(3 * 3600);
+        const auto found = events.selectRecurrentEventsInRange(begin, begin.addSecs(6 * 3600));
+        QCOMPARE(found.size(), selected ? 1 : 0);
+        QVERIFY(events.removeByCalendar(QStringLiteral("Calendar")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEventStore)

@@ -152,11 +152,15 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectCurrentEvents(con
 CalendarEventDbProvider::Vector CalendarEventDbProvider::selectRecurrentEventsInRange(
     const QDateTime& begin, const QDateTime& end) const
 {
+    // Moments are compared as Julian days, so that stored and bound text forms ("T" or a
+    // blank, a zone suffix) cannot disagree; the rule's until day counts to its end.
+    const QString from = begin.toUTC().toString(Qt::ISODateWithMs);
+    const QString to = end.toUTC().toString(Qt::ISODateWithMs);
     return execMultiSelect(
-        QStringLiteral("SELECT * FROM Events WHERE Recurrent = true AND datetime(DateStart,'-'||Alarm||'.0000 "
-                       "seconds') <= ? AND (datetime(Until) >= ? OR Until IS NULL) AND Alarm >= 0 AND Calendar NOT "
-                       "LIKE '~%';"),
-        { end, begin });
+        QStringLiteral("SELECT * FROM Events WHERE Recurrent = true AND julianday(DateStart,'-'||Alarm||'.0000 "
+                       "seconds') <= julianday(?) AND (Until IS NULL OR Until = '' OR julianday(Until, '+1 day') > "
+                       "julianday(?)) AND Alarm >= 0 AND Calendar NOT LIKE '~%';"),
+        { to, from });
 }
 
 int CalendarEventDbProvider::countByCalendar(const QString& calendar) const
