@@ -106,6 +106,9 @@ private Q_SLOTS:
         QCOMPARE(typeOf(QStringLiteral("Team")).toInt(), int(ContactFolderItem::Directory));
         // The server root is a plain node: no type of its own.
         QVERIFY(!typeOf(BaseMailboxItem::rootServerName()).isValid());
+        // A row without item is reported and answers nothing.
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("baseMailboxItem")));
+        QVERIFY(!tree.model.data(QModelIndex(), ContactsFolderModel::FolderTypeRole).isValid());
         QCOMPARE(tree.model.rosterRoot()->fullName(), QStringLiteral("Buddies"));
         QCOMPARE(tree.model.directoryRoot()->fullName(), QStringLiteral("Simple Address Books"));
         QCOMPARE(tree.model.rosterRoot()->getObjectState(), Kestrune::Environment::osSynced);
