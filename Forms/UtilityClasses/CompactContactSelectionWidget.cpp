@@ -1,8 +1,8 @@
 #include "UtilityClasses/CompactContactSelectionWidget.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ContactsFolderModel.h"
 #include "Folders/BaseMailboxItem.h"
-#include "Folders/ContactsStandIns/ContactsFolderModel.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/ExtendedEMail.h"
 
@@ -167,9 +167,8 @@ void CompactContactSelectionWidget::setAgent(Kestrune::Environment::XIMSSAgent* 
         m_ui->contactTree->setColumnHidden(column, true);
 
     QModelIndex initial;
-    if (BaseMailboxItem* root = m_folderModel->domainRoot()) {
-        const QString name = root->mailbox() ? root->mailbox()->fullName() : root->fullName();
-        initial = m_folderProxy->mapFromSource(m_folderModel->mailboxItemIndex(name));
+    if (const auto root = m_folderModel->domainRoot()) {
+        initial = m_folderProxy->mapFromSource(m_folderModel->mailboxItemIndex(root->fullName()));
         if (!initial.isValid())
             initial = m_folderProxy->index(0, 0);
     }

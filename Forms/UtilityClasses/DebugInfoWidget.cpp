@@ -1,7 +1,7 @@
 #include "UtilityClasses/DebugInfoWidget.h"
 
 #include "ACL/ACLType.h"
-#include "Folders/ContactsStandIns/ContactsFolderModel.h"
+#include "Contacts/Models/ContactsFolderModel.h"
 #include "Mail/EMail.h"
 #include "Mail/MailboxItem.h"
 #include "Storage/StorageFileDirItem.h"

@@ -203,7 +203,8 @@ private Q_SLOTS:
         widget.setAgent(book.agent.get());
         QVERIFY(!widget.form().folderTree->currentIndex().isValid());
         QCOMPARE(widget.contactModel()->selectCount(), 0);
-        QCOMPARE(widget.form().folderTree->model()->rowCount(), 2);
+        // Both books, beside the roster, directory and local roots.
+        QCOMPARE(widget.form().folderTree->model()->rowCount(), 5);
     }
 
     void unboundPickerIsEmptyAndIgnoresClicks()

@@ -4,7 +4,7 @@
 
 #include "UtilityClasses/DebugInfoWidget.h"
 
-#include "Folders/ContactsStandIns/ContactsFolderModel.h"
+#include "Contacts/Models/ContactsFolderModel.h"
 #include "Mail/EMail.h"
 #include "Mail/MailboxItem.h"
 #include "Storage/StorageFileDirItem.h"

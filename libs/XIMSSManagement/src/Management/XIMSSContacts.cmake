@@ -1,6 +1,6 @@
 # Contacts: the tables, views and offline-change journals of the per-account "contacts"
 # database (and of the local address book) over the contact records of XIMSSTypes, and the
-# list models over them (Models/: the paged contact list, the combined list and its proxy,
+# list models over them (Models/: the contact folder tree, the paged contact list, the combined list and its proxy,
 # distinct search and address completion). It stands above the folder framework, whose folder-list table the books share. The schema
 # scripts of older contacts databases are its resources (":/dbupdate").
 maerlune_core_library(XIMSSContacts
@@ -24,6 +24,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp
         Contacts/Models/ContactsPeerModel.h Contacts/Models/ContactsPeerModel.cpp
         Contacts/Models/ConcatenateContactsPeerModel.h Contacts/Models/ConcatenateContactsPeerModel.cpp
+        Contacts/Models/ContactsFolderModel.h Contacts/Models/ContactsFolderModel.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels
-    PRIVATE XIMSSLogging
+    PRIVATE XIMSSLogging XIMSSAccounts LibAssertion
     RESOURCES Contacts/Resources/ContactsDatabase.qrc)

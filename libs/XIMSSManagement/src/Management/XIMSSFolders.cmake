@@ -20,9 +20,5 @@ maerlune_core_library(XIMSSFolders
         Folders/AbstractMailboxItemFabric.h
         Folders/BaseMailboxItemModel.h Folders/BaseMailboxItemModel.cpp
         Folders/BaseMailboxItemProxyModel.h Folders/BaseMailboxItemProxyModel.cpp
-        # Stand-ins of the contact folder and contact list models and of the avatar cache
-        # until the contact-records subsystem provides them; the models are built on the
-        # folder tree model and show the cache's avatars.
-        Folders/ContactsStandIns/ContactsFolderModel.h Folders/ContactsStandIns/ContactsFolderModel.cpp
     PUBLIC Qt5::Sql XIMSSContactAvatars XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
     PRIVATE XIMSSLogging XIMSSTheme)

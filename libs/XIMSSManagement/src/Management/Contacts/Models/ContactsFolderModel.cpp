@@ -1,0 +1,238 @@
+#include "Contacts/Models/ContactsFolderModel.h"
+
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Agent/ObjectState.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QCoreApplication>
+
+#include <iterator>
+
+namespace {
+
+using Kestrune::Mail::Mailbox;
+
+const char* const folderTypeKeys[] = { "None", "Roster", "Domain", "Address", "Directory" };
+
+QSharedPointer<Mailbox> madeUpFolder(const QString& name, Kestrune::Environment::ObjectState state)
+{
+    auto folder = QSharedPointer<Mailbox>::create(name);
+    folder->setObjectState(state);
+    return folder;
+}
+
+ContactFolderItem* contactItem(BaseMailboxItem* item)
+{
+    return dynamic_cast<ContactFolderItem*>(item);
+}
+
+BaseMailboxItem* itemOf(const QModelIndex& index)
+{
+    return index.isValid() ? index.data(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>() : nullptr;
+}
+
+} // namespace
+
+ContactFolderItem::~ContactFolderItem() = default;
+
+ContactFolderItem::FolderType ContactFolderItem::type() const
+{
+    QMutexLocker locker(&m_typeLock);
+    return m_type;
+}
+
+void ContactFolderItem::setType(FolderType type)
+{
+    QMutexLocker locker(&m_typeLock);
+    m_type = type;
+}
+
+QString ContactFolderItem::toQString(FolderType type)
+{
+    const int value = int(type);
+    if (value < 0 || value >= int(std::size(folderTypeKeys)))
+        return {};
+    return QString::fromLatin1(folderTypeKeys[value]);
+}
+
+ContactFolderItem::FolderType ContactFolderItem::fromQString(const QString& name)
+{
+    for (int value = 0; value < int(std::size(folderTypeKeys)); ++value)
+        if (name == QLatin1String(folderTypeKeys[value]))
+            return FolderType(value);
+    return None;
+}
+
+ContactFolderItemFabric::ContactFolderItemFabric(
+    ContactFolderItem::FolderType type, QSharedPointer<Mailbox> folder, QString displayName)
+    : m_type(type)
+    , m_folder(std::move(folder))
+    , m_displayName(std::move(displayName))
+{
+}
+
+ContactFolderItemFabric::~ContactFolderItemFabric() = default;
+
+BaseMailboxItem* ContactFolderItemFabric::create() const
+{
+    auto* item = new ContactFolderItem;
+    item->setMailbox(m_folder);
+    item->setType(m_type);
+    if (!m_displayName.isEmpty())
+        item->setDisplayName(m_displayName);
+    return item;
+}
+
+ContactsFolderModel::ContactsFolderModel(QObject* parent)
+    : BaseMailboxItemModel(parent)
+{
+    m_rosterRoot = madeUpFolder(QStringLiteral("Buddies"), Kestrune::Environment::osSynced);
+    const ContactFolderItemFabric roster(
+        ContactFolderItem::Roster, m_rosterRoot, QCoreApplication::translate("ContactsFolderModel", "Buddies"));
+    createAndAddMailbox(&roster);
+
+    m_directoryRoot = madeUpFolder(QStringLiteral("Simple Address Books"), Kestrune::Environment::osSynced);
+    const ContactFolderItemFabric directory(ContactFolderItem::Directory, m_directoryRoot,
+        QCoreApplication::translate("ContactsFolderModel", "Simple Address Books"));
+    m_directoryRootItem = createAndAddMailbox(&directory);
+}
+
+ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
+    Kestrune::Environment::XIMSSAgent* agent, bool withServerRoot, QObject* parent)
+{
+    auto* model = new ContactsFolderModel(parent);
+    if (withServerRoot)
+        model->createRootServerMailbox(QCoreApplication::translate("QObject", "Server Contacts"));
+    ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    if (contacts) {
+        // The account's books as its contacts manager holds them today: the domain book's
+        // root folder, and the address books.
+        const QSharedPointer<Mailbox> domainRoot = contacts->domainRootFolder();
+        for (const auto& folder : contacts->folders()) {
+            if (!folder)
+                continue;
+            if (folder == domainRoot) {
+                folder->setObjectState(Kestrune::Environment::osSynced);
+                model->insertDomainBookFolder(folder);
+            } else {
+                model->insertAddressBookFolder(folder);
+            }
+        }
+    }
+    model->updateLocalFolders();
+    return model;
+}
+
+QVariant ContactsFolderModel::data(const QModelIndex& index, int role) const
+{
+    if (role == FolderTypeRole) {
+        BaseMailboxItem* item = itemOf(index);
+        ::LibAssertion::Assert(item != nullptr, "baseMailboxItem", LIBASSERTION_LOCATION);
+        if (!item)
+            return {};
+        if (const ContactFolderItem* folder = contactItem(item))
+            return int(folder->type());
+    }
+    return BaseMailboxItemModel::data(index, role);
+}
+
+void ContactsFolderModel::insertAddressBookFolder(QSharedPointer<Mailbox> folder)
+{
+    if (!folder)
+        return;
+    // Deeper levels follow the parent path; the first level sits under the server root.
+    const ContactFolderItemFabric fabric(ContactFolderItem::Address, folder);
+    createAndAddMailbox(&fabric, rootServerMailbox());
+}
+
+void ContactsFolderModel::insertDirectoryBookFolder(QSharedPointer<Mailbox> folder)
+{
+    if (!folder)
+        return;
+    const ContactFolderItemFabric fabric(ContactFolderItem::Directory, folder);
+    createAndAddMailbox(&fabric, m_directoryRootItem);
+}
+
+void ContactsFolderModel::insertDomainBookFolder(QSharedPointer<Mailbox> folder)
+{
+    insertDomainBookFolder(std::move(folder), nullptr);
+}
+
+void ContactsFolderModel::insertDomainBookFolder(QSharedPointer<Mailbox> folder, BaseMailboxItem* parent)
+{
+    if (!folder)
+        return;
+    const ContactFolderItemFabric fabric(ContactFolderItem::Domain, folder);
+    createAndAddMailbox(&fabric, parent);
+    if (!m_domainRoot || folder->fullName() == QLatin1String("$domain$"))
+        m_domainRoot = folder;
+}
+
+void ContactsFolderModel::updateLocalFolders()
+{
+    const QString localName = BaseMailboxItem::localMailboxName();
+    if (m_domainRoot && m_domainRoot->fullName().startsWith(localName))
+        m_domainRoot.reset();
+    deleteMailbox(localName);
+    const auto localRoot = madeUpFolder(localName, Kestrune::Environment::osIgnoreSync);
+    const ContactFolderItemFabric fabric(
+        ContactFolderItem::Address, localRoot, QCoreApplication::translate("QObject", "Local Contacts"));
+    createAndAddMailbox(&fabric);
+    // The local address book's folders join here (type Domain) once the local book exists.
+}
+
+ContactsFolderProxyModel::ContactsFolderProxyModel(QObject* parent)
+    : BaseMailboxItemProxyModel(parent)
+{
+    setRecursiveFilteringEnabled(true);
+}
+
+void ContactsFolderProxyModel::setFilterFolderType(ContactFolderItem::FolderType type)
+{
+    m_folderType = type;
+    invalidateFilter();
+}
+
+bool ContactsFolderProxyModel::checkFolderType(BaseMailboxItem* item) const
+{
+    if (m_folderType == ContactFolderItem::None)
+        return true;
+    const ContactFolderItem* folder = contactItem(item);
+    return folder && folder->type() == m_folderType;
+}
+
+bool ContactsFolderProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (!sourceModel())
+        return false;
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    BaseMailboxItem* item = itemOf(index);
+    if (!item)
+        return false;
+    return BaseMailboxItemProxyModel::filterAcceptsRow(sourceRow, sourceParent) && checkFolderType(item);
+}
+
+bool ContactsFolderProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    BaseMailboxItem* l = itemOf(left);
+    BaseMailboxItem* r = itemOf(right);
+    if (!l || !r)
+        return BaseMailboxItemProxyModel::lessThan(left, right);
+    const ContactFolderItem* lc = contactItem(l);
+    const ContactFolderItem* rc = contactItem(r);
+    if (rc && !lc)
+        return true;
+    if (lc && !rc)
+        return false;
+    if (l->isRootLocal())
+        return true;
+    if (r->isRootLocal() || l->isRootServer())
+        return false;
+    if (r->isRootServer())
+        return true;
+    if (lc && rc && lc->type() != rc->type())
+        return int(rc->type()) < int(lc->type());
+    return r->displayName().toUpper() < l->displayName().toUpper();
+}
