@@ -10,7 +10,7 @@
 # calendar core: Calendar/CalendarsManager, Calendar/EventProxyModelBase;
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
-# file storage core (transfers): Storage/UploadManager (its segmented part); the real
+# file storage core (transfers): Storage/UploadManager (whole and segmented uploads); the real
 # Storage/HttpFileDownloader lives beside it, as the skin files of the session use it;
 # contact records and address books: Contacts/ContactsManager, Contacts/ContactsPeerModelCompleter,
 # Contacts/AddressBookSave, Contacts/RosterPeer, Contacts/RosterManager (the answers to

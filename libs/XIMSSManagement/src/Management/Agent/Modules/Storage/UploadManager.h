@@ -84,6 +84,11 @@ Q_SIGNALS:
     void exceptionReceived2(UploadManager::Error error);
     void stopped();
 
+protected:
+    /// Bytes of the file known to be sent, and the file's size.
+    qint64 progress() const { return m_reported; }
+    qint64 fileSize() const { return m_total; }
+
 private:
     void send();
     /// PUTs @p file (the whole file) or else @p part to the current id's URL.
