@@ -208,6 +208,29 @@ private Q_SLOTS:
         QVERIFY(parts.isEmpty());
     }
 
+    // A file one byte over the largest single request is never sent whole: without segmented
+    // uploads it fails at once as too large, with no request at all.
+    void oversizedFileIsNeverSentWhole()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("sparse.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(UploadManager::MaximumSize + 1)); // sparse: no gigabyte is written
+        file.close();
+        m_server.clearRequests();
+
+        UploadManager upload(m_info);
+        upload.setLocalPath(path);
+        QSignalSpy failed(&upload, &UploadManager::exceptionReceived2);
+        QSignalSpy texts(&upload, &UploadManager::exceptionReceived);
+        QVERIFY(upload.start());
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).value<UploadManager::Error>(), UploadManager::RequestTooLarge);
+        QCOMPARE(texts.first().at(0).toString(), QStringLiteral("Network error: 0 (2)"));
+        QVERIFY(m_server.requests(XimssTest::Endpoint::SessionResource).isEmpty());
+        QVERIFY(!upload.resumeSegmentedUpload());
+    }
+
     // The server takes the second part and cuts its reply off: the upload fails with
     // NetworkFailure, the first part stays accepted, and resuming sends the cut part again under
     // a new id and goes on; the accepted parts make up the file exactly.
