@@ -231,6 +231,39 @@ private Q_SLOTS:
         QVERIFY(!upload.resumeSegmentedUpload());
     }
 
+    // Stopped between two parts, the upload ends with stopped() and sends no further part; a
+    // stop with nothing running says nothing.
+    void stopBetweenParts()
+    {
+        m_server.setLargestUpload(2 * MiB);
+        QByteArray data;
+        const QString path = writeFile(5 * MiB, 31, &data);
+        QVERIFY(!path.isEmpty());
+
+        UploadManager upload(m_info);
+        upload.setSegmentedUploadsAllowed(true);
+        upload.setLocalPath(path);
+        QSignalSpy stopped(&upload, &UploadManager::stopped);
+        upload.stop();
+        QVERIFY(stopped.isEmpty());
+        QVERIFY(upload.start());
+        QStringList ids;
+        QList<UploadManager::PartType> types;
+        const auto stopAfterFirst = [&upload](int accepted) {
+            if (accepted == 1) {
+                upload.stop();
+            }
+        };
+        QCOMPARE(runParts(upload, &ids, &types, stopAfterFirst), QStringLiteral("stopped"));
+        QCOMPARE(stopped.size(), 1);
+        m_server.clearRequests();
+        upload.uploadNextChunk(); // the owner's queued request for the next part comes too late
+        QCoreApplication::processEvents();
+        QCOMPARE(ids.size(), 1);
+        QVERIFY(m_server.requests(XimssTest::Endpoint::SessionResource).isEmpty());
+        QCOMPARE(stopped.size(), 1);
+    }
+
     // The server takes the second part and cuts its reply off: the upload fails with
     // NetworkFailure, the first part stays accepted, and resuming sends the cut part again under
     // a new id and goes on; the accepted parts make up the file exactly.
