@@ -123,7 +123,8 @@ void HttpConnection::replyAndBreak(const HttpResponse& response)
     m_closing = true;
     const QByteArray bytes = response.toBytes(true);
     const int headerLength = bytes.size() - response.body.size();
-    m_socket->write(bytes.left(headerLength + response.body.size() / 2));
+    // A reply without a body (an accepted upload) breaks off inside its header.
+    m_socket->write(bytes.left(response.body.isEmpty() ? headerLength / 2 : headerLength + response.body.size() / 2));
     m_socket->disconnectFromHost();
 }
 

@@ -23,6 +23,8 @@ public:
     /// With @p quickAcknowledgements every read is acknowledged at once (Linux); otherwise the
     /// kernel's ordinary delayed acknowledgements apply, as on a real server.
     HttpConnection(QTcpSocket* socket, int id, bool tls, bool quickAcknowledgements, QObject* parent);
+    /// See HttpRequestParser::setLargestUpload.
+    void setLargestUpload(qint64 bytes) { m_parser.setLargestUpload(bytes); }
 
     int id() const { return m_id; }
     bool isTls() const { return m_tls; }

@@ -71,6 +71,9 @@ HttpRequestParser::Result HttpRequestParser::next(HttpRequest* request)
         if (length > MaxBodyBytes) {
             return fail(413, "Payload Too Large");
         }
+        if (m_largestUpload >= 0 && parsed.method == "PUT" && length > m_largestUpload) {
+            return fail(500, "HTTP request body is too large");
+        }
     }
     const int bodyStart = headerEnd + 4;
     if (m_buffer.size() - bodyStart < length) {

@@ -17,6 +17,9 @@ public:
     void append(const QByteArray& bytes) { m_buffer += bytes; }
     /// Bytes received and not yet taken as a request.
     int buffered() const { return int(m_buffer.size()); }
+    /// PUT bodies announced above @p bytes are refused as the groupware server refuses an
+    /// upload it will not take in one request; negative: only the general body limit applies.
+    void setLargestUpload(qint64 bytes) { m_largestUpload = bytes; }
     Result next(HttpRequest* request);
 
     /// After Error: the HTTP status and reason to answer with before closing.
@@ -34,6 +37,7 @@ private:
     QByteArray m_buffer;
     int m_errorStatus = 400;
     QByteArray m_errorReason;
+    qint64 m_largestUpload = -1;
 };
 
 } // namespace XimssTest

@@ -121,6 +121,7 @@ void ServerCore::acceptConnections()
     while (m_server->hasPendingConnections()) {
         auto* connection = new HttpConnection(
             m_server->nextPendingConnection(), m_nextConnectionId++, m_server->isTls(), m_quickAcknowledgements, this);
+        connection->setLargestUpload(m_largestUpload);
         connect(connection, &HttpConnection::requestReceived, this, &ServerCore::handleRequest);
         connect(connection, &HttpConnection::closed, this, &ServerCore::forgetPollsOf);
     }

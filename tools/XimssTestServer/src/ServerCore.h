@@ -40,6 +40,8 @@ public:
     void setVerbose(bool verbose) { m_verbose = verbose; }
     /// Applies to connections accepted from now on.
     void setQuickAcknowledgements(bool on) { m_quickAcknowledgements = on; }
+    /// Applies to connections accepted from now on; negative: no limit of its own.
+    void setLargestUpload(qint64 bytes) { m_largestUpload = bytes; }
 
     /// Answers every held poll whose session has something to deliver or is gone.
     void servicePolls();
@@ -78,6 +80,7 @@ private:
     int m_nextConnectionId = 1;
     std::atomic<bool> m_verbose { false };
     std::atomic<bool> m_quickAcknowledgements { false };
+    std::atomic<qint64> m_largestUpload { -1 };
 };
 
 } // namespace XimssTest

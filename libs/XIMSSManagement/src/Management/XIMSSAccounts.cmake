@@ -10,8 +10,8 @@
 # calendar models: Calendar/EventProxyModelBase;
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
-# file storage core (transfers): Storage/UploadManager (its segmented part); the real
-# Storage/HttpFileDownloader lives beside it, as the skin files of the session use it;
+# file storage core (transfers): none left; the real Storage/UploadManager and
+# Storage/HttpFileDownloader live there, as the skin files of the session use them;
 # contact records and address books: Contacts/ContactsManager,
 # Contacts/AddressBookSave, Contacts/RosterPeer, Contacts/RosterManager (the answers to
 # friendship requests only).

@@ -24,6 +24,7 @@ maerlune_core_library(XIMSSStorage
         Storage/StorageFileDirsProxyModel.h Storage/StorageFileDirsProxyModel.cpp
         Storage/StorageFileFinder.h Storage/StorageFileFinder.cpp
         Storage/FileDownloadManager.h Storage/FileDownloadManager.cpp
+        Storage/FileUploadManager.h Storage/FileUploadManager.cpp
     PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
     PRIVATE XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
     RESOURCES Storage/Resources/StorageDatabase.qrc)

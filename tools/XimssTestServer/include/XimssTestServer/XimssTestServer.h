@@ -135,6 +135,13 @@ public:
     /// Applies to connections accepted afterwards.
     void setQuickAcknowledgements(bool on);
 
+    // Uploads to the session's "UPLOAD" URL.
+    /// PUTs announcing a body above @p bytes are answered 500 "HTTP request body is too large"
+    /// and their connection is closed before the body is read, as a server with a request
+    /// size limit does. Negative (the default): no such limit. Applies to connections
+    /// accepted afterwards.
+    void setLargestUpload(qint64 bytes);
+
 Q_SIGNALS:
     /// A request arrived (emitted on this object's thread).
     void requestReceived(const XimssTest::RecordedRequest& request);

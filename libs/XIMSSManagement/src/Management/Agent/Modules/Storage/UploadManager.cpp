@@ -36,6 +36,8 @@ UploadManager::UploadManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* 
     , m_info(std::move(info))
     , m_network(network)
 {
+    qRegisterMetaType<UploadManager::PartType>();
+    qRegisterMetaType<UploadManager::Error>();
     if (!m_network || m_network->thread() != thread()) {
         // Without the session's network access (or with one of another thread, which could not
         // be used from here), the upload brings its own.
@@ -68,6 +70,19 @@ QString UploadManager::nextUploadId()
     return QStringLiteral("%1-%2").arg(m_idPrefix).arg(++m_idCounter);
 }
 
+void UploadManager::setLocalPath(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        // Kept all the same: the upload then fails with the missing file's name.
+        qWarning().noquote() << QStringLiteral("File with path '%1' doesn't exist!").arg(path);
+    }
+    m_localPath = path;
+    m_contentType = contentTypeOf(path);
+    m_total = QFileInfo(path).size();
+    m_idPrefix.clear();
+    m_idCounter = 0;
+}
+
 bool UploadManager::start()
 {
     if (m_info.isNull() || m_localPath.isEmpty() || m_running) {
@@ -97,44 +112,55 @@ void UploadManager::send()
         Q_EMIT exceptionReceived(tr("File %1 not found.").arg(m_localPath));
         return;
     }
-    if (m_total > MaximumSize) {
-        m_running = false;
-        Q_EMIT exceptionReceived(tr("The file is too large to upload."));
-        return;
-    }
+    m_stage = FullHttpRequest;
+    m_partFailed = false;
+    m_bytesRead = m_total;
+    m_partLength = m_total;
+    m_reported = 0;
     Q_EMIT updateProgress(0, m_total);
     if (!simulatedFailure().isEmpty()) {
         m_running = false;
         Q_EMIT exceptionReceived(simulatedFailure());
         return;
     }
-    const QUrl url = XIMSS::Urls::uploadFileUrl(m_info, m_uploadId);
+    if (m_total > MaximumSize) {
+        // Never tried in one request: counts as the server refusing the size.
+        onError(0, QNetworkReply::RemoteHostClosedError, QString());
+        return;
+    }
     auto* file = new QFile(m_localPath);
-    if (!url.isValid() || !file->open(QIODevice::ReadOnly)) {
+    if (!XIMSS::Urls::uploadFileUrl(m_info, m_uploadId).isValid() || !file->open(QIODevice::ReadOnly)) {
         delete file;
         m_running = false;
         qWarning().noquote() << QStringLiteral("Failed to open file '%1'!").arg(m_localPath);
         Q_EMIT exceptionReceived(tr("File %1 not found.").arg(m_localPath));
         return;
     }
-    QNetworkRequest request = XIMSS::sessionRequest(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentTypeOf(m_localPath));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    put(file, QByteArray());
+}
+
+void UploadManager::put(QFile* file, const QByteArray& part)
+{
+    QNetworkRequest request = XIMSS::sessionRequest(XIMSS::Urls::uploadFileUrl(m_info, m_uploadId));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, m_contentType);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, file ? file->size() : qint64(part.size()));
     request.setRawHeader("Connection", "Keep-Alive");
     request.setTransferTimeout(TransferTimeoutMs);
 
     if (!m_network) {
         m_network = new QNetworkAccessManager(this); // the session's went with its agent
     }
-    QNetworkReply* reply = m_network->put(request, file);
-    file->setParent(reply);
+    QNetworkReply* reply = file ? m_network->put(request, file) : m_network->put(request, part);
+    if (file) {
+        file->setParent(reply);
+    }
     m_reply = reply;
-    m_reported = 0;
-    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
-        if (sent != 0) {
-            m_reported = sent;
-            Q_EMIT updateProgress(sent, m_total);
+    connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64) {
+        if (sent == 0 || reply != m_reply) {
+            return;
         }
+        m_reported = m_stage == SegmentedUpload ? sent + m_bytesRead - m_partLength : sent;
+        Q_EMIT updateProgress(m_reported, m_total);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
 }
@@ -146,20 +172,16 @@ void UploadManager::onFinished(QNetworkReply* reply)
         return;
     }
     m_reply.clear();
-    m_running = false;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::OperationCanceledError && m_stopping) {
+        m_running = false;
+        m_file.close();
         Q_EMIT stopped();
         return;
     }
     if (error == QNetworkReply::NoError) {
-        // The network layer may leave out its last report: a finished upload shows all of it.
-        if (m_reported != m_total) {
-            m_reported = m_total;
-            Q_EMIT updateProgress(m_total, m_total);
-        }
-        Q_EMIT complete(m_uploadId, m_localPath);
+        onSuccess();
         return;
     }
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -167,12 +189,185 @@ void UploadManager::onFinished(QNetworkReply* reply)
                                 .arg(m_localPath)
                                 .arg(status)
                                 .arg(reason.isEmpty() ? reply->errorString() : reason);
-    Q_EMIT exceptionReceived(tr("Network error: %1 (%2)").arg(status).arg(int(error)));
+    // The network layer's own time-out ends the reply as cancelled.
+    onError(status, error == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : error, reason);
+}
+
+void UploadManager::onSuccess()
+{
+    // The network layer may leave out its last report: an accepted request shows all it sent.
+    if (m_reported != m_bytesRead) {
+        m_reported = m_bytesRead;
+        Q_EMIT updateProgress(m_reported, m_total);
+    }
+    switch (m_stage) {
+    case Idle:
+        return;
+    case FullHttpRequest:
+        m_running = false;
+        m_file.close();
+        Q_EMIT complete(m_uploadId, m_localPath);
+        return;
+    case DetectingAcceptableSize:
+        m_stage = SegmentedUpload; // the part size is settled
+        break;
+    case SegmentedUpload:
+        break;
+    }
+    if (m_bytesRead <= m_chunkSizeMax) {
+        if (m_bytesRead >= m_total) {
+            // The whole file fitted into its first part: the owner sees the end by the progress.
+            m_running = false;
+            m_file.close();
+        }
+        Q_EMIT completePart(m_uploadId, First);
+    } else if (m_bytesRead >= m_total) {
+        m_running = false;
+        m_file.close();
+        Q_EMIT completePart(m_uploadId, Last);
+        Q_EMIT complete(QString(), m_localPath);
+    } else {
+        Q_EMIT completePart(m_uploadId, Middle);
+    }
+}
+
+bool UploadManager::fileExceedsRequestSize(
+    int statusCode, QNetworkReply::NetworkError error, const QString& reason) const
+{
+    if (statusCode == 0) {
+        return error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError;
+    }
+    return statusCode == 500 && reason == QLatin1String("HTTP request body is too large");
+}
+
+void UploadManager::onError(int statusCode, QNetworkReply::NetworkError error, const QString& reason)
+{
+    if (m_segmentedAllowed) {
+        calculateNextChunk(statusCode, error, reason);
+        return;
+    }
+    m_running = false;
+    Q_EMIT exceptionReceived2(fileExceedsRequestSize(statusCode, error, reason) ? RequestTooLarge : NetworkFailure);
+    Q_EMIT exceptionReceived(tr("Network error: %1 (%2)").arg(statusCode).arg(int(error)));
+}
+
+void UploadManager::failWithNetworkError(int statusCode, QNetworkReply::NetworkError error)
+{
+    m_running = false;
+    m_partFailed = m_stage == SegmentedUpload;
+    m_file.close();
+    Q_EMIT exceptionReceived2(NetworkFailure);
+    Q_EMIT exceptionReceived(tr("Network error: %1 (%2)").arg(statusCode).arg(int(error)));
+}
+
+void UploadManager::calculateNextChunk(int statusCode, QNetworkReply::NetworkError error, const QString& reason)
+{
+    if (!fileExceedsRequestSize(statusCode, error, reason) || m_stage == SegmentedUpload || m_stage == Idle) {
+        // Only the size is worth another try, and only while the part size is being found.
+        failWithNetworkError(statusCode, error);
+        return;
+    }
+    if (m_stage == FullHttpRequest) {
+        qWarning().noquote() << QStringLiteral(
+            "'%1' has failed for file '%2'! Attempting a segmented upload with starting value '%3'!")
+                                    .arg(QStringLiteral("Stage::FullHttpRequest"), m_localPath)
+                                    .arg(m_chunkSizeMax);
+        m_file.setFileName(m_localPath);
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            const QString text = QStringLiteral("Failed to open file '%1'!").arg(m_localPath);
+            qWarning().noquote() << text;
+            m_running = false;
+            Q_EMIT exceptionReceived(text);
+            Q_EMIT exceptionReceived2(FileOpenFailed);
+            return;
+        }
+        m_bytesRead = 0;
+        m_stage = DetectingAcceptableSize;
+        uploadChunk(KeepId);
+        return;
+    }
+    // Detecting the part size: one step smaller, under the same id.
+    qWarning().noquote() << QStringLiteral("'%1' has failed for file '%2' with part size '%3', adjusting to '%4'!")
+                                .arg(QStringLiteral("Stage::DetectingAcceptableSize"), m_localPath)
+                                .arg(m_chunkSizeMax)
+                                .arg(m_chunkSizeMax - ChunkSizeStep);
+    m_chunkSizeMax -= ChunkSizeStep;
+    if (m_chunkSizeMax >= ChunkSizeStep) {
+        m_file.seek(0);
+        m_bytesRead = 0;
+        uploadChunk(KeepId);
+        return;
+    }
+    m_file.close();
+    const QString text = QStringLiteral(
+        "'%1' has reached minimum value of '%2' ('%3') and transfer has not been successful, aborting!")
+                             .arg(QStringLiteral("Stage::DetectingAcceptableSize"), QStringLiteral("_chunkSizeMax"))
+                             .arg(m_chunkSizeMax);
+    qWarning().noquote() << text;
+    m_running = false;
+    Q_EMIT exceptionReceived(text);
+    Q_EMIT exceptionReceived2(RequestTooLarge);
+}
+
+void UploadManager::uploadChunk(IdUpdatePolicy policy)
+{
+    if (m_stopping) {
+        qWarning().noquote() << QStringLiteral("stop has been called!");
+        m_running = false;
+        m_file.close();
+        Q_EMIT stopped();
+        return;
+    }
+    // One part in memory at a time: at most the part size per upload.
+    const QByteArray part = m_file.read(m_chunkSizeMax);
+    if (!m_file.isOpen() || (part.isEmpty() && m_bytesRead < m_total)) {
+        const QString text = QStringLiteral("Failed to open file '%1'!").arg(m_localPath);
+        qWarning().noquote() << text;
+        m_running = false;
+        m_file.close();
+        Q_EMIT exceptionReceived(text);
+        Q_EMIT exceptionReceived2(FileOpenFailed);
+        return;
+    }
+    m_bytesRead += part.size();
+    m_partLength = part.size();
+    if (policy == NewId) {
+        m_uploadId = nextUploadId();
+    }
+    put(nullptr, part);
+}
+
+void UploadManager::uploadNextChunk()
+{
+    if (!m_running || m_stage != SegmentedUpload || m_reply || m_bytesRead >= m_total) {
+        return;
+    }
+    uploadChunk(NewId);
+}
+
+bool UploadManager::resumeSegmentedUpload()
+{
+    if (m_running || !m_partFailed || m_stage != SegmentedUpload || m_bytesRead < m_partLength) {
+        return false;
+    }
+    m_file.setFileName(m_localPath);
+    if (!m_file.open(QIODevice::ReadOnly) || !m_file.seek(m_bytesRead - m_partLength)) {
+        m_file.close();
+        return false;
+    }
+    m_partFailed = false;
+    m_bytesRead -= m_partLength;
+    m_reported = m_bytesRead;
+    m_running = true;
+    m_stopping = false;
+    uploadChunk(NewId);
+    return true;
 }
 
 void UploadManager::stop()
 {
     if (!m_running) {
+        qDebug().noquote() << QStringLiteral("all already finished");
         return;
     }
     m_stopping = true;
@@ -183,5 +378,6 @@ void UploadManager::stop()
         return;
     }
     m_running = false;
+    m_file.close();
     Q_EMIT stopped();
 }

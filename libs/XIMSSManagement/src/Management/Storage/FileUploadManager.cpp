@@ -1,0 +1,122 @@
+#include "Storage/FileUploadManager.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Transactions/TransactionErrorInfo.h"
+#include "Utils/FileSystemUtils.h"
+
+#include <QDebug>
+
+namespace Kestrune::Storage {
+
+QString XIMSSPositionAttribute::position() const
+{
+    if (m_value == Append) {
+        return QStringLiteral("append");
+    }
+    if (m_value == New) {
+        return QStringLiteral("new");
+    }
+    return QString::number(m_value);
+}
+
+tran_FileStore::OutMsg_FileStore::OutMsg_FileStore(
+    const QString& fileName, const QString& uploadId, const XIMSSPositionAttribute& position, const QByteArray& data)
+    : AttributeRequest(QStringLiteral("fileStore"))
+    , m_data(data)
+{
+    addAttribute("uploadID", uploadId);
+    addAttribute("fileName", fileName);
+    if (position.isSet()) {
+        addAttribute("position", position.position());
+    }
+    if (!data.isEmpty()) {
+        addAttribute("type", QStringLiteral("binary"));
+    }
+}
+
+void tran_FileStore::OutMsg_FileStore::applyToXML(XMLNode element) const
+{
+    AttributeRequest::applyToXML(element);
+    if (!m_data.isEmpty()) {
+        addTextChild(element, "base64", QString::fromLatin1(m_data.toBase64()));
+    }
+}
+
+tran_FileStore::tran_FileStore(const QString& fileName, const QString& uploadId, const XIMSSPositionAttribute& position,
+    const QByteArray& data, QObject* receiver, FinishCallback onFinished)
+    : Transaction(High, receiver, std::move(onFinished), new OutMsg_FileStore(fileName, uploadId, position, data))
+    , m_fileName(fileName)
+    , m_uploadId(uploadId)
+{
+}
+
+} // namespace Kestrune::Storage
+
+using Kestrune::Storage::tran_FileStore;
+using Kestrune::Storage::XIMSSPositionAttribute;
+
+const QString FileUploadManager::DefaultRemotePath = QStringLiteral("private/settings/imFiles/");
+
+FileUploadManager::FileUploadManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
+    : UploadManager(agent ? agent->getConnectionInfo() : QSharedPointer<XIMSSConnectionInfo>(), parent)
+    , m_agent(agent)
+{
+    setSegmentedUploadsAllowed(true);
+    connect(this, &UploadManager::complete, this, &FileUploadManager::onComplete, Qt::DirectConnection);
+    connect(this, &UploadManager::completePart, this, &FileUploadManager::onCompletePart, Qt::DirectConnection);
+}
+
+FileUploadManager::~FileUploadManager()
+{
+    stop();
+}
+
+QString FileUploadManager::composeRemotePath() const
+{
+    QString path = m_remotePath.isEmpty() ? DefaultRemotePath : m_remotePath;
+    if (!path.endsWith(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+    }
+    return path + (m_remoteName.isEmpty() ? AppUtils::FileSystem::getOnlyPathName(localPath()) : m_remoteName);
+}
+
+void FileUploadManager::onComplete(const QString& uploadId, const QString&)
+{
+    store(uploadId, XIMSSPositionAttribute(), uploadId);
+}
+
+void FileUploadManager::onCompletePart(const QString& uploadId, UploadManager::PartType part)
+{
+    // The parts are stored one by one: the end of the upload stores nothing more.
+    disconnect(this, &UploadManager::complete, this, &FileUploadManager::onComplete);
+    store(uploadId, part == First ? XIMSSPositionAttribute() : XIMSSPositionAttribute(XIMSSPositionAttribute::Append),
+        QString());
+}
+
+void FileUploadManager::store(
+    const QString& uploadId, const XIMSSPositionAttribute& position, const QString& completedId)
+{
+    if (!m_agent) {
+        Q_EMIT exceptionReceived(tr("The account is gone."));
+        return;
+    }
+    m_agent->startTransaction(new tran_FileStore(composeRemotePath(), uploadId, position, QByteArray(), this,
+        [this, completedId](Transaction* transaction) { onFileStoreCompleted(transaction, completedId); }));
+}
+
+void FileUploadManager::onFileStoreCompleted(Transaction* transaction, const QString& uploadId)
+{
+    const auto* request = dynamic_cast<tran_FileStore*>(transaction);
+    if (!transaction->isSuccess() || !request) {
+        const QString text = TransactionErrorInfo(transaction).toQString();
+        qCritical().noquote() << QStringLiteral("Storing '%1' failed: %2").arg(composeRemotePath(), text);
+        Q_EMIT exceptionReceived(text);
+        return;
+    }
+    if (progress() != fileSize()) {
+        // A part of a segmented upload: the next one goes once this handler has returned.
+        QMetaObject::invokeMethod(this, &UploadManager::uploadNextChunk, Qt::QueuedConnection);
+        return;
+    }
+    Q_EMIT complete(uploadId, localPath(), request->fileName(), QString());
+}
