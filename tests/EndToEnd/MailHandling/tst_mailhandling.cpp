@@ -627,21 +627,36 @@ private Q_SLOTS:
     void theReadingPaneFitsTheWindow_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1024x768") << QSize(1024, 768);
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-        QTest::newRow("1024x768 after 1920x1080") << QSize(1024, 768);
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("1024x768") << QSize(1024, 768) << QStringLiteral("Unread");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << QStringLiteral("Unread");
+        QTest::newRow("1024x768 after 1920x1080") << QSize(1024, 768) << QStringLiteral("Unread");
+        // A sender outside the domain brings the warning banner into the pane.
+        QTest::newRow("1024x768, HTML from outside the domain") << QSize(1024, 768) << QStringLiteral("Newsletter");
     }
 
     void theReadingPaneFitsTheWindow()
     {
         QFETCH(QSize, size);
+        QFETCH(QString, subject);
         QVERIFY(m_page);
         CoreForm* window = CoreForm::instance();
         auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
         QVERIFY(reader);
         window->resize(size);
         QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
-        QVERIFY(clickRow(QStringLiteral("Unread")));
+        if (subject == QLatin1String("Newsletter")) {
+            QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
+                QByteArrayLiteral("From: Maerlune Newsletter <news@maerlune.org>\r\nTo: alice@example.test\r\n"
+                                  "Subject: Newsletter\r\nMessage-ID: <newsletter@maerlune.org>\r\n"
+                                  "Date: Thu, 18 Dec 2026 12:49:00 +0000\r\nMIME-Version: 1.0\r\n"
+                                  "Content-Type: text/html; charset=utf-8\r\n\r\n"
+                                  "<html><body><h1>This month</h1><table><tr><td>Release 4.8: faster folders"
+                                  "</td><td>Monday</td></tr></table></body></html>\r\n"),
+                { QStringLiteral("Seen") }));
+            QTRY_VERIFY_WITH_TIMEOUT(listSubjects().contains(subject), Patience);
+        }
+        QVERIFY(clickRow(subject));
         QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible(), Patience);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect shown(reader->mapTo(window, QPoint()), reader->size());
