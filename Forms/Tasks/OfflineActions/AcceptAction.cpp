@@ -41,17 +41,12 @@ void AcceptAction::cancel()
 void AcceptAction::saveToDatabase()
 {
     infoln(QStringLiteral("Saving to database!"), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->upsert(m_payload);
-    }
+    storeRow(m_table, m_payload);
 }
 
 void AcceptAction::removeFromDatabase()
 {
-    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->remove(m_payload);
-    }
+    dropRow(m_table, m_payload);
 }
 
 QFuture<Tasks::Task> AcceptAction::fetchTask()
@@ -98,10 +93,7 @@ void AcceptAction::doApplyViewFirst()
     shown.mailbox = m_payload.mailbox;
     const bool replaces = std::holds_alternative<AcceptExistingObjectData>(m_payload.object)
         || m_host.hasTask(m_payload.mailbox, m_task.taskUid);
-    m_viewChange = m_host.showViewFirst(shown, replaces);
-    if (m_viewChange) {
-        m_viewChange->apply();
-    }
+    applyViewChange(m_host.showViewFirst(shown, replaces));
 }
 
 void AcceptAction::fail(const QException& error)
@@ -194,10 +186,7 @@ void AcceptAction::registerTaskAddedCallback()
         if (self->m_arrivalTimer) {
             self->m_arrivalTimer->stop();
         }
-        if (self->m_viewChange) {
-            self->m_viewChange->revert();
-            self->m_viewChange.reset();
-        }
+        self->revertViewFirst();
         self->removeFromDatabase();
         QMetaObject::invokeMethod(
             self.data(),

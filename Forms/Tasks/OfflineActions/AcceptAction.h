@@ -57,7 +57,6 @@ private:
     TaskActionHost& m_host;
     AcceptActionPayload m_payload;
     std::shared_ptr<AcceptActionDbProviderAsync> m_table;
-    std::unique_ptr<IViewFirst> m_viewChange;
     QFuture<Tasks::Task> m_taskFuture;
     Tasks::Task m_task;
     bool m_haveTask = false;

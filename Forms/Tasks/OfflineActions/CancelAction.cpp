@@ -39,33 +39,17 @@ void CancelAction::cancel()
 
 void CancelAction::applyViewFirst()
 {
-    m_viewChange = m_host.removeViewFirst(m_payload.mailbox, m_payload.uid);
-    if (m_viewChange) {
-        m_viewChange->apply();
-    }
-}
-
-void CancelAction::revertViewFirst()
-{
-    if (m_viewChange) {
-        m_viewChange->revert();
-        m_viewChange.reset();
-    }
+    applyViewChange(m_host.removeViewFirst(m_payload.mailbox, m_payload.uid));
 }
 
 void CancelAction::saveToDatabase()
 {
-    if (m_table) {
-        m_table->upsert(m_payload);
-    }
+    storeRow(m_table, m_payload);
 }
 
 void CancelAction::removeFromDatabase()
 {
-    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->remove(m_payload);
-    }
+    dropRow(m_table, m_payload);
 }
 
 void CancelAction::fail(const QException& error)

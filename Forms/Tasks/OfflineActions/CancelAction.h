@@ -36,7 +36,6 @@ public:
     void saveToDatabase() override;
     void removeFromDatabase() override;
     /// Puts the task back into the views, when this action took it out.
-    void revertViewFirst();
 
 private:
     void fail(const QException& error);
@@ -44,7 +43,6 @@ private:
     TaskActionHost& m_host;
     CancelActionPayload m_payload;
     std::shared_ptr<CancelActionDbProviderAsync> m_table;
-    std::unique_ptr<IViewFirst> m_viewChange;
 };
 
 } // namespace TasksUi

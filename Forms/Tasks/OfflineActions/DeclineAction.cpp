@@ -61,33 +61,17 @@ void DeclineAction::applyViewFirst()
         return;
     }
     const auto& stored = std::get<DeclineExistingObjectData>(m_payload.object);
-    m_viewChange = m_host.removeViewFirst(stored.mailbox, stored.uid);
-    if (m_viewChange) {
-        m_viewChange->apply();
-    }
-}
-
-void DeclineAction::revertViewFirst()
-{
-    if (m_viewChange) {
-        m_viewChange->revert();
-        m_viewChange.reset();
-    }
+    applyViewChange(m_host.removeViewFirst(stored.mailbox, stored.uid));
 }
 
 void DeclineAction::saveToDatabase()
 {
-    if (m_table) {
-        m_table->upsert(m_payload);
-    }
+    storeRow(m_table, m_payload);
 }
 
 void DeclineAction::removeFromDatabase()
 {
-    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->remove(m_payload);
-    }
+    dropRow(m_table, m_payload);
 }
 
 void DeclineAction::exec()

@@ -32,7 +32,6 @@ public:
     void applyViewFirst() override;
     void saveToDatabase() override;
     void removeFromDatabase() override;
-    void revertViewFirst();
 
 private:
     QFuture<void> doDeclineProposed();
@@ -42,7 +41,6 @@ private:
     TaskActionHost& m_host;
     DeclineActionPayload m_payload;
     std::shared_ptr<DeclineActionDbProviderAsync> m_table;
-    std::unique_ptr<IViewFirst> m_viewChange;
     bool m_existing = false;
 };
 

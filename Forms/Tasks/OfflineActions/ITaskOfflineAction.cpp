@@ -1,4 +1,5 @@
 #include "Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Tasks/OfflineActions/TaskActionHost.h"
 
 #include "LibAssertion/Assert.h"
 #include "Transactions/XimssOperationException.h"
@@ -36,6 +37,22 @@ ITaskOfflineAction::ITaskOfflineAction(const QString& uuid, const QString& name,
 
 // The completion's own destructor cancels and finishes it when it is still open.
 ITaskOfflineAction::~ITaskOfflineAction() = default;
+
+void ITaskOfflineAction::applyViewChange(std::unique_ptr<IViewFirst> change)
+{
+    m_viewChange = std::move(change);
+    if (m_viewChange) {
+        m_viewChange->apply();
+    }
+}
+
+void ITaskOfflineAction::revertViewFirst()
+{
+    if (m_viewChange) {
+        m_viewChange->revert();
+        m_viewChange.reset();
+    }
+}
 
 QFuture<void> ITaskOfflineAction::future() const
 {

@@ -19,6 +19,15 @@
 
 #include <memory>
 
+class IViewFirst;
+
+/// The call site of a log line of an action.
+#define TASK_ACTION_LOC                                                                                                \
+    Kestrune::LoggerSourceLoc                                                                                          \
+    {                                                                                                                  \
+        __LINE__, __FILE__, __PRETTY_FUNCTION__                                                                        \
+    }
+
 class ITaskOfflineAction : public QObject
 {
     Q_OBJECT
@@ -56,6 +65,9 @@ public:
     virtual void saveToDatabase() = 0;
     virtual void removeFromDatabase() = 0;
 
+    /// Takes back the effect applyViewFirst() showed, if it is still shown.
+    void revertViewFirst();
+
     /// "[<action name> (<uuid>)]: <text>" at the four levels.
     void dbgln(const QString& text, Kestrune::LoggerSourceLoc loc) const;
     void infoln(const QString& text, Kestrune::LoggerSourceLoc loc) const;
@@ -65,16 +77,34 @@ public:
     /// The log line's text.
     QString logText(const QString& text) const;
 
+protected:
+    /// Shows @p change in the task views and keeps it, so that revertViewFirst() can take it
+    /// back; a null change (nothing to show) is kept as none.
+    void applyViewChange(std::unique_ptr<IViewFirst> change);
+
+    /// Keeps @p payload in the action's @p table, which survives a restart; an action
+    /// without a table keeps nothing.
+    template <typename Table, typename Payload>
+    static void storeRow(const std::shared_ptr<Table>& table, const Payload& payload)
+    {
+        if (table) {
+            table->upsert(payload);
+        }
+    }
+    /// Removes the action's row once its job is done.
+    template <typename Table, typename Payload>
+    void dropRow(const std::shared_ptr<Table>& table, const Payload& payload)
+    {
+        infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
+        if (table) {
+            table->remove(payload);
+        }
+    }
+
 private:
     QString m_uuid;
     QString m_actionName;
     bool m_fatal = true;
     std::unique_ptr<TasksUi::QPromise<void>> m_completion;
+    std::unique_ptr<IViewFirst> m_viewChange;
 };
-
-/// The call site of a log line of an action.
-#define TASK_ACTION_LOC                                                                                                \
-    Kestrune::LoggerSourceLoc                                                                                          \
-    {                                                                                                                  \
-        __LINE__, __FILE__, __PRETTY_FUNCTION__                                                                        \
-    }

@@ -56,17 +56,12 @@ void MoveAction::applyViewFirst()
 void MoveAction::saveToDatabase()
 {
     infoln(QStringLiteral("Saving to database!"), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->upsert(m_payload);
-    }
+    storeRow(m_table, m_payload);
 }
 
 void MoveAction::removeFromDatabase()
 {
-    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->remove(m_payload);
-    }
+    dropRow(m_table, m_payload);
 }
 
 void MoveAction::fail(const QString& line, const QFuture<void>& outcome)

@@ -101,26 +101,18 @@ void PublishAction::applyViewFirst()
 {
     makeTaskObjectFromPayload();
     // A change made before is dropped, not reverted: the new one shows the same task.
-    m_viewChange = m_host.showViewFirst(m_task, m_payload.isEdit());
-    if (m_viewChange) {
-        m_viewChange->apply();
-    }
+    applyViewChange(m_host.showViewFirst(m_task, m_payload.isEdit()));
 }
 
 void PublishAction::saveToDatabase()
 {
     infoln(QStringLiteral("Saving to database!"), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->upsert(m_payload);
-    }
+    storeRow(m_table, m_payload);
 }
 
 void PublishAction::removeFromDatabase()
 {
-    infoln(QStringLiteral("Job is done, removing action from the queue."), TASK_ACTION_LOC);
-    if (m_table) {
-        m_table->remove(m_payload);
-    }
+    dropRow(m_table, m_payload);
 }
 
 void PublishAction::fail(const QException& error)
@@ -128,10 +120,7 @@ void PublishAction::fail(const QException& error)
     setException(error);
     if (isFatal()) {
         // The server will never hold this version: the views show what it holds again.
-        if (m_viewChange) {
-            m_viewChange->revert();
-            m_viewChange.reset();
-        }
+        revertViewFirst();
         if (m_payload.isEdit()) {
             m_host.removeIgnoredTaskUid(m_task.taskUid);
         }
@@ -203,10 +192,7 @@ void PublishAction::registerCallback()
             return false;
         }
         self->dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
-        if (self->m_viewChange) {
-            self->m_viewChange->revert();
-            self->m_viewChange.reset();
-        }
+        self->revertViewFirst();
         self->removeFromDatabase();
         if (self->m_payload.isEdit()) {
             self->m_host.removeIgnoredTaskUid(self->m_task.taskUid);

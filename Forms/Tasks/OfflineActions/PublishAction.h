@@ -47,7 +47,6 @@ private:
     Tasks::Task m_task;
     PublishActionPayload m_payload;
     std::shared_ptr<PublishActionDbProviderAsync> m_table;
-    std::unique_ptr<IViewFirst> m_viewChange;
 };
 
 } // namespace TasksUi
