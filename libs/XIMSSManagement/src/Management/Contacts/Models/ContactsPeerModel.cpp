@@ -693,40 +693,39 @@ void ContactsPeerModel::insertOrUpdatePeer(QSharedPointer<DomainPeer> peer)
     insertPlaceholder(peer->getDisplayName());
 }
 
-void ContactsPeerModel::insertPeers(const QVector<QSharedPointer<DomainPeer>>& peers)
+namespace {
+
+/// Calls @p apply for each peer of @p peers that is set.
+template <typename Apply>
+void forEachPeer(const QVector<QSharedPointer<DomainPeer>>& peers, Apply&& apply)
 {
     for (const auto& peer : peers) {
         if (peer) {
-            insertPeer(peer);
+            apply(peer);
         }
     }
+}
+
+} // namespace
+
+void ContactsPeerModel::insertPeers(const QVector<QSharedPointer<DomainPeer>>& peers)
+{
+    forEachPeer(peers, [this](const QSharedPointer<DomainPeer>& peer) { insertPeer(peer); });
 }
 
 void ContactsPeerModel::updatePeers(const QVector<QSharedPointer<DomainPeer>>& peers)
 {
-    for (const auto& peer : peers) {
-        if (peer) {
-            updatePeer(peer);
-        }
-    }
+    forEachPeer(peers, [this](const QSharedPointer<DomainPeer>& peer) { updatePeer(peer); });
 }
 
 void ContactsPeerModel::deletePeers(const QVector<QSharedPointer<DomainPeer>>& peers)
 {
-    for (const auto& peer : peers) {
-        if (peer) {
-            deletePeer(peer);
-        }
-    }
+    forEachPeer(peers, [this](const QSharedPointer<DomainPeer>& peer) { deletePeer(peer); });
 }
 
 void ContactsPeerModel::insertOrUpdatePeerList(const QVector<QSharedPointer<DomainPeer>>& peers)
 {
-    for (const auto& peer : peers) {
-        if (peer) {
-            insertOrUpdatePeer(peer);
-        }
-    }
+    forEachPeer(peers, [this](const QSharedPointer<DomainPeer>& peer) { insertOrUpdatePeer(peer); });
 }
 
 void ContactsPeerModel::updateAllToNeedSyncServer(const QString& folderName)
