@@ -26,9 +26,11 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ${MAERLUNE_SHARED_LIBS})
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    # With the source root as base folder ccache hashes paths relative to it. (Entries
-    # still differ between clones: each clone's precompiled headers differ.)
-    set(_maerlune_launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+    # With the source root as base folder ccache hashes paths relative to it, and without
+    # the working folder in the hash, clones and worktrees at the same depth share entries
+    # (debug info of a unit taken from the cache then names the folder it was built in).
+    set(_maerlune_launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+        "CCACHE_NOHASHDIR=true" "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_maerlune_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_maerlune_launcher})
     # ccache caches units that use a precompiled header only when GCC names it in the
