@@ -1,0 +1,8 @@
+#include "EnvironmentInfo/MaerluneInfo.h"
+
+#include "Utils/Version.h"
+
+QStringList MaerluneInfo::collectHelper() const
+{
+    return { formatValue(QStringLiteral("Build"), Kestrune::applicationVersion()) };
+}

@@ -1,0 +1,170 @@
+#include "Jobs.h"
+
+#include "ApplicationArguments.h"
+#include "ReportSenterDialog.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/DatabaseDir.h"
+#include "Database/ErrorInfo.h"
+#include "Logging/LoggerRegistry.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace Jobs {
+
+namespace {
+
+QString accountsFile()
+{
+    return QStringLiteral("%1accounts.db").arg(DATABASE_DIR);
+}
+
+Kestrune::Logger defaultLogger()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+/// Opens "accounts.db" in the database folder (creating it with its current schema when missing)
+/// without starting any account; false when it does not open.
+bool openAccounts()
+{
+    AgentManager* accounts = AgentManager::instance();
+    accounts->init(DATABASE_DIR, false);
+    if (!accounts->dbEngine().isOpen()) {
+        qCritical().noquote() << "Open database failed!" << accounts->dbEngine().lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString hostAndPort(const QString& host, int port)
+{
+    return QStringLiteral("%1:%2").arg(host).arg(port);
+}
+
+} // namespace
+
+Kind select(const ApplicationArguments& arguments)
+{
+    if (arguments.hasChangeDomainInfo()) {
+        return Kind::ServerRewrite;
+    }
+    if (!arguments.hasAuthorizationInfo() || arguments.convertContacts()) {
+        if (arguments.hasAuthorizationInfo() && arguments.convertContacts()) {
+            return Kind::ContactsConversion;
+        }
+        if (!arguments.logPath().isEmpty()) {
+            return Kind::Report;
+        }
+        return Kind::None;
+    }
+    return Kind::AccountEntry;
+}
+
+int rewriteServerName(const ApplicationArguments& arguments)
+{
+    const QString file = accountsFile();
+    if (!QFileInfo::exists(file)) {
+        KLOG_CRITICAL(defaultLogger(), "File '{}' not found!", file);
+        return 1;
+    }
+    if (!openAccounts()) {
+        return 1;
+    }
+    AgentConnectionDbProvider table(AgentManager::instance()->dbEngine());
+    const QString from = hostAndPort(arguments.domain(), arguments.domainPort());
+    const QString to = hostAndPort(arguments.newDomain(), arguments.newDomainPort());
+    if (!table.updateDomain(arguments.domain(), arguments.newDomain(), arguments.newDomainPort())) {
+        KLOG_CRITICAL(defaultLogger(), "Update old domain '{}' to a new domain '{}' failed!", from, to);
+        return 1;
+    }
+    KLOG_INFO(defaultLogger(), "Update old domain '{}' to a new domain '{}' was successful!", from, to);
+    return 0;
+}
+
+int enterAccount(const ApplicationArguments& arguments)
+{
+    auto record = QSharedPointer<XIMSSConnectionInfo>::create();
+    record->setServer(arguments.domain());
+    record->setLogin(arguments.login());
+    record->setPassword(arguments.password());
+    record->setRemotePort(arguments.domainPort());
+    record->setUserName(arguments.peer());
+
+    const QString file = accountsFile();
+    const bool existed = QFileInfo::exists(file);
+    if (!openAccounts()) {
+        return 1;
+    }
+    AgentConnectionDbProvider table(AgentManager::instance()->dbEngine());
+    if (!existed) {
+        if (!table.insert(record)) {
+            qCritical().noquote() << "Adding user failed with an error!" << DBErrorInfo(table.lastError()).toQString();
+            return 1;
+        }
+        qInfo().noquote() << "Adding a new user with login " + arguments.login() + " was successful!";
+        return 0;
+    }
+
+    const auto rows = table.selectAll();
+    if (table.lastError().isValid() && table.lastError().type() != QSqlError::NoError) {
+        qCritical().noquote() << "Getting user information failed!" << DBErrorInfo(table.lastError()).toQString();
+        return 1;
+    }
+    QSharedPointer<XIMSSConnectionInfo> stored;
+    for (const auto& row : rows) {
+        if (row->getServer() == record->getServer() && row->getLogin() == record->getLogin()) {
+            stored = row;
+            break;
+        }
+    }
+    if (!stored) {
+        if (!table.insert(record)) {
+            qCritical().noquote() << "Adding user failed with an error!" << DBErrorInfo(table.lastError()).toQString();
+            return 1;
+        }
+        qInfo().noquote() << "Adding a new user with login " + arguments.login() + " to existing database " + file
+                + " was successful!";
+        return 0;
+    }
+    const QString password = arguments.password();
+    if (password.isEmpty() || (!stored->getPassword().isEmpty() && stored->getPassword() == password)) {
+        qInfo().noquote() << "User with login " + arguments.login() + " already exists!";
+        return 0;
+    }
+    if (!table.updatePasswordBy(record->getServer(), record->getLogin(), password)) {
+        qCritical().noquote() << "Update user password failed with an error!"
+                              << DBErrorInfo(table.lastError()).toQString();
+        return 1;
+    }
+    qInfo().noquote() << "Update user password with login " + arguments.login() + " to existing database " + file
+            + " was successful!";
+    return 0;
+}
+
+int convertContacts(const ApplicationArguments& arguments)
+{
+    // The local address book is not part of the client yet: there is nothing to copy into.
+    qCritical().noquote() << "Converting the domain address book of" << arguments.peer()
+                          << "failed! The local address book is not available.";
+    return 1;
+}
+
+int sendReport(const ApplicationArguments& arguments, ITolvaneAuditor* auditor)
+{
+    if (!QFileInfo::exists(arguments.logPath())) {
+        QMessageBox::critical(nullptr, QCoreApplication::translate("TolvaneRunner", "Maerlune report"),
+            QCoreApplication::translate("TolvaneRunner", "File %1 don`t exists").arg(arguments.logPath()),
+            QMessageBox::Ok);
+        return 1;
+    }
+    ReportSenterDialog dialog(arguments, auditor, nullptr);
+    dialog.exec();
+    return 0;
+}
+
+} // namespace Jobs

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+/// Packs files into one gzip member (RFC 1952) holding their tar archive.
+class GZArchiver
+{
+public:
+    /// The gzip member of @p data at zlib's @p level (-1: the library's default); empty for empty data.
+    static QByteArray compress(const QByteArray& data, int level);
+    /// The whole content of a file; empty when it cannot be read.
+    static QByteArray readAll(const QString& filePath);
+    /// Writes @p data as the file's whole content.
+    static bool tryWriteData(const QString& filePath, const QByteArray& data);
+    /// Packs @p files (each under its own name, without folders) into the ".tar.gz" at
+    /// @p destinationFilePath. On failure a partial archive may be left there.
+    static bool tryCompress(const QList<QFileInfo>& files, const QString& destinationFilePath, int level);
+};

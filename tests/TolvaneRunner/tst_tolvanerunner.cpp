@@ -1,0 +1,311 @@
+// The companion tool as a program: each option and job run in a process of its own, on a home
+// folder of its own, with its exit status; the server-name rewrite and the account entry on a
+// real accounts database.
+
+#include "ApplicationArguments.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray output; ///< standard output and error together
+};
+
+struct Row
+{
+    QString server;
+    int port = 0;
+    QString login;
+    QString password;
+    QString userName;
+};
+
+} // namespace
+
+class TestTolvaneRunner : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString dataFolder() const { return m_home->path() + QStringLiteral("/.Maerlune/"); }
+    QString accountsFile() const { return dataFolder() + QStringLiteral("accounts.db"); }
+
+    Run run(const QStringList& arguments, const QByteArray& input = QByteArray())
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home->path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(TOLVANE_RUNNER), arguments);
+        if (!process.waitForStarted(30000)) {
+            return {};
+        }
+        if (!input.isNull()) {
+            process.write(input);
+        }
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        Run result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        result.output = process.readAll();
+        return result;
+    }
+
+    QList<Row> rows()
+    {
+        QList<Row> result;
+        {
+            QSqlDatabase db = AgentManager::createDbConnection(nullptr, dataFolder(), QStringLiteral("accounts"));
+            if (!db.open()) {
+                return result;
+            }
+            AgentConnectionDbProvider table(db);
+            for (const auto& record : table.selectAll()) {
+                result.append(Row { record->getServer(), record->getRemotePort(), record->getLogin(),
+                    record->getPassword(), record->getUserName() });
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("accounts"));
+        return result;
+    }
+
+    QByteArray defaultLog() const
+    {
+        QFile file(dataFolder() + QStringLiteral("default.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+    }
+
+    // The parser's own exits: help and version end with 0, an unknown option or a missing
+    // value with 1; no arguments at all run no job and end with 1.
+    void parserExits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("help") << QStringList { QStringLiteral("--help") } << 0 << QByteArray("--convertContacts");
+        QTest::newRow("version") << QStringList { QStringLiteral("--version") } << 0 << QByteArray("TolvaneRunner 4.");
+        QTest::newRow("unknown option") << QStringList { QStringLiteral("--bogus") } << 1
+                                        << QByteArray("Unknown option 'bogus'");
+        QTest::newRow("missing value") << QStringList { QStringLiteral("--domain") } << 1
+                                       << QByteArray("Missing value after '--domain'");
+        QTest::newRow("no job") << QStringList() << 1 << QByteArray("Nothing to do");
+        QTest::newRow("option after a positional argument is no option") << QStringList { QStringLiteral("extra"),
+            QStringLiteral("--domain"), QStringLiteral("a.example"), QStringLiteral("--login"), QStringLiteral("x") }
+                                                                         << 1 << QByteArray("Nothing to do");
+    }
+    void parserExits()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, expected);
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.output.contains(expected), result.output.constData());
+        QVERIFY(!QFileInfo::exists(accountsFile()));
+    }
+
+    // Host and port are split at the last colon followed by digits; a port outside 1 to 65535
+    // is 0, a value without a host before the colon is kept whole.
+    void hostAndPortSplit_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("no colon") << "mail.example.com"
+                                  << "mail.example.com" << 0;
+        QTest::newRow("host and port") << "mail.example.com:9100"
+                                       << "mail.example.com" << 9100;
+        QTest::newRow("port 0") << "mail.example.com:0"
+                                << "mail.example.com" << 0;
+        QTest::newRow("port above 65535") << "mail.example.com:70000"
+                                          << "mail.example.com" << 0;
+        QTest::newRow("colon and digits only") << ":9100"
+                                               << ":9100" << 0;
+        QTest::newRow("trailing letter") << "mail.example.com:8100x"
+                                         << "mail.example.com" << 8100;
+        QTest::newRow("IPv6-like, last colon") << "fe80::1:11024"
+                                               << "fe80::1" << 11024;
+    }
+    void hostAndPortSplit()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        ApplicationArguments arguments;
+        arguments.setDomain(value);
+        arguments.setNewDomain(value);
+        QCOMPARE(arguments.domain(), host);
+        QCOMPARE(arguments.domainPort(), port);
+        QCOMPARE(arguments.newDomain(), host);
+        QCOMPARE(arguments.newDomainPort(), port);
+    }
+
+    void predicatesAndFieldRules()
+    {
+        ApplicationArguments arguments;
+        arguments.setLogPath(QStringLiteral("/home/u/.Maerlune//"));
+        QCOMPARE(arguments.logPath(), QStringLiteral("/home/u/.Maerlune/"));
+        arguments.setReportType(QStringLiteral("crash"));
+        QCOMPARE(arguments.reportType(), Kestrune::ReportType::None);
+        arguments.setReportType(QStringLiteral("Crash"));
+        QCOMPARE(arguments.reportType(), Kestrune::ReportType::Crash);
+
+        ApplicationArguments account;
+        account.setDomain(QStringLiteral("mail.example.com:11024"));
+        account.setLogin(QStringLiteral("alice"));
+        QCOMPARE(account.peer(), QStringLiteral("alice@mail.example.com"));
+        QVERIFY(account.hasAuthorizationInfo());
+        QVERIFY(!account.hasChangeDomainInfo());
+        ApplicationArguments feedback = account;
+        feedback.setReportType(QStringLiteral("Feedback"));
+        QVERIFY(!feedback.hasAuthorizationInfo());
+        ApplicationArguments both = account;
+        both.setPassword(QStringLiteral("secret"));
+        both.setNewDomain(QStringLiteral("new.example.com"));
+        QVERIFY(!both.hasAuthorizationInfo());
+        QVERIFY(!both.hasChangeDomainInfo());
+    }
+
+    // The server-name rewrite needs the accounts database: without it the tool ends with 1
+    // and creates nothing; a server that no row names is a success.
+    void serverRewriteWithoutDatabase()
+    {
+        const Run result = run({ QStringLiteral("--domain"), QStringLiteral("old.example.com"),
+            QStringLiteral("--newDomain"), QStringLiteral("new.example.com") });
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.output.contains("not found!"), result.output.constData());
+        QVERIFY(!QFileInfo::exists(accountsFile()));
+    }
+
+    void serverRewriteAndAccountEntry()
+    {
+        // Two accounts on the old server, one elsewhere.
+        QCOMPARE(run({ QStringLiteral("--domain"), QStringLiteral("old.example.com:11024"), QStringLiteral("--login"),
+                         QStringLiteral("alice"), QStringLiteral("--password"), QStringLiteral("a1") })
+                     .exitCode,
+            0);
+        QVERIFY(QFileInfo::exists(accountsFile()));
+        QCOMPARE(run({ QStringLiteral("--domain"), QStringLiteral("old.example.com"), QStringLiteral("--login"),
+                         QStringLiteral("bob") })
+                     .exitCode,
+            0);
+        QCOMPARE(run({ QStringLiteral("--domain"), QStringLiteral("other.example.com:443"), QStringLiteral("--login"),
+                         QStringLiteral("alice"), QStringLiteral("--password"), QStringLiteral("o1") })
+                     .exitCode,
+            0);
+        QList<Row> stored = rows();
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored.at(0).server, QStringLiteral("old.example.com"));
+        QCOMPARE(stored.at(0).port, 11024);
+        QCOMPARE(stored.at(0).password, QStringLiteral("a1"));
+        QCOMPARE(stored.at(0).userName, QStringLiteral("alice@old.example.com"));
+
+        Run result = run({ QStringLiteral("--domain"), QStringLiteral("old.example.com"), QStringLiteral("--newDomain"),
+            QStringLiteral("new.example.com:9100") });
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.output.contains("Update old domain 'old.example.com:0' to a new domain "
+                                        "'new.example.com:9100' was successful!"),
+            result.output.constData());
+        stored = rows();
+        QCOMPARE(stored.at(0).server, QStringLiteral("new.example.com"));
+        QCOMPARE(stored.at(0).port, 9100);
+        QCOMPARE(stored.at(1).server, QStringLiteral("new.example.com"));
+        QCOMPARE(stored.at(2).server, QStringLiteral("other.example.com"));
+        QCOMPARE(stored.at(2).port, 443);
+
+        // A server that no row names: success, nothing changes.
+        result = run({ QStringLiteral("--domain"), QStringLiteral("nowhere.example.com"), QStringLiteral("--newDomain"),
+            QStringLiteral("x.example.com") });
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(rows().size(), 3);
+        QCOMPARE(rows().at(2).server, QStringLiteral("other.example.com"));
+    }
+
+    // The same account again: with the same password or none it is left alone; a new password
+    // is stored.
+    void accountEntryOnExistingAccount_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("same password") << QStringList { QStringLiteral("--password"), QStringLiteral("first") }
+                                       << "first" << QByteArray("already exists!");
+        QTest::newRow("no password") << QStringList() << "first" << QByteArray("already exists!");
+        QTest::newRow("new password") << QStringList { QStringLiteral("--password"), QStringLiteral("second") }
+                                      << "second" << QByteArray("Update user password with login carol");
+    }
+    void accountEntryOnExistingAccount()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, password);
+        QFETCH(QByteArray, line);
+        const QStringList account { QStringLiteral("--domain"), QStringLiteral("mail.example.com:11024"),
+            QStringLiteral("--login"), QStringLiteral("carol") };
+        QCOMPARE(run(account + QStringList { QStringLiteral("--password"), QStringLiteral("first") }).exitCode, 0);
+        const Run result = run(account + extra);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.output.contains(line), result.output.constData());
+        const QList<Row> stored = rows();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0).password, password);
+    }
+
+    // The password read from standard input wins over the command line and never reaches
+    // the output or the log file.
+    void passwordOnStandardInputIsStoredAndNeverLogged()
+    {
+        const QStringList account { QStringLiteral("--domain"), QStringLiteral("mail.example.com"),
+            QStringLiteral("--login"), QStringLiteral("dave"), QStringLiteral("--password-stdin") };
+        Run result = run(account, QByteArray("St4nd-in!pw\n"));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(rows().value(0).password, QStringLiteral("St4nd-in!pw"));
+
+        result = run(account + QStringList { QStringLiteral("--password"), QStringLiteral("cmdline-pw") },
+            QByteArray("N3w-secret\r\n"));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(rows().value(0).password, QStringLiteral("N3w-secret"));
+        QVERIFY(!result.output.contains("N3w-secret"));
+        QVERIFY(!result.output.contains("St4nd-in"));
+        QVERIFY(!defaultLog().contains("N3w-secret"));
+        QVERIFY(!defaultLog().contains("St4nd-in"));
+    }
+
+    // "domain", "login" and "convertContacts" ask for the contacts conversion, not the account
+    // entry: nothing is added to the accounts database.
+    void convertContactsIsNotAnAccountEntry()
+    {
+        const Run result = run({ QStringLiteral("--domain"), QStringLiteral("mail.example.com"),
+            QStringLiteral("--login"), QStringLiteral("erin"), QStringLiteral("--convertContacts") });
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.output.contains("local address book"), result.output.constData());
+        QVERIFY(rows().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTolvaneRunner)
+#include "tst_tolvanerunner.moc"
