@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QSettings>
@@ -41,7 +42,11 @@ void loadFonts()
 {
     qDebug() << "Initializing fonts...";
     LibFontAwesome::InitializeResources();
-    SimpleFileIterator walker(QStringLiteral(":/Resources/fonts"), [](const QFileInfo& file) {
+    const QString folder = QStringLiteral(":/Resources/fonts");
+    if (!QFileInfo(folder).isDir()) {
+        return; // the bundle carries no fonts of its own: the system's serve
+    }
+    SimpleFileIterator walker(folder, [](const QFileInfo& file) {
         const int id = QFontDatabase::addApplicationFont(file.filePath());
         if (id < 0) {
             qDebug().noquote() << QStringLiteral("\tFail {filename: %1}").arg(file.fileName());
