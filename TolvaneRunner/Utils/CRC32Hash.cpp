@@ -2,6 +2,8 @@
 
 #include <LibAssertion/ArgumentWarning.h>
 
+#include <zlib.h>
+
 #include <array>
 
 namespace {
@@ -20,6 +22,9 @@ std::array<std::uint32_t, 256> makeTable()
 }
 
 const std::array<std::uint32_t, 256> Table = makeTable();
+
+/// From this length on, zlib's faster routine computes the same CRC.
+constexpr int LargeInput = 4096;
 
 } // namespace
 
@@ -43,8 +48,13 @@ void CRC32Hash::addData(const char* data, int length)
         LibAssertion::warnInputArgument("length", "' equal zero!");
         return;
     }
-    std::uint32_t crc = m_register;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (length >= LargeInput) {
+        // The same CRC-32, by zlib's word-at-a-time code: zlib keeps the register inverted.
+        m_register = std::uint32_t(::crc32(uLong(m_register ^ 0xFFFFFFFFu), bytes, uInt(length))) ^ 0xFFFFFFFFu;
+        return;
+    }
+    std::uint32_t crc = m_register;
     for (int i = 0; i < length; ++i) {
         crc = (crc >> 8) ^ Table[(crc ^ bytes[i]) & 0xFFu];
     }

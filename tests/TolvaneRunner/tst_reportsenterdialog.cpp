@@ -3,7 +3,9 @@
 // with the archive attached; a failed set-up, failed uploads and a silent server never leave
 // the window stuck; only the tool's own old archives are removed.
 
+#include "CheckBoxStyle.h"
 #include "EnvironmentInfo/ScreenDeviceInfo.h"
+#include "Jobs.h"
 #include "ReportSenterDialog.h"
 
 #include "Agent/AgentManager.h"
@@ -16,11 +18,15 @@
 #include <XimssTestServer/Fault.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -347,6 +353,71 @@ private Q_SLOTS:
         QFETCH(int, inches);
         QCOMPARE(ScreenDeviceInfo(QString()).screenDimentionToInches(millimetres), inches);
         QCOMPARE(ScreenDeviceInfo(QString()).toQString(QRect(0, 0, 1920, 1080)), QStringLiteral("1920x1080"));
+    }
+
+    // The report job: a log path that does not exist is reported in a message box and ends
+    // with 1; an existing path, even a file, opens the dialog, and any way it closes ends with 0.
+    void reportJobChecksTheLogPath_data()
+    {
+        QTest::addColumn<QString>("logPath");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("missing folder") << DATABASE_DIR + QStringLiteral("missing") << "QMessageBox" << 1;
+        QTest::newRow("existing file") << DATABASE_DIR + QStringLiteral("accounts.db") << "ReportSenterDialog" << 0;
+    }
+    void reportJobChecksTheLogPath()
+    {
+        QFETCH(QString, logPath);
+        QFETCH(QString, windowClass);
+        QFETCH(int, exitCode);
+        ApplicationArguments job = arguments(QStringLiteral("Crash"));
+        job.setLogPath(logPath);
+        QString shown;
+        QString text;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                return;
+            }
+            shown = QString::fromLatin1(modal->metaObject()->className());
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                text = box->text();
+            }
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        closer.start();
+        QCOMPARE(Jobs::sendReport(job, nullptr), exitCode);
+        QCOMPARE(shown, windowClass);
+        if (exitCode == 1) {
+            QCOMPARE(text, QStringLiteral("File %1 don`t exists").arg(logPath));
+        }
+    }
+
+    // The check box is drawn by its glyphs: a partly checked box looks unchecked, a checked one
+    // does not; the indicator is 18 pixels square.
+    void checkBoxStyleDrawsPartlyCheckedAsUnchecked()
+    {
+        CheckBoxStyle style;
+        QCOMPARE(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, nullptr), 18);
+        QCOMPARE(style.pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, nullptr), 0);
+        const auto draw = [&style](QStyle::State state) {
+            QImage image(18, 18, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOptionButton option;
+            option.rect = QRect(0, 0, 18, 18);
+            option.state = QStyle::State_Enabled | state;
+            style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, nullptr);
+            return image;
+        };
+        const QImage unchecked = draw(QStyle::State_Off);
+        QCOMPARE(draw(QStyle::State_NoChange), unchecked);
+        QVERIFY(draw(QStyle::State_On) != unchecked);
+        QImage blank(18, 18, QImage::Format_ARGB32);
+        blank.fill(Qt::white);
+        QVERIFY(unchecked != blank);
     }
 
     // The body's head: the three blocks in order, each ended by a blank line.

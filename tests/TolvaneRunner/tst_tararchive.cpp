@@ -88,6 +88,8 @@ private Q_SLOTS:
         QTest::newRow("several sizes in a row") << Files { { QStringLiteral("one.log"), QByteArray("y") },
             { QStringLiteral("empty.log"), QByteArray() }, { QStringLiteral("big.log"), randomBytes(700000, 4) },
             { QStringLiteral("odd.log"), randomBytes(1000, 5) } };
+        QTest::newRow("larger than one compression piece")
+            << Files { { QStringLiteral("network.log"), randomBytes(1500000, 8) + QByteArray(2500000, 'L') } };
         QTest::newRow("name of 100 characters")
             << Files { { QString(96, QLatin1Char('n')) + QStringLiteral(".log"), randomBytes(77, 6) } };
         QTest::newRow("name of 100 bytes in UTF-8")
