@@ -12,6 +12,7 @@
 #include "Contacts/Books/AddressBookReader.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/ContactsDatabase.h"
+#include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Types/Contacts/AddressGroupPeer.h"
@@ -277,16 +278,30 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT ObjectState FROM AddressBook")), (QStringList { "6", "6" }), 10000);
         QCOMPARE(rows(QStringLiteral("SELECT IID, UID FROM AddressBook ORDER BY IID")), before);
         QSignalSpy removed(second->book, &AddressBook::removedPeer);
-        for (const QString& address :
-            { QStringLiteral("carol@example.test"), QStringLiteral("f.dupont@partner.example") }) {
-            second->book->fetchHeadersFor(storedContact(*second, address));
-        }
         // Asked twice while the first check runs: one request.
         second->book->fetchHeadersFor(storedContact(*second, QStringLiteral("f.dupont@partner.example")));
+        second->book->fetchHeadersFor(storedContact(*second, QStringLiteral("f.dupont@partner.example")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM AddressBook WHERE IID = %1").arg(dupont->iid())),
+            QStringList { "5" }, 10000);
+        QCOMPARE(requestsOf(QStringLiteral("folderBrowse")).size(), 1);
+        // The contact list checks the rows it shows: Carol is gone, the group is confirmed.
+        std::unique_ptr<ContactsPeerModel> list(
+            ContactsPeerModel::createContactsPeerModel(second->agent.get(), nullptr));
+        list->select();
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 3, 10000);
+        for (int row = 0; row < 3; ++row) {
+            list->data(list->index(row, 0), Qt::DisplayRole);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                list->data(list->index(row, 0), BaseContactsPeerModel::isLoadedData).toBool(), 10000);
+            list->data(list->index(row, 0), Qt::DisplayRole);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT IID, Peer, ObjectState FROM AddressBook")),
             QStringList { QStringLiteral("%1|f.dupont@partner.example|5").arg(dupont->iid()) }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM AddressBookGroup")), QStringList { "5" }, 10000);
         QCOMPARE(removed.count(), 1);
-        QCOMPARE(requestsOf(QStringLiteral("folderBrowse")).size(), 2);
+        QCOMPARE(requestsOf(QStringLiteral("folderBrowse")).size(), 3);
     }
 
     void cardsAddedAndRemovedOnTheServerFollowWhileSignedIn()
