@@ -110,6 +110,8 @@ class TestAddressBook : public QObject
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
             db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_contacts.db")));
+            // The client writes while the test reads: wait for its lock instead of reading nothing.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
             if (db.open()) {
                 QSqlQuery query(db);
                 if (!query.exec(sql)) {
@@ -121,6 +123,9 @@ class TestAddressBook : public QObject
                         row << query.value(i).toString();
                     }
                     values << row.join(QLatin1Char('|'));
+                }
+                if (query.isActive() && query.lastError().isValid()) {
+                    values << query.lastError().text();
                 }
             }
         }
