@@ -1,6 +1,7 @@
 #include "Agent/DatabaseDir.h"
 #include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
+#include "Contacts/Books/AddressBook.h"
 #include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
@@ -151,6 +152,7 @@ int main(int argc, char* argv[])
         MailManager::registerPlugin();
         Tasks::TaskManager::registerPlugin();
         ContactsDatabase::registerAccountPreparation();
+        AddressBook::registerBooks();
         CalendarsManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)

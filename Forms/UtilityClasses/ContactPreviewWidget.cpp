@@ -8,10 +8,10 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
-#include "Agent/Modules/Contacts/AddressBookSave.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Contacts/Commands/AddressBookCommands.h"
 #include "Database/NotificationError.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"

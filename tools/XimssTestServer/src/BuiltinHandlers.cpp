@@ -11,6 +11,7 @@
 #include "StorageRequests.h"
 #include "TaskRequests.h"
 #include "XimssTestServer/CalendarStore.h"
+#include "XimssTestServer/ContactStore.h"
 
 namespace XimssTest {
 
@@ -26,6 +27,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerRosterRequests(table);
     registerTaskRequests(table);
     registerCalendarRequests(table);
+    registerContactRequests(table);
     registerStorageRequests(table);
 }
 

@@ -3,6 +3,7 @@
 #include "FileFixture.h"
 #include "MessageForms.h"
 #include "XimssTestServer/CalendarStore.h"
+#include "XimssTestServer/ContactStore.h"
 #include "XimssTestServer/ServerState.h"
 #include "XimssTestServer/TaskStore.h"
 
@@ -131,6 +132,12 @@ bool loadMailFixture(
             message.internalDate = nextDate;
             nextDate = nextDate.addSecs(3600);
             mailbox.append(message);
+        }
+        // An address book's "contacts" are cards in their XML form, each stored as a message.
+        for (const QJsonValue& card : entry.value(QStringLiteral("contacts")).toArray()) {
+            if (appendContact(mailbox, card.toString()) == 0) {
+                return fail(error, QStringLiteral("a contact of %1 is no card").arg(mailbox.name));
+            }
         }
         if (!generate.isEmpty() && calendar) {
             // A calendar is filled with events (20,000 by default).

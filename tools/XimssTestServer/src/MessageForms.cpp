@@ -113,10 +113,12 @@ XmlElement emailElement(const MimeEntity& message, qint64& budget)
     return email;
 }
 
-// Adds the XML form of a calendar object ("<iCalendar>...") as the part's child.
+// Adds the XML form of a calendar object ("<iCalendar>...") or of a card ("<vCard>...",
+// "<vCardGroup>...") as the part's child.
 bool embeddedCalendar(XmlElement& element, const QByteArray& data)
 {
-    if (!data.trimmed().startsWith("<iCalendar")) {
+    const QByteArray trimmed = data.trimmed();
+    if (!trimmed.startsWith("<iCalendar") && !trimmed.startsWith("<vCard")) {
         return false;
     }
     QString error;
@@ -169,9 +171,10 @@ XmlElement mimeElement(const MimeEntity& entity, qint64& budget)
         }
     } else if (entity.isMessage() && !entity.children.isEmpty()) {
         element.addChild(emailElement(entity.children.first(), budget));
-    } else if (entity.type == QLatin1String("text") && entity.subtype == QLatin1String("calendar")
+    } else if (entity.type == QLatin1String("text")
+        && (entity.subtype == QLatin1String("calendar") || entity.subtype == QLatin1String("directory"))
         && embeddedCalendar(element, data)) {
-        // A calendar object stored in its XML form is reported as elements.
+        // A calendar object or a card stored in its XML form is reported as elements.
     } else if (entity.type == QLatin1String("text")) {
         if (budget < 0 || data.size() <= budget) {
             element.setText(entity.text());

@@ -1,7 +1,8 @@
 # Contacts: the tables, views and offline-change journals of the per-account "contacts"
 # database (and of the local address book) over the contact records of XIMSSTypes, and the
 # list models over them (Models/: the contact folder tree, the paged contact list, the combined list and its proxy,
-# distinct search and address completion). It stands above the folder framework, whose folder-list table the books share. The schema
+# distinct search and address completion); the personal address books with their folder readers (Books/) and the
+# offline-capable contact commands with their factory (Commands/). It stands above the folder framework, whose folder-list table the books share. The schema
 # scripts of older contacts databases are its resources (":/dbupdate").
 maerlune_core_library(XIMSSContacts
     FOLDERS Contacts
@@ -20,11 +21,15 @@ maerlune_core_library(XIMSSContacts
         Contacts/Tables/ContactOfflineChangesDbProviders.h Contacts/Tables/ContactOfflineChangesDbProviders.cpp
         Contacts/Tables/ContactPeerFabric.h Contacts/Tables/ContactPeerFabric.cpp
         Contacts/ContactsDatabase.h Contacts/ContactsDatabase.cpp
+        Contacts/Books/AddressBookReader.h Contacts/Books/AddressBookReader.cpp
+        Contacts/Books/AddressBook.h Contacts/Books/AddressBook.cpp
+        Contacts/Commands/AddressBookCommands.h Contacts/Commands/AddressBookCommands.cpp
+        Contacts/Commands/ContactCommandFactory.h
         Contacts/Models/DistinctContactsPeerModel.h Contacts/Models/DistinctContactsPeerModel.cpp
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp
         Contacts/Models/ContactsPeerModel.h Contacts/Models/ContactsPeerModel.cpp
         Contacts/Models/ConcatenateContactsPeerModel.h Contacts/Models/ConcatenateContactsPeerModel.cpp
         Contacts/Models/ContactsFolderModel.h Contacts/Models/ContactsFolderModel.cpp
-    PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels
-    PRIVATE XIMSSLogging XIMSSAccounts LibAssertion
+    PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels XIMSSAccounts XIMSSTransactions LibAssertion
+    PRIVATE XIMSSLogging
     RESOURCES Contacts/Resources/ContactsDatabase.qrc)

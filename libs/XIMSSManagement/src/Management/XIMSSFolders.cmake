@@ -11,6 +11,7 @@ maerlune_core_library(XIMSSFolders
         Folders/MailboxDbProvider.h Folders/MailboxDbProvider.cpp
         Folders/IFolderManager.h Folders/IAccessNoticeSender.h
         Folders/FolderRequests.h Folders/FolderRequests.cpp
+        Folders/FolderItemRequests.h
         Folders/FolderReaderInterface.h Folders/FolderReaderInterface.cpp
         Folders/FolderReader.h Folders/FolderReader.cpp
         Folders/MailboxCommand.h Folders/MailboxCommand.cpp

@@ -2,6 +2,7 @@
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
 #include "Types/Agent/ObjectState.h"
 
 #include <LibAssertion/Assert.h>
@@ -106,9 +107,24 @@ ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
     if (withServerRoot)
         model->createRootServerMailbox(QCoreApplication::translate("QObject", "Server Contacts"));
     ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    if (auto* book = contacts ? qobject_cast<AddressBook*>(contacts->getAddressBook()) : nullptr) {
+        // The personal address books as the account's book knows them, and as it learns them.
+        for (const auto& folder : book->mailboxes()) {
+            if (folder && !model->hasMailboxItem(folder->fullName()))
+                model->insertAddressBookFolder(folder);
+        }
+        QObject::connect(book, &FolderManager::mailboxAdded, model, [model](QSharedPointer<Mailbox> folder) {
+            if (folder && !model->hasMailboxItem(folder->fullName()))
+                model->insertAddressBookFolder(folder);
+        });
+        QObject::connect(book, qOverload<const QString&>(&FolderManager::mailboxRemoved), model,
+            [model](const QString& name) { model->deleteMailbox(name); });
+        QObject::connect(book, &FolderManager::mailboxRenamed, model, &BaseMailboxItemModel::renameMailbox);
+        QObject::connect(book, &FolderManager::mailboxUpdated, model, &BaseMailboxItemModel::updateMailbox);
+    }
     if (contacts) {
-        // The account's books as its contacts manager holds them today: the domain book's
-        // root folder, and the address books.
+        // The books the contacts manager itself still holds: the domain book's root folder,
+        // and address books of its own.
         const QSharedPointer<Mailbox> domainRoot = contacts->domainRootFolder();
         for (const auto& folder : contacts->folders()) {
             if (!folder)
@@ -116,7 +132,7 @@ ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
             if (folder == domainRoot) {
                 folder->setObjectState(Kestrune::Environment::osSynced);
                 model->insertDomainBookFolder(folder);
-            } else {
+            } else if (!model->hasMailboxItem(folder->fullName())) {
                 model->insertAddressBookFolder(folder);
             }
         }

@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Contacts/Books/AddressBook.h"
 #include "Contacts/Tables/ContactPeerFabric.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Contacts/Tables/FullBookDbProvider.h"
@@ -10,6 +11,7 @@
 #include "Database/ErrorInfo.h"
 #include "Models/SelectorCancellation.h"
 #include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/ExtendedPeer.h"
 
 #include <QDebug>
@@ -111,6 +113,25 @@ QSharedPointer<Peer> BaseContactsPeerModel::getOrCreatePeerIfNeeded(QSharedPoint
     return item->peerObject();
 }
 
+void BaseContactsPeerModel::checkOnServerIfNeeded(const QSharedPointer<ContactPeerItem>& item) const
+{
+    if (!item || (item->type() != ContactPeerItem::AddressBook && item->type() != ContactPeerItem::AddressBookGroup)) {
+        return;
+    }
+    auto* book = m_manager ? qobject_cast<AddressBook*>(m_manager->getAddressBook()) : nullptr;
+    if (!book) {
+        return;
+    }
+    const QSharedPointer<Peer> record = getOrCreatePeerIfNeeded(item);
+    if (const auto contact = record.dynamicCast<AddressPeer>();
+        contact && contact->objectState() == Kestrune::Environment::osNeedSyncServer) {
+        book->fetchHeadersFor(contact);
+    } else if (const auto group = record.dynamicCast<AddressGroupPeer>();
+               group && group->objectState() == Kestrune::Environment::osNeedSyncServer) {
+        book->fetchHeadersFor(group);
+    }
+}
+
 int BaseContactsPeerModel::columnCount(const QModelIndex&) const
 {
     return 4;
@@ -175,6 +196,7 @@ QVariant BaseContactsPeerModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
+            checkOnServerIfNeeded(item);
             return item->displayName();
         case 1:
             return item->peerName();

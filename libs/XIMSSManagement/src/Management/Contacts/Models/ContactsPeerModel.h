@@ -65,6 +65,9 @@ public:
 
     /// The item's full record, built from the model's connection and attached the first time.
     QSharedPointer<Peer> getOrCreatePeerIfNeeded(QSharedPointer<ContactPeerItem> item) const;
+    /// A shown contact or group of an address book that waits to be confirmed by the server
+    /// (state 6) is checked there, once, through its book.
+    void checkOnServerIfNeeded(const QSharedPointer<ContactPeerItem>& item) const;
     /// The item of a top-level row; null for a row not loaded yet.
     virtual QSharedPointer<ContactPeerItem> fetchPeer(const QModelIndex& index) const = 0;
 

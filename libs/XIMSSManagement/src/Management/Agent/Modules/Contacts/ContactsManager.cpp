@@ -12,6 +12,12 @@ ContactsManager::DatabasePreparer& databasePreparer()
     return preparer;
 }
 
+ContactsManager::BooksFactory& booksFactory()
+{
+    static ContactsManager::BooksFactory factory;
+    return factory;
+}
+
 } // namespace
 
 ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -20,6 +26,41 @@ ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObje
 {
     if (databasePreparer() && moduleDatabase().isOpen())
         databasePreparer()(moduleDatabase());
+    if (booksFactory() && moduleDatabase().isOpen()) {
+        m_books = booksFactory()(agent, moduleDatabase(), this);
+        m_booksInterface = dynamic_cast<ContactBooks*>(m_books);
+        if (m_books && !m_booksInterface) {
+            qWarning().noquote() << QStringLiteral("The contact books are not ContactBooks!");
+        }
+    }
+}
+
+void ContactsManager::setBooksFactory(BooksFactory factory)
+{
+    booksFactory() = std::move(factory);
+}
+
+void ContactsManager::initialize()
+{
+    if (m_booksInterface)
+        m_booksInterface->initializeBooks();
+}
+
+void ContactsManager::processConnected()
+{
+    if (m_booksInterface)
+        m_booksInterface->booksConnected();
+}
+
+void ContactsManager::processRestored()
+{
+    processConnected();
+}
+
+void ContactsManager::processDisconnected()
+{
+    if (m_booksInterface)
+        m_booksInterface->booksDisconnected();
 }
 
 void ContactsManager::setDatabasePreparer(DatabasePreparer preparer)
@@ -29,6 +70,9 @@ void ContactsManager::setDatabasePreparer(DatabasePreparer preparer)
 
 bool ContactsManager::processInMessage(QSharedPointer<InMessageBase> message)
 {
+    if (m_booksInterface && m_booksInterface->booksInMessage(message)) {
+        return false;
+    }
     const auto presence = message.dynamicCast<InMsg_Presence>();
     if (!presence || !presence->isSubscribe()) {
         return false;

@@ -1,12 +1,15 @@
 #pragma once
 
-// Stand-in of the account's ContactsManager plug-in: it serves its module's slot in the agent,
-// owns its module database and looks contacts up in an in-memory book (records of each kind,
-// groups with their members, each in a folder) with its contact folders, that its owner fills;
-// it owns the account's roster manager and reports the friendship requests the server sends.
-// The contact records, address books and contact sync modules replace it.
+// The account's ContactsManager plug-in: it serves its module's slot in the agent, owns its
+// module database and the books that the contacts library makes for it (the personal address
+// books, see ContactBooks), and passes the connection events and server messages on to them.
+// Part of it still stands in for the rest of the contact sync: it looks contacts up in an
+// in-memory book (records of each kind, groups with their members, each in a folder) with its
+// contact folders, that its owner fills; it owns the account's roster manager and reports the
+// friendship requests the server sends.
 
 #include "Agent/ModulePluginStandIn.h"
+#include "Agent/Modules/Contacts/ContactBooks.h"
 #include "Agent/Modules/Contacts/RosterManager.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
@@ -38,45 +41,69 @@ public:
     /// on its database when it is created.
     static void setDatabasePreparer(DatabasePreparer preparer);
 
+    /// Makes the books of one plug-in (a QObject that is also a ContactBooks), parented to
+    /// the plug-in; it gets the plug-in's database connection.
+    using BooksFactory = std::function<QObject*(
+        Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database, ContactsManager* manager)>;
+    /// The contacts library sets it once, before the agents start.
+    static void setBooksFactory(BooksFactory factory);
+    /// The personal address books (the contacts library's AddressBook); null without them.
+    QObject* getAddressBook() const { return m_books; }
+
+    void initialize() override;
+    void processConnected() override;
+    void processRestored() override;
+    void processDisconnected() override;
+
     /// The account's roster manager.
     RosterManager* getRosterManager() const { return m_roster; }
 
-    /// Consumes the server's friendship requests ("presence" of type "subscribe") and reports
-    /// each through subscribeRequestBy(), with the requester's roster record when the book
-    /// holds one. Runs on the agent's worker thread.
+    /// Offers the message to the books first (a message they take goes no further here, and
+    /// the agent still offers it to the plug-ins after this one); then consumes the server's
+    /// friendship requests ("presence" of type "subscribe") and reports each through
+    /// subscribeRequestBy(), with the requester's roster record when the book holds one. Runs
+    /// on the agent's worker thread.
     bool processInMessage(QSharedPointer<InMessageBase> message) override;
 
-    /// The first record whose address equals @p peer; null when there is none.
+    /// The first record whose address equals @p peer, from the in-memory book and then from
+    /// the stored books; null when there is none.
     QSharedPointer<Peer> findPeer(const QString& peer) const
     {
-        QMutexLocker locker(&m_recordsMutex);
-        for (const auto& record : m_records)
-            if (record.first && record.first->getPeer() == peer)
-                return record.first;
-        return {};
+        {
+            QMutexLocker locker(&m_recordsMutex);
+            for (const auto& record : m_records)
+                if (record.first && record.first->getPeer() == peer)
+                    return record.first;
+        }
+        return m_booksInterface ? m_booksInterface->findStoredPeer(peer, -1) : QSharedPointer<Peer>();
     }
     /// The same restricted to records of one kind.
     QSharedPointer<Peer> findPeer(const QString& peer, int type) const
     {
-        QMutexLocker locker(&m_recordsMutex);
-        for (const auto& record : m_records)
-            if (record.second == type && record.first && record.first->getPeer() == peer)
-                return record.first;
-        return {};
+        {
+            QMutexLocker locker(&m_recordsMutex);
+            for (const auto& record : m_records)
+                if (record.second == type && record.first && record.first->getPeer() == peer)
+                    return record.first;
+        }
+        return m_booksInterface ? m_booksInterface->findStoredPeer(peer, type) : QSharedPointer<Peer>();
     }
     QSharedPointer<Peer> findPeer(const QString& peer, ContactPeerItem::PeerType type) const
     {
         return findPeer(peer, int(type));
     }
 
-    /// A command of type T (such as AddressBookSave) for @p peer; run it with exec().
+    /// A new command of class T (AddressBookSave, AddressBookRemove, ...) for @p peer, made by
+    /// the contacts library's command factory (T::create); the caller runs exec(). Null when
+    /// the record was deleted locally instead, or when the account has no address books (a
+    /// save then goes to storeRecord()).
     template <class T>
-    QSharedPointer<T> createPeerCommand(QSharedPointer<Peer> peer)
+    T* createPeerCommand(QSharedPointer<Peer> peer)
     {
-        return peer ? QSharedPointer<T>::create(this, std::move(peer)) : QSharedPointer<T>();
+        return T::create(this, std::move(peer));
     }
-    /// Stand-in of storing a contact: a record not yet in the book is added to it, and every
-    /// store is counted in savedRecords().
+    /// Storing a contact without address books (the in-memory book): a record not yet in the
+    /// book is added to it, and every store is counted in savedRecords().
     void storeRecord(const QSharedPointer<Peer>& record)
     {
         QMutexLocker locker(&m_recordsMutex);
@@ -88,8 +115,23 @@ public:
     }
     QList<QSharedPointer<Peer>> savedRecords() const { return m_saved; }
 
-    /// The folder where new contacts are stored; null when the account has none.
-    QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const { return m_defaultBook; }
+    /// The folder where new contacts are stored: the address book the preference "ContactsBox"
+    /// names, else the one set with setDefaultAddressBook(); null when the account has none.
+    QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const
+    {
+        if (m_booksInterface) {
+            if (auto book = m_booksInterface->defaultAddressBook())
+                return book;
+        }
+        return m_defaultBook;
+    }
+    /// Writes a contact or group of an address book locally before its save command runs
+    /// (state 1 for a new record, 3 for a changed one); false without address books or when
+    /// they do not know the folder.
+    bool tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox> folder)
+    {
+        return m_booksInterface && m_booksInterface->tryStoreLocal(std::move(peer), std::move(folder));
+    }
 
     /// Stand-in book: adds a record of a kind, kept in the folder of full name @p folderName.
     void addRecord(const QSharedPointer<Peer>& record, int type, const QString& folderName = QString())
@@ -133,6 +175,8 @@ Q_SIGNALS:
 
 private:
     RosterManager* m_roster;
+    QObject* m_books = nullptr;
+    ContactBooks* m_booksInterface = nullptr;
     // The book is read on the agent's worker thread too (incoming requests).
     mutable QRecursiveMutex m_recordsMutex;
     QList<QPair<QSharedPointer<Peer>, int>> m_records;

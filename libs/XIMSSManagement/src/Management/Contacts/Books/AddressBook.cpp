@@ -1,0 +1,348 @@
+#include "Contacts/Books/AddressBook.h"
+
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBookReader.h"
+#include "Contacts/Commands/AddressBookCommands.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
+#include "Contacts/Tables/ContactPeerFabric.h"
+#include "Contacts/Tables/FullBookDbProvider.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/ErrorInfo.h"
+#include "Database/OfflineChange.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
+
+#include <LibAssertion/Assert.h>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QThread>
+
+#include <cstdlib>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+AddressBook::AddressBook(XIMSSAgent* agent, const QSqlDatabase& database, QObject* parent)
+    : FolderManager(agent, parent)
+    , m_agent(agent)
+    , m_database(database)
+{
+    qRegisterMetaType<QSharedPointer<Peer>>("QSharedPointer<Peer>");
+    if (!m_database.isOpen()) {
+        return;
+    }
+    AddressPeerDbProvider contacts(m_database);
+    AddressGroupPeerDbProvider groups(m_database);
+    AddressPeerDbProviderOffline contactJournal(m_database);
+    AddressGroupPeerDbProviderOffline groupJournal(m_database);
+    for (DbProviderBase* table :
+        std::initializer_list<DbProviderBase*> { &contacts, &groups, &contactJournal, &groupJournal }) {
+        if (!table->prepare()) {
+            const DBErrorInfo info(table->lastError());
+            qCritical("Prepare failed! %s", qPrintable(info.toQString()));
+            Q_EMIT error(createDefaultNotifycationDbError(info));
+            std::exit(1);
+        }
+    }
+    setDbEngine(m_database);
+    createDb();
+    m_tablesReady = true;
+    connect(this, qOverload<QSharedPointer<Mailbox>>(&FolderManager::mailboxRemoved), this,
+        &AddressBook::removeLocalMailbox);
+    connect(this, &FolderManager::mailboxRenamed, this, &AddressBook::renameLocalMailbox);
+}
+
+AddressBook::~AddressBook() = default;
+
+void AddressBook::registerBooks()
+{
+    ContactsManager::setBooksFactory([](XIMSSAgent* agent, const QSqlDatabase& database, ContactsManager* manager) {
+        auto* book = new AddressBook(agent, database, manager);
+        if (agent) {
+            QObject::connect(book, &FolderManager::error, agent, &XIMSSAgent::error);
+        }
+        return book;
+    });
+}
+
+Kestrune::Environment::DomainType AddressBook::domainType() const
+{
+    return Kestrune::Environment::DomainType::Contacts;
+}
+
+void AddressBook::initializeBooks()
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_tablesReady && !m_initialized) {
+        m_initialized = true;
+        FolderManager::initialize();
+    }
+}
+
+void AddressBook::booksConnected()
+{
+    if (m_tablesReady) {
+        FolderManager::processConnected();
+    }
+}
+
+void AddressBook::booksDisconnected()
+{
+    if (m_tablesReady) {
+        FolderManager::processDisconnected();
+    }
+}
+
+bool AddressBook::booksInMessage(QSharedPointer<InMessageBase> message)
+{
+    return m_tablesReady && FolderManager::processInMessage(message);
+}
+
+QSharedPointer<Mailbox> AddressBook::defaultAddressBook() const
+{
+    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    if (!prefs) {
+        LIB_ASSERT(false, "pm");
+        return {};
+    }
+    const QString name = prefs->value(QStringLiteral("ContactsBox"));
+    return name.isEmpty() ? QSharedPointer<Mailbox>() : getMailbox(name);
+}
+
+QSharedPointer<Peer> AddressBook::findStoredPeer(const QString& address, int type) const
+{
+    if (address.isEmpty() || !m_tablesReady) {
+        return {};
+    }
+    const QSqlDatabase database
+        = QThread::currentThread() == thread() ? m_database : AppUtils::Database::CloneForCurrentThread(m_database);
+    if (!database.isValid() || !database.isOpen()) {
+        return {};
+    }
+    FullBookDbProvider view(database);
+    QSharedPointer<ContactPeerItem> item;
+    if (type < 0) {
+        const auto items = view.select(qMakePair(QStringLiteral("Peer"), QVariant(address)));
+        item = items.isEmpty() ? QSharedPointer<ContactPeerItem>() : items.first();
+    } else {
+        item = view.selectPeer(address, ContactPeerItem::PeerType(type));
+    }
+    if (view.isError()) {
+        qCritical("%s", qPrintable(DBErrorInfo(view.lastError()).toQString()));
+        return {};
+    }
+    return item ? ContactPeerFabric::createPeer(item, database) : QSharedPointer<Peer>();
+}
+
+void AddressBook::emitDbError(const QSqlError& sqlError)
+{
+    const DBErrorInfo info(sqlError);
+    qCritical("%s", qPrintable(info.toQString()));
+    Q_EMIT error(createDefaultNotifycationDbError(info));
+}
+
+AddressBookReader* AddressBook::readerOf(const QString& name) const
+{
+    for (FolderReaderInterface* reader : thisAndNestedMailboxReaders(name)) {
+        if (reader && reader->folder() && reader->folder()->fullName() == name) {
+            return qobject_cast<AddressBookReader*>(reader);
+        }
+    }
+    return nullptr;
+}
+
+FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
+{
+    auto* reader = new AddressBookReader(m_agent, m_database, folder, this);
+    connect(reader, &FolderReader::error, this, &FolderManager::error);
+    connect(reader, &AddressBookReader::fileAdded, this, &AddressBook::addedPeer);
+    connect(reader, &AddressBookReader::fileUpdated, this, &AddressBook::updatedPeer);
+    connect(reader, &AddressBookReader::fileRemoved, this, &AddressBook::removedPeer);
+    connect(reader, &FolderReader::updatedAllToLoadingServer, this, &AddressBook::updatedAllToLoadingServer);
+    connect(reader, &FolderReader::folderOpened, this, [this, reader]() {
+        if (const auto opened = reader->folder()) {
+            syncMailboxCommands(opened);
+        }
+    });
+    connect(reader, &FolderReader::browseFinished, this, [this, reader]() {
+        const auto read = reader->folder();
+        if (!read) {
+            return;
+        }
+        syncPeerActions(read);
+        Q_EMIT finishedReadingMailbox(read->fullName());
+    });
+    return reader;
+}
+
+bool AddressBook::tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<Mailbox> folder)
+{
+    QMutexLocker locker(&m_mutex);
+    AddressBookReader* reader = folder ? readerOf(folder->fullName()) : nullptr;
+    return reader && reader->tryStoreLocal(std::move(peer));
+}
+
+bool AddressBook::tryRemoveLocal(const QString& folderName, QSharedPointer<UniquePeer> peer)
+{
+    QMutexLocker locker(&m_mutex);
+    AddressBookReader* reader = readerOf(folderName);
+    return reader && reader->remove(std::move(peer));
+}
+
+void AddressBook::fetchHeadersFor(QSharedPointer<AddressPeer> peer)
+{
+    QMutexLocker locker(&m_mutex);
+    if (AddressBookReader* reader = peer ? readerOf(peer->folderName()) : nullptr) {
+        reader->fetchHeadersFor(peer);
+    }
+}
+
+void AddressBook::fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer)
+{
+    QMutexLocker locker(&m_mutex);
+    if (AddressBookReader* reader = peer ? readerOf(peer->folderName()) : nullptr) {
+        reader->fetchHeadersFor(peer);
+    }
+}
+
+AbstractCommand* AddressBook::createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> peer)
+{
+    QMutexLocker locker(&m_mutex);
+    auto* contacts = m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;
+    if (!contacts || !change) {
+        return nullptr;
+    }
+    AbstractCommand* command = nullptr;
+    if (change->command() == QLatin1String("save")) {
+        command = contacts->createPeerCommand<AddressBookSave>(peer);
+    } else if (change->command() == QLatin1String("remove")) {
+        command = contacts->createPeerCommand<AddressBookRemove>(peer);
+    }
+    if (command) {
+        command->setOfflineChange(change);
+    }
+    return command;
+}
+
+template <typename Table, typename Journal>
+bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
+{
+    Journal journal(m_database);
+    Table table(m_database);
+    const auto changes = journal.selectByMailbox(folder->fullName());
+    if (journal.isError()) {
+        emitDbError(journal.lastError());
+        return false;
+    }
+    for (const auto& change : changes) {
+        const TransactionErrorInfo stored = change->errorInfo();
+        if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
+            // A change the server refused is not sent again.
+            continue;
+        }
+        const auto record = table.select(QList<QVariant> { change->iid() });
+        if (table.isError()) {
+            emitDbError(table.lastError());
+            continue;
+        }
+        if (!record) {
+            if (!journal.remove(change)) {
+                emitDbError(journal.lastError());
+            }
+            continue;
+        }
+        const QSharedPointer<Mailbox> home = getMailbox(record->folderName());
+        if (!home) {
+            if (!journal.remove(change)) {
+                emitDbError(journal.lastError());
+            }
+            continue;
+        }
+        if (group && !home->isOpened()) {
+            continue;
+        }
+        if (AbstractCommand* command = createPeerCommand(change, record)) {
+            command->exec();
+        }
+    }
+    return true;
+}
+
+void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!folder || !m_tablesReady) {
+        return;
+    }
+    if (!replay<AddressPeerDbProvider, AddressPeerDbProviderOffline>(folder, false)) {
+        return;
+    }
+    replay<AddressGroupPeerDbProvider, AddressGroupPeerDbProviderOffline>(folder, true);
+}
+
+void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!folder) {
+        return;
+    }
+    const QPair<QString, QVariant> inFolder(QStringLiteral("Folder"), folder->fullName());
+    AddressPeerDbProvider contacts(m_database);
+    AddressGroupPeerDbProvider groups(m_database);
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return;
+    }
+    if (!contacts.remove(inFolder)) {
+        const QSqlError failure = contacts.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+        return;
+    }
+    if (!groups.remove(inFolder)) {
+        const QSqlError failure = groups.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+        return;
+    }
+    if (!m_database.commit()) {
+        const QSqlError failure = m_database.lastError();
+        m_database.rollback();
+        emitDbError(failure);
+        return;
+    }
+    Q_EMIT updatedPeer(QSharedPointer<Peer>());
+}
+
+void AddressBook::renameLocalMailbox(QSharedPointer<Mailbox> folder, const QString& oldName)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!folder) {
+        return;
+    }
+    const QString newName = folder->fullName();
+    AddressPeerDbProvider contacts(m_database);
+    if (!contacts.updateMailbox(oldName, newName)) {
+        emitDbError(contacts.lastError());
+        return;
+    }
+    AddressGroupPeerDbProvider groups(m_database);
+    if (!groups.updateMailbox(oldName, newName)) {
+        emitDbError(groups.lastError());
+        return;
+    }
+    Q_EMIT updatedPeer(QSharedPointer<Peer>());
+    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    if (!prefs) {
+        qWarning().noquote() << QStringLiteral("PrefSettingsManager is empty!");
+        return;
+    }
+    if (prefs->value(QStringLiteral("ContactsBox")) == oldName) {
+        prefs->setValue(QStringLiteral("ContactsBox"), newName, true);
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Agent/Modules/Contacts/ContactBooks.h"
+#include "Folders/FolderManager.h"
+#include "Types/Contacts/Peer.h"
+#include "Types/Contacts/UniquePeer.h"
+
+#include <QRecursiveMutex>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+
+class AbstractCommand;
+class AddressBookReader;
+class AddressGroupPeer;
+class AddressPeer;
+class OfflineChange;
+
+/// The personal address books of an account: the folder manager of its server folders of
+/// class "IPF.Contact" (folder table "AddressBookFolder" of the account's "contacts" database)
+/// with one AddressBookReader per folder, which keep the folders' contacts ("AddressBook") and
+/// groups ("AddressBookGroup") in step with the server. After each read of a folder the
+/// contact and group changes queued while offline are replayed (syncPeerActions()).
+///
+/// The contacts plug-in makes one for its account (registerBooks()) and passes it its
+/// connection events and server messages. Threads: the book lives on the plug-in's thread
+/// (the GUI thread) and uses the plug-in's connection only there.
+class AddressBook : public FolderManager, public ContactBooks
+{
+    Q_OBJECT
+
+public:
+    AddressBook(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database, QObject* parent);
+    ~AddressBook() override;
+
+    /// Makes every contacts plug-in created from now on hold its address books. Idempotent.
+    static void registerBooks();
+
+    // FolderManager
+    QString dbName() const override { return QStringLiteral("contacts"); }
+    QString dbTableName() const override { return QStringLiteral("AddressBookFolder"); }
+    QString folderClass() const override { return QStringLiteral("IPF.Contact"); }
+    Kestrune::Environment::DomainType domainType() const override;
+
+    // ContactBooks
+    void initializeBooks() override;
+    void booksConnected() override;
+    void booksDisconnected() override;
+    bool booksInMessage(QSharedPointer<InMessageBase> message) override;
+    QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const override;
+    /// Looks the address up in the view of all stored books ("v_FullBook"), on the book's
+    /// connection on its own thread and on the calling thread's clone elsewhere; values bound.
+    QSharedPointer<Peer> findStoredPeer(const QString& address, int type) const override;
+
+    /// The reader of the folder @p name; null when the book has none.
+    AddressBookReader* readerOf(const QString& name) const;
+
+    /// Writes a contact or group in @p folder before its save runs (see
+    /// AddressBookReader::tryStoreLocal); false when the folder has no reader.
+    bool tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox> folder) override;
+    /// Deletes a contact or group of @p folderName locally, with its journal rows; false when
+    /// the folder has no reader.
+    bool tryRemoveLocal(const QString& folderName, QSharedPointer<UniquePeer> peer);
+    /// Asks the record's folder reader to check the one record on the server.
+    void fetchHeadersFor(QSharedPointer<AddressPeer> peer);
+    void fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer);
+
+    /// The command that replays a journal row ("save" or "remove"), with the row attached;
+    /// null for any other command name, or when the factory deleted the record locally
+    /// instead.
+    AbstractCommand* createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> peer);
+
+Q_SIGNALS:
+    void addedPeer(QSharedPointer<Peer> peer);
+    /// A null record stands for a change of many rows of a folder.
+    void updatedPeer(QSharedPointer<Peer> peer);
+    void removedPeer(QSharedPointer<Peer> peer);
+    void updatedAllToLoadingServer(const QString& folderFullName);
+
+public Q_SLOTS:
+    /// Replays the queued contact and group changes of @p folder, in the order they were made.
+    void syncPeerActions(QSharedPointer<Kestrune::Mail::Mailbox> folder);
+    /// Deletes the contact and group rows of a removed folder, in one transaction.
+    void removeLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> folder);
+    /// Moves the rows of a renamed folder; the default book preference follows the rename.
+    void renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> folder, const QString& oldName);
+
+protected:
+    FolderReaderInterface* createReader(QSharedPointer<Kestrune::Mail::Mailbox> folder) override;
+
+private:
+    void emitDbError(const QSqlError& error);
+    /// Replays the rows of one journal; false when the journal could not be read.
+    template <typename Table, typename Journal>
+    bool replay(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool group);
+
+    Kestrune::Environment::XIMSSAgent* m_agent;
+    QSqlDatabase m_database;
+    bool m_tablesReady = false;
+    bool m_initialized = false;
+    mutable QRecursiveMutex m_mutex;
+};

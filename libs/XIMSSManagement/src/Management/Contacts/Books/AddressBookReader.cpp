@@ -1,0 +1,553 @@
+#include "Contacts/Books/AddressBookReader.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/BookFolderDbProviders.h"
+#include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
+#include "Database/ErrorInfo.h"
+#include "Folders/FolderItemRequests.h"
+#include "Logging/LogFormat.h"
+#include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/ObjectState.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
+
+#include <LibAssertion/Assert.h>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QThread>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+using CardRead = tran_FolderRead<UniquePeer>;
+using CardBrowse = tran_FolderBrowseByItem<UniquePeer>;
+
+} // namespace
+
+AddressBookReader::AddressBookReader(
+    XIMSSAgent* agent, const QSqlDatabase& database, QSharedPointer<Mailbox> folder, QObject* parent)
+    : FolderReader(agent, std::move(folder), parent)
+    , m_database(database)
+{
+    connect(this, &FolderReader::browsePackageFinished, this, &AddressBookReader::savePackage, Qt::DirectConnection);
+    connect(this, &FolderReader::syncFinished, this, &AddressBookReader::savePackage, Qt::DirectConnection);
+    connect(this, &FolderReader::browseFinished, this, &AddressBookReader::onFinishedRead);
+}
+
+AddressBookReader::~AddressBookReader() = default;
+
+bool AddressBookReader::isConnected() const
+{
+    return agent() && agent()->state() == XIMSSAgent::Authorized;
+}
+
+void AddressBookReader::onOwnThread(std::function<void()> step)
+{
+    if (QThread::currentThread() == thread()) {
+        step();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
+void AddressBookReader::emitDbError(const QSqlError& sqlError)
+{
+    const DBErrorInfo info(sqlError);
+    qCritical("%s", qPrintable(info.toQString()));
+    Q_EMIT error(createNotificationError(info));
+}
+
+void AddressBookReader::initFromDb()
+{
+    QMutexLocker locker(&mutex());
+    if (m_initialized) {
+        return;
+    }
+    m_initialized = true;
+    const QPair<QString, QVariant> inFolder(QStringLiteral("Folder"), folder()->fullName());
+    AddressPeerDbProvider contacts(m_database);
+    AddressGroupPeerDbProvider groups(m_database);
+    const qint64 contactCount = contacts.selectCount(inFolder);
+    if (contactCount < 0 || contacts.isError()) {
+        emitDbError(contacts.lastError());
+        return;
+    }
+    const qint64 groupCount = groups.selectCount(inFolder);
+    if (groupCount < 0 || groups.isError()) {
+        emitDbError(groups.lastError());
+        return;
+    }
+    setFilesCount(int(contactCount + groupCount));
+}
+
+void AddressBookReader::checkCompletion()
+{
+    QMutexLocker locker(&mutex());
+    const auto mailbox = folder();
+    if (mailbox->getUidNext() >= mailbox->getUidNextServer() && mailbox->getLoadingIndex() < 0
+        && m_pendingReads.isEmpty()) {
+        KLOG_DEBUG(logger(), "Details read finished!");
+        Q_EMIT readFinished();
+    }
+}
+
+void AddressBookReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&mutex());
+    const QSharedPointer<UniquePeer> record
+        = AddressPeer::fromFolderReportItem(folder()->fullName(), report->rawXml(), report->uid());
+    if (!record) {
+        return;
+    }
+    record->setUID(report->uid());
+    record->setObjectState(ObjectState::osSynced);
+    m_package.append(record);
+}
+
+void AddressBookReader::savePackage()
+{
+    QVector<QSharedPointer<UniquePeer>> package;
+    {
+        QMutexLocker locker(&mutex());
+        package.swap(m_package);
+    }
+    if (package.isEmpty()) {
+        return;
+    }
+    onOwnThread([this, package]() {
+        QMutexLocker locker(&mutex());
+        // The rows the server still has are confirmed at once, also while offline.
+        if (!m_database.transaction()) {
+            emitDbError(m_database.lastError());
+            m_package = package + m_package;
+            return;
+        }
+        QVector<QSharedPointer<UniquePeer>> confirmed;
+        for (const auto& record : package) {
+            const QSharedPointer<UniquePeer> local = selectPeerFromDb(record->uid());
+            if (!local || local->objectState() == ObjectState::osSynced) {
+                continue;
+            }
+            local->setObjectState(ObjectState::osSynced);
+            if (!updateInDb(local)) {
+                m_database.rollback();
+                m_package = package + m_package;
+                return;
+            }
+            confirmed.append(local);
+        }
+        if (!m_database.commit()) {
+            const QSqlError failure = m_database.lastError();
+            m_database.rollback();
+            emitDbError(failure);
+            m_package = package + m_package;
+            return;
+        }
+        for (const auto& local : qAsConst(confirmed)) {
+            Q_EMIT fileUpdated(local);
+        }
+        if (!isConnected()) {
+            return;
+        }
+        const QString view = folder()->getFetchViewName();
+        for (const auto& record : package) {
+            const bool group = !record.dynamicCast<AddressGroupPeer>().isNull();
+            auto* read = new CardRead(
+                view, record, record->size(),
+                [record, group](QSharedPointer<InMsg_FolderMessage> message) {
+                    if (message) {
+                        record->updateFromMessage(message->rawXml(), group);
+                    }
+                },
+                this, [this](Transaction* transaction) { onDetailsRead(transaction); });
+            m_pendingReads.append(read);
+            agent()->startTransaction(read);
+        }
+    });
+}
+
+void AddressBookReader::onDetailsRead(Transaction* transaction)
+{
+    auto* read = dynamic_cast<CardRead*>(transaction);
+    if (!read) {
+        LIB_ASSERT(false, "read");
+        return;
+    }
+    const QSharedPointer<UniquePeer> record = read->item();
+    const bool success = transaction->isSuccess();
+    const TransactionErrorInfo info(transaction);
+    // The read counts as pending until its record is stored, so that the book is not announced
+    // as read before its last card is in the table.
+    onOwnThread([this, transaction, record, success, info]() {
+        QMutexLocker locker(&mutex());
+        m_pendingReads.removeOne(transaction);
+        if (!record) {
+            checkCompletion();
+            return;
+        }
+        if (!success) {
+            Q_EMIT error(NotificationError(tr("Failed to load contact"), record->toQString(), info));
+            checkCompletion();
+            return;
+        }
+        record->setObjectState(ObjectState::osSynced);
+        addFile(record);
+        KLOG_DEBUG(logger(), "Details read for {{uid: {}}}", record->uid());
+        checkCompletion();
+    });
+}
+
+QSharedPointer<UniquePeer> AddressBookReader::selectPeerFromDb(int uid)
+{
+    const QString name = folder()->fullName();
+    AddressPeerDbProvider contacts(m_database);
+    const auto contact = contacts.selectByUid(name, uid);
+    if (contacts.isError()) {
+        emitDbError(contacts.lastError());
+        return {};
+    }
+    if (contact) {
+        return contact;
+    }
+    AddressGroupPeerDbProvider groups(m_database);
+    const auto group = groups.selectByUid(name, uid);
+    if (groups.isError()) {
+        emitDbError(groups.lastError());
+        return {};
+    }
+    return group;
+}
+
+bool AddressBookReader::insertIntoDb(const QSharedPointer<UniquePeer>& record)
+{
+    if (const auto contact = record.dynamicCast<AddressPeer>()) {
+        AddressPeerDbProvider contacts(m_database);
+        if (!contacts.insert(contact)) {
+            emitDbError(contacts.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (const auto group = record.dynamicCast<AddressGroupPeer>()) {
+        AddressGroupPeerDbProvider groups(m_database);
+        if (!groups.insert(group)) {
+            emitDbError(groups.lastError());
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool AddressBookReader::updateInDb(const QSharedPointer<UniquePeer>& record)
+{
+    if (const auto contact = record.dynamicCast<AddressPeer>()) {
+        AddressPeerDbProvider contacts(m_database);
+        if (!contacts.update(contact)) {
+            emitDbError(contacts.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (const auto group = record.dynamicCast<AddressGroupPeer>()) {
+        AddressGroupPeerDbProvider groups(m_database);
+        if (!groups.update(group)) {
+            emitDbError(groups.lastError());
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void AddressBookReader::addFile(const QSharedPointer<UniquePeer>& record)
+{
+    QMutexLocker locker(&mutex());
+    const QSharedPointer<UniquePeer> local = selectPeerFromDb(record->uid());
+    record->setObjectState(ObjectState::osSynced);
+    if (local) {
+        record->setIID(local->iid());
+        if (updateInDb(record)) {
+            Q_EMIT fileUpdated(record);
+        }
+        return;
+    }
+    if (insertIntoDb(record)) {
+        setFilesCount(filesCount() + 1);
+        Q_EMIT fileAdded(record);
+    }
+}
+
+void AddressBookReader::onFinishedRead()
+{
+    QMutexLocker locker(&mutex());
+    // Rows picked for a check (state 4) that the read did not confirm are gone on the server.
+    const QString name = folder()->fullName();
+    AddressPeerDbProvider contacts(m_database);
+    AddressGroupPeerDbProvider groups(m_database);
+    AddressPeerDbProviderOffline contactJournal(m_database);
+    AddressGroupPeerDbProviderOffline groupJournal(m_database);
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return;
+    }
+    QVector<QSharedPointer<Peer>> removed;
+    const auto fail = [this](const QSqlError& failure) {
+        m_database.rollback();
+        emitDbError(failure);
+    };
+    const auto staleContacts = contacts.selectObjectState(name, ObjectState::osWaitServer);
+    if (contacts.isError()) {
+        fail(contacts.lastError());
+        return;
+    }
+    for (const auto& contact : staleContacts) {
+        if (!contactJournal.deleteByObject(contact->iid())) {
+            fail(contactJournal.lastError());
+            return;
+        }
+        if (!contacts.remove(contact)) {
+            fail(contacts.lastError());
+            return;
+        }
+        removed.append(contact);
+    }
+    const auto staleGroups = groups.selectObjectState(name, ObjectState::osWaitServer);
+    if (groups.isError()) {
+        fail(groups.lastError());
+        return;
+    }
+    for (const auto& group : staleGroups) {
+        if (!groupJournal.deleteByObject(group->iid())) {
+            fail(groupJournal.lastError());
+            return;
+        }
+        if (!groups.remove(group)) {
+            fail(groups.lastError());
+            return;
+        }
+        removed.append(group);
+    }
+    if (!m_database.commit()) {
+        fail(m_database.lastError());
+        return;
+    }
+    setFilesCount(qMax(0, filesCount() - removed.size()));
+    for (const auto& record : qAsConst(removed)) {
+        Q_EMIT fileRemoved(record);
+    }
+    checkCompletion();
+}
+
+void AddressBookReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
+{
+    onOwnThread([this, report]() {
+        QMutexLocker locker(&mutex());
+        const QSharedPointer<UniquePeer> stored = selectPeerFromDb(report->uid());
+        if (stored && remove(stored)) {
+            setFilesCount(qMax(0, filesCount() - 1));
+        }
+    });
+}
+
+bool AddressBookReader::remove(QSharedPointer<UniquePeer> record)
+{
+    QMutexLocker locker(&mutex());
+    const auto contact = record.dynamicCast<AddressPeer>();
+    const auto group = record.dynamicCast<AddressGroupPeer>();
+    if (!contact && !group) {
+        return false;
+    }
+    if (!m_database.transaction()) {
+        emitDbError(m_database.lastError());
+        return false;
+    }
+    QSqlError failure;
+    bool done = false;
+    if (contact) {
+        AddressPeerDbProviderOffline journal(m_database);
+        AddressPeerDbProvider contacts(m_database);
+        done = journal.deleteByObject(contact->iid()) && contacts.remove(contact);
+        failure = journal.isError() ? journal.lastError() : contacts.lastError();
+    } else {
+        AddressGroupPeerDbProviderOffline journal(m_database);
+        AddressGroupPeerDbProvider groups(m_database);
+        done = journal.deleteByObject(group->iid()) && groups.remove(group);
+        failure = journal.isError() ? journal.lastError() : groups.lastError();
+    }
+    if (!done || !m_database.commit()) {
+        if (done) {
+            failure = m_database.lastError();
+        }
+        m_database.rollback();
+        emitDbError(failure);
+        return false;
+    }
+    Q_EMIT fileRemoved(record);
+    return true;
+}
+
+bool AddressBookReader::tryStoreLocal(QSharedPointer<UniquePeer> record)
+{
+    QMutexLocker locker(&mutex());
+    if (!record) {
+        return false;
+    }
+    if (const auto contact = record.dynamicCast<AddressPeer>()) {
+        contact->setFolderName(folder()->fullName());
+    } else if (const auto group = record.dynamicCast<AddressGroupPeer>()) {
+        group->setFolderName(folder()->fullName());
+    } else {
+        return false;
+    }
+    bool stored = false;
+    if (record->iid() > 0) {
+        if (const auto contact = record.dynamicCast<AddressPeer>()) {
+            AddressPeerDbProvider contacts(m_database);
+            stored = !contacts.select(QList<QVariant> { contact->iid() }).isNull();
+            if (contacts.isError()) {
+                emitDbError(contacts.lastError());
+                return false;
+            }
+        } else {
+            AddressGroupPeerDbProvider groups(m_database);
+            stored = !groups.select(QList<QVariant> { record->iid() }).isNull();
+            if (groups.isError()) {
+                emitDbError(groups.lastError());
+                return false;
+            }
+        }
+    }
+    if (stored) {
+        // A record the server has never had stays "created" however often it is changed.
+        if (record->objectState() != ObjectState::osNew) {
+            record->setObjectState(ObjectState::osChanged);
+        }
+        if (!updateInDb(record)) {
+            return false;
+        }
+        Q_EMIT fileUpdated(record);
+        return true;
+    }
+    record->setObjectState(ObjectState::osNew);
+    record->setUID(0);
+    if (!insertIntoDb(record)) {
+        return false;
+    }
+    setFilesCount(filesCount() + 1);
+    Q_EMIT fileAdded(record);
+    return true;
+}
+
+void AddressBookReader::fetchHeadersFor(QSharedPointer<UniquePeer> record)
+{
+    QMutexLocker locker(&mutex());
+    if (!record || !folder()->isOpened() || !isConnected() || record->objectState() != ObjectState::osNeedSyncServer
+        || m_browsedUids.contains(record->uid())) {
+        return;
+    }
+    record->setObjectState(ObjectState::osWaitServer);
+    m_browsedUids.append(record->uid());
+    agent()->startTransaction(new CardBrowse(
+        Transaction::Low, folder(), record,
+        [this](QSharedPointer<InMsg_FolderReport> report) { processPeerFolderReport(report); }, this,
+        [this](Transaction* transaction) { onPeerFolderBrowse(transaction); }));
+}
+
+void AddressBookReader::processPeerFolderReport(QSharedPointer<InMsg_FolderReport> report)
+{
+    QMutexLocker locker(&mutex());
+    m_browsedUids.removeOne(report->uid());
+    processFolderReport(report);
+}
+
+void AddressBookReader::onPeerFolderBrowse(Transaction* transaction)
+{
+    auto* browse = dynamic_cast<CardBrowse*>(transaction);
+    if (!browse || !browse->item()) {
+        LIB_ASSERT(false, "browse");
+        return;
+    }
+    const QSharedPointer<UniquePeer> record = browse->item();
+    const bool success = transaction->isSuccess();
+    if (!success) {
+        onTransactionError(transaction);
+    }
+    onOwnThread([this, record, success]() {
+        QMutexLocker locker(&mutex());
+        if (success && !m_browsedUids.contains(record->uid())) {
+            // The server reported the item: it is in the package, to be read in full.
+            Q_EMIT browsePackageFinished();
+            return;
+        }
+        if (success) {
+            // No report came for the UID: the server no longer has the item.
+            if (remove(record)) {
+                setFilesCount(qMax(0, filesCount() - 1));
+            }
+            m_browsedUids.removeOne(record->uid());
+            Q_EMIT browsePackageFinished();
+            return;
+        }
+        record->setObjectState(ObjectState::osNeedSyncServer);
+        // Released also when the write fails, so that a later check of the row is sent.
+        m_browsedUids.removeOne(record->uid());
+        if (updateInDb(record)) {
+            Q_EMIT fileUpdated(record);
+        }
+    });
+}
+
+bool AddressBookReader::updateAllToLoadingServer()
+{
+    const auto mark = [this]() {
+        QMutexLocker locker(&mutex());
+        AddressPeerDbProvider contacts(m_database);
+        if (!contacts.updateObjectStateForSync(folder()->fullName(), ObjectState::osNeedSyncServer)) {
+            emitDbError(contacts.lastError());
+            return false;
+        }
+        AddressGroupPeerDbProvider groups(m_database);
+        if (!groups.updateObjectStateForSync(folder()->fullName(), ObjectState::osNeedSyncServer)) {
+            qCritical("%s", qPrintable(DBErrorInfo(groups.lastError()).toQString()));
+            return false;
+        }
+        Q_EMIT fileUpdated(QSharedPointer<Peer>());
+        return true;
+    };
+    if (QThread::currentThread() == thread()) {
+        return mark();
+    }
+    // The announcement follows the change on the reader's thread.
+    onOwnThread([this, mark]() {
+        if (mark()) {
+            Q_EMIT updatedAllToLoadingServer(folder()->fullName());
+        }
+    });
+    return false;
+}
+
+bool AddressBookReader::updateFolderDB()
+{
+    // The counters as they are now, written on the reader's thread.
+    auto row = QSharedPointer<Mailbox>::create(*folder());
+    const auto write = [this, row]() {
+        AddressBookFolderDbProvider table(m_database);
+        if (!table.update(row)) {
+            emitDbError(table.lastError());
+            return false;
+        }
+        return true;
+    };
+    if (QThread::currentThread() == thread()) {
+        return write();
+    }
+    onOwnThread([write]() { write(); });
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Folders/FolderReader.h"
+#include "Types/Contacts/Peer.h"
+#include "Types/Contacts/UniquePeer.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QVector>
+
+#include <functional>
+
+class InMsg_FolderMessage;
+class QSqlError;
+class Transaction;
+
+/// The reader of one personal address book (a server folder of class "IPF.Contact"): it turns
+/// the folder reports that the folder framework hands it into contacts and groups, reads each
+/// reported card in full with one folder read, and keeps the "AddressBook" and
+/// "AddressBookGroup" rows of the account's contacts database in step with the server.
+///
+/// When the folder is opened its stored rows go to state 6 (to be confirmed); every card the
+/// server reports is stored again in state 5. A row that is still in state 6 after the read is
+/// checked alone when a list shows it (fetchHeadersFor): a one-item browse without a report
+/// deletes it.
+///
+/// Threads: the reports and the request completions arrive on the account's worker; every
+/// step that touches the database runs on the reader's own thread (the address book's), queued
+/// in arrival order, so the connection is used by that thread only. One recursive mutex (the
+/// framework's) guards the members. The signals come from the reader's thread.
+class AddressBookReader : public FolderReader
+{
+    Q_OBJECT
+
+public:
+    AddressBookReader(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database,
+        QSharedPointer<Kestrune::Mail::Mailbox> folder, QObject* parent);
+    ~AddressBookReader() override;
+
+    /// Counts the folder's stored contacts and groups. Only the first call does anything.
+    void initFromDb() override;
+    QString folderClass() const override { return QStringLiteral("IPF.Contact"); }
+
+    /// Writes a contact or group made or changed here before its save runs: a record whose IID
+    /// has no row is inserted in state 1, a stored one updated in state 3. False for other
+    /// records and on a database failure.
+    bool tryStoreLocal(QSharedPointer<UniquePeer> record);
+    /// Deletes a contact or group row with its journal rows, in one transaction.
+    bool remove(QSharedPointer<UniquePeer> record);
+    /// Checks one row in state 6 against the server with a one-item browse.
+    void fetchHeadersFor(QSharedPointer<UniquePeer> record);
+
+Q_SIGNALS:
+    void fileRemoved(QSharedPointer<Peer> record);
+    void fileAdded(QSharedPointer<Peer> record);
+    /// A null record stands for a change of many rows of the folder.
+    void fileUpdated(QSharedPointer<Peer> record);
+
+public Q_SLOTS:
+    /// Stores the reported records that have rows as confirmed and, while connected, reads the
+    /// card of every reported record.
+    void savePackage();
+
+protected:
+    bool updateFolderDB() override;
+    void readDetails(QSharedPointer<InMsg_FolderReport> report) override;
+    void removeItem(QSharedPointer<InMsg_FolderReport> report) override;
+    bool updateAllToLoadingServer() override;
+
+private:
+    bool isConnected() const;
+    void onOwnThread(std::function<void()> step);
+    void emitDbError(const QSqlError& error);
+    void checkCompletion();
+    /// The stored contact or group of message @p uid of the folder; null when there is none or
+    /// the read failed (then reported).
+    QSharedPointer<UniquePeer> selectPeerFromDb(int uid);
+    bool insertIntoDb(const QSharedPointer<UniquePeer>& record);
+    bool updateInDb(const QSharedPointer<UniquePeer>& record);
+    /// Stores a record read in full: its row updated (same IID) or a new row.
+    void addFile(const QSharedPointer<UniquePeer>& record);
+    void onDetailsRead(Transaction* transaction);
+    void onFinishedRead();
+    void processPeerFolderReport(QSharedPointer<InMsg_FolderReport> report);
+    void onPeerFolderBrowse(Transaction* transaction);
+
+    bool m_initialized = false;
+    QSqlDatabase m_database;
+    QVector<QSharedPointer<UniquePeer>> m_package;
+    QList<Transaction*> m_pendingReads;
+    QList<int> m_browsedUids;
+};

@@ -1,0 +1,290 @@
+#include "Contacts/Commands/AddressBookCommands.h"
+
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/Commands/ContactCommandFactory.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
+#include "Database/ErrorInfo.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+#include "Transactions/FolderMessages.h"
+#include "Transactions/MessageRequests.h"
+#include "Transactions/OutMessageBase.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/UniquePeer.h"
+#include "Types/Mail/Mailbox.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Mail::Mailbox;
+
+namespace {
+
+Kestrune::Logger logger()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
+
+namespace Kestrune::Environment {
+
+tran_ContactAppend::OutMsg_ContactAppend::OutMsg_ContactAppend(
+    const QString& folder, const QString& targetMailbox, int replacesUid, XMLNode card)
+    : OutMessageBase(QStringLiteral("contactAppend"))
+    , m_folder(folder)
+    , m_targetMailbox(targetMailbox)
+    , m_replacesUid(replacesUid)
+    , m_card(std::move(card))
+{
+}
+
+void tran_ContactAppend::OutMsg_ContactAppend::applyToXML(XMLNode element) const
+{
+    element.addAttribute("folder", m_folder.toUtf8().constData());
+    element.addAttribute("targetMailbox", m_targetMailbox.toUtf8().constData());
+    element.addAttribute("report", "uid");
+    if (m_replacesUid > 0) {
+        element.addAttribute("replacesUID", QByteArray::number(m_replacesUid).constData());
+        element.addAttribute("checkOld", "yes");
+    }
+    if (!m_card.isEmpty()) {
+        // A copy: the request may be written more than once.
+        element.addChild(m_card.deepCopy());
+    }
+}
+
+tran_ContactAppend::tran_ContactAppend(const QString& folder, const QString& targetMailbox, int replacesUid,
+    XMLNode card, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish),
+        new OutMsg_ContactAppend(folder, targetMailbox, replacesUid, std::move(card)))
+{
+}
+
+void tran_ContactAppend::processInMessageCore(QSharedPointer<InMessageBase> message)
+{
+    if (const auto added = message.dynamicCast<InMsg_MessageAdded>()) {
+        m_folderName = added->mailbox();
+        m_uid = added->uid();
+    }
+}
+
+} // namespace Kestrune::Environment
+
+PeerCommand::PeerCommand(XIMSSAgent* agent, const QSqlDatabase& database, QObject* parent)
+    : AbstractCommand(agent, database, parent)
+{
+}
+
+void PeerCommand::setObject(QSharedPointer<Peer> record)
+{
+    m_record = std::move(record);
+    if (m_record.dynamicCast<AddressPeer>()) {
+        setOfflineProvider(new AddressPeerDbProviderOffline(database()));
+    } else if (m_record.dynamicCast<AddressGroupPeer>()) {
+        setOfflineProvider(new AddressGroupPeerDbProviderOffline(database()));
+    }
+}
+
+QString PeerCommand::folderName() const
+{
+    if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
+        return contact->folderName();
+    }
+    if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
+        return group->folderName();
+    }
+    return QString();
+}
+
+bool PeerCommand::isServerReady() const
+{
+    if (!agent() || agent()->state() != XIMSSAgent::Authorized) {
+        return false;
+    }
+    auto* contacts = agent()->getPlugin<ContactsManager>();
+    if (!contacts) {
+        LIB_ASSERT(false, "contacts");
+        return false;
+    }
+    if (!m_record.dynamicCast<AddressPeer>() && !m_record.dynamicCast<AddressGroupPeer>()) {
+        return true;
+    }
+    const QString name = folderName();
+    auto* book = qobject_cast<AddressBook*>(contacts->getAddressBook());
+    const QSharedPointer<Mailbox> folder = book ? book->getMailbox(name) : QSharedPointer<Mailbox>();
+    if (!folder) {
+        KLOG_CRITICAL(logger(), "Can`t find folder {}", name);
+        return false;
+    }
+    if (folder->getState() != Mailbox::Loaded) {
+        KLOG_WARNING(logger(), "Wait until the folder {}is loaded ", name);
+        return false;
+    }
+    return true;
+}
+
+int PeerCommand::iid() const
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    return unique ? unique->iid() : -1;
+}
+
+bool PeerCommand::updateRecord(const ObjectState& state)
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    if (!unique) {
+        return false;
+    }
+    if (unique->objectState() == ObjectState::osNew && state == ObjectState::osChanged) {
+        // A record the server has never had stays "created" however often it is changed.
+        return true;
+    }
+    unique->setObjectState(state);
+    if (!tryUpdatePeer()) {
+        return false;
+    }
+    Q_EMIT peerUpdated(m_record);
+    return true;
+}
+
+bool PeerCommand::tryUpdatePeer()
+{
+    return true;
+}
+
+NotificationError PeerCommand::createDefaultNotificationError(
+    const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const
+{
+    const QString header = QCoreApplication::translate("PeerCommand", "Failed to ")
+        + QCoreApplication::translate("ContactCommand", command().toUtf8().constData());
+    const QString text = m_record ? m_record->toQString() : NotificationError::detailsToString(details);
+    return NotificationError(header, text, details);
+}
+
+bool AddressBookCommand::tryUpdatePeer()
+{
+    if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
+        AddressPeerDbProvider contacts(database());
+        if (!contacts.update(contact)) {
+            emitDbError(contacts.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
+        AddressGroupPeerDbProvider groups(database());
+        if (!groups.update(group)) {
+            emitDbError(groups.lastError());
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+AddressBookSave* AddressBookSave::create(ContactsManager* manager, QSharedPointer<Peer> record)
+{
+    return ContactCommands::createPeerCommand<AddressBookSave>(manager, std::move(record));
+}
+
+void AddressBookSave::serverCommand()
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    if (!unique) {
+        Q_EMIT failed();
+        return;
+    }
+    const QString name = folderName();
+    agent()->startTransaction(new Kestrune::Environment::tran_ContactAppend(Mailbox::fetchViewName(name), name,
+        unique->uid(), m_record->toVCard(), this, [this](Transaction* transaction) { onContactAppend(transaction); }));
+}
+
+void AddressBookSave::onContactAppend(Transaction* transaction)
+{
+    auto* append = dynamic_cast<Kestrune::Environment::tran_ContactAppend*>(transaction);
+    if (!append || !transaction->isSuccess()) {
+        emitResult(transaction);
+        return;
+    }
+    m_newUid = append->uid();
+    Q_EMIT succeeded();
+}
+
+bool AddressBookSave::recordSuccess()
+{
+    // The new UID is written with the removal of the journal row, in one transaction.
+    if (const auto unique = m_record.dynamicCast<UniquePeer>()) {
+        unique->setUID(m_newUid);
+        if (offlineChange().isNull()) {
+            return updateRecord(ObjectState::osSynced);
+        }
+        if (!tryUpdatePeer()) {
+            return false;
+        }
+    }
+    return AbstractCommand::recordSuccess();
+}
+
+AddressBookRemove* AddressBookRemove::create(ContactsManager* manager, QSharedPointer<Peer> record)
+{
+    return ContactCommands::createPeerCommand<AddressBookRemove>(manager, std::move(record));
+}
+
+void AddressBookRemove::serverCommand()
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    if (!unique) {
+        Q_EMIT failed();
+        return;
+    }
+    if (unique->uid() <= 0) {
+        // The server never had the record: the removal is done here, with its journal row.
+        Q_EMIT succeeded();
+        return;
+    }
+    agent()->startTransaction(new tran_MessageRemove(Mailbox::fetchViewName(folderName()), unique->uid(),
+        tran_MessageRemove::Immediately, this, [this](Transaction* transaction) { onMessageRemove(transaction); }));
+}
+
+bool AddressBookRemove::recordSuccess()
+{
+    const auto unique = m_record.dynamicCast<UniquePeer>();
+    if (!unique || unique->uid() > 0) {
+        return AbstractCommand::recordSuccess();
+    }
+    // Without a UID nothing on the server stands for the row: it goes here, with every queued
+    // change of it, in the caller's transaction.
+    bool removed = false;
+    if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
+        AddressPeerDbProviderOffline journal(database());
+        AddressPeerDbProvider contacts(database());
+        removed = journal.deleteByObject(contact->iid()) && contacts.remove(contact);
+        if (!removed) {
+            emitDbError(journal.isError() ? journal.lastError() : contacts.lastError());
+        }
+    } else if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
+        AddressGroupPeerDbProviderOffline journal(database());
+        AddressGroupPeerDbProvider groups(database());
+        removed = journal.deleteByObject(group->iid()) && groups.remove(group);
+        if (!removed) {
+            emitDbError(journal.isError() ? journal.lastError() : groups.lastError());
+        }
+    }
+    if (removed) {
+        Q_EMIT peerRemoved(m_record);
+    }
+    return removed;
+}
+
+void AddressBookRemove::onMessageRemove(Transaction* transaction)
+{
+    emitResult(transaction);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// The offline-capable commands that change contact records on the server: the common base
+// PeerCommand, and the commands of the personal address books (save, remove).
+
+#include "Agent/AbstractCommand.h"
+#include "Transactions/Transaction.h"
+#include "Types/Contacts/Peer.h"
+
+#include <xmlParser/xmlParser.h>
+
+#include <QSharedPointer>
+#include <QString>
+
+class ContactsManager;
+
+namespace Kestrune::Environment {
+
+/// "contactAppend" (High): stores a card ("vCard" or "vCardGroup") in an address book,
+/// replacing the card of the UID to replace when that is above 0 ("checkOld": the server fails
+/// when that card is gone). The server reports the new card with "messageAdded", read into
+/// folderName() and uid().
+class tran_ContactAppend : public Transaction
+{
+public:
+    class OutMsg_ContactAppend : public OutMessageBase
+    {
+    public:
+        OutMsg_ContactAppend(const QString& folder, const QString& targetMailbox, int replacesUid, XMLNode card);
+        void applyToXML(XMLNode element) const override;
+
+    private:
+        QString m_folder;
+        QString m_targetMailbox;
+        int m_replacesUid;
+        XMLNode m_card;
+    };
+
+    tran_ContactAppend(const QString& folder, const QString& targetMailbox, int replacesUid, XMLNode card,
+        QObject* receiver, FinishCallback finish);
+
+    QString folderName() const { return m_folderName; }
+    int uid() const { return m_uid; }
+
+protected:
+    void processInMessageCore(QSharedPointer<InMessageBase> message) override;
+
+private:
+    QString m_folderName;
+    int m_uid = 0;
+};
+
+} // namespace Kestrune::Environment
+
+/// The base of the contact commands: it holds the record, journals the command in the journal
+/// of the record's kind, sends it only while the record's folder is loaded, and keeps the
+/// record's object state in its table (announced by peerUpdated()).
+class PeerCommand : public AbstractCommand
+{
+    Q_OBJECT
+
+public:
+    PeerCommand(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database, QObject* parent = nullptr);
+
+    /// Sets the record and picks its journal.
+    void setObject(QSharedPointer<Peer> record);
+    QSharedPointer<Peer> object() const { return m_record; }
+
+Q_SIGNALS:
+    /// The record's object state was written.
+    void peerUpdated(QSharedPointer<Peer> record);
+    void peerRemoved(QSharedPointer<Peer> record);
+
+protected:
+    bool isServerReady() const override;
+    int iid() const override;
+    QString params() const override { return QString(); }
+    bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
+    NotificationError createDefaultNotificationError(
+        const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
+    /// Writes the record's row; true here (records without a table of the command).
+    virtual bool tryUpdatePeer();
+    /// The full name of the record's address book; empty for other records.
+    QString folderName() const;
+
+    QSharedPointer<Peer> m_record;
+};
+
+class AddressBookCommand : public PeerCommand
+{
+    Q_OBJECT
+
+public:
+    using PeerCommand::PeerCommand;
+
+protected:
+    /// The keyed update of the contact's or group's row.
+    bool tryUpdatePeer() override;
+};
+
+/// Creates or changes a contact or group of a personal address book ("contactAppend"); the
+/// record then carries the UID the server gave it.
+class AddressBookSave : public AddressBookCommand
+{
+    Q_OBJECT
+
+public:
+    using AddressBookCommand::AddressBookCommand;
+    /// The command made by the contact command factory (ContactsManager::createPeerCommand).
+    static AddressBookSave* create(ContactsManager* manager, QSharedPointer<Peer> record);
+    QString command() const override { return QStringLiteral("save"); }
+
+protected:
+    void serverCommand() override;
+    bool recordSuccess() override;
+
+private:
+    void onContactAppend(Transaction* transaction);
+    int m_newUid = 0;
+};
+
+/// Deletes a contact or group of a personal address book ("messageRemove"). The row goes
+/// when the folder reports the card removed.
+class AddressBookRemove : public AddressBookCommand
+{
+    Q_OBJECT
+
+public:
+    using AddressBookCommand::AddressBookCommand;
+    /// The command made by the contact command factory; null for a record deleted locally.
+    static AddressBookRemove* create(ContactsManager* manager, QSharedPointer<Peer> record);
+    QString command() const override { return QStringLiteral("remove"); }
+
+protected:
+    /// A record without a UID (never stored on the server) ends here: its row and journal
+    /// rows are deleted.
+    void serverCommand() override;
+    bool recordSuccess() override;
+
+private:
+    void onMessageRemove(Transaction* transaction);
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+// The one place where contact commands are made: ContactsManager::createPeerCommand<T>()
+// reaches it through T::create().
+
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/Commands/AddressBookCommands.h"
+#include "Types/Agent/ObjectState.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
+
+#include <LibAssertion/Assert.h>
+#include <QObject>
+
+#include <type_traits>
+
+namespace ContactCommands {
+
+/// A new command of class TCommand for @p record, not yet run (the caller runs exec()), with
+/// its peerUpdated() connected to the book of the record; null when the record was deleted
+/// locally instead (the removal of a contact or group that the server never had) or when
+/// the account has no address books (then a save keeps the record in the plug-in's own book).
+template <typename TCommand>
+TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> record)
+{
+    static_assert(std::is_base_of_v<PeerCommand, TCommand>, "A contact command derives from PeerCommand");
+    if (!manager || !record) {
+        return nullptr;
+    }
+    auto* book = qobject_cast<AddressBook*>(manager->getAddressBook());
+    const auto contact = record.dynamicCast<AddressPeer>();
+    const auto group = record.dynamicCast<AddressGroupPeer>();
+    if (!book && (contact || group)) {
+        if constexpr (std::is_base_of_v<AddressBookSave, TCommand>) {
+            manager->storeRecord(record);
+        }
+        return nullptr;
+    }
+    auto* command = new TCommand(manager->agent(), manager->getDbEngine());
+    LIB_ASSERT(command, "pcmd");
+    command->setObject(record);
+    if constexpr (std::is_base_of_v<AddressBookRemove, TCommand>) {
+        if (contact && contact->objectState() == Kestrune::Environment::osNew) {
+            book->tryRemoveLocal(contact->folderName(), contact);
+            delete command;
+            return nullptr;
+        }
+        if (group && group->objectState() == Kestrune::Environment::osNew) {
+            book->tryRemoveLocal(group->folderName(), group);
+            delete command;
+            return nullptr;
+        }
+    }
+    if (contact || group) {
+        QObject::connect(command, &PeerCommand::peerUpdated, book, &AddressBook::updatedPeer);
+        QObject::connect(command, &PeerCommand::peerRemoved, book, &AddressBook::removedPeer);
+    }
+    if (auto* agent = manager->agent()) {
+        QObject::connect(command, &AbstractCommand::error, agent, &Kestrune::Environment::XIMSSAgent::error);
+    }
+    return command;
+}
+
+} // namespace ContactCommands

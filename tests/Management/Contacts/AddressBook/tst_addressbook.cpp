@@ -1,0 +1,509 @@
+// The personal address books against the loopback server: the "IPF.Contact" folders of an
+// account are read into the "AddressBook" and "AddressBookGroup" tables of its "contacts"
+// database and kept in step, and contacts and groups are saved and removed through the
+// offline-capable commands, which are replayed once after the next sign-in.
+
+#include "../../Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/AddressBookReader.h"
+#include "Contacts/Commands/AddressBookCommands.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Models/ContactsPeerModel.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
+
+#include <XimssTestServer/ContactStore.h>
+#include <XimssTestServer/ScriptedReply.h>
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/XmlElement.h>
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QThread>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QString Book = QStringLiteral("Contacts");
+
+QString card(const QString& name, const QString& address, const QString& extra = QString())
+{
+    return QStringLiteral("<vCard><FN><VALUE>%1</VALUE></FN><EMAIL><INTERNET/><WORK/><VALUE>%2</VALUE></EMAIL>%3"
+                          "</vCard>")
+        .arg(name, address, extra);
+}
+
+QString groupCard(const QString& name, const QStringList& members)
+{
+    QString text = QStringLiteral("<vCardGroup><FN><VALUE>%1</VALUE></FN>").arg(name);
+    for (const QString& member : members) {
+        text += QStringLiteral("<MEMBER CN=\"%1\"><VALUE>%1</VALUE></MEMBER>").arg(member);
+    }
+    return text + QStringLiteral("</vCardGroup>");
+}
+
+} // namespace
+
+/// One run of the client: alice's agent with its contacts plug-in on the kept database.
+class Run
+{
+public:
+    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
+    {
+        auto info = server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        contacts = agent->getPlugin<ContactsManager>();
+        book = contacts ? qobject_cast<AddressBook*>(contacts->getAddressBook()) : nullptr;
+        if (contacts) {
+            contacts->initialize();
+        }
+    }
+    bool signIn()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+    }
+    /// Signs in and waits until the book's folder has been read, its cards included.
+    bool signInAndRead()
+    {
+        QSignalSpy read(book, &FolderManager::finishedReadingMailbox);
+        if (!signIn() || !QTest::qWaitFor([&]() { return read.count() > 0 && reader(); }, 10000)) {
+            return false;
+        }
+        AddressBookReader* folderReader = reader();
+        return QTest::qWaitFor(
+            [&]() { return folderReader->folder()->getState() == Kestrune::Mail::Mailbox::Loaded; }, 10000);
+    }
+    AddressBookReader* reader() const { return book ? book->readerOf(Book) : nullptr; }
+
+    std::unique_ptr<XIMSSAgent> agent;
+    ContactsManager* contacts = nullptr;
+    AddressBook* book = nullptr;
+};
+
+class TestAddressBook : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts); }
+
+    /// What the contacts database holds, read through a connection of the test's own.
+    QStringList rows(const QString& sql) const
+    {
+        QStringList values;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_contacts.db")));
+            // The client writes while the test reads: wait for its lock instead of reading nothing.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (!query.exec(sql)) {
+                    values << query.lastError().text();
+                }
+                while (query.next()) {
+                    QStringList row;
+                    for (int i = 0; i < query.record().count(); ++i) {
+                        row << query.value(i).toString();
+                    }
+                    values << row.join(QLatin1Char('|'));
+                }
+                if (query.isActive() && query.lastError().isValid()) {
+                    values << query.lastError().text();
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        return values;
+    }
+    /// Every request of @p tag as "name=value" pairs (the id left out) and child names.
+    QStringList requestsOf(const QString& tag) const
+    {
+        QStringList forms;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() != tag) {
+                    continue;
+                }
+                QStringList parts;
+                for (const auto& attribute : element.attributes()) {
+                    if (attribute.first != QLatin1String("id")) {
+                        parts << attribute.first + QLatin1Char('=') + attribute.second;
+                    }
+                }
+                for (const auto& child : element.children()) {
+                    parts << QLatin1Char('<') + child.name() + QLatin1Char('>') + child.text();
+                }
+                forms << parts.join(QLatin1Char(' '));
+            }
+        }
+        return forms;
+    }
+    int put(const QString& xml)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            auto* book = state.findAccount(QStringLiteral("alice"))->mail.find(Book);
+            uid = book ? XimssTest::appendContact(*book, xml) : 0;
+        });
+        return uid;
+    }
+    /// The subjects (the cards' names) of the cards on the server, sorted.
+    QStringList serverNames()
+    {
+        QStringList names;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* book = state.findAccount(QStringLiteral("alice"))->mail.find(Book);
+            for (const auto& message : book->messages) {
+                const int at = message.raw.indexOf("\r\nSubject: ") + 11;
+                names << QString::fromUtf8(message.raw.mid(at, message.raw.indexOf("\r\n", at) - at));
+            }
+        });
+        names.sort();
+        return names;
+    }
+    static bool runToEnd(AbstractCommand* command)
+    {
+        if (!command) {
+            return false;
+        }
+        QSignalSpy finished(command, &AbstractCommand::finished);
+        command->exec();
+        return finished.count() > 0 || finished.wait(10000);
+    }
+    QSharedPointer<AddressPeer> storedContact(Run& client, const QString& address) const
+    {
+        const auto found = AddressPeerDbProvider(client.contacts->getDbEngine())
+                               .select(qMakePair(QStringLiteral("Peer"), QVariant(address)));
+        return found.isEmpty() ? QSharedPointer<AddressPeer>() : found.first();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ContactsDatabase::registerAccountPreparation();
+        AddressBook::registerBooks();
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("contacts-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.remove(Book);
+            XimssTest::Mailbox book;
+            book.name = Book;
+            book.mailboxClass = QStringLiteral("IPF.Contact");
+            alice->mail.mailboxes.insert(Book, book);
+            state.defaultPrefs.insert(
+                QStringLiteral("ContactsBox"), XimssTest::XmlElement(QStringLiteral("ContactsBox")).setText(Book));
+        });
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void contactsAndGroupsAreReadIntoTheirTables()
+    {
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test"),
+            QStringLiteral("<ORG><ORGNAME>Example Ltd</ORGNAME></ORG><TEL><CELL/><VALUE>+1 555 0100</VALUE></TEL>")));
+        put(card(QStringLiteral("François Dupont"), QStringLiteral("f.dupont@partner.example")));
+        put(groupCard(QStringLiteral("Design team"), { QStringLiteral("carol@example.test") }));
+
+        auto client = run();
+        QVERIFY(client->book);
+        QSignalSpy added(client->book, &AddressBook::addedPeer);
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer, DisplayName, Folder, ObjectState, Organization FROM AddressBook "
+                                "ORDER BY Peer")),
+            (QStringList { "carol@example.test|Carol Jensen|Contacts|5|Example Ltd",
+                "f.dupont@partner.example|François Dupont|Contacts|5|" }),
+            10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, Folder, ObjectState FROM AddressBookGroup")),
+            QStringList { "Design team|Contacts|5" }, 10000);
+        QVERIFY(rows(QStringLiteral("SELECT PeerList FROM AddressBookGroup")).value(0).contains("carol@example.test"));
+        QCOMPARE(added.count(), 3);
+        // The card was read whole: the phone number came with it.
+        const auto carol = storedContact(*client, QStringLiteral("carol@example.test"));
+        QVERIFY(carol);
+        QCOMPARE(carol->getPhoneList().size(), 1);
+        QCOMPARE(carol->getPhoneList().first().getValue(), QStringLiteral("+1 555 0100"));
+        QCOMPARE(client->reader()->filesCount(), 3);
+        // Lookups by address reach the stored books, also from another thread (on its own
+        // connection).
+        const auto found
+            = client->contacts->findPeer(QStringLiteral("carol@example.test"), ContactPeerItem::AddressBook)
+                  .dynamicCast<AddressPeer>();
+        QVERIFY(found);
+        QCOMPARE(found->getDisplayName(), QStringLiteral("Carol Jensen"));
+        QVERIFY(!client->contacts->findPeer(QStringLiteral("carol@example.test"), ContactPeerItem::Domain));
+        QSharedPointer<Peer> fromThread;
+        std::unique_ptr<QThread> lookup(QThread::create(
+            [&]() { fromThread = client->contacts->findPeer(QStringLiteral("f.dupont@partner.example")); }));
+        lookup->start();
+        QVERIFY(lookup->wait(10000));
+        QVERIFY(fromThread);
+        QCOMPARE(fromThread->getDisplayName(), QStringLiteral("François Dupont"));
+        // New contacts go to the book that the preference "ContactsBox" names.
+        QTRY_VERIFY_WITH_TIMEOUT(client->contacts->defaultAddressBook(), 10000);
+        QCOMPARE(client->contacts->defaultAddressBook()->fullName(), Book);
+
+        // The next start opens the folder again: the stored rows wait to be confirmed (state 6)
+        // and are checked one by one as they are shown. Carol's card went away meanwhile.
+        const QStringList before = rows(QStringLiteral("SELECT IID, UID FROM AddressBook ORDER BY IID"));
+        const auto dupont = storedContact(*client, QStringLiteral("f.dupont@partner.example"));
+        client.reset();
+        m_server.reset();
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QVERIFY(XimssTest::removeContact(state, QStringLiteral("alice"), Book, carol->uid()));
+        });
+        auto second = run();
+        QCOMPARE(second->reader() ? second->reader()->filesCount() : -1, 3);
+        QVERIFY(second->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM AddressBook")), (QStringList { "6", "6" }), 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT IID, UID FROM AddressBook ORDER BY IID")), before);
+        QSignalSpy removed(second->book, &AddressBook::removedPeer);
+        // Asked twice while the first check runs: one request.
+        second->book->fetchHeadersFor(storedContact(*second, QStringLiteral("f.dupont@partner.example")));
+        second->book->fetchHeadersFor(storedContact(*second, QStringLiteral("f.dupont@partner.example")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM AddressBook WHERE IID = %1").arg(dupont->iid())),
+            QStringList { "5" }, 10000);
+        QCOMPARE(requestsOf(QStringLiteral("folderBrowse")).size(), 1);
+        // The contact list checks the rows it shows: Carol is gone, the group is confirmed.
+        std::unique_ptr<ContactsPeerModel> list(
+            ContactsPeerModel::createContactsPeerModel(second->agent.get(), nullptr));
+        list->select();
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 3, 10000);
+        for (int row = 0; row < 3; ++row) {
+            list->data(list->index(row, 0), Qt::DisplayRole);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                list->data(list->index(row, 0), BaseContactsPeerModel::isLoadedData).toBool(), 10000);
+            list->data(list->index(row, 0), Qt::DisplayRole);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT IID, Peer, ObjectState FROM AddressBook")),
+            QStringList { QStringLiteral("%1|f.dupont@partner.example|5").arg(dupont->iid()) }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM AddressBookGroup")), QStringList { "5" }, 10000);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(requestsOf(QStringLiteral("folderBrowse")).size(), 3);
+    }
+
+    void cardsAddedAndRemovedOnTheServerFollowWhileSignedIn()
+    {
+        const int carol = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+
+        QSignalSpy removed(client->book, &AddressBook::removedPeer);
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QVERIFY(XimssTest::removeContact(state, QStringLiteral("alice"), Book, carol));
+            QVERIFY(XimssTest::putContact(state, QStringLiteral("alice"), Book,
+                card(QStringLiteral("Erin O'Neill"), QStringLiteral("erin@example.test"))));
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT Peer, DisplayName FROM AddressBook")),
+            QStringList { "erin@example.test|Erin O'Neill" }, 10000);
+        QCOMPARE(removed.count(), 1);
+    }
+
+    void aNewContactIsSavedAndTakesTheServersUid()
+    {
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        auto contact = QSharedPointer<AddressPeer>::create(QStringLiteral("dmitri@elsewhere.org"), "Dmitri Volkov");
+        contact->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("dmitri@elsewhere.org")));
+        QVERIFY(client->contacts->tryStoreLocal(contact, client->book->getMailbox(Book)));
+        QCOMPARE(contact->objectState(), Kestrune::Environment::osNew);
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState, UID FROM AddressBook")), QStringList { "1|0" });
+
+        auto* command = client->contacts->createPeerCommand<AddressBookSave>(contact);
+        QVERIFY(command);
+        QSignalSpy updated(client->book, &AddressBook::updatedPeer);
+        QVERIFY(runToEnd(command));
+
+        const QString view = client->book->getMailbox(Book)->getFetchViewName();
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")),
+            QStringList { QStringLiteral("folder=%1 targetMailbox=Contacts report=uid <vCard>").arg(view) });
+        QCOMPARE(serverNames(), QStringList { "Dmitri Volkov" });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState, UID > 0 FROM AddressBook")), QStringList { "5|1" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QVERIFY(contact->uid() > 0);
+        QVERIFY(updated.count() >= 1);
+        // The server's own report of the new card finds the row by its UID: still one row.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "1" }, 10000);
+
+        // A change of the stored contact replaces its card on the server.
+        m_server.reset();
+        contact->setDisplayName(QStringLiteral("Dmitri A. Volkov"));
+        QVERIFY(client->contacts->tryStoreLocal(contact, client->book->getMailbox(Book)));
+        QCOMPARE(contact->objectState(), Kestrune::Environment::osChanged);
+        const int oldUid = contact->uid();
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookSave>(contact)));
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")),
+            QStringList { QStringLiteral("folder=%1 targetMailbox=Contacts report=uid replacesUID=%2 "
+                                         "checkOld=yes <vCard>")
+                              .arg(view)
+                              .arg(oldUid) });
+        QCOMPARE(serverNames(), QStringList { "Dmitri A. Volkov" });
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook")),
+            QStringList { "Dmitri A. Volkov|5" }, 10000);
+    }
+
+    void aGroupIsSavedAsItsGroupCard()
+    {
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Reviewers"));
+        group->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+        QVERIFY(client->contacts->tryStoreLocal(group, client->book->getMailbox(Book)));
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookSave>(group)));
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")),
+            QStringList { QStringLiteral("folder=%1 targetMailbox=Contacts report=uid <vCardGroup>")
+                              .arg(client->book->getMailbox(Book)->getFetchViewName()) });
+        QCOMPARE(serverNames(), QStringList { "Reviewers" });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName, ObjectState, UID > 0 FROM AddressBookGroup")),
+            QStringList { "Reviewers|5|1" }, 10000);
+        QVERIFY(rows(QStringLiteral("SELECT PeerList FROM AddressBookGroup")).value(0).contains("bob@example.test"));
+    }
+
+    void aSaveMadeOfflineIsReplayedOnceAfterSignIn()
+    {
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        {
+            auto first = run();
+            QVERIFY(first->signInAndRead());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "1" }, 10000);
+        }
+        // Offline: the folder is known, the session is not there.
+        m_server.reset();
+        auto offline = run();
+        auto contact = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
+        QVERIFY(offline->contacts->tryStoreLocal(contact, offline->book->getMailbox(Book)));
+        auto* command = offline->contacts->createPeerCommand<AddressBookSave>(contact);
+        QSignalSpy failed(command, &AbstractCommand::failed);
+        QVERIFY(runToEnd(command));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges")), QStringList { "save" });
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM AddressBook WHERE Peer = 'erin@example.test'")),
+            QStringList { "1" });
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+
+        // Signed in: the folder is read, then the queued save runs, once.
+        QVERIFY(offline->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState, UID > 0 FROM AddressBook WHERE Peer = 'erin@example.test'")),
+            QStringList { "5|1" }, 10000);
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 1);
+        QCOMPARE(serverNames(), (QStringList { "Carol Jensen", "Erin O'Neill" }));
+
+        // A later sign-in has nothing left to replay.
+        offline.reset();
+        m_server.reset();
+        auto again = run();
+        QVERIFY(again->signInAndRead());
+        QTest::qWait(200);
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QCOMPARE(serverNames(), (QStringList { "Carol Jensen", "Erin O'Neill" }));
+    }
+
+    void aRefusedSaveKeepsItsErrorAndIsNotSentAgain()
+    {
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        m_server.server.scriptReply(QStringLiteral("contactAppend"),
+            XimssTest::ScriptedReply::error(403, QStringLiteral("no right to insert")));
+        auto contact = QSharedPointer<AddressPeer>::create(QStringLiteral("mallory@example.test"), "Mallory");
+        QVERIFY(client->contacts->tryStoreLocal(contact, client->book->getMailbox(Book)));
+        auto* command = client->contacts->createPeerCommand<AddressBookSave>(contact);
+        QSignalSpy errors(command, &AbstractCommand::error);
+        QVERIFY(runToEnd(command));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to save"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM AddressBook")), QStringList { "8" }, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ErrorInfo FROM AddressPeer_OfflineChanges")).value(0).contains("403"), 10000);
+
+        // The next read of the folder leaves the refused change where it is.
+        m_server.server.clearScriptsAndFaults();
+        m_server.reset();
+        client.reset();
+        auto second = run();
+        QVERIFY(second->signInAndRead());
+        QTest::qWait(200);
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "1" });
+    }
+
+    void removals()
+    {
+        const int carolUid = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
+
+        // A card of the server: "messageRemove", and the row goes when the folder reports it.
+        const auto carol = storedContact(*client, QStringLiteral("carol@example.test"));
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookRemove>(carol)));
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")),
+            QStringList { QStringLiteral("folder=%1 mode=Immediately <UID>%2")
+                              .arg(client->book->getMailbox(Book)->getFetchViewName())
+                              .arg(carolUid) });
+        QVERIFY(serverNames().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" }, 10000);
+
+        // A contact made here and never sent: deleted here at once, no command, no request.
+        m_server.reset();
+        auto local = QSharedPointer<AddressPeer>::create(QStringLiteral("temp@example.test"), "Temp");
+        QVERIFY(client->contacts->tryStoreLocal(local, client->book->getMailbox(Book)));
+        QVERIFY(!client->contacts->createPeerCommand<AddressBookRemove>(local));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" });
+
+        // A contact without UID whose save the server refused (state 8): the removal ends here,
+        // with the row and its queued save.
+        m_server.server.scriptReply(
+            QStringLiteral("contactAppend"), XimssTest::ScriptedReply::error(403, QStringLiteral("no right")));
+        auto refused = QSharedPointer<AddressPeer>::create(QStringLiteral("refused@example.test"), "Refused");
+        QVERIFY(client->contacts->tryStoreLocal(refused, client->book->getMailbox(Book)));
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookSave>(refused)));
+        QTRY_COMPARE_WITH_TIMEOUT(refused->objectState(), Kestrune::Environment::osError, 10000);
+        auto* remove = client->contacts->createPeerCommand<AddressBookRemove>(refused);
+        QVERIFY(remove);
+        QSignalSpy removed(client->book, &AddressBook::removedPeer);
+        QVERIFY(runToEnd(remove));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
+        QCOMPARE(removed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestAddressBook)
+#include "tst_addressbook.moc"
