@@ -106,6 +106,10 @@ SettingsWidget::SettingsWidget(QWidget* parent)
     m_tree->setModel(&m_model);
     m_tree->setSelectionModel(&m_selection);
     m_tree->setIconSize(QSize(20, 20));
+    // Every entry is shown expanded: no branch marks, children indented.
+    m_tree->setRootIsDecorated(false);
+    m_tree->setIndentation(16);
+    m_tree->setItemsExpandable(false);
     m_tree->setItemDelegate(new Delegate(this));
 
     createTabs();

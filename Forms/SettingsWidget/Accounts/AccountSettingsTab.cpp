@@ -9,7 +9,8 @@
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
-#include "Utils/Gui/PixmapManipulation.h"
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Types/Contacts/Peer.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ToolbarButton.h>
@@ -189,8 +190,9 @@ void AccountSettingsTab::onAccountClicked(const QModelIndex& index)
         return;
     }
     const QModelIndex account = m_model.index(index.row(), AccountListModel::AccountColumn);
-    m_avatar->setPixmap(
-        PixmapManipulation::Scale(account.data(AccountListModel::AvatarRole).value<QPixmap>(), m_avatar->size()));
+    const Peer card(account.data(AccountListModel::PeerRole).toString(),
+        account.data(AccountListModel::NameRole).toString());
+    m_avatar->setPixmap(AvatarStorage::instance()->avatarOf(&card, m_avatar->size()));
     m_name->setText(account.data(AccountListModel::NameRole).toString());
     m_address->setText(account.data(AccountListModel::PeerRole).toString());
     addServerInfo(agent);
