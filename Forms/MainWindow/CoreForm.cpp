@@ -18,13 +18,14 @@
 #include "MainWindow/StandIns/Calls/HistoryWidget.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "MainWindow/StandIns/Contacts/ContactsWidget.h"
-#include "MainWindow/StandIns/Settings/SettingsWidget.h"
 #include "MainWindow/StandIns/Storage/StorageWidget.h"
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
 #include "Notification/NotificationManager.h"
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "SettingsWidget/SettingsWidget.h"
+#include "SettingsWidget/StandIns/NotificationTab.h"
 #include "Shell/Application.h"
 #include "Shell/ApplicationCustomStyle.h"
 #include "ShellUi/ApplicationUpdater.h"
@@ -169,8 +170,8 @@ CoreForm::CoreForm(QWidget* parent)
     });
     connect(m_chatV2, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
 
+    m_settings->notificationTab()->setNotificationManager(m_notificationManager);
     m_settings->initialize();
-    m_settings->setNotificationManager(m_notificationManager);
 
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
         connect(application, &Application::MacDockIconClicked, this, &CoreForm::applicationMacDockClicked);

@@ -7,7 +7,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthorizationForm.h"
 #include "MainWindow/StandIns/Contacts/CardEditorDialog.h"
-#include "MainWindow/StandIns/Settings/AccountListModel.h"
+#include "SettingsWidget/Accounts/AccountListModel.h"
 #include "Types/Contacts/Peer.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/UnderlinedButton.h"

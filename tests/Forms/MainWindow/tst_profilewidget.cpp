@@ -4,8 +4,8 @@
 #include "MainWindowTestSupport.h"
 
 #include "Agent/AgentSettings.h"
-#include "MainWindow/StandIns/Settings/AccountListModel.h"
 #include "ProfileWidget/ProfileWidget.h"
+#include "SettingsWidget/Accounts/AccountListModel.h"
 #include "UtilityClasses/UnderlinedButton.h"
 
 #include <QtTest/QtTest>

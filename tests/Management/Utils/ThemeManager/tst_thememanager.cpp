@@ -325,8 +325,8 @@ private Q_SLOTS:
         manager.setCurrentTheme(theme);
         const QString sheet = manager.applyTheme(QStringLiteral(":/QmlResources/Styles/main.css"));
         QVERIFY(sheet.contains(QLatin1String("QToolTip")));
-        QVERIFY(sheet.contains(QLatin1String("SettingsTabs"))); // settings/main.css
-        QVERIFY(sheet.contains(QLatin1String("AboutVersion"))); // settings/AboutTab.css
+        QVERIFY(sheet.contains(QLatin1String("treeViewSettingsTabs"))); // settings/main.css
+        QVERIFY(sheet.contains(QLatin1String("labelVersion"))); // settings/AboutTab.css
         QVERIFY(!sheet.contains(QLatin1String("var(--")));
         QVERIFY(!sheet.contains(QLatin1String("@import")));
         QVERIFY(sheet.contains(manager.colorString(ColorName::BgHint)));
