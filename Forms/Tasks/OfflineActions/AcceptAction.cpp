@@ -131,6 +131,12 @@ void AcceptAction::doExec()
         fail(Exceptions::XimssOperationException(TransactionErrorInfo(404, QStringLiteral("calendarAccept"))));
         return;
     }
+    // The server's copy may come back before the run has ended: the interception is in place
+    // before the first request goes out.
+    const int runId = ++m_runId;
+    m_arrived = false;
+    m_waiting = false;
+    registerTaskAddedCallback(runId);
     const QString calendar = CalendarOperationExecutor::CalendarName(m_payload.mailbox);
     const Tasks::Task task = m_task;
     const QString partstat = Kestrune::Calendars::PartstatToString(m_payload.partstat);
@@ -146,9 +152,14 @@ void AcceptAction::doExec()
         watcher->deleteLater();
         const QFuture<void> outcome = watcher->future();
         if (!outcome.isCanceled()) {
-            registerTaskAddedCallback();
+            if (m_arrived) {
+                complete();
+            } else {
+                waitForArrival();
+            }
             return;
         }
+        ++m_runId;
         try {
             QFuture<void>(outcome).waitForFinished();
             fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarAccept"))));
@@ -159,10 +170,10 @@ void AcceptAction::doExec()
     watcher->setFuture(run);
 }
 
-void AcceptAction::registerTaskAddedCallback()
+void AcceptAction::waitForArrival()
 {
-    dbgln(QStringLiteral("Registering interception callback for ItemUid='%1'").arg(m_task.taskUid), TASK_ACTION_LOC);
-    // One callback per run: a run that timed out leaves its callback to a later one.
+    // One timer per run: a run that timed out leaves its callback to a later one.
+    m_waiting = true;
     delete m_arrivalTimer;
     m_arrivalTimer = new QTimer(this);
     m_arrivalTimer->setSingleShot(true);
@@ -171,9 +182,34 @@ void AcceptAction::registerTaskAddedCallback()
         fail(TaskNotArrived());
     });
     m_arrivalTimer->start(m_arrivalLimitMs);
+}
+
+void AcceptAction::complete()
+{
+    dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
+    if (m_arrivalTimer) {
+        m_arrivalTimer->stop();
+    }
+    revertViewFirst();
+    removeFromDatabase();
     QPointer<AcceptAction> self(this);
-    m_host.addPreAddOrUpdateCallback([self](const Tasks::Task& arriving) {
-        if (!self) {
+    QMetaObject::invokeMethod(
+        this,
+        [self]() {
+            if (self) {
+                self->finish();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void AcceptAction::registerTaskAddedCallback(int run)
+{
+    dbgln(QStringLiteral("Registering interception callback for ItemUid='%1'").arg(m_task.taskUid), TASK_ACTION_LOC);
+    QPointer<AcceptAction> self(this);
+    m_host.addPreAddOrUpdateCallback([self, run](const Tasks::Task& arriving) {
+        if (!self || self->m_runId != run) {
+            // The action is gone, or this run failed and a later one has its own callback.
             return true;
         }
         if (arriving.taskUid != self->m_task.taskUid) {
@@ -182,20 +218,10 @@ void AcceptAction::registerTaskAddedCallback()
                 TASK_ACTION_LOC);
             return false;
         }
-        self->dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
-        if (self->m_arrivalTimer) {
-            self->m_arrivalTimer->stop();
+        self->m_arrived = true;
+        if (self->m_waiting) {
+            self->complete();
         }
-        self->revertViewFirst();
-        self->removeFromDatabase();
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self]() {
-                if (self) {
-                    self->finish();
-                }
-            },
-            Qt::QueuedConnection);
         return true;
     });
 }

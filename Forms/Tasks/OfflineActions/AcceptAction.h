@@ -41,6 +41,8 @@ public:
     /// A task that cannot be read (an invitation text without a task, a stored task the local
     /// tables no longer hold) fails with ObjectNotFound, without a request. Copied attachments
     /// are not carried yet: such an accept fails for good, without a request.
+    /// The run has ended at the server and the action waits for the server's copy of the task.
+    bool awaitsServerCopy() const { return m_waiting && !future().isFinished(); }
     void exec() override;
     void cancel() override;
     void applyViewFirst() override;
@@ -51,7 +53,11 @@ private:
     QFuture<Tasks::Task> fetchTask();
     void doApplyViewFirst();
     void doExec();
-    void registerTaskAddedCallback();
+    /// Watches for the server's copy of the task during run @p run and after it.
+    void registerTaskAddedCallback(int run);
+    void waitForArrival();
+    /// The server's copy is back: the action is done.
+    void complete();
     void fail(const QException& error);
 
     TaskActionHost& m_host;
@@ -62,6 +68,11 @@ private:
     bool m_haveTask = false;
     int m_arrivalLimitMs = DefaultArrivalLimitMs;
     QTimer* m_arrivalTimer = nullptr;
+    int m_runId = 0;
+    /// The server's copy came back during the current run.
+    bool m_arrived = false;
+    /// The current run has ended and waits for the server's copy.
+    bool m_waiting = false;
 };
 
 } // namespace TasksUi

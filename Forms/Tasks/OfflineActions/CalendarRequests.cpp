@@ -76,6 +76,16 @@ tran_CalendarOpen::tran_CalendarOpen(
 {
 }
 
+tran_CalendarUpdate::tran_CalendarUpdate(
+    const QString& calendar, const XimssSerializableObject& object, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), [&]() {
+        auto* request = new ObjectRequest(QStringLiteral("calendarUpdate"), calendar, object);
+        request->addAttribute("sendReply", QStringLiteral("no"));
+        return request;
+    }())
+{
+}
+
 tran_CalendarClose::tran_CalendarClose(const QString& calendar, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new CalendarRequest(QStringLiteral("calendarClose"), calendar))
 {

@@ -34,6 +34,14 @@ public:
         FinishCallback finish, bool sendRequests = true);
 };
 
+/// "calendarUpdate": "calendar", "sendReply"="no", then the object's XML (a participant's
+/// reply applied to the organiser's copy).
+class tran_CalendarUpdate : public Transaction
+{
+public:
+    tran_CalendarUpdate(
+        const QString& calendar, const XimssSerializableObject& object, QObject* receiver, FinishCallback finish);
+};
 /// "calendarCancel": "calendar", "UID" when at least 1, "sendRequests"="no" when the
 /// attendees are not to be told.
 class tran_CalendarCancel : public Transaction

@@ -151,6 +151,12 @@ void PublishAction::submit()
         fail(Exceptions::XimssOperationException(TransactionErrorInfo(404, QStringLiteral("calendarPublish"))));
         return;
     }
+    // The server's copy may come back before the run has ended: the interception is in place
+    // before the first request goes out.
+    const int runId = ++m_runId;
+    m_arrived = false;
+    m_waiting = false;
+    registerCallback(runId);
     const QString calendar = CalendarOperationExecutor::CalendarName(m_payload.mailbox);
     const Tasks::Task task = m_task;
     const QFuture<void> run = CalendarOperationExecutor::Start(
@@ -163,9 +169,13 @@ void PublishAction::submit()
         watcher->deleteLater();
         const QFuture<void> outcome = watcher->future();
         if (!outcome.isCanceled()) {
-            registerCallback();
+            m_waiting = true;
+            if (m_arrived) {
+                complete();
+            }
             return;
         }
+        ++m_runId;
         try {
             QFuture<void>(outcome).waitForFinished();
             fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarPublish"))));
@@ -176,13 +186,32 @@ void PublishAction::submit()
     watcher->setFuture(run);
 }
 
-void PublishAction::registerCallback()
+void PublishAction::complete()
+{
+    dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
+    revertViewFirst();
+    removeFromDatabase();
+    if (m_payload.isEdit()) {
+        m_host.removeIgnoredTaskUid(m_task.taskUid);
+    }
+    QPointer<PublishAction> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self]() {
+            if (self) {
+                self->finish();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void PublishAction::registerCallback(int run)
 {
     dbgln(QStringLiteral("Registering interception callback for ItemUid='%1'").arg(m_task.taskUid), TASK_ACTION_LOC);
     QPointer<PublishAction> self(this);
-    m_host.addPreAddOrUpdateCallback([self](const Tasks::Task& arriving) {
-        if (!self) {
-            // The action is gone; nothing waits for this task any more.
+    m_host.addPreAddOrUpdateCallback([self, run](const Tasks::Task& arriving) {
+        if (!self || self->m_runId != run) {
+            // The action is gone, or this run failed and a later one has its own callback.
             return true;
         }
         if (arriving.taskUid != self->m_task.taskUid) {
@@ -191,20 +220,10 @@ void PublishAction::registerCallback()
                 TASK_ACTION_LOC);
             return false;
         }
-        self->dbgln(QStringLiteral("Interception success! Cleaning up..."), TASK_ACTION_LOC);
-        self->revertViewFirst();
-        self->removeFromDatabase();
-        if (self->m_payload.isEdit()) {
-            self->m_host.removeIgnoredTaskUid(self->m_task.taskUid);
+        self->m_arrived = true;
+        if (self->m_waiting) {
+            self->complete();
         }
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self]() {
-                if (self) {
-                    self->finish();
-                }
-            },
-            Qt::QueuedConnection);
         return true;
     });
 }

@@ -31,6 +31,8 @@ public:
     const Tasks::Task& task() const { return m_task; }
 
     /// Attachments are not carried yet: a payload with files fails for good, without a request.
+    /// The run has ended at the server and the action waits for the server's copy of the task.
+    bool awaitsServerCopy() const { return m_waiting && !future().isFinished(); }
     void exec() override;
     void cancel() override;
     void applyViewFirst() override;
@@ -40,11 +42,19 @@ public:
 private:
     void makeTaskObjectFromPayload();
     void submit();
-    void registerCallback();
+    /// Watches for the server's copy of the task during run @p run and after it.
+    void registerCallback(int run);
+    /// The server's copy is back: the action is done.
+    void complete();
     void fail(const QException& error);
 
     TaskActionHost& m_host;
     Tasks::Task m_task;
+    int m_runId = 0;
+    /// The server's copy came back during the current run.
+    bool m_arrived = false;
+    /// The current run has ended and waits for the server's copy.
+    bool m_waiting = false;
     PublishActionPayload m_payload;
     std::shared_ptr<PublishActionDbProviderAsync> m_table;
 };

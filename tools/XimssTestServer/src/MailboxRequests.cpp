@@ -107,7 +107,7 @@ void mailboxCreate(RequestContext& context)
         return;
     }
     if (account->mail.find(name)) {
-        context.fail(ServerErrors::WrongState, QStringLiteral("mailbox already exists"));
+        context.fail(ServerErrors::WrongState, QStringLiteral("mailbox with this name already exists"));
         return;
     }
     Mailbox mailbox;
@@ -160,7 +160,7 @@ void mailboxRename(RequestContext& context)
     }
     for (const QString& name : names) {
         if (account->mail.find(to + name.mid(from.size()))) {
-            context.fail(ServerErrors::WrongState, QStringLiteral("mailbox already exists"));
+            context.fail(ServerErrors::WrongState, QStringLiteral("mailbox with this name already exists"));
             return;
         }
     }

@@ -1,17 +1,24 @@
 #pragma once
 
-// Stand-in of the Tasks page until the tasks page module provides it: the module's name, undockable.
+// Stand-in of the Tasks page until the tasks page module provides it: the module's name,
+// undockable. Like the real page it keeps the task bridges of the accounts, registers the
+// task blocks of the mail reader and shows the number of overdue tasks on its sidebar entry.
 
 #include "ModulePageStandIn.h"
+
+namespace TasksUi {
+class TaskBridges;
+}
 
 class TaskWidget : public ModulePageStandIn
 {
     Q_OBJECT
 
 public:
-    explicit TaskWidget(QWidget* parent = nullptr)
-        : ModulePageStandIn(tr("Tasks"), MainSidebar::WidgetType::None, parent)
-    {
-        setObjectName(QStringLiteral("TaskWidget"));
-    }
+    explicit TaskWidget(QWidget* parent = nullptr);
+
+    TasksUi::TaskBridges* bridges() const { return m_bridges; }
+
+private:
+    TasksUi::TaskBridges* m_bridges;
 };

@@ -172,11 +172,10 @@ class TestAcceptAction : public QObject, protected TaskActionFixture
         }
         return out;
     }
-    static void runUntilAccepted(Host& host, AcceptAction& action)
+    static void runUntilAccepted(Host& /*host*/, AcceptAction& action)
     {
-        const size_t before = host.callbacks.size();
         action.exec();
-        QTRY_VERIFY_WITH_TIMEOUT(action.future().isFinished() || host.callbacks.size() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(action.future().isFinished() || action.awaitsServerCopy(), 10000);
     }
     static AcceptActionPayload invited(const QString& taskUid)
     {

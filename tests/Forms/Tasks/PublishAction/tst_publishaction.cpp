@@ -165,11 +165,10 @@ class TestPublishAction : public QObject, protected TaskActionFixture
         return p;
     }
     /// Runs the action until its request ran: it then waits for the server's copy, or failed.
-    static void runUntilPublished(Host& host, PublishAction& action)
+    static void runUntilPublished(Host& /*host*/, PublishAction& action)
     {
-        const size_t before = host.callbacks.size();
         action.exec();
-        QTRY_VERIFY_WITH_TIMEOUT(action.future().isFinished() || host.callbacks.size() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(action.future().isFinished() || action.awaitsServerCopy(), 10000);
     }
 
 private Q_SLOTS:
@@ -236,7 +235,10 @@ private Q_SLOTS:
         QVERIFY(action->isFatal());
         QCOMPARE(host.views, (QStringList { "show edit Nowhere Gone", "back edit Nowhere Gone" }));
         QVERIFY(host.ignored.isEmpty());
+        // The failed run's watch for the server's copy is inert: it goes at the next arrival.
+        host.arrive(QStringLiteral("edited-1"));
         QVERIFY(host.callbacks.empty());
+        QCOMPARE(host.views, (QStringList { "show edit Nowhere Gone", "back edit Nowhere Gone" }));
         QCOMPARE(host.stored().size(), 1);
     }
 

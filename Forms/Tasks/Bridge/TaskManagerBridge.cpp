@@ -1,0 +1,903 @@
+#include "Tasks/Bridge/TaskManagerBridge.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Folders/MailboxCommands.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Tasks/OfflineActions/AcceptAction.h"
+#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Tasks/OfflineActions/CalendarRequests.h"
+#include "Tasks/OfflineActions/CancelAction.h"
+#include "Tasks/OfflineActions/DeclineAction.h"
+#include "Tasks/OfflineActions/MoveAction.h"
+#include "Tasks/OfflineActions/PublishAction.h"
+#include "Tasks/OfflineActions/QPromise.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/Parsing/TaskSerializable.h"
+#include "Tasks/TaskManager.h"
+#include "Transactions/MailboxMessages.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QDebug>
+#include <QFutureWatcher>
+#include <QPointer>
+
+namespace TasksUi {
+
+namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+/// Calls @p next with the finished @p future on @p context's thread, later, and only while
+/// @p context lives.
+template <typename T, typename Next>
+void whenFinished(const QFuture<T>& future, QObject* context, Next next)
+{
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, next = std::move(next)]() mutable {
+        const QFuture<T> done = watcher->future();
+        watcher->deleteLater();
+        next(done);
+    });
+    watcher->setFuture(future);
+}
+
+/// The failure a finished future carries; null when it ended clean or was only cancelled.
+std::unique_ptr<QException> failureOf(QFuture<void> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const QException& error) {
+        return std::unique_ptr<QException>(error.clone());
+    } catch (...) {
+        return std::make_unique<QException>();
+    }
+    return nullptr;
+}
+
+template <typename T>
+QFuture<T> cancelledFuture()
+{
+    QFutureInterface<T> none;
+    none.reportStarted();
+    none.reportCanceled();
+    none.reportFinished();
+    return none.future();
+}
+
+} // namespace
+
+/// Takes a task out of the list views; puts it back when reverted.
+class TaskManagerBridge::RemoveChange : public IViewFirst
+{
+public:
+    RemoveChange(TaskListModel* model, QString mailbox, quint32 uid)
+        : m_model(model)
+        , m_mailbox(std::move(mailbox))
+        , m_uid(uid)
+    {
+    }
+    void apply() override
+    {
+        if (m_model) {
+            m_taken = m_model->takeByUid(m_mailbox, m_uid);
+        }
+    }
+    void revert() override
+    {
+        if (m_model && m_taken) {
+            m_model->addTask(*m_taken);
+        }
+        m_taken.reset();
+    }
+
+private:
+    QPointer<TaskListModel> m_model;
+    QString m_mailbox;
+    quint32 m_uid;
+    std::optional<TaskItem> m_taken;
+};
+
+/// Shows a task the server has not confirmed, in place of the task it edits; reverting takes
+/// it out and puts the edited one back.
+class TaskManagerBridge::ShowChange : public IViewFirst
+{
+public:
+    ShowChange(TaskListModel* model, TaskItem item, bool replaces)
+        : m_model(model)
+        , m_item(std::move(item))
+        , m_replaces(replaces)
+    {
+    }
+    void apply() override
+    {
+        if (!m_model) {
+            return;
+        }
+        const QString mailbox = m_item.mailbox();
+        if (m_replaces) {
+            m_old = m_model->takeByItemUid(mailbox, m_item.task().taskUid);
+        }
+        m_model->addTask(m_item);
+    }
+    void revert() override
+    {
+        if (!m_model) {
+            return;
+        }
+        const QString mailbox = m_item.mailbox();
+        for (const TaskItem& held : m_model->taskItems()) {
+            if (held.isLocal() && held.mailbox() == mailbox && held.task().taskUid == m_item.task().taskUid) {
+                m_model->takeByItemUid(mailbox, m_item.task().taskUid);
+                break;
+            }
+        }
+        if (m_old) {
+            m_model->addTask(*m_old);
+        }
+        m_old.reset();
+    }
+
+private:
+    QPointer<TaskListModel> m_model;
+    TaskItem m_item;
+    bool m_replaces;
+    std::optional<TaskItem> m_old;
+};
+
+TaskManagerBridge::TaskManagerBridge(Tasks::TaskManager* manager, QThreadPool* pool)
+    : QObject(nullptr)
+    , m_pool(pool)
+    , m_manager(manager)
+    , m_settings(QSharedPointer<Tasks::TasksSettings>::create(manager->agent()))
+{
+    qRegisterMetaType<TaskItem>("TaskItem");
+    m_flatProjectModel = new FlatProjectModel(m_settings, this);
+    m_taskModel = new TaskListModel(manager->agent() ? manager->agent()->peer() : QString(), m_settings, this);
+
+    // Every provider clones the connection on the pool's thread, where it is then used alone.
+    const QSqlDatabase database = m_manager->database();
+    m_taskDbProvider = std::make_shared<TaskDbProviderAsync>(database, m_pool);
+    m_publishActionDbProvider = std::make_shared<PublishActionDbProviderAsync>(database, m_pool);
+    m_cancelActionDbProvider = std::make_shared<CancelActionDbProviderAsync>(database, m_pool);
+    m_declineActionDbProvider = std::make_shared<DeclineActionDbProviderAsync>(database, m_pool);
+    m_moveActionDbProvider = std::make_shared<MoveActionDbProviderAsync>(database, m_pool);
+    m_acceptActionDbProvider = std::make_shared<AcceptActionDbProviderAsync>(database, m_pool);
+
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        prefs->subscribe(m_settings.staticCast<PrefsObserver>());
+    }
+
+    connect(m_settings.data(), &Tasks::TasksSettings::settingsUpdated, this, &TaskManagerBridge::onSettingsUpdated);
+    connect(m_settings.data(), &Tasks::TasksSettings::taskboxUpdated, this, &TaskManagerBridge::taskboxUpdated);
+    connect(m_manager, &Tasks::TaskManager::added, this, &TaskManagerBridge::add);
+    connect(m_manager, &Tasks::TaskManager::addedPackage, this, &TaskManagerBridge::addPackage);
+    connect(m_manager, &Tasks::TaskManager::removedByUid, this, &TaskManagerBridge::removeByUid);
+    connect(m_manager, &Tasks::TaskManager::update, this, &TaskManagerBridge::update);
+    connect(m_manager, &Tasks::TaskManager::removedByOrigUid, this, &TaskManagerBridge::removeByOrigUid);
+    connect(m_manager, &Tasks::TaskManager::removedByOrigUidPackage, this, &TaskManagerBridge::removeByOrigUidPackage);
+    connect(m_manager, &Tasks::TaskManager::syncFinished, this, &TaskManagerBridge::onSyncFinished);
+    connect(
+        m_manager, qOverload<const QString&>(&FolderManager::mailboxRemoved), this, &TaskManagerBridge::onSyncFinished);
+    connect(m_manager, &FolderManager::mailboxAdded, this, &TaskManagerBridge::onMailboxAdded);
+    connect(m_manager, &FolderManager::mailboxRenamed, this, &TaskManagerBridge::onMailboxRenamed);
+    connect(m_manager, qOverload<const QString&>(&FolderManager::mailboxRemoved), this,
+        &TaskManagerBridge::onMailboxRemoved);
+
+    for (const auto& mailbox : m_manager->mailboxes()) {
+        onMailboxAdded(mailbox);
+    }
+    readUserActions();
+}
+
+TaskManagerBridge::~TaskManagerBridge()
+{
+    // No continuation may reach the bridge while its members go.
+    for (QFutureWatcherBase* watcher : findChildren<QFutureWatcherBase*>()) {
+        delete watcher;
+    }
+    m_ignoredTaskUids.clear();
+    m_mailboxAddedCallbacks.clear();
+    m_preAddOrUpdateCallbacks.clear();
+    m_runningAction = nullptr;
+    m_failedUserActions.clear();
+    m_userActions.clear();
+    m_acceptActionDbProvider.reset();
+    m_moveActionDbProvider.reset();
+    m_declineActionDbProvider.reset();
+    m_cancelActionDbProvider.reset();
+    m_publishActionDbProvider.reset();
+    m_taskDbProvider.reset();
+    delete m_taskModel;
+    delete m_flatProjectModel;
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        prefs->unsubscribe(m_settings.staticCast<PrefsObserver>());
+    }
+}
+
+// --- Host of the actions --------------------------------------------------------------------
+
+Kestrune::Environment::XIMSSAgent* TaskManagerBridge::agent() const
+{
+    return m_manager ? m_manager->agent() : nullptr;
+}
+
+std::weak_ptr<CancelActionDbProviderAsync> TaskManagerBridge::cancelActionDatabaseProvider() const
+{
+    return m_cancelActionDbProvider;
+}
+
+std::weak_ptr<PublishActionDbProviderAsync> TaskManagerBridge::publishActionDatabaseProvider() const
+{
+    return m_publishActionDbProvider;
+}
+
+std::weak_ptr<MoveActionDbProviderAsync> TaskManagerBridge::moveActionDatabaseProvider() const
+{
+    return m_moveActionDbProvider;
+}
+
+std::weak_ptr<DeclineActionDbProviderAsync> TaskManagerBridge::declineActionDatabaseProvider() const
+{
+    return m_declineActionDbProvider;
+}
+
+std::weak_ptr<AcceptActionDbProviderAsync> TaskManagerBridge::acceptActionDatabaseProvider() const
+{
+    return m_acceptActionDbProvider;
+}
+
+std::unique_ptr<IViewFirst> TaskManagerBridge::removeViewFirst(const QString& mailbox, quint32 uid)
+{
+    return std::make_unique<RemoveChange>(m_taskModel, mailbox, uid);
+}
+
+std::unique_ptr<IViewFirst> TaskManagerBridge::showViewFirst(const Tasks::Task& task, bool replaces)
+{
+    ProjectItem* project = m_flatProjectModel->projectItem(task.mailbox);
+    if (!project) {
+        return nullptr;
+    }
+    return std::make_unique<ShowChange>(m_taskModel, TaskItem::CreateLocal(project, task), replaces);
+}
+
+void TaskManagerBridge::addIgnoredTaskUid(const QString& taskUid)
+{
+    KLOG_DEBUG(log(), "Added {} to ignore list...", taskUid);
+    m_ignoredTaskUids.insert(taskUid);
+}
+
+void TaskManagerBridge::removeIgnoredTaskUid(const QString& taskUid)
+{
+    KLOG_DEBUG(log(), "Removing {} from ignore list...", taskUid);
+    m_ignoredTaskUids.remove(taskUid);
+}
+
+void TaskManagerBridge::addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback)
+{
+    m_preAddOrUpdateCallbacks.append(std::move(callback));
+}
+
+bool TaskManagerBridge::hasTask(const QString& mailbox, const QString& taskUid) const
+{
+    return m_taskModel->hasTask(mailbox, taskUid);
+}
+
+// --- Settings ----------------------------------------------------------------------------------
+
+qint64 TaskManagerBridge::overdueCount() const
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    qint64 count = 0;
+    for (const TaskItem& item : m_taskModel->taskItems()) {
+        if (item.isOverdueAt(now)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void TaskManagerBridge::verifyMailboxSettingsUpToDate()
+{
+    QStringList names;
+    for (const auto& mailbox : m_manager->mailboxes()) {
+        names << mailbox->fullName();
+    }
+    m_settings->verifySettingsUpToDate(names);
+}
+
+QFuture<void> TaskManagerBridge::setMailboxColor(const QString& mailbox, int colorIndex)
+{
+    verifyMailboxSettingsUpToDate();
+    return m_settings->setColor(mailbox, static_cast<quint32>(colorIndex));
+}
+
+void TaskManagerBridge::addMailboxAddedCallback(std::function<bool(const QString&)> callback)
+{
+    m_mailboxAddedCallbacks.append(std::move(callback));
+}
+
+void TaskManagerBridge::onSettingsUpdated(const QString& mailbox)
+{
+    if (!m_flatProjectModel->projectItem(mailbox)) {
+        qWarning() << "No project available for mailbox =" << mailbox;
+        return;
+    }
+    m_flatProjectModel->updateMailbox(mailbox);
+    m_taskModel->update();
+}
+
+// --- Reads -------------------------------------------------------------------------------------
+
+QFuture<Tasks::Task> TaskManagerBridge::fetchTask(const QString& mailbox, quint32 uid)
+{
+    return m_taskDbProvider->selectByMailboxAndUid(mailbox, static_cast<int>(uid));
+}
+
+QFuture<Tasks::Task> TaskManagerBridge::fetchTaskByObjectUid(const QString& taskUid)
+{
+    return m_taskDbProvider->selectFirstByObjectUid(taskUid);
+}
+
+QFuture<TaskItem> TaskManagerBridge::fetchTaskItem(const QString& mailbox, quint32 uid)
+{
+    return itemFuture(m_taskDbProvider->selectByMailboxAndUid(mailbox, static_cast<int>(uid)), false, mailbox);
+}
+
+QFuture<TaskItem> TaskManagerBridge::fetchTaskItemByObjectUid(const QString& taskUid)
+{
+    return itemFuture(m_taskDbProvider->selectFirstByObjectUid(taskUid), true, QString());
+}
+
+QFuture<TaskItem> TaskManagerBridge::itemFuture(QFuture<Tasks::Task> read, bool byTaskMailbox, const QString& mailbox)
+{
+    auto promise = std::make_shared<QPromise<TaskItem>>();
+    const QFuture<TaskItem> result = promise->future();
+    whenFinished(read, this, [this, promise, byTaskMailbox, mailbox](QFuture<Tasks::Task> done) {
+        try {
+            if (done.resultCount() == 0) {
+                done.waitForFinished();
+                promise->setException(ObjectNotFound());
+            } else {
+                const Tasks::Task task = done.result();
+                ProjectItem* project = m_flatProjectModel->projectItem(byTaskMailbox ? task.mailbox : mailbox);
+                if (project) {
+                    promise->addResult(TaskItem::Create(project, task));
+                } else {
+                    promise->setException(ObjectNotFound());
+                }
+            }
+        } catch (const QException& error) {
+            promise->setException(error);
+        }
+        promise->finish();
+    });
+    return result;
+}
+
+void TaskManagerBridge::fetchTasksFromDatabase(const QString& mailbox)
+{
+    whenFinished(m_taskDbProvider->selectByMailbox(mailbox), this, [this, mailbox](QFuture<QList<Tasks::Task>> done) {
+        if (done.resultCount() > 0) {
+            addPackage(mailbox, done.result());
+        }
+    });
+}
+
+void TaskManagerBridge::onSyncFinished(const QString& mailbox)
+{
+    m_syncingMailboxes.removeOne(mailbox);
+    if (!m_syncingMailboxes.isEmpty()) {
+        return;
+    }
+    qDebug() << "sync finished";
+    std::vector<std::unique_ptr<ITaskOfflineAction>> retried;
+    for (auto it = m_failedUserActions.begin(); it != m_failedUserActions.end();) {
+        if (it->second->isFatal()) {
+            ++it;
+            continue;
+        }
+        retried.push_back(std::move(it->second));
+        it = m_failedUserActions.erase(it);
+    }
+    for (auto& action : retried) {
+        action->reset();
+        prepareUserAction(std::move(action));
+    }
+    execNextUserAction();
+}
+
+// --- Model updates -------------------------------------------------------------------------
+
+void TaskManagerBridge::runTaskAddedUpdateCallbacks(const Tasks::Task& task)
+{
+    KLOG_DEBUG(log(), "Running {} callback(s) for Task {}", m_preAddOrUpdateCallbacks.size(), task.taskUid);
+    // A callback may register another one: walk a snapshot and keep the newcomers.
+    const auto callbacks = std::move(m_preAddOrUpdateCallbacks);
+    m_preAddOrUpdateCallbacks.clear();
+    QList<std::function<bool(const Tasks::Task&)>> kept;
+    for (const auto& callback : callbacks) {
+        if (!callback(task)) {
+            kept.append(callback);
+        }
+    }
+    kept.append(m_preAddOrUpdateCallbacks);
+    m_preAddOrUpdateCallbacks = kept;
+}
+
+void TaskManagerBridge::add(const QString& mailbox, const Tasks::Task& task)
+{
+    ProjectItem* project = m_flatProjectModel->projectItem(mailbox);
+    LibAssertion::Assert(project != nullptr, "projectItem", LIBASSERTION_LOCATION);
+    if (!project) {
+        return;
+    }
+    runTaskAddedUpdateCallbacks(task);
+    m_taskModel->addTask(TaskItem::Create(project, task));
+    Q_EMIT taskListUpdate(overdueCount());
+}
+
+void TaskManagerBridge::update(const QString& mailbox, const Tasks::Task& task)
+{
+    runTaskAddedUpdateCallbacks(task);
+    m_taskModel->update(TaskItem::Create(m_flatProjectModel->projectItem(mailbox), task));
+    Q_EMIT taskListUpdate(overdueCount());
+}
+
+void TaskManagerBridge::addPackage(const QString& mailbox, const QList<Tasks::Task>& tasks)
+{
+    ProjectItem* project = m_flatProjectModel->projectItem(mailbox);
+    LibAssertion::Assert(project != nullptr, "projectItem", LIBASSERTION_LOCATION);
+    if (!project) {
+        return;
+    }
+    QList<TaskItem> items;
+    for (const Tasks::Task& task : tasks) {
+        if (m_ignoredTaskUids.contains(task.taskUid)) {
+            qDebug() << "Skipping" << task.taskUid;
+            continue;
+        }
+        items.append(TaskItem::Create(project, task));
+    }
+    m_taskModel->addTasks(items);
+    Q_EMIT taskListUpdate(overdueCount());
+}
+
+void TaskManagerBridge::removeByUid(const QString& mailbox, int uid)
+{
+    m_taskModel->removeByUid(mailbox, static_cast<quint32>(uid));
+    Q_EMIT taskListUpdate(overdueCount());
+}
+
+void TaskManagerBridge::removeByOrigUid(const QString& mailbox, int origUid)
+{
+    m_taskModel->removeByOrigUid(mailbox, static_cast<quint32>(origUid));
+    Q_EMIT taskListUpdate(overdueCount());
+}
+
+void TaskManagerBridge::removeByOrigUidPackage(const QString& mailbox, const QList<int>& origUids)
+{
+    for (int origUid : origUids) {
+        m_taskModel->removeByOrigUid(mailbox, static_cast<quint32>(origUid));
+    }
+    Q_EMIT taskListUpdate(overdueCount());
+}
+
+QFuture<void> TaskManagerBridge::calendarUpdate(const Tasks::Task& task)
+{
+    if (!agent()) {
+        return cancelledFuture<void>();
+    }
+    const QString calendar = CalendarOperationExecutor::CalendarName(task.mailbox);
+    const Tasks::TaskSerializable object(task, Tasks::Method::Reply);
+    return CalendarOperationExecutor::Start(
+        *agent(), task.mailbox, [calendar, object](QObject* receiver, Transaction::FinishCallback finish) {
+            return new tran_CalendarUpdate(calendar, object, receiver, std::move(finish));
+        });
+}
+
+// --- Task lists ----------------------------------------------------------------------------
+
+QFuture<void> TaskManagerBridge::createMailbox(const QString& fullName)
+{
+    if (!agent()) {
+        return cancelledFuture<void>();
+    }
+    const QString mailboxClass = m_manager->mailboxClass();
+    const QFuture<void> created
+        = StartAsFuture(*agent(), [mailboxClass, fullName](QObject* receiver, Transaction::FinishCallback finish) {
+              return new tran_MailboxCreate(mailboxClass, fullName, receiver, std::move(finish));
+          });
+    QPointer<Tasks::TaskManager> manager(m_manager);
+    whenFinished(created, this, [manager, fullName](QFuture<void> done) {
+        if (manager && !done.isCanceled()) {
+            manager->fetchMailboxInfo(fullName);
+        }
+    });
+    return created;
+}
+
+namespace {
+
+/// A future that follows one folder command: clean when it succeeded, failed with the typed
+/// failure of the server's error when it failed.
+QFuture<void> commandFuture(AbstractCommand* command)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    const QFuture<void> result = promise->future();
+    QObject::connect(command, &AbstractCommand::failed, command,
+        [promise, command]() { SetPromiseException(*promise, command->errorInfo()); });
+    QObject::connect(command, &AbstractCommand::finished, command, [promise]() { promise->finish(); });
+    // A command dropped without an answer drops the promise with its connections, which
+    // cancels the future.
+    return result;
+}
+
+} // namespace
+
+QFuture<void> TaskManagerBridge::renameMailbox(const QString& oldName, const QString& newName)
+{
+    const auto mailbox = m_manager->getMailbox(oldName);
+    LibAssertion::Assert(!mailbox.isNull(), "ptr", LIBASSERTION_LOCATION);
+    if (!mailbox) {
+        return cancelledFuture<void>();
+    }
+    auto* command = m_manager->createFolderCommand<MailboxRename>(mailbox, mailbox->fullName(), newName);
+    LibAssertion::Assert(command != nullptr, "command", LIBASSERTION_LOCATION);
+    if (!command) {
+        return cancelledFuture<void>();
+    }
+    const QFuture<void> result = commandFuture(command);
+    command->exec();
+    return result;
+}
+
+QFuture<void> TaskManagerBridge::removeMailbox(const QString& fullName)
+{
+    const auto mailbox = m_manager->getMailbox(fullName);
+    LibAssertion::Assert(!mailbox.isNull(), "ptr", LIBASSERTION_LOCATION);
+    if (!mailbox) {
+        return cancelledFuture<void>();
+    }
+    auto* command = m_manager->createFolderCommand<MailboxRemove>(mailbox);
+    if (!command) {
+        // A list that waited for its creation goes locally at once.
+        return cancelledFuture<void>();
+    }
+    const QFuture<void> result = commandFuture(command);
+    command->exec();
+    return result;
+}
+
+void TaskManagerBridge::checkIfNeedToCreateDefaultMailbox(const QString& mailbox)
+{
+    if (mailbox != m_settings->mainMailbox() || m_defaultMailboxMissing) {
+        return;
+    }
+    m_defaultMailboxMissing = !m_manager->hasMailbox(mailbox);
+    if (m_defaultMailboxMissing) {
+        KLOG_DEBUG(log(), "Need to create default Mailbox!");
+    }
+}
+
+void TaskManagerBridge::ensureDefaultMailboxExists()
+{
+    if (m_creatingDefaultMailbox) {
+        return;
+    }
+    const QString name = m_settings->mainMailbox();
+    if (m_manager->hasMailbox(name)) {
+        // It came by another way (another client, a lost answer): nothing to create.
+        m_defaultMailboxMissing = false;
+        execNextUserAction();
+        return;
+    }
+    KLOG_DEBUG(log(), "Creating default Mailbox...");
+    m_creatingDefaultMailbox = true;
+    whenFinished(createMailbox(name), this, [this](QFuture<void> done) {
+        m_creatingDefaultMailbox = false;
+        const auto failure = failureOf(done);
+        if (!failure && !done.isCanceled()) {
+            KLOG_DEBUG(log(), "Default Mailbox created!");
+            m_defaultMailboxMissing = false;
+        } else if (dynamic_cast<Exceptions::MailboxCreate::MailboxExists*>(failure.get())) {
+            // Someone made it meanwhile: the server lists it with the next read.
+            m_defaultMailboxMissing = false;
+            m_manager->fetchMailboxInfo(m_settings->mainMailbox());
+        } else if (dynamic_cast<Exceptions::MailboxCreate::MailboxLimit*>(failure.get())) {
+            qDebug() << "limit reached!";
+            LibAssertion::Assert(
+                false, "false", "the default task list cannot be created: mailbox limit", LIBASSERTION_LOCATION);
+        }
+    });
+}
+
+void TaskManagerBridge::onMailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> mailbox)
+{
+    const QString name = mailbox->fullName();
+    m_syncingMailboxes.append(name);
+    if (name == m_settings->mainMailbox()) {
+        m_defaultMailboxMissing = false;
+    }
+    m_flatProjectModel->addMailbox(mailbox);
+    fetchTasksFromDatabase(name);
+    runMailboxAddedCallback(name);
+}
+
+void TaskManagerBridge::runMailboxAddedCallback(const QString& name)
+{
+    KLOG_DEBUG(log(), "Running {} callback(s) for Mailbox {}", m_mailboxAddedCallbacks.size(), name);
+    const auto callbacks = std::move(m_mailboxAddedCallbacks);
+    m_mailboxAddedCallbacks.clear();
+    QList<std::function<bool(const QString&)>> kept;
+    for (const auto& callback : callbacks) {
+        if (!callback(name)) {
+            kept.append(callback);
+        }
+    }
+    kept.append(m_mailboxAddedCallbacks);
+    m_mailboxAddedCallbacks = kept;
+}
+
+void TaskManagerBridge::onMailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName)
+{
+    const QString newName = mailbox->fullName();
+    updatePrefsOnRename(oldName, newName);
+    // A list still waiting for its first synchronisation waits under its new name.
+    const int syncing = m_syncingMailboxes.indexOf(oldName);
+    if (syncing >= 0) {
+        m_syncingMailboxes[syncing] = newName;
+    }
+    whenFinished(
+        m_taskDbProvider->updateMailbox(oldName, newName), this, [this, mailbox, oldName, newName](QFuture<bool>) {
+            m_taskModel->removeTasksByMailbox(oldName);
+            m_flatProjectModel->renameMailbox(mailbox, oldName);
+            whenFinished(
+                m_taskDbProvider->selectByMailbox(newName), this, [this, newName](QFuture<QList<Tasks::Task>> done) {
+                    if (done.resultCount() > 0) {
+                        addPackage(newName, done.result());
+                    }
+                });
+        });
+}
+
+void TaskManagerBridge::onMailboxRemoved(const QString& name)
+{
+    updatePrefsOnRemove(name);
+    whenFinished(m_taskDbProvider->removeByMailbox(name), this, [this, name](QFuture<bool>) {
+        m_taskModel->removeTasksByMailbox(name);
+        m_flatProjectModel->deleteMailbox(name);
+    });
+}
+
+void TaskManagerBridge::updatePrefsOnRename(const QString& oldName, const QString& newName)
+{
+    if (oldName == m_settings->mainMailbox()) {
+        if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+            prefs->setValue(QStringLiteral("TasksBox"), newName, true);
+        }
+    }
+    // The list keeps its settings (colour, selection) under the new name.
+    m_settings->renameMailbox(oldName, newName);
+    verifyMailboxSettingsUpToDate();
+}
+
+void TaskManagerBridge::updatePrefsOnRemove(const QString& name)
+{
+    if (name == m_settings->mainMailbox()) {
+        if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+            prefs->setValueToDefault(QStringLiteral("TasksBox"), true);
+        }
+    }
+    m_settings->removeMailbox(name);
+    verifyMailboxSettingsUpToDate();
+}
+
+// --- User actions ----------------------------------------------------------------------------
+
+template <typename Action, typename Payload>
+QFuture<void> TaskManagerBridge::enqueue(Payload payload, ActionPolicy flags)
+{
+    QFuture<void> result = cancelledFuture<void>();
+    std::unique_ptr<ITaskOfflineAction> action = Action::Create(*this, std::move(payload));
+    if (flags.testFlag(SaveToDatabase)) {
+        action->saveToDatabase();
+    }
+    if (flags.testFlag(Execute)) {
+        result = action->future();
+        prepareUserAction(std::move(action));
+    }
+    return result;
+}
+
+QFuture<void> TaskManagerBridge::accept(AcceptActionPayload payload, ActionPolicy flags)
+{
+    checkIfNeedToCreateDefaultMailbox(payload.mailbox);
+    return enqueue<AcceptAction>(std::move(payload), flags);
+}
+
+QFuture<void> TaskManagerBridge::cancel(CancelActionPayload payload, ActionPolicy flags)
+{
+    return enqueue<CancelAction>(std::move(payload), flags);
+}
+
+QFuture<void> TaskManagerBridge::decline(DeclineActionPayload payload, ActionPolicy flags)
+{
+    return enqueue<DeclineAction>(std::move(payload), flags);
+}
+
+QFuture<void> TaskManagerBridge::move(MoveActionPayload payload, ActionPolicy flags)
+{
+    return enqueue<MoveAction>(std::move(payload), flags);
+}
+
+QFuture<void> TaskManagerBridge::publish(PublishActionPayload payload, ActionPolicy flags)
+{
+    checkIfNeedToCreateDefaultMailbox(payload.mailbox);
+    return enqueue<PublishAction>(std::move(payload), flags);
+}
+
+QFuture<void> TaskManagerBridge::autoRemoveTask(const Tasks::Task& task)
+{
+    if (task.isOrganizer) {
+        CancelActionPayload payload;
+        payload.mailbox = task.mailbox;
+        payload.uid = task.uid;
+        payload.sendRequests = true;
+        return cancel(std::move(payload));
+    }
+    DeclineActionPayload payload;
+    payload.object = DeclineActionPayload::ExistingObjectData { task.mailbox, task.uid };
+    payload.sendReply = true;
+    return decline(std::move(payload));
+}
+
+QFuture<void> TaskManagerBridge::autoToggleCompletion(const Tasks::Task& task)
+{
+    const quint8 completion = task.completed.value_or(0) == 100 ? 0 : 100;
+    if (task.isOrganizer) {
+        PublishActionPayload payload;
+        payload.mailbox = task.mailbox;
+        payload.subject = task.subject;
+        payload.description = task.description;
+        payload.priority = task.priority;
+        if (task.endAt.isValid()) {
+            payload.deadline = task.endAt.toUTC();
+        }
+        payload.organizer = Kestrune::Mail::Address(task.organizer.userName, task.organizer.realName);
+        if (!task.participants.isEmpty()) {
+            payload.assignee = task.participants.first().getAddress();
+        }
+        payload.itemUid = task.taskUid;
+        payload.sequence = task.sequence.value_or(0);
+        payload.completion = completion;
+        return publish(std::move(payload));
+    }
+    AcceptActionPayload payload;
+    payload.mailbox = task.mailbox;
+    payload.partstat = completion == 100 ? Kestrune::Calendars::Completed : Kestrune::Calendars::NeedsAction;
+    payload.sendReply = true;
+    payload.object = AcceptActionPayload::ExistingObjectData { task.mailbox, task.uid, completion };
+    return accept(std::move(payload));
+}
+
+void TaskManagerBridge::prepareUserAction(std::unique_ptr<ITaskOfflineAction> action)
+{
+    const QString uuid = action->uuid();
+    if (m_userActions.count(uuid) > 0) {
+        // The queue keeps the one it holds; this one goes with its caller, unobserved, so
+        // that its end touches neither the queue nor the running flag.
+        return;
+    }
+    ITaskOfflineAction* queued = action.get();
+    m_userActions.emplace(uuid, std::move(action));
+    whenFinished(queued->future(), this, [this, queued](QFuture<void>) { onUserActionSettled(queued); });
+    if (isSyncFinished()) {
+        execNextUserAction();
+    }
+}
+
+void TaskManagerBridge::onUserActionSettled(ITaskOfflineAction* action)
+{
+    const QString uuid = action->uuid();
+    const auto it = m_userActions.find(uuid);
+    if (it == m_userActions.end() || it->second.get() != action) {
+        return;
+    }
+    const QFuture<void> done = action->future();
+    if (!done.isCanceled()) {
+        m_userActions.erase(it);
+    } else {
+        std::unique_ptr<ITaskOfflineAction> failed = std::move(it->second);
+        m_userActions.erase(it);
+        if (m_failedUserActions.count(uuid) == 0) {
+            m_failedUserActions.emplace(uuid, std::move(failed));
+        }
+    }
+    if (m_runningAction == action) {
+        m_runningAction = nullptr;
+    }
+    execNextUserAction();
+}
+
+void TaskManagerBridge::execNextUserAction()
+{
+    if (m_runningAction) {
+        return;
+    }
+    if (m_defaultMailboxMissing) {
+        ensureDefaultMailboxExists();
+        return;
+    }
+    if (m_userActions.empty()) {
+        return;
+    }
+    m_runningAction = m_userActions.begin()->second.get();
+    m_runningAction->exec();
+}
+
+void TaskManagerBridge::removeUserAction(const QString& uuid)
+{
+    m_userActions.erase(uuid);
+}
+
+QStringList TaskManagerBridge::queuedActions() const
+{
+    QStringList uuids;
+    for (const auto& entry : m_userActions) {
+        uuids << entry.first;
+    }
+    return uuids;
+}
+
+QStringList TaskManagerBridge::failedActions() const
+{
+    QStringList uuids;
+    for (const auto& entry : m_failedUserActions) {
+        uuids << entry.first;
+    }
+    return uuids;
+}
+
+QString TaskManagerBridge::runningAction() const
+{
+    return m_runningAction ? m_runningAction->uuid() : QString();
+}
+
+template <typename Action, typename Table>
+void TaskManagerBridge::restoreFrom(const std::shared_ptr<Table>& table, bool targetsList)
+{
+    whenFinished(table->select(), this, [this, targetsList](auto done) {
+        if (done.resultCount() == 0) {
+            return;
+        }
+        for (const auto& payload : done.result()) {
+            try {
+                if constexpr (std::is_same_v<Action, AcceptAction> || std::is_same_v<Action, PublishAction>) {
+                    if (targetsList) {
+                        checkIfNeedToCreateDefaultMailbox(payload.mailbox);
+                    }
+                }
+                prepareUserAction(Action::Create(*this, payload));
+            } catch (...) {
+                // That row stays in its table and comes back at the next start.
+            }
+        }
+    });
+}
+
+void TaskManagerBridge::readUserActions()
+{
+    restoreFrom<PublishAction>(m_publishActionDbProvider, true);
+    restoreFrom<CancelAction>(m_cancelActionDbProvider, false);
+    restoreFrom<DeclineAction>(m_declineActionDbProvider, false);
+    restoreFrom<MoveAction>(m_moveActionDbProvider, false);
+    restoreFrom<AcceptAction>(m_acceptActionDbProvider, true);
+}
+
+} // namespace TasksUi

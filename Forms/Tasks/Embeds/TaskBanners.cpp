@@ -1,0 +1,252 @@
+#include "Tasks/Embeds/TaskBanners.h"
+
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibUi/ButtonAcceptance.h>
+#include <LibUi/ButtonMain.h>
+#include <LibUi/ButtonRejection.h>
+#include <LibUi/ButtonTentative.h>
+
+#include <QFutureWatcher>
+
+using LibFontAwesome::Glyph;
+
+namespace TasksUi {
+
+namespace {
+
+const auto CalendarDay = static_cast<Glyph>(0xF783);
+const auto CalendarTimes = static_cast<Glyph>(0xF273);
+
+template <typename Button>
+Button* makeButton(QWidget* parent, const QString& name, const QString& text, std::optional<quint16> glyph)
+{
+    auto* button = new Button(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    if (glyph) {
+        button->setFontAwesomeIcon(static_cast<Glyph>(*glyph));
+    }
+    return button;
+}
+
+/// Calls @p next with the read task on @p context's thread while @p context lives; a failed
+/// read calls nothing.
+template <typename Next>
+void whenRead(const QFuture<Tasks::Task>& read, QObject* context, Next next)
+{
+    auto* watcher = new QFutureWatcher<Tasks::Task>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, next = std::move(next)]() {
+        watcher->deleteLater();
+        const QFuture<Tasks::Task> done = watcher->future();
+        try {
+            if (done.resultCount() > 0) {
+                next(done.result());
+            }
+        } catch (const QException&) {
+            // No stored copy: the block offers nothing.
+        }
+    });
+    watcher->setFuture(read);
+}
+
+bool sameAddress(const QString& left, const QString& right)
+{
+    return !left.isEmpty() && left.compare(right, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool MayCancel(const Tasks::Task& stored, const Kestrune::Mail::Address& sender)
+{
+    return sameAddress(stored.organizer.userName, sender.getPeer());
+}
+
+bool MayReply(const Tasks::Task& stored, const Kestrune::Mail::Address& sender)
+{
+    if (!stored.isOrganizer) {
+        return false;
+    }
+    for (const auto& participant : stored.participants) {
+        if (sameAddress(participant.getAddress().getPeer(), sender.getPeer())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TaskBannerBase::TaskBannerBase(TaskManagerBridge* bridge, Tasks::Task task, QWidget* parent)
+    : BaseEmailNotifyBlock(parent)
+    , m_bridge(bridge)
+    , m_task(std::move(task))
+{
+}
+
+void TaskBannerBase::finishOnSuccess(const QFuture<void>& action)
+{
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
+        watcher->deleteLater();
+        if (!watcher->future().isCanceled()) {
+            Q_EMIT notifyFinished();
+        }
+    });
+    watcher->setFuture(action);
+}
+
+RequestBannerWidget::RequestBannerWidget(TaskManagerBridge* bridge, Tasks::Task task, QString calendarText,
+    NotifyBlockFactory::EmailData emailData, QWidget* parent)
+    : TaskBannerBase(bridge, std::move(task), parent)
+    , m_calendarText(std::move(calendarText))
+    , m_email(std::move(emailData))
+{
+    setObjectName(QStringLiteral("RequestBannerWidget"));
+    setIcon(CalendarDay);
+    setText(tr("Scheduling request"), m_task.subject);
+    auto* accept = makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonAccept"), tr("Accept"), 0xF00C);
+    auto* tentative
+        = makeButton<LibUi::ButtonTentative>(this, QStringLiteral("buttonTentative"), tr("Tentative"), 0xF059);
+    auto* decline = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), 0xF00D);
+    addButton(accept);
+    addButton(tentative);
+    addButton(decline);
+    connect(accept, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Accept); });
+    connect(tentative, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Tentative); });
+    connect(decline, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Decline); });
+}
+
+void RequestBannerWidget::sendResponse(Response response, const QString& comment)
+{
+    if (!m_bridge) {
+        return;
+    }
+    QFuture<void> action;
+    if (response == Accept || response == Tentative) {
+        AcceptActionPayload payload;
+        payload.mailbox = m_bridge->settings()->mainMailbox();
+        payload.partstat = response == Accept ? Kestrune::Calendars::Accepted : Kestrune::Calendars::Tentative;
+        payload.sendReply = true;
+        if (!comment.isEmpty()) {
+            payload.replyComment = comment;
+        }
+        payload.object = m_calendarText;
+        if (!m_email.files.isEmpty()) {
+            QList<CopyFile> files;
+            for (const auto& part : m_email.files) {
+                files.append(
+                    CopyFile { part.fileName(), part.estimatedSize(), m_email.mailbox, m_email.uid, part.partID() });
+            }
+            payload.files = files;
+        }
+        action = m_bridge->accept(std::move(payload));
+    } else if (response == Decline) {
+        DeclineActionPayload payload;
+        payload.object = DeclineActionPayload::IncomingRequestData { m_email.from.getPeer(), m_email.from.getRealName(),
+            m_task.subject, m_task.taskUid, false };
+        if (!comment.isEmpty()) {
+            payload.comment = comment;
+        }
+        payload.sendReply = true;
+        action = m_bridge->decline(std::move(payload));
+    } else {
+        return;
+    }
+    finishOnSuccess(action);
+}
+
+CounterBannerWidget::CounterBannerWidget(
+    TaskManagerBridge* bridge, Tasks::Task task, Kestrune::Mail::Address sender, QWidget* parent)
+    : TaskBannerBase(bridge, std::move(task), parent)
+    , m_sender(std::move(sender))
+{
+    setObjectName(QStringLiteral("CounterBannerWidget"));
+    setIcon(CalendarDay);
+    const QString due = m_task.endAt.isValid()
+        ? QLocale::system().toString(m_task.endAt.toLocalTime(), QLocale::LongFormat)
+        : QString();
+    setText(tr("New time proposed: %1").arg(due), m_task.subject);
+    auto* decline = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), {});
+    addButton(decline);
+    connect(decline, &LibUi::AbstractButton::clicked, this, &CounterBannerWidget::onDeclineClicked);
+}
+
+void CounterBannerWidget::onDeclineClicked()
+{
+    if (!m_bridge) {
+        return;
+    }
+    DeclineActionPayload payload;
+    payload.object = DeclineActionPayload::IncomingRequestData { m_sender.getPeer(), m_sender.getRealName(),
+        m_task.subject, m_task.taskUid, true };
+    payload.sendReply = true;
+    finishOnSuccess(m_bridge->decline(std::move(payload)));
+}
+
+ReplyBannerWidget::ReplyBannerWidget(
+    TaskManagerBridge* bridge, Tasks::Task task, Kestrune::Mail::Address sender, QWidget* parent)
+    : TaskBannerBase(bridge, std::move(task), parent)
+    , m_sender(std::move(sender))
+{
+    setObjectName(QStringLiteral("ReplyBannerWidget"));
+    setIcon(CalendarDay);
+    setText(tr("Task has been updated"), m_task.subject);
+    if (!m_bridge) {
+        return;
+    }
+    whenRead(m_bridge->fetchTaskByObjectUid(m_task.taskUid), this, [this](const Tasks::Task& stored) {
+        if (!MayReply(stored, m_sender)) {
+            return;
+        }
+        m_stored = stored;
+        auto* update = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update"), 0xF021);
+        addButton(update);
+        connect(update, &LibUi::AbstractButton::clicked, this, &ReplyBannerWidget::onUpdateButtonClicked);
+    });
+}
+
+void ReplyBannerWidget::onUpdateButtonClicked()
+{
+    if (!m_bridge) {
+        return;
+    }
+    m_task.mailbox = m_stored.mailbox;
+    finishOnSuccess(m_bridge->calendarUpdate(m_task));
+}
+
+CancellationBannerWidget::CancellationBannerWidget(
+    TaskManagerBridge* bridge, Tasks::Task task, Kestrune::Mail::Address sender, QWidget* parent)
+    : TaskBannerBase(bridge, std::move(task), parent)
+    , m_sender(std::move(sender))
+{
+    setObjectName(QStringLiteral("CancellationBannerWidget"));
+    setIcon(CalendarTimes, ThemeManager::instance()->color(ColorName::Error));
+    setText(tr("Cancellation of task"), m_task.subject);
+    if (!m_bridge) {
+        return;
+    }
+    whenRead(m_bridge->fetchTaskByObjectUid(m_task.taskUid), this, [this](const Tasks::Task& stored) {
+        if (!MayCancel(stored, m_sender)) {
+            return;
+        }
+        m_stored = stored;
+        auto* remove
+            = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonRemoveTask"), tr("Remove Task"), 0xF2ED);
+        addButton(remove);
+        connect(remove, &LibUi::AbstractButton::clicked, this, &CancellationBannerWidget::onCancelClicked);
+    });
+}
+
+void CancellationBannerWidget::onCancelClicked()
+{
+    if (!m_bridge) {
+        return;
+    }
+    CancelActionPayload payload;
+    payload.mailbox = m_stored.mailbox;
+    payload.uid = m_stored.uid;
+    payload.sendRequests = false;
+    finishOnSuccess(m_bridge->cancel(std::move(payload)));
+}
+
+} // namespace TasksUi

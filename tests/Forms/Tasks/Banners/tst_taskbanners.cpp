@@ -1,0 +1,331 @@
+// The task blocks of the mail reader against the loopback server: the task mails the server
+// delivers get the block of their method, the answers go out as actions of the account's task
+// bridge, and replies and cancellations act only for the people entitled to send them.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "NotifyBlockFactory.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Embeds/TaskBanners.h"
+#include "Tasks/Embeds/TaskNotifyBannerFactory.h"
+#include "Tasks/TaskManager.h"
+
+#include <LibUi/AbstractButton.h>
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskMail.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest/QtTest>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString List = QStringLiteral("Tasks");
+
+QString vtodo(const QString& uid, const QString& summary, const QString& organizer, const QString& extra = QString(),
+    bool mine = false)
+{
+    return QStringLiteral("<vtodo%5><uid>%1</uid><dtstamp>20240111T090000Z</dtstamp><summary>%2</summary>"
+                          "<organizer CN=\"Organizer\">MAILTO:%3</organizer>%4</vtodo>")
+        .arg(uid, summary.toHtmlEscaped(), organizer, extra, mine ? QStringLiteral(" organizer=\"yes\"") : QString());
+}
+
+QString calendar(const QString& method, const QString& todo)
+{
+    return QStringLiteral("<iCalendar><vCalendar method=\"%1\" version=\"2.0\">%2</vCalendar></iCalendar>")
+        .arg(method, todo);
+}
+
+const QString AliceAttends = QStringLiteral("<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" ROLE=\"REQ-PARTICIPANT\" "
+                                            "RSVP=\"TRUE\">MAILTO:alice@example.test</attendee>");
+const QString BobAttends = QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\" ROLE=\"REQ-PARTICIPANT\" "
+                                          "RSVP=\"FALSE\">MAILTO:bob@example.test</attendee>");
+
+QStringList buttonNames(QWidget* block)
+{
+    QStringList names;
+    for (auto* button : block->findChildren<LibUi::AbstractButton*>()) {
+        names << button->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+class TestTaskBanners : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QThreadPool m_pool;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    std::unique_ptr<TaskManagerBridge> m_bridge;
+    QSharedPointer<TaskNotifyBannerFactory> m_factory;
+    QList<QPointer<BaseEmailNotifyBlock>> m_blocks;
+
+    int putStored(const QString& todo)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putTask(state, QStringLiteral("alice"), List, calendar(QStringLiteral("PUBLISH"), todo));
+        });
+        return uid;
+    }
+    /// Delivers the task mail to the INBOX and makes the block the reader would show for it.
+    /// A block deletes itself when it finishes; cleanup() deletes the others.
+    QPointer<BaseEmailNotifyBlock> open(const QString& from, const QString& method, const QString& todo)
+    {
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::putTaskMail(state, QStringLiteral("alice"), QStringLiteral("INBOX"), from, method, todo);
+        });
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(from, QString());
+        email.mailbox = QStringLiteral("INBOX");
+        email.uid = 1;
+        QPointer<BaseEmailNotifyBlock> block
+            = NotifyBlockFactory::Create(m_agent.get(), email, calendar(method, todo).toUtf8());
+        m_blocks.append(block);
+        return block;
+    }
+    QStringList requests(const QString& tag, const QString& attribute) const
+    {
+        QStringList out;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    out << element.attribute(attribute);
+                }
+            }
+        }
+        return out;
+    }
+    static void click(QWidget* block, const QString& name)
+    {
+        auto* button = block->findChild<LibUi::AbstractButton*>(name);
+        QVERIFY2(button, qPrintable(name));
+        Q_EMIT button->clicked();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Tasks::TaskManager::registerPlugin();
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("banner-accounts"));
+        QVERIFY(m_accounts->ok);
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        m_factory = QSharedPointer<TaskNotifyBannerFactory>::create();
+        m_factory->setBridgeGetterCallback([this](const QString& peer) {
+            return m_bridge && m_agent && peer == m_agent->peer() ? m_bridge.get() : nullptr;
+        });
+        NotifyBlockFactory::Register(m_factory);
+    }
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.remove(List);
+            XimssTest::Mailbox list;
+            list.name = List;
+            list.mailboxClass = QStringLiteral("IPF.Task");
+            alice->mail.mailboxes.insert(List, list);
+        });
+    }
+    void cleanup()
+    {
+        for (const auto& block : qAsConst(m_blocks)) {
+            delete block.data();
+        }
+        m_blocks.clear();
+        m_bridge.reset();
+        m_pool.waitForDone();
+        m_agent.reset();
+        m_dir.reset();
+    }
+
+    /// Signs alice in with her bridge, once her stored tasks are in its model.
+    void signIn(int stored)
+    {
+        auto info = m_server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        auto* manager = m_agent->getPlugin<Tasks::TaskManager>();
+        QVERIFY(manager);
+        manager->initialize();
+        m_bridge = std::make_unique<TaskManagerBridge>(manager, &m_pool);
+        QSignalSpy finished(manager, &Tasks::TaskManager::syncFinished);
+        m_agent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_bridge->taskModel()->rowCount(), stored, 10000);
+        m_agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        QTRY_COMPARE(m_bridge->settings()->mainMailbox(), List);
+        m_server.server.clearRequests();
+    }
+
+    void aRequestIsAnsweredThroughTheQueue_data()
+    {
+        QTest::addColumn<int>("response");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("partstat");
+        QTest::newRow("accept") << int(RequestBannerWidget::Accept) << "calendarAccept"
+                                << "ACCEPTED";
+        QTest::newRow("tentative") << int(RequestBannerWidget::Tentative) << "calendarAccept"
+                                   << "TENTATIVE";
+        QTest::newRow("decline") << int(RequestBannerWidget::Decline) << "calendarDecline" << QString();
+    }
+    void aRequestIsAnsweredThroughTheQueue()
+    {
+        QFETCH(int, response);
+        QFETCH(QString, request);
+        QFETCH(QString, partstat);
+        signIn(0);
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+            vtodo(QStringLiteral("req-1"), QStringLiteral("Write <b>notes</b>"), QStringLiteral("bob@example.test"),
+                AliceAttends));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("RequestBannerWidget"));
+        QCOMPARE(block->title(), QStringLiteral("Scheduling request"));
+        // The subject is shown as the text it is, never as markup.
+        // (the block's labels draw plain text only).
+        auto* label = block->findChild<QLabel*>(QStringLiteral("labelText"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Write <b>notes</b>"));
+        QCOMPARE(buttonNames(block.data()), (QStringList { "buttonAccept", "buttonTentative", "buttonDecline" }));
+
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        click(block.data(), QStringList { "buttonAccept", "buttonTentative", "buttonDecline" }.at(response));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        if (!partstat.isEmpty()) {
+            QCOMPARE(requests(request, QStringLiteral("PARTSTAT")), QStringList { partstat });
+        } else {
+            QCOMPARE(requests(request, QStringLiteral("calendar")).size(), 1);
+        }
+    }
+
+    void aCancellationRemovesTheTaskOnlyForItsOrganizer_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("organizer") << "bob@example.test" << true;
+        QTest::newRow("organizer, other case") << "Bob@Example.test" << true;
+        QTest::newRow("someone else") << "mallory@example.test" << false;
+    }
+    void aCancellationRemovesTheTaskOnlyForItsOrganizer()
+    {
+        QFETCH(QString, sender);
+        QFETCH(bool, acts);
+        const int stored = putStored(vtodo(QStringLiteral("assigned-1"), QStringLiteral("Assigned"),
+            QStringLiteral("bob@example.test"), AliceAttends));
+        signIn(1);
+        auto block = open(sender, QStringLiteral("CANCEL"),
+            vtodo(QStringLiteral("assigned-1"), QStringLiteral("Assigned"), QStringLiteral("bob@example.test")));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CancellationBannerWidget"));
+        QCOMPARE(block->title(), QStringLiteral("Cancellation of task"));
+        if (!acts) {
+            // The stored copy has been read; still no action.
+            QTest::qWait(200);
+            QVERIFY(buttonNames(block.data()).isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(block.data()), QStringList { "buttonRemoveTask" }, 10000);
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        click(block.data(), QStringLiteral("buttonRemoveTask"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(
+            requests(QStringLiteral("calendarCancel"), QStringLiteral("UID")), QStringList { QString::number(stored) });
+        QCOMPARE(requests(QStringLiteral("calendarCancel"), QStringLiteral("sendRequests")), QStringList { "no" });
+        QTRY_COMPARE_WITH_TIMEOUT(m_bridge->taskModel()->rowCount(), 0, 10000);
+    }
+
+    void aReplyUpdatesOnlyTheUsersOwnTaskFromAParticipant_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("mine");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("participant") << "bob@example.test" << true << true;
+        QTest::newRow("not a participant") << "mallory@example.test" << true << false;
+        QTest::newRow("a task someone else organises") << "bob@example.test" << false << false;
+    }
+    void aReplyUpdatesOnlyTheUsersOwnTaskFromAParticipant()
+    {
+        QFETCH(QString, sender);
+        QFETCH(bool, mine);
+        QFETCH(bool, acts);
+        putStored(vtodo(QStringLiteral("own-1"), QStringLiteral("Own"),
+            mine ? QStringLiteral("alice@example.test") : QStringLiteral("carol@example.test"), BobAttends, mine));
+        signIn(1);
+        auto block = open(sender, QStringLiteral("REPLY"),
+            vtodo(QStringLiteral("own-1"), QStringLiteral("Own"), QStringLiteral("alice@example.test"), BobAttends));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("ReplyBannerWidget"));
+        if (!acts) {
+            QTest::qWait(200);
+            QVERIFY(buttonNames(block.data()).isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(block.data()), QStringList { "buttonUpdate" }, 10000);
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        click(block.data(), QStringLiteral("buttonUpdate"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(requests(QStringLiteral("calendarUpdate"), QStringLiteral("sendReply")), QStringList { "no" });
+    }
+
+    void aCounterProposalCanBeDeclined()
+    {
+        putStored(vtodo(
+            QStringLiteral("own-2"), QStringLiteral("Plan"), QStringLiteral("alice@example.test"), BobAttends, true));
+        signIn(1);
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
+            vtodo(QStringLiteral("own-2"), QStringLiteral("Plan"), QStringLiteral("alice@example.test"),
+                QStringLiteral("<due>20240301T100000Z</due>")));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CounterBannerWidget"));
+        QVERIFY(block->title().startsWith(QStringLiteral("New time proposed: ")));
+        QVERIFY(block->title().size() > QStringLiteral("New time proposed: ").size());
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        click(block.data(), QStringLiteral("buttonDecline"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(requests(QStringLiteral("calendarDecline"), QStringLiteral("calendar")).size(), 1);
+    }
+
+    void aPublishedTaskOrAnotherAccountGetsNoBlock()
+    {
+        signIn(0);
+        const QString todo
+            = vtodo(QStringLiteral("pub-1"), QStringLiteral("Shared"), QStringLiteral("bob@example.test"));
+        QVERIFY(!open(QStringLiteral("bob@example.test"), QStringLiteral("PUBLISH"), todo));
+
+        NotifyBlockFactory::Factory::Context context;
+        context.agent = m_agent.get();
+        QVERIFY(m_factory->canHandle(calendar(QStringLiteral("PUBLISH"), todo).toUtf8(), context));
+        QVERIFY(!m_factory->create(context));
+        // Bytes after a NUL are not read; no method, no task message.
+        NotifyBlockFactory::Factory::Context cut;
+        cut.agent = m_agent.get();
+        QVERIFY(!m_factory->canHandle(QByteArray("<iCalendar>\0", 12) + calendar("REQUEST", todo).toUtf8(), cut));
+        NotifyBlockFactory::Factory::Context noAgent;
+        QVERIFY(!m_factory->canHandle(calendar(QStringLiteral("REQUEST"), todo).toUtf8(), noAgent));
+    }
+};
+
+QTEST_MAIN(TestTaskBanners)
+#include "tst_taskbanners.moc"

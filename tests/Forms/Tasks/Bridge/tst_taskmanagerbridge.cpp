@@ -1,0 +1,422 @@
+// The task bridge of an account against the loopback server, with the real task manager and
+// a real tasks database: the models follow the stored tasks and the server, single tasks are
+// read as futures, task lists are made, renamed and removed, and the user's changes run one
+// at a time in uuid order, are kept when they fail and come back after a restart.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/TaskManager.h"
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString List = QStringLiteral("Tasks");
+
+QString vtodo(const QString& uid, const QString& summary, const QString& extra = QString())
+{
+    return QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                          "<uid>%1</uid><organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                          "<summary>%2</summary>%3</vtodo></vCalendar></iCalendar>")
+        .arg(uid, summary, extra);
+}
+
+/// The exception a finished future carries, by class name; empty when none.
+template <typename T>
+QString failure(QFuture<T> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const ObjectNotFound&) {
+        return QStringLiteral("ObjectNotFound");
+    } catch (const Exceptions::MailboxCreate::MailboxExists&) {
+        return QStringLiteral("MailboxExists");
+    } catch (const QException&) {
+        return QStringLiteral("other");
+    }
+    return QString();
+}
+
+} // namespace
+
+/// One run of the client: alice's agent, its task manager and the bridge on the kept tasks
+/// database.
+class Run
+{
+public:
+    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
+    {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        auto info = server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        manager = agent->getPlugin<Tasks::TaskManager>();
+        manager->initialize();
+    }
+    ~Run()
+    {
+        bridge.reset();
+        pool.waitForDone();
+        agent.reset();
+    }
+    void makeBridge() { bridge = std::make_unique<TaskManagerBridge>(manager, &pool); }
+    bool signIn()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+    }
+    QStringList subjects() const
+    {
+        QStringList out;
+        for (const TaskItem& item : bridge->taskModel()->taskItems()) {
+            out << item.task().subject;
+        }
+        out.sort();
+        return out;
+    }
+    quint32 uidOf(const QString& taskUid) const
+    {
+        for (const TaskItem& item : bridge->taskModel()->taskItems()) {
+            if (item.task().taskUid == taskUid) {
+                return item.task().uid;
+            }
+        }
+        return 0;
+    }
+
+    QThreadPool pool;
+    std::unique_ptr<XIMSSAgent> agent;
+    Tasks::TaskManager* manager = nullptr;
+    std::unique_ptr<TaskManagerBridge> bridge;
+};
+
+class TestTaskManagerBridge : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts); }
+
+    /// A signed-in run whose bridge has seen every list synchronised once.
+    std::unique_ptr<Run> syncedRun(int tasks)
+    {
+        auto client = run();
+        client->makeBridge();
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        if (!client->signIn() || !QTest::qWaitFor([&]() { return !finished.isEmpty(); }, 10000)
+            || !QTest::qWaitFor([&]() { return client->bridge->taskModel()->rowCount() == tasks; }, 10000)
+            || !QTest::qWaitFor([&]() { return client->bridge->isSyncFinished(); }, 10000)) {
+            return nullptr;
+        }
+        return client;
+    }
+
+    int put(const QString& xml, const QString& list = List)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putTask(state, QStringLiteral("alice"), list, xml);
+        });
+        return uid;
+    }
+    QStringList requests(const QString& tag, const QString& attribute) const
+    {
+        QStringList out;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    out << element.attribute(attribute);
+                }
+            }
+        }
+        return out;
+    }
+    /// The calendar requests in the order the server got them.
+    QStringList calendarSteps() const
+    {
+        QStringList out;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name().startsWith(QLatin1String("calendar"))) {
+                    out << element.name() + QLatin1Char(' ') + element.attribute(QStringLiteral("UID"));
+                }
+            }
+        }
+        return out;
+    }
+    bool serverHasList(const QString& name)
+    {
+        bool found = false;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            found = state.findAccount(QStringLiteral("alice"))->mail.mailboxes.contains(name);
+        });
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Tasks::TaskManager::registerPlugin();
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("bridge-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            for (const QString& name : { List, QStringLiteral("Work"), QStringLiteral("Job") }) {
+                alice->mail.mailboxes.remove(name);
+            }
+            XimssTest::Mailbox list;
+            list.name = List;
+            list.mailboxClass = QStringLiteral("IPF.Task");
+            alice->mail.mailboxes.insert(List, list);
+            state.syncPoints.clear();
+        });
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void theModelsFollowTheStoredTasksAndTheServer()
+    {
+        const QString past
+            = QDateTime::currentDateTimeUtc().addDays(-1).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("Late"), QStringLiteral("<due>%1</due>").arg(past)));
+        put(vtodo(QStringLiteral("t2"), QStringLiteral("Done late"),
+            QStringLiteral("<due>%1</due><percent-complete>100</percent-complete>").arg(past)));
+        put(vtodo(QStringLiteral("t3"), QStringLiteral("Open")));
+        {
+            auto first = syncedRun(3);
+            QVERIFY(first);
+            QCOMPARE(first->subjects(), (QStringList { "Done late", "Late", "Open" }));
+            // Overdue: a passed deadline on a task that is not complete.
+            QCOMPARE(first->bridge->overdueCount(), qint64(1));
+
+            // Live reports of the server: an added task, then its removal.
+            QSignalSpy updates(first->bridge.get(), &TaskManagerBridge::taskListUpdate);
+            const int four = put(vtodo(QStringLiteral("t4"), QStringLiteral("Four")));
+            QTRY_COMPARE_WITH_TIMEOUT(first->subjects(), (QStringList { "Done late", "Four", "Late", "Open" }), 10000);
+            QVERIFY(!updates.isEmpty());
+            QCOMPARE(updates.last().first().toLongLong(), qint64(1));
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                XimssTest::removeTask(state, QStringLiteral("alice"), List, four);
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(first->subjects(), (QStringList { "Done late", "Late", "Open" }), 10000);
+        }
+
+        // The next start shows the stored tasks before it is signed in.
+        auto second = run();
+        second->makeBridge();
+        QCOMPARE(second->bridge->flatProjectModel()->fullNames(), QStringList { List });
+        QTRY_COMPARE_WITH_TIMEOUT(second->subjects(), (QStringList { "Done late", "Late", "Open" }), 10000);
+        QVERIFY(!second->bridge->isSyncFinished());
+
+        const quint32 late = second->uidOf(QStringLiteral("t1"));
+        QFuture<TaskItem> item = second->bridge->fetchTaskItem(List, late);
+        QTRY_VERIFY_WITH_TIMEOUT(item.isFinished(), 10000);
+        QCOMPARE(failure(item), QString());
+        QCOMPARE(item.result().task().subject, QStringLiteral("Late"));
+        QCOMPARE(item.result().mailbox(), List);
+
+        QFuture<TaskItem> byUid = second->bridge->fetchTaskItemByObjectUid(QStringLiteral("t3"));
+        QTRY_VERIFY_WITH_TIMEOUT(byUid.isFinished(), 10000);
+        QCOMPARE(byUid.result().task().subject, QStringLiteral("Open"));
+
+        // A task that is not stored, and one whose list is not in the views.
+        QFuture<TaskItem> missing = second->bridge->fetchTaskItem(List, 99999);
+        QTRY_VERIFY_WITH_TIMEOUT(missing.isFinished(), 10000);
+        QCOMPARE(failure(missing), QStringLiteral("ObjectNotFound"));
+        QFuture<TaskItem> otherList = second->bridge->fetchTaskItem(QStringLiteral("Elsewhere"), late);
+        QTRY_VERIFY_WITH_TIMEOUT(otherList.isFinished(), 10000);
+        QCOMPARE(failure(otherList), QStringLiteral("ObjectNotFound"));
+        QFuture<Tasks::Task> task = second->bridge->fetchTaskByObjectUid(QStringLiteral("t2"));
+        QTRY_VERIFY_WITH_TIMEOUT(task.isFinished(), 10000);
+        QCOMPARE(task.result().completed.value_or(0), quint8(100));
+    }
+
+    void taskListsAreMadeRenamedAndRemoved()
+    {
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        auto client = syncedRun(1);
+        QVERIFY(client);
+        TaskManagerBridge& bridge = *client->bridge;
+
+        QFuture<void> created = bridge.createMailbox(QStringLiteral("Work"));
+        QTRY_VERIFY_WITH_TIMEOUT(created.isFinished(), 10000);
+        QCOMPARE(failure(created), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(bridge.flatProjectModel()->projectItem(QStringLiteral("Work")), 10000);
+        QVERIFY(serverHasList(QStringLiteral("Work")));
+        put(vtodo(QStringLiteral("w1"), QStringLiteral("Work task")), QStringLiteral("Work"));
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), (QStringList { "One", "Work task" }), 10000);
+
+        QFuture<void> again = bridge.createMailbox(QStringLiteral("Work"));
+        QTRY_VERIFY_WITH_TIMEOUT(again.isFinished(), 10000);
+        QCOMPARE(failure(again), QStringLiteral("MailboxExists"));
+
+        // A renamed list keeps its colour and its tasks.
+        bridge.setMailboxColor(QStringLiteral("Work"), 3);
+        QFuture<void> renamed = bridge.renameMailbox(QStringLiteral("Work"), QStringLiteral("Job"));
+        QTRY_VERIFY_WITH_TIMEOUT(renamed.isFinished(), 10000);
+        QCOMPARE(failure(renamed), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(bridge.flatProjectModel()->projectItem(QStringLiteral("Job")), 10000);
+        QVERIFY(!bridge.flatProjectModel()->projectItem(QStringLiteral("Work")));
+        QCOMPARE(bridge.settings()->colorIndex(QStringLiteral("Job")), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(bridge.hasTask(QStringLiteral("Job"), QStringLiteral("w1")), 10000);
+        QVERIFY(serverHasList(QStringLiteral("Job")));
+
+        QFuture<void> removed = bridge.removeMailbox(QStringLiteral("Job"));
+        QTRY_VERIFY_WITH_TIMEOUT(removed.isFinished(), 10000);
+        QCOMPARE(failure(removed), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!bridge.flatProjectModel()->projectItem(QStringLiteral("Job")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "One" }, 10000);
+        QVERIFY(!serverHasList(QStringLiteral("Job")));
+
+        // An unknown list: nothing is sent and the future ends cancelled.
+        m_server.server.clearRequests();
+        QFuture<void> unknown = bridge.renameMailbox(QStringLiteral("Nowhere"), QStringLiteral("Else"));
+        QVERIFY(unknown.isFinished() && unknown.isCanceled());
+        QVERIFY(bridge.removeMailbox(QStringLiteral("Nowhere")).isCanceled());
+        QVERIFY(requests(QStringLiteral("rename"), QStringLiteral("mailbox")).isEmpty());
+    }
+
+    void actionsRunOneAtATimeInUuidOrder()
+    {
+        put(vtodo(QStringLiteral("a"), QStringLiteral("A")));
+        put(vtodo(QStringLiteral("b"), QStringLiteral("B")));
+        put(vtodo(QStringLiteral("c"), QStringLiteral("C")));
+        auto client = syncedRun(3);
+        QVERIFY(client);
+        TaskManagerBridge& bridge = *client->bridge;
+        const quint32 a = client->uidOf(QStringLiteral("a"));
+        const quint32 b = client->uidOf(QStringLiteral("b"));
+        const quint32 c = client->uidOf(QStringLiteral("c"));
+        m_server.server.clearRequests();
+
+        // Submitted c, a, b: c starts at once, then the others in uuid order.
+        QFuture<void> first = bridge.cancel(CancelActionPayload { QStringLiteral("3-c"), List, c, true });
+        QFuture<void> second = bridge.cancel(CancelActionPayload { QStringLiteral("1-a"), List, a, true });
+        QFuture<void> third = bridge.cancel(CancelActionPayload { QStringLiteral("2-b"), List, b, true });
+        QCOMPARE(bridge.runningAction(), QStringLiteral("3-c"));
+        QCOMPARE(bridge.queuedActions(), (QStringList { "1-a", "2-b", "3-c" }));
+        // Each change shows at once.
+        QCOMPARE(bridge.taskModel()->rowCount(), 0);
+
+        // A second action of a queued uuid is dropped: it neither runs nor frees the queue.
+        QFuture<void> duplicate = bridge.cancel(CancelActionPayload { QStringLiteral("1-a"), List, a, true });
+        QVERIFY(duplicate.isCanceled());
+        QCOMPARE(bridge.runningAction(), QStringLiteral("3-c"));
+        QCOMPARE(bridge.queuedActions(), (QStringList { "1-a", "2-b", "3-c" }));
+
+        for (const QFuture<void>& future : { first, second, third }) {
+            QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
+            QCOMPARE(failure(future), QString());
+        }
+        QTRY_VERIFY(bridge.queuedActions().isEmpty());
+        const QString open = QStringLiteral("calendarOpen ");
+        const QString close = QStringLiteral("calendarClose ");
+        QCOMPARE(calendarSteps(),
+            (QStringList { open, QStringLiteral("calendarCancel %1").arg(c), close, open,
+                QStringLiteral("calendarCancel %1").arg(a), close, open, QStringLiteral("calendarCancel %1").arg(b),
+                close }));
+        QTRY_COMPARE_WITH_TIMEOUT(bridge.taskModel()->rowCount(), 0, 10000);
+    }
+
+    void failedActionsAreKeptAndStoredOnesRunAfterARestart()
+    {
+        put(vtodo(QStringLiteral("a"), QStringLiteral("A")));
+        put(vtodo(QStringLiteral("b"), QStringLiteral("B")));
+        quint32 a = 0;
+        {
+            auto client = syncedRun(2);
+            QVERIFY(client);
+            TaskManagerBridge& bridge = *client->bridge;
+            a = client->uidOf(QStringLiteral("a"));
+
+            // Refused by the server: kept as failed, the task back in its list.
+            QFuture<void> refused
+                = bridge.cancel(CancelActionPayload { QStringLiteral("9-gone"), QStringLiteral("Gone"), 5, true });
+            QTRY_VERIFY_WITH_TIMEOUT(refused.isFinished(), 10000);
+            QCOMPARE(failure(refused), QStringLiteral("other"));
+            QCOMPARE(bridge.failedActions(), QStringList { "9-gone" });
+            QVERIFY(bridge.runningAction().isEmpty());
+
+            // Stored only: shown at once, nothing sent, the future cancelled.
+            m_server.server.clearRequests();
+            QFuture<void> stored = bridge.cancel(
+                CancelActionPayload { QStringLiteral("1-a"), List, a, true }, TaskManagerBridge::SaveToDatabase);
+            QVERIFY(stored.isCanceled());
+            QVERIFY(!bridge.hasTask(List, QStringLiteral("a")));
+            QVERIFY(bridge.queuedActions().isEmpty());
+            QTest::qWait(100);
+            QVERIFY(calendarSteps().isEmpty());
+        }
+
+        // After the restart both come back; the stored one runs once the list is synchronised.
+        m_server.server.clearRequests();
+        auto client = run();
+        client->makeBridge();
+        TaskManagerBridge& bridge = *client->bridge;
+        QTRY_COMPARE_WITH_TIMEOUT(bridge.queuedActions(), (QStringList { "1-a", "9-gone" }), 10000);
+        QVERIFY(bridge.runningAction().isEmpty());
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(bridge.failedActions(), QStringList { "9-gone" }, 10000);
+        QVERIFY(bridge.queuedActions().isEmpty());
+        // In uuid order, each once: the stored cancel, then the refused one again.
+        QCOMPARE(requests(QStringLiteral("calendarCancel"), QStringLiteral("UID")),
+            (QStringList { QString::number(a), QStringLiteral("5") }));
+        QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "B" }, 10000);
+    }
+
+    void aMissingDefaultListIsCreatedBeforeQueuedActionsRun()
+    {
+        auto client = syncedRun(0);
+        QVERIFY(client);
+        TaskManagerBridge& bridge = *client->bridge;
+        client->agent->getPlugin<PrefSettingsManager>()->setValue(
+            QStringLiteral("TasksBox"), QStringLiteral("Work"), false);
+        QTRY_COMPARE(bridge.settings()->mainMailbox(), QStringLiteral("Work"));
+        m_server.server.clearRequests();
+
+        PublishActionPayload payload;
+        payload.uuid = QStringLiteral("p1");
+        payload.mailbox = QStringLiteral("Work");
+        payload.subject = QStringLiteral("Plan");
+        QFuture<void> published = bridge.publish(payload);
+        QVERIFY(bridge.isDefaultMailboxMissing());
+        QTRY_VERIFY_WITH_TIMEOUT(serverHasList(QStringLiteral("Work")), 10000);
+        // One creation, then the action once the new list is synchronised.
+        QTRY_VERIFY_WITH_TIMEOUT(!bridge.isDefaultMailboxMissing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !requests(QStringLiteral("calendarPublish"), QStringLiteral("calendar")).isEmpty(), 10000);
+        QCOMPARE(requests(QStringLiteral("mailboxCreate"), QStringLiteral("mailbox")), QStringList { "Work" });
+        // Done once the server's copy is back, also when it came before the run had ended.
+        QTRY_VERIFY_WITH_TIMEOUT(published.isFinished(), 10000);
+        QCOMPARE(failure(published), QString());
+        QVERIFY(bridge.hasTask(QStringLiteral("Work"), bridge.taskModel()->taskItems().value(0).task().taskUid));
+        QVERIFY(!bridge.taskModel()->taskItems().value(0).isLocal());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskManagerBridge)
+#include "tst_taskmanagerbridge.moc"

@@ -1,0 +1,33 @@
+#include "XimssTestServer/TaskMail.h"
+
+#include "MailAccess.h"
+#include "XimssTestServer/MailStore.h"
+#include "XimssTestServer/ServerState.h"
+
+#include <QDateTime>
+
+namespace XimssTest {
+
+int putTaskMail(ServerState& state, const QString& login, const QString& mailboxName, const QString& from,
+    const QString& method, const QString& vtodoXml)
+{
+    Account* account = state.findAccount(login);
+    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
+    if (!mailbox) {
+        return 0;
+    }
+    const QString calendar
+        = QStringLiteral("<iCalendar><vCalendar method=\"%1\" version=\"2.0\" prodID=\"XimssTestServer\">%2</vCalendar>"
+                         "</iCalendar>")
+              .arg(method, vtodoXml);
+    StoredMessage message;
+    message.raw = "From: " + from.toUtf8() + "\r\nTo: " + login.toUtf8() + "@example.test\r\nSubject: Task "
+        + method.toUtf8() + "\r\nMIME-Version: 1.0\r\nContent-Type: text/calendar; charset=utf-8; method="
+        + method.toUtf8() + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + calendar.toUtf8();
+    message.internalDate = QDateTime::currentDateTimeUtc();
+    const int uid = mailbox->append(message);
+    mailboxChanged(state, account->login, mailboxName, nullptr);
+    return uid;
+}
+
+} // namespace XimssTest
