@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Agent/Modules/Calendar/EventProxyModelBase.h"
+#include "Calendar/Models/EventProxyModelBase.h"
 #include "Mail/EmailFindFlag.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "Utils/DateUtils.h"

@@ -7,7 +7,6 @@
 #
 # Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
 # hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
-# calendar models: Calendar/EventProxyModelBase;
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
 # file storage core (transfers): none left; the real Storage/UploadManager and
@@ -42,7 +41,6 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Contacts/RosterManager.h Agent/Modules/Contacts/RosterManager.cpp
         Agent/Modules/Contacts/ContactBooks.h
         Agent/Modules/ISubscriptionManager.h
-        Agent/Modules/Calendar/EventProxyModelBase.h
         Crypto/Certificate.h Crypto/Certificate.cpp
         Crypto/SecretStore.h Crypto/SecretStore.cpp
         Crypto/CertificateDbProvider.h Crypto/CertificateDbProvider.cpp

@@ -1,7 +1,9 @@
 # XIMSSCalendar: the calendar core: the event record with its XML iCalendar form and its
 # server forms, alarms, busy states and the calendar value names, the recurrence rule with the
 # walk of its days, the event tables of the account's "calendar" database, the calendar
-# reader and the account's calendars manager plug-in. (Attendees are value types of
+# reader and the account's calendars manager plug-in, and the models of the calendar views
+# (Models/: the calendar tree, the event list with its view range, its proxies and the
+# aggregate model the views use). (Attendees are value types of
 # XIMSSTypes, which the task records share.)
 #
 # It sits above the mail data model: an event keeps the MIME parts of its message.
@@ -26,5 +28,12 @@ maerlune_core_library(XIMSSCalendar
         Calendar/CalendarSettings.h Calendar/CalendarSettings.cpp
         Calendar/EventAlarmController.h Calendar/EventAlarmController.cpp
         Calendar/EventRecurrencyHelpers.h Calendar/EventRecurrencyHelpers.cpp
+        Calendar/CalendarEventItem.h Calendar/CalendarEventItem.cpp
+        Calendar/Models/EventModel.h Calendar/Models/EventModel.cpp
+        Calendar/Models/EventProxyModelBase.h Calendar/Models/EventProxyModelBase.cpp
+        Calendar/Models/EventListProxyModel.h Calendar/Models/EventDayProxyModel.h
+        Calendar/Models/EventMonthProxyModel.h Calendar/Models/EventProxyModels.cpp
+        Calendar/Models/CalendarAggregateModel.h Calendar/Models/CalendarAggregateModel.cpp
+        Calendar/Models/CalendarItemModel.h Calendar/Models/CalendarItemModel.cpp
     PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
-    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion)
+    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion LibCore)

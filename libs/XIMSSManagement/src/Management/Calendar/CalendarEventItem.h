@@ -1,0 +1,73 @@
+#pragma once
+
+// An event or one occurrence of a recurring event as the calendar views handle it.
+
+#include "Calendar/CalendarEvent.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMetaType>
+#include <QSharedPointer>
+#include <QVector>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// A calendar event with its account and, for an occurrence of a recurring event, the
+/// recurring master it was made from. Items travel between models as plain pointers
+/// (registered as "CalendarEventItem *"); whoever creates one deletes it.
+class CalendarEventItem
+{
+public:
+    CalendarEventItem(
+        Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> event() const { return m_event; }
+    void setEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event) { m_event = std::move(event); }
+    /// The recurring master of an occurrence; null otherwise.
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> parentEvent() const { return m_parent; }
+    void setParentEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event) { m_parent = std::move(event); }
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
+
+    /// The item's event; asks the calendars manager first to read the event (the master for
+    /// an occurrence) again from the server when it is marked as stale.
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> fetchEvent() const;
+    bool isOrganizer() const;
+    /// Whether the user may change the event: as its organiser, or through the Write right
+    /// on the calendar its organiser shares.
+    bool accessEdit() const;
+    /// The calendar days the event touches, counted in the application's zone.
+    qint64 durationInDays() const;
+    qint64 duretionInMsec() const;
+
+    /// 0 when @p last is before @p first, else the days from @p first to @p last plus one.
+    static qint64 DurationInDays(const QDate& first, const QDate& last);
+    static qint64 DurationInDays(const QDateTime& first, const QDateTime& last);
+
+    /// The day on which the views show @p dt: an all-day date as it is, a time in the
+    /// application's zone.
+    static QDate shownDate(const QDateTime& dt, bool allDay);
+    /// The first and the last day on which the views show @p event.
+    static QDate shownStartDate(const Kestrune::Calendars::CalendarEvent& event);
+    static QDate shownEndDate(const Kestrune::Calendars::CalendarEvent& event);
+    /// @p dt as the QML views take it: its wall-clock time in the application's zone (an
+    /// all-day date at 00:00) as a local time. AppUtils::Date::ConvertFromQmlDate turns it back.
+    static QDateTime toQmlDate(const QDateTime& dt, bool allDay);
+
+private:
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_parent;
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+};
+
+Q_DECLARE_METATYPE(CalendarEventItem*)
+
+namespace Kestrune::Calendars {
+
+/// One new item per occurrence of the recurring @p event whose days meet @p from to @p to:
+/// the occurrence as its event, @p event as its parent. The caller owns the items.
+QVector<CalendarEventItem*> GenerateReccurentItems(
+    QSharedPointer<CalendarEvent> event, Kestrune::Environment::XIMSSAgent* agent, const QDate& from, const QDate& to);
+
+} // namespace Kestrune::Calendars

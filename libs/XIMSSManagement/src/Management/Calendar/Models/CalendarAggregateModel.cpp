@@ -1,0 +1,290 @@
+#include "Calendar/Models/CalendarAggregateModel.h"
+
+#include "Calendar/CalendarEventItem.h"
+#include "Calendar/Models/EventDayProxyModel.h"
+#include "Calendar/Models/EventListProxyModel.h"
+#include "Calendar/Models/EventModel.h"
+#include "Calendar/Models/EventMonthProxyModel.h"
+#include "Utils/DateUtils.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibCore/FunctionalSortFilterProxyModel.h>
+
+#include <QDebug>
+#include <QLocale>
+
+namespace {
+
+// The views receive the per-day proxies and the items by these types.
+const int RegisteredProxyType = qRegisterMetaType<EventProxyModelBase*>("EventProxyModelBase*");
+
+/// A time handed back by a view, in the application's zone; an all-day date at 00:00 UTC,
+/// the form all-day events keep.
+QDateTime fromView(const QDateTime& qmlDate, bool allDay)
+{
+    if (allDay) {
+        return QDateTime(qmlDate.date(), QTime(0, 0), Qt::UTC);
+    }
+    return AppUtils::Date::ConvertFromQmlDate(qmlDate);
+}
+
+} // namespace
+
+CalendarAggregateModel::CalendarAggregateModel(QObject* parent)
+    : QObject(parent)
+    , m_calendarFilter(std::make_unique<LibCore::FunctionalSortFilterProxyModel>())
+    , m_listProxy(new EventListProxyModel(this))
+{
+    Q_UNUSED(RegisteredProxyType)
+    m_calendarFilter->setFilterAcceptsRowCallback(
+        [this](const QAbstractItemModel* model, int row, const QModelIndex& parent) {
+            const CalendarEventItem* item = EventProxyModelBase::itemOf(model->index(row, 0, parent));
+            return item && item->event() && m_visible.contains(item->event()->calendarName());
+        });
+    m_listProxy->setSourceModel(m_calendarFilter.get());
+    m_listProxy->sort(0, Qt::DescendingOrder);
+}
+
+CalendarAggregateModel::~CalendarAggregateModel()
+{
+    clearModels();
+    delete m_listProxy;
+    m_listProxy = nullptr;
+}
+
+void CalendarAggregateModel::setSourceModel(EventModel* model)
+{
+    clearModels();
+    m_selected = nullptr;
+    m_source = model;
+    m_calendarFilter->setSourceModel(model);
+}
+
+void CalendarAggregateModel::setVisibleCalendars(const QSet<QString>& calendars)
+{
+    m_visible = calendars;
+    m_calendarFilter->invalidateFilter();
+}
+
+void CalendarAggregateModel::setSearchText(const QString& text, EventProxyModelBase::CalendarFindFlags flags)
+{
+    m_listProxy->setSearchText(text, flags);
+}
+
+bool CalendarAggregateModel::isEventItemValid(const CalendarEventItem* item)
+{
+    return item && item->event();
+}
+
+void CalendarAggregateModel::clearModels()
+{
+    for (auto* map : { &m_monthProxies, &m_allDayProxies, &m_periodProxies }) {
+        qDeleteAll(*map);
+        map->clear();
+    }
+}
+
+void CalendarAggregateModel::expandSourceModel(ExpansionDirection direction)
+{
+    if (!m_source) {
+        return;
+    }
+    m_source->updateEventsViewRange(direction == Left);
+    Q_EMIT viewRangeUpdated(viewRangeBegin(), viewRangeEnd());
+}
+
+EventProxyModelBase* CalendarAggregateModel::proxyFor(Kind kind, const QDate& date)
+{
+    QMap<QDate, EventProxyModelBase*>& map
+        = kind == Kind::Month ? m_monthProxies : (kind == Kind::AllDay ? m_allDayProxies : m_periodProxies);
+    if (EventProxyModelBase* proxy = map.value(date)) {
+        return proxy;
+    }
+    EventProxyModelBase* proxy = nullptr;
+    switch (kind) {
+    case Kind::Month:
+        proxy = new EventMonthProxyModel(this);
+        break;
+    case Kind::AllDay:
+        proxy = new EventDayProxyModel(EventDayProxyModel::AllDay, this);
+        break;
+    case Kind::Period:
+        proxy = new EventDayProxyModel(EventDayProxyModel::Period, this);
+        break;
+    }
+    proxy->setSourceModel(m_listProxy);
+    proxy->setDate(date);
+    proxy->sort(0, Qt::DescendingOrder);
+    proxy->invalidate();
+    map.insert(date, proxy);
+    return proxy;
+}
+
+EventProxyModelBase* CalendarAggregateModel::proxyForQml(Kind kind, const QDateTime& qmlDate)
+{
+    // The views name a day by a local time whose date is the day shown.
+    return proxyFor(kind, qmlDate.date());
+}
+
+EventProxyModelBase* CalendarAggregateModel::mountViewEvents(const QDateTime& dateTime)
+{
+    return proxyFor(Kind::Month, dateTime.date());
+}
+
+EventProxyModelBase* CalendarAggregateModel::weekViewAllDayEvents(const QDateTime& dateTime)
+{
+    return proxyFor(Kind::AllDay, dateTime.date());
+}
+
+EventProxyModelBase* CalendarAggregateModel::weekViewPeriodEvents(const QDateTime& dateTime)
+{
+    return proxyFor(Kind::Period, dateTime.date());
+}
+
+EventProxyModelBase* CalendarAggregateModel::listView()
+{
+    return m_listProxy;
+}
+
+void CalendarAggregateModel::setViewRange(const QDate& date)
+{
+    if (m_source) {
+        m_source->setEventsViewRange(date);
+    }
+    Q_EMIT viewRangeUpdated(viewRangeBegin(), viewRangeEnd());
+}
+
+void CalendarAggregateModel::updateViewRange(bool appendLeft)
+{
+    expandSourceModel(appendLeft ? Left : Right);
+}
+
+QString CalendarAggregateModel::viewRange() const
+{
+    const QLocale locale = QLocale::system();
+    return QStringLiteral("%1 - %2").arg(locale.toString(viewRangeBegin(), QStringLiteral("MMMM yyyy")),
+        locale.toString(viewRangeEnd(), QStringLiteral("MMMM yyyy")));
+}
+
+QDate CalendarAggregateModel::viewRangeBegin() const
+{
+    return m_source ? m_source->viewRange().begin() : QDate();
+}
+
+QDate CalendarAggregateModel::viewRangeEnd() const
+{
+    return m_source ? m_source->viewRange().end() : QDate();
+}
+
+CalendarEventItem* CalendarAggregateModel::itemAt(EventProxyModelBase* proxy, int row) const
+{
+    return proxy ? proxy->itemAt(row) : nullptr;
+}
+
+void CalendarAggregateModel::emitFromQmlList(EventProxyModelBase* proxy, int row, Signal signal)
+{
+    CalendarEventItem* item = itemAt(proxy, row);
+    if (isEventItemValid(item)) {
+        Q_EMIT(this->*signal)(item);
+    }
+}
+
+void CalendarAggregateModel::selectFrom(EventProxyModelBase* proxy, int row)
+{
+    m_selected = row < 0 ? nullptr : itemAt(proxy, row);
+}
+
+void CalendarAggregateModel::updateEventDateTime(
+    EventProxyModelBase* proxy, int row, bool allDay, const QDateTime& qmlBegin, const QDateTime& qmlEnd)
+{
+    LIB_ASSERT(qmlBegin.isValid(), "Date must be valid!");
+    LIB_ASSERT(qmlEnd.isValid(), "Date must be valid!");
+    if (!qmlBegin.isValid() || !qmlEnd.isValid()) {
+        return;
+    }
+    CalendarEventItem* item = itemAt(proxy, row);
+    if (!item) {
+        qWarning() << "Failed to find Event for row" << row;
+        return;
+    }
+    const auto event = item->event();
+    if (!event) {
+        qWarning() << "Invalid pointer to Event object!";
+        return;
+    }
+    const QDateTime begin = fromView(qmlBegin, allDay);
+    const QDateTime end = fromView(qmlEnd, allDay);
+    if (begin == event->dateStart() && end == event->dateEnd() && allDay == event->isAllDay()) {
+        return;
+    }
+    Q_EMIT eventDateChange(item, allDay, begin, end);
+    proxy->invalidate();
+}
+
+void CalendarAggregateModel::updateAllDayEventDateTime(const QDateTime& qmlDateModel, int proxyRow, bool isAllDay,
+    const QDateTime& qmlDateBegin, const QDateTime& qmlDateEnd)
+{
+    updateEventDateTime(proxyForQml(Kind::AllDay, qmlDateModel), proxyRow, isAllDay, qmlDateBegin, qmlDateEnd);
+}
+
+void CalendarAggregateModel::updatePeriodEventDateTime(const QDateTime& qmlDateModel, int proxyRow, bool isAllDay,
+    const QDateTime& qmlDateBegin, const QDateTime& qmlDateEnd)
+{
+    updateEventDateTime(proxyForQml(Kind::Period, qmlDateModel), proxyRow, isAllDay, qmlDateBegin, qmlDateEnd);
+}
+
+void CalendarAggregateModel::updateMounthEventDateTime(const QDateTime& qmlDateModel, int proxyRow, bool isAllDay,
+    const QDateTime& qmlDateBegin, const QDateTime& qmlDateEnd)
+{
+    updateEventDateTime(proxyForQml(Kind::Month, qmlDateModel), proxyRow, isAllDay, qmlDateBegin, qmlDateEnd);
+}
+
+#define MAERLUNE_AGGREGATE_ACTION(action, signal)                                                                      \
+    void CalendarAggregateModel::action##FromQmlList(int row)                                                          \
+    {                                                                                                                  \
+        emitFromQmlList(m_listProxy, row, &CalendarAggregateModel::signal);                                            \
+    }                                                                                                                  \
+    void CalendarAggregateModel::action##FromMounthQmlList(const QDateTime& qmlDateModel, int row)                     \
+    {                                                                                                                  \
+        emitFromQmlList(proxyForQml(Kind::Month, qmlDateModel), row, &CalendarAggregateModel::signal);                 \
+    }                                                                                                                  \
+    void CalendarAggregateModel::action##FromAllDayQmlList(const QDateTime& qmlDateModel, int row)                     \
+    {                                                                                                                  \
+        emitFromQmlList(proxyForQml(Kind::AllDay, qmlDateModel), row, &CalendarAggregateModel::signal);                \
+    }                                                                                                                  \
+    void CalendarAggregateModel::action##FromPeriodQmlList(const QDateTime& qmlDateModel, int row)                     \
+    {                                                                                                                  \
+        emitFromQmlList(proxyForQml(Kind::Period, qmlDateModel), row, &CalendarAggregateModel::signal);                \
+    }
+
+MAERLUNE_AGGREGATE_ACTION(copy, copyCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(edit, editCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(accept, acceptCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(tentative, tentativeCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(reject, declineCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(delete, deleteCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(emailAll, emailAllCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(task, taskCalendarEvent)
+MAERLUNE_AGGREGATE_ACTION(receive, showCalendarEvent)
+
+#undef MAERLUNE_AGGREGATE_ACTION
+
+void CalendarAggregateModel::receiveFromQmlListLastSelectedItem(int row)
+{
+    selectFrom(m_listProxy, row);
+}
+
+void CalendarAggregateModel::receiveFromMounthQmlListLastSelectedItem(const QDateTime& qmlDateModel, int row)
+{
+    selectFrom(row < 0 ? nullptr : proxyForQml(Kind::Month, qmlDateModel), row);
+}
+
+void CalendarAggregateModel::receiveFromAllDayQmlListLastSelectedItem(const QDateTime& qmlDateModel, int row)
+{
+    selectFrom(row < 0 ? nullptr : proxyForQml(Kind::AllDay, qmlDateModel), row);
+}
+
+void CalendarAggregateModel::receiveFromPeriodQmlListLastSelectedItem(const QDateTime& qmlDateModel, int row)
+{
+    selectFrom(row < 0 ? nullptr : proxyForQml(Kind::Period, qmlDateModel), row);
+}

@@ -1,0 +1,605 @@
+#include "Calendar/Models/EventModel.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarSettings.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Types/Mail/Mailbox.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QDebug>
+#include <QSqlError>
+
+#include <algorithm>
+
+using Kestrune::Calendars::CalendarEvent;
+using EventPointer = QSharedPointer<CalendarEvent>;
+
+namespace {
+
+const int RegisteredBusyType
+    = qRegisterMetaType<Kestrune::Calendars::BusyStatus::Type>("Kestrune::Calendars::BusyStatus::Type");
+
+/// The days of an event's span; an unbounded series ends with a null date.
+struct Span
+{
+    QDate first;
+    QDate last;
+    bool unbounded = false;
+};
+
+Span spanOf(const CalendarEvent& event)
+{
+    Span span;
+    span.first = CalendarEventItem::shownStartDate(event);
+    if (event.isRecurrent()) {
+        const QDate until = event.until();
+        span.unbounded = !until.isValid();
+        span.last = until;
+    } else {
+        span.last = CalendarEventItem::shownEndDate(event);
+    }
+    return span;
+}
+
+} // namespace
+
+EventModel* EventModel::create(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
+{
+    LIB_ASSERT(agent, "agent");
+    if (!agent) {
+        return nullptr;
+    }
+    auto* manager = agent->getPlugin<CalendarsManager>();
+    if (!manager) {
+        return nullptr;
+    }
+    CalendarEventDbProvider provider(manager->getDbEngine());
+    const auto events = provider.select();
+    if (provider.lastError().isValid()) {
+        qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+        return nullptr;
+    }
+    auto* model = new EventModel(agent, parent);
+    for (const auto& event : events) {
+        model->addCalendarEvent(event);
+    }
+    connect(manager, &CalendarsManager::calendarEventAdded, model, &EventModel::addCalendarEvent);
+    connect(manager, &CalendarsManager::calendarEventUpdated, model, &EventModel::updateCalendarEvent);
+    connect(manager, &CalendarsManager::calendarEventUidUpdated, model, &EventModel::updateCalendarEventUid);
+    connect(manager, &CalendarsManager::calendarEventStateUpdated, model, &EventModel::updateCalendarEventState);
+    connect(manager, &CalendarsManager::calendarEventRemoved, model, &EventModel::deleteEvent);
+    connect(manager, &CalendarsManager::calendarSettingsUpdated, model, &EventModel::updateEventsByCalendar);
+    connect(manager, &FolderManager::mailboxRenamed, model, &EventModel::onCalendarRename);
+    connect(
+        manager, qOverload<const QString&>(&FolderManager::mailboxRemoved), model, &EventModel::deleteEventsByCalendar);
+    connect(manager, &CalendarsManager::folderOpened, model, &EventModel::updateEventsByCalendar);
+    return model;
+}
+
+EventModel::EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_agent(agent)
+{
+    Q_UNUSED(RegisteredBusyType)
+    if (auto* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr) {
+        m_settings = manager->calendarSettings();
+    }
+}
+
+EventModel::~EventModel()
+{
+    qDeleteAll(m_rows);
+}
+
+int EventModel::rowCount(const QModelIndex& parent) const
+{
+    // A flat list: rows have no children.
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant EventModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.model() != this
+        || index.row() >= m_rows.size()) {
+        return QVariant();
+    }
+    CalendarEventItem* item = m_rows.at(index.row());
+    if (role == ItemRole) {
+        return QVariant::fromValue(item);
+    }
+    if (role < NameRole || role > DurationRole) {
+        return QVariant();
+    }
+    const EventPointer event = item->fetchEvent();
+    if (!event) {
+        return QVariant();
+    }
+    switch (role) {
+    case NameRole:
+        return event->summary();
+    case DescriptionRole:
+        return event->description();
+    case BeginRole:
+        return CalendarEventItem::toQmlDate(event->dateStart(), event->isAllDay());
+    case EndRole:
+        return CalendarEventItem::toQmlDate(event->dateEnd(), event->isAllDay());
+    case ColorRole:
+        return m_settings ? m_settings->calendarColor(event->calendarName()) : CalendarsManager::getCalendarColor(0);
+    case AllDayRole:
+        return event->isAllDay();
+    case AttendeesRole: {
+        QStringList peers;
+        for (const auto& attendee : event->attendees()) {
+            peers << attendee.getAddress().getPeer();
+        }
+        return peers.join(QLatin1Char(','));
+    }
+    case AttachmentsRole:
+        return !event->mimes().isEmpty();
+    case PriorityRole:
+        return int(event->priority());
+    case ObjectSyncRole:
+        return event->getObjectState();
+    case RecurrentRole:
+        return event->isRecurrent();
+    case LocationRole:
+        return event->location();
+    case PointerRole:
+        return QStringLiteral("0x%1").arg(quintptr(item), 4, 16, QLatin1Char('0'));
+    case AccessEditRole:
+        return item->accessEdit();
+    case BusyStatusRole:
+        return QVariant::fromValue(event->busyStatus());
+    case OrganizerRole:
+        return event->isOrganizer();
+    case DurationRole:
+        return item->durationInDays();
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> EventModel::roleNames() const
+{
+    return {
+        { NameRole, "name" },
+        { BeginRole, "dBegin" },
+        { EndRole, "dEnd" },
+        { ColorRole, "dColor" },
+        { AllDayRole, "allDay" },
+        { AttendeesRole, "attendees" },
+        { AttachmentsRole, "attachments" },
+        { PriorityRole, "dPriority" },
+        { ObjectSyncRole, "dObjectSync" },
+        { RecurrentRole, "isRecurrent" },
+        { LocationRole, "dLocation" },
+        { PointerRole, "pointer" },
+        { AccessEditRole, "accessEdit" },
+        { BusyStatusRole, "busyStatus" },
+        { OrganizerRole, "isOrganizer" },
+        { DurationRole, "duration" },
+    };
+}
+
+QVariantMap EventModel::get(int row) const
+{
+    QVariantMap values;
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        values.insert(QString::fromUtf8(it.value().constData()), data(index(row, 0), it.key()));
+    }
+    return values;
+}
+
+int EventModel::count() const
+{
+    return rowCount(QModelIndex());
+}
+
+QList<int> EventModel::eventRows(const EventPointer& event) const
+{
+    return event ? m_eventIndex.values(event->iid()) : QList<int>();
+}
+
+bool EventModel::rowInBounds(int row) const
+{
+    if (row >= 0 && row < m_rows.size()) {
+        return true;
+    }
+    qWarning().noquote()
+        << QStringLiteral("Event index (%1) is out of bounds of container (size: %2)!").arg(row).arg(m_rows.size());
+    return false;
+}
+
+void EventModel::addCalendarEventItem(const QVector<CalendarEventItem*>& items)
+{
+    if (items.isEmpty()) {
+        return;
+    }
+    const int first = m_rows.size();
+    beginInsertRows(QModelIndex(), first, first + items.size() - 1);
+    for (int i = 0; i < items.size(); ++i) {
+        const EventPointer event = items.at(i)->event();
+        m_calendarIndex.insert(event->calendarName(), first + i);
+        m_eventIndex.insert(event->iid(), first + i);
+    }
+    m_rows += items;
+    endInsertRows();
+}
+
+void EventModel::addCalendarEventItem(CalendarEventItem* item)
+{
+    addCalendarEventItem(QVector<CalendarEventItem*> { item });
+}
+
+void EventModel::removeEventRows(QList<int> rows)
+{
+    m_calendarIndex.clear();
+    m_eventIndex.clear();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : qAsConst(rows)) {
+        if (!rowInBounds(row)) {
+            continue;
+        }
+        beginRemoveRows(QModelIndex(), row, row);
+        delete m_rows.takeAt(row);
+        endRemoveRows();
+    }
+    reindexEvents();
+}
+
+void EventModel::reindexEvents()
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const EventPointer event = m_rows.at(row)->event();
+        m_calendarIndex.insert(event->calendarName(), row);
+        m_eventIndex.insert(event->iid(), row);
+    }
+}
+
+void EventModel::clear()
+{
+    if (m_rows.isEmpty()) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    m_calendarIndex.clear();
+    m_eventIndex.clear();
+    endRemoveRows();
+}
+
+void EventModel::emitRowsChanged(const QList<int>& rows)
+{
+    int low = -1;
+    int high = -1;
+    for (int row : rows) {
+        if (row < 0 || row >= m_rows.size()) {
+            continue;
+        }
+        low = low < 0 ? row : std::min(low, row);
+        high = std::max(high, row);
+    }
+    if (low >= 0) {
+        Q_EMIT dataChanged(index(low, 0), index(high, 0));
+    }
+}
+
+void EventModel::updateEvent(const EventPointer& event)
+{
+    emitRowsChanged(eventRows(event));
+}
+
+void EventModel::updateEventsByCalendar(const QString& calendar)
+{
+    emitRowsChanged(m_calendarIndex.values(calendar));
+}
+
+void EventModel::forgetEvent(const EventPointer& event)
+{
+    const auto sameEvent = [&event](const EventPointer& listed) { return listed->iid() == event->iid(); };
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), sameEvent), m_pending.end());
+    m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(), sameEvent), m_placed.end());
+}
+
+void EventModel::replaceListedEvent(const EventPointer& event)
+{
+    for (auto* list : { &m_pending, &m_placed }) {
+        for (auto& listed : *list) {
+            if (listed->iid() == event->iid()) {
+                listed = event;
+            }
+        }
+    }
+}
+
+void EventModel::deleteEvent(EventPointer event)
+{
+    if (!event) {
+        return;
+    }
+    // A removed event must not come back when the range grows or is rebuilt.
+    forgetEvent(event);
+    const QList<int> rows = eventRows(event);
+    if (!rows.isEmpty()) {
+        removeEventRows(rows);
+    }
+}
+
+void EventModel::deleteEventsByCalendar(const QString& calendar)
+{
+    const auto inCalendar = [&calendar](const EventPointer& listed) { return listed->calendarName() == calendar; };
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), inCalendar), m_pending.end());
+    m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(), inCalendar), m_placed.end());
+    const QList<int> rows = m_calendarIndex.values(calendar);
+    if (!rows.isEmpty()) {
+        removeEventRows(rows);
+    }
+}
+
+void EventModel::onCalendarRename(QSharedPointer<Kestrune::Mail::Mailbox> calendar, const QString& oldName)
+{
+    if (!calendar) {
+        return;
+    }
+    const QString newName = calendar->fullName();
+    const QList<int> rows = m_calendarIndex.values(oldName);
+    m_calendarIndex.remove(oldName);
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        const int row = rows.at(i);
+        if (!rowInBounds(row)) {
+            continue;
+        }
+        m_rows.at(row)->event()->setCalendarName(newName);
+        m_calendarIndex.insert(newName, row);
+    }
+}
+
+void EventModel::updateCalendarEvent(EventPointer event)
+{
+    if (!event) {
+        return;
+    }
+    replaceListedEvent(event);
+    if (event->isRecurrent()) {
+        updateRecurrentEventHelper(event);
+    } else {
+        updateEventHelper(event);
+    }
+}
+
+void EventModel::updateEventHelper(const EventPointer& event)
+{
+    const QList<int> rows = eventRows(event);
+    for (int row : rows) {
+        if (!rowInBounds(row)) {
+            continue;
+        }
+        CalendarEventItem* item = m_rows.at(row);
+        if (item->event()->iid() != event->iid()) {
+            qWarning().noquote()
+                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
+            continue;
+        }
+        item->setEvent(event);
+        updateEvent(event);
+    }
+}
+
+void EventModel::updateRecurrentEventHelper(const EventPointer& event)
+{
+    const QList<int> rows = eventRows(event);
+    if (rows.isEmpty()) {
+        return;
+    }
+    for (int row : rows) {
+        if (!rowInBounds(row)) {
+            continue;
+        }
+        if (m_rows.at(row)->event() == event) {
+            updateEvent(event);
+            return;
+        }
+    }
+    removeEventRows(rows);
+    addCalendarEventItem(
+        Kestrune::Calendars::GenerateReccurentItems(event, m_agent, m_viewRange.begin(), m_viewRange.end()));
+}
+
+void EventModel::updateCalendarEventState(EventPointer event)
+{
+    if (!event) {
+        return;
+    }
+    const QList<int> rows = eventRows(event);
+    for (int row : rows) {
+        if (!rowInBounds(row)) {
+            continue;
+        }
+        CalendarEventItem* item = m_rows.at(row);
+        if (item->event()->iid() != event->iid()) {
+            qWarning().noquote()
+                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
+            continue;
+        }
+        const auto state = Kestrune::Environment::ObjectState(event->getObjectState());
+        item->event()->setObjectState(state);
+        if (event->isRecurrent() && item->parentEvent()) {
+            item->parentEvent()->setObjectState(state);
+        }
+        updateEvent(event);
+    }
+}
+
+void EventModel::updateCalendarEventUid(EventPointer event)
+{
+    if (!event) {
+        return;
+    }
+    const QList<int> rows = eventRows(event);
+    for (int row : rows) {
+        if (!rowInBounds(row)) {
+            continue;
+        }
+        CalendarEventItem* item = m_rows.at(row);
+        if (item->event()->iid() != event->iid()) {
+            qWarning().noquote()
+                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
+            continue;
+        }
+        item->event()->setUid(event->uid());
+        if (event->isRecurrent() && item->parentEvent()) {
+            item->parentEvent()->setUid(event->uid());
+        }
+    }
+}
+
+// View range
+
+int EventModel::weekStart() const
+{
+    auto* manager = m_agent ? m_agent->getPlugin<CalendarsManager>() : nullptr;
+    const auto settings = manager ? manager->calendarSettings() : m_settings;
+    const int day = settings ? int(settings->weekStart()) : int(Kestrune::Calendars::Monday);
+    return day == int(Kestrune::Calendars::Sunday) || day > 6 ? 7 : day;
+}
+
+QDate EventModel::roundBeginByWeek(const QDate& date) const
+{
+    const QDate first(date.year(), date.month(), 1);
+    const int w = weekStart();
+    const int d = first.dayOfWeek();
+    return first.addDays(w < d ? -(d - w) : -(d - w + 7));
+}
+
+QDate EventModel::roundEndByWeek(const QDate& date) const
+{
+    return roundBeginByWeek(date).addDays(41);
+}
+
+bool EventModel::isRangeIntersectEvent(const EventPointer& event, const QDateRange& range)
+{
+    if (!event) {
+        return false;
+    }
+    const Span span = spanOf(*event);
+    if (!span.first.isValid()) {
+        return false;
+    }
+    if (span.unbounded) {
+        return span.first <= range.end();
+    }
+    return QDateRange(span.first, span.last).intersection(range);
+}
+
+bool EventModel::isRangeIncludeEvent(const EventPointer& event, const QDateRange& range)
+{
+    if (!event) {
+        return false;
+    }
+    const Span span = spanOf(*event);
+    if (span.unbounded || !span.first.isValid() || !span.last.isValid()) {
+        return false;
+    }
+    return range.include(QDateRange(span.first, span.last));
+}
+
+void EventModel::processEvent(const EventPointer& event, const QDateRange& range)
+{
+    if (!event || !event->dateStart().isValid() || !isRangeIntersectEvent(event, range)) {
+        return;
+    }
+    if (event->isRecurrent()) {
+        addCalendarEventItem(Kestrune::Calendars::GenerateReccurentItems(event, m_agent, range.begin(), range.end()));
+    } else {
+        addCalendarEventItem(new CalendarEventItem(m_agent, event));
+    }
+}
+
+void EventModel::addCalendarEvent(EventPointer event)
+{
+    if (!event) {
+        return;
+    }
+    // An event the calendar core announces again (stored once more) replaces its rows.
+    if (!eventRows(event).isEmpty()) {
+        deleteEvent(event);
+    } else {
+        forgetEvent(event);
+    }
+    if (!m_viewRange.begin().isValid() || !m_viewRange.end().isValid()) {
+        m_pending.append(event);
+        return;
+    }
+    if (isRangeIntersectEvent(event, m_viewRange)) {
+        processEvent(event, m_viewRange);
+        if (!event->isRecurrent()) {
+            m_placed.append(event);
+            return;
+        }
+    }
+    (isRangeIncludeEvent(event, m_viewRange) ? m_placed : m_pending).append(event);
+}
+
+void EventModel::setEventsViewRange(const QDate& date)
+{
+    if (!date.isValid()) {
+        return;
+    }
+    if (m_viewRange.begin().isValid() && m_viewRange.end().isValid()
+        && m_viewRange.include(QDateRange(date.addDays(-7), date.addDays(7)))) {
+        return;
+    }
+    clear();
+    m_viewRange = QDateRange(roundBeginByWeek(date.addMonths(-1)), roundEndByWeek(date.addMonths(1)));
+    QList<EventPointer> known = m_placed + m_pending;
+    m_placed.clear();
+    m_pending.clear();
+    for (const auto& event : qAsConst(known)) {
+        if (isRangeIntersectEvent(event, m_viewRange)) {
+            processEvent(event, m_viewRange);
+            if (!event->isRecurrent()) {
+                m_placed.append(event);
+                continue;
+            }
+        }
+        (isRangeIncludeEvent(event, m_viewRange) ? m_placed : m_pending).append(event);
+    }
+}
+
+void EventModel::updateEventsViewRange(bool left)
+{
+    if (!m_viewRange.begin().isValid() || !m_viewRange.end().isValid()) {
+        return;
+    }
+    QDateRange slice;
+    if (left) {
+        const QDate first = roundBeginByWeek(m_viewRange.begin().addMonths(-1));
+        slice = QDateRange(first, m_viewRange.begin().addDays(-1));
+        m_viewRange = QDateRange(first, m_viewRange.end());
+    } else {
+        const QDate last = roundEndByWeek(m_viewRange.end().addMonths(1));
+        slice = QDateRange(m_viewRange.end().addDays(1), last);
+        m_viewRange = QDateRange(m_viewRange.begin(), last);
+    }
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        const EventPointer event = *it;
+        if (isRangeIntersectEvent(event, slice)) {
+            processEvent(event, slice);
+            if (!event->isRecurrent()) {
+                m_placed.append(event);
+                it = m_pending.erase(it);
+                continue;
+            }
+        }
+        if (isRangeIncludeEvent(event, m_viewRange)) {
+            m_placed.append(event);
+            it = m_pending.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}

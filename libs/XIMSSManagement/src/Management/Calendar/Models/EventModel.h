@@ -1,0 +1,127 @@
+#pragma once
+
+// The flat list of displayed events of one account, behind every calendar view.
+
+#include "Calendar/CalendarEventItem.h"
+#include "Utils/DateUtils.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QMultiMap>
+#include <QSharedPointer>
+#include <QVector>
+
+namespace Kestrune::Calendars {
+class CalendarSettings;
+}
+namespace Kestrune::Mail {
+class Mailbox;
+}
+
+/// One row per displayed event or occurrence of any calendar of an account. Rows exist only
+/// for the model's view range, a window of whole weeks that grows as the views page through
+/// the months; recurring events get one row per occurrence in it. The model owns its items.
+///
+/// The date roles ("dBegin", "dEnd") give the wall-clock time in the application's zone as a
+/// local time, which is how the QML views show it; dates they hand back are taken in the
+/// application's zone again (AppUtils::Date::ConvertFromQmlDate). GUI thread only.
+class EventModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        DescriptionRole,
+        BeginRole,
+        EndRole,
+        ColorRole,
+        AllDayRole,
+        AttendeesRole,
+        AttachmentsRole,
+        PriorityRole,
+        ObjectSyncRole,
+        RecurrentRole,
+        LocationRole,
+        PointerRole,
+        ItemRole,
+        AccessEditRole,
+        BusyStatusRole,
+        OrganizerRole,
+        DurationRole,
+    };
+
+    /// A model of every stored event of the account; null without an agent, a calendars
+    /// manager or a readable database. The caller owns it.
+    static EventModel* create(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+
+    EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+    ~EventModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE QVariantMap get(int row) const;
+    Q_INVOKABLE int count() const;
+
+    QVector<CalendarEventItem*> events() const { return m_rows; }
+    /// No bound check: @p row must be a row of the model.
+    CalendarEventItem* item(int row) const { return m_rows.at(row); }
+    Kestrune::Environment::XIMSSAgent* getAgent() const { return m_agent; }
+    /// The rows of @p event's iid, highest first.
+    QList<int> eventRows(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event) const;
+
+    // View range
+    /// The first day of the six-week grid of @p date's month (the account's week start).
+    QDate roundBeginByWeek(const QDate& date) const;
+    /// The last day of that grid: 41 days after its first.
+    QDate roundEndByWeek(const QDate& date) const;
+    QDateRange viewRange() const { return m_viewRange; }
+    static bool isRangeIntersectEvent(
+        const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event, const QDateRange& range);
+    static bool isRangeIncludeEvent(
+        const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event, const QDateRange& range);
+    /// Appends the rows that @p event needs inside @p range.
+    void processEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event, const QDateRange& range);
+    /// Centres the range on @p date (a month before to a month after its month) unless the
+    /// week on either side of it is already covered; a rebuild makes all rows anew.
+    void setEventsViewRange(const QDate& date);
+    /// Grows the range by about a month toward earlier (@p left) or later dates.
+    void updateEventsViewRange(bool left);
+    /// Refreshes the rows of @p calendar (its colour or display changed).
+    void updateEventsByCalendar(const QString& calendar);
+
+public Q_SLOTS:
+    void deleteEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void deleteEventsByCalendar(const QString& calendar);
+    void onCalendarRename(QSharedPointer<Kestrune::Mail::Mailbox> calendar, const QString& oldName);
+    void addCalendarEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void updateCalendarEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void updateCalendarEventState(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    void updateCalendarEventUid(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+
+private:
+    void addCalendarEventItem(const QVector<CalendarEventItem*>& items);
+    void addCalendarEventItem(CalendarEventItem* item);
+    void removeEventRows(QList<int> rows);
+    void reindexEvents();
+    void clear();
+    void updateEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void updateEventHelper(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void updateRecurrentEventHelper(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void emitRowsChanged(const QList<int>& rows);
+    bool rowInBounds(int row) const;
+    void forgetEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void replaceListedEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    int weekStart() const;
+
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    QVector<CalendarEventItem*> m_rows;
+    QMultiMap<QString, int> m_calendarIndex;
+    QMultiMap<int, int> m_eventIndex;
+    QSharedPointer<Kestrune::Calendars::CalendarSettings> m_settings;
+    QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>> m_pending;
+    QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>> m_placed;
+    QDateRange m_viewRange;
+};

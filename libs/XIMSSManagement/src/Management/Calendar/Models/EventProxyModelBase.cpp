@@ -1,0 +1,103 @@
+#include "Calendar/Models/EventProxyModelBase.h"
+
+#include "Calendar/CalendarEventItem.h"
+#include "Calendar/Models/EventModel.h"
+
+EventProxyModelBase::EventProxyModelBase(QObject* parent)
+    : QSortFilterProxyModel(parent)
+{
+}
+
+void EventProxyModelBase::setSearchText(const QString& text, CalendarFindFlags flags)
+{
+    m_searchText = text;
+    m_flags = flags;
+    invalidateFilter();
+}
+
+void EventProxyModelBase::setDate(const QDate& date)
+{
+    m_date = date;
+    invalidateFilter();
+}
+
+CalendarEventItem* EventProxyModelBase::itemOf(const QModelIndex& sourceIndex)
+{
+    return sourceIndex.data(EventModel::ItemRole).value<CalendarEventItem*>();
+}
+
+CalendarEventItem* EventProxyModelBase::itemAt(int row) const
+{
+    if (row < 0 || row >= rowCount()) {
+        return nullptr;
+    }
+    return itemOf(index(row, 0));
+}
+
+bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
+    const auto event = item ? item->event() : nullptr;
+    if (!event) {
+        return false;
+    }
+    if (m_date.isValid()) {
+        const QDate first = CalendarEventItem::shownStartDate(*event);
+        const QDate last = std::max(first, CalendarEventItem::shownEndDate(*event));
+        if (m_date < first || m_date > last) {
+            return false;
+        }
+    }
+    if (m_searchText.isEmpty()) {
+        return true;
+    }
+    const CalendarFindFlags flags
+        = m_flags ? m_flags : CalendarFindFlags(FindSummary | FindDescription | FindAttendees);
+    if (flags.testFlag(FindSummary) && event->summary().contains(m_searchText, Qt::CaseInsensitive)) {
+        return true;
+    }
+    if (flags.testFlag(FindDescription) && event->description().contains(m_searchText, Qt::CaseInsensitive)) {
+        return true;
+    }
+    if (flags.testFlag(FindAttendees)) {
+        QStringList peers;
+        for (const auto& attendee : event->attendees()) {
+            peers << attendee.getAddress().getPeer();
+        }
+        if (peers.join(QLatin1Char(',')).contains(m_searchText, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariantMap EventProxyModelBase::get(int row) const
+{
+    QVariantMap values;
+    if (!sourceModel()) {
+        return values;
+    }
+    const QHash<int, QByteArray> names = sourceModel()->roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        values.insert(QString::fromUtf8(it.value().constData()), index(row, 0).data(it.key()));
+    }
+    return values;
+}
+
+int EventProxyModelBase::count() const
+{
+    return rowCount();
+}
+
+int EventProxyModelBase::findIndex(const QDateTime& date) const
+{
+    const QDate day = date.date();
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const CalendarEventItem* item = itemAt(row);
+        if (item && item->event() && CalendarEventItem::shownStartDate(*item->event()) >= day) {
+            return row;
+        }
+    }
+    return rows - 1;
+}

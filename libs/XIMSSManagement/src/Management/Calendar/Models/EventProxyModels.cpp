@@ -1,0 +1,111 @@
+#include "Calendar/CalendarEventItem.h"
+#include "Calendar/Models/EventDayProxyModel.h"
+#include "Calendar/Models/EventListProxyModel.h"
+#include "Calendar/Models/EventMonthProxyModel.h"
+
+// The orders below are written for a descending sort: A comes before B when lessThan(B, A).
+
+EventListProxyModel::EventListProxyModel(QObject* parent)
+    : EventProxyModelBase(parent)
+{
+}
+
+bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const CalendarEventItem* l = itemOf(left);
+    const CalendarEventItem* r = itemOf(right);
+    if (!l || !r || !l->event() || !r->event()) {
+        return false;
+    }
+    const auto& le = *l->event();
+    const auto& re = *r->event();
+    if (CalendarEventItem::shownStartDate(le) != CalendarEventItem::shownStartDate(re)) {
+        return re.dateStart() < le.dateStart();
+    }
+    if (le.isAllDay() != re.isAllDay()) {
+        return !le.isAllDay();
+    }
+    if (le.isAllDay()) {
+        return re.summary() < le.summary();
+    }
+    return re.dateStart() < le.dateStart();
+}
+
+EventDayProxyModel::EventDayProxyModel(DisplayCondition condition, QObject* parent)
+    : EventProxyModelBase(parent)
+    , m_condition(condition)
+{
+}
+
+bool EventDayProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    const bool base = EventProxyModelBase::filterAcceptsRow(sourceRow, sourceParent);
+    if (!base) {
+        return false;
+    }
+    const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
+    const bool allDay = item->event()->isAllDay();
+    switch (m_condition) {
+    case AllDay:
+        return allDay || item->durationInDays() > 1;
+    case Period:
+        return !allDay && item->durationInDays() <= 1;
+    }
+    return true;
+}
+
+bool EventDayProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const CalendarEventItem* l = itemOf(left);
+    const CalendarEventItem* r = itemOf(right);
+    if (!l || !r || !l->event() || !r->event()) {
+        return false;
+    }
+    const auto& le = *l->event();
+    const auto& re = *r->event();
+    switch (m_condition) {
+    case AllDay: {
+        const qint64 ld = l->durationInDays();
+        const qint64 rd = r->durationInDays();
+        if (ld != rd) {
+            return ld < rd;
+        }
+        if (le.isAllDay() != re.isAllDay()) {
+            return !le.isAllDay();
+        }
+        if (le.dateStart() == re.dateStart()) {
+            return le.iid() < re.iid();
+        }
+        return re.dateStart() < le.dateStart();
+    }
+    case Period:
+        // In the order the events were first stored; the view places them by their times.
+        return re.iid() < le.iid();
+    }
+    return false;
+}
+
+EventMonthProxyModel::EventMonthProxyModel(QObject* parent)
+    : EventProxyModelBase(parent)
+{
+}
+
+bool EventMonthProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const CalendarEventItem* l = itemOf(left);
+    const CalendarEventItem* r = itemOf(right);
+    if (!l || !r || !l->event() || !r->event()) {
+        return false;
+    }
+    const qint64 ld = l->durationInDays();
+    const qint64 rd = r->durationInDays();
+    if (ld != rd) {
+        return ld < rd;
+    }
+    const auto& le = *l->event();
+    const auto& re = *r->event();
+    if (le.isAllDay() != re.isAllDay()) {
+        return !le.isAllDay();
+    }
+    return re.dateStart() < le.dateStart();
+}

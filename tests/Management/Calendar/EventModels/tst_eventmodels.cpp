@@ -1,0 +1,465 @@
+// The event list behind the calendar views, its view range, the day, month and list proxies
+// and the aggregate model, with events made in memory. Tests run with the application's
+// zone (Moscow) different from the system zone (New York).
+
+#include "CalendarTestSupport.h"
+
+#include "Calendar/CalendarEventItem.h"
+#include "Calendar/Models/CalendarAggregateModel.h"
+#include "Calendar/Models/EventDayProxyModel.h"
+#include "Calendar/Models/EventListProxyModel.h"
+#include "Calendar/Models/EventModel.h"
+#include "Calendar/Models/EventMonthProxyModel.h"
+#include "Calendar/RecurrencyRule.h"
+#include "Types/Mail/Mailbox.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Kestrune::Calendars;
+using EventPointer = QSharedPointer<CalendarEvent>;
+
+namespace {
+
+const QString Main = QStringLiteral("Calendar");
+
+QDateTime at(const QString& text)
+{
+    return QDateTime(QDate::fromString(text.left(10), Qt::ISODate),
+        QTime::fromString(text.mid(11), QStringLiteral("HH:mm")), CalendarTestSupport::applicationZone());
+}
+
+EventPointer timedEvent(
+    int iid, const QString& summary, const QString& start, const QString& end, const QString& calendar = Main)
+{
+    auto event = EventPointer::create();
+    event->setIid(iid);
+    event->setSummary(summary);
+    event->setCalendarName(calendar);
+    event->setDateStart(at(start));
+    event->setDateEnd(at(end));
+    return event;
+}
+
+EventPointer allDayEvent(int iid, const QString& summary, const QDate& first, int days, const QString& calendar = Main)
+{
+    auto event = EventPointer::create();
+    event->setIid(iid);
+    event->setSummary(summary);
+    event->setCalendarName(calendar);
+    event->setIsAllDay(true);
+    event->setDateStart(QDateTime(first, QTime(0, 0), Qt::UTC));
+    event->setDateEndReal(QDateTime(first.addDays(days), QTime(0, 0), Qt::UTC));
+    return event;
+}
+
+EventPointer weekly(int iid, const QString& summary, const QString& start, const QDate& until = QDate(), int count = 0)
+{
+    auto event = timedEvent(iid, summary, start, at(start).addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    event->setRecurrenceRule(RecurrencyRule(RecurrencyRule::WEEKLY, Monday, 1, count, until));
+    event->setRecurrent(true);
+    return event;
+}
+
+/// The summaries and shown start days of a proxy's rows, in its order.
+QString rowsOf(const QAbstractItemModel& model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto* item = model.index(row, 0).data(EventModel::ItemRole).value<CalendarEventItem*>();
+        rows << QStringLiteral("%1@%2").arg(item->event()->summary(),
+            CalendarEventItem::shownStartDate(*item->event()).toString(QStringLiteral("MM-dd")));
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestEventModels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { CalendarTestSupport::useTestZones(); }
+
+    void durationsCountTheDaysTouched_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<qint64>("msecs");
+        QTest::newRow("within one day") << "2024-05-15 09:00"
+                                        << "2024-05-15 10:00" << qint64(1) << qint64(3600000);
+        QTest::newRow("across midnight") << "2024-05-15 23:00"
+                                         << "2024-05-16 01:00" << qint64(2) << qint64(7200000);
+        QTest::newRow("Monday to Wednesday") << "2024-05-13 09:00"
+                                             << "2024-05-15 09:00" << qint64(3) << qint64(2 * 86400000);
+        QTest::newRow("ending at midnight stays on its day") << "2024-05-15 22:00"
+                                                             << "2024-05-16 00:00" << qint64(1) << qint64(7200000);
+        QTest::newRow("end before start") << "2024-05-15 09:00"
+                                          << "2024-05-13 09:00" << qint64(0) << qint64(-2 * 86400000);
+    }
+    void durationsCountTheDaysTouched()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(qint64, days);
+        QFETCH(qint64, msecs);
+        const CalendarEventItem item(nullptr, timedEvent(1, QStringLiteral("e"), start, end));
+        QCOMPARE(item.durationInDays(), days);
+        QCOMPARE(item.duretionInMsec(), msecs);
+    }
+
+    void aTimeIsShownOnTheDayOfTheApplicationZone()
+    {
+        // 02:30 in Moscow is still the evening before in New York, the system zone.
+        auto event = timedEvent(
+            1, QStringLiteral("early"), QStringLiteral("2024-05-15 02:30"), QStringLiteral("2024-05-15 03:30"));
+        QCOMPARE(CalendarEventItem::shownStartDate(*event), QDate(2024, 5, 15));
+        const QDateTime shown = CalendarEventItem::toQmlDate(event->dateStart(), false);
+        QCOMPARE(shown.timeSpec(), Qt::LocalTime);
+        QCOMPARE(shown.date(), QDate(2024, 5, 15));
+        QCOMPARE(shown.time(), QTime(2, 30));
+        QCOMPARE(AppUtils::Date::ConvertFromQmlDate(shown), event->dateStart());
+    }
+
+    void rolesDescribeTheRow()
+    {
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        auto event = timedEvent(
+            7, QStringLiteral("Review"), QStringLiteral("2024-05-15 09:30"), QStringLiteral("2024-05-15 10:30"));
+        event->setLocation(QStringLiteral("Room 4"));
+        event->setAttendees(AttendeeCollection {
+            Attendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob"))),
+            Attendee(Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString())) });
+        model.addCalendarEvent(event);
+        model.addCalendarEvent(allDayEvent(8, QStringLiteral("Holiday"), QDate(2024, 5, 16), 2));
+        QCOMPARE(model.count(), 2);
+
+        const QVariantMap row = model.get(0);
+        QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("Review"));
+        QCOMPARE(row.value(QStringLiteral("dLocation")).toString(), QStringLiteral("Room 4"));
+        QCOMPARE(
+            row.value(QStringLiteral("attendees")).toString(), QStringLiteral("bob@example.test,carol@example.test"));
+        QCOMPARE(row.value(QStringLiteral("dBegin")).toDateTime().time(), QTime(9, 30));
+        QCOMPARE(row.value(QStringLiteral("duration")).toLongLong(), qint64(1));
+        QCOMPARE(model.get(1).value(QStringLiteral("attendees")).toString(), QString());
+        QCOMPARE(model.get(1).value(QStringLiteral("duration")).toLongLong(), qint64(2));
+        QCOMPARE(model.get(1).value(QStringLiteral("dEnd")).toDateTime().date(), QDate(2024, 5, 17));
+        QVERIFY(model.get(0).value(QStringLiteral("pointer")) != model.get(1).value(QStringLiteral("pointer")));
+        QCOMPARE(model.get(0).value(QStringLiteral("pointer")), model.get(0).value(QStringLiteral("pointer")));
+
+        const QVariantMap beyond = model.get(5);
+        QCOMPARE(beyond.size(), 16);
+        for (const QVariant& value : beyond) {
+            QVERIFY(!value.isValid());
+        }
+    }
+
+    void aRecurringEventHasOneRowPerOccurrenceAndGoesWhole()
+    {
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        auto series = weekly(3, QStringLiteral("Standup"), QStringLiteral("2024-05-06 10:00"), QDate(), 5);
+        model.addCalendarEvent(timedEvent(
+            1, QStringLiteral("before"), QStringLiteral("2024-05-01 09:00"), QStringLiteral("2024-05-01 10:00")));
+        model.addCalendarEvent(series);
+        model.addCalendarEvent(timedEvent(
+            2, QStringLiteral("after"), QStringLiteral("2024-05-02 09:00"), QStringLiteral("2024-05-02 10:00")));
+        QCOMPARE(model.eventRows(series), (QList<int> { 5, 4, 3, 2, 1 }));
+        QCOMPARE(model.item(1)->parentEvent(), series);
+
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.deleteEvent(series);
+        QCOMPARE(removed.size(), 5);
+        QCOMPARE(removed.first().at(1).toInt(), 5);
+        QCOMPARE(removed.last().at(1).toInt(), 1);
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(model.eventRows(model.item(1)->event()), QList<int> { 1 });
+    }
+
+    void changesReachTheRowsOfTheirEvent()
+    {
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        auto single = timedEvent(
+            1, QStringLiteral("single"), QStringLiteral("2024-05-15 09:00"), QStringLiteral("2024-05-15 10:00"));
+        auto series = weekly(2, QStringLiteral("series"), QStringLiteral("2024-05-06 10:00"), QDate(), 3);
+        model.addCalendarEvent(single);
+        model.addCalendarEvent(series);
+        model.addCalendarEvent(timedEvent(
+            3, QStringLiteral("last"), QStringLiteral("2024-05-20 09:00"), QStringLiteral("2024-05-20 10:00")));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        // A plain event keeps its row and takes the new object.
+        auto renamed = QSharedPointer<CalendarEvent>::create(*single);
+        renamed->setSummary(QStringLiteral("renamed"));
+        model.updateCalendarEvent(renamed);
+        QCOMPARE(model.item(0)->event(), renamed);
+        QCOMPARE(changed.size(), 1);
+
+        // A recurring one is expanded afresh at the end, with its new rule.
+        auto longer = QSharedPointer<CalendarEvent>::create(*series);
+        longer->setRecurrenceRule(RecurrencyRule(RecurrencyRule::WEEKLY, Monday, 1, 4, QDate()));
+        model.updateCalendarEvent(longer);
+        QCOMPARE(model.count(), 6);
+        QCOMPARE(model.eventRows(longer), (QList<int> { 5, 4, 3, 2 }));
+        QCOMPARE(model.item(1)->event()->summary(), QStringLiteral("last"));
+
+        // A new uid reaches every occurrence and its master, without a change signal.
+        changed.clear();
+        longer->setUid(99);
+        model.updateCalendarEventUid(longer);
+        QVERIFY(changed.isEmpty());
+        for (int row : model.eventRows(longer)) {
+            QCOMPARE(model.item(row)->event()->uid(), 99);
+            QCOMPARE(model.item(row)->parentEvent()->uid(), 99);
+        }
+        longer->setObjectState(Kestrune::Environment::osChanged);
+        model.updateCalendarEventState(longer);
+        QCOMPARE(model.item(2)->event()->getObjectState(), int(Kestrune::Environment::osChanged));
+        QCOMPARE(changed.size(), 4);
+
+        // An event without rows changes nothing.
+        changed.clear();
+        model.updateCalendarEvent(timedEvent(
+            50, QStringLiteral("unknown"), QStringLiteral("2024-05-15 09:00"), QStringLiteral("2024-05-15 10:00")));
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(model.count(), 6);
+    }
+
+    void aRenamedCalendarTakesItsRowsAlong()
+    {
+        EventModel model(nullptr);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        model.addCalendarEvent(timedEvent(1, QStringLiteral("a"), QStringLiteral("2024-05-15 09:00"),
+            QStringLiteral("2024-05-15 10:00"), QStringLiteral("Work")));
+        model.addCalendarEvent(
+            timedEvent(2, QStringLiteral("b"), QStringLiteral("2024-05-15 11:00"), QStringLiteral("2024-05-15 12:00")));
+        model.onCalendarRename(
+            QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("Office")), QStringLiteral("Work"));
+        model.deleteEventsByCalendar(QStringLiteral("Work"));
+        QCOMPARE(model.count(), 2);
+        model.deleteEventsByCalendar(QStringLiteral("Office"));
+        QCOMPARE(rowsOf(model), QStringLiteral("b@05-15"));
+        // A removed calendar's events do not come back with a rebuilt range.
+        model.setEventsViewRange(QDate(2025, 1, 10));
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        QCOMPARE(rowsOf(model), QStringLiteral("b@05-15"));
+    }
+
+    void theViewRangeCoversWholeWeeksAroundTheShownMonth()
+    {
+        EventModel model(nullptr);
+        QCOMPARE(model.roundBeginByWeek(QDate(2024, 4, 10)), QDate(2024, 3, 25)); // 1 April is a Monday
+        QCOMPARE(model.roundBeginByWeek(QDate(2024, 9, 10)), QDate(2024, 8, 26)); // 1 September is a Sunday
+        QCOMPARE(model.roundEndByWeek(QDate(2024, 6, 1)), QDate(2024, 7, 7));
+
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        QCOMPARE(model.viewRange().begin(), QDate(2024, 3, 25));
+        QCOMPARE(model.viewRange().end(), QDate(2024, 7, 7));
+        model.updateEventsViewRange(true);
+        QCOMPARE(model.viewRange().begin(), QDate(2024, 1, 29));
+        model.updateEventsViewRange(false);
+        QCOMPARE(model.viewRange().end(), QDate(2024, 9, 8));
+    }
+
+    void rowsFollowTheViewRange()
+    {
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto series = weekly(1, QStringLiteral("weekly"), QStringLiteral("2024-01-01 10:00"));
+        auto across = timedEvent(
+            2, QStringLiteral("across"), QStringLiteral("2024-07-06 09:00"), QStringLiteral("2024-07-09 09:00"));
+        auto later = timedEvent(
+            3, QStringLiteral("later"), QStringLiteral("2024-08-01 09:00"), QStringLiteral("2024-08-01 10:00"));
+        model.addCalendarEvent(series);
+        model.addCalendarEvent(across);
+        model.addCalendarEvent(later);
+        QCOMPARE(model.count(), 0); // no range yet
+
+        model.setEventsViewRange(QDate(2024, 5, 15)); // 25 March to 7 July
+        QCOMPARE(model.eventRows(series).size(), 15);
+        QCOMPARE(model.eventRows(across).size(), 1); // its end lies beyond the range
+        QVERIFY(model.eventRows(later).isEmpty());
+
+        // A date whose week on either side is covered keeps the rows as they are.
+        QSignalSpy reset(&model, &QAbstractItemModel::rowsRemoved);
+        model.setEventsViewRange(QDate(2024, 6, 20));
+        QVERIFY(reset.isEmpty());
+
+        model.updateEventsViewRange(false); // up to 8 September
+        QCOMPARE(model.eventRows(series).size(), 24);
+        QCOMPARE(model.eventRows(across).size(), 1);
+        QCOMPARE(model.eventRows(later).size(), 1);
+
+        // Far away: everything is made anew, nothing is lost.
+        model.setEventsViewRange(QDate(2025, 3, 1));
+        QVERIFY(model.eventRows(later).isEmpty());
+        model.setEventsViewRange(QDate(2024, 8, 1));
+        QCOMPARE(model.eventRows(later).size(), 1);
+    }
+
+    void theDayProxiesSplitAndOrderADay()
+    {
+        EventModel model(nullptr);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        const QDate day(2024, 5, 15);
+        model.addCalendarEvent(timedEvent(
+            1, QStringLiteral("night"), QStringLiteral("2024-05-15 23:00"), QStringLiteral("2024-05-16 01:00")));
+        model.addCalendarEvent(allDayEvent(2, QStringLiteral("three"), day.addDays(-1), 3));
+        model.addCalendarEvent(allDayEvent(3, QStringLiteral("two"), day, 2));
+        model.addCalendarEvent(allDayEvent(4, QStringLiteral("twin"), day, 2));
+        model.addCalendarEvent(timedEvent(
+            5, QStringLiteral("late"), QStringLiteral("2024-05-15 14:30"), QStringLiteral("2024-05-15 15:00")));
+        model.addCalendarEvent(timedEvent(
+            6, QStringLiteral("early"), QStringLiteral("2024-05-15 08:00"), QStringLiteral("2024-05-15 09:00")));
+        model.addCalendarEvent(timedEvent(
+            7, QStringLiteral("midnight"), QStringLiteral("2024-05-16 00:00"), QStringLiteral("2024-05-16 00:30")));
+
+        EventDayProxyModel strip(EventDayProxyModel::AllDay);
+        strip.setSourceModel(&model);
+        strip.setDate(day);
+        strip.sort(0, Qt::DescendingOrder);
+        QAbstractItemModelTester stripTester(&strip, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rowsOf(strip), QStringLiteral("three@05-14 twin@05-15 two@05-15 night@05-15"));
+
+        EventDayProxyModel timedArea(EventDayProxyModel::Period);
+        timedArea.setSourceModel(&model);
+        timedArea.setDate(day);
+        timedArea.sort(0, Qt::DescendingOrder);
+        QCOMPARE(rowsOf(timedArea), QStringLiteral("late@05-15 early@05-15"));
+        timedArea.setDate(day.addDays(1));
+        QCOMPARE(rowsOf(timedArea), QStringLiteral("midnight@05-16"));
+
+        EventMonthProxyModel cell;
+        cell.setSourceModel(&model);
+        cell.setDate(day);
+        cell.sort(0, Qt::DescendingOrder);
+        QCOMPARE(rowsOf(cell), QStringLiteral("three@05-14 two@05-15 twin@05-15 night@05-15 early@05-15 late@05-15"));
+    }
+
+    void theAgendaListOrdersByDayThenAllDayThenTime()
+    {
+        EventModel model(nullptr);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        const QDate day(2024, 5, 15);
+        model.addCalendarEvent(timedEvent(
+            1, QStringLiteral("next"), QStringLiteral("2024-05-16 00:00"), QStringLiteral("2024-05-16 00:30")));
+        model.addCalendarEvent(timedEvent(
+            2, QStringLiteral("afternoon"), QStringLiteral("2024-05-15 14:30"), QStringLiteral("2024-05-15 15:00")));
+        model.addCalendarEvent(allDayEvent(3, QStringLiteral("alpha"), day, 1));
+        model.addCalendarEvent(timedEvent(
+            4, QStringLiteral("morning"), QStringLiteral("2024-05-15 08:00"), QStringLiteral("2024-05-15 09:00")));
+        model.addCalendarEvent(allDayEvent(5, QStringLiteral("Zeta"), day, 1));
+
+        EventListProxyModel list;
+        list.setSourceModel(&model);
+        list.sort(0, Qt::DescendingOrder);
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rowsOf(list), QStringLiteral("Zeta@05-15 alpha@05-15 morning@05-15 afternoon@05-15 next@05-16"));
+        QCOMPARE(list.findIndex(QDateTime(QDate(2024, 5, 16), QTime(0, 0))), 4);
+        QCOMPARE(list.findIndex(QDateTime(QDate(2024, 6, 1), QTime(0, 0))), 4);
+
+        list.setSearchText(QStringLiteral("MORN"), EventProxyModelBase::FindSummary);
+        QCOMPARE(rowsOf(list), QStringLiteral("morning@05-15"));
+        list.setSearchText(QStringLiteral("morn"), EventProxyModelBase::FindDescription);
+        QCOMPARE(rowsOf(list), QString());
+    }
+
+    void theAggregateShowsTickedCalendarsThroughOneProxyPerDay()
+    {
+        EventModel model(nullptr);
+        CalendarAggregateModel aggregate;
+        aggregate.setSourceModel(&model);
+        QSignalSpy range(&aggregate, &CalendarAggregateModel::viewRangeUpdated);
+        aggregate.setViewRange(QDate(2024, 5, 15));
+        QCOMPARE(range.size(), 1);
+        QCOMPARE(aggregate.viewRange(), QStringLiteral("March 2024 - July 2024"));
+        model.addCalendarEvent(timedEvent(1, QStringLiteral("work"), QStringLiteral("2024-05-15 09:00"),
+            QStringLiteral("2024-05-15 10:00"), QStringLiteral("Work")));
+        model.addCalendarEvent(timedEvent(
+            2, QStringLiteral("home"), QStringLiteral("2024-05-15 11:00"), QStringLiteral("2024-05-15 12:00")));
+
+        EventProxyModelBase* morning = aggregate.mountViewEvents(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+        QCOMPARE(morning->count(), 0); // nothing is ticked yet
+        QCOMPARE(aggregate.mountViewEvents(QDateTime(QDate(2024, 5, 15), QTime(18, 0))), morning);
+        QVERIFY(aggregate.weekViewAllDayEvents(QDateTime(QDate(2024, 5, 15), QTime(9, 0)))
+            != aggregate.weekViewPeriodEvents(QDateTime(QDate(2024, 5, 15), QTime(9, 0))));
+
+        aggregate.setVisibleCalendars({ Main });
+        QCOMPARE(rowsOf(*morning), QStringLiteral("home@05-15"));
+        aggregate.setVisibleCalendars({ Main, QStringLiteral("Work") });
+        QCOMPARE(rowsOf(*morning), QStringLiteral("work@05-15 home@05-15"));
+        QCOMPARE(rowsOf(*aggregate.listView()), QStringLiteral("work@05-15 home@05-15"));
+
+        QSignalSpy shown(&aggregate, &CalendarAggregateModel::showCalendarEvent);
+        aggregate.receiveFromMounthQmlList(QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 1);
+        aggregate.receiveFromQmlList(7);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().first().value<CalendarEventItem*>()->event()->summary(), QStringLiteral("home"));
+
+        aggregate.receiveFromPeriodQmlListLastSelectedItem(QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 0);
+        QCOMPARE(aggregate.selectedEventItem()->event()->summary(), QStringLiteral("work"));
+        aggregate.receiveFromQmlListLastSelectedItem(-1);
+        QVERIFY(!aggregate.selectedEventItem());
+
+        aggregate.updateViewRange(true);
+        QCOMPARE(range.size(), 2);
+        QCOMPARE(aggregate.viewRangeBegin(), QDate(2024, 1, 29));
+
+        // A new source drops the day proxies.
+        QSignalSpy gone(morning, &QObject::destroyed);
+        aggregate.setSourceModel(&model);
+        QCOMPARE(gone.size(), 1);
+    }
+
+    void aDropIsTakenBackToTheApplicationZone_data()
+    {
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("expected"); // "-" when nothing changed
+        const QDate day(2024, 5, 15);
+        QTest::newRow("unchanged") << false << QDateTime(day, QTime(9, 30)) << QDateTime(day, QTime(10, 30))
+                                   << QStringLiteral("-");
+        QTest::newRow("one hour later") << false << QDateTime(day, QTime(10, 30)) << QDateTime(day, QTime(11, 30))
+                                        << QStringLiteral("2024-05-15T07:30:00Z 2024-05-15T08:30:00Z");
+        QTest::newRow("made all-day") << true << QDateTime(day, QTime(0, 0)) << QDateTime(day, QTime(0, 0))
+                                      << QStringLiteral("2024-05-15T00:00:00Z 2024-05-15T00:00:00Z");
+    }
+    void aDropIsTakenBackToTheApplicationZone()
+    {
+        QFETCH(bool, allDay);
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, expected);
+        EventModel model(nullptr);
+        CalendarAggregateModel aggregate;
+        aggregate.setSourceModel(&model);
+        aggregate.setViewRange(QDate(2024, 5, 15));
+        aggregate.setVisibleCalendars({ Main });
+        model.addCalendarEvent(timedEvent(
+            1, QStringLiteral("moved"), QStringLiteral("2024-05-15 09:30"), QStringLiteral("2024-05-15 10:30")));
+        QSignalSpy changed(&aggregate, &CalendarAggregateModel::eventDateChange);
+        // The view hands back what it was given: the wall-clock time of the application's zone.
+        aggregate.updatePeriodEventDateTime(QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 0, allDay, begin, end);
+        if (expected == QLatin1String("-")) {
+            QVERIFY(changed.isEmpty());
+            return;
+        }
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(1).toBool(), allDay);
+        QCOMPARE(CalendarTestSupport::utcText(changed.first().at(2).toDateTime()) + QLatin1Char(' ')
+                + CalendarTestSupport::utcText(changed.first().at(3).toDateTime()),
+            expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventModels)
+#include "tst_eventmodels.moc"
