@@ -14,6 +14,7 @@
 #include "Types/Contacts/AddressPeer.h"
 
 #include <LibAssertion/Assert.h>
+#include <QAtomicInt>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -453,21 +454,27 @@ void AddressBookReader::fetchHeadersFor(QSharedPointer<UniquePeer> record)
         return;
     }
     record->setObjectState(ObjectState::osWaitServer);
+    // The UID stays in flight until the outcome is applied, so that no second check of the row
+    // starts meanwhile; whether the server reported the item is kept with the request.
     m_browsedUids.append(record->uid());
+    const auto reported = QSharedPointer<QAtomicInt>::create(0);
     agent()->startTransaction(new CardBrowse(
         Transaction::Low, folder(), record,
-        [this](QSharedPointer<InMsg_FolderReport> report) { processPeerFolderReport(report); }, this,
-        [this](Transaction* transaction) { onPeerFolderBrowse(transaction); }));
+        [this, reported](QSharedPointer<InMsg_FolderReport> report) {
+            reported->storeRelease(1);
+            processPeerFolderReport(report);
+        },
+        this,
+        [this, reported](Transaction* transaction) { onPeerFolderBrowse(transaction, reported->loadAcquire() != 0); }));
 }
 
 void AddressBookReader::processPeerFolderReport(QSharedPointer<InMsg_FolderReport> report)
 {
     QMutexLocker locker(&mutex());
-    m_browsedUids.removeOne(report->uid());
     processFolderReport(report);
 }
 
-void AddressBookReader::onPeerFolderBrowse(Transaction* transaction)
+void AddressBookReader::onPeerFolderBrowse(Transaction* transaction, bool reported)
 {
     auto* browse = dynamic_cast<CardBrowse*>(transaction);
     if (!browse || !browse->item()) {
@@ -479,10 +486,11 @@ void AddressBookReader::onPeerFolderBrowse(Transaction* transaction)
     if (!success) {
         onTransactionError(transaction);
     }
-    onOwnThread([this, record, success]() {
+    onOwnThread([this, record, success, reported]() {
         QMutexLocker locker(&mutex());
-        if (success && !m_browsedUids.contains(record->uid())) {
+        if (success && reported) {
             // The server reported the item: it is in the package, to be read in full.
+            m_browsedUids.removeOne(record->uid());
             Q_EMIT browsePackageFinished();
             return;
         }

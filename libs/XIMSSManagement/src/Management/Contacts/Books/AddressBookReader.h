@@ -83,7 +83,7 @@ private:
     void onDetailsRead(Transaction* transaction);
     void onFinishedRead();
     void processPeerFolderReport(QSharedPointer<InMsg_FolderReport> report);
-    void onPeerFolderBrowse(Transaction* transaction);
+    void onPeerFolderBrowse(Transaction* transaction, bool reported);
 
     bool m_initialized = false;
     QSqlDatabase m_database;
