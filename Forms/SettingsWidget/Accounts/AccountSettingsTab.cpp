@@ -190,8 +190,8 @@ void AccountSettingsTab::onAccountClicked(const QModelIndex& index)
         return;
     }
     const QModelIndex account = m_model.index(index.row(), AccountListModel::AccountColumn);
-    const Peer card(account.data(AccountListModel::PeerRole).toString(),
-        account.data(AccountListModel::NameRole).toString());
+    const Peer card(
+        account.data(AccountListModel::PeerRole).toString(), account.data(AccountListModel::NameRole).toString());
     m_avatar->setPixmap(AvatarStorage::instance()->avatarOf(&card, m_avatar->size()));
     m_name->setText(account.data(AccountListModel::NameRole).toString());
     m_address->setText(account.data(AccountListModel::PeerRole).toString());
