@@ -43,6 +43,8 @@ ShortAttachmentContainerWidget::ShortAttachmentContainerWidget(QWidget* parent)
     , _ui(new Ui_ShortAttachmentContainerWidget)
 {
     _ui->setupUi(this);
+    // The owner's style sheet gives the strip its surface.
+    setAttribute(Qt::WA_StyledBackground, true);
     _layout = new FlowLayout(-1, -1, -1);
     _ui->btnClose->setIcon(static_cast<LibFontAwesome::Glyph>(0xF00D));
     connect(_ui->btnClose, &QToolButton::clicked, this, &ShortAttachmentContainerWidget::onHideClick);

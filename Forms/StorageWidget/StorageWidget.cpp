@@ -6,6 +6,7 @@
 #include "MailWidget/FolderRows/DirItemDelegate.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "ShellUi/HolidaysStyle.h"
+#include "Storage/FileDownloadManager.h"
 #include "Storage/FileUploadManager.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
@@ -284,6 +285,8 @@ StorageWidget::StorageWidget(QWidget* parent)
                        "#lblFreeSpace { color: %5; font-size: 12px; }"
                        "#lblFreeSpace[error=\"true\"] { color: %7; }"
                        "#lblNotFound { color: %5; font-size: 16px; background-color: %2; }"
+                       "ShortAttachmentContainerWidget { background-color: %2; border-top: 1px solid %6; }"
+                       "#splitterStorageView::handle { background-color: %6; width: 1px; }"
                        "QFontIconButton { color: %5; border: none; background: transparent; }")
             .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::BgLight),
                 theme->colorString(ColorName::Accent), theme->colorString(ColorName::FgSelected),
@@ -399,6 +402,11 @@ StorageWidget::StorageWidget(QWidget* parent)
 StorageWidget::~StorageWidget()
 {
     GuiApplicationSettings::instance()->saveSettings(_widgetsForState, false);
+    // The page's downloads end with it, before the strip that shows them.
+    for (FileDownloadManager* download : findChildren<FileDownloadManager*>(QString(), Qt::FindDirectChildrenOnly)) {
+        disconnect(download, nullptr, this, nullptr);
+        delete download;
+    }
     disconnectAgent();
     delete _finder;
     _finder = nullptr;
@@ -878,7 +886,12 @@ void StorageWidget::onItemChanged(const QItemSelection& selected, const QItemSel
         return;
     }
     const bool any = selection->hasSelection();
-    StorageFileDirItem* item = getItemFrom(selection->currentIndex());
+    // The current entry when it is selected, else the first selected one.
+    const QModelIndex current = selection->currentIndex();
+    StorageFileDirItem* item
+        = selection->isSelected(current) || selection->isRowSelected(current.row(), current.parent())
+        ? getItemFrom(current)
+        : nullptr;
     if (!item && any) {
         const QModelIndexList indexes = selection->selectedIndexes();
         item = indexes.isEmpty() ? nullptr : getItemFrom(indexes.first());

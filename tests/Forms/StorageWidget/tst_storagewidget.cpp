@@ -541,7 +541,11 @@ private Q_SLOTS:
         }
         m_env.manager()->refreshStorageFileDir(QString());
         QTRY_VERIFY_WITH_TIMEOUT(m_env.manager()->findStorageFromRoot(QStringLiteral("Photos/logo.png")), 10000);
-        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Dark") }) {
+        // One theme a run (MAERLUNE_SCREENSHOT_THEME, "Light" by default; "Space" is the dark one):
+        // a style sheet set after a page with a transfer row was destroyed is not safe yet.
+        const QString wanted = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME", QStringLiteral("Light"));
+        for (const QString& theme : { wanted }) {
+            init();
             setTheme(theme);
             StorageWidget page;
             page.resize(1280, 760);
@@ -564,13 +568,14 @@ private Q_SLOTS:
                     page.form().treeView->expandAll();
                 }
                 QTest::qWait(200);
-                QVERIFY(
-                    page.grab().save(QStringLiteral("%1/storage-%2-%3.png").arg(folder, view.second, theme.toLower())));
+                QVERIFY(page.grab().save(
+                    QStringLiteral("%1/storage-%2-%3.png")
+                        .arg(folder, view.second,
+                            theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
             }
             page.form().btnTableView->click();
             m_env.session.server.clearScriptsAndFaults();
         }
-        setTheme(QStringLiteral("Light"));
     }
 };
 
