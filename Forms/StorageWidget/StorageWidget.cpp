@@ -514,6 +514,13 @@ void StorageWidget::connectAgent()
             ui->treeView->setCurrentIndex(first);
             ui->treeView->expand(first);
         }
+        // The panel describes the selected entry as it is now (a listing adds its content).
+        const QModelIndexList selected = getSelectedIndexes();
+        if (ui->fileInfoWidget->isVisibleTo(this) && !selected.isEmpty()) {
+            if (StorageFileDirItem* item = getItemFrom(selected.first())) {
+                ui->fileInfoWidget->setStorageItem(item);
+            }
+        }
     });
     updateRefreshState();
 }
