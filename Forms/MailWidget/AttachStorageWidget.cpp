@@ -1,7 +1,7 @@
 #include "MailWidget/AttachStorageWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "MailWidget/StandIns/DirItemDelegate.h"
+#include "MailWidget/FolderRows/DirItemDelegate.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 #include "Storage/StorageFileDirsProxyModel.h"

@@ -9,6 +9,4 @@ list(APPEND MAIL_MODULE_SOURCES
 )
 list(APPEND MAIL_MODULE_SOURCES
     AttachStorageWidget.h AttachStorageWidget.cpp
-    # Stand-in of the storage views' row painter, until the file storage page provides it.
-    StandIns/DirItemDelegate.h StandIns/DirItemDelegate.cpp
 )

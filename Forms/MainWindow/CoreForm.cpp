@@ -18,7 +18,6 @@
 #include "MainWindow/StandIns/Calls/HistoryWidget.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "MainWindow/StandIns/Contacts/ContactsWidget.h"
-#include "MainWindow/StandIns/Storage/StorageWidget.h"
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
 #include "Notification/NotificationManager.h"
@@ -30,6 +29,7 @@
 #include "Shell/ApplicationCustomStyle.h"
 #include "ShellUi/ApplicationUpdater.h"
 #include "ShellUi/LoadingForm.h"
+#include "StorageWidget/StorageWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Contacts/Peer.h"
@@ -156,6 +156,8 @@ CoreForm::CoreForm(QWidget* parent)
     m_contacts = new ContactsWidget(this);
     m_mail = new MailWidget(this);
     m_storage = new StorageWidget(this);
+    connect(m_storage, &StorageWidget::copyLinkToClipboard, m_notificationManager,
+        &NotificationManager::onCopyLinkToClipboard);
     m_talk = new TalkWidget(this);
     m_callHistory = new HistoryWidget(this);
     m_tasks = new TaskWidget(this);

@@ -11,11 +11,11 @@
 #include "MainWindow/StandIns/Calendar/CalendarWidget.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "MainWindow/StandIns/Contacts/ContactsWidget.h"
-#include "MainWindow/StandIns/Storage/StorageWidget.h"
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
 #include "ModulePageStandIn.h"
 #include "SettingsWidget/SettingsWidget.h"
+#include "StorageWidget/StorageWidget.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Chat/DialogsManager.h"

@@ -73,8 +73,8 @@ FileUploadManager::~FileUploadManager()
 
 QString FileUploadManager::composeRemotePath() const
 {
-    QString path = m_remotePath.isEmpty() ? DefaultRemotePath : m_remotePath;
-    if (!path.endsWith(QLatin1Char('/'))) {
+    QString path = m_remotePathSet ? m_remotePath : DefaultRemotePath;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) {
         path += QLatin1Char('/');
     }
     return path + (m_remoteName.isEmpty() ? AppUtils::FileSystem::getOnlyPathName(localPath()) : m_remoteName);

@@ -79,13 +79,18 @@ public:
     ~FileUploadManager() override;
 
     Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
-    void setRemotePath(const QString& path) { m_remotePath = path; }
+    /// The folder the file goes to; the empty path, once set, is the storage's root.
+    void setRemotePath(const QString& path)
+    {
+        m_remotePath = path;
+        m_remotePathSet = true;
+    }
     QString remotePath() const { return m_remotePath; }
     /// Empty: the local file's name.
     void setRemoteName(const QString& name) { m_remoteName = name; }
     QString remoteName() const { return m_remoteName; }
-    /// The storage file the upload is written to: the remote path (or DefaultRemotePath), a
-    /// "/", and the remote name (or the local file's name).
+    /// The storage file the upload is written to: the remote path (DefaultRemotePath when none
+    /// was set) and a "/", and the remote name (or the local file's name).
     QString composeRemotePath() const;
 
 Q_SIGNALS:
@@ -103,4 +108,5 @@ private:
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QString m_remotePath;
     QString m_remoteName;
+    bool m_remotePathSet = false;
 };

@@ -434,7 +434,11 @@ QVariant StorageFileDirsModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return index.column() == Name ? icon(item) : QVariant();
     case Qt::ToolTipRole:
-        return index.column() == Name ? (item->name().isEmpty() ? tr("My Files") : item->name()) : QVariant();
+        // Tool tips take markup: a name from the server is escaped inside a paragraph of its own.
+        return index.column() == Name
+            ? QVariant(QStringLiteral("<p style='white-space:pre'>%1</p>")
+                           .arg((item->name().isEmpty() ? tr("My Files") : item->name()).toHtmlEscaped()))
+            : QVariant();
     case StorageItemRole:
         return QVariant::fromValue(item);
     case StoragePathRole:

@@ -171,6 +171,12 @@ public:
     /// Starts the download of @p file into @p targetPath (written beside it and renamed when
     /// complete); the running download, owned by the caller, or null when it cannot start.
     FileDownloadManager* downloadFile(QSharedPointer<Kestrune::Storage::StorageFile> file, const QString& targetPath);
+    /// Uploads the local file @p localPath into the folder @p folder, under @p remoteName (its
+    /// own name when empty), announces it with startNewUploader() and starts it; once stored, the
+    /// folder is listed again so that the file appears. The upload belongs to the manager. Null
+    /// when it cannot start (no folder, no file, no connection).
+    FileUploadManager* uploadFile(
+        const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     /// Replays the journal rows of @p entry whose last attempt did not get a lasting refusal.
     void syncActions(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     /// Replays the rows of every entry below @p dir, depth first.

@@ -2,6 +2,7 @@
 // rename, move, copy, removal and new directories, and the replay of the journals when the
 // account connects.
 
+#include "Storage/FileUploadManager.h"
 #include "Storage/StorageManager.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
@@ -226,4 +227,29 @@ FileDownloadManager* StorageManager::downloadFile(QSharedPointer<StorageFile> fi
         return nullptr;
     }
     return downloader;
+}
+
+FileUploadManager* StorageManager::uploadFile(
+    const QString& localPath, QSharedPointer<StorageFileDir> folder, const QString& remoteName)
+{
+    if (!folder || !m_agent || localPath.isEmpty()) {
+        return nullptr;
+    }
+    auto* upload = new FileUploadManager(m_agent, this);
+    upload->setRemotePath(folder->fullName());
+    upload->setRemoteName(remoteName);
+    upload->setLocalPath(localPath);
+    const QString folderPath = folder->fullName();
+    connect(upload, &FileUploadManager::complete, this, [this, folderPath]() {
+        // The stored file reaches the tree through a listing of its folder.
+        if (folderPath.isEmpty() || findStorageFromRoot(folderPath)) {
+            readFileInfo(folderPath, true);
+        }
+    });
+    Q_EMIT startNewUploader(upload);
+    if (!upload->start()) {
+        // The strip shows the failure; the row can repeat it.
+        qWarning() << "The upload of a file into the storage could not start.";
+    }
+    return upload;
 }

@@ -1,0 +1,678 @@
+// What the storage page's commands do: uploads into a folder, downloads of files and whole
+// folders, copy, move, delete, create and rename, links, subscriptions, refresh and the quota line.
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "EnvironmentInfo/GenericInfo.h"
+#include "FileDialogs.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Storage/FileDownloadManager.h"
+#include "Storage/FileUploadManager.h"
+#include "Storage/StorageFileDirItem.h"
+#include "Storage/StorageFileDirsModel.h"
+#include "Storage/StorageManager.h"
+#include "StorageWidget/ShortAttachmentContainerWidget.h"
+#include "StorageWidget/StorageDialogs.h"
+#include "StorageWidget/StorageWidget.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/QFontIconLabel.h"
+#include "UtilityClasses/StyledMessageBox.h"
+#include "UtilityClasses/SubscribeWidget.h"
+#include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/TextUtils.h"
+
+#include <LibFontAwesome/Glyph.h>
+#include <LibUi/ScreenPlacement.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QClipboard>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeView>
+#include <climits>
+
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
+
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
+
+namespace {
+
+QString spaceTitle()
+{
+    return StorageWidget::tr("Not enough free space available");
+}
+
+QString spaceText()
+{
+    return StorageWidget::tr(
+        "This account doesn't have enough space to fit current file(s). Please contact your local administrator "
+        "to increase available storage space or consider deleting existing files.");
+}
+
+QString countTitle()
+{
+    return StorageWidget::tr("The number of files is limited");
+}
+
+QString countText()
+{
+    return StorageWidget::tr("This account has a limit set on the number of files. Please contact your "
+                             "administrator to increase the limit or consider deleting existing files.");
+}
+
+void notify(const QString& title, const QString& text)
+{
+    if (Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent()) {
+        Q_EMIT agent->genericInfo(GenericInfo(title, text));
+    }
+}
+
+} // namespace
+
+// Upload ------------------------------------------------------------------------------------------
+
+void StorageWidget::uploadFile()
+{
+    const QStringList paths = getSelectedFiles(this, QString(), QString(), QString());
+    if (!paths.isEmpty()) {
+        uploadFiles(QModelIndex(), paths);
+    }
+}
+
+bool StorageWidget::quotaAllows(qint64 bytes, int files) const
+{
+    const StorageInfo info = _storageManager->info();
+    if (info.hasFileSizeLimit() && info.fileSize() + bytes > info.fileSizeLimit()) {
+        StyledMessageBox::warning(nullptr, spaceTitle(), spaceText());
+        return false;
+    }
+    if (info.hasFileCountLimit() && info.fileCount() + files > info.fileCountLimit()) {
+        StyledMessageBox::warning(nullptr, countTitle(), countText());
+        return false;
+    }
+    return true;
+}
+
+void StorageWidget::uploadFiles(const QModelIndex& index, const QStringList& filePaths)
+{
+    if (filePaths.isEmpty()) {
+        qWarning() << "Input argument 'filePaths' is empty!";
+        return;
+    }
+    StorageFileDirItem* item = index.isValid() ? getItemFrom(index) : getItemFrom(ui->tableView->rootIndex());
+    if (!item) {
+        return;
+    }
+    QSharedPointer<StorageFileDir> folder = item->storageBase().dynamicCast<StorageFileDir>();
+    if (!folder && item->fullName().isEmpty() && _storageManager) {
+        folder = _storageManager->getRootDir();
+    }
+    if (!folder) {
+        qWarning() << "Uploading not into directory" << item->fullName();
+        return;
+    }
+    if (folder->isVirtual() || folder->isSpecial()) {
+        qWarning() << "Current directory is virtual or is shared!";
+        notify(tr("Upload error"), tr("Failed to upload the file in the shared folder \"%1\"").arg(folder->fullName()));
+        return;
+    }
+    if (!_storageManager) {
+        qWarning() << "Current storage manager equal nullptr!";
+        return;
+    }
+    if (!folder->fullName().startsWith(QLatin1Char('~'))) {
+        if (!_storageManager->info().isValid()) {
+            StyledMessageBox::warning(
+                nullptr, tr("Storage information"), tr("Storage limits and sizes not set by the server!"));
+            return;
+        }
+        qint64 bytes = 0;
+        int files = 0;
+        for (const QString& path : filePaths) {
+            const QFileInfo file(path);
+            if (file.isFile()) {
+                bytes += file.size();
+                ++files;
+            }
+        }
+        if (!quotaAllows(bytes, files)) {
+            return;
+        }
+    }
+    const QString prefix = folder->fullName().isEmpty() ? QString() : folder->fullName() + QLatin1Char('/');
+    for (const QString& path : filePaths) {
+        const QFileInfo file(path);
+        const QString name = file.fileName();
+        if (!_storageManager->findStorageFromRoot(prefix + name)) {
+            _storageManager->uploadFile(file.absoluteFilePath(), folder, QString());
+            continue;
+        }
+        const int answer
+            = StyledMessageBox::question(nullptr, tr("Overwrite file"), tr("Such a file already exists. Overwrite it?"),
+                tr("Overwrite"), tr("Upload as another file"), tr("Cancel"), 0, 1);
+        if (answer == 0) {
+            _storageManager->uploadFile(file.absoluteFilePath(), folder, QString());
+        } else if (answer == 1) {
+            for (int n = 1;; ++n) {
+                const QString candidate = AppUtils::FileSystem::newUploadFileName(name, n);
+                if (!_storageManager->findStorageFromRoot(prefix + candidate)) {
+                    _storageManager->uploadFile(file.absoluteFilePath(), folder, candidate);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void StorageWidget::insertUploaderIntoWidgets(FileUploadManager* uploader)
+{
+    if (!uploader) {
+        return;
+    }
+    ui->frameAttachments->show();
+    ui->frameAttachments->add(AppUtils::FileSystem::getOnlyPathName(uploader->localPath()), 0, uploader);
+}
+
+// Download ---------------------------------------------------------------------------------------
+
+void StorageWidget::onOpenClicked()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (item && item->storageBase()) {
+        downloadStorage(item->storageBase(), true);
+    }
+}
+
+void StorageWidget::onDownloadClicked()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (item && item->storageBase()) {
+        downloadStorage(item->storageBase(), false);
+    }
+}
+
+void StorageWidget::startDownload(QSharedPointer<StorageFile> file, const QString& localPath, bool open)
+{
+    FileDownloadManager* downloader = _storageManager ? _storageManager->downloadFile(file, localPath) : nullptr;
+    if (!downloader) {
+        return;
+    }
+    // The page keeps its downloads: the strip's rows may repeat them.
+    downloader->setParent(this);
+    connect(downloader, &HttpFileDownloader::exceptionReceived, this, &StorageWidget::onDownloadException);
+    ui->frameAttachments->show();
+    ui->frameAttachments->add(AppUtils::FileSystem::getOnlyPathName(downloader->targetFilePath()),
+        int(qMin<qint64>(file->size(), INT_MAX)), downloader,
+        open ? ShortAttachmentWidget::OpenFile : ShortAttachmentWidget::SaveOnly);
+    if (open) {
+        connect(downloader, &HttpFileDownloader::complete, downloader,
+            [downloader]() { AppUtils::FileSystem::osOpenFile(downloader->targetFilePath()); });
+    }
+}
+
+void StorageWidget::downloadStorage(QSharedPointer<StorageBase> base, bool open)
+{
+    if (!base) {
+        qWarning() << "Input argument 'base' equal nullptr!";
+        return;
+    }
+    const QString folder = GuiApplicationSettings::instance()
+                               ->value(QStringLiteral("StorageDefaultDownloadPath"),
+                                   QVariant(QDir::homePath() + QStringLiteral("/Downloads/")))
+                               .toString();
+    if (folder.isEmpty()) {
+        StyledMessageBox::critical(
+            nullptr, tr("Filesystem error"), tr("Download directory is empty. Set download directory in settings."));
+        return;
+    }
+    if (!AppUtils::FileSystem::tryCreateDirIfNotExists(folder)) {
+        StyledMessageBox::critical(nullptr, tr("Filesystem error"), tr("Can`t create directory %1").arg(folder));
+        return;
+    }
+    if (auto dir = base.dynamicCast<StorageFileDir>()) {
+        // A free local name for the folder: an existing folder is never filled.
+        const QString target = HttpFileDownloader::targetPathIn(folder, dir->name());
+        if (target.isEmpty() || !QDir().mkpath(target)) {
+            qCritical() << "Create directory failed!";
+            return;
+        }
+        downloadDirectory(dir, target);
+        return;
+    }
+    auto file = base.dynamicCast<StorageFile>();
+    if (!file) {
+        return;
+    }
+    // The server's name must stay a plain name inside the folder; a taken name gets a number.
+    const QString target = HttpFileDownloader::targetPathIn(folder, file->name());
+    if (target.isEmpty()) {
+        qCritical() << "The file has reserved name as filename.";
+        notify(tr("Invalid filename"), tr("The file has reserved name as filename."));
+        return;
+    }
+    startDownload(file, target, open);
+}
+
+void StorageWidget::downloadDirectory(QSharedPointer<StorageFileDir> dir, const QString& localPath)
+{
+    if (!dir) {
+        return;
+    }
+    const QDir root(localPath);
+    for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+        // Every child name comes from the server: it must be a plain name, its path must stay
+        // inside this folder, and nothing that exists is overwritten.
+        const QString target = HttpFileDownloader::targetPathIn(localPath, child->name());
+        if (target.isEmpty()
+            || !QDir::cleanPath(target).startsWith(QDir::cleanPath(root.absolutePath()) + QLatin1Char('/'))) {
+            qCritical() << "A folder download skipped an entry with a name that is not a plain file name.";
+            notify(tr("Invalid filename"), tr("The file has reserved name as filename."));
+            continue;
+        }
+        if (auto sub = child.dynamicCast<StorageFileDir>()) {
+            if (!QDir().mkpath(target)) {
+                return;
+            }
+            downloadDirectory(sub, target);
+        } else if (auto file = child.dynamicCast<StorageFile>()) {
+            startDownload(file, target, false);
+        }
+    }
+}
+
+void StorageWidget::onDownloadAsClicked()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (!item || !item->storageBase()) {
+        return;
+    }
+    if (auto dir = item->storageBase().dynamicCast<StorageFileDir>()) {
+        const QString path = getSaveFileName(
+            this, tr("Download directory as..."), AppUtils::FileSystem::sanitizeAsFilename(dir->name()));
+        if (path.isEmpty()) {
+            return;
+        }
+        if (!AppUtils::FileSystem::tryCreateDirIfNotExists(path)) {
+            qCritical() << "Create directory failed!";
+            return;
+        }
+        downloadDirectory(dir, path);
+    } else if (auto file = item->storageBase().dynamicCast<StorageFile>()) {
+        const QString path
+            = getSaveFileName(this, tr("Download file as..."), AppUtils::FileSystem::sanitizeAsFilename(file->name()));
+        if (!path.isEmpty()) {
+            startDownload(file, path, false);
+        }
+    }
+}
+
+void StorageWidget::onDownloadException(const QString& errorText)
+{
+    auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
+    const QString name = downloader ? downloader->downloadUrl().toString().section(QLatin1Char('/'), -1) : QString();
+    StyledMessageBox::information(nullptr, tr("An error has occured during file download"),
+        tr("Failed to download file '%1'.\nError text: %2").arg(name, errorText));
+}
+
+// Copy, move, delete --------------------------------------------------------------------------------
+
+void StorageWidget::onCopyClicked()
+{
+    const QVector<StorageFileDirItem*> items = getSelectedItems();
+    if (items.isEmpty()) {
+        return;
+    }
+    const auto target = StorageFileDirSelectorDialog::copyFiles(items, this);
+    if (target) {
+        copyFiles(items, target);
+    }
+}
+
+void StorageWidget::onMoveClicked()
+{
+    QVector<StorageFileDirItem*> items;
+    for (StorageFileDirItem* item : getSelectedItems()) {
+        // Top-level and virtual entries stay where they are, whatever the shortcut.
+        if (item->parent() && item->storageBase() && !item->storageBase()->isVirtual()) {
+            items.append(item);
+        }
+    }
+    if (items.isEmpty()) {
+        return;
+    }
+    const auto target = StorageFileDirSelectorDialog::moveFiles(items, this);
+    if (!target) {
+        return;
+    }
+    for (StorageFileDirItem* item : items) {
+        moveFile(item, target);
+    }
+}
+
+void StorageWidget::copyFiles(QVector<StorageFileDirItem*> items, QSharedPointer<StorageFileDir> targetDir)
+{
+    if (!targetDir || !_storageManager) {
+        return;
+    }
+    if (!targetDir->fullName().startsWith(QLatin1Char('~'))) {
+        qint64 bytes = 0;
+        int files = 0;
+        for (const StorageFileDirItem* item : items) {
+            if (!item->isDir()) {
+                bytes += item->size();
+                ++files;
+            }
+        }
+        if (!quotaAllows(bytes, files)) {
+            return;
+        }
+    }
+    for (StorageFileDirItem* item : items) {
+        if (checkCopyMoveFile(item, targetDir)) {
+            _storageManager->copyFiles(item->storageBase(), targetDir);
+        }
+    }
+}
+
+void StorageWidget::moveFile(StorageFileDirItem* item, QSharedPointer<StorageFileDir> targetDir)
+{
+    if (!item || !targetDir || !_storageManager || !item->storageBase()) {
+        return;
+    }
+    if (checkCopyMoveFile(item, targetDir)) {
+        _storageManager->moveFiles(item->storageBase(), targetDir);
+    }
+}
+
+bool StorageWidget::checkCopyMoveFile(const StorageFileDirItem* item, QSharedPointer<StorageFileDir> target)
+{
+    const auto refuse = [&target](const char* reason) {
+        qInfo().noquote() << "Selected storage dir " + target->fullName() + QLatin1String(reason);
+        return false;
+    };
+    if (!item || !target) {
+        return false;
+    }
+    if (target->isSpecial() || target->isVirtual()) {
+        return refuse(" is reservated!");
+    }
+    const QString itemPath = StorageFileDirsModel::StoragePath::escape(item->fullName());
+    const QString targetPath = StorageFileDirsModel::StoragePath::escape(target->fullName());
+    if (item->isDir() && itemPath == targetPath) {
+        return refuse(" is equal and was skipped!");
+    }
+    if (item->isDir() && targetPath.startsWith(itemPath + QLatin1Char('/'))) {
+        return refuse(" is child and was skipped!");
+    }
+    if (item->parent() ? StorageFileDirsModel::StoragePath::escape(item->parent()->fullName()) == targetPath
+                       : target->fullName().isEmpty()) {
+        return refuse(" is parent and was skipped!");
+    }
+    const QString name = item->storageBase() ? item->storageBase()->name() : item->name();
+    for (const QSharedPointer<StorageBase>& child : target->getChildren()) {
+        if (child->name() == name) {
+            const int answer = StyledMessageBox::question(nullptr, tr("Overwrite file"),
+                tr("Such a file already exists. Overwrite it?"), tr("Overwrite"), tr("Cancel"), QString(), 0, 1);
+            if (answer != 0) {
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void StorageWidget::onDeleteClicked()
+{
+    QVector<StorageFileDirItem*> items;
+    for (StorageFileDirItem* item : getSelectedItems()) {
+        // Ctrl+Del acts on the selection as it is now: never on a root or a virtual entry.
+        if (item->parent() && item->storageBase() && !item->storageBase()->isVirtual()) {
+            items.append(item);
+        }
+    }
+    if (items.isEmpty() || !_storageManager) {
+        return;
+    }
+    const int answer = StyledMessageBox::question(
+        this, QString(), tr("Delete Confirmation"), tr("Delete"), tr("Cancel"), QString(), 0, 1);
+    if (answer != 0) {
+        return;
+    }
+    // The entries, not the model's items: a removal changes the model under the loop.
+    QVector<QSharedPointer<StorageBase>> entries;
+    for (StorageFileDirItem* item : items) {
+        entries.append(item->storageBase());
+    }
+    for (const QSharedPointer<StorageBase>& entry : entries) {
+        if (auto dir = entry.dynamicCast<StorageFileDir>()) {
+            // Content goes before its folder, each entry by its own request.
+            for (const QSharedPointer<StorageBase>& child : StorageFileDir::allChildrenOf(dir)) {
+                _storageManager->removeStorage(child);
+            }
+        }
+        _storageManager->removeStorage(entry);
+    }
+    _storageManager->freeSpaceRequest();
+}
+
+void StorageWidget::recursiveRemoveDir(StorageFileDirItem* item)
+{
+    if (!item) {
+        qWarning() << "Input argument 'item' equal nullptr!";
+        return;
+    }
+    const QVector<StorageFileDirItem*> children = item->children();
+    for (StorageFileDirItem* child : children) {
+        recursiveRemoveDir(child);
+    }
+    if (item->storageBase() && _storageManager) {
+        _storageManager->removeStorage(item->storageBase());
+    }
+}
+
+// Create, rename ---------------------------------------------------------------------------------
+
+void StorageWidget::folderCreate()
+{
+    StorageFileDirItem* item = getItemFrom(ui->treeView->currentIndex());
+    if (!item) {
+        return;
+    }
+    if (item->storageBase() && item->storageBase()->isVirtual()) {
+        StyledMessageBox::information(
+            this, tr("Protected Directory"), tr("It is not possible to create a directory inside this folder."));
+        return;
+    }
+    QScopedPointer<CreateStorageDirWidget> dialog(CreateStorageDirWidget::createDirectory(this));
+    dialog->exec();
+}
+
+void StorageWidget::onRenameClicked()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    // Rename acts on the selection as it is now: never on a root or a virtual entry.
+    if (!item || !item->parent() || !item->storageBase() || item->storageBase()->isVirtual()
+        || item->fullName().startsWith(QLatin1Char('~'))) {
+        return;
+    }
+    QScopedPointer<CreateStorageDirWidget> dialog(item->isDir() ? CreateStorageDirWidget::renameDirectory(item, this)
+                                                                : CreateStorageDirWidget::renameFile(item, this));
+    dialog->exec();
+}
+
+// Access, links, subscriptions ----------------------------------------------------------------------
+
+void StorageWidget::onShareClicked()
+{
+    // Access lists of storage entries are not sent to the server yet.
+    qInfo() << "Sharing a storage entry with users is not available yet.";
+}
+
+void StorageWidget::onShareLinkClicked()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (!item || !item->storageBase()) {
+        return;
+    }
+    if (!item->storageBase()->accessPwd().isEmpty()) {
+        onCopyLinkToClipboard(item->storageBase());
+        Q_EMIT copyLinkToClipboard(item->storageBase());
+        return;
+    }
+    qInfo() << "Creating a public link of a storage entry is not available yet.";
+}
+
+void StorageWidget::onRevokeLinkClicked()
+{
+    qInfo() << "Revoking a public link of a storage entry is not available yet.";
+}
+
+void StorageWidget::onCopyLinkToClipboard(QSharedPointer<StorageBase> storageBase)
+{
+    if (!storageBase) {
+        qCritical() << "storageBase";
+        return;
+    }
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    const QString link = agent ? StorageManager::ComposeSharedLink(agent->getConnectionInfo(), storageBase) : QString();
+    if (link.isEmpty()) {
+        StyledMessageBox::critical(this, tr("Storage access error"), tr("Storage object is not shared"));
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(link);
+    } else {
+        qCritical() << "No clipboard!";
+    }
+}
+
+void StorageWidget::folderSubscribe()
+{
+    SubscribeWidget* panel = SubscribeWidgetFactory::create<StorageManager>(_storageManager.data(), this);
+    if (!panel) {
+        return;
+    }
+    LibUi::EnsureInsideScreen(*panel, ui->btnFolderSubscribe->mapToGlobal(ui->btnFolderSubscribe->rect().topRight()));
+    panel->show();
+}
+
+void StorageWidget::onUpdateSub()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (!item || !_storageManager) {
+        return;
+    }
+    SubscribeWidget* panel
+        = SubscribeWidgetFactory::create<StorageManager>(_storageManager.data(), item->fullName(), this);
+    if (!panel) {
+        return;
+    }
+    const QString root = AppUtils::FileSystem::rootFromSharedPath(item->fullName(), QLatin1Char('/'));
+    connect(panel, &SubscribeWidget::closed, this, [this, root]() {
+        if (_storageManager) {
+            _storageManager->refreshStorageFileDir(root);
+        }
+    });
+    LibUi::EnsureInsideScreen(*panel, QCursor::pos());
+    panel->show();
+}
+
+void StorageWidget::onUnsubAll()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (!item || !_storageManager) {
+        return;
+    }
+    QVector<QString> list = _storageManager->subscriptionsFor(item->fullName());
+    const QString root
+        = AppUtils::FileSystem::rootFromSharedPath(list.isEmpty() ? item->fullName() : list.first(), QLatin1Char('/'));
+    list.append(root);
+    _storageManager->removeSubscription(list);
+}
+
+void StorageWidget::onUnsubscribeClicked()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (!item || !item->storageBase() || !_storageManager) {
+        return;
+    }
+    if (StyledMessageBox::question(this, QString(), tr("Unsubscribe?"), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes) {
+        _storageManager->removeSubscription(item->storageBase()->fullName());
+    }
+}
+
+// Quota, refresh -----------------------------------------------------------------------------------
+
+void StorageWidget::onQuota()
+{
+    if (!_storageManager) {
+        return;
+    }
+    const StorageInfo info = _storageManager->info();
+    ThemeManager* theme = ThemeManager::instance();
+    QString text;
+    QColor iconColor = theme->color(ColorName::TxtAlt);
+    bool error = false;
+    if (!info.isValid()) {
+        text = tr("Calculating available storage space...");
+    } else if (!info.hasFileSizeLimit()) {
+        text = tr("No storage limit data");
+    } else {
+        const qint64 limit = info.fileSizeLimit();
+        const qint64 available = info.availableSize();
+        const QString limitText = AppUtils::Text::bytesToHuman(limit);
+        if (available < 0) {
+            text = tr("Limit is exceeded: %1 of %2").arg(AppUtils::Text::bytesToHuman(info.fileSize()), limitText);
+            iconColor = theme->color(ColorName::Error);
+            error = true;
+        } else if (available == 0) {
+            text = tr("Out of space: 0 %1 of %2").arg(tr("MB"), limitText);
+            iconColor = theme->color(ColorName::Error);
+            error = true;
+        } else if (double(available) <= double(limit) * 0.1) {
+            ui->lblFreeSpace->setTextFormat(Qt::RichText);
+            text = tr("Available <span style='color: %1'>%2</span> of %3")
+                       .arg(theme->colorString(ColorName::Error), AppUtils::Text::bytesToHuman(available), limitText);
+        } else {
+            text = tr("Available %1 of %2").arg(AppUtils::Text::bytesToHuman(available), limitText);
+        }
+    }
+    if (!text.contains(QLatin1String("<span"))) {
+        ui->lblFreeSpace->setTextFormat(Qt::PlainText);
+    }
+    ui->lblStorageIcon->setIcon(static_cast<LibFontAwesome::Glyph>(0xF0A0), iconColor, LibFontAwesome::Style::Light);
+    ui->lblFreeSpace->setText(text);
+    ui->lblFreeSpace->setProperty("error", error);
+    ui->lblFreeSpace->style()->unpolish(ui->lblFreeSpace);
+    ui->lblFreeSpace->style()->polish(ui->lblFreeSpace);
+}
+
+void StorageWidget::refreshStorage()
+{
+    if (!_storageManager) {
+        qWarning() << "Current storage manager equal nullptr!";
+        return;
+    }
+    StorageFileDirItem* item = getItemFrom(ui->tableView->rootIndex());
+    if (!item || !item->isDir()) {
+        qWarning() << "Uploading not into directory " << (item ? item->fullName() : QString());
+        return;
+    }
+    if (item->storageBase() && !item->storageBase().dynamicCast<StorageFileDir>()) {
+        qWarning() << "Cast from storage base to storage file dir failed!";
+        return;
+    }
+    _storageManager->freeSpaceRequest();
+    const QString path = item->storageBase() ? item->storageBase()->fullName() : QString();
+    _storageManager->refreshStorageFileDir(path);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// Shared fixture of the storage page tests: the theme, a GUI settings file, the loopback server
+// with alice's storage and alice signed in as the current account; helpers that answer the
+// page's modal dialogs and message boxes.
+
+#include "../../Management/Storage/Support/StorageTestSupport.h"
+
+#include "Settings/GuiApplicationSettings.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QtCore/QSettings>
+#include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMessageBox>
+
+#include <functional>
+
+namespace StoragePageTest {
+
+inline void setTheme(const QString& name)
+{
+    ThemeManager* themes = ThemeManager::instance();
+    const auto schemes = themes->themes();
+    for (int i = 0; i < schemes.size(); ++i) {
+        if (schemes.at(i).name() == name) {
+            themes->setCurrentTheme(i);
+        }
+    }
+    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+    ThemePalette::applyCurrentThemeToKit();
+}
+
+/// Runs @p answer on the next modal window as soon as it is open (a message box or a dialog).
+/// Deleting the returned timer withdraws the answer.
+inline QTimer* whenModal(std::function<void(QWidget*)> answer)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start(10);
+    return timer;
+}
+
+/// Clicks the button with the text @p text in the next modal window; the window's text is
+/// kept in @p seen when given.
+inline void answerWith(const QString& text, QString* seen = nullptr)
+{
+    whenModal([text, seen](QWidget* modal) {
+        if (seen) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                *seen = box->text();
+            }
+        }
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    });
+}
+
+/// The server, the settings and alice signed in as the current account.
+class PageEnvironment
+{
+public:
+    bool start()
+    {
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        setTheme(QStringLiteral("Light"));
+        settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
+        GuiApplicationSettings::instance()->installApplicationSettings(settings);
+        downloads = m_dir.filePath(QStringLiteral("Downloads"));
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("StorageDefaultDownloadPath"), downloads);
+        StorageManager::registerPlugin();
+        if (!session.start()) {
+            return false;
+        }
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
+            session.server.port());
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = AgentManager::instance()->createNewAgent(info);
+        if (!agent || !StorageTest::StorageSession::signIn(*agent)) {
+            return false;
+        }
+        AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+        return AgentManager::instance()->getCurrentAgent() == agent;
+    }
+
+    StorageManager* manager() const { return StorageManager::of(agent); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+    StorageTest::StorageSession session;
+    QSharedPointer<QSettings> settings;
+    Kestrune::Environment::XIMSSAgent* agent = nullptr;
+    QString downloads;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace StoragePageTest

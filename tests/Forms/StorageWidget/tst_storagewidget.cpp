@@ -1,0 +1,583 @@
+// The storage page against alice's storage on the loopback server: the three views, navigation
+// by double click and by the path row, find mode, the context menu's rules and the shortcuts
+// that follow the selection, uploads by drop with the overwrite question and the quota check,
+// downloads of files and folders (names from the server that would leave the folder refused),
+// move with the folder selector, and create, rename and delete reaching the server.
+
+#include "StoragePageTestSupport.h"
+
+#include "Storage/StorageFileDirItem.h"
+#include "Storage/StorageFileDirsModel.h"
+#include "StorageWidget/FileInfoForm.h"
+#include "StorageWidget/ShortAttachmentContainerWidget.h"
+#include "StorageWidget/StorageDialogs.h"
+#include "StorageWidget/StorageWidget.h"
+#include "UtilityClasses/ElidedLabel.h"
+#include "UtilityClasses/SearchWidgets.h"
+#include "Utils/FileSystemUtils.h"
+
+#include <LibUi/ToolbarButton.h>
+#include <XimssTestServer/Fault.h>
+
+#include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include <QtCore/QMimeData>
+#include <QtCore/QSortFilterProxyModel>
+
+#include <QtTest/QtTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeView>
+
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
+using namespace StoragePageTest;
+
+namespace {
+
+/// The names of the rows below @p root of @p view's model, in view order.
+QStringList names(const QAbstractItemView* view, const QModelIndex& root)
+{
+    QStringList found;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        found << model->index(row, 0, root).data().toString();
+    }
+    return found;
+}
+
+QStringList tableNames(const StorageWidget& page)
+{
+    return names(page.form().tableView, page.form().tableView->rootIndex());
+}
+
+QModelIndex tableRow(const StorageWidget& page, const QString& name)
+{
+    const QTableView* table = page.form().tableView;
+    for (int row = 0; row < table->model()->rowCount(table->rootIndex()); ++row) {
+        const QModelIndex index = table->model()->index(row, 0, table->rootIndex());
+        if (index.data().toString() == name) {
+            return index;
+        }
+    }
+    return {};
+}
+
+/// Selects the rows of the table with these names and makes the table the context view.
+void selectInTable(StorageWidget& page, const QStringList& rows)
+{
+    QTableView* table = page.form().tableView;
+    table->selectionModel()->clearSelection();
+    for (const QString& name : rows) {
+        const QModelIndex index = tableRow(page, name);
+        QVERIFY2(index.isValid(), qPrintable(name));
+        table->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    Q_EMIT table->clicked(table->currentIndex());
+}
+
+void openInTable(StorageWidget& page, const QString& name)
+{
+    const QModelIndex index = tableRow(page, name);
+    QVERIFY2(index.isValid(), qPrintable(name));
+    Q_EMIT page.form().tableView->doubleClicked(index);
+}
+
+QStringList pathRow(const StorageWidget& page)
+{
+    QStringList parts;
+    for (const FileDirPathLabel* label : page.form().frameStoragePath->findChildren<FileDirPathLabel*>()) {
+        parts << label->text();
+    }
+    return parts;
+}
+
+FileDirPathLabel* pathLabel(const StorageWidget& page, const QString& text)
+{
+    for (FileDirPathLabel* label : page.form().frameStoragePath->findChildren<FileDirPathLabel*>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+QStringList visibleEntries(const StorageWidget& page)
+{
+    static const QStringList entryNames { "OpenLocation", "Open", "Download", "DownloadAs", "ShareToUser", "ShareLink",
+        "RevokeLink", "Unsubscribe", "Rename", "CopyTo", "MoveTo", "Delete" };
+    QStringList visible;
+    for (int entry = 0; entry < StorageWidget::MenuEntryCount; ++entry) {
+        QAction* action = page.menuAction(StorageWidget::MenuEntry(entry));
+        if (action->isVisible() && action->isEnabled()) {
+            visible << entryNames.at(entry);
+        }
+    }
+    return visible;
+}
+
+} // namespace
+
+class TestStorageWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    PageEnvironment m_env;
+
+    QStringList serverFiles()
+    {
+        QStringList files;
+        m_env.session.server.withState([&files](XimssTest::ServerState& state) {
+            files = state.findAccount(QStringLiteral("alice"))->files.keys();
+        });
+        return files;
+    }
+
+    void goToRoot(StorageWidget& page)
+    {
+        FileDirPathLabel* root = pathLabel(page, QStringLiteral("My Files"));
+        QVERIFY(root);
+        QTest::mouseClick(root, Qt::LeftButton);
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_env.start());
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.manager()->findStorageFromRoot(QStringLiteral("docs/sub/b.txt")), 10000);
+    }
+
+    // Each page starts without remembered views or folders.
+    void init()
+    {
+        m_env.settings->clear();
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("StorageDefaultDownloadPath"), m_env.downloads);
+        m_env.settings->sync();
+    }
+
+    void browsesByViewsDoubleClickAndPathRow()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        // The table shows the top of the storage, folders first.
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("top.txt")));
+        const QStringList top = tableNames(page);
+        QVERIFY2(
+            top.indexOf(QStringLiteral("docs")) < top.indexOf(QStringLiteral("top.txt")), qPrintable(top.join(',')));
+        QCOMPARE(pathRow(page), QStringList { QStringLiteral("My Files") });
+
+        openInTable(page, QStringLiteral("docs"));
+        QCOMPARE(tableNames(page), (QStringList { QStringLiteral("sub"), QStringLiteral("a.txt") }));
+        QCOMPARE(pathRow(page), (QStringList { QStringLiteral("My Files"), QStringLiteral("docs") }));
+        QCOMPARE(page.form().treeView->currentIndex().data().toString(), QStringLiteral("docs"));
+        openInTable(page, QStringLiteral("sub"));
+        QCOMPARE(tableNames(page), QStringList { QStringLiteral("b.txt") });
+        QCOMPARE(
+            pathRow(page), (QStringList { QStringLiteral("My Files"), QStringLiteral("docs"), QStringLiteral("sub") }));
+
+        // Any button on a part of the path goes there.
+        QTest::mouseClick(pathLabel(page, QStringLiteral("docs")), Qt::RightButton);
+        QCOMPARE(tableNames(page), (QStringList { QStringLiteral("sub"), QStringLiteral("a.txt") }));
+
+        // The information panel describes the selected entry.
+        selectInTable(page, { QStringLiteral("a.txt") });
+        QVERIFY(page.form().fileInfoWidget->isVisible());
+        QCOMPARE(page.form().fileInfoWidget->form().lblFilename->text(), QStringLiteral("a.txt"));
+        QCOMPARE(page.form().fileInfoWidget->form().lblTypeSize->text(), QStringLiteral("TXT — 5 B"));
+
+        // Tiles show the same folder; the tree view lists files as well and fills the page.
+        page.form().btnTileView->click();
+        QCOMPARE(page.form().stackedWidget->currentWidget(), page.form().tileView);
+        QCOMPARE(names(page.form().tileView, page.form().tileView->rootIndex()),
+            (QStringList { QStringLiteral("sub"), QStringLiteral("a.txt") }));
+        page.form().btnTreeView->click();
+        QVERIFY(!page.form().frame->isVisible());
+        const QPersistentModelIndex docs = page.form().treeView->currentIndex();
+        QCOMPARE(names(page.form().treeView, docs), (QStringList { QStringLiteral("sub"), QStringLiteral("a.txt") }));
+        page.form().btnTableView->click();
+        QVERIFY(page.form().frame->isVisible());
+        QCOMPARE(names(page.form().treeView, docs), QStringList { QStringLiteral("sub") });
+    }
+
+    void findModeListsMatchesAndReturns()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        page.form().btnTreeView->click();
+        QLineEdit* search = page.form().searchWidget->getLineEdit();
+        search->setText(QStringLiteral("b.t"));
+        QTRY_COMPARE(tableNames(page), QStringList { QStringLiteral("b.txt") });
+        // The table replaces the tree view while searching; the path column is shown.
+        QVERIFY(page.form().btnTableView->isChecked());
+        QVERIFY(!page.form().btnTreeView->isEnabled());
+        QVERIFY(!page.form().tableView->isColumnHidden(StorageFileDirsModel::Path));
+
+        search->setText(QStringLiteral("nothing-like-this"));
+        QTRY_COMPARE(page.form().stackedWidget->currentIndex(), 2);
+        QCOMPARE(page.form().lblNotFound->text(), QStringLiteral("No results found"));
+
+        search->clear();
+        QTRY_COMPARE(page.form().stackedWidget->currentWidget(), page.form().tableView);
+        QVERIFY(page.form().btnTreeView->isEnabled());
+        QVERIFY(page.form().tableView->isColumnHidden(StorageFileDirsModel::Path));
+        QVERIFY(tableNames(page).contains(QStringLiteral("docs")));
+    }
+
+    void menuEntriesFollowTheSelection_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("one file") << "docs" << QStringList { "a.txt" }
+                                  << QStringList { "Open", "Download", "DownloadAs", "ShareToUser", "ShareLink",
+                                         "Rename", "CopyTo", "MoveTo", "Delete" };
+        QTest::newRow("one folder") << "docs" << QStringList { "sub" }
+                                    << QStringList { "DownloadAs", "ShareToUser", "ShareLink", "Rename", "MoveTo",
+                                           "Delete" };
+        QTest::newRow("a file and a folder")
+            << "docs" << QStringList { "sub", "a.txt" } << QStringList { "MoveTo", "Delete" };
+        QTest::newRow("a file and a folder at the top")
+            << "" << QStringList { "top.txt", "docs" } << QStringList { "MoveTo", "Delete" };
+        QTest::newRow("nothing") << "docs" << QStringList {} << QStringList {};
+    }
+    void menuEntriesFollowTheSelection()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, selection);
+        QFETCH(QStringList, entries);
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        if (!folder.isEmpty()) {
+            openInTable(page, folder);
+        }
+        selectInTable(page, selection);
+        QCOMPARE(visibleEntries(page), entries);
+    }
+
+    // The menu's shortcuts act only in the state the current selection gives: after a file
+    // was selected in the table, selecting the root in the tree leaves Ctrl+Del, rename and
+    // move without an effect.
+    void shortcutsNeverActOnTheRoot()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        selectInTable(page, { QStringLiteral("top.txt") });
+        QVERIFY(page.menuAction(StorageWidget::Delete)->isEnabled());
+
+        QTreeView* tree = page.form().treeView;
+        const QModelIndex root = tree->model()->index(0, 0);
+        tree->selectionModel()->select(root, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Q_EMIT tree->clicked(root);
+        tree->setFocus();
+        QStringList entries = visibleEntries(page);
+        QVERIFY2(!entries.contains(QStringLiteral("Delete")), qPrintable(entries.join(',')));
+        QVERIFY(!entries.contains(QStringLiteral("Rename")));
+        QVERIFY(!entries.contains(QStringLiteral("MoveTo")));
+
+        m_env.session.server.clearRequests();
+        bool asked = false;
+        QPointer<QTimer> answer = whenModal([&asked](QWidget* modal) {
+            asked = true;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(tree, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(tree, Qt::Key_M, Qt::ControlModifier);
+        QTest::qWait(200);
+        QVERIFY(!asked);
+        QVERIFY(m_env.session.requests(QStringLiteral("fileRemove")).isEmpty());
+        QVERIFY(serverFiles().contains(QStringLiteral("top.txt")));
+        delete answer.data();
+    }
+
+    void uploadsDroppedFilesWithOverwriteQuestionAndQuota()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        page.form().btnTableView->click();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        openInTable(page, QStringLiteral("docs"));
+        const QString fresh = m_env.filePath(QStringLiteral("notes.txt"));
+        const QString clash = m_env.filePath(QStringLiteral("a.txt"));
+        QVERIFY(AppUtils::FileSystem::createFileWithData(fresh, "fresh notes"));
+        QVERIFY(AppUtils::FileSystem::createFileWithData(clash, "second alpha"));
+
+        // Two local files dropped on the folder: the one whose name is taken is uploaded
+        // under the first free numbered name when the user asks for another file.
+        auto* mime = new QMimeData;
+        mime->setUrls({ QUrl::fromLocalFile(fresh), QUrl::fromLocalFile(clash) });
+        QString question;
+        answerWith(QStringLiteral("Upload as another file"), &question);
+        QAbstractItemModel* model = page.form().tableView->model();
+        QVERIFY(model->dropMimeData(mime, Qt::CopyAction, -1, -1, page.form().tableView->rootIndex()));
+        delete mime;
+        QCOMPARE(question, QStringLiteral("Such a file already exists. Overwrite it?"));
+        QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("docs/notes.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("docs/a (1).txt")), 10000);
+        QByteArray stored;
+        m_env.session.server.withState([&stored](XimssTest::ServerState& state) {
+            stored = state.findAccount(QStringLiteral("alice"))->files.value(QStringLiteral("docs/a (1).txt")).data;
+        });
+        QCOMPARE(stored, QByteArray("second alpha"));
+        // The transfer strip shows both uploads; the folder lists the new files.
+        QVERIFY(page.form().frameAttachments->isVisible());
+        QCOMPARE(page.form().frameAttachments->items().size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(tableNames(page).contains(QStringLiteral("notes.txt")), 10000);
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("a (1).txt")));
+
+        // Over the size limit of 5000 bytes: refused as a whole before anything is sent.
+        const QString big = m_env.filePath(QStringLiteral("big.bin"));
+        QVERIFY(AppUtils::FileSystem::createFileWithData(big, QByteArray(6000, 'x')));
+        m_env.session.server.clearRequests();
+        m_env.manager()->freeSpaceRequest();
+        QTRY_VERIFY(m_env.manager()->info().isValid());
+        mime = new QMimeData;
+        mime->setUrls({ QUrl::fromLocalFile(fresh), QUrl::fromLocalFile(big) });
+        answerWith(QStringLiteral("OK"), &question);
+        QVERIFY(model->dropMimeData(mime, Qt::CopyAction, -1, -1, page.form().tableView->rootIndex()));
+        delete mime;
+        QCOMPARE(question,
+            QStringLiteral("This account doesn't have enough space to fit current file(s). Please "
+                           "contact your local administrator to increase available storage space or "
+                           "consider deleting existing files."));
+        QTest::qWait(100);
+        QVERIFY(m_env.session.requests(QStringLiteral("fileStore")).isEmpty());
+    }
+
+    void downloadsFilesAndFoldersKeepingNamesInside()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+
+        // A folder twice: its tree mirrored, the second time under a free name.
+        for (const QString& name : { QStringLiteral("docs"), QStringLiteral("docs (2)") }) {
+            selectInTable(page, { QStringLiteral("docs") });
+            page.menuAction(StorageWidget::Download)->trigger();
+            const QDir local(m_env.downloads + QLatin1Char('/') + name);
+            QTRY_COMPARE_WITH_TIMEOUT(AppUtils::FileSystem::rawFileContent(local.filePath(QStringLiteral("sub/b.txt"))),
+                QByteArray("bravo!"), 10000);
+            QTRY_COMPARE(
+                AppUtils::FileSystem::rawFileContent(local.filePath(QStringLiteral("a.txt"))), QByteArray("alpha"));
+        }
+
+        // A folder whose entries carry names that would leave it: only the plain name is fetched.
+        StorageManager* manager = m_env.manager();
+        auto evil = QSharedPointer<StorageFileDir>::create(QString(), QStringLiteral("evil"));
+        QVERIFY(manager->insertNewStorageBase(manager->getRootDir(), evil));
+        for (const QString& name : { QStringLiteral(".."), QStringLiteral("../escape.txt"), QStringLiteral("a/b"),
+                 QStringLiteral("ok.txt") }) {
+            auto child = QSharedPointer<StorageFile>::create(QStringLiteral("evil"), name, evil, 4);
+            child->setFullName(QStringLiteral("evil/") + name);
+            child->setName(name);
+            evil->addChild(child);
+        }
+        m_env.session.setServerFile(QStringLiteral("evil/ok.txt"), "fine");
+        QSignalSpy notices(m_env.agent, &Kestrune::Environment::XIMSSAgent::genericInfo);
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("evil")));
+        selectInTable(page, { QStringLiteral("evil") });
+        page.menuAction(StorageWidget::Download)->trigger();
+        const QDir local(m_env.downloads + QStringLiteral("/evil"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            AppUtils::FileSystem::rawFileContent(local.filePath(QStringLiteral("ok.txt"))), QByteArray("fine"), 10000);
+        QCOMPARE(notices.size(), 3);
+        QCOMPARE(local.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList { QStringLiteral("ok.txt") });
+        QVERIFY(!QFile::exists(m_env.downloads + QStringLiteral("/escape.txt")));
+        QVERIFY(!QFile::exists(m_env.filePath(QStringLiteral("escape.txt"))));
+        manager->localRemoveStorage(evil);
+    }
+
+    void moveRefusesItsOwnPlacesAndUsesTheFolderSelector()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+
+        // Dropped onto its own sub-folder, or onto the folder that holds it: nothing is sent.
+        auto* model = qobject_cast<QSortFilterProxyModel*>(page.form().tableView->model());
+        QVERIFY(model);
+        auto* storage = qobject_cast<StorageFileDirsModel*>(model->sourceModel());
+        QVERIFY(storage);
+        m_env.session.server.clearRequests();
+        const auto drop = [storage](const QString& what, const QString& onto) {
+            QScopedPointer<QMimeData> payload(storage->mimeData({ storage->getIndex(what) }));
+            return storage->dropMimeData(payload.data(), Qt::MoveAction, -1, -1, storage->getIndex(onto));
+        };
+        QVERIFY(drop(QStringLiteral("docs"), QStringLiteral("docs/sub")));
+        QVERIFY(drop(QStringLiteral("docs/sub"), QStringLiteral("docs")));
+        QTest::qWait(100);
+        QVERIFY(m_env.session.requests(QStringLiteral("fileDirRename")).isEmpty());
+        QVERIFY(m_env.session.requests(QStringLiteral("fileRename")).isEmpty());
+
+        // A file into a folder chosen in the selector: the server has it there.
+        openInTable(page, QStringLiteral("docs"));
+        selectInTable(page, { QStringLiteral("a.txt") });
+        QString title;
+        whenModal([&title](QWidget* modal) {
+            auto* dialog = qobject_cast<StorageFileDirSelectorDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            title = dialog->windowTitle();
+            QTreeView* tree = dialog->form().treeViewFolders;
+            const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole,
+                QStringLiteral("sub"), 1, Qt::MatchExactly | Qt::MatchRecursive);
+            if (!found.isEmpty()) {
+                tree->setCurrentIndex(found.first());
+            }
+            dialog->onToolButtonSaveClicked();
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        page.menuAction(StorageWidget::MoveTo)->trigger();
+        QCOMPARE(title, QStringLiteral("Folder selection"));
+        QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("docs/sub/a.txt")), 10000);
+        QVERIFY(!serverFiles().contains(QStringLiteral("docs/a.txt")));
+    }
+
+    void createRenameAndDeleteReachTheServer()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+
+        // A new folder at the top; a name that differs only in case is refused first.
+        bool clashRefused = false;
+        whenModal([&clashRefused](QWidget* modal) {
+            auto* dialog = qobject_cast<CreateStorageDirWidget*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("boxedInput"))->setText(QStringLiteral("DOCS"));
+            clashRefused = !dialog->form().btnOk->isEnabled();
+            dialog->findChild<QLineEdit*>(QStringLiteral("boxedInput"))->setText(QStringLiteral("Reports"));
+            dialog->form().btnOk->click();
+        });
+        page.form().btnFolderCreate->click();
+        QVERIFY(clashRefused);
+        QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("Reports/")), 10000);
+
+        // Rename a file.
+        selectInTable(page, { QStringLiteral("top.txt") });
+        whenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<CreateStorageDirWidget*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("boxedInput"))->setText(QStringLiteral("renamed.txt"));
+            dialog->form().btnOk->click();
+        });
+        page.menuAction(StorageWidget::Rename)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("renamed.txt")), 10000);
+        QVERIFY(!serverFiles().contains(QStringLiteral("top.txt")));
+
+        // Delete a folder: its content first, entry by entry, then the folder.
+        m_env.session.server.clearRequests();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        selectInTable(page, { QStringLiteral("docs") });
+        answerWith(QStringLiteral("Delete"));
+        page.menuAction(StorageWidget::Delete)->trigger();
+        const auto removals = [this]() {
+            QStringList names;
+            for (const auto& request : m_env.session.server.requests()) {
+                for (const auto& element : request.ximssRequests()) {
+                    if (element.name() == QLatin1String("fileRemove")
+                        || element.name() == QLatin1String("fileDirRemove")) {
+                        names << element.attribute(QStringLiteral("fileName"));
+                    }
+                }
+            }
+            return names;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(removals().contains(QStringLiteral("docs")), 10000);
+        QTRY_VERIFY(!serverFiles().join(QLatin1Char('|')).contains(QLatin1String("docs")));
+        const QStringList order = removals();
+        QVERIFY2(order.indexOf(QStringLiteral("docs/sub")) > order.indexOf(QStringLiteral("docs/sub/b.txt"))
+                && order.indexOf(QStringLiteral("docs")) > order.indexOf(QStringLiteral("docs/sub")),
+            qPrintable(order.join(QLatin1Char(','))));
+    }
+
+    // Pictures of the page in its three views, light and dark, with a download held open by
+    // the server: only when MAERLUNE_SCREENSHOT_DIR names a folder.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QStringList extra { "Projects/Maerlune/Release plan.odt", "Projects/Maerlune/notes.md",
+            "Projects/Maerlune/build.zip", "Photos/Team offsite/lake.jpg", "Photos/logo.png",
+            "Documents/Budget 2024.csv", "Documents/Contracts/Office lease.pdf", "Welcome.txt" };
+        for (const QString& path : extra) {
+            m_env.session.setServerFile(path, QByteArray(1500 + path.size() * 97, 'x'));
+        }
+        m_env.manager()->refreshStorageFileDir(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.manager()->findStorageFromRoot(QStringLiteral("Photos/logo.png")), 10000);
+        // One theme a run (MAERLUNE_SCREENSHOT_THEME, "Light" by default; "Space" is the dark one):
+        // a style sheet set after a page with a transfer row was destroyed is not safe yet.
+        const QString wanted = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME", QStringLiteral("Light"));
+        for (const QString& theme : { wanted }) {
+            init();
+            setTheme(theme);
+            StorageWidget page;
+            page.resize(1280, 760);
+            page.show();
+            QTRY_VERIFY(tableNames(page).contains(QStringLiteral("Projects")));
+            m_env.manager()->freeSpaceRequest();
+            openInTable(page, QStringLiteral("Projects"));
+            openInTable(page, QStringLiteral("Maerlune"));
+            m_env.session.server.injectFault(
+                XimssTest::Fault::noAnswer().on(XimssTest::Endpoint::SessionResource).always());
+            selectInTable(page, { QStringLiteral("build.zip") });
+            page.menuAction(StorageWidget::Download)->trigger();
+            selectInTable(page, { QStringLiteral("Release plan.odt") });
+            QTest::qWait(300);
+            for (const auto& view : { qMakePair(page.form().btnTableView, QStringLiteral("table")),
+                     qMakePair(page.form().btnTileView, QStringLiteral("tile")),
+                     qMakePair(page.form().btnTreeView, QStringLiteral("tree")) }) {
+                view.first->click();
+                if (view.second == QLatin1String("tree")) {
+                    page.form().treeView->expandAll();
+                }
+                QTest::qWait(200);
+                QVERIFY(page.grab().save(
+                    QStringLiteral("%1/storage-%2-%3.png")
+                        .arg(folder, view.second,
+                            theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
+            }
+            page.form().btnTableView->click();
+            m_env.session.server.clearScriptsAndFaults();
+        }
+    }
+};
+
+QTEST_MAIN(TestStorageWidget)
+#include "tst_storagewidget.moc"
