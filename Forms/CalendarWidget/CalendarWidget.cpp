@@ -408,6 +408,12 @@ void CalendarWidget::updatePalette()
         { QStringLiteral("selected"), colour(ColorName::FgSelected20) },
         { QStringLiteral("error"), colour(ColorName::Error) },
     };
+    // The page's own frames follow the theme as well.
+    setStyleSheet(QStringLiteral("#toolbar { background-color: %1; }"
+                                 "#frameLeftSide, #frameLeftSide QTreeView { background-color: %2; color: %3; }"
+                                 "#lblCalendars { color: %3; }")
+                      .arg(theme->colorString(ColorName::BgMedium), theme->colorString(ColorName::BgLight),
+                          theme->colorString(ColorName::TxtMain)));
     if (m_calendarsLabel) {
         QPalette labelPalette = m_calendarsLabel->palette();
         labelPalette.setColor(QPalette::WindowText, theme->color(ColorName::TxtMain));

@@ -222,7 +222,7 @@ private Q_SLOTS:
         if (folder.isEmpty()) {
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
         }
-        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Dark") }) {
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             ThemeManager* themes = ThemeManager::instance();
             const auto schemes = themes->themes();
             for (int i = 0; i < schemes.size(); ++i) {
@@ -236,7 +236,8 @@ private Q_SLOTS:
             page.resize(1500, 900);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
-            QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 40, true, 10000);
+            page.setCurrentDate(QDate(2024, 1, 2));
+            QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 40, true, 15000);
             const struct
             {
                 CalendarWidget::CalendarView view;
@@ -253,7 +254,9 @@ private Q_SLOTS:
                 page.setCurrentView(shot.view);
                 QTest::qWait(400); // only lets the scene settle before the picture
                 QVERIFY(page.grab().save(
-                    QStringLiteral("%1/calendar-%2-%3.png").arg(folder, QLatin1String(shot.name), theme.toLower())));
+                    QStringLiteral("%1/calendar-%2-%3.png")
+                        .arg(folder, QLatin1String(shot.name),
+                            theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
             }
         }
     }
