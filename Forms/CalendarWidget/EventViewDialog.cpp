@@ -101,6 +101,7 @@ EventViewDialog::EventViewDialog(
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(300);
     auto* contents = new QWidget(scroll);
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     auto* grid = new QGridLayout(contents);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(12);
@@ -271,7 +272,16 @@ void EventViewDialog::fillContents()
     }
     updateAlarmButton();
 
-    const QString textColour = ThemeManager::instance()->colorString(ColorName::TxtMain, false);
+    ThemeManager* theme = ThemeManager::instance();
+    setStyleSheet(QStringLiteral("#scrollAreaWidgetContents, #scrollArea { background-color: %1; }"
+                                 "#toolbar { background-color: %2; }")
+                      .arg(theme->colorString(ColorName::BgLight), theme->colorString(ColorName::BgMedium)));
+    const QString textColour = theme->colorString(ColorName::TxtMain, false);
+    for (QLabel* label : { m_location, m_description }) {
+        QPalette linkPalette = label->palette();
+        linkPalette.setColor(QPalette::Link, theme->color(ColorName::Link));
+        label->setPalette(linkPalette);
+    }
     for (QLabel* label :
         { m_subject, m_calendarName, m_start, m_end, m_location, m_organizer, m_attendees, m_description, m_status }) {
         label->setStyleSheet(QStringLiteral("color: %1").arg(textColour));

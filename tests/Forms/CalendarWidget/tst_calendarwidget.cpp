@@ -258,6 +258,23 @@ private Q_SLOTS:
                         .arg(folder, QLatin1String(shot.name),
                             theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
             }
+            // The event view dialog of bob's invitation.
+            page.setCurrentDate(QDate(2024, 5, 20));
+            CalendarEventItem* party = nullptr;
+            QTRY_VERIFY((party = [&page]() -> CalendarEventItem* {
+                for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
+                    if (item->event()->eventUid() == QLatin1String("party@example.test")) {
+                        return item;
+                    }
+                }
+                return nullptr;
+            }()));
+            EventViewDialog dialog(nullptr, party, m_agent);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(dialog.grab().save(
+                QStringLiteral("%1/event-dialog-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
         }
     }
 
