@@ -4,11 +4,11 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "CalendarWidget/CalendarWidget.h"
 #include "HomeWidget/HomeWidget.h"
 #include "MailWidget/MailWidget.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
-#include "MainWindow/StandIns/Calendar/CalendarWidget.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "MainWindow/StandIns/Contacts/ContactsWidget.h"
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
@@ -406,7 +406,6 @@ private Q_SLOTS:
         window.onExit();
         QCOMPARE(quitting.size(), 1);
         QCOMPARE(window.getContactsWidget()->aboutToQuitCalls(), 1);
-        QCOMPARE(window.getCalendarWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getTaskWidget()->aboutToQuitCalls(), 0);
         // Until the accounts have finished, a window says the program is ending; the user
         // cannot close it.

@@ -182,6 +182,21 @@ private Q_SLOTS:
         QCOMPARE(model.eventRows(model.item(1)->event()), QList<int> { 1 });
     }
 
+    void anAllDaySeriesShowsEachOccurrenceOnItsOwnDay()
+    {
+        EventModel model(nullptr);
+        model.setEventsViewRange(QDate(2024, 1, 10));
+        auto series = allDayEvent(4, QStringLiteral("daily"), QDate(2024, 1, 2), 1);
+        series->setRecurrenceRule(RecurrencyRule(RecurrencyRule::DAILY, Monday, 1, 3, QDate()));
+        series->setRecurrent(true);
+        model.addCalendarEvent(series);
+        EventMonthProxyModel cell;
+        cell.setSourceModel(&model);
+        cell.setDate(QDate(2024, 1, 3));
+        QCOMPARE(rowsOf(cell), QStringLiteral("daily@01-03"));
+        QCOMPARE(model.item(0)->durationInDays(), qint64(1));
+    }
+
     void changesReachTheRowsOfTheirEvent()
     {
         EventModel model(nullptr);

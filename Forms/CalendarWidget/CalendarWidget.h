@@ -1,0 +1,105 @@
+#pragma once
+
+// The calendar module's page.
+
+#include "ModulePages/ModuleWidget.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QVariantMap>
+#include <QVector>
+
+class CalendarAggregateModel;
+class CalendarEventItem;
+class CalendarItemDelegate;
+class CalendarItemModel;
+class CalendarItemProxyModel;
+class EventModel;
+class QCalendarWidgetExt;
+class QLabel;
+class QQuickItem;
+class QQuickWidget;
+class QTreeView;
+
+namespace LibUi {
+class ButtonGroup;
+class ToolbarButton;
+} // namespace LibUi
+
+namespace Kestrune::Calendars {
+class CalendarSettings;
+}
+
+/// The calendar page: a month picker and the tree of the current account's calendars (a
+/// check box and a colour each) on the left, the QML list, day, week and month views of
+/// the ticked calendars' events on the right. It follows the current account by itself.
+///
+/// The views get their events from a CalendarAggregateModel ("calendarModel" in QML) and
+/// call back into the page ("calendarWidget"). Times cross into QML as wall-clock times of
+/// the application's zone. GUI thread only.
+class CalendarWidget : public ModuleWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantMap palette READ palette NOTIFY paletteChanged)
+
+public:
+    enum CalendarView { List = 0, Day = 1, Week = 2, Month = 3 };
+    Q_ENUM(CalendarView)
+
+    explicit CalendarWidget(QWidget* parent = nullptr);
+    ~CalendarWidget() override;
+
+    CalendarAggregateModel* aggregateModel() const { return m_aggregate; }
+    CalendarItemModel* calendarItemModel() const { return m_calendarModel; }
+    QTreeView* calendarTree() const { return m_tree; }
+    QQuickWidget* quickWidget() const { return m_quick; }
+    QCalendarWidgetExt* monthPicker() const { return m_picker; }
+    int currentView() const { return m_currentView; }
+    void setCurrentView(int view);
+    /// The theme colours the QML views paint with.
+    QVariantMap palette() const { return m_palette; }
+
+    /// The first week day, work days and hours of @p settings on a QML calendar root.
+    static void updateQmlCalendarSettings(
+        QQuickItem* rootObject, const QSharedPointer<Kestrune::Calendars::CalendarSettings>& settings);
+
+Q_SIGNALS:
+    void agentChanged();
+    void paletteChanged();
+    void showNotificationTurnOnCalendar(const QString& calendarName);
+
+public Q_SLOTS:
+    void setCurrentDate(const QDate& date);
+    void qmlSetCurrentDate(const QDateTime& date);
+    void createEvent(const QDate& date);
+    void createEvent(const QDateTime& start, const QDateTime& end, bool isAllDay);
+    void onSetCalendarChecked(const QString& calendarName);
+    void updateCalendarSettings();
+    /// Shows the event in its own event view dialog.
+    void openEvent(CalendarEventItem* item);
+    void updateEventDate(CalendarEventItem* item, bool allDay, const QDateTime& begin, const QDateTime& end);
+
+private:
+    void buildUi();
+    void onAgentChanged();
+    void updateVisibleCalendars();
+    void updatePalette();
+
+    QCalendarWidgetExt* m_picker = nullptr;
+    QTreeView* m_tree = nullptr;
+    QQuickWidget* m_quick = nullptr;
+    QLabel* m_calendarsLabel = nullptr;
+    LibUi::ButtonGroup* m_viewGroup = nullptr;
+    LibUi::ToolbarButton* m_createButton = nullptr;
+    LibUi::ToolbarButton* m_undockButton = nullptr;
+    CalendarItemModel* m_calendarModel = nullptr;
+    CalendarItemProxyModel* m_calendarProxy = nullptr;
+    CalendarItemDelegate* m_delegate = nullptr;
+    EventModel* m_eventModel = nullptr;
+    CalendarAggregateModel* m_aggregate = nullptr;
+    QVector<QMetaObject::Connection> m_agentConnections;
+    QVariantMap m_palette;
+    int m_currentView = Month;
+};

@@ -1,0 +1,368 @@
+#include "CalendarWidget/EventViewDialog.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/Alarm.h"
+#include "Calendar/BusyStatus.h"
+#include "Calendar/CalendarEventItem.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Models/CalendarItemModel.h"
+#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/Glyph.h>
+#include <LibUi/ButtonPrimary.h>
+#include <LibUi/ToolbarButton.h>
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using Kestrune::Calendars::Alarm;
+using Kestrune::Calendars::CalendarEvent;
+
+namespace {
+
+LibFontAwesome::Glyph glyph(int codePoint)
+{
+    return static_cast<LibFontAwesome::Glyph>(codePoint);
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+QLabel* valueLabel(QWidget* parent, Qt::TextFormat format)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(format);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QString timeText(const QDateTime& dt, bool allDay)
+{
+    return CalendarEventItem::toQmlDate(dt, allDay)
+        .toString(allDay ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy, HH:mm"));
+}
+
+} // namespace
+
+EventViewDialog::EventViewDialog(
+    CalendarItem* calendarItem, CalendarEventItem* eventItem, Kestrune::Environment::XIMSSAgent* agent, QWidget* parent)
+    : QDialog(parent)
+    , m_calendarDisplayName(calendarItem ? calendarItem->displayName() : QString())
+    , m_eventItem(eventItem ? std::make_unique<CalendarEventItem>(*eventItem) : nullptr)
+    , m_agent(agent)
+{
+    setObjectName(QStringLiteral("EventViewDialog"));
+    setWindowFlags(windowFlags() | Qt::Window);
+    resize(713, 380);
+    setMinimumWidth(500);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* toolbar = new QFrame(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setFixedHeight(60);
+    auto* toolbarLayout = new QHBoxLayout(toolbar);
+    toolbarLayout->setContentsMargins(8, 0, 8, 0);
+    toolbarLayout->setSpacing(8);
+    toolbarLayout->addStretch(1);
+    const auto makeButton = [toolbar, toolbarLayout](const char* name, const QString& text, int codePoint) {
+        auto* button = new LibUi::ToolbarButton(toolbar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setFontAwesomeIcon(glyph(codePoint));
+        toolbarLayout->addWidget(button);
+        return button;
+    };
+    m_accept = makeButton("btnAccept", tr("Accept"), 0xF00C);
+    m_tentative = makeButton("btnTentative", tr("Tentative"), 0xF059);
+    m_decline = makeButton("btnDecline", tr("Decline"), 0xF00D);
+    layout->addWidget(toolbar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(300);
+    auto* contents = new QWidget(scroll);
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto* grid = new QGridLayout(contents);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(12);
+    grid->setContentsMargins(20, 12, 12, 12);
+    grid->setColumnStretch(1, 1);
+
+    m_subject = valueLabel(contents, Qt::RichText);
+    m_subject->setObjectName(QStringLiteral("lblSubject"));
+    QFont subjectFont = m_subject->font();
+    subjectFont.setPixelSize(18);
+    subjectFont.setWeight(QFont::DemiBold);
+    m_subject->setFont(subjectFont);
+    grid->addWidget(m_subject, 0, 0, 1, 2);
+    int row = 1;
+    const auto addRow = [&](QLabel* captionLabel, QWidget* value) {
+        grid->addWidget(captionLabel, row, 0);
+        grid->addWidget(value, row, 1);
+        ++row;
+    };
+    m_calendarName = valueLabel(contents, Qt::PlainText);
+    m_calendarName->setObjectName(QStringLiteral("lblCalendarName"));
+    addRow(caption(tr("Calendar"), contents), m_calendarName);
+    m_start = valueLabel(contents, Qt::PlainText);
+    m_start->setObjectName(QStringLiteral("lblEventStart"));
+    addRow(caption(tr("Start"), contents), m_start);
+    m_end = valueLabel(contents, Qt::PlainText);
+    m_end->setObjectName(QStringLiteral("lblEventEnd"));
+    addRow(caption(tr("End"), contents), m_end);
+    m_location = valueLabel(contents, Qt::RichText);
+    m_location->setObjectName(QStringLiteral("lblLocation"));
+    m_locationCaption = caption(tr("Location"), contents);
+    addRow(m_locationCaption, m_location);
+    m_organizer = valueLabel(contents, Qt::PlainText);
+    m_organizer->setObjectName(QStringLiteral("organizer"));
+    addRow(caption(tr("Organizer"), contents), m_organizer);
+    m_attendees = valueLabel(contents, Qt::PlainText);
+    m_attendees->setObjectName(QStringLiteral("attendees"));
+    m_attendeesCaption = caption(tr("Attendees"), contents);
+    addRow(m_attendeesCaption, m_attendees);
+    m_description = valueLabel(contents, Qt::RichText);
+    m_description->setObjectName(QStringLiteral("lblDescription"));
+    m_descriptionCaption = caption(tr("Description"), contents);
+    addRow(m_descriptionCaption, m_description);
+    m_status = valueLabel(contents, Qt::PlainText);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    addRow(caption(tr("Status"), contents), m_status);
+    auto* alarmRow = new QWidget(contents);
+    auto* alarmLayout = new QHBoxLayout(alarmRow);
+    alarmLayout->setContentsMargins(0, 0, 0, 0);
+    alarmLayout->setSpacing(12);
+    m_alarm = new QComboBox(alarmRow);
+    m_alarm->setObjectName(QStringLiteral("comboBox"));
+    auto* save = new LibUi::ButtonPrimary(alarmRow);
+    save->setObjectName(QStringLiteral("btnSaveAlarm"));
+    save->setText(tr("Save"));
+    m_saveAlarm = save;
+    alarmLayout->addWidget(m_alarm);
+    alarmLayout->addWidget(save);
+    alarmLayout->addStretch(1);
+    addRow(caption(tr("Alarm"), contents), alarmRow);
+    grid->setRowStretch(row, 1);
+    scroll->setWidget(contents);
+    layout->addWidget(scroll, 1);
+
+    // Links of the event open only for the ordinary schemes.
+    for (QLabel* label : { m_location, m_description }) {
+        label->setOpenExternalLinks(false);
+        connect(label, &QLabel::linkActivated, this, [](const QString& link) {
+            const QUrl url(link);
+            const QString scheme = url.scheme().toLower();
+            if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                || scheme == QLatin1String("mailto")) {
+                QDesktopServices::openUrl(url);
+            }
+        });
+    }
+    connect(m_alarm, qOverload<int>(&QComboBox::currentIndexChanged), this, &EventViewDialog::updateAlarmButton);
+    connect(save, &LibUi::ButtonPrimary::clicked, this, &EventViewDialog::saveAlarm);
+    connect(m_accept, &LibUi::ToolbarButton::clicked, this, [this] { reply(Accept, m_accept); });
+    connect(m_tentative, &LibUi::ToolbarButton::clicked, this, [this] { reply(Tentative, m_tentative); });
+    connect(m_decline, &LibUi::ToolbarButton::clicked, this, [this] { reply(Decline, m_decline); });
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(close, &QShortcut::activated, this, &QDialog::close);
+
+    fillHeader();
+    fillContents();
+}
+
+EventViewDialog::~EventViewDialog() = default;
+
+QString EventViewDialog::displayableText(const QString& text)
+{
+    static const QRegularExpression link(
+        QStringLiteral(R"(\b((?:https?://|mailto:)[^\s<>"']+))"), QRegularExpression::CaseInsensitiveOption);
+    // Escaped first: the pattern then never meets markup of the sender, only entities.
+    const QString escaped = text.trimmed().toHtmlEscaped();
+    QString result;
+    int last = 0;
+    for (auto it = link.globalMatch(escaped); it.hasNext();) {
+        const auto match = it.next();
+        result += escaped.mid(last, match.capturedStart() - last);
+        result += QStringLiteral("<a href=\"%1\">%1</a>").arg(match.captured(1));
+        last = match.capturedEnd();
+    }
+    result += escaped.mid(last);
+    return result.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+}
+
+void EventViewDialog::fillHeader()
+{
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    const bool answerable = event && !event->isOrganizer() && !event->isShared();
+    for (auto* button : { m_accept, m_tentative, m_decline }) {
+        button->setVisible(answerable);
+    }
+    m_alarm->setEnabled(answerable);
+    m_saveAlarm->setVisible(answerable);
+}
+
+void EventViewDialog::fillContents()
+{
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    if (!event) {
+        return;
+    }
+    const QString summary = event->summary();
+    setWindowTitle(summary.isEmpty() ? tr("(No Title)") : summary);
+    m_subject->setText(summary.isEmpty() ? QStringLiteral("<i>%1</i>").arg(tr("(No Title)").toHtmlEscaped())
+                                         : summary.toHtmlEscaped());
+    m_calendarName->setText(m_calendarDisplayName.isEmpty() ? event->calendarName() : m_calendarDisplayName);
+    m_start->setText(timeText(event->dateStart(), event->isAllDay()));
+    m_end->setText(timeText(event->dateEnd(), event->isAllDay()));
+    const QString location = displayableText(event->location());
+    m_location->setText(location);
+    m_location->setVisible(!location.isEmpty());
+    m_locationCaption->setVisible(!location.isEmpty());
+    const auto organizer = event->organizer();
+    m_organizer->setText(organizer.getRealName().isEmpty()
+            ? organizer.getPeer()
+            : QStringLiteral("%1 <%2>").arg(organizer.getRealName(), organizer.getPeer()));
+    QStringList attendees;
+    for (const auto& attendee : event->attendees()) {
+        const auto address = attendee.getAddress();
+        const QString who = address.getRealName().isEmpty()
+            ? address.getPeer()
+            : QStringLiteral("%1 <%2>").arg(address.getRealName(), address.getPeer());
+        attendees << QStringLiteral("%1 (%2)").arg(
+            who, Kestrune::Calendars::PartstatToString(attendee.getPartstat()).toLower());
+    }
+    m_attendees->setText(attendees.join(QLatin1Char('\n')));
+    m_attendees->setVisible(!attendees.isEmpty());
+    m_attendeesCaption->setVisible(!attendees.isEmpty());
+    const QString description = displayableText(event->description());
+    m_description->setText(description);
+    m_description->setVisible(!description.isEmpty());
+    m_descriptionCaption->setVisible(!description.isEmpty());
+    m_status->setText(Kestrune::Calendars::BusyStatus::toLocaleString(event->busyStatus()));
+
+    {
+        const QSignalBlocker blocker(m_alarm);
+        m_alarm->clear();
+        for (const Alarm::Trigger trigger : Alarm::allTriggers()) {
+            m_alarm->addItem(Alarm::toLocaleString(trigger), int(trigger));
+        }
+        const auto series = m_eventItem->parentEvent() ? m_eventItem->parentEvent() : event;
+        const int current = m_alarm->findData(int(series->alarm().triggerEnum()));
+        m_alarm->setCurrentIndex(current >= 0 ? current : m_alarm->findData(0));
+    }
+    updateAlarmButton();
+
+    ThemeManager* theme = ThemeManager::instance();
+    setStyleSheet(QStringLiteral("#scrollAreaWidgetContents, #scrollArea { background-color: %1; }"
+                                 "#toolbar { background-color: %2; }")
+                      .arg(theme->colorString(ColorName::BgLight), theme->colorString(ColorName::BgMedium)));
+    const QString textColour = theme->colorString(ColorName::TxtMain, false);
+    for (QLabel* label : { m_location, m_description }) {
+        QPalette linkPalette = label->palette();
+        linkPalette.setColor(QPalette::Link, theme->color(ColorName::Link));
+        label->setPalette(linkPalette);
+    }
+    for (QLabel* label :
+        { m_subject, m_calendarName, m_start, m_end, m_location, m_organizer, m_attendees, m_description, m_status }) {
+        label->setStyleSheet(QStringLiteral("color: %1").arg(textColour));
+    }
+}
+
+void EventViewDialog::updateAlarmButton()
+{
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    if (!event) {
+        return;
+    }
+    const auto series = m_eventItem->parentEvent() ? m_eventItem->parentEvent() : event;
+    m_saveAlarm->setEnabled(m_alarm->currentData().toInt() != int(series->alarm().triggerEnum()));
+}
+
+void EventViewDialog::reply(ReplyType type, LibUi::ToolbarButton* button)
+{
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    if (!event) {
+        return;
+    }
+    auto* popup = new EventReplyWidget(event->dateStart(), this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    connect(popup, &EventReplyWidget::sendClicked, this, [this, popup, type](EventReplyWidget::Option option) {
+        const QString comment = popup->comment();
+        const QDateTime proposed = popup->dateTime();
+        popup->close();
+        sendReply(type, int(option), comment, proposed);
+    });
+    popup->popup(button->mapToGlobal(button->rect().bottomLeft()));
+}
+
+void EventViewDialog::sendReply(ReplyType type, int option, const QString& comment, const QDateTime& proposedStart)
+{
+    auto* manager = m_agent ? m_agent->getPlugin<CalendarsManager>() : nullptr;
+    if (!manager || !m_eventItem || !m_eventItem->event()) {
+        return;
+    }
+    // The whole series is answered, also from one of its occurrences.
+    const auto series = m_eventItem->parentEvent() ? m_eventItem->parentEvent() : m_eventItem->event();
+    series->setMethod(Kestrune::Calendars::REQUEST);
+    const bool send = option != EventReplyWidget::DoNotSend;
+    Kestrune::Calendars::BaseCalendarEventAcceptCommand* command = nullptr;
+    switch (type) {
+    case Accept:
+        command = manager->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(series, send, comment);
+        break;
+    case Tentative:
+        command
+            = manager->createEventCommand<Kestrune::Calendars::CalendarEventTentativeCommand>(series, send, comment);
+        break;
+    case Decline:
+        command = manager->createEventCommand<Kestrune::Calendars::CalendarEventDeclineCommand>(series, send, comment);
+        break;
+    }
+    if (!command) {
+        qCritical() << "Invalid command instance!";
+        reject();
+        return;
+    }
+    if (option == EventReplyWidget::ProposeNewTime) {
+        command->setProposedTimeStart(proposedStart);
+    }
+    command->exec();
+    accept();
+}
+
+void EventViewDialog::saveAlarm()
+{
+    m_saveAlarm->setEnabled(false);
+    if (!m_eventItem || !m_eventItem->event()) {
+        return;
+    }
+    const auto series = m_eventItem->parentEvent() ? m_eventItem->parentEvent() : m_eventItem->event();
+    series->setAlarm(Alarm(Alarm::Trigger(m_alarm->currentData().toInt())));
+    series->setMethod(Kestrune::Calendars::REPLY);
+    if (auto* manager = m_agent ? m_agent->getPlugin<CalendarsManager>() : nullptr) {
+        if (auto* command
+            = manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(series, false, QString())) {
+            command->exec();
+        }
+    }
+}

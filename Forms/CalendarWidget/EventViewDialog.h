@@ -1,0 +1,74 @@
+#pragma once
+
+// One calendar event shown read-only, with the answers to an invitation and its alarm.
+
+#include <QDialog>
+
+#include <memory>
+
+class CalendarEventItem;
+class CalendarItem;
+class QComboBox;
+class QLabel;
+
+namespace LibUi {
+class ToolbarButton;
+}
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// Shows the event of @p eventItem: summary, calendar, times, location, organiser,
+/// attendees, description, busy status and alarm. An invitation (an event the user does not
+/// organise, in one of the user's own calendars) can be accepted, accepted tentatively or
+/// declined, and its alarm changed; both act on the whole series of an occurrence.
+///
+/// Texts of the event come from other people: they are escaped before any markup is added,
+/// and only http, https and mailto texts become links. The dialog is filled once; the caller
+/// shows it and owns it; the dialog keeps copies of
+/// the items, so they may go while it is open.
+class EventViewDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum ReplyType { Accept = 0, Tentative = 1, Decline = 2 };
+
+    EventViewDialog(CalendarItem* calendarItem, CalendarEventItem* eventItem, Kestrune::Environment::XIMSSAgent* agent,
+        QWidget* parent = nullptr);
+    ~EventViewDialog() override;
+
+    /// @p text escaped for a rich-text label, its http, https and mailto texts made links and
+    /// its line breaks kept.
+    static QString displayableText(const QString& text);
+
+private:
+    void fillHeader();
+    void fillContents();
+    void reply(ReplyType type, LibUi::ToolbarButton* button);
+    void sendReply(ReplyType type, int option, const QString& comment, const QDateTime& proposedStart);
+    void saveAlarm();
+    void updateAlarmButton();
+
+    // Copies: the views' items may go while the dialog is open.
+    QString m_calendarDisplayName;
+    std::unique_ptr<CalendarEventItem> m_eventItem;
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    LibUi::ToolbarButton* m_accept = nullptr;
+    LibUi::ToolbarButton* m_tentative = nullptr;
+    LibUi::ToolbarButton* m_decline = nullptr;
+    QLabel* m_subject = nullptr;
+    QLabel* m_calendarName = nullptr;
+    QLabel* m_start = nullptr;
+    QLabel* m_end = nullptr;
+    QLabel* m_locationCaption = nullptr;
+    QLabel* m_location = nullptr;
+    QLabel* m_organizer = nullptr;
+    QLabel* m_attendeesCaption = nullptr;
+    QLabel* m_attendees = nullptr;
+    QLabel* m_descriptionCaption = nullptr;
+    QLabel* m_description = nullptr;
+    QLabel* m_status = nullptr;
+    QComboBox* m_alarm = nullptr;
+    QWidget* m_saveAlarm = nullptr;
+};

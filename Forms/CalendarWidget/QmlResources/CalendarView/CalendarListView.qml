@@ -1,0 +1,117 @@
+import QtQuick 2.12
+import "DateHelpers.js" as DateHelpers
+
+// The agenda: every shown event of the loaded months in start order, grouped by day; it
+// opens at the current date and loads further months at either end.
+Item {
+    id: agenda
+
+    property var root
+    readonly property var colors: root.colors
+
+    ListView {
+        id: list
+        objectName: "agendaList"
+        anchors.fill: parent
+        clip: true
+        model: (agenda.root.modelRevision, calendarModel.listView())
+        boundsBehavior: Flickable.StopAtBounds
+
+        Component.onCompleted: positionAtCurrentDate()
+        onCountChanged: positionAtCurrentDate()
+        function positionAtCurrentDate() {
+            if (model && count > 0)
+                positionViewAtIndex(Math.max(0, model.findIndex(agenda.root.currentDate)), ListView.Beginning)
+        }
+
+        delegate: Item {
+            id: line
+            width: list.width
+            height: 48
+            readonly property bool newDay: index === 0
+                || !DateHelpers.sameDay(list.model.get(index - 1).dBegin, model.dBegin)
+            readonly property bool selected: agenda.root.selectedPointer === model.pointer
+
+            Rectangle {
+                anchors.fill: parent
+                color: line.selected ? agenda.colors.selected : (hover.containsMouse ? agenda.colors.accentFaint : "transparent")
+            }
+            Text {
+                // The day, on the first event of each day.
+                x: 16
+                width: 124
+                anchors.verticalCenter: parent.verticalCenter
+                visible: line.newDay
+                text: Qt.formatDate(model.dBegin, "ddd d MMM yyyy")
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: DateHelpers.sameDay(model.dBegin, new Date()) ? agenda.colors.accent : agenda.colors.text
+            }
+            Text {
+                x: 150
+                width: 110
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: 12
+                color: agenda.colors.textSecondary
+                text: model.allDay ? qsTr("All day")
+                                   : DateHelpers.timeText(model.dBegin) + " – " + DateHelpers.timeText(model.dEnd)
+            }
+            Rectangle {
+                x: 266
+                anchors.verticalCenter: parent.verticalCenter
+                width: 10
+                height: 10
+                radius: 5
+                color: model.dColor
+            }
+            Column {
+                x: 286
+                width: parent.width - x - 16
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 13
+                    color: agenda.colors.text
+                    text: model.name
+                }
+                Text {
+                    width: parent.width
+                    visible: text.length > 0
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 11
+                    color: agenda.colors.textSecondary
+                    text: model.dLocation
+                }
+            }
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16 }
+                visible: line.newDay && index > 0
+                height: 1
+                color: agenda.colors.line
+            }
+            MouseArea {
+                id: hover
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: {
+                    agenda.root.selectedPointer = model.pointer
+                    calendarModel.receiveFromQmlListLastSelectedItem(index)
+                }
+                onDoubleClicked: calendarModel.receiveFromQmlList(index)
+            }
+        }
+
+        onAtYEndChanged: if (atYEnd && count > 0) calendarModel.updateViewRange(false)
+    }
+
+    Text {
+        anchors.centerIn: parent
+        visible: list.count === 0
+        text: qsTr("No events")
+        font.pixelSize: 14
+        color: agenda.colors.textSecondary
+    }
+}

@@ -1,0 +1,68 @@
+.pragma library
+
+// Dates of the calendar views are local JavaScript dates whose fields are the wall-clock
+// time of the application's zone; no zone arithmetic happens here.
+
+function dayStart(date) {
+    return new Date(date.getFullYear(), date.getMonth(), date.getDate());
+}
+
+function addDays(date, days) {
+    var result = new Date(date.getFullYear(), date.getMonth(), date.getDate() + days,
+                          date.getHours(), date.getMinutes());
+    return result;
+}
+
+function addMonths(date, months) {
+    var result = new Date(date.getFullYear(), date.getMonth() + months, 1);
+    var last = new Date(result.getFullYear(), result.getMonth() + 1, 0).getDate();
+    result.setDate(Math.min(date.getDate(), last));
+    return result;
+}
+
+function sameDay(a, b) {
+    return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
+}
+
+// Whole days from a to b (wall-clock days, so a daylight-saving change does not count).
+function daysBetween(a, b) {
+    var ua = Date.UTC(a.getFullYear(), a.getMonth(), a.getDate());
+    var ub = Date.UTC(b.getFullYear(), b.getMonth(), b.getDate());
+    return Math.round((ub - ua) / 86400000);
+}
+
+// Monday 0 … Sunday 6.
+function weekDayIndex(date) {
+    return (date.getDay() + 6) % 7;
+}
+
+// The first day of the week holding date, for a week starting on firstWeekDay (Monday 0).
+function weekStart(date, firstWeekDay) {
+    var shift = (weekDayIndex(date) - firstWeekDay + 7) % 7;
+    return addDays(dayStart(date), -shift);
+}
+
+// The first day of the six-week grid of date's month.
+function monthGridStart(date, firstWeekDay) {
+    return weekStart(new Date(date.getFullYear(), date.getMonth(), 1), firstWeekDay);
+}
+
+function minutesOfDay(date) {
+    if (!date)
+        return 0
+    return date.getHours() * 60 + date.getMinutes();
+}
+
+function withMinutes(day, minutes) {
+    return new Date(day.getFullYear(), day.getMonth(), day.getDate(), Math.floor(minutes / 60), minutes % 60);
+}
+
+function pad(value) {
+    return value < 10 ? "0" + value : "" + value;
+}
+
+function timeText(date) {
+    if (!date)
+        return ""
+    return pad(date.getHours()) + ":" + pad(date.getMinutes());
+}

@@ -1,0 +1,433 @@
+// The calendar page with alice signed in to the loopback server: her calendars in the tree,
+// their events in the month, week and list views, a calendar unticked, and an event dragged
+// one hour later. The application's zone (Moscow) differs from the system zone (New York).
+
+#include "CalendarTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarEventItem.h"
+#include "Calendar/CalendarSettings.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/Models/CalendarAggregateModel.h"
+#include "Calendar/Models/CalendarItemModel.h"
+#include "Calendar/Models/EventModel.h"
+#include "CalendarWidget/CalendarWidget.h"
+#include "CalendarWidget/EventViewDialog.h"
+#include "ShellUi/QmlRegistration.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <LibUi/ToolbarButton.h>
+
+namespace {
+
+QString vevent(const QString& uid, const QString& summary, const QString& times)
+{
+    return QStringLiteral(
+        "<iCalendar xmlns=\\\"urn:ietf:params:xml:ns:xcal\\\"><vCalendar version=\\\"2.0\\\" method=\\\"PUBLISH\\\">"
+        "<vevent organizer=\\\"yes\\\"><uid>%1</uid><dtstamp>20240301T080000Z</dtstamp>%3<summary>%2</summary>"
+        "<organizer CN=\\\"Alice\\\">MAILTO:alice@example.test</organizer></vevent></vCalendar></iCalendar>")
+        .arg(uid, summary, times);
+}
+
+QString fixture()
+{
+    // An invitation from bob, whose texts carry markup and links.
+    const QString invitation = QStringLiteral(
+        "<iCalendar xmlns=\\\"urn:ietf:params:xml:ns:xcal\\\"><vCalendar version=\\\"2.0\\\" method=\\\"REQUEST\\\">"
+        "<vevent><uid>party@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+        "<dtstart>20240520T150000Z</dtstart><dtend>20240520T170000Z</dtend>"
+        "<summary>&lt;img src=x&gt;Party</summary><location>Roof &amp; https://example.test/map?a=1&amp;b=2</location>"
+        "<description>Bring &lt;b&gt;food&lt;/b&gt;\\njavascript:alert(1) mailto:bob@example.test</description>"
+        "<organizer CN=\\\"Bob\\\">MAILTO:bob@example.test</organizer>"
+        "<attendee CN=\\\"Alice\\\" PARTSTAT=\\\"NEEDS-ACTION\\\" ROLE=\\\"REQ-PARTICIPANT\\\" RSVP=\\\"TRUE\\\">"
+        "MAILTO:alice@example.test</attendee></vevent></vCalendar></iCalendar>");
+    // 06:30 UTC is 09:30 in Moscow and still 02:30 in New York.
+    const QString main = QStringList {
+        vevent(QStringLiteral("review@example.test"), QStringLiteral("Review"),
+            QStringLiteral("<dtstart>20240515T063000Z</dtstart><dtend>20240515T073000Z</dtend>")),
+        vevent(QStringLiteral("trip@example.test"), QStringLiteral("Trip"),
+            QStringLiteral("<dtstart value=\\\"DATE\\\">20240515</dtstart><dtend value=\\\"DATE\\\">20240517</dtend>")),
+        invitation,
+    }.join(QStringLiteral("\", \""));
+    const QString work = vevent(QStringLiteral("launch@example.test"), QStringLiteral("&lt;b&gt;Launch&lt;/b&gt;"),
+        QStringLiteral("<dtstart>20240515T110000Z</dtstart><dtend>20240515T120000Z</dtend>"));
+    // A realistic calendar for the pictures, in the first days of 2024.
+    const QString team = vevent(QStringLiteral("standup@example.test"), QStringLiteral("Stand-up"),
+        QStringLiteral("<dtstart>20231204T063000Z</dtstart><dtend>20231204T064500Z</dtend>"
+                       "<xrule freq=\\\"WEEKLY\\\" until=\\\"20240131\\\"><BYDAY>MO</BYDAY><BYDAY>WE</BYDAY>"
+                       "<BYDAY>FR</BYDAY></xrule>"));
+    return QStringLiteral(R"({ "server": { "domain": "example.test" },
+        "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+            "mailboxes": [ { "name": "INBOX" },
+                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1" ] },
+                { "name": "Work", "class": "IPF.Appointment", "events": [ "%2" ] },
+                { "name": "Team", "class": "IPF.Appointment", "events": [ "%3" ],
+                  "generate": { "count": 40, "seed": 5 } } ] } ] })")
+        .arg(main, work, team);
+}
+
+/// The items named @p name under @p item in the visual tree, in its order.
+QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (!item) {
+        return found;
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (child->objectName() == name) {
+            found << child;
+        }
+        found += itemsNamed(child, name);
+    }
+    return found;
+}
+
+/// The texts of the visible event labels under a QML item, in their order.
+QStringList labelsUnder(QQuickItem* item)
+{
+    QStringList texts;
+    for (QQuickItem* label : itemsNamed(item, QStringLiteral("eventLabel"))) {
+        if (label->isVisible()) {
+            texts << label->property("text").toString();
+        }
+    }
+    return texts;
+}
+
+QQuickItem* qmlItem(CalendarWidget& page, const QString& name)
+{
+    const auto found = itemsNamed(page.quickWidget()->rootObject(), name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestCalendarWidget : public QObject
+{
+    Q_OBJECT
+
+    XimssTest::XimssTestServer m_server;
+    QTemporaryDir m_dir;
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+
+    CalendarsManager* manager() const { return m_agent->getPlugin<CalendarsManager>(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CalendarTestSupport::useTestZones();
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        CalendarsManager::registerPlugin();
+        qmlRegistration();
+        QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
+        QVERIFY(m_server.listen());
+        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts")), false));
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Calendars);
+        QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
+        QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
+        m_agent = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(m_agent);
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), Kestrune::Environment::XIMSSAgent::Authorized, 10000);
+        QVERIFY(manager());
+    }
+
+    void theViewsShowTheTickedCalendarsEvents()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.quickWidget()->rootObject());
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
+        page.setCurrentDate(QDate(2024, 5, 15));
+
+        // Tree: both calendars, ticked, the main one first, with their counts.
+        QTreeView* tree = page.calendarTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 3);
+        QCOMPARE(tree->model()->index(0, 0).data().toString(), QStringLiteral("Calendar"));
+        QCOMPARE(tree->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(tree->model()->index(2, 0).data().toString(), QStringLiteral("Work"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            tree->model()->index(2, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Work (1)"), 10000);
+        QVERIFY(tree->model()->index(2, 0).data(CalendarItemModel::ColorRole).value<QColor>().isValid());
+
+        // Month: the day of the events holds the trip, then the timed events at their
+        // times in the application's zone; the summary's markup is text. (Team's
+        // generated events are unticked first: some recur on that day.)
+        const QModelIndex team = tree->model()->index(1, 0);
+        QCOMPARE(team.data().toString(), QStringLiteral("Team"));
+        QVERIFY(tree->model()->setData(team, Qt::Unchecked, Qt::CheckStateRole));
+        page.setCurrentView(CalendarWidget::Month);
+        QTRY_COMPARE(labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-05-15"))),
+            (QStringList {
+                QStringLiteral("Trip"), QStringLiteral("09:30  Review"), QStringLiteral("14:00  <b>Launch</b>") }));
+        QCOMPARE(
+            labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-05-16"))), QStringList { QStringLiteral("Trip") });
+        QVERIFY(labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-05-17"))).isEmpty());
+
+        // Unticking Work writes the selection and takes its event out of the views.
+        const QModelIndex work = tree->model()->index(2, 0);
+        QVERIFY(tree->model()->setData(work, Qt::Unchecked, Qt::CheckStateRole));
+        QTRY_COMPARE(labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-05-15"))),
+            (QStringList { QStringLiteral("Trip"), QStringLiteral("09:30  Review") }));
+        QVERIFY(!manager()->calendarSettings()->calendarSelection(QStringLiteral("Work")));
+        QVERIFY(tree->model()->setData(work, Qt::Checked, Qt::CheckStateRole));
+        QTRY_COMPARE(labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-05-15"))).size(), 3);
+
+        // Week: the trip in the all-day strip, the timed events in the day's column.
+        page.setCurrentView(CalendarWidget::Week);
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("period_2024-05-15")));
+        QCOMPARE(
+            labelsUnder(qmlItem(page, QStringLiteral("allDay_2024-05-15"))), QStringList { QStringLiteral("Trip") });
+        QQuickItem* column = qmlItem(page, QStringLiteral("period_2024-05-15"));
+        QTRY_COMPARE(itemsNamed(column, QStringLiteral("eventBlock")).size(), 2);
+        QVERIFY(tree->model()->setData(team, Qt::Checked, Qt::CheckStateRole));
+    }
+
+    /// Pictures of the four views, light and dark, when MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeManager* themes = ThemeManager::instance();
+            const auto schemes = themes->themes();
+            for (int i = 0; i < schemes.size(); ++i) {
+                if (schemes.at(i).name() == theme) {
+                    themes->setCurrentTheme(i);
+                }
+            }
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            ThemePalette::applyCurrentThemeToKit();
+            CalendarWidget page;
+            page.resize(1500, 900);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            page.setCurrentDate(QDate(2024, 1, 2));
+            QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 40, true, 15000);
+            const struct
+            {
+                CalendarWidget::CalendarView view;
+                QDate date;
+                const char* name;
+            } shots[] = {
+                { CalendarWidget::Month, QDate(2024, 1, 2), "month" },
+                { CalendarWidget::Week, QDate(2024, 1, 2), "week" },
+                { CalendarWidget::Day, QDate(2024, 1, 2), "day" },
+                { CalendarWidget::List, QDate(2024, 1, 2), "list" },
+            };
+            for (const auto& shot : shots) {
+                page.setCurrentDate(shot.date);
+                page.setCurrentView(shot.view);
+                QTest::qWait(400); // only lets the scene settle before the picture
+                QVERIFY(page.grab().save(
+                    QStringLiteral("%1/calendar-%2-%3.png")
+                        .arg(folder, QLatin1String(shot.name),
+                            theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            }
+            // The event view dialog of bob's invitation.
+            page.setCurrentDate(QDate(2024, 5, 20));
+            CalendarEventItem* party = nullptr;
+            QTRY_VERIFY((party = [&page]() -> CalendarEventItem* {
+                for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
+                    if (item->event()->eventUid() == QLatin1String("party@example.test")) {
+                        return item;
+                    }
+                }
+                return nullptr;
+            }()));
+            EventViewDialog dialog(nullptr, party, m_agent);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(dialog.grab().save(
+                QStringLiteral("%1/event-dialog-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+        }
+    }
+
+    void eventTextsAreEscapedBeforeLinksAreMade_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << "<b>bold</b> & <img src=x>"
+                                << "&lt;b&gt;bold&lt;/b&gt; &amp; &lt;img src=x&gt;";
+        QTest::newRow("web link with a query")
+            << "see https://example.test/a?b=1&c=2 now"
+            << "see <a href=\"https://example.test/a?b=1&amp;c=2\">https://example.test/a?b=1&amp;c=2</a> now";
+        QTest::newRow("mail link") << "mailto:bob@example.test"
+                                   << "<a href=\"mailto:bob@example.test\">mailto:bob@example.test</a>";
+        QTest::newRow("other schemes stay text") << "javascript:alert(1) file:///etc/passwd"
+                                                 << "javascript:alert(1) file:///etc/passwd";
+        QTest::newRow("a quote ends a link") << "https://example.test/\"onmouseover=x"
+                                             << "<a href=\"https://example.test/&quot;onmouseover=x\">"
+                                                "https://example.test/&quot;onmouseover=x</a>";
+        QTest::newRow("lines") << " one\ntwo "
+                               << "one<br/>two";
+    }
+    void eventTextsAreEscapedBeforeLinksAreMade()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(EventViewDialog::displayableText(text), shown);
+    }
+
+    void anInvitationOpensInTheDialogAndItsAnswerIsSent()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 4, true, 10000);
+        page.setCurrentDate(QDate(2024, 5, 20));
+        page.setCurrentView(CalendarWidget::List);
+        EventProxyModelBase* list = page.aggregateModel()->listView();
+        int row = -1;
+        QTRY_VERIFY([&]() {
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->itemAt(i)->event()->eventUid() == QLatin1String("party@example.test")) {
+                    row = i;
+                }
+            }
+            return row >= 0;
+        }());
+        page.aggregateModel()->receiveFromQmlList(row); // as a double click in the list does
+        EventViewDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<EventViewDialog*>(widget); found && found->isVisible()) {
+                    return found;
+                }
+            }
+            return static_cast<EventViewDialog*>(nullptr);
+        }()));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("<img src=x>Party"));
+        QCOMPARE(
+            dialog->findChild<QLabel*>(QStringLiteral("lblSubject"))->text(), QStringLiteral("&lt;img src=x&gt;Party"));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblLocation"))->text(),
+            QStringLiteral("Roof &amp; <a href=\"https://example.test/map?a=1&amp;b=2\">"
+                           "https://example.test/map?a=1&amp;b=2</a>"));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblDescription"))->text(),
+            QStringLiteral("Bring &lt;b&gt;food&lt;/b&gt;<br/>javascript:alert(1) "
+                           "<a href=\"mailto:bob@example.test\">mailto:bob@example.test</a>"));
+        QCOMPARE(
+            dialog->findChild<QLabel*>(QStringLiteral("lblEventStart"))->text(), QStringLiteral("20/05/2024, 18:00"));
+
+        // Accept, sending the answer now.
+        auto* accept = dialog->findChild<LibUi::ToolbarButton*>(QStringLiteral("btnAccept"));
+        QVERIFY(accept->isVisible());
+        QTest::mouseClick(accept, Qt::LeftButton);
+        EventReplyWidget* popup = nullptr;
+        QTRY_VERIFY((popup = dialog->findChild<EventReplyWidget*>()));
+        Q_EMIT popup->sendClicked(EventReplyWidget::SendNow);
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (const auto& request : m_server.requests()) {
+                    for (const auto& element : request.ximssRequests()) {
+                        if (element.name() == QLatin1String("calendarAccept")) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            }(),
+            10000);
+    }
+
+    void theOrganizersOwnEventOffersNoAnswers()
+    {
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        event->setSummary(QString());
+        event->setOrganizerFlag(true);
+        event->setIsAllDay(true);
+        event->setDateStart(QDateTime(QDate(2024, 5, 15), QTime(0, 0), Qt::UTC));
+        event->setDateEndReal(QDateTime(QDate(2024, 5, 16), QTime(0, 0), Qt::UTC));
+        CalendarEventItem item(m_agent, event);
+        EventViewDialog dialog(nullptr, &item, m_agent);
+        dialog.show();
+        QVERIFY(!dialog.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnAccept"))->isVisible());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("(No Title)"));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblSubject"))->text(), QStringLiteral("<i>(No Title)</i>"));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblEventStart"))->text(), QStringLiteral("15/05/2024"));
+        QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("lblLocation"))->isVisible());
+    }
+
+    void draggingAnEventOneHourDownMovesItOneHour()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
+        page.setCurrentDate(QDate(2024, 5, 15));
+        page.setCurrentView(CalendarWidget::Day);
+        QQuickItem* block = nullptr;
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("period_2024-05-15")));
+        // The review's block starts at 09:30 in the application's zone.
+        const auto reviewBlock = [&]() -> QQuickItem* {
+            for (QQuickItem* item :
+                itemsNamed(qmlItem(page, QStringLiteral("period_2024-05-15")), QStringLiteral("eventBlock"))) {
+                if (qFuzzyCompare(item->y(), 9.5 * 72)) {
+                    return item;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY((block = reviewBlock()));
+        // Scroll the block into view, then drag it 72 pixels (one hour) down.
+        QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
+        grid->setProperty("contentY", 9 * 72);
+        QTRY_COMPARE(grid->property("contentY").toInt(), 9 * 72);
+        const QPointF centre = block->mapToScene(QPointF(block->width() / 2, 10));
+        QPoint at = centre.toPoint();
+        QWidget* view = page.quickWidget();
+        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (int step = 1; step <= 12; ++step) {
+            sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * 6), Qt::LeftButton);
+        }
+        sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, 72), Qt::NoButton);
+
+        CalendarEventDbProvider events(manager()->getDbEngine());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            CalendarTestSupport::utcText(events.eventBy(QStringLiteral("review@example.test"))->dateStart()),
+            QStringLiteral("2024-05-15T07:30:00Z"), 10000);
+        QCOMPARE(CalendarTestSupport::utcText(events.eventBy(QStringLiteral("review@example.test"))->dateEnd()),
+            QStringLiteral("2024-05-15T08:30:00Z"));
+    }
+};
+
+QTEST_MAIN(TestCalendarWidget)
+#include "tst_calendarwidget.moc"
