@@ -617,31 +617,18 @@ void StorageWidget::treeViewActivated()
 
 void StorageWidget::tableViewActivated()
 {
-    _viewMode = 3;
-    if (ui->stackedWidget->currentIndex() == 2 && _tableProxy.rowCount(ui->tableView->rootIndex()) == 0) {
-        return;
-    }
-    _treeProxy.setIsDirFilter(true);
-    ui->treeView->setColumnWidth(StorageFileDirsModel::Name, 180);
-    ui->treeView->setColumnHidden(StorageFileDirsModel::Size, true);
-    ui->treeView->setColumnHidden(StorageFileDirsModel::Date, true);
-    ui->treeView->setHeaderHidden(true);
-    ui->treeView->setProperty("fullWidth", QStringLiteral("false"));
-    ui->treeView->style()->unpolish(ui->treeView);
-    ui->treeView->style()->polish(ui->treeView);
-    const QModelIndex root = tableRootSource();
-    if (!inFindMode() && _treeProxy.mapToSource(ui->treeView->currentIndex()) != root && root.isValid()) {
-        ui->treeView->setCurrentIndex(_treeProxy.mapFromSource(root));
-    }
-    ui->stackedWidget->show();
-    ui->stackedWidget->setCurrentWidget(ui->tableView);
-    ui->frame->show();
-    setContextView(ui->tableView);
+    showFilesBesideFolders(3, ui->tableView);
 }
 
 void StorageWidget::tileViewActivated()
 {
-    _viewMode = 2;
+    showFilesBesideFolders(2, ui->tileView);
+}
+
+// The table and tile views: the tree shows folders only, beside the current folder's files.
+void StorageWidget::showFilesBesideFolders(int viewMode, QAbstractItemView* view)
+{
+    _viewMode = viewMode;
     if (ui->stackedWidget->currentIndex() == 2 && _tableProxy.rowCount(ui->tableView->rootIndex()) == 0) {
         return;
     }
@@ -658,9 +645,9 @@ void StorageWidget::tileViewActivated()
         ui->treeView->setCurrentIndex(_treeProxy.mapFromSource(root));
     }
     ui->stackedWidget->show();
-    ui->stackedWidget->setCurrentWidget(ui->tileView);
+    ui->stackedWidget->setCurrentWidget(view);
     ui->frame->show();
-    setContextView(ui->tileView);
+    setContextView(view);
 }
 
 void StorageWidget::updateSearchState()

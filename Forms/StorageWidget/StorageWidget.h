@@ -192,6 +192,7 @@ private:
     void disconnectAgent();
     void updateRefreshState();
     void setContextView(QAbstractItemView* view);
+    void showFilesBesideFolders(int viewMode, QAbstractItemView* view);
     void showContextMenu(const QModelIndexList& indexes, const QPoint& globalPos);
     LibUi::PopupMenu* createSharedRootContextMenu();
     void switchOnFindMode();

@@ -409,7 +409,7 @@ void EventModel::updateRecurrentEventHelper(const EventPointer& event)
         Kestrune::Calendars::GenerateReccurentItems(event, m_agent, m_viewRange.begin(), m_viewRange.end()));
 }
 
-void EventModel::updateCalendarEventState(EventPointer event)
+void EventModel::forEachItemOf(const EventPointer& event, const std::function<void(CalendarEventItem*)>& apply)
 {
     if (!event) {
         return;
@@ -425,36 +425,30 @@ void EventModel::updateCalendarEventState(EventPointer event)
                 << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
             continue;
         }
+        apply(item);
+    }
+}
+
+void EventModel::updateCalendarEventState(EventPointer event)
+{
+    forEachItemOf(event, [this, &event](CalendarEventItem* item) {
         const auto state = Kestrune::Environment::ObjectState(event->getObjectState());
         item->event()->setObjectState(state);
         if (event->isRecurrent() && item->parentEvent()) {
             item->parentEvent()->setObjectState(state);
         }
         updateEvent(event);
-    }
+    });
 }
 
 void EventModel::updateCalendarEventUid(EventPointer event)
 {
-    if (!event) {
-        return;
-    }
-    const QList<int> rows = eventRows(event);
-    for (int row : rows) {
-        if (!rowInBounds(row)) {
-            continue;
-        }
-        CalendarEventItem* item = m_rows.at(row);
-        if (item->event()->iid() != event->iid()) {
-            qWarning().noquote()
-                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
-            continue;
-        }
+    forEachItemOf(event, [&event](CalendarEventItem* item) {
         item->event()->setUid(event->uid());
         if (event->isRecurrent() && item->parentEvent()) {
             item->parentEvent()->setUid(event->uid());
         }
-    }
+    });
 }
 
 // View range

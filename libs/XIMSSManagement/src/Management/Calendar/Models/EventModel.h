@@ -11,6 +11,8 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <functional>
+
 namespace Kestrune::Calendars {
 class CalendarSettings;
 }
@@ -112,6 +114,9 @@ private:
     void updateRecurrentEventHelper(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void emitRowsChanged(const QList<int>& rows);
     bool rowInBounds(int row) const;
+    // Calls `apply` with each listed item of the event (occurrences included) that holds it.
+    void forEachItemOf(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+                       const std::function<void(CalendarEventItem*)>& apply);
     void forgetEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void replaceListedEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     int weekStart() const;
