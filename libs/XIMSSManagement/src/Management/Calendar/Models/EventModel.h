@@ -116,7 +116,7 @@ private:
     bool rowInBounds(int row) const;
     // Calls `apply` with each listed item of the event (occurrences included) that holds it.
     void forEachItemOf(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
-                       const std::function<void(CalendarEventItem*)>& apply);
+        const std::function<void(CalendarEventItem*)>& apply);
     void forgetEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void replaceListedEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     int weekStart() const;
