@@ -514,8 +514,12 @@ void StorageWidget::connectAgent()
             ui->treeView->setCurrentIndex(first);
             ui->treeView->expand(first);
         }
-        // The panel describes the selected entry as it is now (a listing adds its content).
-        const QModelIndexList selected = getSelectedIndexes();
+        // The panel describes the selected entry as it is now (a listing adds its content): the
+        // table's selection, or the tree's folder when nothing in the table is selected.
+        QModelIndexList selected = getSelectedIndexes();
+        if (selected.isEmpty() && ui->treeView->selectionModel()) {
+            selected = ui->treeView->selectionModel()->selectedRows();
+        }
         if (ui->fileInfoWidget->isVisibleTo(this) && !selected.isEmpty()) {
             if (StorageFileDirItem* item = getItemFrom(selected.first())) {
                 ui->fileInfoWidget->setStorageItem(item);

@@ -480,9 +480,16 @@ private Q_SLOTS:
             dialog->findChild<QLineEdit*>(QStringLiteral("boxedInput"))->setText(QStringLiteral("Reports"));
             dialog->form().btnOk->click();
         });
+        // The panel describes the folder selected in the tree while nothing in the table is.
+        QTRY_VERIFY(page.form().fileInfoWidget->isVisible());
+        QCOMPARE(page.form().fileInfoWidget->form().lblFilename->text(), QStringLiteral("My Files"));
+        const int foldersBefore = page.form().fileInfoWidget->form().lblDirsCount->text().toInt();
+        QVERIFY(foldersBefore > 0);
         page.form().btnFolderCreate->click();
         QVERIFY(clashRefused);
         QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("Reports/")), 10000);
+        // ... and counts what the listing added to it.
+        QTRY_COMPARE(page.form().fileInfoWidget->form().lblDirsCount->text().toInt(), foldersBefore + 1);
 
         // Rename a file.
         selectInTable(page, { QStringLiteral("top.txt") });
