@@ -11,6 +11,7 @@
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "EmbeddedModuleMainWidget.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskManager.h"
 
@@ -305,6 +306,31 @@ private Q_SLOTS:
         // The task leaves the list at once (done tasks are not listed) and the server hears of it.
         QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!requests(request).isEmpty(), 10000);
+    }
+
+    /// Pictures of the pane for a look by eye, only when MAERLUNE_SCREENSHOT_DIR names a folder.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QDateTime tonight = EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), QTimeZone(AppZone));
+        put(vtodo(QStringLiteral("s1"), QStringLiteral("Send the report"), due(tonight.addDays(-1))));
+        put(vtodo(QStringLiteral("s2"), QStringLiteral("Call Bob"), due(tonight)));
+        put(vtodo(QStringLiteral("s3"), QStringLiteral("Book the flights"), due(tonight.addDays(3))));
+        QVERIFY(signIn(3));
+        EmbeddedModuleTaskProvider provider;
+        QVERIFY(!provider.widget());
+        EmbeddedModuleMainWidget pane;
+        pane.resize(320, 480);
+        provider.setBridge(m_bridge.get());
+        pane.setCurrentModule(provider.widget());
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(pane.grab().save(dir + QStringLiteral("/embedded-task-list.png")));
+        provider.setBridge(nullptr);
+        QVERIFY(pane.grab().save(dir + QStringLiteral("/embedded-task-list-empty.png")));
     }
 };
 
