@@ -8,10 +8,10 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "EmbeddedModuleMainWidget.h"
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
-#include "EmbeddedModuleMainWidget.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskManager.h"
 
@@ -315,7 +315,8 @@ private Q_SLOTS:
         if (dir.isEmpty()) {
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
         }
-        const QDateTime tonight = EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), QTimeZone(AppZone));
+        const QDateTime tonight
+            = EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), QTimeZone(AppZone));
         put(vtodo(QStringLiteral("s1"), QStringLiteral("Send the report"), due(tonight.addDays(-1))));
         put(vtodo(QStringLiteral("s2"), QStringLiteral("Call Bob"), due(tonight)));
         put(vtodo(QStringLiteral("s3"), QStringLiteral("Book the flights"), due(tonight.addDays(3))));
