@@ -46,6 +46,11 @@ TaskManagerBridge* TaskBridges::bridge(const QString& peer) const
     return nullptr;
 }
 
+TaskManagerBridge* TaskBridges::firstBridge() const
+{
+    return m_entries.empty() ? nullptr : m_entries.front()->bridge.get();
+}
+
 void TaskBridges::addAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
     auto* manager = agent ? agent->getPlugin<Tasks::TaskManager>() : nullptr;
@@ -64,6 +69,7 @@ void TaskBridges::addAgent(Kestrune::Environment::XIMSSAgent* agent)
     entry->bridge = std::make_unique<TaskManagerBridge>(manager, &entry->pool);
     connect(entry->bridge.get(), &TaskManagerBridge::taskListUpdate, this, &TaskBridges::reportOverdue);
     m_entries.push_back(std::move(entry));
+    Q_EMIT bridgesChanged();
 }
 
 void TaskBridges::removeAgent(const QString& peer)
@@ -77,6 +83,7 @@ void TaskBridges::removeAgent(const QString& peer)
             ++it;
         }
     }
+    Q_EMIT bridgesChanged();
     reportOverdue();
 }
 

@@ -34,10 +34,14 @@ public:
 
     /// The bridge of the account with that peer address; null when it has none.
     TaskManagerBridge* bridge(const QString& peer) const;
+    /// The bridge of the first account that has one; null when none has.
+    TaskManagerBridge* firstBridge() const;
 
 Q_SIGNALS:
     /// The overdue tasks of all accounts changed in number.
     void overdueCountChanged(qint64 count);
+    /// A bridge was made or deleted.
+    void bridgesChanged();
 
 private:
     struct Entry;

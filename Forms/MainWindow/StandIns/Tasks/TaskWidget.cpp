@@ -1,7 +1,9 @@
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
 
+#include "EmbeddedModuleRegistry.h"
 #include "NotifyBlockFactory.h"
 #include "Tasks/Bridge/TaskBridges.h"
+#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/Embeds/TaskNotifyBannerFactory.h"
 
 #include <QPointer>
@@ -20,4 +22,17 @@ TaskWidget::TaskWidget(QWidget* parent)
     factory->setBridgeGetterCallback(
         [bridges](const QString& peer) { return bridges ? bridges->bridge(peer) : nullptr; });
     NotifyBlockFactory::Register(factory);
+
+    // The side pane's task list shows the first account with tasks (the stand-in has no
+    // current account of its own).
+    m_embeddedProvider = QSharedPointer<TasksUi::EmbeddedModuleTaskProvider>::create();
+    m_embeddedProvider->setBridge(m_bridges->firstBridge());
+    connect(m_bridges, &TasksUi::TaskBridges::bridgesChanged, this,
+        [this] { m_embeddedProvider->setBridge(m_bridges->firstBridge()); });
+    EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
+}
+
+TaskWidget::~TaskWidget()
+{
+    EmbeddedModuleRegistry::Instance()->remove(m_embeddedProvider);
 }

@@ -6,9 +6,12 @@
 
 #include "ModulePageStandIn.h"
 
+#include <QSharedPointer>
+
 namespace TasksUi {
 class TaskBridges;
-}
+class EmbeddedModuleTaskProvider;
+} // namespace TasksUi
 
 class TaskWidget : public ModulePageStandIn
 {
@@ -16,9 +19,11 @@ class TaskWidget : public ModulePageStandIn
 
 public:
     explicit TaskWidget(QWidget* parent = nullptr);
+    ~TaskWidget() override;
 
     TasksUi::TaskBridges* bridges() const { return m_bridges; }
 
 private:
     TasksUi::TaskBridges* m_bridges;
+    QSharedPointer<TasksUi::EmbeddedModuleTaskProvider> m_embeddedProvider;
 };

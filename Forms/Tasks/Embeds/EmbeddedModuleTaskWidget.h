@@ -1,0 +1,95 @@
+#pragma once
+
+// The compact task list that the mail and calendar pages show in their side pane: the
+// current account's open tasks with a deadline, in a "Today" group (due today in the
+// application's zone, or overdue) and an "Upcoming" group, the "No Tasks" placeholder when
+// there are none, a context menu with the usual edits and a line that creates a task due at
+// the end of today.
+//
+// Threads: the GUI thread.
+
+#include "EmbeddedModuleRegistry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimeZone>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace TasksUi {
+
+class TaskManagerBridge;
+class TaskItem;
+
+class EmbeddedModuleTaskWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EmbeddedModuleTaskWidget(QWidget* parent = nullptr);
+
+    /// Switches the account; null empties the list and disables task creation.
+    void setBridge(TaskManagerBridge* bridge);
+    TaskManagerBridge* bridge() const { return m_bridge; }
+
+    /// The deadline of a task created "for today" at @p now: the last second of the
+    /// current day in @p zone.
+    static QDateTime EndOfToday(const QDateTime& now, const QTimeZone& zone);
+    /// The zone in which the list tells today from later days: the application's.
+    static QTimeZone ApplicationZone();
+
+public Q_SLOTS:
+    /// Opens the line for a new task's title.
+    void createTask();
+    /// Publishes a task named @p subject into the main task list, due at the end of today.
+    void createTaskForToday(const QString& subject);
+    void refresh();
+
+private:
+    void doContextMenu(const QPoint& point);
+    TaskItem itemOf(QTreeWidgetItem* row) const;
+
+    TaskManagerBridge* m_bridge = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    QLabel* m_title;
+    QToolButton* m_createButton;
+    QLineEdit* m_newTaskEdit;
+    QStackedWidget* m_stack;
+    QLabel* m_placeholder;
+    QTreeWidget* m_list;
+};
+
+/// Registered in the embedded-module registry by the task page; makes the widget on first
+/// request and follows the page's current account.
+class EmbeddedModuleTaskProvider : public QObject, public EmbeddedModuleProvider
+{
+    Q_OBJECT
+
+public:
+    EmbeddedModuleTaskProvider() = default;
+    ~EmbeddedModuleTaskProvider() override;
+
+    QString name() override { return QStringLiteral("Tasks"); }
+    QString localizedName() override { return tr("Tasks"); }
+    /// Null without a bridge.
+    QWidget* widget() override;
+    EmbeddedModule module() const override { return EmbeddedModule::Tasks; }
+    LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph::ListCheck; }
+
+    void setBridge(TaskManagerBridge* bridge);
+
+private:
+    QPointer<TaskManagerBridge> m_bridge;
+    QPointer<EmbeddedModuleTaskWidget> m_widget;
+};
+
+} // namespace TasksUi

@@ -1,0 +1,339 @@
+// The side pane's task list of an account against the loopback server, offscreen, with the
+// application in a zone unlike the system's: tasks due today (or overdue) and later are
+// grouped, the placeholder shows without tasks or account, a task created for today is due
+// at the day's last second in the application's zone and its context menu acts through the
+// bridge.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "EmbeddedModuleMainWidget.h"
+#include "Settings/ApplicationSettings.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Tasks/TaskManager.h"
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString List = QStringLiteral("Tasks");
+// Far from any system zone a test machine runs in: fourteen hours ahead of UTC.
+const QByteArray AppZone = QByteArrayLiteral("Pacific/Kiritimati");
+
+QString vtodo(const QString& uid, const QString& summary, const QString& extra)
+{
+    return QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                          "<uid>%1</uid><organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                          "<summary>%2</summary>%3</vtodo></vCalendar></iCalendar>")
+        .arg(uid, summary, extra);
+}
+
+QString due(const QDateTime& moment)
+{
+    return QStringLiteral("<due>%1</due>").arg(moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+}
+
+/// The groups of the list and their rows, "Group: a, b".
+QStringList groups(QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = list->topLevelItem(i);
+        QStringList rows;
+        for (int j = 0; j < group->childCount(); ++j) {
+            rows << group->child(j)->text(0);
+        }
+        out << group->text(0) + QStringLiteral(": ") + rows.join(QStringLiteral(", "));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestEmbeddedTaskList : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_settingsDir;
+    QThreadPool m_pool;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    std::unique_ptr<TaskManagerBridge> m_bridge;
+
+    int put(const QString& xml)
+    {
+        int uid = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putTask(state, QStringLiteral("alice"), List, xml);
+        });
+        return uid;
+    }
+    QStringList requests(const QString& tag) const
+    {
+        QStringList out;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    out << element.name();
+                }
+            }
+        }
+        return out;
+    }
+    bool signIn(int tasks)
+    {
+        auto info = m_server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        auto* manager = m_agent->getPlugin<Tasks::TaskManager>();
+        manager->initialize();
+        m_bridge = std::make_unique<TaskManagerBridge>(manager, &m_pool);
+        m_agent->prepareState();
+        return QTest::qWaitFor([this] { return m_agent->state() == XIMSSAgent::Authorized; }, 10000)
+            && QTest::qWaitFor([&] { return m_bridge->taskModel()->rowCount() == tasks; }, 10000)
+            && QTest::qWaitFor([this] { return m_bridge->isSyncFinished(); }, 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Tasks::TaskManager::registerPlugin();
+        QVERIFY(m_server.start());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("embedded-accounts"));
+        QVERIFY(m_accounts->ok);
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        QVERIFY(QTimeZone::systemTimeZoneId() != AppZone);
+        ApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
+            m_settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), AppZone);
+        QCOMPARE(EmbeddedModuleTaskWidget::ApplicationZone().id(), AppZone);
+    }
+    void init()
+    {
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.remove(List);
+            XimssTest::Mailbox list;
+            list.name = List;
+            list.mailboxClass = QStringLiteral("IPF.Task");
+            alice->mail.mailboxes.insert(List, list);
+            state.syncPoints.clear();
+        });
+    }
+    void cleanup()
+    {
+        m_bridge.reset();
+        m_pool.waitForDone();
+        m_agent.reset();
+        m_dir.reset();
+    }
+
+    void aTaskForTodayEndsAtTheLastSecondOfTheDayInTheGivenZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("deadline");
+        const auto utc = [](const char* text) { return QDateTime::fromString(QLatin1String(text), Qt::ISODate); };
+        // Kiritimati is UTC+14: its midnight is 10:00 UTC of the day before.
+        QTest::newRow("+14, a second before midnight")
+            << AppZone << utc("2026-06-01T09:59:59Z") << utc("2026-06-01T09:59:59Z");
+        QTest::newRow("+14, at midnight") << AppZone << utc("2026-06-01T10:00:00Z") << utc("2026-06-02T09:59:59Z");
+        QTest::newRow("+14, UTC's midnight is the local afternoon")
+            << AppZone << utc("2026-06-01T00:00:00Z") << utc("2026-06-01T09:59:59Z");
+        // Pago Pago is UTC-11: the local day is still yesterday's in the UTC morning.
+        QTest::newRow("-11, UTC's new day is the local evening before")
+            << QByteArray("Pacific/Pago_Pago") << utc("2026-06-01T05:00:00Z") << utc("2026-06-01T10:59:59Z");
+        QTest::newRow("-11, at midnight")
+            << QByteArray("Pacific/Pago_Pago") << utc("2026-06-01T11:00:00Z") << utc("2026-06-02T10:59:59Z");
+        // A day of 23 hours: the clocks go forward at 02:00.
+        QTest::newRow("New York, the day summer time starts")
+            << QByteArray("America/New_York") << utc("2026-03-08T05:00:00Z") << utc("2026-03-09T03:59:59Z");
+    }
+    void aTaskForTodayEndsAtTheLastSecondOfTheDayInTheGivenZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, deadline);
+        const QDateTime end = EmbeddedModuleTaskWidget::EndOfToday(now, QTimeZone(zone));
+        QCOMPARE(end.toUTC(), deadline);
+        QCOMPARE(end.toTimeZone(QTimeZone(zone)).time(), QTime(23, 59, 59));
+        // Never overdue when made.
+        QVERIFY(end >= now);
+    }
+
+    void theListGroupsTodayAndUpcomingAndShowsThePlaceholderOtherwise()
+    {
+        const QTimeZone zone(AppZone);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime endOfToday = EmbeddedModuleTaskWidget::EndOfToday(now, zone);
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("Late"), due(now.addDays(-2))));
+        put(vtodo(QStringLiteral("t2"), QStringLiteral("Tonight"), due(endOfToday)));
+        put(vtodo(QStringLiteral("t3"), QStringLiteral("Tomorrow"), due(endOfToday.addSecs(1))));
+        put(vtodo(QStringLiteral("t4"), QStringLiteral("Next week"), due(endOfToday.addDays(7))));
+        put(vtodo(QStringLiteral("t5"), QStringLiteral("Done"),
+            due(endOfToday) + QStringLiteral("<percent-complete>100</percent-complete>")));
+        put(vtodo(QStringLiteral("t6"), QStringLiteral("Someday"), QString()));
+
+        EmbeddedModuleTaskWidget widget;
+        auto* list = widget.findChild<QTreeWidget*>(QStringLiteral("listView"));
+        auto* stack = list->parentWidget()->parentWidget() ? widget.findChild<QStackedWidget*>() : nullptr;
+        auto* create = widget.findChild<QToolButton*>(QStringLiteral("createButton"));
+        QVERIFY(stack);
+        // No account: the placeholder, nothing to create.
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("placeholderWidget"));
+        QVERIFY(!create->isEnabled());
+
+        QVERIFY(signIn(6));
+        widget.setBridge(m_bridge.get());
+        QVERIFY(create->isEnabled());
+        QCOMPARE(stack->currentWidget(), list);
+        QCOMPARE(groups(list),
+            (QStringList { QStringLiteral("Today: Late, Tonight"), QStringLiteral("Upcoming: Tomorrow, Next week") }));
+
+        // The list follows the server.
+        put(vtodo(QStringLiteral("t7"), QStringLiteral("&lt;b&gt;Later&lt;/b&gt;"), due(endOfToday.addDays(2))));
+        QTRY_COMPARE_WITH_TIMEOUT(groups(list),
+            (QStringList { QStringLiteral("Today: Late, Tonight"),
+                QStringLiteral("Upcoming: Tomorrow, <b>Later</b>, Next week") }),
+            10000);
+
+        widget.setBridge(nullptr);
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("placeholderWidget"));
+        QVERIFY(!create->isEnabled());
+    }
+
+    void aTaskCreatedForTodayIsDueTonightAndNotOverdue()
+    {
+        QVERIFY(signIn(0));
+        m_agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        QTRY_COMPARE(m_bridge->settings()->mainMailbox(), List);
+        EmbeddedModuleTaskWidget widget;
+        widget.setBridge(m_bridge.get());
+        auto* list = widget.findChild<QTreeWidget*>(QStringLiteral("listView"));
+        auto* edit = widget.findChild<QLineEdit*>(QStringLiteral("newTaskEdit"));
+        QCOMPARE(list->topLevelItemCount(), 0);
+
+        widget.findChild<QToolButton*>(QStringLiteral("createButton"))->click();
+        QVERIFY(!edit->isHidden());
+        edit->setText(QStringLiteral("Call Bob"));
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(edit->isHidden());
+
+        // Shown at once, then confirmed by the server's copy.
+        QTRY_COMPARE_WITH_TIMEOUT(groups(list), QStringList { QStringLiteral("Today: Call Bob") }, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!requests(QStringLiteral("calendarPublish")).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_bridge->taskModel()->taskItems().value(0).isLocal(), 10000);
+        const TaskItem item = m_bridge->taskModel()->taskItems().value(0);
+        QCOMPARE(item.mailbox(), List);
+        const QDateTime end = EmbeddedModuleTaskWidget::EndOfToday(before, QTimeZone(AppZone));
+        const QDateTime endAfter
+            = EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), QTimeZone(AppZone));
+        QVERIFY2(item.task().endAt == end || item.task().endAt == endAfter,
+            qPrintable(item.task().endAt.toUTC().toString(Qt::ISODate)));
+        QVERIFY(!item.isOverdue());
+        QCOMPARE(m_bridge->overdueCount(), qint64(0));
+        QCOMPARE(groups(list), QStringList { QStringLiteral("Today: Call Bob") });
+    }
+
+    void theContextMenuCompletesAndRemovesThroughTheBridge_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("done") << QStringLiteral("Mark as Done") << QStringLiteral("calendarPublish");
+        QTest::newRow("remove") << QStringLiteral("Remove") << QStringLiteral("calendarCancel");
+    }
+    void theContextMenuCompletesAndRemovesThroughTheBridge()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, request);
+        const QDateTime tonight
+            = EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), QTimeZone(AppZone));
+        put(vtodo(QStringLiteral("m1"), QStringLiteral("Mine"), due(tonight)));
+        QVERIFY(signIn(1));
+        EmbeddedModuleTaskWidget widget;
+        widget.resize(300, 400);
+        widget.setBridge(m_bridge.get());
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* list = widget.findChild<QTreeWidget*>(QStringLiteral("listView"));
+        m_server.server.clearRequests();
+
+        QStringList entries;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                }
+                if (action->text() == entry) {
+                    action->trigger();
+                }
+            }
+            menu->close();
+        });
+        const QRect row = list->visualItemRect(list->topLevelItem(0)->child(0));
+        Q_EMIT list->customContextMenuRequested(row.center());
+        QCOMPARE(entries,
+            (QStringList {
+                QStringLiteral("Mark as Done"), QStringLiteral("Remove"), QStringLiteral("Create Task...") }));
+        // The task leaves the list at once (done tasks are not listed) and the server hears of it.
+        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!requests(request).isEmpty(), 10000);
+    }
+
+    /// Pictures of the pane for a look by eye, only when MAERLUNE_SCREENSHOT_DIR names a folder.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QDateTime tonight
+            = EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), QTimeZone(AppZone));
+        put(vtodo(QStringLiteral("s1"), QStringLiteral("Send the report"), due(tonight.addDays(-1))));
+        put(vtodo(QStringLiteral("s2"), QStringLiteral("Call Bob"), due(tonight)));
+        put(vtodo(QStringLiteral("s3"), QStringLiteral("Book the flights"), due(tonight.addDays(3))));
+        QVERIFY(signIn(3));
+        EmbeddedModuleTaskProvider provider;
+        QVERIFY(!provider.widget());
+        EmbeddedModuleMainWidget pane;
+        pane.resize(320, 480);
+        provider.setBridge(m_bridge.get());
+        pane.setCurrentModule(provider.widget());
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(pane.grab().save(dir + QStringLiteral("/embedded-task-list.png")));
+        provider.setBridge(nullptr);
+        QVERIFY(pane.grab().save(dir + QStringLiteral("/embedded-task-list-empty.png")));
+    }
+};
+
+QTEST_MAIN(TestEmbeddedTaskList)
+#include "tst_embeddedtasklist.moc"
