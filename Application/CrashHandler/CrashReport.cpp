@@ -28,8 +28,7 @@ QStringList command(const QSharedPointer<XIMSSConnectionInfo>& info, bool flatpa
     result << QStringLiteral("-l") << databaseDir << QStringLiteral("--locale") << language
            << QStringLiteral("--domain")
            << QStringLiteral("%1:%2").arg(info->getServer(), QString::number(info->getRemotePort()))
-           << QStringLiteral("--login") << info->getLogin() << QStringLiteral("--type")
-           << Kestrune::toQString(type);
+           << QStringLiteral("--login") << info->getLogin() << QStringLiteral("--type") << Kestrune::toQString(type);
     if (info->getSSL()) {
         result << QStringLiteral("--ssl");
     }

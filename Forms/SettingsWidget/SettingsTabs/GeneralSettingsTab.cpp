@@ -12,6 +12,7 @@
 #include "Settings/GuiApplicationSettings.h"
 #include "ShellUi/HolidaysStyle.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/Gui/ColorScheme.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -172,8 +173,8 @@ GeneralSettingsTab::GeneralSettingsTab(QWidget* parent)
 QPixmap GeneralSettingsTab::GenerateStylePreview(const ColorScheme& scheme)
 {
     const qreal ratio = AppUtils::Image::devicePixelRatio();
-    const QSize size(int(std::round(std::round(4 * PreviewWidth) * ratio)),
-        int(std::round(std::round(4 * PreviewHeight) * ratio)));
+    const QSize size(
+        int(std::round(std::round(4 * PreviewWidth) * ratio)), int(std::round(std::round(4 * PreviewHeight) * ratio)));
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

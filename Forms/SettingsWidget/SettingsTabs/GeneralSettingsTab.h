@@ -1,7 +1,6 @@
 #pragma once
 
 #include "SettingsContract/ISettingsTab.h"
-#include "Utils/Gui/ColorScheme.h"
 
 #include <QtCore/QStringList>
 #include <QtGui/QPixmap>
@@ -9,6 +8,7 @@
 
 #include <functional>
 
+class ColorScheme;
 class PrimaryButton;
 class QButtonGroup;
 class QComboBox;

@@ -24,7 +24,8 @@ using namespace SettingsTest;
 
 namespace {
 
-struct Launch {
+struct Launch
+{
     QString program;
     QStringList arguments;
 };

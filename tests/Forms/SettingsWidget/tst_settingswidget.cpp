@@ -83,7 +83,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<AgentModules::Modules>("modules");
         QTest::addColumn<QString>("tree");
-        QTest::newRow("every module") << allModules() << QStringLiteral("General, Modules(Home window), Accounts, About");
+        QTest::newRow("every module") << allModules()
+                                      << QStringLiteral("General, Modules(Home window), Accounts, About");
         QTest::newRow("no home page") << (allModules() & ~AgentModules::Modules(Module::Home))
                                       << QStringLiteral("General, Modules, Accounts, About");
         QTest::newRow("preferences only")
