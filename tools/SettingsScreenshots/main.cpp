@@ -81,8 +81,8 @@ int main(int argc, char* argv[])
     }
 
     const QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
-        { SettingsTabType::Modules, QStringLiteral("modules") },
-        { SettingsTabType::Home, QStringLiteral("home") }, { SettingsTabType::Accounts, QStringLiteral("accounts") },
+        { SettingsTabType::Modules, QStringLiteral("modules") }, { SettingsTabType::Home, QStringLiteral("home") },
+        { SettingsTabType::Accounts, QStringLiteral("accounts") },
         { SettingsTabType::About, QStringLiteral("about") } };
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
         const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
