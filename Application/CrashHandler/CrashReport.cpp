@@ -14,7 +14,7 @@
 namespace CrashReport {
 
 QStringList command(const QSharedPointer<XIMSSConnectionInfo>& info, bool flatpak, const QString& language,
-    const QString& databaseDir, const QString& programFolder)
+    const QString& databaseDir, const QString& programFolder, Kestrune::ReportType type)
 {
     if (info.isNull()) {
         return {};
@@ -28,8 +28,7 @@ QStringList command(const QSharedPointer<XIMSSConnectionInfo>& info, bool flatpa
     result << QStringLiteral("-l") << databaseDir << QStringLiteral("--locale") << language
            << QStringLiteral("--domain")
            << QStringLiteral("%1:%2").arg(info->getServer(), QString::number(info->getRemotePort()))
-           << QStringLiteral("--login") << info->getLogin() << QStringLiteral("--type")
-           << Kestrune::toQString(Kestrune::ReportType::Crash);
+           << QStringLiteral("--login") << info->getLogin() << QStringLiteral("--type") << Kestrune::toQString(type);
     if (info->getSSL()) {
         result << QStringLiteral("--ssl");
     }

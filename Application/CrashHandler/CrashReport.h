@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrashHandler/CrashHandler.h"
+#include "CrashHandler/ReportType.h"
 
 #include <QSharedPointer>
 #include <QString>
@@ -14,10 +15,10 @@ namespace CrashReport {
 
 /// The companion tool's command line for @p info, program first: "<program folder>/TolvaneRunner"
 /// (or "flatpak-spawn" and "TolvaneRunner" under Flatpak), "-l" and @p databaseDir, "--locale"
-/// and @p language, "--domain" and "server:port", "--login" and the login, "--type" "Crash",
-/// and "--ssl" for a TLS account. Empty for a null @p info.
+/// and @p language, "--domain" and "server:port", "--login" and the login, "--type" and the
+/// name of @p type, and "--ssl" for a TLS account. Empty for a null @p info.
 QStringList command(const QSharedPointer<XIMSSConnectionInfo>& info, bool flatpak, const QString& language,
-    const QString& databaseDir, const QString& programFolder);
+    const QString& databaseDir, const QString& programFolder, Kestrune::ReportType type = Kestrune::ReportType::Crash);
 
 /// Prepares the crash handler's command for @p info with the process's own settings (the
 /// Flatpak option, the interface language, the data folder); a null @p info clears it.

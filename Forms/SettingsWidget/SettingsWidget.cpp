@@ -8,6 +8,7 @@
 #include "SettingsContract/SettingsTabItem.h"
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/AboutTab.h"
+#include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "SettingsWidget/StandIns/NotificationTab.h"
@@ -207,6 +208,7 @@ int SettingsWidget::buildingRank(SettingsTabType type)
 void SettingsWidget::createTabs()
 {
     // Each module's tab joins this list; the sort below puts it in its place.
+    m_tabs << new GeneralSettingsTab;
     m_tabs << new ModulesTab;
     m_homeTab = new HomeSettingsTab;
     m_tabs << m_homeTab;

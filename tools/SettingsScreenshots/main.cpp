@@ -80,8 +80,9 @@ int main(int argc, char* argv[])
         Q_EMIT AgentManager::instance()->createNewAgent(info)->authorized();
     }
 
-    const QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::Modules, QStringLiteral("modules") },
-        { SettingsTabType::Home, QStringLiteral("home") }, { SettingsTabType::Accounts, QStringLiteral("accounts") },
+    const QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
+        { SettingsTabType::Modules, QStringLiteral("modules") }, { SettingsTabType::Home, QStringLiteral("home") },
+        { SettingsTabType::Accounts, QStringLiteral("accounts") },
         { SettingsTabType::About, QStringLiteral("about") } };
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
         const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");

@@ -83,11 +83,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<AgentModules::Modules>("modules");
         QTest::addColumn<QString>("tree");
-        QTest::newRow("every module") << allModules() << QStringLiteral("Modules(Home window), Accounts, About");
+        QTest::newRow("every module") << allModules()
+                                      << QStringLiteral("General, Modules(Home window), Accounts, About");
         QTest::newRow("no home page") << (allModules() & ~AgentModules::Modules(Module::Home))
-                                      << QStringLiteral("Modules, Accounts, About");
+                                      << QStringLiteral("General, Modules, Accounts, About");
         QTest::newRow("preferences only")
-            << AgentModules::MinimalModules() << QStringLiteral("Modules, Accounts, About");
+            << AgentModules::MinimalModules() << QStringLiteral("General, Modules, Accounts, About");
     }
     void theTreeOffersTheTabsOfTheAccountsModulesInTheFixedOrder()
     {
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(flatten(*window.model()), tree);
         // The first entry is current, its page shown, and the tree expanded.
         QCOMPARE(window.treeView()->currentIndex(), window.model()->index(0, 0));
-        QCOMPARE(window.currentTab()->tabType(), SettingsTabType::Modules);
+        QCOMPARE(window.currentTab()->tabType(), SettingsTabType::General);
         QCOMPARE(window.windowTitle(), QStringLiteral("Settings"));
         if (window.model()->rowCount(window.model()->index(0, 0)) > 0)
             QVERIFY(window.treeView()->isExpanded(window.model()->index(0, 0)));
@@ -144,17 +145,17 @@ private Q_SLOTS:
         window.initialize();
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
-        QCOMPARE(flatten(*window.model()), QStringLiteral("Modules(Home window), Accounts, About"));
+        QCOMPARE(flatten(*window.model()), QStringLiteral("General, Modules(Home window), Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
         Environment::changeModules(alice, AgentModules::MinimalModules());
-        QCOMPARE(flatten(*window.model()), QStringLiteral("Modules, Accounts, About"));
-        QCOMPARE(window.currentTab()->tabType(), SettingsTabType::Modules);
+        QCOMPARE(flatten(*window.model()), QStringLiteral("General, Modules, Accounts, About"));
+        QCOMPARE(window.currentTab()->tabType(), SettingsTabType::General);
 
         // Taking bob as current shows his tabs (he has lost the home page too).
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
-        QCOMPARE(flatten(*window.model()), QStringLiteral("Modules(Home window), Accounts, About"));
+        QCOMPARE(flatten(*window.model()), QStringLiteral("General, Modules(Home window), Accounts, About"));
     }
 
     void saveWritesEveryTabEvenHiddenOnesAndSaysSoOnce()
