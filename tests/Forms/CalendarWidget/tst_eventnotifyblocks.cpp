@@ -1,0 +1,265 @@
+// The calendar blocks of the mail reader with alice signed in to the loopback server: the
+// invitation mails the server delivers get the answer block whose buttons send the answers,
+// and a cancellation removes a stored event only when its organiser sent it.
+
+#include "CalendarTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "CalendarWidget/EventNotifyBlocks.h"
+#include "Mail/MIME.h"
+#include "NotifyBlockFactory.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/AbstractButton.h>
+#include <XimssTestServer/CalendarMail.h>
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+QString vevent(const QString& uid, const QString& summary, const QString& organizer)
+{
+    return QStringLiteral("<vevent><uid>%1</uid><dtstamp>20240301T080000Z</dtstamp>"
+                          "<dtstart>20240520T150000Z</dtstart><dtend>20240520T170000Z</dtend>"
+                          "<summary>%2</summary><organizer CN=\"Organizer\">MAILTO:%3</organizer>"
+                          "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" ROLE=\"REQ-PARTICIPANT\" RSVP=\"TRUE\">"
+                          "MAILTO:alice@example.test</attendee></vevent>")
+        .arg(uid, summary.toHtmlEscaped(), organizer);
+}
+
+QString fixture()
+{
+    // Bob's meeting, already in alice's calendar.
+    const QString stored
+        = QStringLiteral("<iCalendar><vCalendar version=\\\"2.0\\\" method=\\\"REQUEST\\\">"
+                         "<vevent><uid>sync@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                         "<dtstart>20240521T150000Z</dtstart><dtend>20240521T160000Z</dtend><summary>Sync</summary>"
+                         "<organizer CN=\\\"Bob\\\">MAILTO:bob@example.test</organizer>"
+                         "<attendee CN=\\\"Alice\\\" PARTSTAT=\\\"ACCEPTED\\\" ROLE=\\\"REQ-PARTICIPANT\\\">"
+                         "MAILTO:alice@example.test</attendee></vevent></vCalendar></iCalendar>");
+    return QStringLiteral(R"({ "server": { "domain": "example.test" },
+        "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+            "mailboxes": [ { "name": "INBOX" },
+                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1" ] } ] } ] })")
+        .arg(stored);
+}
+
+QStringList buttonNames(QWidget* block)
+{
+    QStringList names;
+    const auto buttons = block->findChildren<LibUi::AbstractButton*>();
+    for (auto* button : buttons) {
+        // The reply menus hold buttons of their own.
+        bool inMenu = false;
+        for (QWidget* up = button->parentWidget(); up && up != block; up = up->parentWidget()) {
+            inMenu = inMenu || qobject_cast<EventReplyWidget*>(up);
+        }
+        if (!inMenu) {
+            names << button->objectName();
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class TestEventNotifyBlocks : public QObject
+{
+    Q_OBJECT
+
+    XimssTest::XimssTestServer m_server;
+    QTemporaryDir m_dir;
+    XIMSSAgent* m_agent = nullptr;
+    QList<QPointer<BaseEmailNotifyBlock>> m_blocks;
+
+    CalendarsManager* manager() const { return m_agent->getPlugin<CalendarsManager>(); }
+
+    /// Delivers the mail to alice's INBOX and makes the block the reader would show for its
+    /// calendar part.
+    QPointer<BaseEmailNotifyBlock> open(const QString& from, const QString& method, const QString& event)
+    {
+        int uid = 0;
+        m_server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putEventMail(state, QStringLiteral("alice"), QStringLiteral("INBOX"), from, method, event);
+        });
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(from, QString());
+        email.mailbox = QStringLiteral("INBOX");
+        email.uid = uid;
+        QPointer<BaseEmailNotifyBlock> block
+            = NotifyBlockFactory::Create(m_agent, email, XimssTest::eventMailCalendar(method, event).toUtf8());
+        m_blocks.append(block);
+        return block;
+    }
+    QStringList requests(const QString& tag) const
+    {
+        QStringList out;
+        for (const auto& request : m_server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    out << element.name();
+                }
+            }
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CalendarTestSupport::useTestZones();
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        CalendarsManager::registerPlugin();
+        EventNotifyBlockFactory::registerOnce();
+        QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
+        QVERIFY(m_server.listen());
+        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts")), false));
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Calendars);
+        QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
+        QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
+        m_agent = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(m_agent);
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        QVERIFY(manager());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
+    }
+    void cleanup()
+    {
+        for (const auto& block : qAsConst(m_blocks)) {
+            delete block.data();
+        }
+        m_blocks.clear();
+    }
+
+    void anInvitationIsAnsweredFromItsBlock_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("accept") << "buttonAccept"
+                                << "calendarAccept";
+        QTest::newRow("tentative") << "buttonTentative"
+                                   << "calendarAccept";
+        QTest::newRow("decline") << "buttonDecline"
+                                 << "calendarDecline";
+    }
+    void anInvitationIsAnsweredFromItsBlock()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, request);
+        const QString uid = QStringLiteral("party-%1@example.test").arg(QTest::currentDataTag());
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+            vevent(uid, QStringLiteral("<img src=x>Party"), QStringLiteral("bob@example.test")));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CalendarEventNotifyBlock"));
+        QCOMPARE(block->text(), QStringLiteral("Scheduling request"));
+        QCOMPARE(buttonNames(block),
+            (QStringList {
+                QStringLiteral("buttonAccept"), QStringLiteral("buttonTentative"), QStringLiteral("buttonDecline") }));
+
+        // The confirmation shows the summary as text; closing it ends the block.
+        QString confirmation;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&confirmation]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                confirmation = box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        m_server.clearRequests();
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        auto* answer = block->findChild<LibUi::AbstractButton*>(button);
+        QVERIFY(answer);
+        Q_EMIT answer->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QCOMPARE(requests(request).size(), 1);
+        QVERIFY2(confirmation.contains(QStringLiteral("<i>&lt;img src=x&gt;Party</i>")), qPrintable(confirmation));
+    }
+
+    void aCancellationActsOnlyForTheOrganizer_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("claimedOrganizer");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("organiser") << "bob@example.test"
+                                   << "bob@example.test" << true;
+        QTest::newRow("organiser, other case") << "Bob@Example.test"
+                                               << "bob@example.test" << true;
+        // The mail names its sender as organiser; the stored copy says otherwise.
+        QTest::newRow("somebody else") << "mallory@example.test"
+                                       << "mallory@example.test" << false;
+    }
+    void aCancellationActsOnlyForTheOrganizer()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, claimedOrganizer);
+        QFETCH(bool, offered);
+        auto block = open(sender, QStringLiteral("CANCEL"),
+            vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"), claimedOrganizer));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CanceledEventNotifyBlock"));
+        QCOMPARE(block->text(), QStringLiteral("Cancellation of meeting"));
+        QCOMPARE(buttonNames(block).contains(QStringLiteral("buttonRemove")), offered);
+    }
+
+    void theOrganizersCancellationRemovesTheStoredEvent()
+    {
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+            vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"), QStringLiteral("bob@example.test")));
+        QVERIFY(block);
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        m_server.clearRequests();
+        auto* remove = block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonRemove"));
+        QVERIFY(remove);
+        Q_EMIT remove->clicked();
+        QCOMPARE(finished.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarCancel")).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
+    }
+
+    void otherDataGivesNoCalendarBlock_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("base64") << QByteArray("PGlDYWxlbmRhcj48L2lDYWxlbmRhcj4=\r\nPGlDYWxlbmRhcj4=");
+        QTest::newRow("no event") << QByteArray(
+            "<iCalendar><vCalendar method=\"REQUEST\" version=\"2.0\"></vCalendar></iCalendar>");
+        QTest::newRow("not xml") << QByteArray("BEGIN:VCALENDAR");
+    }
+    void otherDataGivesNoCalendarBlock()
+    {
+        QFETCH(QByteArray, body);
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QString());
+        email.mailbox = QStringLiteral("INBOX");
+        QVERIFY(!NotifyBlockFactory::Create(m_agent, email, body));
+    }
+};
+
+QTEST_MAIN(TestEventNotifyBlocks)
+#include "tst_eventnotifyblocks.moc"
