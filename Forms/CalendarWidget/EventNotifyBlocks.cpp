@@ -15,6 +15,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ButtonAcceptance.h>
+#include <LibUi/ButtonMain.h>
 #include <LibUi/ButtonRejection.h>
 #include <LibUi/ButtonTentative.h>
 
@@ -30,6 +31,20 @@ namespace {
 
 const auto CalendarDay = static_cast<Glyph>(0xF783);
 const auto CalendarTimes = static_cast<Glyph>(0xF273);
+
+/// The attendee of @p event with the e-mail address of @p address (letter case ignored; the
+/// display names may differ between the mail and the event).
+std::optional<Kestrune::Calendars::Attendee> attendeeOf(const CalendarEvent& event, const Kestrune::Mail::Address& address)
+{
+    const auto attendees = event.attendees();
+    for (const auto& attendee : attendees) {
+        if (!address.getPeer().isEmpty()
+            && attendee.getAddress().getPeer().compare(address.getPeer(), Qt::CaseInsensitive) == 0) {
+            return attendee;
+        }
+    }
+    return std::nullopt;
+}
 
 template <typename Button>
 Button* makeButton(QWidget* parent, const QString& name, const QString& text, quint16 glyph)
@@ -126,6 +141,9 @@ BaseEmailNotifyBlock* EventNotifyBlockFactory::create(Context context) const
         const bool mayRemove = stored != event && SenderOrganizes(*stored, context.email.from);
         return new CanceledEventNotifyBlock(context.agent, stored, mayRemove);
     }
+    case Kestrune::Calendars::REPLY:
+        return new UpdateAttendeePartstatNotifyBlock(
+            context.agent, storedCopy(managerOf(context.agent), event), event, context.email.from);
     default:
         return nullptr;
     }
@@ -276,5 +294,62 @@ void CanceledEventNotifyBlock::onCancelButtonClicked()
                     << "' failed!";
         return;
     }
+    command->exec();
+}
+
+UpdateAttendeePartstatNotifyBlock::UpdateAttendeePartstatNotifyBlock(XIMSSAgent* agent,
+    QSharedPointer<CalendarEvent> event, QSharedPointer<CalendarEvent> replyEvent,
+    const Kestrune::Mail::Address& sender, QWidget* parent)
+    : BaseEmailNotifyBlock(parent)
+    , m_agent(agent)
+    , m_event(std::move(event))
+    , m_replyEvent(std::move(replyEvent))
+{
+    setObjectName(QStringLiteral("UpdateAttendeePartstatNotifyBlock"));
+    setIcon(CalendarDay);
+    setText(QString(), tr("Updating the status of invitees"));
+    auto* update
+        = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update attendee status"), 0xF021);
+    connect(update, &LibUi::AbstractButton::clicked, this, &UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked);
+    addButton(update);
+    updatePartstat(sender);
+}
+
+void UpdateAttendeePartstatNotifyBlock::updatePartstat(const Kestrune::Mail::Address& address)
+{
+    const auto answer = attendeeOf(*m_replyEvent, address);
+    const Kestrune::Calendars::Partstat status
+        = answer ? answer->getPartstat() : Kestrune::Calendars::NeedsAction;
+    if (!answer) {
+        qCritical() << "Get partstat '" << Kestrune::Calendars::PartstatToString(status) << "' by address '"
+                    << address.toString() << "' failed!";
+        return;
+    }
+    const auto stored = attendeeOf(*m_event, address);
+    if (!stored) {
+        m_event->addAttendee(address, status);
+    } else if (!m_event->setPartstat(stored->getAddress(), status)) {
+        qCritical() << "Set partstat '" << Kestrune::Calendars::PartstatToString(status) << "' by address '"
+                    << address.toString() << "' failed!";
+    }
+}
+
+void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
+{
+    LibAssertion::Assert(!m_agent.isNull(), "_agent", LIBASSERTION_LOCATION);
+    CalendarsManager* manager = managerOf(m_agent);
+    if (!manager) {
+        qCritical() << "Get '" << "CalendarsManager" << "' failed!";
+        return;
+    }
+    m_replyEvent->setMethod(Kestrune::Calendars::REPLY);
+    m_replyEvent->setCalendarName(m_event->calendarName());
+    auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
+        m_replyEvent, false, QString(), m_replyEvent->dateStart(), m_replyEvent->dateEnd());
+    if (!command) {
+        return;
+    }
+    command->setSendReply(true);
+    connect(command, &AbstractCommand::succeeded, this, &BaseEmailNotifyBlock::notifyFinished);
     command->exec();
 }

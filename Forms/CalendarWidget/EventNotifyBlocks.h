@@ -80,5 +80,31 @@ private:
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
 };
 
+/// An attendee's answer to an event the user organises: records the answer in the event on
+/// the server.
+class UpdateAttendeePartstatNotifyBlock : public BaseEmailNotifyBlock
+{
+    Q_OBJECT
+
+public:
+    UpdateAttendeePartstatNotifyBlock(Kestrune::Environment::XIMSSAgent* agent,
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event,
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> replyEvent, const Kestrune::Mail::Address& sender,
+        QWidget* parent = nullptr);
+
+    /// The block's copy of the stored event, with the sender's answer in it.
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> event() const { return m_event; }
+
+public Q_SLOTS:
+    void onUpdateButtonClicked();
+
+private:
+    void updatePartstat(const Kestrune::Mail::Address& address);
+
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_replyEvent;
+};
+
 /// True when @p sender is the organiser of @p stored (addresses compared without case).
 bool SenderOrganizes(const Kestrune::Calendars::CalendarEvent& stored, const Kestrune::Mail::Address& sender);

@@ -55,11 +55,19 @@ QString fixture()
                          "<organizer CN=\\\"Bob\\\">MAILTO:bob@example.test</organizer>"
                          "<attendee CN=\\\"Alice\\\" PARTSTAT=\\\"ACCEPTED\\\" ROLE=\\\"REQ-PARTICIPANT\\\">"
                          "MAILTO:alice@example.test</attendee></vevent></vCalendar></iCalendar>");
+    // Alice's own meeting, waiting for bob's answer.
+    const QString planned = QStringLiteral(
+        "<iCalendar><vCalendar version=\\\"2.0\\\" method=\\\"PUBLISH\\\">"
+        "<vevent organizer=\\\"yes\\\"><uid>plan@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+        "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend><summary>Plan</summary>"
+        "<organizer CN=\\\"Alice\\\">MAILTO:alice@example.test</organizer>"
+        "<attendee CN=\\\"Bob\\\" PARTSTAT=\\\"NEEDS-ACTION\\\" ROLE=\\\"REQ-PARTICIPANT\\\" RSVP=\\\"TRUE\\\">"
+        "MAILTO:bob@example.test</attendee></vevent></vCalendar></iCalendar>");
     return QStringLiteral(R"({ "server": { "domain": "example.test" },
         "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
             "mailboxes": [ { "name": "INBOX" },
-                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1" ] } ] } ] })")
-        .arg(stored);
+                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1", "%2" ] } ] } ] })")
+        .arg(stored, planned);
 }
 
 QStringList buttonNames(QWidget* block)
@@ -241,6 +249,46 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarCancel")).size(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             !CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
+    }
+
+    void aReplyRecordsTheAttendeesAnswer()
+    {
+        const QString reply = QStringLiteral(
+            "<vevent><uid>plan@example.test</uid><dtstamp>20240302T080000Z</dtstamp>"
+            "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
+            "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+            "<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\">MAILTO:bob@example.test</attendee></vevent>");
+        // The mail's display name differs from the attendee's: the address decides.
+        auto block = open(QStringLiteral("Bob@example.test"), QStringLiteral("REPLY"), reply);
+        QVERIFY(block);
+        auto* update = qobject_cast<UpdateAttendeePartstatNotifyBlock*>(block.data());
+        QVERIFY(update);
+        QCOMPARE(block->text(), QStringLiteral("Updating the status of invitees"));
+        Kestrune::Calendars::Partstat status = Kestrune::Calendars::NeedsAction;
+        QVERIFY(update->event()->attendees().tryGetPartstatBy(
+            Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), status));
+        QCOMPARE(int(status), int(Kestrune::Calendars::Accepted));
+
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        m_server.clearRequests();
+        auto* button = block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
+        QVERIFY(button);
+        Q_EMIT button->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QCOMPARE(requests(QStringLiteral("calendarUpdate")).size(), 1);
+        // The organiser's event, read back from the server, holds bob's answer and keeps what the
+        // reply does not repeat.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this]() {
+                const auto stored
+                    = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
+                Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
+                return stored && stored->summary() == QLatin1String("Plan")
+                    && stored->attendees().tryGetPartstatBy(
+                        Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now)
+                    && now == Kestrune::Calendars::Accepted;
+            }(),
+            10000);
     }
 
     void otherDataGivesNoCalendarBlock_data()
