@@ -34,7 +34,8 @@ const auto CalendarTimes = static_cast<Glyph>(0xF273);
 
 /// The attendee of @p event with the e-mail address of @p address (letter case ignored; the
 /// display names may differ between the mail and the event).
-std::optional<Kestrune::Calendars::Attendee> attendeeOf(const CalendarEvent& event, const Kestrune::Mail::Address& address)
+std::optional<Kestrune::Calendars::Attendee> attendeeOf(
+    const CalendarEvent& event, const Kestrune::Mail::Address& address)
 {
     const auto attendees = event.attendees();
     for (const auto& attendee : attendees) {
@@ -318,8 +319,7 @@ UpdateAttendeePartstatNotifyBlock::UpdateAttendeePartstatNotifyBlock(XIMSSAgent*
 void UpdateAttendeePartstatNotifyBlock::updatePartstat(const Kestrune::Mail::Address& address)
 {
     const auto answer = attendeeOf(*m_replyEvent, address);
-    const Kestrune::Calendars::Partstat status
-        = answer ? answer->getPartstat() : Kestrune::Calendars::NeedsAction;
+    const Kestrune::Calendars::Partstat status = answer ? answer->getPartstat() : Kestrune::Calendars::NeedsAction;
     if (!answer) {
         qCritical() << "Get partstat '" << Kestrune::Calendars::PartstatToString(status) << "' by address '"
                     << address.toString() << "' failed!";
@@ -339,7 +339,9 @@ void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
     LibAssertion::Assert(!m_agent.isNull(), "_agent", LIBASSERTION_LOCATION);
     CalendarsManager* manager = managerOf(m_agent);
     if (!manager) {
-        qCritical() << "Get '" << "CalendarsManager" << "' failed!";
+        qCritical() << "Get '"
+                    << "CalendarsManager"
+                    << "' failed!";
         return;
     }
     m_replyEvent->setMethod(Kestrune::Calendars::REPLY);

@@ -253,11 +253,11 @@ private Q_SLOTS:
 
     void aReplyRecordsTheAttendeesAnswer()
     {
-        const QString reply = QStringLiteral(
-            "<vevent><uid>plan@example.test</uid><dtstamp>20240302T080000Z</dtstamp>"
-            "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
-            "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
-            "<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\">MAILTO:bob@example.test</attendee></vevent>");
+        const QString reply
+            = QStringLiteral("<vevent><uid>plan@example.test</uid><dtstamp>20240302T080000Z</dtstamp>"
+                             "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
+                             "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                             "<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\">MAILTO:bob@example.test</attendee></vevent>");
         // The mail's display name differs from the attendee's: the address decides.
         auto block = open(QStringLiteral("Bob@example.test"), QStringLiteral("REPLY"), reply);
         QVERIFY(block);
