@@ -8,6 +8,7 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "CalendarWidget/EventNotifyBlocks.h"
 #include "Mail/MIME.h"
@@ -19,6 +20,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
 #include <XimssTestServer/CalendarMail.h>
+#include <XimssTestServer/MailStore.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -66,7 +68,9 @@ QString fixture()
     return QStringLiteral(R"({ "server": { "domain": "example.test" },
         "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
             "mailboxes": [ { "name": "INBOX" },
-                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1", "%2" ] } ] } ] })")
+                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1", "%2" ] } ] },
+            { "login": "bob", "password": "bob-password", "realName": "Bob Example",
+              "mailboxes": [ { "name": "INBOX" } ] } ] })")
         .arg(stored, planned);
 }
 
@@ -289,6 +293,49 @@ private Q_SLOTS:
                     && now == Kestrune::Calendars::Accepted;
             }(),
             10000);
+    }
+
+    void aPublishedMeetingReachesTheAttendeesInbox()
+    {
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Retro <b>now</b>"));
+        event->setDateStart(QDateTime(QDate(2024, 5, 23), QTime(9, 30), Qt::UTC));
+        event->setDateEnd(QDateTime(QDate(2024, 5, 23), QTime(10, 0), Qt::UTC));
+        event->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+        event->addAttendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+            Kestrune::Calendars::NeedsAction);
+        QVERIFY(manager()->tryStoreCalendarLocal(event, manager()->getMailbox(QStringLiteral("Calendar"))));
+        auto* publish
+            = manager()->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(event, true, QString());
+        QVERIFY(publish);
+        publish->exec();
+
+        // Bob's INBOX gets the invitation from alice, and only he does.
+        QByteArray raw;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                m_server.withState([&](XimssTest::ServerState& state) {
+                    const auto& inbox
+                        = state.findAccount(QStringLiteral("bob"))->mail.mailboxes[QStringLiteral("INBOX")];
+                    raw = inbox.messages.isEmpty() ? QByteArray() : inbox.messages.last().raw;
+                });
+                return !raw.isEmpty();
+            }(),
+            10000);
+        QVERIFY(raw.contains("From: alice@example.test\r\n"));
+        QVERIFY(raw.contains("method=REQUEST"));
+        QVERIFY(raw.contains(event->eventUid().toUtf8()));
+
+        // Its calendar part gives the invitation block (shown here in alice's session).
+        const QByteArray part = raw.mid(raw.indexOf("\r\n\r\n") + 4);
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QString());
+        email.mailbox = QStringLiteral("INBOX");
+        QPointer<BaseEmailNotifyBlock> block = NotifyBlockFactory::Create(m_agent, email, part);
+        m_blocks.append(block);
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CalendarEventNotifyBlock"));
+        QCOMPARE(block->text(), QStringLiteral("Scheduling request"));
     }
 
     void otherDataGivesNoCalendarBlock_data()

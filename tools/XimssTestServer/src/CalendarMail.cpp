@@ -5,6 +5,7 @@
 #include "XimssTestServer/ServerState.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace XimssTest {
 
@@ -33,6 +34,31 @@ int putEventMail(ServerState& state, const QString& login, const QString& mailbo
     const int uid = mailbox->append(message);
     mailboxChanged(state, account->login, mailboxName, nullptr);
     return uid;
+}
+
+int deliverEventRequests(ServerState& state, const QString& organizerLogin, const QString& veventXml)
+{
+    const QString suffix = QLatin1Char('@') + state.domain;
+    const QRegularExpression attendee(
+        QStringLiteral("<attendee[^>]*>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</attendee>"));
+    int put = 0;
+    auto entries = attendee.globalMatch(veventXml);
+    while (entries.hasNext()) {
+        const QString address = entries.next().captured(1);
+        if (!address.endsWith(suffix, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QString login = address.left(address.size() - suffix.size()).toLower();
+        if (login == organizerLogin || !state.findAccount(login)) {
+            continue;
+        }
+        if (putEventMail(
+                state, login, QStringLiteral("INBOX"), organizerLogin + suffix, QStringLiteral("REQUEST"), veventXml)
+            != 0) {
+            ++put;
+        }
+    }
+    return put;
 }
 
 } // namespace XimssTest

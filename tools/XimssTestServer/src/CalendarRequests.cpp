@@ -1,5 +1,7 @@
 #include "XimssTestServer/CalendarStore.h"
 
+#include "XimssTestServer/CalendarMail.h"
+
 #include "CalendarTaskRequests.h"
 #include "MailAccess.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -177,8 +179,13 @@ void calendarPublish(RequestContext& context)
     if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
         if (isTaskList(*calendar)) {
             publishTask(context, *calendar);
-        } else {
-            storeEvent(context, *calendar);
+        } else if (storeEvent(context, *calendar) && context.request().name() == QLatin1String("calendarPublish")
+            && context.request().attribute(QStringLiteral("sendRequests")) != QLatin1String("no")) {
+            const XmlElement* vevent
+                = findDeep(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
+            if (vevent) {
+                deliverEventRequests(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()));
+            }
         }
     }
 }

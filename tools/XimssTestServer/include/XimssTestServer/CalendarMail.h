@@ -14,6 +14,10 @@ class ServerState;
 int putEventMail(ServerState& state, const QString& login, const QString& mailbox, const QString& from,
     const QString& method, const QString& veventXml);
 
+/// Delivers a REQUEST mail from @p organizerLogin to the INBOX of each local attendee of the
+/// published event @p veventXml (not to the organiser). Returns the number of mails put.
+int deliverEventRequests(ServerState& state, const QString& organizerLogin, const QString& veventXml);
+
 /// The "iCalendar" element such a mail carries.
 QString eventMailCalendar(const QString& method, const QString& veventXml);
 
