@@ -16,6 +16,7 @@
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
@@ -25,6 +26,8 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -336,6 +339,50 @@ private Q_SLOTS:
         QVERIFY(block);
         QCOMPARE(block->objectName(), QStringLiteral("CalendarEventNotifyBlock"));
         QCOMPARE(block->text(), QStringLiteral("Scheduling request"));
+    }
+
+    /// Pictures of the invitation, reply and cancellation blocks, light and dark, when
+    /// MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeManager* themes = ThemeManager::instance();
+            const auto schemes = themes->themes();
+            for (int i = 0; i < schemes.size(); ++i) {
+                if (schemes.at(i).name() == theme) {
+                    themes->setCurrentTheme(i);
+                }
+            }
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            ThemePalette::applyCurrentThemeToKit();
+            QWidget page;
+            page.setAutoFillBackground(true);
+            // The mail view's surface, which the reader gives the blocks.
+            QPalette surface = page.palette();
+            surface.setColor(QPalette::Window, themes->color(ColorName::BgLight));
+            page.setPalette(surface);
+            page.setObjectName(QStringLiteral("mailView"));
+            auto* layout = new QVBoxLayout(&page);
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+                vevent(QStringLiteral("shot@example.test"), QStringLiteral("Quarterly planning"),
+                    QStringLiteral("bob@example.test"))));
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+                vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"), QStringLiteral("bob@example.test"))));
+            layout->addWidget(open(QStringLiteral("mallory@example.test"), QStringLiteral("CANCEL"),
+                vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"),
+                    QStringLiteral("mallory@example.test"))));
+            layout->addStretch(1);
+            page.resize(900, 360);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QTest::qWait(100); // only lets the fonts settle for the picture
+            QVERIFY(page.grab().save(QDir(folder).filePath(QStringLiteral("calendar-blocks-%1.png").arg(theme))));
+            cleanup();
+        }
     }
 
     void otherDataGivesNoCalendarBlock_data()
