@@ -27,7 +27,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -35,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -371,7 +371,8 @@ private Q_SLOTS:
                 vevent(QStringLiteral("shot@example.test"), QStringLiteral("Quarterly planning"),
                     QStringLiteral("bob@example.test"))));
             layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
-                vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"), QStringLiteral("bob@example.test"))));
+                vevent(
+                    QStringLiteral("sync@example.test"), QStringLiteral("Sync"), QStringLiteral("bob@example.test"))));
             layout->addWidget(open(QStringLiteral("mallory@example.test"), QStringLiteral("CANCEL"),
                 vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"),
                     QStringLiteral("mallory@example.test"))));
