@@ -1,5 +1,7 @@
 #include "CalendarWidget/CalendarWidget.h"
 
+#include "CalendarWidget/EventNotifyBlocks.h"
+
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarEventItem.h"
@@ -79,6 +81,8 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     chooseSceneGraphBackend();
     setObjectName(QStringLiteral("CalendarWidget"));
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Calendars));
+    // The mail reader's blocks for calendar mails live as long as the process.
+    EventNotifyBlockFactory::registerOnce();
     QmlRegistration::add([] {
         qmlRegisterUncreatableType<CalendarWidget>(
             "CalendarWidget", 1, 0, "CalendarWidget", QStringLiteral("The calendar page is made by the main window"));

@@ -1,5 +1,7 @@
 #include "XimssTestServer/CalendarStore.h"
 
+#include "XimssTestServer/CalendarMail.h"
+
 #include "CalendarTaskRequests.h"
 #include "MailAccess.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -62,6 +64,49 @@ StoredMessage* findByEventUid(Mailbox& mailbox, const QString& uid)
     return nullptr;
 }
 
+/// The iCalendar text of a stored event message (its body).
+QString calendarPart(const QByteArray& raw)
+{
+    const int body = raw.indexOf("\r\n\r\n");
+    return body < 0 ? QString() : QString::fromUtf8(raw.mid(body + 4));
+}
+
+/// @p stored with the PARTSTAT of each attendee that @p reply names set to the reply's.
+QString applyReply(QString stored, const QString& reply)
+{
+    const QRegularExpression attendee(
+        QStringLiteral("<attendee([^>]*)>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</attendee>"));
+    const QRegularExpression partstat(QStringLiteral("PARTSTAT=\"([^\"]*)\""));
+    auto answers = attendee.globalMatch(reply);
+    while (answers.hasNext()) {
+        const QRegularExpressionMatch answer = answers.next();
+        const QString status = partstat.match(answer.captured(1)).captured(1);
+        if (status.isEmpty()) {
+            continue;
+        }
+        QString merged;
+        int done = 0;
+        auto entries = attendee.globalMatch(stored);
+        while (entries.hasNext()) {
+            const QRegularExpressionMatch entry = entries.next();
+            if (entry.captured(2).compare(answer.captured(2), Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            QString element = entry.captured(0);
+            const QRegularExpressionMatch old = partstat.match(element);
+            if (old.hasMatch()) {
+                element.replace(old.capturedStart(1), old.capturedLength(1), status);
+            } else {
+                element.insert(int(QStringLiteral("<attendee").size()), QStringLiteral(" PARTSTAT=\"%1\"").arg(status));
+            }
+            merged += stored.mid(done, entry.capturedStart() - done) + element;
+            done = entry.capturedEnd();
+        }
+        stored = merged + stored.mid(done);
+    }
+    return stored;
+}
+
 /// The open calendar the request names ("calendar"), or null after failing the request.
 std::optional<MailboxRef> openCalendar(RequestContext& context)
 {
@@ -85,8 +130,13 @@ bool storeEvent(RequestContext& context, const MailboxRef& calendar)
         return false;
     }
     const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
-    putEvent(context.state(), calendar.owner->login, calendar.mailbox->name, QString::fromUtf8(icalendar->toXml()),
-        old ? old->stableUid() : 0);
+    QString xml = QString::fromUtf8(icalendar->toXml());
+    const XmlElement* vcalendar = findDeep(*icalendar, QStringLiteral("vCalendar"));
+    if (old && vcalendar && vcalendar->attribute(QStringLiteral("method")) == QLatin1String("REPLY")) {
+        // A reply changes only the answering attendees' status in the organiser's event.
+        xml = applyReply(calendarPart(old->raw), xml);
+    }
+    putEvent(context.state(), calendar.owner->login, calendar.mailbox->name, xml, old ? old->stableUid() : 0);
     return true;
 }
 
@@ -129,8 +179,13 @@ void calendarPublish(RequestContext& context)
     if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
         if (isTaskList(*calendar)) {
             publishTask(context, *calendar);
-        } else {
-            storeEvent(context, *calendar);
+        } else if (storeEvent(context, *calendar) && context.request().name() == QLatin1String("calendarPublish")
+            && context.request().attribute(QStringLiteral("sendRequests")) != QLatin1String("no")) {
+            const XmlElement* vevent
+                = findDeep(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
+            if (vevent) {
+                deliverEventRequests(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()));
+            }
         }
     }
 }

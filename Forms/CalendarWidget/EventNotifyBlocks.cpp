@@ -1,0 +1,357 @@
+#include "CalendarWidget/EventNotifyBlocks.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarSettings.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Database/ErrorInfo.h"
+#include "Mail/MIME.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Mail/Mailbox.h"
+#include "UtilityClasses/StyledMessageBox.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibUi/ButtonAcceptance.h>
+#include <LibUi/ButtonMain.h>
+#include <LibUi/ButtonRejection.h>
+#include <LibUi/ButtonTentative.h>
+
+#include <xmlParser/xmlParser.h>
+
+#include <QSqlQuery>
+
+using Kestrune::Calendars::CalendarEvent;
+using Kestrune::Environment::XIMSSAgent;
+using LibFontAwesome::Glyph;
+
+namespace {
+
+const auto CalendarDay = static_cast<Glyph>(0xF783);
+const auto CalendarTimes = static_cast<Glyph>(0xF273);
+
+/// The attendee of @p event with the e-mail address of @p address (letter case ignored; the
+/// display names may differ between the mail and the event).
+std::optional<Kestrune::Calendars::Attendee> attendeeOf(
+    const CalendarEvent& event, const Kestrune::Mail::Address& address)
+{
+    const auto attendees = event.attendees();
+    for (const auto& attendee : attendees) {
+        if (!address.getPeer().isEmpty()
+            && attendee.getAddress().getPeer().compare(address.getPeer(), Qt::CaseInsensitive) == 0) {
+            return attendee;
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Button>
+Button* makeButton(QWidget* parent, const QString& name, const QString& text, quint16 glyph)
+{
+    auto* button = new Button(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setFontAwesomeIcon(static_cast<Glyph>(glyph));
+    return button;
+}
+
+CalendarsManager* managerOf(XIMSSAgent* agent)
+{
+    return agent ? agent->getPlugin<CalendarsManager>() : nullptr;
+}
+
+/// The user's own stored copy of @p event: the single row with its event UID, else the event
+/// itself.
+QSharedPointer<CalendarEvent> storedCopy(CalendarsManager* manager, const QSharedPointer<CalendarEvent>& event)
+{
+    if (!manager) {
+        return event;
+    }
+    QSqlQuery query(manager->getDbEngine());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Events\" WHERE \"EventUID\" = ?;"));
+    query.addBindValue(event->eventUid());
+    if (!query.exec() || !query.next()) {
+        qCritical() << DBErrorInfo(query.lastError()).toQString();
+        return event;
+    }
+    if (query.value(0).toInt() != 1) {
+        return event;
+    }
+    const auto stored = CalendarEventDbProvider(manager->getDbEngine()).eventBy(event->eventUid());
+    return stored ? stored : event;
+}
+
+} // namespace
+
+bool SenderOrganizes(const CalendarEvent& stored, const Kestrune::Mail::Address& sender)
+{
+    const QString organizer = stored.organizer().getPeer();
+    return !organizer.isEmpty() && organizer.compare(sender.getPeer(), Qt::CaseInsensitive) == 0;
+}
+
+void EventNotifyBlockFactory::registerOnce()
+{
+    static const bool registered = [] {
+        NotifyBlockFactory::Register(QSharedPointer<EventNotifyBlockFactory>::create());
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+bool EventNotifyBlockFactory::canHandle(const QByteArray& data, Context& context) const
+{
+    if (!context.agent || !context.agent->hasModule(AgentModules::Module::Calendars)) {
+        return false;
+    }
+    if (StringUtils::testBase64(data.constData(), std::size_t(data.size()))) {
+        return false;
+    }
+    auto event = QSharedPointer<CalendarEvent>::create();
+    const XMLNode root = XMLNode::parseString(data.constData());
+    if (!event->fromICalendarXML(root)) {
+        return false;
+    }
+    Kestrune::Mail::MimeCollection mimes;
+    const QString view = Kestrune::Mail::Mailbox::fetchViewName(context.email.mailbox);
+    for (const auto& part : qAsConst(context.email.files)) {
+        mimes.append(Kestrune::Mail::MIME::asCopyMime(view, context.email.uid, part));
+    }
+    event->setMimes(mimes);
+    context.data.append(QVariant::fromValue(event));
+    return true;
+}
+
+BaseEmailNotifyBlock* EventNotifyBlockFactory::create(Context context) const
+{
+    const auto event = context.data.value(0).value<QSharedPointer<CalendarEvent>>();
+    LibAssertion::Assert(!event.isNull(), "emailEvent", LIBASSERTION_LOCATION);
+    LibAssertion::Assert(context.agent != nullptr, "agent", LIBASSERTION_LOCATION);
+    if (!event || !context.agent) {
+        return nullptr;
+    }
+    switch (event->method()) {
+    case Kestrune::Calendars::PUBLISH:
+    case Kestrune::Calendars::REQUEST:
+        return new CalendarEventNotifyBlock(context.agent, event);
+    case Kestrune::Calendars::CANCEL: {
+        const auto stored = storedCopy(managerOf(context.agent), event);
+        // Only the organiser may cancel: the copy read from the database decides, so a mail
+        // that merely names the sender as organiser cannot remove somebody else's event.
+        const bool mayRemove = stored != event && SenderOrganizes(*stored, context.email.from);
+        return new CanceledEventNotifyBlock(context.agent, stored, mayRemove);
+    }
+    case Kestrune::Calendars::REPLY:
+        return new UpdateAttendeePartstatNotifyBlock(
+            context.agent, storedCopy(managerOf(context.agent), event), event, context.email.from);
+    default:
+        return nullptr;
+    }
+}
+
+CalendarEventNotifyBlock::CalendarEventNotifyBlock(
+    XIMSSAgent* agent, QSharedPointer<CalendarEvent> event, QWidget* parent)
+    : BaseEmailNotifyBlock(parent)
+    , m_event(std::move(event))
+    , m_agent(agent)
+{
+    setObjectName(QStringLiteral("CalendarEventNotifyBlock"));
+    addResponseButton(
+        makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonAccept"), tr("Accept"), 0xF00C), Accept);
+    addResponseButton(
+        makeButton<LibUi::ButtonTentative>(this, QStringLiteral("buttonTentative"), tr("Tentative"), 0xF059),
+        Tentative);
+    addResponseButton(
+        makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), 0xF00D), Decline);
+    setIcon(CalendarDay);
+    QString text;
+    switch (m_event->method()) {
+    case Kestrune::Calendars::PUBLISH:
+        text = tr("Event");
+        break;
+    case Kestrune::Calendars::REQUEST:
+        text = tr("Scheduling request");
+        break;
+    case Kestrune::Calendars::REPLY:
+        text = tr("Reply to your scheduling request");
+        break;
+    case Kestrune::Calendars::CANCEL:
+        text = tr("Event Cancelled");
+        break;
+    default:
+        break;
+    }
+    setText(QString(), text);
+}
+
+void CalendarEventNotifyBlock::addResponseButton(LibUi::AbstractButton* button, Response response)
+{
+    auto* menu = new EventReplyWidget(m_event->dateStart(), button);
+    menu->setObjectName(button->objectName() + QStringLiteral("Menu"));
+    button->setMenu(menu);
+    connect(menu, &EventReplyWidget::sendClicked, this,
+        [this, response](EventReplyWidget::Option option) { sendResponse(response, option); });
+    connect(button, &LibUi::AbstractButton::clicked, this,
+        [this, response]() { sendResponse(response, EventReplyWidget::SendNow); });
+    addButton(button);
+}
+
+void CalendarEventNotifyBlock::sendResponse(Response response, EventReplyWidget::Option option)
+{
+    QString comment;
+    QDateTime proposed;
+    if (auto* menu = qobject_cast<EventReplyWidget*>(sender())) {
+        option = menu->option();
+        comment = menu->comment();
+        proposed = menu->dateTime();
+        menu->close();
+    }
+    CalendarsManager* manager = managerOf(m_agent);
+    if (!manager) {
+        return;
+    }
+    const QString mainCalendar = manager->mainCalendarName();
+    if (!manager->hasMailbox(mainCalendar)) {
+        Q_EMIT genericError(
+            GenericErrorInfo(tr("Main calendar '%1' doesn't exist. Set it in the settings.").arg(mainCalendar)));
+        return;
+    }
+    // An answered invitation is filed in the main calendar.
+    m_event->setCalendarName(mainCalendar);
+    const bool send = option != EventReplyWidget::DoNotSend;
+    Kestrune::Calendars::BaseCalendarEventAcceptCommand* command = nullptr;
+    QString confirmation;
+    switch (response) {
+    case Accept:
+        command = manager->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(m_event, send, comment);
+        confirmation = tr("Participation in Event <i>%1</i> has been confirmed.");
+        break;
+    case Tentative:
+        command
+            = manager->createEventCommand<Kestrune::Calendars::CalendarEventTentativeCommand>(m_event, send, comment);
+        confirmation = tr("Calendar event <i>%1</i> added as tentative.");
+        break;
+    case Decline:
+        command = manager->createEventCommand<Kestrune::Calendars::CalendarEventDeclineCommand>(m_event, send, comment);
+        confirmation = tr("Participation in event <i>%1</i> has been declined.");
+        break;
+    }
+    if (!command) {
+        qCritical() << "Invalid command instance!";
+        return;
+    }
+    // The summary is the sender's text: it goes into the rich-text box escaped.
+    const QString summary = m_event->summary().toHtmlEscaped();
+    connect(command, &AbstractCommand::succeeded, this, [this, confirmation, summary]() {
+        StyledMessageBox::information(this, tr("Confirmation"), confirmation.arg(summary), QMessageBox::Ok);
+        Q_EMIT notifyFinished();
+    });
+    if (option == EventReplyWidget::ProposeNewTime) {
+        command->setProposedTimeStart(proposed);
+    }
+    command->exec();
+}
+
+CanceledEventNotifyBlock::CanceledEventNotifyBlock(
+    XIMSSAgent* agent, QSharedPointer<CalendarEvent> event, bool mayRemove, QWidget* parent)
+    : BaseEmailNotifyBlock(parent)
+    , m_agent(agent)
+    , m_event(std::move(event))
+{
+    setObjectName(QStringLiteral("CanceledEventNotifyBlock"));
+    setIcon(CalendarTimes, ThemeManager::instance()->color(ColorName::Error));
+    setText(QString(), tr("Cancellation of meeting"));
+    if (mayRemove) {
+        auto* remove = makeButton<LibUi::ButtonRejection>(
+            this, QStringLiteral("buttonRemove"), tr("Remove event from calendar"), 0xF2ED);
+        connect(remove, &LibUi::AbstractButton::clicked, this, &CanceledEventNotifyBlock::onCancelButtonClicked);
+        addButton(remove);
+    }
+}
+
+void CanceledEventNotifyBlock::onCancelButtonClicked()
+{
+    LibAssertion::Assert(!m_agent.isNull(), "_agent", LIBASSERTION_LOCATION);
+    // The block goes whatever follows.
+    Q_EMIT notifyFinished();
+    CalendarsManager* manager = managerOf(m_agent);
+    if (!manager) {
+        qCritical() << "Get '"
+                    << "CalendarsManager"
+                    << "' failed!";
+        return;
+    }
+    const auto stored = CalendarEventDbProvider(manager->getDbEngine()).eventBy(m_event->eventUid());
+    if (!stored) {
+        qCritical() << "Get event '" << m_event->eventUid() << "' failed!";
+        return;
+    }
+    auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventCancelCommand>(
+        stored, false, QString(), stored->dateStart(), stored->dateEnd());
+    if (!command) {
+        qCritical() << "Create event command '"
+                    << "CalendarEventCancelCommand"
+                    << "' failed!";
+        return;
+    }
+    command->exec();
+}
+
+UpdateAttendeePartstatNotifyBlock::UpdateAttendeePartstatNotifyBlock(XIMSSAgent* agent,
+    QSharedPointer<CalendarEvent> event, QSharedPointer<CalendarEvent> replyEvent,
+    const Kestrune::Mail::Address& sender, QWidget* parent)
+    : BaseEmailNotifyBlock(parent)
+    , m_agent(agent)
+    , m_event(std::move(event))
+    , m_replyEvent(std::move(replyEvent))
+{
+    setObjectName(QStringLiteral("UpdateAttendeePartstatNotifyBlock"));
+    setIcon(CalendarDay);
+    setText(QString(), tr("Updating the status of invitees"));
+    auto* update
+        = makeButton<LibUi::ButtonMain>(this, QStringLiteral("buttonUpdate"), tr("Update attendee status"), 0xF021);
+    connect(update, &LibUi::AbstractButton::clicked, this, &UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked);
+    addButton(update);
+    updatePartstat(sender);
+}
+
+void UpdateAttendeePartstatNotifyBlock::updatePartstat(const Kestrune::Mail::Address& address)
+{
+    const auto answer = attendeeOf(*m_replyEvent, address);
+    const Kestrune::Calendars::Partstat status = answer ? answer->getPartstat() : Kestrune::Calendars::NeedsAction;
+    if (!answer) {
+        qCritical() << "Get partstat '" << Kestrune::Calendars::PartstatToString(status) << "' by address '"
+                    << address.toString() << "' failed!";
+        return;
+    }
+    const auto stored = attendeeOf(*m_event, address);
+    if (!stored) {
+        m_event->addAttendee(address, status);
+    } else if (!m_event->setPartstat(stored->getAddress(), status)) {
+        qCritical() << "Set partstat '" << Kestrune::Calendars::PartstatToString(status) << "' by address '"
+                    << address.toString() << "' failed!";
+    }
+}
+
+void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
+{
+    LibAssertion::Assert(!m_agent.isNull(), "_agent", LIBASSERTION_LOCATION);
+    CalendarsManager* manager = managerOf(m_agent);
+    if (!manager) {
+        qCritical() << "Get '"
+                    << "CalendarsManager"
+                    << "' failed!";
+        return;
+    }
+    m_replyEvent->setMethod(Kestrune::Calendars::REPLY);
+    m_replyEvent->setCalendarName(m_event->calendarName());
+    auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
+        m_replyEvent, false, QString(), m_replyEvent->dateStart(), m_replyEvent->dateEnd());
+    if (!command) {
+        return;
+    }
+    command->setSendReply(true);
+    connect(command, &AbstractCommand::succeeded, this, &BaseEmailNotifyBlock::notifyFinished);
+    command->exec();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// The blocks the mail reader shows above a mail that carries a calendar object: an
+// invitation to answer and an organiser's cancellation to apply to the calendar. The
+// factory reads the mail's calendar part and picks the block by the object's method;
+// every change goes to the server as an offline-capable event command of the account's
+// calendars manager.
+//
+// A cancellation acts only on a stored event whose organiser sent the mail; for anybody
+// else the block shows the notice without the action.
+//
+// Threads: the GUI thread.
+
+#include "BaseEmailNotifyBlock.h"
+#include "Calendar/CalendarEvent.h"
+#include "NotifyBlockFactory.h"
+#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+
+#include <QPointer>
+#include <QSharedPointer>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+namespace LibUi {
+class AbstractButton;
+}
+
+class EventNotifyBlockFactory : public NotifyBlockFactory::Factory
+{
+public:
+    bool canHandle(const QByteArray& data, Context& context) const override;
+    BaseEmailNotifyBlock* create(Context context) const override;
+
+    /// Registers one factory with the mail reader for the life of the process. Idempotent.
+    static void registerOnce();
+};
+
+/// An invitation (or a published event): accept, tentative or decline, each with the reply
+/// options in its menu.
+class CalendarEventNotifyBlock : public BaseEmailNotifyBlock
+{
+    Q_OBJECT
+
+public:
+    enum Response { Accept = 0, Tentative = 1, Decline = 2 };
+    Q_ENUM(Response)
+
+    CalendarEventNotifyBlock(Kestrune::Environment::XIMSSAgent* agent,
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event, QWidget* parent = nullptr);
+
+public Q_SLOTS:
+    /// Answers with the option's send flag; the comment and proposed time come from the
+    /// reply menu that sent the signal, if one did.
+    void sendResponse(CalendarEventNotifyBlock::Response response, EventReplyWidget::Option option);
+
+private:
+    void addResponseButton(LibUi::AbstractButton* button, Response response);
+
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
+};
+
+/// The organiser's cancellation: removes the stored event from the calendar.
+class CanceledEventNotifyBlock : public BaseEmailNotifyBlock
+{
+    Q_OBJECT
+
+public:
+    /// @p mayRemove is false when the mail's sender does not organise @p event: the block then
+    /// shows the notice without the button.
+    CanceledEventNotifyBlock(Kestrune::Environment::XIMSSAgent* agent,
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event, bool mayRemove, QWidget* parent = nullptr);
+
+public Q_SLOTS:
+    void onCancelButtonClicked();
+
+private:
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+};
+
+/// An attendee's answer to an event the user organises: records the answer in the event on
+/// the server.
+class UpdateAttendeePartstatNotifyBlock : public BaseEmailNotifyBlock
+{
+    Q_OBJECT
+
+public:
+    UpdateAttendeePartstatNotifyBlock(Kestrune::Environment::XIMSSAgent* agent,
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event,
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> replyEvent, const Kestrune::Mail::Address& sender,
+        QWidget* parent = nullptr);
+
+    /// The block's copy of the stored event, with the sender's answer in it.
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> event() const { return m_event; }
+
+public Q_SLOTS:
+    void onUpdateButtonClicked();
+
+private:
+    void updatePartstat(const Kestrune::Mail::Address& address);
+
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_replyEvent;
+};
+
+/// True when @p sender is the organiser of @p stored (addresses compared without case).
+bool SenderOrganizes(const Kestrune::Calendars::CalendarEvent& stored, const Kestrune::Mail::Address& sender);

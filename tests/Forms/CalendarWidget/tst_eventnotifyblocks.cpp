@@ -1,0 +1,408 @@
+// The calendar blocks of the mail reader with alice signed in to the loopback server: the
+// invitation mails the server delivers get the answer block whose buttons send the answers,
+// and a cancellation removes a stored event only when its organiser sent it.
+
+#include "CalendarTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "CalendarWidget/EventNotifyBlocks.h"
+#include "Mail/MIME.h"
+#include "NotifyBlockFactory.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/AbstractButton.h>
+#include <XimssTestServer/CalendarMail.h>
+#include <XimssTestServer/MailStore.h>
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+QString vevent(const QString& uid, const QString& summary, const QString& organizer)
+{
+    return QStringLiteral("<vevent><uid>%1</uid><dtstamp>20240301T080000Z</dtstamp>"
+                          "<dtstart>20240520T150000Z</dtstart><dtend>20240520T170000Z</dtend>"
+                          "<summary>%2</summary><organizer CN=\"Organizer\">MAILTO:%3</organizer>"
+                          "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" ROLE=\"REQ-PARTICIPANT\" RSVP=\"TRUE\">"
+                          "MAILTO:alice@example.test</attendee></vevent>")
+        .arg(uid, summary.toHtmlEscaped(), organizer);
+}
+
+QString fixture()
+{
+    // Bob's meeting, already in alice's calendar.
+    const QString stored
+        = QStringLiteral("<iCalendar><vCalendar version=\\\"2.0\\\" method=\\\"REQUEST\\\">"
+                         "<vevent><uid>sync@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                         "<dtstart>20240521T150000Z</dtstart><dtend>20240521T160000Z</dtend><summary>Sync</summary>"
+                         "<organizer CN=\\\"Bob\\\">MAILTO:bob@example.test</organizer>"
+                         "<attendee CN=\\\"Alice\\\" PARTSTAT=\\\"ACCEPTED\\\" ROLE=\\\"REQ-PARTICIPANT\\\">"
+                         "MAILTO:alice@example.test</attendee></vevent></vCalendar></iCalendar>");
+    // Alice's own meeting, waiting for bob's answer.
+    const QString planned = QStringLiteral(
+        "<iCalendar><vCalendar version=\\\"2.0\\\" method=\\\"PUBLISH\\\">"
+        "<vevent organizer=\\\"yes\\\"><uid>plan@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+        "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend><summary>Plan</summary>"
+        "<organizer CN=\\\"Alice\\\">MAILTO:alice@example.test</organizer>"
+        "<attendee CN=\\\"Bob\\\" PARTSTAT=\\\"NEEDS-ACTION\\\" ROLE=\\\"REQ-PARTICIPANT\\\" RSVP=\\\"TRUE\\\">"
+        "MAILTO:bob@example.test</attendee></vevent></vCalendar></iCalendar>");
+    return QStringLiteral(R"({ "server": { "domain": "example.test" },
+        "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+            "mailboxes": [ { "name": "INBOX" },
+                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1", "%2" ] } ] },
+            { "login": "bob", "password": "bob-password", "realName": "Bob Example",
+              "mailboxes": [ { "name": "INBOX" } ] } ] })")
+        .arg(stored, planned);
+}
+
+QStringList buttonNames(QWidget* block)
+{
+    QStringList names;
+    const auto buttons = block->findChildren<LibUi::AbstractButton*>();
+    for (auto* button : buttons) {
+        // The reply menus hold buttons of their own.
+        bool inMenu = false;
+        for (QWidget* up = button->parentWidget(); up && up != block; up = up->parentWidget()) {
+            inMenu = inMenu || qobject_cast<EventReplyWidget*>(up);
+        }
+        if (!inMenu) {
+            names << button->objectName();
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class TestEventNotifyBlocks : public QObject
+{
+    Q_OBJECT
+
+    XimssTest::XimssTestServer m_server;
+    QTemporaryDir m_dir;
+    XIMSSAgent* m_agent = nullptr;
+    QList<QPointer<BaseEmailNotifyBlock>> m_blocks;
+
+    CalendarsManager* manager() const { return m_agent->getPlugin<CalendarsManager>(); }
+
+    /// Delivers the mail to alice's INBOX and makes the block the reader would show for its
+    /// calendar part.
+    QPointer<BaseEmailNotifyBlock> open(const QString& from, const QString& method, const QString& event)
+    {
+        int uid = 0;
+        m_server.withState([&](XimssTest::ServerState& state) {
+            uid = XimssTest::putEventMail(state, QStringLiteral("alice"), QStringLiteral("INBOX"), from, method, event);
+        });
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(from, QString());
+        email.mailbox = QStringLiteral("INBOX");
+        email.uid = uid;
+        QPointer<BaseEmailNotifyBlock> block
+            = NotifyBlockFactory::Create(m_agent, email, XimssTest::eventMailCalendar(method, event).toUtf8());
+        m_blocks.append(block);
+        return block;
+    }
+    QStringList requests(const QString& tag) const
+    {
+        QStringList out;
+        for (const auto& request : m_server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    out << element.name();
+                }
+            }
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CalendarTestSupport::useTestZones();
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        CalendarsManager::registerPlugin();
+        EventNotifyBlockFactory::registerOnce();
+        QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
+        QVERIFY(m_server.listen());
+        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts")), false));
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Calendars);
+        QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
+        QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
+        m_agent = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(m_agent);
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        QVERIFY(manager());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
+    }
+    void cleanup()
+    {
+        for (const auto& block : qAsConst(m_blocks)) {
+            delete block.data();
+        }
+        m_blocks.clear();
+    }
+
+    void anInvitationIsAnsweredFromItsBlock_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("accept") << "buttonAccept"
+                                << "calendarAccept";
+        QTest::newRow("tentative") << "buttonTentative"
+                                   << "calendarAccept";
+        QTest::newRow("decline") << "buttonDecline"
+                                 << "calendarDecline";
+    }
+    void anInvitationIsAnsweredFromItsBlock()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, request);
+        const QString uid = QStringLiteral("party-%1@example.test").arg(QTest::currentDataTag());
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+            vevent(uid, QStringLiteral("<img src=x>Party"), QStringLiteral("bob@example.test")));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CalendarEventNotifyBlock"));
+        QCOMPARE(block->text(), QStringLiteral("Scheduling request"));
+        QCOMPARE(buttonNames(block),
+            (QStringList {
+                QStringLiteral("buttonAccept"), QStringLiteral("buttonTentative"), QStringLiteral("buttonDecline") }));
+
+        // The confirmation shows the summary as text; closing it ends the block.
+        QString confirmation;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&confirmation]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                confirmation = box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        m_server.clearRequests();
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        auto* answer = block->findChild<LibUi::AbstractButton*>(button);
+        QVERIFY(answer);
+        Q_EMIT answer->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QCOMPARE(requests(request).size(), 1);
+        QVERIFY2(confirmation.contains(QStringLiteral("<i>&lt;img src=x&gt;Party</i>")), qPrintable(confirmation));
+    }
+
+    void aCancellationActsOnlyForTheOrganizer_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("claimedOrganizer");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("organiser") << "bob@example.test"
+                                   << "bob@example.test" << true;
+        QTest::newRow("organiser, other case") << "Bob@Example.test"
+                                               << "bob@example.test" << true;
+        // The mail names its sender as organiser; the stored copy says otherwise.
+        QTest::newRow("somebody else") << "mallory@example.test"
+                                       << "mallory@example.test" << false;
+    }
+    void aCancellationActsOnlyForTheOrganizer()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, claimedOrganizer);
+        QFETCH(bool, offered);
+        auto block = open(sender, QStringLiteral("CANCEL"),
+            vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"), claimedOrganizer));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CanceledEventNotifyBlock"));
+        QCOMPARE(block->text(), QStringLiteral("Cancellation of meeting"));
+        QCOMPARE(buttonNames(block).contains(QStringLiteral("buttonRemove")), offered);
+    }
+
+    void theOrganizersCancellationRemovesTheStoredEvent()
+    {
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+            vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"), QStringLiteral("bob@example.test")));
+        QVERIFY(block);
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        m_server.clearRequests();
+        auto* remove = block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonRemove"));
+        QVERIFY(remove);
+        Q_EMIT remove->clicked();
+        QCOMPARE(finished.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarCancel")).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
+    }
+
+    void aReplyRecordsTheAttendeesAnswer()
+    {
+        const QString reply
+            = QStringLiteral("<vevent><uid>plan@example.test</uid><dtstamp>20240302T080000Z</dtstamp>"
+                             "<dtstart>20240522T150000Z</dtstart><dtend>20240522T160000Z</dtend>"
+                             "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                             "<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\">MAILTO:bob@example.test</attendee></vevent>");
+        // The mail's display name differs from the attendee's: the address decides.
+        auto block = open(QStringLiteral("Bob@example.test"), QStringLiteral("REPLY"), reply);
+        QVERIFY(block);
+        auto* update = qobject_cast<UpdateAttendeePartstatNotifyBlock*>(block.data());
+        QVERIFY(update);
+        QCOMPARE(block->text(), QStringLiteral("Updating the status of invitees"));
+        Kestrune::Calendars::Partstat status = Kestrune::Calendars::NeedsAction;
+        QVERIFY(update->event()->attendees().tryGetPartstatBy(
+            Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), status));
+        QCOMPARE(int(status), int(Kestrune::Calendars::Accepted));
+
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        m_server.clearRequests();
+        auto* button = block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"));
+        QVERIFY(button);
+        Q_EMIT button->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QCOMPARE(requests(QStringLiteral("calendarUpdate")).size(), 1);
+        // The organiser's event, read back from the server, holds bob's answer and keeps what the
+        // reply does not repeat.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this]() {
+                const auto stored
+                    = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("plan@example.test"));
+                Kestrune::Calendars::Partstat now = Kestrune::Calendars::NeedsAction;
+                return stored && stored->summary() == QLatin1String("Plan")
+                    && stored->attendees().tryGetPartstatBy(
+                        Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), now)
+                    && now == Kestrune::Calendars::Accepted;
+            }(),
+            10000);
+    }
+
+    void aPublishedMeetingReachesTheAttendeesInbox()
+    {
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Retro <b>now</b>"));
+        event->setDateStart(QDateTime(QDate(2024, 5, 23), QTime(9, 30), Qt::UTC));
+        event->setDateEnd(QDateTime(QDate(2024, 5, 23), QTime(10, 0), Qt::UTC));
+        event->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+        event->addAttendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+            Kestrune::Calendars::NeedsAction);
+        QVERIFY(manager()->tryStoreCalendarLocal(event, manager()->getMailbox(QStringLiteral("Calendar"))));
+        auto* publish
+            = manager()->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(event, true, QString());
+        QVERIFY(publish);
+        publish->exec();
+
+        // Bob's INBOX gets the invitation from alice, and only he does.
+        QByteArray raw;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                m_server.withState([&](XimssTest::ServerState& state) {
+                    const auto& inbox
+                        = state.findAccount(QStringLiteral("bob"))->mail.mailboxes[QStringLiteral("INBOX")];
+                    raw = inbox.messages.isEmpty() ? QByteArray() : inbox.messages.last().raw;
+                });
+                return !raw.isEmpty();
+            }(),
+            10000);
+        QVERIFY(raw.contains("From: alice@example.test\r\n"));
+        QVERIFY(raw.contains("method=REQUEST"));
+        QVERIFY(raw.contains(event->eventUid().toUtf8()));
+
+        // Its calendar part gives the invitation block (shown here in alice's session).
+        const QByteArray part = raw.mid(raw.indexOf("\r\n\r\n") + 4);
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QString());
+        email.mailbox = QStringLiteral("INBOX");
+        QPointer<BaseEmailNotifyBlock> block = NotifyBlockFactory::Create(m_agent, email, part);
+        m_blocks.append(block);
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CalendarEventNotifyBlock"));
+        QCOMPARE(block->text(), QStringLiteral("Scheduling request"));
+    }
+
+    /// Pictures of the invitation, reply and cancellation blocks, light and dark, when
+    /// MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeManager* themes = ThemeManager::instance();
+            const auto schemes = themes->themes();
+            for (int i = 0; i < schemes.size(); ++i) {
+                if (schemes.at(i).name() == theme) {
+                    themes->setCurrentTheme(i);
+                }
+            }
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            ThemePalette::applyCurrentThemeToKit();
+            QWidget page;
+            page.setAutoFillBackground(true);
+            // The mail view's surface, which the reader gives the blocks.
+            QPalette surface = page.palette();
+            surface.setColor(QPalette::Window, themes->color(ColorName::BgLight));
+            page.setPalette(surface);
+            page.setObjectName(QStringLiteral("mailView"));
+            auto* layout = new QVBoxLayout(&page);
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+                vevent(QStringLiteral("shot@example.test"), QStringLiteral("Quarterly planning"),
+                    QStringLiteral("bob@example.test"))));
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+                vevent(
+                    QStringLiteral("sync@example.test"), QStringLiteral("Sync"), QStringLiteral("bob@example.test"))));
+            layout->addWidget(open(QStringLiteral("mallory@example.test"), QStringLiteral("CANCEL"),
+                vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"),
+                    QStringLiteral("mallory@example.test"))));
+            layout->addStretch(1);
+            page.resize(900, 360);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QTest::qWait(100); // only lets the fonts settle for the picture
+            QVERIFY(page.grab().save(QDir(folder).filePath(QStringLiteral("calendar-blocks-%1.png").arg(theme))));
+            cleanup();
+        }
+    }
+
+    void otherDataGivesNoCalendarBlock_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("base64") << QByteArray("PGlDYWxlbmRhcj48L2lDYWxlbmRhcj4=\r\nPGlDYWxlbmRhcj4=");
+        QTest::newRow("no event") << QByteArray(
+            "<iCalendar><vCalendar method=\"REQUEST\" version=\"2.0\"></vCalendar></iCalendar>");
+        QTest::newRow("not xml") << QByteArray("BEGIN:VCALENDAR");
+    }
+    void otherDataGivesNoCalendarBlock()
+    {
+        QFETCH(QByteArray, body);
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QString());
+        email.mailbox = QStringLiteral("INBOX");
+        QVERIFY(!NotifyBlockFactory::Create(m_agent, email, body));
+    }
+};
+
+QTEST_MAIN(TestEventNotifyBlocks)
+#include "tst_eventnotifyblocks.moc"

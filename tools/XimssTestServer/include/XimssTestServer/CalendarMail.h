@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace XimssTest {
+
+class ServerState;
+
+/// Delivers a scheduling message about an event to @p login's @p mailbox, as the server's
+/// calendar delivery does: a mail from @p from whose text/calendar part holds the event's
+/// iCalendar XML with the scheduling @p method ("REQUEST", "REPLY", "CANCEL", "COUNTER") on its
+/// "vCalendar" element. @p veventXml is the "vevent" element. Open views are notified. Returns
+/// the new message's UID, or 0 when the mailbox is not there.
+int putEventMail(ServerState& state, const QString& login, const QString& mailbox, const QString& from,
+    const QString& method, const QString& veventXml);
+
+/// Delivers a REQUEST mail from @p organizerLogin to the INBOX of each local attendee of the
+/// published event @p veventXml (not to the organiser). Returns the number of mails put.
+int deliverEventRequests(ServerState& state, const QString& organizerLogin, const QString& veventXml);
+
+/// The "iCalendar" element such a mail carries.
+QString eventMailCalendar(const QString& method, const QString& veventXml);
+
+} // namespace XimssTest
