@@ -21,6 +21,7 @@
 
 #include <xmlParser/xmlParser.h>
 
+#include <QTextDocumentFragment>
 #include <QSqlQuery>
 
 using Kestrune::Calendars::CalendarEvent;
@@ -241,10 +242,12 @@ void CalendarEventNotifyBlock::sendResponse(Response response, EventReplyWidget:
         qCritical() << "Invalid command instance!";
         return;
     }
-    // The summary is the sender's text: it goes into the rich-text box escaped.
-    const QString summary = m_event->summary().toHtmlEscaped();
-    connect(command, &AbstractCommand::succeeded, this, [this, confirmation, summary]() {
-        StyledMessageBox::information(this, tr("Confirmation"), confirmation.arg(summary), QMessageBox::Ok);
+    // The message box shows plain text: the confirmation's own markup is turned into text, and the
+    // summary (the sender's text) is escaped first so that it comes out exactly as written.
+    const QString text
+        = QTextDocumentFragment::fromHtml(confirmation.arg(m_event->summary().toHtmlEscaped())).toPlainText();
+    connect(command, &AbstractCommand::succeeded, this, [this, text]() {
+        StyledMessageBox::information(this, tr("Confirmation"), text, QMessageBox::Ok);
         Q_EMIT notifyFinished();
     });
     if (option == EventReplyWidget::ProposeNewTime) {

@@ -213,7 +213,10 @@ private Q_SLOTS:
         Q_EMIT answer->clicked();
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
         QCOMPARE(requests(request).size(), 1);
-        QVERIFY2(confirmation.contains(QStringLiteral("<i>&lt;img src=x&gt;Party</i>")), qPrintable(confirmation));
+        // The box shows plain text: the summary as the sender wrote it, with no markup of ours.
+        QVERIFY2(confirmation.contains(QStringLiteral(" <img src=x>Party ")), qPrintable(confirmation));
+        QVERIFY2(!confirmation.contains(QStringLiteral("<i>")) && !confirmation.contains(QStringLiteral("&lt;")),
+            qPrintable(confirmation));
     }
 
     void aCancellationActsOnlyForTheOrganizer_data()
