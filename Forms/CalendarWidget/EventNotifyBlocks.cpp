@@ -21,8 +21,8 @@
 
 #include <xmlParser/xmlParser.h>
 
-#include <QTextDocumentFragment>
 #include <QSqlQuery>
+#include <QTextDocumentFragment>
 
 using Kestrune::Calendars::CalendarEvent;
 using Kestrune::Environment::XIMSSAgent;
