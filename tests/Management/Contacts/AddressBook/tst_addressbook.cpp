@@ -132,29 +132,7 @@ class TestAddressBook : public QObject
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
         return values;
     }
-    /// Every request of @p tag as "name=value" pairs (the id left out) and child names.
-    QStringList requestsOf(const QString& tag) const
-    {
-        QStringList forms;
-        for (const auto& request : m_server.server.requests()) {
-            for (const auto& element : request.ximssRequests()) {
-                if (element.name() != tag) {
-                    continue;
-                }
-                QStringList parts;
-                for (const auto& attribute : element.attributes()) {
-                    if (attribute.first != QLatin1String("id")) {
-                        parts << attribute.first + QLatin1Char('=') + attribute.second;
-                    }
-                }
-                for (const auto& child : element.children()) {
-                    parts << QLatin1Char('<') + child.name() + QLatin1Char('>') + child.text();
-                }
-                forms << parts.join(QLatin1Char(' '));
-            }
-        }
-        return forms;
-    }
+    QStringList requestsOf(const QString& tag) const { return m_server.requestForms(tag); }
     int put(const QString& xml)
     {
         int uid = 0;
