@@ -208,12 +208,18 @@ class TestMoveAction : public QObject, protected TaskActionFixture
         }
         return out;
     }
-    /// Starts the move and waits until it waits for the server's copy, or ended.
-    static void runUntilPublished(Host& host, MoveAction& move)
+    /// Starts the move and waits until the server took its publish and the move waits for the
+    /// server's copy, or until it ended. The copy's interception is registered before the publish
+    /// is sent, so the registration alone does not say that the server has the copy yet.
+    void runUntilPublished(Host& host, MoveAction& move) const
     {
         const size_t before = host.callbacks.size();
+        const int publishedBefore = requests().count(QStringLiteral("calendarPublish"));
         move.exec();
-        QTRY_VERIFY_WITH_TIMEOUT(move.future().isFinished() || host.callbacks.size() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(move.future().isFinished()
+                || (host.callbacks.size() > before
+                    && requests().count(QStringLiteral("calendarPublish")) > publishedBefore),
+            10000);
     }
     QString copyUid(const MoveAction& move) const
     {
