@@ -11,6 +11,7 @@ maerlune_core_library(XIMSSDatabase
         Database/SqlQueryComposer.h Database/SqlQueryComposer.cpp
         Database/DbProviderBase.h Database/DbProviderBase.cpp
         Database/DbProvider.h
+        Database/NativeSelect.h Database/NativeSelect.cpp
         Database/ErrorInfo.h Database/ErrorInfo.cpp
         Database/NotificationError.h Database/NotificationError.cpp
         Database/OfflineChange.h

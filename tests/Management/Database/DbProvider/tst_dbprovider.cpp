@@ -1,5 +1,6 @@
 #include "../DatabaseTestSupport.h"
 
+#include "Database/NativeSelect.h"
 #include "LibCore/DatabaseTransaction.h"
 
 #include <QSqlError>
@@ -393,6 +394,90 @@ private Q_SLOTS:
         // The next statement starts clean.
         QCOMPARE(notes.select().size(), 3);
         QVERIFY(!notes.isError());
+    }
+
+    // Reads of many rows skip Qt's result and read the statement directly; each value and
+    // each bound parameter must come out as Qt's driver gives it, type included.
+    void directReadsGiveWhatQtsDriverGives_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("parameter");
+        QTest::newRow("integer") << "?" << QVariant(42);
+        QTest::newRow("64-bit integer") << "?" << QVariant(Q_INT64_C(9007199254740993));
+        QTest::newRow("unsigned") << "?" << QVariant(4000000000u);
+        QTest::newRow("bool") << "?" << QVariant(true);
+        QTest::newRow("real") << "?" << QVariant(2.5);
+        QTest::newRow("text with non-ASCII")
+            << "?" << QVariant(QStringLiteral("Jürgen \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600"));
+        QTest::newRow("empty text") << "?" << QVariant(QStringLiteral(""));
+        QTest::newRow("null text") << "?" << QVariant(QString());
+        QTest::newRow("invalid variant") << "?" << QVariant();
+        QTest::newRow("blob with zero bytes") << "?" << QVariant(QByteArray("a\0b\xff", 4));
+        QTest::newRow("computed text") << "? || 'x'" << QVariant(QStringLiteral("ab"));
+        QTest::newRow("computed null") << "NULL" << QVariant(0);
+        QTest::newRow("typeof of a bool") << "typeof(?)" << QVariant(false);
+    }
+    void directReadsGiveWhatQtsDriverGives()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, parameter);
+        const QString sql = QStringLiteral("SELECT %1 AS Value, 7 AS \"Other\"").arg(expression);
+        const QList<QVariant> params = expression.contains('?') ? QList<QVariant> { parameter } : QList<QVariant> {};
+
+        QSqlQuery query(m_db);
+        QVERIFY(query.prepare(sql));
+        for (int i = 0; i < params.size(); ++i) {
+            query.bindValue(i, params[i]);
+        }
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        QVERIFY(query.next());
+        const QVariant expected = query.value(0);
+
+        NativeSelect select(m_db, sql, params);
+        QVERIFY(select.isAvailable());
+        QVERIFY(select.exec());
+        QCOMPARE(select.indexOf("value"), 0);
+        QCOMPARE(select.indexOf("other"), 1);
+        QVERIFY(select.next());
+        const QVariant actual = select.value(0);
+        QCOMPARE(actual.userType(), expected.userType());
+        QCOMPARE(actual.isNull(), expected.isNull());
+        QCOMPARE(actual, expected);
+        QVERIFY(!select.next());
+        QVERIFY(!select.error().isValid());
+    }
+
+    // Parameters of other kinds go through Qt's own binding.
+    void directReadsLeaveOtherParametersToQt()
+    {
+        QVERIFY(!NativeSelect(m_db, "SELECT ?", { QDateTime::currentDateTimeUtc() }).isAvailable());
+        QVERIFY(!NativeSelect(m_db, "SELECT ?", { QVariant::fromValue(Q_UINT64_C(1)) }).isAvailable());
+        QVERIFY(NativeSelect(m_db, "SELECT ?", { QStringLiteral("a") }).isAvailable());
+
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        QVERIFY(notes.insert(NoteDbProvider::Vector { makeNote("a"), makeNote("b") }));
+        const QString sql = "SELECT * FROM Notes WHERE UID <> ? ORDER BY ID";
+        QCOMPARE(notes.execMultiSelect(sql, { QDateTime::currentDateTimeUtc() }).size(), 2);
+        QCOMPARE(notes.execMultiSelect(sql, { QStringLiteral("a") }).size(), 1);
+        QVERIFY(!notes.isError());
+    }
+
+    // A statement that does not prepare fails the read, logged as before.
+    void directReadOfABadStatementFails()
+    {
+        NoteDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        m_log->clear();
+        QVERIFY(notes.execMultiSelect("SELECT * FROM NoSuchTable", {}).isEmpty());
+        QVERIFY(notes.isError());
+        QVERIFY(notes.lastError().databaseText().contains("no such table"));
+        QVERIFY(!notes.execSingleSelect("SELECT * FROM Notes WHERE UID = ?", { 1, 2 }));
+        QVERIFY(notes.isError());
+        const QStringList log = m_log->messages();
+        QCOMPARE(log.size(), 4);
+        QVERIFY(log[0].startsWith("Prepare query failed! Query text: 'SELECT * FROM NoSuchTable'"));
+        QVERIFY(log[2].startsWith("Exec query failed! Query text: 'SELECT * FROM Notes WHERE UID = ?'"));
     }
 
     void rowsMapIntoEntities()

@@ -3,6 +3,7 @@
 #include "DbProviderBase.h"
 #include "DbProviderData.h"
 #include "ErrorInfo.h"
+#include "NativeSelect.h"
 
 #include <QFlags>
 #include <QSharedPointer>
@@ -157,8 +158,63 @@ public:
         return objects;
     }
 
+    /// Runs @p select and maps its rows (at most @p limit; -1: all), as objectsFromQuery()
+    /// does: a statement that fails, before or part-way, gives an empty vector and sets the
+    /// last error.
+    Vector objectsFromSelect(NativeSelect& select, const QString& sql, int limit) const
+    {
+        clearLastError();
+        if (!select.exec()) {
+            setLastError(select.error());
+            if (select.isPrepared()) {
+                KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
+                    DBErrorInfo(_lastError).toQString());
+            } else {
+                KLOG_CRITICAL(databaseLogger(), "Prepare query failed! Query text: '{}'; Sql error info: {}", sql,
+                    DBErrorInfo(_lastError).toQString());
+            }
+            logFailedStatement(sql);
+            return Vector();
+        }
+        QVector<QPair<const DbProviderData*, int>> positions;
+        for (const DbProviderData& column : _composer.columns()) {
+            if (!_composer.isIgnored(column)) {
+                positions.append({ &column, select.indexOf(column.name()) });
+            }
+        }
+        Vector objects;
+        bool first = true;
+        while ((limit < 0 || objects.size() < limit) && select.next()) {
+            first = false;
+            _object = QSharedPointer<T>::create();
+            for (const auto& [column, position] : qAsConst(positions)) {
+                column->setValue(position >= 0 ? select.value(position) : QVariant());
+            }
+            objects.append(_object);
+        }
+        if (select.error().isValid()) {
+            // The first step belongs to the execution, as with QSqlQuery; later ones to fetching.
+            setLastError(select.error());
+            if (first) {
+                KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
+                    DBErrorInfo(_lastError).toQString());
+            } else {
+                KLOG_CRITICAL(databaseLogger(), "Fetch row failed! Query text: '{}'; Sql error info: {}", sql,
+                    DBErrorInfo(_lastError).toQString());
+            }
+            logFailedStatement(sql);
+            return Vector();
+        }
+        return objects;
+    }
+
     QSharedPointer<T> execSingleSelect(const QString& sql, const QList<QVariant>& params) const
     {
+        NativeSelect select(_database, sql, params);
+        if (select.isAvailable()) {
+            const Vector objects = objectsFromSelect(select, sql, 1);
+            return objects.isEmpty() ? QSharedPointer<T>() : objects.first();
+        }
         QSqlQuery query(_database);
         query.setForwardOnly(true);
         if (!tryExecSqlQuery(query, sql, params)) {
@@ -170,6 +226,10 @@ public:
 
     Vector execMultiSelect(const QString& sql, const QList<QVariant>& params) const
     {
+        NativeSelect select(_database, sql, params);
+        if (select.isAvailable()) {
+            return objectsFromSelect(select, sql, -1);
+        }
         QSqlQuery query(_database);
         query.setForwardOnly(true);
         if (!tryExecSqlQuery(query, sql, params)) {

@@ -78,6 +78,8 @@ protected:
     bool hasTriggers() const;
     /// Records a failure that has no statement error of its own (e.g. no statement text).
     void setLastErrorText(const QString& text) const;
+    /// Records the failure of a statement run outside QSqlQuery.
+    void setLastError(const QSqlError& error) const { _lastError = error; }
 
     // A write batch runs inside a savepoint: on its own connection it is a
     // transaction of its own; inside a caller's transaction it nests, so a failed

@@ -1,0 +1,171 @@
+#include "NativeSelect.h"
+
+#include "SqliteCipherDriver.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace {
+
+/// Whether Qt's SQLite driver binds @p value as this class does.
+bool isPlainParameter(const QVariant& value)
+{
+    if (value.isNull()) {
+        return true;
+    }
+    switch (value.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int bind(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    // Qt's driver binds a null variant (a null string among them) as NULL.
+    if (value.isNull()) {
+        return sqlite3_bind_null(statement, index);
+    }
+    switch (value.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+/// A result column's name as Qt's records give it: without quotes and table qualifier.
+QString columnName(sqlite3_stmt* statement, int column)
+{
+    QString name = QString::fromUtf8(sqlite3_column_name(statement, column));
+    name.remove(QLatin1Char('"'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+} // namespace
+
+NativeSelect::NativeSelect(const QSqlDatabase& database, const QString& sql, const QList<QVariant>& params)
+    : m_sql(sql)
+    , m_params(params)
+{
+    m_handle = database.isOpen() ? SqliteCipherDriver::sqliteHandle(database.driver()) : nullptr;
+    m_available = m_handle != nullptr && std::all_of(params.cbegin(), params.cend(), isPlainParameter);
+}
+
+NativeSelect::~NativeSelect()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool NativeSelect::exec()
+{
+    m_error = QSqlError();
+    if (!m_available) {
+        setError(QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        return false;
+    }
+    const QByteArray text = m_sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, text.constData(), text.size(), &m_statement, nullptr) != SQLITE_OK) {
+        setError(QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        return false;
+    }
+    m_prepared = true;
+    if (m_statement == nullptr) {
+        // Only white space or a comment: no statement, no rows.
+        return true;
+    }
+    if (sqlite3_bind_parameter_count(m_statement) != m_params.size()) {
+        m_error = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+        return false;
+    }
+    for (int i = 0; i < m_params.size(); ++i) {
+        if (bind(m_statement, i + 1, m_params.at(i)) != SQLITE_OK) {
+            setError(QStringLiteral("Unable to bind parameters"), QSqlError::StatementError);
+            return false;
+        }
+    }
+    const int count = sqlite3_column_count(m_statement);
+    m_columns.reserve(count);
+    for (int column = 0; column < count; ++column) {
+        m_columns.append(columnName(m_statement, column));
+    }
+    return true;
+}
+
+bool NativeSelect::next()
+{
+    if (m_statement == nullptr) {
+        return false;
+    }
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        setError(QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError);
+    }
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    return false;
+}
+
+QVariant NativeSelect::value(int column) const
+{
+    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+        return QVariant();
+    }
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+            sqlite3_column_bytes(m_statement, column)));
+    case SQLITE_NULL:
+        return QVariant(QVariant::String);
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
+            sqlite3_column_bytes(m_statement, column)));
+    }
+}
+
+int NativeSelect::indexOf(const QString& name) const
+{
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (m_columns.at(column).compare(name, Qt::CaseInsensitive) == 0) {
+            return column;
+        }
+    }
+    return -1;
+}
+
+void NativeSelect::setError(const QString& text, QSqlError::ErrorType type)
+{
+    const int code = sqlite3_extended_errcode(m_handle);
+    m_error = QSqlError(text, QString::fromUtf8(sqlite3_errmsg(m_handle)), type,
+        QString::number(code & 0xff));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+/// A read-only statement run straight on the SQLite handle of a connection opened with
+/// the layer's driver, for reads of many rows: it skips the per-row copies of Qt's
+/// SQLite result (UTF-16 conversion and the row cache) and hands out each column as
+/// Qt's driver would (integers as qlonglong, reals as double, text as QString, blobs as
+/// QByteArray, NULL as a null string variant).
+///
+/// Only parameters of the plain kinds (null, bool, int, unsigned int, 64-bit integer,
+/// double, string, byte array) are bound here, exactly as Qt's driver binds them;
+/// isAvailable() is false for any other kind, and for a connection of another driver,
+/// and the caller takes the QSqlQuery path instead. Use it on the connection's thread.
+class NativeSelect
+{
+public:
+    NativeSelect(const QSqlDatabase& database, const QString& sql, const QList<QVariant>& params);
+    ~NativeSelect();
+
+    NativeSelect(const NativeSelect&) = delete;
+    NativeSelect& operator=(const NativeSelect&) = delete;
+
+    /// Whether this path serves the statement (see the class comment).
+    bool isAvailable() const { return m_available; }
+    /// Prepares and binds; false with error() set when the statement does not prepare.
+    bool exec();
+    /// Whether exec() got as far as a prepared statement (a later failure is the binding's).
+    bool isPrepared() const { return m_prepared; }
+    /// Steps to the next row; false at the end or on an error (see error()).
+    bool next();
+    /// The value of column @p column of the current row.
+    QVariant value(int column) const;
+    /// The position of the result column named @p name (compared as Qt's records do:
+    /// without case, quotes or a table qualifier); -1 when there is none.
+    int indexOf(const QString& name) const;
+
+    /// The failure of exec() or next(); no error when there was none.
+    QSqlError error() const { return m_error; }
+
+private:
+    void setError(const QString& text, QSqlError::ErrorType type);
+
+    struct sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_sql;
+    QList<QVariant> m_params;
+    QStringList m_columns;
+    QSqlError m_error;
+    bool m_available = false;
+    bool m_prepared = false;
+};
