@@ -15,7 +15,19 @@ LoadingWidget::LoadingWidget(QWidget* parent)
     layout->addWidget(m_label, 0, Qt::AlignHCenter);
     m_label->setMovie(m_movie);
     setSize(32);
+}
+
+void LoadingWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     m_movie->start();
+}
+
+void LoadingWidget::hideEvent(QHideEvent* event)
+{
+    // A hidden indicator draws nothing: its frames would only wake the program up.
+    m_movie->stop();
+    QWidget::hideEvent(event);
 }
 
 void LoadingWidget::setSize(int size)

@@ -5,9 +5,9 @@
 class QLabel;
 class QMovie;
 
-/// A busy indicator: the loading animation centred horizontally, running from
-/// construction until the widget is destroyed. Show or hide the widget to show or
-/// hide the indicator.
+/// A busy indicator: the loading animation centred horizontally, running while the
+/// widget is shown (it stops when the widget or a parent is hidden). Show or hide the
+/// widget to show or hide the indicator.
 class LoadingWidget : public QWidget
 {
     Q_OBJECT
@@ -20,6 +20,10 @@ public:
 
     QMovie* movie() const { return m_movie; }
     QLabel* label() const { return m_label; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QMovie* m_movie;

@@ -1,5 +1,6 @@
 // The floor of the cold-start benchmark: a bare Qt widgets program that shows one window
-// and reports its first paint the way Maerlune does, then ends.
+// and reports its first paint the way Maerlune does, then ends (with MAERLUNE_FLOOR_STAY set it
+// stays open: the floor of the idle benchmark).
 
 #include <QApplication>
 #include <QEvent>
@@ -33,7 +34,10 @@ protected:
             mark("painted");
             QTimer::singleShot(0, this, [] {
                 mark("responding");
-                QCoreApplication::quit();
+                // The idle benchmark keeps the window open and measures it at rest.
+                if (qEnvironmentVariableIsEmpty("MAERLUNE_FLOOR_STAY")) {
+                    QCoreApplication::quit();
+                }
             });
         }
         return QLabel::event(event);

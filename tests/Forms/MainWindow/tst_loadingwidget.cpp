@@ -1,4 +1,4 @@
-// The loading indicator: the animation from the resources, its size and placement.
+// The loading indicator: the animation from the resources, its size and placement, and when it runs.
 
 #include "MainWindowTestSupport.h"
 
@@ -37,11 +37,33 @@ private Q_SLOTS:
     void resizingScalesTheFramesAndKeepsRunning()
     {
         LoadingWidget loading;
+        loading.show();
         loading.setSize(48);
         QCOMPARE(loading.label()->size(), QSize(48, 48));
         QCOMPARE(loading.movie()->scaledSize(), QSize(48, 48));
         QCOMPARE(loading.movie()->state(), QMovie::Running);
         QTRY_COMPARE(loading.movie()->currentPixmap().size(), QSize(48, 48));
+    }
+
+    // The animation runs only while it can be seen: a hidden indicator (or one in a hidden
+    // window) would wake the idle program ten times a second for nothing.
+    void runsOnlyWhileShown()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* loading = new LoadingWidget(&window);
+        layout->addWidget(loading);
+        QCOMPARE(loading->movie()->state(), QMovie::NotRunning);
+        window.show();
+        QCOMPARE(loading->movie()->state(), QMovie::Running);
+        loading->hide();
+        QCOMPARE(loading->movie()->state(), QMovie::NotRunning);
+        loading->show();
+        QCOMPARE(loading->movie()->state(), QMovie::Running);
+        window.hide();
+        QCOMPARE(loading->movie()->state(), QMovie::NotRunning);
+        window.show();
+        QCOMPARE(loading->movie()->state(), QMovie::Running);
     }
 };
 
