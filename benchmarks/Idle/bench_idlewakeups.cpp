@@ -156,16 +156,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the account could not be stored\n");
         return 1;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    QProcessEnvironment environment = programEnvironment(home.path());
     environment.insert(QStringLiteral("MAERLUNE_FLOOR_STAY"), QStringLiteral("1"));
-    if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    }
     std::printf("platform: %s; %d rounds of %d s at rest\n",
         qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
             QStringLiteral("xcb on ") + environment.value(QStringLiteral("DISPLAY")))),
@@ -184,9 +176,8 @@ int main(int argc, char** argv)
                 base = measure(floor, environment, seconds, server, [] { return true; });
             } else {
                 const int pollsAtStart = server.requests(XimssTest::Endpoint::Poll).size();
-                program = measure(maerlune, environment, seconds, server, [&] {
-                    return server.requests(XimssTest::Endpoint::Poll).size() >= pollsAtStart + 2;
-                });
+                program = measure(maerlune, environment, seconds, server,
+                    [&] { return server.requests(XimssTest::Endpoint::Poll).size() >= pollsAtStart + 2; });
                 // Let the server see the session end before the next sign-in.
                 waitFor(300);
             }

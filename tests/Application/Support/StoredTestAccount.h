@@ -7,6 +7,8 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
@@ -25,4 +27,22 @@ inline bool storeTestAccount(const QString& folder, quint16 port)
     const bool stored = AgentConnectionDbProvider(manager->dbEngine()).insert(info);
     delete manager;
     return stored;
+}
+
+/// The environment for starting the real program with @p home as its home folder (its
+/// settings, data and caches below it, nothing of the user's), with its start-up phase marks
+/// on standard error, offscreen when there is no display.
+inline QProcessEnvironment programEnvironment(const QString& home)
+{
+    const QDir folder(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    environment.insert(QStringLiteral("MAERLUNE_STARTUP_TIMING"), QStringLiteral("1"));
+    if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
 }

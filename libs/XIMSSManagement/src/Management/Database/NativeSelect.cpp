@@ -166,6 +166,5 @@ int NativeSelect::indexOf(const QString& name) const
 void NativeSelect::setError(const QString& text, QSqlError::ErrorType type)
 {
     const int code = sqlite3_extended_errcode(m_handle);
-    m_error = QSqlError(text, QString::fromUtf8(sqlite3_errmsg(m_handle)), type,
-        QString::number(code & 0xff));
+    m_error = QSqlError(text, QString::fromUtf8(sqlite3_errmsg(m_handle)), type, QString::number(code & 0xff));
 }
