@@ -67,9 +67,11 @@ QMap<QString, double> run(const QString& program, const QProcessEnvironment& env
         return phases.contains(QStringLiteral("responding")) && phases.value(QStringLiteral("shown"), -1) >= 0;
     };
     while (!done() && limit.elapsed() < 60000) {
-        if (!process.waitForReadyRead(100) && process.state() != QProcess::Running)
-            break;
+        // A quick program may have ended before its last lines were read: read them first.
+        const bool more = process.waitForReadyRead(100) || process.state() == QProcess::Running;
         pending += process.readAllStandardError();
+        if (!more && pending.indexOf('\n') < 0)
+            break;
         int end;
         while ((end = pending.indexOf('\n')) >= 0) {
             const QList<QByteArray> fields = pending.left(end).split(' ');
