@@ -155,12 +155,12 @@ int main(int argc, char* argv[])
         AddressBook::registerBooks();
         CalendarsManager::registerPlugin();
 
+        // The dictionaries take a good part of a second to load: they load on a worker while
+        // the windows are made (spelling marks show once they are in).
+        SpellcheckManager::instance();
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)
             return CrashHandler::quitWasSignalled() ? 0 : 1;
         StartupTiming::mark("shown");
-        // The dictionaries take a good part of a second to load: they load once the main
-        // window is up (a composer opened before that loads them on its first use).
-        QTimer::singleShot(0, &app, [] { SpellcheckManager::instance(); });
         StartupSteps::connectShutdown();
         // A quit signal during the start ended only the loops that ran then; the main loop
         // would reset it: the orderly end runs once the loop starts.

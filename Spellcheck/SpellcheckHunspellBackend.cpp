@@ -37,6 +37,17 @@ QString SpellcheckHunspellBackend::defaultSpellingFolder()
 }
 
 SpellcheckHunspellBackend::SpellcheckHunspellBackend(const QString& spellingFolder)
+    : SpellcheckHunspellBackend(spellingFolder, Detached {})
+{
+    attachToEditors();
+}
+
+std::unique_ptr<SpellcheckHunspellBackend> SpellcheckHunspellBackend::loadDetached(const QString& spellingFolder)
+{
+    return std::unique_ptr<SpellcheckHunspellBackend>(new SpellcheckHunspellBackend(spellingFolder, Detached {}));
+}
+
+SpellcheckHunspellBackend::SpellcheckHunspellBackend(const QString& spellingFolder, Detached)
     : m_folder(spellingFolder)
 {
     initSpellingResources();
@@ -52,10 +63,14 @@ SpellcheckHunspellBackend::SpellcheckHunspellBackend(const QString& spellingFold
             KLOG_WARNING(log(), "Can't set permissions on {}", target.toStdString());
         }
     }
-    qputenv("DICPATH", QDir(m_folder).absolutePath().toLocal8Bit());
-    qputenv("DICTIONARY", "rueng");
     m_hunspell = std::make_unique<Hunspell>(QDir(m_folder).filePath(DictionaryFiles[0]).toUtf8().constData(),
         QDir(m_folder).filePath(DictionaryFiles[1]).toUtf8().constData());
+}
+
+void SpellcheckHunspellBackend::attachToEditors()
+{
+    qputenv("DICPATH", QDir(m_folder).absolutePath().toLocal8Bit());
+    qputenv("DICTIONARY", "rueng");
     initWebkitPlugin();
 }
 

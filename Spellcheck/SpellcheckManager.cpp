@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMutex>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 QMutex g_instanceMutex;
@@ -15,7 +18,24 @@ SpellcheckManager* SpellcheckManager::instance()
 {
     QMutexLocker locker(&g_instanceMutex);
     if (!g_instance) {
-        g_instance = new SpellcheckManager(std::make_unique<SpellcheckHunspellBackend>());
+        g_instance = new SpellcheckManager(nullptr);
+        // The manager is never destroyed, so the hand-over always finds it.
+        SpellcheckManager* manager = g_instance;
+        const QString folder = SpellcheckHunspellBackend::defaultSpellingFolder();
+        QThreadPool::globalInstance()->start([manager, folder] {
+            // Held by a shared pointer so that the queued call can be copied; a call that never
+            // runs (the program ends first) still frees the dictionary.
+            auto loaded = std::make_shared<std::unique_ptr<SpellcheckHunspellBackend>>(
+                SpellcheckHunspellBackend::loadDetached(folder));
+            QMetaObject::invokeMethod(
+                manager,
+                [manager, loaded] {
+                    std::unique_ptr<SpellcheckHunspellBackend> backend = std::move(*loaded);
+                    backend->attachToEditors();
+                    manager->setBackend(std::move(backend));
+                },
+                Qt::QueuedConnection);
+        });
     }
     return g_instance;
 }
@@ -28,18 +48,35 @@ SpellcheckManager::SpellcheckManager(std::unique_ptr<SpellcheckBackend> backend,
 
 SpellcheckManager::~SpellcheckManager() = default;
 
+void SpellcheckManager::setBackend(std::unique_ptr<SpellcheckBackend> backend)
+{
+    m_backend = std::move(backend);
+    if (!m_backend) {
+        return;
+    }
+    for (QString& word : m_pendingWords) {
+        m_backend->addToDictionary(std::move(word));
+    }
+    m_pendingWords.clear();
+    Q_EMIT ready();
+}
+
 bool SpellcheckManager::hasSuggestions(const QString& word) const
 {
-    return m_backend->hasSuggestions(word);
+    return m_backend && m_backend->hasSuggestions(word);
 }
 
 QStringList SpellcheckManager::makeSuggestions(const QString& word) const
 {
-    return m_backend->makeSuggestions(word);
+    return m_backend ? m_backend->makeSuggestions(word) : QStringList();
 }
 
 void SpellcheckManager::addToDictionary(QString word)
 {
+    if (!m_backend) {
+        m_pendingWords << std::move(word);
+        return;
+    }
     m_backend->addToDictionary(std::move(word));
 }
 

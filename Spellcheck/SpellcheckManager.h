@@ -13,15 +13,27 @@ class SpellcheckBackend;
 
 /// The process-wide spelling service of the text editors: is a word misspelt, what could it
 /// be instead, and the user's own words.
+///
+/// The dictionary takes a good part of a second to load. instance() returns at once and loads
+/// it on a worker thread; until it is ready (isReady(), ready()) every word counts as correctly
+/// spelt and has no suggestions, and words added meanwhile are added once it is there.
 class SpellcheckManager : public QObject
 {
     Q_OBJECT
 
 public:
+    /// The process-wide manager over the Hunspell dictionary of the user's spelling folder,
+    /// made (and its loading started) on first use. On the GUI thread.
     static SpellcheckManager* instance();
-    /// A manager over its own back end (tests and tools); instance() makes the Hunspell one.
+    /// A manager over its own back end (tests and tools); null: one that is not ready yet,
+    /// until setBackend().
     explicit SpellcheckManager(std::unique_ptr<SpellcheckBackend> backend, QObject* parent = nullptr);
     ~SpellcheckManager() override;
+
+    bool isReady() const { return m_backend != nullptr; }
+    /// Takes @p backend as the dictionary (on the manager's thread), with the words added
+    /// before it came.
+    void setBackend(std::unique_ptr<SpellcheckBackend> backend);
 
     /// True when @p word is not correct according to the dictionary.
     bool hasSuggestions(const QString& word) const;
@@ -36,6 +48,11 @@ public:
     /// Inserts one suggestion before @p before, with the heading first when @p added is empty.
     void addSuggestionAction(const QString& text, QMenu& menu, QList<QAction*>& added, QAction* before);
 
+Q_SIGNALS:
+    /// The dictionary has loaded.
+    void ready();
+
 private:
     std::unique_ptr<SpellcheckBackend> m_backend;
+    QStringList m_pendingWords;
 };

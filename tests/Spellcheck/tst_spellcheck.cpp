@@ -1,6 +1,6 @@
 // Spell checking over the merged Russian and English dictionary: misspelt words of both
-// languages, suggestions in order, the user's words kept across restarts, and the spelling
-// block of a context menu.
+// languages, suggestions in order, the user's words kept across restarts, the spelling
+// block of a context menu, and the dictionary loading on a worker.
 
 #include "SpellcheckHunspellBackend.h"
 #include "SpellcheckManager.h"
@@ -116,6 +116,42 @@ private Q_SLOTS:
         m_manager = std::make_unique<SpellcheckManager>(std::make_unique<SpellcheckHunspellBackend>(folder()));
         QVERIFY(!m_manager->hasSuggestions(word));
         QVERIFY(!m_manager->hasSuggestions(QStringLiteral("Kestrunic")));
+    }
+
+    // Until its dictionary is in, the manager flags nothing and keeps the words the user adds;
+    // they reach the dictionary when it comes.
+    void aManagerWithoutItsDictionaryYetFlagsNothingAndKeepsAddedWords()
+    {
+        SpellcheckManager waiting(nullptr);
+        QVERIFY(!waiting.isReady());
+        QVERIFY(!waiting.hasSuggestions(QStringLiteral("recieve")));
+        QVERIFY(waiting.makeSuggestions(QStringLiteral("recieve")).isEmpty());
+        QMenu menu;
+        QList<QAction*> added;
+        waiting.addSuggesstionToMenu(menu, QStringLiteral("recieve"), added);
+        QVERIFY(menu.actions().isEmpty());
+        waiting.addToDictionary(QStringLiteral("Ostravelkin"));
+
+        QSignalSpy ready(&waiting, &SpellcheckManager::ready);
+        waiting.setBackend(std::make_unique<SpellcheckHunspellBackend>(folder()));
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(waiting.isReady());
+        QVERIFY(waiting.hasSuggestions(QStringLiteral("recieve")));
+        QVERIFY(!waiting.hasSuggestions(QStringLiteral("Ostravelkin")));
+    }
+
+    // The program's manager loads the user's dictionary on a worker and takes it on its own
+    // thread, attached to the editors.
+    void theProgramsManagerLoadsItsDictionaryOnAWorker()
+    {
+        qunsetenv("DICPATH");
+        SpellcheckManager* manager = SpellcheckManager::instance();
+        QCOMPARE(SpellcheckManager::instance(), manager);
+        QTRY_VERIFY_WITH_TIMEOUT(manager->isReady(), 30000);
+        QVERIFY(manager->hasSuggestions(QStringLiteral("recieve")));
+        QVERIFY(!manager->hasSuggestions(QStringLiteral("receive")));
+        QCOMPARE(
+            QDir(QString::fromLocal8Bit(qgetenv("DICPATH"))), QDir(SpellcheckHunspellBackend::defaultSpellingFolder()));
     }
 
     void aCorrectWordAddsNothingToTheMenu()
