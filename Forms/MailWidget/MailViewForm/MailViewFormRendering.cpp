@@ -144,7 +144,7 @@ bool MailViewForm::needsPaper(const QString& html, const QColor& background)
     while (it.hasNext()) {
         const QString value = it.next().captured(1);
         QColor colour;
-        const QRegularExpression rgb(QStringLiteral("rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)"));
+        static const QRegularExpression rgb(QStringLiteral("rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)"));
         if (const auto match = rgb.match(value); match.hasMatch()) {
             colour = QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
         } else {

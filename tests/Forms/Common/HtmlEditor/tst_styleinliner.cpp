@@ -64,6 +64,21 @@ private Q_SLOTS:
         QTest::newRow("name with regex characters") << "a+b:1;c:2"
                                                     << "a+b:3"
                                                     << "c:2;a+b:3";
+        QTest::newRow("every declaration of the name goes") << "color:red;margin:0;color:green"
+                                                            << "color:blue"
+                                                            << "margin:0;color:blue";
+        QTest::newRow("last declaration without its semicolon") << "margin:0;color:red"
+                                                                << "color:blue"
+                                                                << "margin:0;color:blue";
+        QTest::newRow("name inside a longer name after a dash") << "x-color:1;color:2"
+                                                                << "color:3"
+                                                                << "x-color:1;color:3";
+        QTest::newRow("name inside a word") << "textcolor:1"
+                                            << "color:3"
+                                            << "textcolor:1;color:3";
+        QTest::newRow("an empty value swallows the next declaration as the pattern did") << "color:;margin:0;padding:1"
+                                                                                         << "color:blue"
+                                                                                         << "padding:1;color:blue";
     }
 
     void mergeStyles()
