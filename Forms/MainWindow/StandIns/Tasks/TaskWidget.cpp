@@ -1,10 +1,15 @@
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
 
+#include "ComposeSdk.h"
+#include "EmailTextFactories.h"
 #include "EmbeddedModuleRegistry.h"
 #include "NotifyBlockFactory.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Tasks/Embeds/TaskComposeSdkImplementation.h"
 #include "Tasks/Embeds/TaskNotifyBannerFactory.h"
+#include "Tasks/Embeds/TaskPreviewFactory.h"
+#include "Tasks/Embeds/TaskTextFactory.h"
 
 #include <QPointer>
 
@@ -23,16 +28,33 @@ TaskWidget::TaskWidget(QWidget* parent)
         [bridges](const QString& peer) { return bridges ? bridges->bridge(peer) : nullptr; });
     NotifyBlockFactory::Register(factory);
 
-    // The side pane's task list shows the first account with tasks (the stand-in has no
-    // current account of its own).
+    // The preview and reader text of task mails hold no state: registered once per process.
+    static const bool textsRegistered = [] {
+        EmailPreviewFactory::Register(QSharedPointer<TasksUi::TaskPreviewFactory>::create());
+        EmailTextFactory::Register(QSharedPointer<TasksUi::TaskTextFactory>::create());
+        return true;
+    }();
+    Q_UNUSED(textsRegistered)
+
+    // The side pane's task list and the composer of other modules ("Convert to task") work
+    // on the first account with tasks (the stand-in has no current account of its own).
     m_embeddedProvider = QSharedPointer<TasksUi::EmbeddedModuleTaskProvider>::create();
-    m_embeddedProvider->setBridge(m_bridges->firstBridge());
-    connect(m_bridges, &TasksUi::TaskBridges::bridgesChanged, this,
-        [this] { m_embeddedProvider->setBridge(m_bridges->firstBridge()); });
+    m_composeFactory = QSharedPointer<TasksUi::TaskComposeSdkImplementation>::create();
+    followCurrentBridge();
+    connect(m_bridges, &TasksUi::TaskBridges::bridgesChanged, this, &TaskWidget::followCurrentBridge);
     EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
+    TaskComposeSdk::Register(m_composeFactory);
 }
 
 TaskWidget::~TaskWidget()
 {
+    TaskComposeSdk::Remove(m_composeFactory);
     EmbeddedModuleRegistry::Instance()->remove(m_embeddedProvider);
+}
+
+void TaskWidget::followCurrentBridge()
+{
+    TasksUi::TaskManagerBridge* bridge = m_bridges->firstBridge();
+    m_embeddedProvider->setBridge(bridge);
+    m_composeFactory->setBridge(bridge);
 }
