@@ -388,7 +388,15 @@ private Q_SLOTS:
             QVERIFY(stored.isCanceled());
             QVERIFY(!bridge.hasTask(List, QStringLiteral("a")));
             QVERIFY(bridge.queuedActions().isEmpty());
-            QTest::qWait(100);
+            // Once its row is written, nothing has gone out for it.
+            QFuture<QList<CancelActionPayload>> rows = bridge.cancelActionDatabaseProvider().lock()->select();
+            QTRY_VERIFY_WITH_TIMEOUT(rows.isFinished(), 10000);
+            QStringList uuids;
+            for (const CancelActionPayload& row : rows.result()) {
+                uuids << row.uuid;
+            }
+            uuids.sort();
+            QCOMPARE(uuids, (QStringList { "1-a", "9-gone" }));
             QVERIFY(calendarSteps().isEmpty());
         }
 

@@ -143,6 +143,14 @@ private Q_SLOTS:
                                      << QStringList { "Quarterly report", "Organizer: Bob", "Starts: 1 Mar 2024, 10:00",
                                             "Ends: 5 Mar 2024, 9:30", "Attendees: Alice, carol@example.test",
                                             "Description: Two pages|no more" };
+        // The reader hands over the whole message, the task inside its calendar part.
+        QTest::newRow("a whole message")
+            << QByteArray("<folderMessage UID=\"3\"><EMail><From>bob@example.test</From><Subject>Task</Subject>"
+                          "<MIME type=\"multipart\" subtype=\"alternative\"><MIME type=\"text\" subtype=\"plain\">"
+                          "Please do it</MIME><MIME type=\"text\" subtype=\"calendar\">")
+                + taskBody(QStringLiteral("<summary>Inside</summary>%1").arg(Organizer))
+                + QByteArray("</MIME></MIME></EMail></folderMessage>")
+            << QStringList { "Inside", "Organizer: Bob", "Attendees:" };
         // The organiser and attendee rows stay, empty; no dates, no date rows.
         QTest::newRow("nothing but a subject")
             << taskBody("<summary>Alone</summary>") << QStringList { "Alone", "Organizer:", "Attendees:" };
