@@ -1,5 +1,7 @@
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
 
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "ComposeSdk.h"
 #include "EmailTextFactories.h"
 #include "EmbeddedModuleRegistry.h"
@@ -37,11 +39,12 @@ TaskWidget::TaskWidget(QWidget* parent)
     Q_UNUSED(textsRegistered)
 
     // The side pane's task list and the composer of other modules ("Convert to task") work
-    // on the first account with tasks (the stand-in has no current account of its own).
+    // on the current account, or on the first account with tasks while none is current.
     m_embeddedProvider = QSharedPointer<TasksUi::EmbeddedModuleTaskProvider>::create();
     m_composeFactory = QSharedPointer<TasksUi::TaskComposeSdkImplementation>::create();
     followCurrentBridge();
     connect(m_bridges, &TasksUi::TaskBridges::bridgesChanged, this, &TaskWidget::followCurrentBridge);
+    connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &TaskWidget::followCurrentBridge);
     EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
     TaskComposeSdk::Register(m_composeFactory);
 }
@@ -54,7 +57,11 @@ TaskWidget::~TaskWidget()
 
 void TaskWidget::followCurrentBridge()
 {
-    TasksUi::TaskManagerBridge* bridge = m_bridges->firstBridge();
+    const Kestrune::Environment::XIMSSAgent* current = AgentManager::instance()->getCurrentAgent();
+    TasksUi::TaskManagerBridge* bridge = current ? m_bridges->bridge(current->peer()) : nullptr;
+    if (!bridge) {
+        bridge = m_bridges->firstBridge();
+    }
     m_embeddedProvider->setBridge(bridge);
     m_composeFactory->setBridge(bridge);
 }

@@ -70,12 +70,11 @@ class TestTaskCompose : public QObject
     AgentTest::Server m_server;
     QTemporaryDir m_dir;
 
-    QStringList serverSubjects()
+    QStringList serverSubjects(const QString& login = QStringLiteral("alice"))
     {
         QStringList subjects;
         m_server.server.withState([&](XimssTest::ServerState& state) {
-            for (const auto& message :
-                state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(List).messages) {
+            for (const auto& message : state.findAccount(login)->mail.mailboxes.value(List).messages) {
                 const QString text = QString::fromUtf8(message.raw);
                 const int start = text.indexOf(QLatin1String("<summary>"));
                 const int end = text.indexOf(QLatin1String("</summary>"));
@@ -95,8 +94,12 @@ private Q_SLOTS:
         Tasks::TaskManager::registerPlugin();
         QVERIFY(m_server.start());
         QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
-        m_server.server.withState(
-            [](XimssTest::ServerState& state) { XimssTest::resetTaskList(state, QStringLiteral("alice"), List); });
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), List);
+            XimssTest::resetTaskList(state, QStringLiteral("bob"), List);
+            // Bob signs in here with his password alone.
+            state.findAccount(QStringLiteral("bob"))->secondFactor.clear();
+        });
     }
 
     void withoutAnAccountNothingOpens()
@@ -171,6 +174,38 @@ private Q_SLOTS:
         QVERIFY(saved.participants.isEmpty());
         QTRY_VERIFY(bridge->queuedActions().isEmpty());
         QVERIFY(bridge->failedActions().isEmpty());
+    }
+
+    // With two accounts the composer saves into the current one (alice is signed in already).
+    void theComposerSavesIntoTheCurrentAccount()
+    {
+        TaskWidget page;
+        auto info = m_server.record(QStringLiteral("bob"));
+        info->setUserName(QStringLiteral("bob@example.test"));
+        XIMSSAgent* bob = AgentManager::instance()->createNewAgent(info);
+        QSignalSpy authorized(bob, &XIMSSAgent::authorized);
+        bob->prepareState();
+        QVERIFY(authorized.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(page.bridges()->bridge(QStringLiteral("bob@example.test")), 10000);
+        TaskManagerBridge* bridge = page.bridges()->bridge(QStringLiteral("bob@example.test"));
+        QTRY_VERIFY_WITH_TIMEOUT(bridge->isSyncFinished(), 10000);
+        bob->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        QTRY_COMPARE(bridge->settings()->mainMailbox(), List);
+        QVERIFY(page.bridges()->firstBridge() != bridge);
+
+        AgentManager::instance()->setCurrentAgentPeer(bob->peer());
+        TaskComposeSdk::Payload payload = fromMessage();
+        payload.subject = QStringLiteral("For bob");
+        payload.files.clear();
+        TaskComposeSdk::Compose(payload);
+        QPointer<CreateTaskWidget> composer = openComposer();
+        QVERIFY(composer);
+        QVERIFY(composer->findChild<QLabel*>(QStringLiteral("attachmentsLabel"))->isHidden());
+        QTest::mouseClick(composer->findChild<LibUi::AbstractButton*>(QStringLiteral("btnCreate")), Qt::LeftButton);
+        QTRY_VERIFY(composer.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(QStringLiteral("bob")), QStringList { "For bob" }, 10000);
+        QVERIFY(!serverSubjects(QStringLiteral("alice")).contains(QStringLiteral("For bob")));
+        QTRY_VERIFY(bridge->queuedActions().isEmpty());
     }
 };
 
