@@ -81,10 +81,11 @@ QString TaskTextFactory::create(Context context) const
     addRow(table, tr("Organizer:"), NameLinkStart + escaped(organizer) + QStringLiteral("</a>"));
     addRow(table, tr("Starts:"), shownTime(task.startAt));
     addRow(table, tr("Ends:"), shownTime(task.endAt));
-    // The names are separated, so that the reader does not run them together.
+    // The names are separated, so that the reader does not run them together, and each
+    // carries the style itself: a browser ends the outer anchor where an inner one starts.
     QStringList names;
     for (const auto& participant : task.participants) {
-        names << QStringLiteral("<a>") + escaped(participant.getAddress().realNameOrPeer()) + QStringLiteral("</a>");
+        names << NameLinkStart + escaped(participant.getAddress().realNameOrPeer()) + QStringLiteral("</a>");
     }
     addRow(table, tr("Attendees:"), NameLinkStart + names.join(QStringLiteral(", ")) + QStringLiteral("</a>"));
     addRow(table, tr("Description:"), escaped(task.description));

@@ -7,10 +7,13 @@
 #include "Tasks/Embeds/TaskPreviewFactory.h"
 #include "Tasks/Embeds/TaskTextFactory.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QWebView>
 #include <QtTest/QtTest>
 
 using namespace TasksUi;
@@ -200,6 +203,29 @@ private Q_SLOTS:
         QCOMPARE(EmailPreviewFactory::Create(body), QStringLiteral("Via registry"));
         QCOMPARE(shown(EmailTextFactory::Create(body)).value(0), QStringLiteral("Registered"));
         QCOMPARE(EmailTextFactory::Create("not a task"), QString());
+    }
+
+    /// A picture of the text of a task mail in a web view, as the reader shows it, when
+    /// MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        QWebView view;
+        QSignalSpy loaded(&view, &QWebView::loadFinished);
+        view.setHtml(text(taskBody(QStringLiteral("<summary>Quarterly report &lt;draft&gt;</summary>%1"
+                                                  "<attendee CN=\"Alice\">MAILTO:alice@example.test</attendee>"
+                                                  "<attendee>MAILTO:carol@example.test</attendee>"
+                                                  "<dtstart>20240301T080000Z</dtstart><due>20240305T073000Z</due>"
+                                                  "<description>Two pages\nno more &amp; no less</description>")
+                                       .arg(Organizer))));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        view.resize(640, 360);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.grab().save(QDir(folder).filePath(QStringLiteral("task-mail-text.png"))));
     }
 };
 
