@@ -3,6 +3,7 @@
 // bridge, and replies and cancellations act only for the people entitled to send them.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../../Support/ThemeTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -13,7 +14,6 @@
 #include "Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "Tasks/TaskManager.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
@@ -342,21 +342,9 @@ private Q_SLOTS:
             AliceAttends));
         signIn(2);
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
-            ThemeManager* themes = ThemeManager::instance();
-            const auto schemes = themes->themes();
-            for (int i = 0; i < schemes.size(); ++i) {
-                if (schemes.at(i).name() == theme) {
-                    themes->setCurrentTheme(i);
-                }
-            }
-            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-            ThemePalette::applyCurrentThemeToKit();
+            ThemeTest::apply(theme);
             QWidget page;
-            page.setAutoFillBackground(true);
-            // The mail view's surface, which the reader gives the blocks.
-            QPalette surface = page.palette();
-            surface.setColor(QPalette::Window, themes->color(ColorName::BgLight));
-            page.setPalette(surface);
+            ThemeTest::paintAsMailView(page);
             auto* layout = new QVBoxLayout(&page);
             layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
                 vtodo(QStringLiteral("shot-q"), QStringLiteral("Write the <b>minutes</b>"),
