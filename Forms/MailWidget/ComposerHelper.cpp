@@ -3,6 +3,7 @@
 #include "Mail/EMail.h"
 
 #include "EmailTextFactories.h"
+#include "Utils/HtmlElement.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/StringUtils.h"
 
@@ -14,40 +15,9 @@ using namespace Kestrune::Mail;
 
 namespace {
 
-/// An element of the forwarded block, written as the editor expects it: attributes in
-/// the order of their names, the text unchanged (callers escape what needs it).
-struct Element
-{
-    Element(QString tagName, QString content = QString())
-        : tag(std::move(tagName))
-        , text(std::move(content))
-    {
-    }
-
-    QString tag;
-    QString text;
-    QMap<QString, QString> attributes;
-    QList<Element> children;
-
-    Element& add(Element child)
-    {
-        children.append(std::move(child));
-        return children.last();
-    }
-
-    QString build() const
-    {
-        QString html = QLatin1Char('<') + tag;
-        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
-            html += QStringLiteral(" %1=\"%2\"").arg(it.key(), it.value());
-        }
-        html += QLatin1Char('>') + text;
-        for (const Element& child : children) {
-            html += child.build();
-        }
-        return html + QStringLiteral("</%1>").arg(tag);
-    }
-};
+/// The forwarded block is written as the editor expects it: attributes in the order of
+/// their names, the text unchanged (callers escape what needs it).
+using AppUtils::HTML::Element;
 
 QString translated(const char* text)
 {

@@ -70,6 +70,17 @@ QFuture<T> cancelledFuture()
     return none.future();
 }
 
+/// Takes the task of @p taskUid that @p model shows as a change not confirmed by the server.
+std::optional<TaskItem> TakeLocal(TaskListModel* model, const QString& mailbox, const QString& taskUid)
+{
+    for (const TaskItem& held : model->taskItems()) {
+        if (held.isLocal() && held.mailbox() == mailbox && held.task().taskUid == taskUid) {
+            return model->takeByUid(mailbox, held.task().uid);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 /// Takes a task out of the list views; puts it back when reverted.
@@ -130,14 +141,8 @@ public:
         if (!m_model) {
             return;
         }
-        const QString mailbox = m_item.mailbox();
-        for (const TaskItem& held : m_model->taskItems()) {
-            if (held.isLocal() && held.mailbox() == mailbox && held.task().taskUid == m_item.task().taskUid) {
-                m_model->takeByItemUid(mailbox, m_item.task().taskUid);
-                break;
-            }
-        }
-        if (m_old) {
+        // Without the shown change the server's copy has taken its place already: it stays.
+        if (TakeLocal(m_model, m_item.mailbox(), m_item.task().taskUid) && m_old) {
             m_model->addTask(*m_old);
         }
         m_old.reset();
@@ -445,7 +450,14 @@ void TaskManagerBridge::add(const QString& mailbox, const Tasks::Task& task)
 void TaskManagerBridge::update(const QString& mailbox, const Tasks::Task& task)
 {
     runTaskAddedUpdateCallbacks(task);
-    m_taskModel->update(TaskItem::Create(m_flatProjectModel->projectItem(mailbox), task));
+    const TaskItem item = TaskItem::Create(m_flatProjectModel->projectItem(mailbox), task);
+    if (m_taskModel->hasTask(mailbox, task.origUid)) {
+        m_taskModel->update(item);
+    } else if (TakeLocal(m_taskModel, mailbox, task.taskUid)) {
+        // The server's copy of an edit came before the edit's own answer, while the views
+        // still show the edit in place of the task: the copy takes the edit's place.
+        m_taskModel->addTask(item);
+    }
     Q_EMIT taskListUpdate(overdueCount());
 }
 
@@ -761,20 +773,8 @@ QFuture<void> TaskManagerBridge::autoToggleCompletion(const Tasks::Task& task)
 {
     const quint8 completion = task.completed.value_or(0) == 100 ? 0 : 100;
     if (task.isOrganizer) {
-        PublishActionPayload payload;
+        PublishActionPayload payload = PublishActionPayload::ConstructForEdit(task);
         payload.mailbox = task.mailbox;
-        payload.subject = task.subject;
-        payload.description = task.description;
-        payload.priority = task.priority;
-        if (task.endAt.isValid()) {
-            payload.deadline = task.endAt.toUTC();
-        }
-        payload.organizer = Kestrune::Mail::Address(task.organizer.userName, task.organizer.realName);
-        if (!task.participants.isEmpty()) {
-            payload.assignee = task.participants.first().getAddress();
-        }
-        payload.itemUid = task.taskUid;
-        payload.sequence = task.sequence.value_or(0);
         payload.completion = completion;
         return publish(std::move(payload));
     }

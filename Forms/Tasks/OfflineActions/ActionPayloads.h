@@ -121,6 +121,15 @@ struct PublishActionPayload
     std::optional<quint8> completion;
 
     bool isEdit() const { return itemUid && sequence; }
+
+    /// The payload of an edit of @p task with every field the edit keeps: subject,
+    /// description, priority, deadline (set, also when the task has none: then invalid),
+    /// organiser, assignee (the first participant; set but empty without one), iCalendar UID,
+    /// sequence and completion (0 when the task has none), and a new uuid. The mailbox is left
+    /// empty and the file lists unset, so the task keeps its files; callers fill in what they
+    /// change. A task without a sequence gets 0: the payload stays an edit of that task
+    /// instead of publishing a copy under a new UID.
+    static PublishActionPayload ConstructForEdit(const Tasks::Task& task);
 };
 
 } // namespace TasksUi

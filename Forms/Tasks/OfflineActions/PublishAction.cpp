@@ -85,7 +85,8 @@ void PublishAction::makeTaskObjectFromPayload()
     task.description = m_payload.description;
     task.completed = m_payload.completion.value_or(0);
     task.priority = m_payload.priority;
-    if (m_payload.assignee) {
+    // An edit of a task without participants carries an empty assignee: it has none.
+    if (m_payload.assignee && !m_payload.assignee->getPeer().isEmpty()) {
         Kestrune::Calendars::Attendee assignee(*m_payload.assignee);
         if (*task.completed == 100) {
             assignee.setPartstat(Kestrune::Calendars::Completed);

@@ -4,6 +4,8 @@
 // them, a real GUI settings file, a real accounts database and accounts registered
 // the way a completed sign-in registers them (without a server).
 
+#include "../../Support/ThemeTestSupport.h"
+
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
@@ -31,13 +33,7 @@ inline AgentModules::Modules allModules()
 
 inline void setTheme(const QString& name)
 {
-    ThemeManager* themes = ThemeManager::instance();
-    const auto schemes = themes->themes();
-    for (int i = 0; i < schemes.size(); ++i)
-        if (schemes.at(i).name() == name)
-            themes->setCurrentTheme(i);
-    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-    ThemePalette::applyCurrentThemeToKit();
+    ThemeTest::apply(name);
 }
 
 class Environment

@@ -4,6 +4,8 @@
 // with alice's storage and alice signed in as the current account; helpers that answer the
 // page's modal dialogs and message boxes.
 
+#include "../../Support/ThemeTestSupport.h"
+
 #include "../../Management/Storage/Support/StorageTestSupport.h"
 
 #include "Settings/GuiApplicationSettings.h"
@@ -25,15 +27,7 @@ namespace StoragePageTest {
 
 inline void setTheme(const QString& name)
 {
-    ThemeManager* themes = ThemeManager::instance();
-    const auto schemes = themes->themes();
-    for (int i = 0; i < schemes.size(); ++i) {
-        if (schemes.at(i).name() == name) {
-            themes->setCurrentTheme(i);
-        }
-    }
-    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-    ThemePalette::applyCurrentThemeToKit();
+    ThemeTest::apply(name);
 }
 
 /// Runs @p answer on the next modal window as soon as it is open (a message box or a dialog).

@@ -71,7 +71,8 @@ QString calendarPart(const QByteArray& raw)
     return body < 0 ? QString() : QString::fromUtf8(raw.mid(body + 4));
 }
 
-/// @p stored with the PARTSTAT of each attendee that @p reply names set to the reply's.
+} // namespace
+
 QString applyReply(QString stored, const QString& reply)
 {
     const QRegularExpression attendee(
@@ -106,6 +107,8 @@ QString applyReply(QString stored, const QString& reply)
     }
     return stored;
 }
+
+namespace {
 
 /// The open calendar the request names ("calendar"), or null after failing the request.
 std::optional<MailboxRef> openCalendar(RequestContext& context)

@@ -20,6 +20,15 @@ QString objectUidOf(const StoredMessage& message)
     return uid.match(QString::fromUtf8(message.raw)).captured(1);
 }
 
+/// The iCalendar XML of a stored task message.
+QString taskXmlOf(const StoredMessage& message)
+{
+    const QString text = QString::fromUtf8(message.raw);
+    const int start = text.indexOf(QLatin1String("<iCalendar"));
+    const int end = text.lastIndexOf(QLatin1String("</iCalendar>"));
+    return start < 0 || end < start ? QString() : text.mid(start, end - start + int(qstrlen("</iCalendar>")));
+}
+
 /// The stored message UID of the task with the iCalendar UID that @p xml holds; 0 when the
 /// list has no such task.
 int storedUidOf(const MailboxRef& list, const QString& xml)
@@ -49,8 +58,17 @@ void publishTask(RequestContext& context, const MailboxRef& list)
         context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
         return;
     }
-    const QString xml = QString::fromUtf8(icalendar->toXml());
-    putTask(context.state(), list.owner->login, list.mailbox->name, xml, storedUidOf(list, xml));
+    QString xml = QString::fromUtf8(icalendar->toXml());
+    const int origUid = storedUidOf(list, xml);
+    static const QRegularExpression reply(QStringLiteral("<vCalendar[^>]*\\bmethod=\"REPLY\""));
+    if (origUid != 0 && reply.match(xml).hasMatch()) {
+        for (const StoredMessage& message : list.mailbox->messages) {
+            if (message.stableUid() == origUid) {
+                xml = applyReply(taskXmlOf(message), xml);
+            }
+        }
+    }
+    putTask(context.state(), list.owner->login, list.mailbox->name, xml, origUid);
 }
 
 void cancelTask(RequestContext& context, const MailboxRef& list)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace XimssTest {
 
 class RequestContext;
@@ -8,8 +10,13 @@ struct MailboxRef;
 /// Whether a calendar opened on @p list publishes tasks (VTODO objects) rather than events.
 bool isTaskList(const MailboxRef& list);
 
-/// "calendarPublish" on a task list: the object replaces the stored version of the task with
-/// the same iCalendar UID, or is added as a new task.
+/// The iCalendar XML @p stored with the PARTSTAT of each attendee that @p reply names set to
+/// the reply's (events and tasks alike).
+QString applyReply(QString stored, const QString& reply);
+
+/// "calendarPublish" (and "calendarUpdate") on a task list: the object replaces the stored
+/// version of the task with the same iCalendar UID, or is added as a new task. A REPLY changes
+/// only the answering attendees' status in the stored task.
 void publishTask(RequestContext& context, const MailboxRef& list);
 
 /// "calendarCancel" on a task list: "UID" names the stored message of the task, which leaves

@@ -114,6 +114,18 @@ QByteArray taskMessageText(const QString& icalendarXml)
         + icalendarXml.toUtf8();
 }
 
+void resetTaskList(ServerState& state, const QString& login, const QString& mailbox)
+{
+    Account* account = state.findAccount(login);
+    if (!account) {
+        return;
+    }
+    Mailbox list;
+    list.name = mailbox;
+    list.mailboxClass = QStringLiteral("IPF.Task");
+    account->mail.mailboxes.insert(mailbox, list);
+}
+
 int putTask(
     ServerState& state, const QString& login, const QString& mailboxName, const QString& icalendarXml, int origUid)
 {

@@ -2,7 +2,9 @@
 
 // Stand-in of the Tasks page until the tasks page module provides it: the module's name,
 // undockable. Like the real page it keeps the task bridges of the accounts, registers the
-// task blocks of the mail reader and shows the number of overdue tasks on its sidebar entry.
+// task blocks of the mail reader, the preview and text of task mails, the side pane's task
+// list and the task composer of other modules, and shows the number of overdue tasks on its
+// sidebar entry.
 
 #include "ModulePageStandIn.h"
 
@@ -11,6 +13,7 @@
 namespace TasksUi {
 class TaskBridges;
 class EmbeddedModuleTaskProvider;
+class TaskComposeSdkImplementation;
 } // namespace TasksUi
 
 class TaskWidget : public ModulePageStandIn
@@ -24,6 +27,9 @@ public:
     TasksUi::TaskBridges* bridges() const { return m_bridges; }
 
 private:
+    void followCurrentBridge();
+
     TasksUi::TaskBridges* m_bridges;
     QSharedPointer<TasksUi::EmbeddedModuleTaskProvider> m_embeddedProvider;
+    QSharedPointer<TasksUi::TaskComposeSdkImplementation> m_composeFactory;
 };

@@ -35,7 +35,7 @@ maerlune_core_library(XIMSSUtils
         Utils/LruMapCache.h Utils/LruMapCache.cpp
         Utils/RFC2047.h Utils/RFC2047.cpp
         Utils/TextUtils.h Utils/TextUtils.cpp
-        Utils/HtmlUtils.h Utils/HtmlUtils.cpp
+        Utils/HtmlUtils.h Utils/HtmlUtils.cpp Utils/HtmlElement.h
         Utils/HtmlSqueezer.h Utils/HtmlSqueezer.cpp
         Utils/MailtoParser.h Utils/MailtoParser.cpp
         Utils/CalltoParser.h Utils/CalltoParser.cpp

@@ -3,6 +3,7 @@
 // bridge, and replies and cancellations act only for the people entitled to send them.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../../Support/ThemeTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -12,17 +13,22 @@
 #include "Tasks/Embeds/TaskBanners.h"
 #include "Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "Tasks/TaskManager.h"
+#include "Utils/Gui/ThemeManager.h"
 
+#include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskMail.h>
 #include <XimssTestServer/TaskStore.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QVBoxLayout>
 #include <QtTest/QtTest>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -138,14 +144,8 @@ private Q_SLOTS:
         m_server.reset();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_server.server.withState([](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            alice->mail.mailboxes.remove(List);
-            XimssTest::Mailbox list;
-            list.name = List;
-            list.mailboxClass = QStringLiteral("IPF.Task");
-            alice->mail.mailboxes.insert(List, list);
-        });
+        m_server.server.withState(
+            [](XimssTest::ServerState& state) { XimssTest::resetTaskList(state, QStringLiteral("alice"), List); });
     }
     void cleanup()
     {
@@ -324,6 +324,53 @@ private Q_SLOTS:
         QVERIFY(!m_factory->canHandle(QByteArray("<iCalendar>\0", 12) + calendar("REQUEST", todo).toUtf8(), cut));
         NotifyBlockFactory::Factory::Context noAgent;
         QVERIFY(!m_factory->canHandle(calendar(QStringLiteral("REQUEST"), todo).toUtf8(), noAgent));
+    }
+
+    /// Pictures of the request, counter, reply and cancellation blocks, light and dark, when
+    /// MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        putStored(vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
+            QStringLiteral("alice@example.test"), BobAttends, true));
+        putStored(vtodo(QStringLiteral("shot-c"), QStringLiteral("Book the venue"), QStringLiteral("bob@example.test"),
+            AliceAttends));
+        signIn(2);
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            QWidget page;
+            ThemeTest::paintAsMailView(page);
+            auto* layout = new QVBoxLayout(&page);
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+                vtodo(QStringLiteral("shot-q"), QStringLiteral("Write the <b>minutes</b>"),
+                    QStringLiteral("bob@example.test"), AliceAttends)));
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
+                vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
+                    QStringLiteral("alice@example.test"), QStringLiteral("<due>20240301T100000Z</due>"))));
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("REPLY"),
+                vtodo(QStringLiteral("shot-r"), QStringLiteral("Review the budget"),
+                    QStringLiteral("alice@example.test"), BobAttends)));
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+                vtodo(QStringLiteral("shot-c"), QStringLiteral("Book the venue"), QStringLiteral("bob@example.test"))));
+            layout->addStretch(1);
+            page.resize(900, 480);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            // The reply and the cancellation offer their action once the stored task is read.
+            QTRY_VERIFY_WITH_TIMEOUT(page.findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))
+                    && page.findChild<LibUi::AbstractButton*>(QStringLiteral("buttonRemoveTask")),
+                10000);
+            QVERIFY(page.grab().save(QDir(folder).filePath(QStringLiteral("task-blocks-%1.png").arg(theme))));
+            for (const auto& block : qAsConst(m_blocks)) {
+                delete block.data();
+            }
+            m_blocks.clear();
+        }
     }
 };
 

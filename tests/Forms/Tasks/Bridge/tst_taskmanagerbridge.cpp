@@ -9,9 +9,11 @@
 #include "Agent/XIMSSAgent.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/TaskManager.h"
 
+#include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
@@ -48,6 +50,19 @@ QString failure(QFuture<T> future)
         return QStringLiteral("other");
     }
     return QString();
+}
+
+/// The failed request of a finished future, "name code"; "none" when it ended clean.
+QString failedRequest(QFuture<void> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const Exceptions::XimssOperationException& error) {
+        return QStringLiteral("%1 %2").arg(error.error().name()).arg(error.error().responseCode());
+    } catch (const QException&) {
+        return QStringLiteral("other");
+    }
+    return QStringLiteral("none");
 }
 
 } // namespace
@@ -162,6 +177,12 @@ class TestTaskManagerBridge : public QObject
         }
         return out;
     }
+    /// Makes @p list the account's default task list, as another client would.
+    static bool makeDefault(Run& client, const QString& list)
+    {
+        client.agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), list, false);
+        return QTest::qWaitFor([&] { return client.bridge->settings()->mainMailbox() == list; }, 5000);
+    }
     bool serverHasList(const QString& name)
     {
         bool found = false;
@@ -189,10 +210,7 @@ private Q_SLOTS:
             for (const QString& name : { List, QStringLiteral("Work"), QStringLiteral("Job") }) {
                 alice->mail.mailboxes.remove(name);
             }
-            XimssTest::Mailbox list;
-            list.name = List;
-            list.mailboxClass = QStringLiteral("IPF.Task");
-            alice->mail.mailboxes.insert(List, list);
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), List);
             state.syncPoints.clear();
         });
     }
@@ -284,6 +302,8 @@ private Q_SLOTS:
         QCOMPARE(bridge.settings()->colorIndex(QStringLiteral("Job")), 3);
         QTRY_VERIFY_WITH_TIMEOUT(bridge.hasTask(QStringLiteral("Job"), QStringLiteral("w1")), 10000);
         QVERIFY(serverHasList(QStringLiteral("Job")));
+        // Synchronised before, the list is so under its new name: actions do not wait for it.
+        QVERIFY(bridge.isSyncFinished());
 
         QFuture<void> removed = bridge.removeMailbox(QStringLiteral("Job"));
         QTRY_VERIFY_WITH_TIMEOUT(removed.isFinished(), 10000);
@@ -368,7 +388,15 @@ private Q_SLOTS:
             QVERIFY(stored.isCanceled());
             QVERIFY(!bridge.hasTask(List, QStringLiteral("a")));
             QVERIFY(bridge.queuedActions().isEmpty());
-            QTest::qWait(100);
+            // Once its row is written, nothing has gone out for it.
+            QFuture<QList<CancelActionPayload>> rows = bridge.cancelActionDatabaseProvider().lock()->select();
+            QTRY_VERIFY_WITH_TIMEOUT(rows.isFinished(), 10000);
+            QStringList uuids;
+            for (const CancelActionPayload& row : rows.result()) {
+                uuids << row.uuid;
+            }
+            uuids.sort();
+            QCOMPARE(uuids, (QStringList { "1-a", "9-gone" }));
             QVERIFY(calendarSteps().isEmpty());
         }
 
@@ -388,14 +416,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "B" }, 10000);
     }
 
+    // The default list is created once before the queued actions run; when someone made it
+    // meanwhile, the refusal as "already exists" clears the flag all the same, the list is read
+    // and the action runs in it.
+    void aMissingDefaultListIsCreatedBeforeQueuedActionsRun_data()
+    {
+        QTest::addColumn<bool>("madeMeanwhile");
+        QTest::newRow("missing") << false;
+        QTest::newRow("made meanwhile by another client") << true;
+    }
     void aMissingDefaultListIsCreatedBeforeQueuedActionsRun()
     {
+        QFETCH(bool, madeMeanwhile);
         auto client = syncedRun(0);
         QVERIFY(client);
         TaskManagerBridge& bridge = *client->bridge;
-        client->agent->getPlugin<PrefSettingsManager>()->setValue(
-            QStringLiteral("TasksBox"), QStringLiteral("Work"), false);
-        QTRY_COMPARE(bridge.settings()->mainMailbox(), QStringLiteral("Work"));
+        QVERIFY(makeDefault(*client, QStringLiteral("Work")));
+        if (madeMeanwhile) {
+            m_server.server.withState([](XimssTest::ServerState& state) {
+                XimssTest::resetTaskList(state, QStringLiteral("alice"), QStringLiteral("Work"));
+            });
+        }
         m_server.server.clearRequests();
 
         PublishActionPayload payload;
@@ -413,8 +454,135 @@ private Q_SLOTS:
         // Done once the server's copy is back, also when it came before the run had ended.
         QTRY_VERIFY_WITH_TIMEOUT(published.isFinished(), 10000);
         QCOMPARE(failure(published), QString());
+        QCOMPARE(requests(QStringLiteral("calendarPublish"), QStringLiteral("calendar")).size(), 1);
         QVERIFY(bridge.hasTask(QStringLiteral("Work"), bridge.taskModel()->taskItems().value(0).task().taskUid));
         QVERIFY(!bridge.taskModel()->taskItems().value(0).isLocal());
+    }
+
+    // Marking a task done publishes an edit of that task, also when it has no sequence and
+    // no participant: still one task on the server, with its UID, and no empty attendee.
+    void completingATaskEditsItInPlace()
+    {
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("Plain")));
+        auto client = syncedRun(1);
+        QVERIFY(client);
+        TaskManagerBridge& bridge = *client->bridge;
+        const Tasks::Task task = bridge.taskModel()->taskItems().first().task();
+        QVERIFY(!task.sequence);
+        QVERIFY(task.participants.isEmpty());
+        m_server.server.clearRequests();
+
+        QFuture<void> done = bridge.autoToggleCompletion(task);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 10000);
+        QCOMPARE(failure(done), QString());
+        QStringList published;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("calendarPublish")) {
+                    published << QString::fromUtf8(element.toXml());
+                }
+            }
+        }
+        QCOMPARE(published.size(), 1);
+        QVERIFY2(published.first().contains(QLatin1String("<uid>t1</uid>")), qPrintable(published.first()));
+        QVERIFY2(!published.first().contains(QLatin1String("attendee")), qPrintable(published.first()));
+        QVERIFY2(published.first().contains(QLatin1String("<percent-complete>100</percent-complete>")),
+            qPrintable(published.first()));
+        const auto rows = [&bridge] {
+            QStringList out;
+            for (const TaskItem& item : bridge.taskModel()->taskItems()) {
+                out << QStringLiteral("%1 %2 %3")
+                           .arg(
+                               item.task().taskUid, item.isLocal() ? QStringLiteral("local") : QStringLiteral("stored"))
+                           .arg(item.task().completed.value_or(0));
+            }
+            return out;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList { "t1 stored 100" }, 10000);
+        QCOMPARE(bridge.taskModel()->taskItems().first().task().taskUid, QStringLiteral("t1"));
+        int stored = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            stored = state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(List).messages.size();
+        });
+        QCOMPARE(stored, 1);
+    }
+
+    // A participant's reply is written into the organiser's copy: the list is opened as a
+    // calendar, updated without notices to anyone and closed, all three naming one calendar.
+    void aReplyUpdatesTheOrganizersCopy()
+    {
+        put(vtodo(QStringLiteral("r1"), QStringLiteral("Review"),
+            QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">MAILTO:bob@example.test</attendee>"
+                           "<attendee CN=\"Carol\" PARTSTAT=\"NEEDS-ACTION\">MAILTO:carol@example.test</attendee>")));
+        auto client = syncedRun(1);
+        QVERIFY(client);
+        // Bob's reply names bob alone, with his answer.
+        Tasks::Task reply = client->bridge->taskModel()->taskItems().first().task();
+        reply.participants = { Kestrune::Calendars::Attendee(
+            Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+            Kestrune::Calendars::Accepted) };
+        reply.subject = QStringLiteral("Bob's copy");
+        m_server.server.clearRequests();
+
+        QFuture<void> updated = client->bridge->calendarUpdate(reply);
+        QTRY_VERIFY_WITH_TIMEOUT(updated.isFinished(), 10000);
+        QCOMPARE(failedRequest(updated), QStringLiteral("none"));
+        const QStringList calendars = requests(QStringLiteral("calendarOpen"), QStringLiteral("calendar"))
+            + requests(QStringLiteral("calendarUpdate"), QStringLiteral("calendar"))
+            + requests(QStringLiteral("calendarClose"), QStringLiteral("calendar"));
+        QCOMPARE(calendarSteps(), (QStringList { "calendarOpen ", "calendarUpdate ", "calendarClose " }));
+        QCOMPARE(calendars.size(), 3);
+        QCOMPARE(calendars.count(calendars.first()), 3);
+        QCOMPARE(calendars.first(), CalendarOperationExecutor::CalendarName(List));
+        QCOMPARE(requests(QStringLiteral("calendarOpen"), QStringLiteral("mailbox")), QStringList { List });
+        QCOMPARE(requests(QStringLiteral("calendarUpdate"), QStringLiteral("sendReply")), QStringList { "no" });
+        QString object;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("calendarUpdate")) {
+                    object = QString::fromUtf8(element.toXml());
+                }
+            }
+        }
+        QVERIFY2(object.contains(QLatin1String("method=\"REPLY\"")), qPrintable(object));
+        QVERIFY2(object.contains(QLatin1String("ACCEPTED")), qPrintable(object));
+        // Only the answer reaches the organiser's copy.
+        QTRY_VERIFY_WITH_TIMEOUT(client->bridge->taskModel()->rowCount() == 1
+                && client->bridge->taskModel()->taskItems().first().task().participants.value(0).getPartstat()
+                    == Kestrune::Calendars::Accepted,
+            10000);
+        const Tasks::Task stored = client->bridge->taskModel()->taskItems().first().task();
+        QCOMPARE(stored.subject, QStringLiteral("Review"));
+        QCOMPARE(stored.participants.size(), 2);
+        QCOMPARE(stored.participants.at(1).getPartstat(), Kestrune::Calendars::NeedsAction);
+    }
+
+    // Whatever fails, the three requests go out in order; the future holds the first failure.
+    void aFailedStepOfTheReplyUpdateStillClosesTheCalendar_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("open") << QStringList { "calendarOpen" } << "calendarOpen 500";
+        QTest::newRow("update and close") << QStringList { "calendarUpdate", "calendarClose" } << "calendarUpdate 500";
+        QTest::newRow("close only") << QStringList { "calendarClose" } << "calendarClose 500";
+    }
+    void aFailedStepOfTheReplyUpdateStillClosesTheCalendar()
+    {
+        QFETCH(QStringList, refused);
+        QFETCH(QString, failed);
+        put(vtodo(QStringLiteral("r2"), QStringLiteral("Review")));
+        auto client = syncedRun(1);
+        QVERIFY(client);
+        const Tasks::Task reply = client->bridge->taskModel()->taskItems().first().task();
+        m_server.server.clearRequests();
+        for (const QString& request : refused) {
+            m_server.server.scriptReply(request, XimssTest::ScriptedReply::error(500, QStringLiteral("refused")));
+        }
+        QFuture<void> updated = client->bridge->calendarUpdate(reply);
+        QTRY_VERIFY_WITH_TIMEOUT(updated.isFinished(), 10000);
+        QVERIFY(updated.isCanceled());
+        QCOMPARE(failedRequest(updated), failed);
+        QCOMPARE(calendarSteps(), (QStringList { "calendarOpen ", "calendarUpdate ", "calendarClose " }));
     }
 };
 

@@ -149,14 +149,8 @@ private Q_SLOTS:
         m_server.reset();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_server.server.withState([](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            alice->mail.mailboxes.remove(List);
-            XimssTest::Mailbox list;
-            list.name = List;
-            list.mailboxClass = QStringLiteral("IPF.Task");
-            alice->mail.mailboxes.insert(List, list);
-        });
+        m_server.server.withState(
+            [](XimssTest::ServerState& state) { XimssTest::resetTaskList(state, QStringLiteral("alice"), List); });
         auto info = m_server.record();
         info->setUserName(QStringLiteral("alice@example.test"));
         m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);

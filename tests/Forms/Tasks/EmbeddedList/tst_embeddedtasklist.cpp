@@ -136,12 +136,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
         m_server.server.withState([](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            alice->mail.mailboxes.remove(List);
-            XimssTest::Mailbox list;
-            list.name = List;
-            list.mailboxClass = QStringLiteral("IPF.Task");
-            alice->mail.mailboxes.insert(List, list);
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), List);
             state.syncPoints.clear();
         });
     }

@@ -9,6 +9,7 @@
 #include "Agent/XIMSSAgent.h"
 
 #include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -37,13 +38,8 @@ protected:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
         m_server.server.withState([&lists](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
             for (const QString& name : lists) {
-                alice->mail.mailboxes.remove(name);
-                XimssTest::Mailbox list;
-                list.name = name;
-                list.mailboxClass = QStringLiteral("IPF.Task");
-                alice->mail.mailboxes.insert(name, list);
+                XimssTest::resetTaskList(state, QStringLiteral("alice"), name);
             }
         });
         auto info = m_server.record();

@@ -2,6 +2,7 @@
 // pool of one thread that never expires, as the task views reach them: rows joined with
 // their attendees and files, missing tasks reported as such, the three tables kept in step.
 
+#include "Database/DatabaseUtils.h"
 #include "Tasks/Database/TaskDbProvider.h"
 #include "Tasks/Database/TaskDbProviderAsync.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
@@ -272,6 +273,26 @@ private Q_SLOTS:
             pending = provider.selectByMailbox(QStringLiteral("Tasks"));
         }
         QCOMPARE(resultOf(pending).size(), 2);
+    }
+
+    // The jobs work on a connection of the pool's thread, never on the caller's: closing the
+    // caller's connection leaves them reading, and the pool's thread holds a clone of its own.
+    void jobsUseAConnectionOfThePoolsThread()
+    {
+        storeFixture();
+        TaskDbProviderAsync provider(m_db, m_pool.get());
+        QCOMPARE(resultOf(provider.selectByMailbox(QStringLiteral("Tasks"))).size(), 2);
+        m_db.close();
+        QCOMPARE(resultOf(provider.selectByMailbox(QStringLiteral("Tasks"))).size(), 2);
+        QVERIFY(!m_db.isOpen());
+        QString poolConnection;
+        QThreadPool* pool = m_pool.get();
+        pool->start(
+            [this, &poolConnection] { poolConnection = AppUtils::Database::ConnectionNameForCurrentThread(m_db); });
+        pool->waitForDone();
+        QVERIFY(poolConnection != m_db.connectionName());
+        QVERIFY2(QSqlDatabase::connectionNames().contains(poolConnection), qPrintable(poolConnection));
+        QVERIFY(m_db.open());
     }
 
     void withoutAPoolEveryCallIsCancelled()

@@ -17,6 +17,10 @@ QByteArray taskMessageText(const QString& icalendarXml);
 /// list are notified. Returns the new UID, or 0 when the list or the object is not there.
 int putTask(
     ServerState& state, const QString& login, const QString& mailbox, const QString& icalendarXml, int origUid = 0);
+/// Makes @p login's task list @p mailbox new and empty (a mailbox of class "IPF.Task"),
+/// replacing any mailbox of that name.
+void resetTaskList(ServerState& state, const QString& login, const QString& mailbox);
+
 /// Removes the object with that origUID; false when there is none.
 bool removeTask(ServerState& state, const QString& login, const QString& mailbox, int origUid);
 
