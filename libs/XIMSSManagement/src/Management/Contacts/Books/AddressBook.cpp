@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBookReader.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
@@ -89,6 +90,7 @@ void AddressBook::booksConnected()
     if (m_tablesReady) {
         FolderManager::processConnected();
     }
+    LocalAddressBook::instance()->checkAndDowloadLocalDb(m_agent);
 }
 
 void AddressBook::booksDisconnected()
