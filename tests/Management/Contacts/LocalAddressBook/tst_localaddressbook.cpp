@@ -224,8 +224,8 @@ private Q_SLOTS:
     {
         m_server.reset();
         m_dir = std::make_unique<QTemporaryDir>();
-        ApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
-            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        ApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
         LocalAddressBook::instance()->dbEngine().close();
         for (const char* suffix : { "", "-wal", "-shm" }) {
@@ -308,8 +308,8 @@ private Q_SLOTS:
         LocalAddressBook::instance()->init();
         const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
         QVERIFY(putFolders(local, { "MRLN-LOCAL-MAILBOX/Old||" }));
-        QVERIFY(putEntries(local, { "MRLN-LOCAL-MAILBOX/Old|old@example.test|Old Entry" },
-            Kestrune::Environment::osIgnoreSync));
+        QVERIFY(putEntries(
+            local, { "MRLN-LOCAL-MAILBOX/Old|old@example.test|Old Entry" }, Kestrune::Environment::osIgnoreSync));
         QVERIFY(exec(local, "INSERT INTO AddressBook (Peer, DisplayName, Folder, ObjectState) VALUES (?, ?, ?, 7)",
             { "kept@example.test", "Kept", "Local" }));
         // and an account whose domain directory holds these folders and entries (synchronised),
@@ -326,10 +326,12 @@ private Q_SLOTS:
             expectedEntries);
         // The other local tables and the account's own rows stay as they were.
         QCOMPARE(localRows("SELECT Peer FROM AddressBook"), QStringList { "kept@example.test" });
-        QCOMPARE(AgentTest::tableRows(account.db.databaseName(), "SELECT count(*) FROM DomainBook WHERE ObjectState = 5"),
+        QCOMPARE(
+            AgentTest::tableRows(account.db.databaseName(), "SELECT count(*) FROM DomainBook WHERE ObjectState = 5"),
             QStringList { QString::number(entries.size()) });
         // The account's connection is left without the local database attached.
-        QCOMPARE(AgentTest::tableRows(account.db.databaseName(), "SELECT count(*) FROM DomainFolder WHERE Name LIKE 'MRLN%'"),
+        QCOMPARE(AgentTest::tableRows(
+                     account.db.databaseName(), "SELECT count(*) FROM DomainFolder WHERE Name LIKE 'MRLN%'"),
             QStringList { "0" });
         QSqlQuery attached(account.db);
         QVERIFY(attached.exec("PRAGMA database_list"));
@@ -372,14 +374,13 @@ private Q_SLOTS:
     {
         LocalAddressBook::instance()->init();
         const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
-        QVERIFY(putEntries(local, { "MRLN-LOCAL-MAILBOX/Old|old@example.test|Old Entry" },
-            Kestrune::Environment::osIgnoreSync));
+        QVERIFY(putEntries(
+            local, { "MRLN-LOCAL-MAILBOX/Old|old@example.test|Old Entry" }, Kestrune::Environment::osIgnoreSync));
         // The local folder table is gone: the conversion fails after it emptied the entries.
         QVERIFY(exec(local, "DROP TABLE DomainFolder"));
         AccountContacts account(m_dir->filePath("alice@example.test_contacts.db"));
         QVERIFY(account.ok);
-        QVERIFY(putEntries(account.db, { "People|carol@example.test|Carol Jensen" },
-            Kestrune::Environment::osSynced));
+        QVERIFY(putEntries(account.db, { "People|carol@example.test|Carol Jensen" }, Kestrune::Environment::osSynced));
 
         QVERIFY(!LocalAddressBook::convertDomainBookToLocal(account.db));
 
@@ -393,8 +394,8 @@ private Q_SLOTS:
     void localFoldersAreListedAndAdded()
     {
         LocalAddressBook::instance()->init();
-        QVERIFY(putFolders(LocalAddressBook::instance()->dbEngine(),
-            { "MRLN-LOCAL-MAILBOX/People||", "MRLN-LOCAL-MAILBOX/Rooms||" }));
+        QVERIFY(putFolders(
+            LocalAddressBook::instance()->dbEngine(), { "MRLN-LOCAL-MAILBOX/People||", "MRLN-LOCAL-MAILBOX/Rooms||" }));
         QStringList names;
         for (const auto& folder : LocalAddressBook::instance()->selectMailboxes()) {
             QCOMPARE(folder->getObjectState(), Kestrune::Environment::osIgnoreSync);
@@ -406,8 +407,8 @@ private Q_SLOTS:
         LocalAddressBook::instance()->createLocalMailbox(QStringLiteral("MRLN-LOCAL-MAILBOX/Extra"));
         LocalAddressBook::instance()->createLocalMailbox(QStringLiteral("MRLN-LOCAL-MAILBOX/Extra"));
         QCOMPARE(added.count(), 1);
-        QCOMPARE(localRows("SELECT Name, ObjectState FROM AddressBookFolder"),
-            QStringList { "MRLN-LOCAL-MAILBOX/Extra|7" });
+        QCOMPARE(
+            localRows("SELECT Name, ObjectState FROM AddressBookFolder"), QStringList { "MRLN-LOCAL-MAILBOX/Extra|7" });
     }
 
     void eachConnectionDownloadsANewerServerCopy()
@@ -438,8 +439,7 @@ private Q_SLOTS:
         // newer file's.)
         LocalAddressBook::instance()->checkAndDowloadLocalDb(agent.get());
         QTRY_COMPARE_WITH_TIMEOUT(localChecks().size(), 2, 10000);
-        putServerFile(serverBook({ "MRLN-LOCAL-MAILBOX/People|dan@example.test|Dan Smith" }),
-            m_serverTime.addSecs(1));
+        putServerFile(serverBook({ "MRLN-LOCAL-MAILBOX/People|dan@example.test|Dan Smith" }), m_serverTime.addSecs(1));
         LocalAddressBook::instance()->checkAndDowloadLocalDb(agent.get());
         QVERIFY(ready.wait(10000));
         QCOMPARE(downloads().size(), 2);

@@ -198,8 +198,8 @@ QString LocalAddressBook::localAddressBookUrl(XIMSSAgent* agent)
         return QString();
     }
     return QStringLiteral("%1://%2:%3/Session/%4/WebFile/%5")
-        .arg(info->currentProtocol(), info->getServer(), QString::number(info->getRemotePort()),
-            info->getSessionId(), localAddressBookServerFile());
+        .arg(info->currentProtocol(), info->getServer(), QString::number(info->getRemotePort()), info->getSessionId(),
+            localAddressBookServerFile());
 }
 
 bool LocalAddressBook::ensureDatabaseDirectory()
@@ -460,6 +460,9 @@ QVector<QSharedPointer<Mailbox>> LocalAddressBook::selectMailboxes()
 {
     QMutexLocker locker(&m_mutex);
     QVector<QSharedPointer<Mailbox>> folders;
+    if (!m_database.isOpen()) {
+        return folders; // no local database (yet): no local folders
+    }
     LocalClone clone(m_database);
     if (!clone.isOpen()) {
         qCritical().noquote() << clone.errorText();
