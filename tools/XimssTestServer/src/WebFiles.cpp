@@ -8,6 +8,8 @@ namespace XimssTest {
 namespace {
 
 const QString WebFilePrefix = QStringLiteral("WebFile/");
+/// The one account whose files every account can read.
+const QString PublishingAccount = QStringLiteral("postmaster");
 
 } // namespace
 
@@ -23,7 +25,11 @@ const Account* fileOwner(ServerState& state, const Account* own, const QString& 
         return nullptr;
     }
     *path = name.mid(slash + 1);
-    return state.findAccount(name.mid(1, slash - 1));
+    const Account* owner = state.findAccount(name.mid(1, slash - 1));
+    if (owner && owner != own && owner->login != PublishingAccount) {
+        return nullptr;
+    }
+    return owner;
 }
 
 HttpResponse handleWebFile(ServerState& state, const Session& session, const QString& rest)

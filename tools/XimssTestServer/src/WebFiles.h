@@ -11,9 +11,10 @@ class ServerState;
 struct Session;
 
 /// The account that holds the storage file @p name and the file's path in that storage: a
-/// name "~<account>/<path>" names a file of another account of this server (no access rights
-/// are modelled: every account's files can be read by name), any other name a file of @p own.
-/// Null when the named account does not exist.
+/// name "~<account>/<path>" names a file of that account, any other name a file of @p own.
+/// Of other accounts, only the files of "postmaster" can be read (the administrator publishes
+/// files for every account, as the local address book); null for any other account and for an
+/// account that does not exist.
 const Account* fileOwner(ServerState& state, const Account* own, const QString& name, QString* path);
 
 /// "GET …/WebFile/<name>" below the session: the bytes of the storage file @p name (see
