@@ -5,11 +5,15 @@
 
 #include "../../Database/DatabaseTestSupport.h"
 
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
+#include "Types/Contacts/DomainPeer.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -120,6 +124,41 @@ private Q_SLOTS:
         m_other = QSqlDatabase();
         m_accountFiles.close();
         m_otherFiles.close();
+    }
+
+    // The combined list of a view ends with the local address book once its database is
+    // open, and takes a new local source when a new copy of it arrives.
+    void localAddressBookIsTheLastSourceAndIsReloaded()
+    {
+        LocalAddressBook::instance()->init();
+        const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
+        QVERIFY(local.isOpen());
+        auto entry = QSharedPointer<DomainPeer>::create(QStringLiteral("zed@local.test"), QStringLiteral("Zed Local"));
+        entry->setFolderName(QStringLiteral("MRLN-LOCAL-MAILBOX/People"));
+        entry->setObjectState(Kestrune::Environment::osIgnoreSync);
+        QVERIFY(DomainPeerDbProvider(local).insert(entry));
+
+        std::unique_ptr<ConcatenateContactsPeerModel> combined(
+            ConcatenateContactsPeerModel::createContactsPeerModel(nullptr, nullptr));
+        QAbstractItemModelTester tester(combined.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QPointer<ContactsPeerModel> first = combined->localContactsModel();
+        QVERIFY(first);
+        QCOMPARE(combined->sourceModels().constLast(), first.data());
+        const auto selectAll = [&combined]() {
+            QSignalSpy finished(combined.get(), &ConcatenateContactsPeerModel::selectFinished);
+            combined->select();
+            return QTest::qWaitFor([&] { return !combined->isSelected() && !finished.isEmpty(); }, 5000)
+                && waitLoaded(*combined);
+        };
+        QVERIFY(selectAll());
+        QCOMPARE(addresses(*combined), QStringList { "zed@local.test" });
+
+        Q_EMIT LocalAddressBook::instance()->localDbIsReady();
+        QVERIFY(!first);
+        QVERIFY(combined->localContactsModel());
+        QCOMPARE(combined->sourceModels().constLast(), combined->localContactsModel());
+        QVERIFY(selectAll());
+        QCOMPARE(addresses(*combined), QStringList { "zed@local.test" });
     }
 
     void sourcesFollowEachOtherWithTheirChildRows()
