@@ -14,6 +14,7 @@
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Database/SqliteCipherDriver.h"
 #include "Settings/ApplicationSettings.h"
+#include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/DomainPeer.h"
 
 #include <XimssTestServer/Fault.h>
@@ -27,6 +28,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 
 using Kestrune::Environment::XIMSSAgent;
 using XimssTest::Endpoint;
@@ -192,8 +194,8 @@ class TestLocalAddressBook : public QObject
     {
         return ApplicationSettings::instance()->value(LocalAddressBook::lastCopyKey()).toDateTime();
     }
-    /// Alice's agent with its contacts plug-in, signed in.
-    std::unique_ptr<XIMSSAgent> signIn()
+    /// Alice's agent with its contacts plug-in, not signed in.
+    std::unique_ptr<XIMSSAgent> makeAgent()
     {
         auto info = m_server.record();
         info->setUserName(QStringLiteral("alice@example.test"));
@@ -202,6 +204,12 @@ class TestLocalAddressBook : public QObject
         if (auto* contacts = agent->getPlugin<ContactsManager>()) {
             contacts->initialize();
         }
+        return agent;
+    }
+    /// Alice's agent with its contacts plug-in, signed in.
+    std::unique_ptr<XIMSSAgent> signIn()
+    {
+        auto agent = makeAgent();
         agent->prepareState();
         if (!QTest::qWaitFor([&]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)) {
             return nullptr;
@@ -409,6 +417,32 @@ private Q_SLOTS:
         QCOMPARE(added.count(), 1);
         QCOMPARE(
             localRows("SELECT Name, ObjectState FROM AddressBookFolder"), QStringList { "MRLN-LOCAL-MAILBOX/Extra|7" });
+    }
+
+    // Finding a contact by address looks in the account's books first and then in the local
+    // address book, on the caller's thread or on a clone of its own.
+    void contactLookupReachesTheLocalBook()
+    {
+        LocalAddressBook::instance()->init();
+        QVERIFY(putEntries(LocalAddressBook::instance()->dbEngine(),
+            { "MRLN-LOCAL-MAILBOX/People|zed@local.test|Zed Local" }, Kestrune::Environment::osIgnoreSync));
+        auto agent = makeAgent();
+        auto* contacts = agent->getPlugin<ContactsManager>();
+        QVERIFY(contacts);
+
+        const auto found = contacts->findPeer(QStringLiteral("zed@local.test"), ContactPeerItem::Domain);
+        QVERIFY(found);
+        QCOMPARE(found->getDisplayName(), QStringLiteral("Zed Local"));
+        QCOMPARE(contacts->findPeer(QStringLiteral("zed@local.test"))->getDisplayName(), QStringLiteral("Zed Local"));
+        QVERIFY(!contacts->findPeer(QStringLiteral("zed@local.test"), ContactPeerItem::AddressBook));
+        QVERIFY(!contacts->findPeer(QStringLiteral("nobody@local.test"), ContactPeerItem::Domain));
+        QSharedPointer<Peer> fromThread;
+        std::unique_ptr<QThread> lookup(
+            QThread::create([&]() { fromThread = contacts->findPeer(QStringLiteral("zed@local.test")); }));
+        lookup->start();
+        QVERIFY(lookup->wait(10000));
+        QVERIFY(fromThread);
+        QCOMPARE(fromThread->getDisplayName(), QStringLiteral("Zed Local"));
     }
 
     void eachConnectionDownloadsANewerServerCopy()

@@ -222,11 +222,14 @@ void LocalAddressBook::init()
         ApplicationSettings::instance()->setValue(lastCopyKey(), QDateTime());
     }
     SqliteCipherDriver::registerDriver();
+    // A second init() (after a download) opens the same connection again, so that the lists
+    // holding it see the new file instead of a removed connection.
     if (QSqlDatabase::contains(ConnectionName)) {
-        m_database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(ConnectionName);
+        m_database = QSqlDatabase::database(ConnectionName, false);
+        m_database.close();
+    } else {
+        m_database = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), ConnectionName);
     }
-    m_database = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), ConnectionName);
     m_database.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
     m_database.setDatabaseName(databasePath());
     if (!m_database.open()) {
