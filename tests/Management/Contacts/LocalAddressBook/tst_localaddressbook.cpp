@@ -491,15 +491,18 @@ private Q_SLOTS:
 
     void failedDownloadKeepsThePreviousCopy_data()
     {
-        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("badFile");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("connection cut mid-file") << true << QByteArray() << "Download of the local address book failed";
-        QTest::newRow("file is no database") << false << QByteArray(4096, 'x') << "not a sound database";
+        QTest::newRow("connection cut mid-file")
+            << "cut" << QByteArray() << "Download of the local address book failed";
+        QTest::newRow("file gone from the server")
+            << "404" << QByteArray() << "Download of the local address book failed";
+        QTest::newRow("file is no database") << "" << QByteArray(4096, 'x') << "not a sound database";
     }
     void failedDownloadKeepsThePreviousCopy()
     {
-        QFETCH(bool, cut);
+        QFETCH(QString, fault);
         QFETCH(QByteArray, badFile);
         QFETCH(QString, logged);
         // Given a complete copy of the server's first file,
@@ -512,12 +515,16 @@ private Q_SLOTS:
 
         // when the download of a newer file fails,
         const QByteArray newer = serverBook({ "MRLN-LOCAL-MAILBOX/People|dan@example.test|Dan Smith" });
-        putServerFile(cut ? newer : badFile, m_serverTime.addSecs(60));
-        if (cut) {
+        putServerFile(badFile.isEmpty() ? newer : badFile, m_serverTime.addSecs(60));
+        if (fault == QLatin1String("cut")) {
             m_server.server.injectFault(XimssTest::Fault::closeMidReply().on(Endpoint::SessionResource));
+        } else if (fault == QLatin1String("404")) {
+            m_server.server.injectFault(XimssTest::Fault::status(404, "Not Found").on(Endpoint::SessionResource));
         }
         LocalAddressBook::instance()->checkAndDowloadLocalDb(agent.get());
         QTRY_VERIFY_WITH_TIMEOUT(loggedCritical(logged), 10000);
+        // The address of the download carries the session id; no log line shows it.
+        QVERIFY(!loggedCritical(agent->getConnectionInfo()->getSessionId()));
 
         // the previous copy stays open and whole, its time stays, and nothing is left over;
         QCOMPARE(ready.count(), 1);
