@@ -18,6 +18,7 @@
 #include "Types/Contacts/DomainPeer.h"
 
 #include <XimssTestServer/Fault.h>
+#include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 
 #include <QFile>
@@ -487,6 +488,27 @@ private Q_SLOTS:
         QVERIFY(ready.wait(10000));
         QCOMPARE(downloads().size(), 3);
         QCOMPARE(localRows("SELECT Peer FROM DomainBook"), QStringList { "dan@example.test" });
+    }
+
+    // Only a report of type "file" counts: a directory of that name downloads nothing. (The
+    // checks answer in order, so the one download seen is the file's.)
+    void directoryOfTheNameIsIgnored()
+    {
+        LocalAddressBook::instance()->init();
+        XimssTest::XmlElement directory(QStringLiteral("fileInfo"));
+        directory.setAttribute(QStringLiteral("fileName"), LocalAddressBook::localAddressBookServerFile());
+        directory.setAttribute(QStringLiteral("type"), QStringLiteral("directory"));
+        directory.setAttribute(QStringLiteral("timeModified"), QStringLiteral("20260301T100000Z"));
+        m_server.server.scriptReply(QStringLiteral("fileList"), XimssTest::ScriptedReply::success({ directory }));
+        putServerFile(serverBook({ "MRLN-LOCAL-MAILBOX/People|carol@example.test|Carol Jensen" }), m_serverTime);
+        QSignalSpy ready(LocalAddressBook::instance(), &LocalAddressBook::localDbIsReady);
+        auto agent = signIn();
+        QVERIFY(agent);
+        QTRY_COMPARE_WITH_TIMEOUT(localChecks().size(), 1, 10000);
+        LocalAddressBook::instance()->checkAndDowloadLocalDb(agent.get());
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(downloads().size(), 1);
+        QCOMPARE(ready.count(), 1);
     }
 
     void failedDownloadKeepsThePreviousCopy_data()
