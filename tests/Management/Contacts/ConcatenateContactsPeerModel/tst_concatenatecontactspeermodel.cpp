@@ -4,13 +4,11 @@
 // when the account's current list holds their address.
 
 #include "../../Database/DatabaseTestSupport.h"
+#include "../Support/LocalBookTestSupport.h"
 
-#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
-#include "Contacts/Tables/DomainPeerDbProvider.h"
-#include "Types/Contacts/DomainPeer.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -130,13 +128,7 @@ private Q_SLOTS:
     // open, and takes a new local source when a new copy of it arrives.
     void localAddressBookIsTheLastSourceAndIsReloaded()
     {
-        LocalAddressBook::instance()->init();
-        const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
-        QVERIFY(local.isOpen());
-        auto entry = QSharedPointer<DomainPeer>::create(QStringLiteral("zed@local.test"), QStringLiteral("Zed Local"));
-        entry->setFolderName(QStringLiteral("MRLN-LOCAL-MAILBOX/People"));
-        entry->setObjectState(Kestrune::Environment::osIgnoreSync);
-        QVERIFY(DomainPeerDbProvider(local).insert(entry));
+        QVERIFY(LocalBookTest::openWithEntry(QStringLiteral("zed@local.test"), QStringLiteral("Zed Local")));
 
         std::unique_ptr<ConcatenateContactsPeerModel> combined(
             ConcatenateContactsPeerModel::createContactsPeerModel(nullptr, nullptr));

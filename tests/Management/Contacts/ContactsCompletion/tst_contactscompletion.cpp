@@ -4,13 +4,12 @@
 // de-duplicating proxy.
 
 #include "../../Database/DatabaseTestSupport.h"
+#include "../Support/LocalBookTestSupport.h"
 
-#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
-#include "Types/Contacts/DomainPeer.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -372,13 +371,7 @@ QTEST_MAIN(TestContactsCompletion)
 // database is open, and takes a new source when a new copy of it arrives.
 void TestContactsCompletion::localAddressBookJoinsAndIsReloaded()
 {
-    LocalAddressBook::instance()->init();
-    const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
-    QVERIFY(local.isOpen());
-    auto entry = QSharedPointer<DomainPeer>::create(QStringLiteral("zed@local.test"), QStringLiteral("Zed Local"));
-    entry->setFolderName(QStringLiteral("MRLN-LOCAL-MAILBOX/People"));
-    entry->setObjectState(Kestrune::Environment::osIgnoreSync);
-    QVERIFY(DomainPeerDbProvider(local).insert(entry));
+    QVERIFY(LocalBookTest::openWithEntry(QStringLiteral("zed@local.test"), QStringLiteral("Zed Local")));
 
     std::unique_ptr<ContactsPeerModelCompleter> completer(
         ContactsPeerModelCompleter::createContactsPeerModelComleter(nullptr, true, nullptr));
