@@ -6,6 +6,9 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/DatabaseDir.h"
+#include "Contacts/Books/LocalAddressBook.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
 #include "Logging/LoggerRegistry.h"
 
@@ -13,6 +16,9 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSqlError>
+
+#include <algorithm>
 
 namespace Jobs {
 
@@ -148,10 +154,40 @@ int enterAccount(const ApplicationArguments& arguments)
 
 int convertContacts(const ApplicationArguments& arguments)
 {
-    // The local address book is not part of the client yet: there is nothing to copy into.
-    qCritical().noquote() << "Converting the domain address book of" << arguments.peer()
-                          << "failed! The local address book is not available.";
-    return 1;
+    LocalAddressBook::instance()->init();
+    if (!openAccounts()) {
+        return 1;
+    }
+    // Only a stored account has a contacts database to copy from: opening the file of an
+    // unknown one would create an empty database and empty the local address book with it.
+    AgentConnectionDbProvider accounts(AgentManager::instance()->dbEngine());
+    const auto rows = accounts.selectAll();
+    const bool known = std::any_of(rows.cbegin(), rows.cend(), [&arguments](const auto& row) {
+        return row->getServer() == arguments.domain() && row->getLogin() == arguments.login();
+    });
+    const QString contactsFile
+        = QStringLiteral("%1%2_%3.db").arg(DATABASE_DIR, arguments.peer(), ContactsDatabase::Name);
+    if (!known || !QFileInfo::exists(contactsFile)) {
+        qCritical().noquote() << "Converting the domain address book failed! No contacts database of the account"
+                              << arguments.peer();
+        return 1;
+    }
+    bool converted = false;
+    {
+        QSqlDatabase contacts = AgentManager::instance()->createDbConnection(arguments.peer(), ContactsDatabase::Name);
+        if (!contacts.open()) {
+            qCritical().noquote() << contacts.lastError().text();
+            return 1;
+        }
+        converted = LocalAddressBook::convertDomainBookToLocal(contacts);
+        contacts.close();
+    }
+    AppUtils::Database::removeDbConnections(QStringLiteral("%1_%2").arg(arguments.peer(), ContactsDatabase::Name));
+    if (!converted) {
+        return 1;
+    }
+    qInfo().noquote() << "The domain address book of " + arguments.peer() + " was copied into the local address book.";
+    return 0;
 }
 
 int sendReport(const ApplicationArguments& arguments, ITolvaneAuditor* auditor)

@@ -22,6 +22,8 @@ PACKAGES=(
   hunspell-ru hunspell-en-us
   # running and testing headless
   xvfb xauth dbus dbus-x11 openssl fonts-dejavu-core
+  # finding and capturing the companion tool's window (scripts/screenshots-report-dialog.sh)
+  xdotool imagemagick
   # checking the desktop entry that scripts/install-desktop.sh installs
   desktop-file-utils
   # a private Secret Service for the tests of the S/MIME key passwords

@@ -6,6 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/screenshot-common.sh
+for program in xdotool import; do
+  if ! command -v "$program" >/dev/null 2>&1; then
+    echo "$program is missing (Debian packages xdotool and imagemagick)" >&2
+    exit 1
+  fi
+done
 prepare_screenshots TolvaneRunner report-dialog
 tool="$build_dir/bin/TolvaneRunner"
 screen="${MAERLUNE_SCREEN:-1280x800x24}"

@@ -1,6 +1,7 @@
 #include "Startup/StartupSteps.h"
 
 #include "Agent/AgentManager.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "CrashHandler/CrashHandler.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "MainWindow/CoreForm.h"
@@ -133,9 +134,10 @@ std::unique_ptr<QSplashScreen> showSplash()
 
 void openLocalStores()
 {
-    // The local mail store; the archive, the local address book and the call-session store
+    // The local mail store and the local address book; the archive and the call-session store
     // open here too once their modules are part of the program.
     EmailLocalStorageSystem::instance();
+    LocalAddressBook::instance()->init();
 }
 
 void connectShutdown()

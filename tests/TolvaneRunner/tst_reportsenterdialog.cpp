@@ -12,8 +12,10 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/Modules/Storage/UploadManager.h"
+#include "ToolResources.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <XimssTestServer/Fault.h>
 #include <XimssTestServer/XimssTestServer.h>
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -294,6 +297,32 @@ private Q_SLOTS:
         sendLogs->setCheckState(Qt::PartiallyChecked);
         sendLogs->setChecked(false);
         QVERIFY(!send->isEnabled());
+    }
+
+    // Under the tool's style sheet a disabled "Send" keeps the accent background of the
+    // enabled one: the rule for "buttonPrimary" comes after the disabled buttons' rule.
+    void disabledSendKeepsTheAccentBackground()
+    {
+        initTolvaneRunnerResources();
+        ThemeManager::registerResources();
+        ThemeManager::instance()->setCurrentTheme(0);
+        qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/Resources/stylesheet/style.css")));
+        const auto restore = qScopeGuard([]() { qApp->setStyleSheet(QString()); });
+        ReportSenterDialog dialog(arguments(QStringLiteral("Feedback")), nullptr, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* send = dialog.findChild<QPushButton*>(QStringLiteral("buttonPrimary"));
+        auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("buttonSecondary"));
+        const auto background
+            = [](QPushButton* button) { return button->grab().toImage().pixelColor(button->width() / 2, 3); };
+        QVERIFY(send->isEnabled());
+        const QColor enabled = background(send);
+        auto* comment = dialog.findChild<QPlainTextEdit*>();
+        comment->setPlainText(QStringLiteral("a"));
+        comment->clear();
+        QVERIFY(!send->isEnabled());
+        QCOMPARE(background(send), enabled);
+        QVERIFY(background(cancel) != enabled);
     }
 
     // A server that never answers the submission: at the time limit the dialog gives up and

@@ -1,16 +1,22 @@
 // The companion tool as a program: each option and job run in a process of its own, on a home
 // folder of its own, with its exit status; the server-name rewrite and the account entry on a
-// real accounts database.
+// real accounts database, the contacts conversion on a real contacts database.
 
 #include "ApplicationArguments.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
+#include "Types/Contacts/DomainPeer.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -85,6 +91,28 @@ private:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("accounts"));
         return result;
+    }
+
+    /// Runs @p work on the SQLite file @p path (created when missing) on a connection of the
+    /// test's own; false when it does not open or the work fails.
+    static bool withDatabase(const QString& path, const std::function<bool(const QSqlDatabase&)>& work)
+    {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
+            db.setDatabaseName(path);
+            ok = db.open() && work(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("work"));
+        return ok;
+    }
+    static bool putEntry(const QSqlDatabase& db, const QString& folder, const QString& address, int state)
+    {
+        auto peer = QSharedPointer<DomainPeer>::create(address, address);
+        peer->setFolderName(folder);
+        peer->setObjectState(Kestrune::Environment::ObjectState(state));
+        return DomainPeerDbProvider(db).insert(peer);
     }
 
     QByteArray defaultLog() const
@@ -302,8 +330,76 @@ private Q_SLOTS:
         const Run result = run({ QStringLiteral("--domain"), QStringLiteral("mail.example.com"),
             QStringLiteral("--login"), QStringLiteral("erin"), QStringLiteral("--convertContacts") });
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.output.contains("local address book"), result.output.constData());
+        QVERIFY2(result.output.contains("No contacts database of the account"), result.output.constData());
         QVERIFY(rows().isEmpty());
+    }
+
+    // The contacts conversion copies the domain directory of an account's contacts database
+    // into the local address book, which held an older copy.
+    void contactsConversion_data()
+    {
+        QTest::addColumn<bool>("account");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("local");
+        QTest::newRow("no such account") << false << QStringList() << 1 << QStringList { "Old|old@example.test|7" };
+        QTest::newRow("empty domain book") << true << QStringList() << 0 << QStringList();
+        QTest::newRow("a book with entries")
+            << true << QStringList { "carol@mail.example.com|Carol Jensen", "dan@mail.example.com|Dan Smith" } << 0
+            << QStringList { "MRLN-LOCAL-MAILBOX/People|carol@mail.example.com|7",
+                   "MRLN-LOCAL-MAILBOX/People|dan@mail.example.com|7" };
+    }
+    void contactsConversion()
+    {
+        QFETCH(bool, account);
+        QFETCH(QStringList, entries);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, local);
+        const QString localFile = m_home->path() + QStringLiteral("/.MaerluneLocal/local_contacts.db");
+        QVERIFY(QDir().mkpath(QFileInfo(localFile).path()));
+        QVERIFY(withDatabase(localFile, [](const QSqlDatabase& db) {
+            return DomainPeerDbProvider(db).prepare() && putEntry(db, "Old", "old@example.test", 7);
+        }));
+        const QStringList erin { QStringLiteral("--domain"), QStringLiteral("mail.example.com"),
+            QStringLiteral("--login"), QStringLiteral("erin") };
+        if (account) {
+            QCOMPARE(run(erin).exitCode, 0);
+            QVERIFY(withDatabase(
+                dataFolder() + QStringLiteral("erin@mail.example.com_contacts.db"), [&entries](const QSqlDatabase& db) {
+                    bool ok = ContactsDatabase::prepareAccountDatabase(db);
+                    QSqlQuery folders(db);
+                    ok = ok
+                        && folders.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS DomainFolder (BaseDN TEXT NOT NULL, "
+                                                       "Name TEXT PRIMARY KEY NOT NULL, Cookie TEXT NOT NULL, "
+                                                       "UpdateDt DATETIME)"))
+                        && folders.exec(QStringLiteral(
+                            "INSERT INTO DomainFolder (BaseDN, Name, Cookie) VALUES ('ou=people', 'People', '')"));
+                    for (const QString& entry : entries) {
+                        ok = ok && putEntry(db, QStringLiteral("People"), entry.section(QLatin1Char('|'), 0, 0), 5);
+                    }
+                    return ok;
+                }));
+        }
+
+        const Run result = run(erin + QStringList { QStringLiteral("--convertContacts") });
+
+        QCOMPARE(result.exitCode, exitCode);
+        QStringList stored;
+        QVERIFY(withDatabase(localFile, [&stored](const QSqlDatabase& db) {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT Folder, Peer, ObjectState FROM DomainBook ORDER BY Peer"))) {
+                return false;
+            }
+            while (query.next()) {
+                stored << QStringList { query.value(0).toString(), query.value(1).toString(),
+                    query.value(2).toString() }
+                              .join(QLatin1Char('|'));
+            }
+            return true;
+        }));
+        QCOMPARE(stored, local);
+        // The unknown account got no contacts database of its own on the way.
+        QCOMPARE(QFileInfo::exists(dataFolder() + QStringLiteral("erin@mail.example.com_contacts.db")), account);
     }
 };
 

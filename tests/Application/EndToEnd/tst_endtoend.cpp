@@ -5,10 +5,13 @@
 
 #include "StoredTestAccount.h"
 
+#include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVersionNumber>
@@ -24,6 +27,45 @@ const QByteArray Fixture = R"({ "server": { "domain": "example.test" },
     "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
                     "mailboxes": [ { "name": "INBOX" }, { "name": "Sent" }, { "name": "Drafts" },
                                    { "name": "Trash" } ] } ] })";
+
+/// A local address book file as the postmaster publishes it: one entry of a local folder.
+QByteArray publishedLocalBook(const QString& path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("published book"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (!db.open()
+            || !query.exec(QStringLiteral("CREATE TABLE DomainBook (IID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
+                                          "Peer TEXT, DisplayName TEXT, Folder TEXT NOT NULL, ObjectState INTEGER "
+                                          "NOT NULL DEFAULT 0, UNIQUE (Folder,Peer))"))
+            || !query.exec(QStringLiteral("INSERT INTO DomainBook (Peer, DisplayName, Folder, ObjectState) VALUES "
+                                          "('zed@local.test', 'Zed Local', 'MRLN-LOCAL-MAILBOX/People', 7)"))) {
+            return QByteArray();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("published book"));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The addresses of the local address book's entries in @p path.
+QStringList localBookPeers(const QString& path)
+{
+    QStringList peers;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("local book"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("SELECT Peer FROM DomainBook"))) {
+            while (query.next())
+                peers << query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("local book"));
+    return peers;
+}
 
 } // namespace
 
@@ -108,6 +150,16 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("old mail"));
 
+    // The postmaster publishes a local address book for every account of the server.
+    const QByteArray book = publishedLocalBook(home.filePath(QStringLiteral("published.db")));
+    QVERIFY(!book.isEmpty());
+    server.withState([&book](XimssTest::ServerState& state) {
+        XimssTest::Account& postmaster = state.accounts[QStringLiteral("postmaster")];
+        postmaster.login = QStringLiteral("postmaster");
+        postmaster.files.insert(QStringLiteral("private/local_contacts.db"),
+            XimssTest::StoredFile { book, QDateTime::currentDateTimeUtc().addSecs(-60) });
+    });
+
     QProcessEnvironment environment = programEnvironment(home.path());
 
     QProcess program;
@@ -140,6 +192,9 @@ void tst_EndToEnd::storedAccountSignsInAndTheProgramEndsInOrder()
     // The stored account signs in on its own: the server has a session for it.
     QTRY_VERIFY_WITH_TIMEOUT(!server.sessionIds(QStringLiteral("alice")).isEmpty(), 30000);
     QVERIFY(QFile::exists(dataFolder + QStringLiteral("/default.log")));
+    // The local address book opened at the start, and the connection brought the published copy.
+    const QString localBook = home.filePath(QStringLiteral(".MaerluneLocal/local_contacts.db"));
+    QTRY_COMPARE_WITH_TIMEOUT(localBookPeers(localBook), QStringList { QStringLiteral("zed@local.test") }, 30000);
 
     // SIGTERM is an orderly quit: the windows close, the pages and accounts finish, status 0.
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);

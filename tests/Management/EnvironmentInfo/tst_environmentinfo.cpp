@@ -56,6 +56,10 @@ private Q_SLOTS:
         QTest::newRow("half") << C::formatValue(QStringLiteral("Ratio"), 0.5) << "Ratio: 0.5";
         QTest::newRow("big double") << C::formatValue(QStringLiteral("Big"), 1234567.0) << "Big: 1.23457e+06";
         QTest::newRow("rounded double") << C::formatValue(n, 0.1 + 0.2) << "Name: 0.3";
+        QTest::newRow("device pixel ratio 1.25")
+            << C::formatValue(QStringLiteral("Device Pixel Ratio"), 1.25) << "Device Pixel Ratio: 1.25";
+        QTest::newRow("device pixel ratio 2")
+            << C::formatValue(QStringLiteral("Device Pixel Ratio"), 2.0) << "Device Pixel Ratio: 2";
         QTest::newRow("list") << C::formatValue(QStringLiteral("Items"), QStringList { "a", "b" }) << "Items: a, b";
         QTest::newRow("empty list") << C::formatValue(QStringLiteral("Items"), QStringList()) << "Items: -";
         QTest::newRow("bytes cut at zero") << C::formatValue(n, QByteArray("ab\0cd", 5)) << "Name: ab";

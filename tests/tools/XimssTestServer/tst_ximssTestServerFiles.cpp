@@ -81,6 +81,19 @@ private:
     {
         return m_client->put(sessionUrl(m_base, sessionId, QStringLiteral("UPLOAD/") + uploadId), data, contentType);
     }
+    /// The postmaster's copy of the local address book, readable by every account, and a file
+    /// of bob's that only bob may read.
+    void publishLocalBook()
+    {
+        m_server->withState([](ServerState& state) {
+            Account& postmaster = state.accounts[QStringLiteral("postmaster")];
+            postmaster.login = QStringLiteral("postmaster");
+            postmaster.files.insert(QStringLiteral("private/local_contacts.db"),
+                StoredFile { QByteArray("SQLite db"), QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC) });
+            state.findAccount(Bob)->files.insert(QStringLiteral("private/notes.txt"),
+                StoredFile { QByteArray("bob's"), QDateTime::currentDateTimeUtc() });
+        });
+    }
     HttpResult download(const QString& sessionId, const QString& command)
     {
         return m_client->get(sessionUrl(m_base, sessionId, command));
@@ -274,6 +287,17 @@ private Q_SLOTS:
         QTest::newRow("dot-dot in a file name")
             << QByteArray("fileName=\"pub/../private/notes.txt\"") << "400" << QStringList {};
         QTest::newRow("dot-dot as directory") << QByteArray("directory=\"..\"") << "400" << QStringList {};
+        QTest::newRow("own file by account name") << QByteArray("fileName=\"~alice/private/notes.txt\"") << "0"
+                                                  << QStringList { "~alice/private/notes.txt||file|20" };
+        QTest::newRow("the postmaster's published file")
+            << QByteArray("fileName=\"~postmaster/private/local_contacts.db\"") << "0"
+            << QStringList { "~postmaster/private/local_contacts.db||file|9" };
+        QTest::newRow("another account's file")
+            << QByteArray("fileName=\"~bob/private/notes.txt\"") << "404" << QStringList {};
+        QTest::newRow("unknown account") << QByteArray("fileName=\"~nobody/private/notes.txt\"") << "404"
+                                         << QStringList {};
+        QTest::newRow("dot-dot after an account name")
+            << QByteArray("fileName=\"~postmaster/../alice/private/notes.txt\"") << "400" << QStringList {};
     }
 
     void fileListReportsTheStorage()
@@ -281,6 +305,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, request);
         QFETCH(QString, errorNum);
         QFETCH(QStringList, infos);
+        publishLocalBook();
         const XmlElement root = sync(logIn(), "<fileList id=\"1\" " + request + "/>");
         QCOMPARE(responseOf(root, QStringLiteral("1")), errorNum);
         QCOMPARE(fileInfoSummary(root), infos);
@@ -488,6 +513,38 @@ private Q_SLOTS:
         const XmlElement info = elements(root, QStringLiteral("fileDirInfo")).value(0);
         QCOMPARE(info.attribute(QStringLiteral("files")), QStringLiteral("2"));
         QCOMPARE(info.attribute(QStringLiteral("size")), QStringLiteral("47"));
+    }
+
+    // "WebFile/<name>" serves the storage file of that name: the session's own, or by
+    // "~<account>/" the postmaster's published files, never another account's.
+    void webFileDownloads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("own file") << "private/notes.txt" << 200 << QByteArray("Remember the milk.");
+        QTest::newRow("the postmaster's published file")
+            << "~postmaster/private/local_contacts.db" << 200 << QByteArray("SQLite db");
+        QTest::newRow("another account's file") << "~bob/private/notes.txt" << 404 << QByteArray();
+        QTest::newRow("unknown account") << "~nobody/private/notes.txt" << 404 << QByteArray();
+        QTest::newRow("account name only") << "~postmaster" << 404 << QByteArray();
+        QTest::newRow("unknown file") << "~postmaster/private/none.db" << 404 << QByteArray();
+    }
+    void webFileDownloads()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        publishLocalBook();
+        const HttpResult result = download(logIn(), QStringLiteral("WebFile/") + name);
+        QCOMPARE(result.status, status);
+        if (status == 200) {
+            QVERIFY2(result.body.startsWith(body), result.body.constData());
+            QVERIFY(!result.header("Last-Modified").isEmpty());
+        }
+        QCOMPARE(rawStatus(m_server->port(), "GET",
+                     "/Session/" + logIn().toUtf8() + "/WebFile/~postmaster/private/../../alice/private/notes.txt"),
+            404);
     }
 
     void anotherAccountsFilesAreNotServed()

@@ -2,6 +2,7 @@
 
 #include "FileFixture.h"
 #include "MessageForms.h"
+#include "WebFiles.h"
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/HttpRequest.h"
 #include "XimssTestServer/RequestContext.h"
@@ -43,16 +44,18 @@ void fileList(RequestContext& context)
     const XmlElement& request = context.request();
     const QString fileName = request.attribute(QStringLiteral("fileName"));
     if (!fileName.isEmpty()) {
-        if (!isSafeRelativePath(fileName)) {
+        QString path;
+        const Account* owner = fileOwner(context.state(), account, fileName, &path);
+        if (!isSafeRelativePath(path)) {
             context.fail(ServerErrors::BadRequest, QStringLiteral("illegal file name"));
             return;
         }
-        const auto file = account->files.constFind(fileName);
-        if (file == account->files.constEnd()) {
+        const auto file = owner ? owner->files.constFind(path) : account->files.constEnd();
+        if (!owner || file == owner->files.constEnd()) {
             context.fail(ServerErrors::NotFound, QStringLiteral("unknown file"));
             return;
         }
-        context.addData(fileInfo(file.key(), QString(), &*file));
+        context.addData(fileInfo(fileName, QString(), &*file));
         return;
     }
     QString directory = request.attribute(QStringLiteral("directory"));

@@ -9,6 +9,7 @@
 #include "RangedDownload.h"
 #include "SessionAdminPage.h"
 #include "TlsTcpServer.h"
+#include "WebFiles.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
@@ -220,6 +221,9 @@ HttpResponse ServerCore::route(
             return HttpResponse::error(404, "Not Found");
         }
         HttpResponse download = handleMimeDownload(m_state, *session, rest);
+        if (download.status == 0) {
+            download = withRequestedRange(request, handleWebFile(m_state, *session, rest));
+        }
         if (download.status == 0) {
             download = withRequestedRange(request, handleFileDownload(m_state, *session, rest));
         }

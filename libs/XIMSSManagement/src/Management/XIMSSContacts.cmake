@@ -23,6 +23,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/ContactsDatabase.h Contacts/ContactsDatabase.cpp
         Contacts/Books/AddressBookReader.h Contacts/Books/AddressBookReader.cpp
         Contacts/Books/AddressBook.h Contacts/Books/AddressBook.cpp
+        Contacts/Books/LocalAddressBook.h Contacts/Books/LocalAddressBook.cpp
         Contacts/Commands/AddressBookCommands.h Contacts/Commands/AddressBookCommands.cpp
         Contacts/Commands/ContactCommandFactory.h
         Contacts/Models/DistinctContactsPeerModel.h Contacts/Models/DistinctContactsPeerModel.cpp
@@ -31,5 +32,5 @@ maerlune_core_library(XIMSSContacts
         Contacts/Models/ConcatenateContactsPeerModel.h Contacts/Models/ConcatenateContactsPeerModel.cpp
         Contacts/Models/ContactsFolderModel.h Contacts/Models/ContactsFolderModel.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels XIMSSAccounts XIMSSTransactions LibAssertion
-    PRIVATE XIMSSLogging
+    PRIVATE XIMSSLogging XIMSSLocalSettings XIMSSStorage
     RESOURCES Contacts/Resources/ContactsDatabase.qrc)

@@ -16,7 +16,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -202,6 +204,38 @@ public:
         return forms;
     }
 };
+
+/// The rows of @p sql on the SQLite file @p path, each row's values joined by "|", read
+/// through a connection of the test's own that waits for a writer's lock instead of reading
+/// nothing; an error's text stands in the rows.
+inline QStringList tableRows(const QString& path, const QString& sql)
+{
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            values << db.lastError().text();
+        }
+        QSqlQuery query(db);
+        if (!query.exec(sql)) {
+            values << query.lastError().text();
+        }
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i) {
+                row << query.value(i).toString();
+            }
+            values << row.join(QLatin1Char('|'));
+        }
+        if (query.isActive() && query.lastError().isValid()) {
+            values << query.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return values;
+}
 
 /// A real SQLite accounts database in a temporary folder, opened on the calling thread.
 class AccountsDb

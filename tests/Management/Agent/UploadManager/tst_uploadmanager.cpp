@@ -231,6 +231,23 @@ private Q_SLOTS:
         QVERIFY(!upload.resumeSegmentedUpload());
     }
 
+    // A path that exists but cannot be opened as a file (a folder) ends the upload as failed
+    // before anything is sent, so that its owner drops it like any failed upload.
+    void fileThatCannotBeOpenedFailsTheUpload()
+    {
+        m_server.clearRequests();
+        UploadManager upload(m_info);
+        upload.setLocalPath(m_dir.path());
+        QSignalSpy texts(&upload, qOverload<const QString&>(&UploadManager::exceptionReceived));
+        QSignalSpy completed(&upload, &UploadManager::complete);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Failed to open file ")));
+        QVERIFY(upload.start());
+        QVERIFY(texts.wait(10000));
+        QVERIFY(texts.first().at(0).toString().contains(m_dir.path()));
+        QVERIFY(completed.isEmpty());
+        QVERIFY(m_server.requests(XimssTest::Endpoint::SessionResource).isEmpty());
+    }
+
     // Stopped between two parts, the upload ends with stopped() and sends no further part; a
     // stop with nothing running says nothing.
     void stopBetweenParts()

@@ -106,31 +106,7 @@ class TestAddressBook : public QObject
     /// What the contacts database holds, read through a connection of the test's own.
     QStringList rows(const QString& sql) const
     {
-        QStringList values;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-            db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_contacts.db")));
-            // The client writes while the test reads: wait for its lock instead of reading nothing.
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (!query.exec(sql)) {
-                    values << query.lastError().text();
-                }
-                while (query.next()) {
-                    QStringList row;
-                    for (int i = 0; i < query.record().count(); ++i) {
-                        row << query.value(i).toString();
-                    }
-                    values << row.join(QLatin1Char('|'));
-                }
-                if (query.isActive() && query.lastError().isValid()) {
-                    values << query.lastError().text();
-                }
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-        return values;
+        return AgentTest::tableRows(m_dir->filePath(QStringLiteral("alice@example.test_contacts.db")), sql);
     }
     QStringList requestsOf(const QString& tag) const { return m_server.requestForms(tag); }
     int put(const QString& xml)

@@ -4,12 +4,14 @@
 // when the account's current list holds their address.
 
 #include "../../Database/DatabaseTestSupport.h"
+#include "../Support/LocalBookTestSupport.h"
 
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -120,6 +122,35 @@ private Q_SLOTS:
         m_other = QSqlDatabase();
         m_accountFiles.close();
         m_otherFiles.close();
+    }
+
+    // The combined list of a view ends with the local address book once its database is
+    // open, and takes a new local source when a new copy of it arrives.
+    void localAddressBookIsTheLastSourceAndIsReloaded()
+    {
+        QVERIFY(LocalBookTest::openWithEntry(QStringLiteral("zed@local.test"), QStringLiteral("Zed Local")));
+
+        std::unique_ptr<ConcatenateContactsPeerModel> combined(
+            ConcatenateContactsPeerModel::createContactsPeerModel(nullptr, nullptr));
+        QAbstractItemModelTester tester(combined.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QPointer<ContactsPeerModel> first = combined->localContactsModel();
+        QVERIFY(first);
+        QCOMPARE(combined->sourceModels().constLast(), first.data());
+        const auto selectAll = [&combined]() {
+            QSignalSpy finished(combined.get(), &ConcatenateContactsPeerModel::selectFinished);
+            combined->select();
+            return QTest::qWaitFor([&] { return !combined->isSelected() && !finished.isEmpty(); }, 5000)
+                && waitLoaded(*combined);
+        };
+        QVERIFY(selectAll());
+        QCOMPARE(addresses(*combined), QStringList { "zed@local.test" });
+
+        Q_EMIT LocalAddressBook::instance()->localDbIsReady();
+        QVERIFY(!first);
+        QVERIFY(combined->localContactsModel());
+        QCOMPARE(combined->sourceModels().constLast(), combined->localContactsModel());
+        QVERIFY(selectAll());
+        QCOMPARE(addresses(*combined), QStringList { "zed@local.test" });
     }
 
     void sourcesFollowEachOtherWithTheirChildRows()

@@ -4,6 +4,7 @@
 // de-duplicating proxy.
 
 #include "../../Database/DatabaseTestSupport.h"
+#include "../Support/LocalBookTestSupport.h"
 
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
@@ -11,6 +12,7 @@
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void statusLineIsLastAndCannotBeSelected();
     void theSameContactInTwoBooksIsListedOnce();
     void emptyTextLeavesRowsAndText();
+    void localAddressBookJoinsAndIsReloaded();
 };
 
 void TestContactsCompletion::initTestCase()
@@ -363,3 +366,29 @@ void TestContactsCompletion::emptyTextLeavesRowsAndText()
 
 QTEST_MAIN(TestContactsCompletion)
 #include "tst_contactscompletion.moc"
+
+// The completer of the recipient fields searches the local address book too, once its
+// database is open, and takes a new source when a new copy of it arrives.
+void TestContactsCompletion::localAddressBookJoinsAndIsReloaded()
+{
+    QVERIFY(LocalBookTest::openWithEntry(QStringLiteral("zed@local.test"), QStringLiteral("Zed Local")));
+
+    std::unique_ptr<ContactsPeerModelCompleter> completer(
+        ContactsPeerModelCompleter::createContactsPeerModelComleter(nullptr, true, nullptr));
+    QAbstractItemModelTester tester(completer.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QPointer<DistinctContactsPeerModel> first = completer->localContactsModel();
+    QVERIFY(first);
+    QSignalSpy finished(first.data(), &DistinctContactsPeerModel::selectFinished);
+    completer->selectFindString(QStringLiteral("zed"));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(first->rowCount(), 1);
+    QCOMPARE(first->index(0, 0).data().toString(), QStringLiteral("Zed Local <zed@local.test>"));
+
+    Q_EMIT LocalAddressBook::instance()->localDbIsReady();
+    QVERIFY(completer->localContactsModel());
+    QVERIFY(completer->localContactsModel() != first.data());
+    QCOMPARE(completer->localContactsModel()->rowCount(), 0);
+    QTRY_VERIFY(!first);
+    // The account's source, the status line and one local source.
+    QCOMPARE(completer->sourceModels().size(), 3);
+}

@@ -1,7 +1,12 @@
 // The contact folder tree and its proxy: where each kind of book lands, which folder is the
 // domain root, the local branch, filtering by folder type and the order the views show.
 
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Models/ContactsFolderModel.h"
+
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -146,6 +151,31 @@ private Q_SLOTS:
         const QModelIndex local = tree.model.mailboxItemIndex(BaseMailboxItem::localMailboxName());
         QVERIFY(local.isValid());
         QCOMPARE(local.data(BaseMailboxItemModel::ObjectStateRole).toInt(), int(Kestrune::Environment::osIgnoreSync));
+    }
+
+    // The folders of the local address book sit under the local root as domain folders, and
+    // the branch is read again when a new copy of the local database is in place.
+    void localFoldersJoinTheLocalBranch()
+    {
+        LocalAddressBook::instance()->init();
+        const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
+        QSqlQuery query(local);
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM DomainFolder")));
+        // The other trees of this test have no local folders.
+        const auto emptied
+            = qScopeGuard([local]() { QSqlQuery(local).exec(QStringLiteral("DELETE FROM DomainFolder")); });
+        QVERIFY(query.exec(QStringLiteral(
+            "INSERT INTO DomainFolder (BaseDN, Name, Cookie) VALUES ('', 'MRLN-LOCAL-MAILBOX/People', '')")));
+        Tree tree(false);
+        QCOMPARE(outline(tree.proxy), QStringLiteral("Buddies,Simple Address Books,Local Contacts[People]"));
+        const QModelIndex people = tree.model.mailboxItemIndex(QStringLiteral("MRLN-LOCAL-MAILBOX/People"));
+        QCOMPARE(people.data(ContactsFolderModel::FolderTypeRole).toInt(), int(ContactFolderItem::Domain));
+        QCOMPARE(people.data(BaseMailboxItemModel::ObjectStateRole).toInt(), int(Kestrune::Environment::osIgnoreSync));
+
+        QVERIFY(query.exec(QStringLiteral(
+            "INSERT INTO DomainFolder (BaseDN, Name, Cookie) VALUES ('', 'MRLN-LOCAL-MAILBOX/Rooms', '')")));
+        tree.model.updateLocalFolders();
+        QCOMPARE(outline(tree.proxy), QStringLiteral("Buddies,Simple Address Books,Local Contacts[People,Rooms]"));
     }
 
     void filterByFolderTypeKeepsAncestors_data()

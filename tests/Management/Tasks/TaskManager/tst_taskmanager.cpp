@@ -76,26 +76,7 @@ class TestTaskManager : public QObject
     /// What the tasks database holds, read through a connection of the test's own.
     QStringList rows(const QString& sql) const
     {
-        QStringList values;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-            db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_tasks.db")));
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (!query.exec(sql)) {
-                    values << query.lastError().text();
-                }
-                while (query.next()) {
-                    QStringList row;
-                    for (int i = 0; i < query.record().count(); ++i) {
-                        row << query.value(i).toString();
-                    }
-                    values << row.join(QLatin1Char('|'));
-                }
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-        return values;
+        return AgentTest::tableRows(m_dir->filePath(QStringLiteral("alice@example.test_tasks.db")), sql);
     }
     QStringList subjects() const { return rows(QStringLiteral("SELECT Subject FROM Task ORDER BY Subject")); }
     QStringList syncIds() const

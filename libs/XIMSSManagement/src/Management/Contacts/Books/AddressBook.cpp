@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBookReader.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
@@ -89,6 +90,7 @@ void AddressBook::booksConnected()
     if (m_tablesReady) {
         FolderManager::processConnected();
     }
+    LocalAddressBook::instance()->checkAndDowloadLocalDb(m_agent);
 }
 
 void AddressBook::booksDisconnected()
@@ -119,8 +121,21 @@ QSharedPointer<Peer> AddressBook::findStoredPeer(const QString& address, int typ
     if (address.isEmpty() || !m_tablesReady) {
         return {};
     }
+    bool failed = false;
+    if (auto found = findIn(m_database, thread(), address, type, &failed); found || failed) {
+        return found;
+    }
+    // An address the account's books do not hold may be one of the local address book's.
+    const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
+    return local.isOpen() ? findIn(local, LocalAddressBook::instance()->thread(), address, type, &failed)
+                          : QSharedPointer<Peer>();
+}
+
+QSharedPointer<Peer> AddressBook::findIn(
+    const QSqlDatabase& owned, QThread* owner, const QString& address, int type, bool* failed)
+{
     const QSqlDatabase database
-        = QThread::currentThread() == thread() ? m_database : AppUtils::Database::CloneForCurrentThread(m_database);
+        = QThread::currentThread() == owner ? owned : AppUtils::Database::CloneForCurrentThread(owned);
     if (!database.isValid() || !database.isOpen()) {
         return {};
     }
@@ -134,6 +149,7 @@ QSharedPointer<Peer> AddressBook::findStoredPeer(const QString& address, int typ
     }
     if (view.isError()) {
         qCritical("%s", qPrintable(DBErrorInfo(view.lastError()).toQString()));
+        *failed = true;
         return {};
     }
     return item ? ContactPeerFabric::createPeer(item, database) : QSharedPointer<Peer>();

@@ -88,6 +88,12 @@ protected:
     FolderReaderInterface* createReader(QSharedPointer<Kestrune::Mail::Mailbox> folder) override;
 
 private:
+    /// The stored record of @p address in the full-book view of @p owned (a connection of the
+    /// thread @p owner; other threads read their own clone); @p failed is set on a database
+    /// error.
+    static QSharedPointer<Peer> findIn(
+        const QSqlDatabase& owned, QThread* owner, const QString& address, int type, bool* failed);
+
     void emitDbError(const QSqlError& error);
     /// Replays the rows of one journal; false when the journal could not be read.
     template <typename Table, typename Journal>

@@ -1,5 +1,6 @@
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Database/ErrorInfo.h"
 #include "Types/Contacts/ChildEntryPeerItem.h"
 
@@ -36,9 +37,23 @@ ConcatenateContactsPeerModel* ConcatenateContactsPeerModel::createContactsPeerMo
 {
     auto* model = new ConcatenateContactsPeerModel(parent);
     model->setContactsModel(ContactsPeerModel::createContactsPeerModel(agent, model));
-    // The directory search and the local address book join the list when the account's
-    // contacts module provides them.
+    // The directory search joins the list when the account's contacts module provides it.
+    if (LocalAddressBook::instance()->dbEngine().isOpen()) {
+        model->setLocalContactsModel(ContactsPeerModel::createLocalContactsPeerModel(model));
+    }
+    connect(LocalAddressBook::instance(), &LocalAddressBook::localDbIsReady, model,
+        &ConcatenateContactsPeerModel::onReloadLocalContacts);
     return model;
+}
+
+void ConcatenateContactsPeerModel::onReloadLocalContacts()
+{
+    if (ContactsPeerModel* old = m_localContactsModel) {
+        m_localContactsModel = nullptr;
+        removeSourceModel(old);
+        delete old;
+    }
+    setLocalContactsModel(ContactsPeerModel::createLocalContactsPeerModel(this));
 }
 
 void ConcatenateContactsPeerModel::appendSource(BaseContactsPeerModel* model)

@@ -67,6 +67,11 @@ Q_SIGNALS:
     void selectStarted();
     void selectFinished();
 
+private Q_SLOTS:
+    /// A new copy of the local address book: its source is made again, last, without rows
+    /// until the next select().
+    void onReloadLocalContacts();
+
 private:
     void appendSource(BaseContactsPeerModel* model);
     /// The source index of a child row of this model; invalid for a top-level index.

@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Types/Agent/ObjectState.h"
 
 #include <LibAssertion/Assert.h>
@@ -138,6 +139,8 @@ ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
         }
     }
     model->updateLocalFolders();
+    QObject::connect(LocalAddressBook::instance(), &LocalAddressBook::localDbIsReady, model,
+        &ContactsFolderModel::updateLocalFolders);
     return model;
 }
 
@@ -195,8 +198,11 @@ void ContactsFolderModel::updateLocalFolders()
     const auto localRoot = madeUpFolder(localName, Kestrune::Environment::osIgnoreSync);
     const ContactFolderItemFabric fabric(
         ContactFolderItem::Address, localRoot, QCoreApplication::translate("QObject", "Local Contacts"));
-    createAndAddMailbox(&fabric);
-    // The local address book's folders join here (type Domain) once the local book exists.
+    BaseMailboxItem* localItem = createAndAddMailbox(&fabric);
+    for (const auto& folder : LocalAddressBook::instance()->selectMailboxes()) {
+        folder->setObjectState(Kestrune::Environment::osIgnoreSync);
+        insertDomainBookFolder(folder, localItem);
+    }
 }
 
 ContactsFolderProxyModel::ContactsFolderProxyModel(QObject* parent)

@@ -4,6 +4,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Tables/ContactPeerFabric.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Contacts/Tables/FullBookDbProvider.h"
@@ -316,6 +317,11 @@ ContactsPeerModel* ContactsPeerModel::createContactsPeerModel(Kestrune::Environm
 {
     ContactsManager* manager = agent ? agent->getPlugin<ContactsManager>() : nullptr;
     return new ContactsPeerModel(manager, manager ? manager->getDbEngine() : QSqlDatabase(), parent);
+}
+
+ContactsPeerModel* ContactsPeerModel::createLocalContactsPeerModel(QObject* parent)
+{
+    return new ContactsPeerModel(nullptr, LocalAddressBook::instance()->dbEngine(), parent);
 }
 
 bool ContactsPeerModel::isSelected() const

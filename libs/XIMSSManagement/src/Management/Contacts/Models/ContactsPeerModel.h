@@ -134,6 +134,9 @@ public:
 
     /// The contact list of @p agent's account, over its contacts database.
     static ContactsPeerModel* createContactsPeerModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent);
+    /// The list of the local address book: no account, its database's current connection,
+    /// no book signals.
+    static ContactsPeerModel* createLocalContactsPeerModel(QObject* parent);
 
     /// True while a count runs.
     bool isSelected() const;

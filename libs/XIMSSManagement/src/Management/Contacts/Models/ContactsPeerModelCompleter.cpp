@@ -2,6 +2,7 @@
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/LocalAddressBook.h"
 
 StateStringModel::StateStringModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -58,7 +59,25 @@ ContactsPeerModelCompleter* ContactsPeerModelCompleter::createContactsPeerModelC
     if (withState) {
         completer->setStateModel(new StateStringModel(completer));
     }
+    completer->onReloadLocalContacts();
+    connect(LocalAddressBook::instance(), &LocalAddressBook::localDbIsReady, completer,
+        &ContactsPeerModelCompleter::onReloadLocalContacts);
     return completer;
+}
+
+void ContactsPeerModelCompleter::onReloadLocalContacts()
+{
+    if (DistinctContactsPeerModel* old = m_localContactsModel) {
+        m_localContactsModel = nullptr;
+        removeSourceModel(old);
+        old->disconnect(this);
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
+    if (local.isOpen()) {
+        setLocalContactsModel(new DistinctContactsPeerModel(local, this));
+    }
 }
 
 ContactsPeerModelCompleter::ContactsPeerModelCompleter(QObject* parent)

@@ -68,6 +68,9 @@ public:
     QString findString() const { return m_findString; }
 
 public Q_SLOTS:
+    /// Replaces the local address book's source with a new one on its current database (none
+    /// while that database is closed); the new source has no rows until the next search.
+    void onReloadLocalContacts();
     /// Searches every source for @p text; an empty text changes nothing.
     void selectFindString(const QString& text);
     /// Lists the first rows of every source without a search text.

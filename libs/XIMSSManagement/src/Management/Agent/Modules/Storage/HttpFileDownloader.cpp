@@ -1,5 +1,6 @@
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 
+#include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/LoopbackTrust.h"
 
 #include <QCoreApplication>
@@ -259,7 +260,8 @@ void HttpFileDownloader::onFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        fail(reply->errorString());
+        // Qt's error texts name the address, and with it the session id.
+        fail(LogMasking::maskSessionIds(reply->errorString()));
         return;
     }
     if (missing != 0) {
