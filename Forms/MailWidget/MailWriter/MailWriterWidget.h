@@ -21,6 +21,7 @@
 
 #include <memory>
 
+class AbstractCommand;
 class AttachmentsContainerWidget;
 class ErrorMessageWidget;
 class PeerListSelectorWidget;
@@ -293,6 +294,8 @@ private:
     bool _sign = false;
     bool _askOnClose = true;
     bool _autoSaved = false;
+    /// The last save of the draft while its answer is outstanding.
+    QPointer<AbstractCommand> _runningSave;
     bool _focusPlaced = false;
 
     Mode _mode = Mode::None;

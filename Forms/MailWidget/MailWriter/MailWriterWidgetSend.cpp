@@ -162,10 +162,12 @@ void MailWriterWidget::onSendClicked()
         }
         request = MailEncryptionInfo(_sign, _encrypt, crypto->ownCertificate()->privateKeyPassword());
     }
-    QSharedPointer<EMail> draftCopy;
+    // The stored draft itself, not a copy: a save of it that is still running gives it the
+    // server's new UID, which its removal must name.
+    QSharedPointer<EMail> draftToRemove;
     if (_email->getFlags().testFlag(EMailFlag::Draft)) {
         if (_autoSaved) {
-            draftCopy = QSharedPointer<EMail>::create(*_email);
+            draftToRemove = _email;
             _autoSaved = false;
         } else {
             const int answer = StyledMessageBox::question(this, tr("Removing draft"),
@@ -176,7 +178,7 @@ void MailWriterWidget::onSendClicked()
                 return;
             }
             if (answer == 1) {
-                draftCopy = QSharedPointer<EMail>::create(*_email);
+                draftToRemove = _email;
             }
         }
     }
@@ -185,9 +187,18 @@ void MailWriterWidget::onSendClicked()
         return;
     }
     MailManager* manager = mailManagerOf(_agent);
-    if (draftCopy) {
-        if (auto* remove = manager->createEmailCommandT<EmailCommandRemove>(draftCopy)) {
-            remove->exec();
+    if (draftToRemove && draftToRemove->getIID() >= 0) {
+        const auto remove = [manager, draftToRemove] {
+            if (auto* command = manager->createEmailCommandT<EmailCommandRemove>(draftToRemove)) {
+                command->exec();
+            }
+        };
+        // Removed once the last save of it has its answer: before that the server may already
+        // hold the new copy while the draft still names the one it replaced.
+        if (_runningSave) {
+            connect(_runningSave.data(), &AbstractCommand::finished, manager, remove);
+        } else {
+            remove();
         }
     }
     const auto settings = manager->getSettings();
@@ -431,19 +442,19 @@ bool MailWriterWidget::doSendEmail(const MailEncryptionInfo& info)
         }
         _email->setDelay(delay);
     }
-    const int draftIid = _email->getIID();
-    const int draftUid = _email->uid();
+    const QSharedPointer<EMail> stored = _email;
     const auto draftFlags = _email->getFlags();
     if (_email->getIID() >= 0) {
-        // A continued draft goes out as a new message of the Sent folder; the stored draft
-        // keeps its own row until it is removed.
+        // A continued draft goes out as a new message of the Sent folder, made from a copy:
+        // the stored draft keeps its own row and object until it is removed, and a save of it
+        // still running records its answer there, never in the sent message's row.
+        _email = QSharedPointer<EMail>::create(*stored);
         _email->setIID(-1);
         _email->setUID(-1);
     }
     _email->removeFlags(EMailFlag::Draft);
     if (!manager->tryStoreMailLocal(_email, folder)) {
-        _email->setIID(draftIid);
-        _email->setUID(draftUid);
+        _email = stored;
         _email->setFlags(draftFlags);
         reportNotStored(tr("The E-mail was not sent: it could not be stored in the folder \"%1\". It stays here "
                            "until it is sent or saved.")
@@ -556,6 +567,7 @@ bool MailWriterWidget::doSaveEmail()
     }
     if (auto* command = manager->createEmailCommandT<EmailCommandSaveDraft>(_email)) {
         command->setDraftUid(_email->uid());
+        _runningSave = command;
         QPointer<MailWriterWidget> self(this);
         connect(command, &AbstractCommand::finished, this, [self]() {
             if (self) {

@@ -832,6 +832,39 @@ private Q_SLOTS:
         QTRY_COMPARE(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 0);
     }
 
+    // Sent while the answer to its last save is still on the way: the server already holds the
+    // new copy of the draft, so the removal must wait for that answer and name the new copy; and
+    // the answer belongs to the draft, never to the sent message's row.
+    void aDraftSentWhileItsSaveIsAnsweredIsRemovedAndTheSentRowKeepsItsUid()
+    {
+        QPointer<MailWriterWidget> writer = window();
+        writer->setNew(QStringLiteral("First words"));
+        writer->appendTo(QStringList { QStringLiteral("bob@example.test") });
+        writer->setSubject(QStringLiteral("Draft"));
+        writer->form().toolButtonSave->click();
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 1);
+        QTRY_VERIFY(writer->form().toolButtonSave->isEnabled());
+        const int firstUid = f.serverMailbox(QStringLiteral("Drafts")).messages.first().uid;
+        QTRY_COMPARE(writer->currentEmail()->uid(), firstUid);
+
+        f.server.server.injectFault(XimssTest::Fault::delay(1500).forTag(QStringLiteral("messageAppend")));
+        writer->setSubject(QStringLiteral("Draft 2"));
+        writer->form().toolButtonSave->click();
+        QTRY_VERIFY(f.serverMailbox(QStringLiteral("Drafts")).messages.value(0).uid > firstUid);
+        QCOMPARE(writer->currentEmail()->uid(), firstUid); // the answer is still held back
+
+        BoxAnswers answer({ QStringLiteral("Delete draft") });
+        writer->form().toolButtonSend->click();
+        QTRY_VERIFY(!writer);
+        QTRY_COMPARE(bobInbox().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 0, 10000);
+        QTRY_COMPARE(rows("SELECT IID FROM Mails WHERE Mailbox = 'Drafts'"), QStringList());
+        // The sent message's row carries the UID of the Sent copy, not the draft's.
+        QTRY_COMPARE(f.serverMailbox(QStringLiteral("Sent")).messages.size(), 1);
+        const QString sentUid = QString::number(f.serverMailbox(QStringLiteral("Sent")).messages.first().uid);
+        QTRY_COMPARE(rows("SELECT UID FROM Mails WHERE Mailbox = 'Sent'"), QStringList { sentUid });
+    }
+
     void autoSavedDraftIsRemovedWithoutAsking()
     {
         QPointer<MailWriterWidget> writer = window();
