@@ -569,8 +569,12 @@ bool MailWriterWidget::doSaveEmail()
         command->setDraftUid(_email->uid());
         _runningSave = command;
         QPointer<MailWriterWidget> self(this);
-        connect(command, &AbstractCommand::finished, this, [self]() {
+        connect(command, &AbstractCommand::finished, this, [self, command]() {
             if (self) {
+                // Done, though the command is deleted only later.
+                if (self->_runningSave == command) {
+                    self->_runningSave = nullptr;
+                }
                 self->enableGui();
                 self->checkEmpty();
                 self->_mailChanges.setOld(self->currentMailChangesInfo());
