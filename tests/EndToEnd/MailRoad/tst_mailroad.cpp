@@ -741,29 +741,27 @@ private Q_SLOTS:
         QVERIFY(m_page);
         NotificationManager* notifications = CoreForm::instance()->notificationManager();
         QVERIFY(notifications);
-        QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
-            fromBob(QStringLiteral("Quarterly figures"), ++m_serial, QStringLiteral("The figures are in."))));
-        const auto mailCard = [&]() -> NotificationUnreadEmailWidget* {
+        // The card may be one that earlier unread mail brought up, and it goes when its time
+        // is over: from the delivery on, every turn of the event loop looks for the card
+        // that tells of bob's message, and the picture is taken while it is up.
+        bool shown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&]() {
             for (NotificationBase* card : notifications->cardsOf(m_alice)) {
-                if (auto* unread = qobject_cast<NotificationUnreadEmailWidget*>(card)) {
-                    return unread;
-                }
-            }
-            return nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(mailCard(), Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&]() {
-                for (const auto& email : mailCard()->emails()) {
-                    if (email && email->getSubject() == QLatin1String("Quarterly figures")) {
-                        return true;
+                auto* unread = qobject_cast<NotificationUnreadEmailWidget*>(card);
+                for (const auto& email : unread ? unread->emails() : QVector<QSharedPointer<Kestrune::Mail::EMail>>()) {
+                    if (!shown && unread->isVisible() && email
+                        && email->getSubject() == QLatin1String("Quarterly figures")) {
+                        shown = true;
+                        shoot(QStringLiteral("new-mail-card"));
                     }
                 }
-                return false;
-            }(),
-            Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(mailCard()->isVisible(), Patience);
-        shoot(QStringLiteral("new-mail-card"));
+            }
+        });
+        watch.start(0);
+        QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
+            fromBob(QStringLiteral("Quarterly figures"), ++m_serial, QStringLiteral("The figures are in."))));
+        QTRY_VERIFY_WITH_TIMEOUT(shown, Patience);
     }
 
     // Exit: the window goes, and a small window says the program is finishing.
