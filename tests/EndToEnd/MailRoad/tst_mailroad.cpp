@@ -454,6 +454,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(folderIndex(Inbox).isValid(), Patience);
         QVERIFY(clickFolder(Inbox));
         QVERIFY(readMessage(QStringLiteral("Budget")));
+        // The header lays its participants out once the message is in: bob's name in full.
+        auto* sender = child<EmailSender>(child<MailViewForm>(m_page, "widgetEmailContent"), "lblSender");
+        QTRY_VERIFY_WITH_TIMEOUT(sender->width() >= sender->sizeHint().width(), 5000);
         shoot(QStringLiteral("read"));
     }
 
