@@ -11,6 +11,11 @@ cd "$(dirname "$0")/.."
 . scripts/screenshot-common.sh
 prepare_screenshots tst_mailhandling mail-handling
 test_binary=$(find "$build_dir/tests" -name tst_mailhandling -type f -perm -u+x | head -1)
-HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
-  xvfb-run -a -s "-screen 0 2000x1200x24" "$test_binary" signInAndOpenTheInbox screenshots
+# The theme is chosen before the program starts, as the program applies it: one run each.
+for theme in light dark; do
+  rm -rf "${home:?}"/* "$home"/.[!.]* 2>/dev/null || true
+  HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
+    MAERLUNE_SCREENSHOT_THEME="$theme" \
+    xvfb-run -a -s "-screen 0 2000x1200x24" "$test_binary" signInAndOpenTheInbox screenshots
+done
 echo "Pictures in $out"

@@ -199,6 +199,11 @@ void Ui_MailWidget::setupUi(QWidget* page)
 
     listViewEmails = named<QListView>(frameEmailsTable, "listViewEmails");
     listViewEmails->setMinimumWidth(280);
+    // Nor may the bar as a whole: with every quick filter shown and the loading animation
+    // running (a large folder still downloading), its items ask for more than the list's
+    // minimum. It gives up room, the sort controls first, rather than hold the list side
+    // wider than the list, which at 1024 pixels would push the reading pane past the window.
+    mailFilters->setMinimumWidth(listViewEmails->minimumWidth());
     listViewEmails->setContextMenuPolicy(Qt::CustomContextMenu);
     listViewEmails->setFrameShape(QFrame::NoFrame);
     listViewEmails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,6 +11,7 @@
 
 #include "../../Forms/MailWidget/EmailMenu/EmailMenuActionsTestSupport.h"
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/MailPageWalk.h"
 #include "../Support/WindowWalkSupport.h"
 
 #include "Authorization/AuthFormLogin.h"
@@ -22,6 +23,7 @@
 #include "MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/MainSidebar.h"
+#include "Startup/StartupSteps.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -34,7 +36,6 @@
 #include "UtilityClasses/QTreeViewExt.h"
 #include "UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Menu.h>
@@ -58,6 +59,12 @@ using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Mailbox;
 
 namespace {
+
+/// Whether the pictures are asked for in the dark theme (scripts/screenshots-mail-handling.sh).
+bool darkPictures()
+{
+    return qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark");
+}
 
 /// Generous: the machine that runs the suite may be busy with other builds.
 constexpr int Patience = 60000;
@@ -162,25 +169,10 @@ private:
 
     // The page's side -----------------------------------------------------------------------
 
-    QAbstractItemView* listView() const
-    {
-        QAbstractItemView* view = child<QListView>(m_page, "listViewEmails");
-        return view->isVisible() ? view : child<QTableView>(m_page, "tableViewEmails");
-    }
+    QAbstractItemView* listView() const { return MailPageWalk::listView(m_page); }
 
     /// The row showing @p subject, in the column the list view shows; invalid when none does.
-    QModelIndex rowOf(const QString& subject) const
-    {
-        MailTableModel* model = m_page->emailModel();
-        const int column = qobject_cast<QListView*>(listView()) ? MailTableModel::Subject : 0;
-        for (int row = 0; model && row < model->rowCount(); ++row) {
-            const auto email = model->fetchEmail(model->index(row, 0));
-            if (email && email->getSubject() == subject) {
-                return model->index(row, column);
-            }
-        }
-        return {};
-    }
+    QModelIndex rowOf(const QString& subject) const { return MailPageWalk::rowOf(m_page, subject); }
 
     /// Every row's subject, sorted; "-" for a row not read yet. With @p flag, only the rows
     /// that show that flag.
@@ -346,26 +338,7 @@ private:
 
     /// The widgets below @p top whose minimum widths are the largest, for a message that says
     /// what holds a pane wider than its window.
-    static QString widestMinimum(QWidget* top)
-    {
-        QList<QPair<int, QString>> widths;
-        for (QWidget* widget : top->findChildren<QWidget*>()) {
-            if (widget->isWindow()) {
-                continue;
-            }
-            const int width = qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
-            widths << qMakePair(width,
-                QStringLiteral("%1 %2 %3")
-                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
-                        QString::number(width)));
-        }
-        std::sort(widths.begin(), widths.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        QStringList names;
-        for (int i = 0; i < qMin(12, widths.size()); ++i) {
-            names << widths.at(i).second;
-        }
-        return QStringLiteral("widest minimum widths: ") + names.join(QStringLiteral(", "));
-    }
+    static QString widestMinimum(QWidget* top) { return MailPageWalk::widestMinimum(top); }
 
     /// After a change: the page and the server's inbox tell the same, and a row that left
     /// the inbox stands in @p movedTo on the server.
@@ -381,17 +354,11 @@ private Q_SLOTS:
         LibFontAwesome::InitializeResources();
         MailManager::registerPlugin();
         ThemeManager::registerResources();
-        ThemeManager* themes = ThemeManager::instance();
-        const auto schemes = themes->themes();
-        for (int i = 0; i < schemes.size(); ++i) {
-            if (schemes.at(i).name() == QLatin1String("Light")) {
-                themes->setCurrentTheme(i);
-            }
-        }
-        qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-        ThemePalette::applyCurrentThemeToKit();
         m_settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
         GuiApplicationSettings::instance()->installApplicationSettings(m_settings);
+        // The theme as the program applies it at its start, from the chosen style.
+        m_settings->setValue(QStringLiteral("SettingsWidget/Style"), darkPictures() ? 1 : 0);
+        StartupSteps::applyTheme();
 
         QVERIFY(m_server.start(true));
         m_server.server.withState([](XimssTest::ServerState& state) {
@@ -426,37 +393,16 @@ private Q_SLOTS:
 
     void signInAndOpenTheInbox()
     {
-        AuthorizationForm form;
-        form.show();
-        AuthFormLogin* login = form.loginPage();
-        auto* hostBox = child<SavingComboBox>(login, "cbHost");
-        hostBox->lineEdit()->clear();
-        QTest::keyClicks(hostBox->lineEdit(), QStringLiteral("127.0.0.1:%1").arg(m_server.server.port()));
-        auto* userBox = child<SavingComboBox>(login, "cbUserName");
-        userBox->lineEdit()->clear();
-        QTest::keyClicks(userBox->lineEdit(), QStringLiteral("alice"));
-        QTest::keyClicks(child<QLineEdit>(login, "lineEditUnderlined"), QStringLiteral("alice-password"));
-        QTest::mouseClick(child<QAbstractButton>(login, "btnLogIn"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(form.result(), int(QDialog::Accepted), Patience);
+        QVERIFY(MailPageWalk::signIn(
+            m_server.server.port(), QStringLiteral("alice"), QStringLiteral("alice-password"), Patience));
 
         m_alice = AgentManager::instance()->getCurrentAgent();
         QVERIFY(m_alice);
         m_manager = MailManager::of(m_alice);
         QVERIFY(m_manager);
 
-        CoreForm* window = CoreForm::instance();
-        window->resize(1280, 800);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        // The account's modules are read once after signing in, and a module switched on
-        // shows its page: the mail page is opened after that, as a person sees the sidebar.
-        QTRY_VERIFY_WITH_TIMEOUT(window->sidebar()->buttonBy(MainSidebar::WidgetType::Tasks)->isVisible(), Patience);
-        QTest::mouseClick(window->sidebar()->buttonBy(MainSidebar::WidgetType::Mails), Qt::LeftButton);
-        m_page = window->getMailWidget();
+        m_page = MailPageWalk::openMailPage(QSize(1280, 800), Patience);
         QVERIFY(m_page);
-        QTRY_COMPARE_WITH_TIMEOUT(window->stackedWidget()->currentWidget(), static_cast<QWidget*>(m_page), Patience);
-        QVERIFY(m_page->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(folderIndex(Archive).isValid(), Patience);
         QVERIFY(clickFolder(Inbox));
         QTRY_COMPARE_WITH_TIMEOUT(listSubjects(), serverSubjects(Inbox), Patience);
@@ -668,7 +614,8 @@ private Q_SLOTS:
     }
 
     // The main window with a message open, at a small and a large screen's size, in the
-    // light and the dark theme; the reading pane fits the window at either size.
+    // theme MAERLUNE_SCREENSHOT_THEME names ("dark" or light), applied at the start as the
+    // program applies it; the reading pane fits the window at either size.
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
@@ -679,35 +626,23 @@ private Q_SLOTS:
         CoreForm* window = CoreForm::instance();
         auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
         QVERIFY(reader);
-        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
-            ThemeManager* themes = ThemeManager::instance();
-            const auto schemes = themes->themes();
-            for (int i = 0; i < schemes.size(); ++i) {
-                if (schemes.at(i).name() == theme) {
-                    themes->setCurrentTheme(i);
-                }
-            }
-            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-            ThemePalette::applyCurrentThemeToKit();
-            for (const QSize& size : { QSize(1024, 768), QSize(1920, 1080) }) {
-                window->resize(size);
-                QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
-                QVERIFY(clickRow(QStringLiteral("Unread")));
-                QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible(), Patience);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                // Nothing of the reading pane lies beyond the window's right edge.
-                const QRect shown(reader->mapTo(window, QPoint()), reader->size());
-                QVERIFY2(shown.right() < window->width(),
-                    qPrintable(QStringLiteral("the reading pane ends at %1 in a window %2 wide")
-                                   .arg(shown.right())
-                                   .arg(window->width())));
-                const QString name
-                    = QStringLiteral("%1-mail-handling-%2x%3.png")
-                          .arg(theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))
-                          .arg(size.width())
-                          .arg(size.height());
-                QVERIFY(window->grab().save(QDir(folder).filePath(name)));
-            }
+        for (const QSize& size : { QSize(1024, 768), QSize(1920, 1080) }) {
+            window->resize(size);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
+            QVERIFY(clickRow(QStringLiteral("Unread")));
+            QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible(), Patience);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // Nothing of the reading pane lies beyond the window's right edge.
+            const QRect shown(reader->mapTo(window, QPoint()), reader->size());
+            QVERIFY2(shown.right() < window->width(),
+                qPrintable(QStringLiteral("the reading pane ends at %1 in a window %2 wide")
+                               .arg(shown.right())
+                               .arg(window->width())));
+            const QString name = QStringLiteral("%1-mail-handling-%2x%3.png")
+                                     .arg(darkPictures() ? QStringLiteral("dark") : QStringLiteral("light"))
+                                     .arg(size.width())
+                                     .arg(size.height());
+            QVERIFY(window->grab().save(QDir(folder).filePath(name)));
         }
     }
 };

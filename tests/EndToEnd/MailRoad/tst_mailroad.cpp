@@ -9,6 +9,7 @@
 
 #include "../../Crypto/Support/SmimeTestMessages.h"
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/MailPageWalk.h"
 #include "../Support/WindowWalkSupport.h"
 
 #include "Authorization/AuthFormLogin.h"
@@ -26,6 +27,9 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Models/ContactsPeerModel.h"
 #include "Crypto/CryptoManager.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/MailManager.h"
@@ -42,6 +46,8 @@
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/SubscribeWidget.h"
 #include "Utils/Gui/ThemeManager.h"
+
+#include <XimssTestServer/ContactStore.h>
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>
@@ -238,33 +244,11 @@ private:
 
     // The page's side -----------------------------------------------------------------------
 
-    QAbstractItemView* listView() const
-    {
-        QAbstractItemView* view = child<QListView>(m_page, "listViewEmails");
-        return view->isVisible() ? view : child<QTableView>(m_page, "tableViewEmails");
-    }
+    QAbstractItemView* listView() const { return MailPageWalk::listView(m_page); }
 
-    QModelIndex rowOf(const QString& subject) const
-    {
-        MailTableModel* model = m_page->emailModel();
-        const int column = qobject_cast<QListView*>(listView()) ? MailTableModel::Subject : 0;
-        for (int row = 0; model && row < model->rowCount(); ++row) {
-            const auto email = model->fetchEmail(model->index(row, 0));
-            if (email && email->getSubject() == subject) {
-                return model->index(row, column);
-            }
-        }
-        return {};
-    }
+    QModelIndex rowOf(const QString& subject) const { return MailPageWalk::rowOf(m_page, subject); }
 
-    QModelIndex folderIndex(const QString& folder) const
-    {
-        auto* tree = child<QTreeView>(m_page, "treeViewFolders");
-        return tree->model()
-            ->match(tree->model()->index(0, 0), BaseMailboxItemModel::FullNameRole, folder, 1,
-                Qt::MatchExactly | Qt::MatchRecursive)
-            .value(0);
-    }
+    QModelIndex folderIndex(const QString& folder) const { return MailPageWalk::folderIndex(m_page, folder); }
 
     bool clickFolder(const QString& folder)
     {
@@ -313,6 +297,24 @@ private:
         if (writer) {
             writer->activateWindow();
             static_cast<void>(QTest::qWaitForWindowActive(writer));
+        }
+        return writer;
+    }
+
+    /// A new message from the page's Create button, to bob, with @p subject.
+    QPointer<MailWriterWidget> newMessageToBob(const QString& subject)
+    {
+        CoreForm::instance()->activateWindow();
+        if (!QTest::qWaitForWindowActive(CoreForm::instance())) {
+            return {};
+        }
+        QPointer<MailWriterWidget> writer
+            = composerOpenedBy([&]() { QTest::mouseClick(child<QWidget>(m_page, "btnCreate"), Qt::LeftButton); });
+        if (writer) {
+            writer->move(80, 60);
+            QTest::keyClicks(writer->form().addressTo->form().lineEdit, QStringLiteral("bob@example.test"));
+            QTest::keyClick(writer->form().addressTo->form().lineEdit, Qt::Key_Return);
+            QTest::keyClicks(writer->form().lineEditSubject, subject);
         }
         return writer;
     }
@@ -382,6 +384,9 @@ private Q_SLOTS:
     {
         LibFontAwesome::InitializeResources();
         MailManager::registerPlugin();
+        // The contacts database and the personal address books, as the program starts them.
+        ContactsDatabase::registerAccountPreparation();
+        AddressBook::registerBooks();
         ThemeManager::registerResources();
         m_settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
         GuiApplicationSettings::instance()->installApplicationSettings(m_settings);
@@ -408,6 +413,18 @@ private Q_SLOTS:
             shared.name = QStringLiteral("Shared");
             shared.acl.insert(QStringLiteral("alice"), QStringLiteral("lrs"));
             state.findAccount(QStringLiteral("bob"))->mail.mailboxes.insert(shared.name, shared);
+            // alice's address book knows bob.
+            XimssTest::Mailbox book;
+            book.name = QStringLiteral("Contacts");
+            book.mailboxClass = QStringLiteral("IPF.Contact");
+            QVERIFY(XimssTest::appendContact(book,
+                        QStringLiteral("<vCard><FN><VALUE>Bob Example</VALUE></FN><N><FAMILY>Example</FAMILY>"
+                                       "<GIVEN>Bob</GIVEN></N><EMAIL><INTERNET/><WORK/>"
+                                       "<VALUE>bob@example.test</VALUE></EMAIL></vCard>"))
+                != 0);
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(book.name, book);
+            state.defaultPrefs.insert(
+                QStringLiteral("ContactsBox"), XimssTest::XmlElement(QStringLiteral("ContactsBox")).setText(book.name));
         });
         QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
             fromBob(QStringLiteral("Budget"), ++m_serial, QStringLiteral("Can we go over the budget on Monday?"))));
@@ -424,40 +441,22 @@ private Q_SLOTS:
 
     void signInAndReadAMessage()
     {
-        AuthorizationForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        AuthFormLogin* login = form.loginPage();
-        auto* hostBox = child<SavingComboBox>(login, "cbHost");
-        hostBox->lineEdit()->clear();
-        QTest::keyClicks(hostBox->lineEdit(), QStringLiteral("127.0.0.1:%1").arg(m_server.server.port()));
-        auto* userBox = child<SavingComboBox>(login, "cbUserName");
-        userBox->lineEdit()->clear();
-        QTest::keyClicks(userBox->lineEdit(), QStringLiteral("alice"));
-        QTest::keyClicks(child<QLineEdit>(login, "lineEditUnderlined"), QStringLiteral("alice-password"));
-        shoot(QStringLiteral("sign-in"));
-        QTest::mouseClick(child<QAbstractButton>(login, "btnLogIn"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(form.result(), int(QDialog::Accepted), Patience);
+        QVERIFY(MailPageWalk::signIn(m_server.server.port(), QStringLiteral("alice"), QStringLiteral("alice-password"),
+            Patience, [this]() { shoot(QStringLiteral("sign-in")); }));
 
         m_alice = AgentManager::instance()->getCurrentAgent();
         QVERIFY(m_alice);
         m_manager = MailManager::of(m_alice);
         QVERIFY(m_manager);
 
-        CoreForm* window = CoreForm::instance();
-        window->move(0, 0);
-        window->resize(1280, 800);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTRY_VERIFY_WITH_TIMEOUT(window->sidebar()->buttonBy(MainSidebar::WidgetType::Tasks)->isVisible(), Patience);
-        QTest::mouseClick(window->sidebar()->buttonBy(MainSidebar::WidgetType::Mails), Qt::LeftButton);
-        m_page = window->getMailWidget();
+        m_page = MailPageWalk::openMailPage(QSize(1280, 800), Patience);
         QVERIFY(m_page);
-        QTRY_COMPARE_WITH_TIMEOUT(window->stackedWidget()->currentWidget(), static_cast<QWidget*>(m_page), Patience);
         QTRY_VERIFY_WITH_TIMEOUT(folderIndex(Inbox).isValid(), Patience);
         QVERIFY(clickFolder(Inbox));
         QVERIFY(readMessage(QStringLiteral("Budget")));
+        // The header lays its participants out once the message is in: bob's name in full.
+        auto* sender = child<EmailSender>(child<MailViewForm>(m_page, "widgetEmailContent"), "lblSender");
+        QTRY_VERIFY_WITH_TIMEOUT(sender->width() >= sender->sizeHint().width(), 5000);
         shoot(QStringLiteral("read"));
     }
 
@@ -513,7 +512,7 @@ private Q_SLOTS:
         QCOMPARE(writer->subject(), QStringLiteral("Re: Budget"));
         writer->move(80, 60);
 
-        // The picker beside Cc: carol, from alice's contacts.
+        // The picker beside Cc: bob, from alice's address book.
         writer->form().toolButtonAdditionalTo->click();
         writer->form().addressCc->setFocus();
         QFontIconButton* picker = writer->contactPickerButtons().value(1);
@@ -521,8 +520,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), Patience);
         QTest::mouseClick(picker, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(writer->contactSelectionPopup()->isVisible(), Patience);
+        const CompactContactSelectionWidget::Ui& pickerForm = writer->contactSelection()->form();
+        const auto rowNamed = [](QTreeView* tree, const QString& name) {
+            return tree->model()
+                ->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowNamed(pickerForm.folderTree, QStringLiteral("Contacts")).isValid(), Patience);
+        const QModelIndex book = rowNamed(pickerForm.folderTree, QStringLiteral("Contacts"));
+        QTest::mouseClick(
+            pickerForm.folderTree->viewport(), Qt::LeftButton, {}, pickerForm.folderTree->visualRect(book).center());
+        QTest::keyClicks(pickerForm.search, QStringLiteral("Bob"));
+        const auto bobRow = [&]() {
+            return pickerForm.contactTree->model()
+                ->match(pickerForm.contactTree->model()->index(0, 0), BaseContactsPeerModel::PeerString,
+                    QStringLiteral("bob@example.test"), 1, Qt::MatchExactly)
+                .value(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bobRow().isValid(), Patience);
         shoot(QStringLiteral("reply-contact-picker"));
-        writer->contactSelectionPopup()->close();
+        QTest::mouseClick(pickerForm.contactTree->viewport(), Qt::LeftButton, {},
+            pickerForm.contactTree->visualRect(bobRow()).center());
+        QTRY_COMPARE_WITH_TIMEOUT(writer->cc().size(), 1, Patience);
+        QVERIFY2(writer->cc().first().contains(QStringLiteral("bob@example.test")), qPrintable(writer->cc().first()));
+        if (writer->contactSelectionPopup()->isVisible()) {
+            writer->contactSelectionPopup()->close();
+        }
 
         // A file from the computer through the attachment menu.
         const QString file = m_dir.filePath(QStringLiteral("agenda.txt"));
@@ -580,20 +603,64 @@ private Q_SLOTS:
         QCOMPARE(requestsNamed(QStringLiteral("SMIMEUnlock")).size(), 1);
     }
 
+    // A signed message while the server keeps no S/MIME key for alice: nothing goes out, a
+    // card says the message could not be signed, and the message stays in alice's Sent
+    // folder with its error, to go out again once the key is there.
+    void aSignedSendWithoutAServerKeyIsReported()
+    {
+        QVERIFY(m_page);
+        m_server.server.withState(
+            [](XimssTest::ServerState& state) { state.findAccount(QStringLiteral("alice"))->smimeKeySet = false; });
+        const QString subject = QStringLiteral("Signed figures");
+        QPointer<MailWriterWidget> writer = newMessageToBob(subject);
+        QVERIFY(writer);
+        QVERIFY(withMenuOf(writer->form().toolButtonEncryption, [&](LibUi::PopupMenu* secure) {
+            QVERIFY(chooseEntry(secure, QStringLiteral("Sign the email")));
+            QTRY_VERIFY_WITH_TIMEOUT(writer->isSignEnabled(), Patience);
+        }));
+        QVERIFY(writer->isSignEnabled());
+
+        NotificationManager* notifications = CoreForm::instance()->notificationManager();
+        const auto errorCard = [&]() -> NotificationBase* {
+            for (NotificationBase* card : notifications->cardsOf(m_alice)) {
+                if (qobject_cast<NotificationErrorWidget*>(card) && card->text().contains(subject)) {
+                    return card;
+                }
+            }
+            return nullptr;
+        };
+        m_server.server.clearRequests();
+        QVERIFY(send(writer));
+        QTRY_VERIFY_WITH_TIMEOUT(errorCard(), Patience);
+        QCOMPARE(errorCard()->title(), QStringLiteral("Failed to encrypt email"));
+        // The card says why, in the server's words.
+        QVERIFY2(errorCard()->text().contains(QStringLiteral("no S/MIME key"), Qt::CaseInsensitive),
+            qPrintable(errorCard()->text()));
+        QTRY_VERIFY_WITH_TIMEOUT(errorCard()->isVisible(), Patience);
+        shoot(QStringLiteral("signed-without-key-card"));
+        QCOMPARE(requestsNamed(QStringLiteral("SMIMEUnlock")).size(), 1);
+        QCOMPARE(requestsNamed(QStringLiteral("messageSubmit")).size(), 0);
+        QVERIFY(bobsMail("Subject: " + subject.toUtf8()).isEmpty());
+
+        // The message is kept in Sent with the server's refusal.
+        QVERIFY(clickFolder(QStringLiteral("Sent")));
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(subject).isValid(), Patience);
+        const auto kept = m_page->emailModel()->fetchEmail(rowOf(subject));
+        QVERIFY(kept);
+        QTRY_COMPARE_WITH_TIMEOUT(int(kept->getObjectState()), int(Kestrune::Environment::osError), Patience);
+
+        m_server.server.withState(
+            [](XimssTest::ServerState& state) { state.findAccount(QStringLiteral("alice"))->smimeKeySet = true; });
+        QVERIFY(clickFolder(Inbox));
+    }
+
     // A message for later: ticking the schedule under Send changes the Send icon, and the
     // server is given the moment of delivery.
     void scheduleAMessage()
     {
         QVERIFY(m_page);
-        CoreForm::instance()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(CoreForm::instance()));
-        QPointer<MailWriterWidget> writer
-            = composerOpenedBy([&]() { QTest::mouseClick(child<QWidget>(m_page, "btnCreate"), Qt::LeftButton); });
+        QPointer<MailWriterWidget> writer = newMessageToBob(QStringLiteral("Tomorrow's agenda"));
         QVERIFY(writer);
-        writer->move(80, 60);
-        QTest::keyClicks(writer->form().addressTo->form().lineEdit, QStringLiteral("bob@example.test"));
-        QTest::keyClick(writer->form().addressTo->form().lineEdit, Qt::Key_Return);
-        QTest::keyClicks(writer->form().lineEditSubject, QStringLiteral("Tomorrow's agenda"));
 
         LibUi::ToolbarButton* sendButton = writer->form().toolButtonSend;
         const QImage now = sendButton->grab().toImage();
@@ -677,29 +744,27 @@ private Q_SLOTS:
         QVERIFY(m_page);
         NotificationManager* notifications = CoreForm::instance()->notificationManager();
         QVERIFY(notifications);
-        QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
-            fromBob(QStringLiteral("Quarterly figures"), ++m_serial, QStringLiteral("The figures are in."))));
-        const auto mailCard = [&]() -> NotificationUnreadEmailWidget* {
+        // The card may be one that earlier unread mail brought up, and it goes when its time
+        // is over: from the delivery on, every turn of the event loop looks for the card
+        // that tells of bob's message, and the picture is taken while it is up.
+        bool shown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&]() {
             for (NotificationBase* card : notifications->cardsOf(m_alice)) {
-                if (auto* unread = qobject_cast<NotificationUnreadEmailWidget*>(card)) {
-                    return unread;
-                }
-            }
-            return nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(mailCard(), Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&]() {
-                for (const auto& email : mailCard()->emails()) {
-                    if (email && email->getSubject() == QLatin1String("Quarterly figures")) {
-                        return true;
+                auto* unread = qobject_cast<NotificationUnreadEmailWidget*>(card);
+                for (const auto& email : unread ? unread->emails() : QVector<QSharedPointer<Kestrune::Mail::EMail>>()) {
+                    if (!shown && unread->isVisible() && email
+                        && email->getSubject() == QLatin1String("Quarterly figures")) {
+                        shown = true;
+                        shoot(QStringLiteral("new-mail-card"));
                     }
                 }
-                return false;
-            }(),
-            Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(mailCard()->isVisible(), Patience);
-        shoot(QStringLiteral("new-mail-card"));
+            }
+        });
+        watch.start(0);
+        QVERIFY(m_server.server.deliverMessage(QStringLiteral("alice"),
+            fromBob(QStringLiteral("Quarterly figures"), ++m_serial, QStringLiteral("The figures are in."))));
+        QTRY_VERIFY_WITH_TIMEOUT(shown, Patience);
     }
 
     // Exit: the window goes, and a small window says the program is finishing.
