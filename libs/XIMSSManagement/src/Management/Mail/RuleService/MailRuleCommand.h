@@ -21,6 +21,9 @@ public:
     ~MailRuleCommand() override;
 
     QSharedPointer<MailRule> mailRule() const { return m_rule; }
+    /// The journal row's parameters could not be read: the command fails instead of
+    /// sending what it could not read.
+    void setUnreadable() { m_unreadable = true; }
 
 protected:
     int iid() const override;
@@ -30,7 +33,9 @@ protected:
 
     /// Ends the command without sending: its journalled parameters could not be read.
     void failUnreadable();
+    bool isUnreadable() const { return m_unreadable; }
 
 private:
     QSharedPointer<MailRule> m_rule;
+    bool m_unreadable = false;
 };

@@ -77,22 +77,23 @@ MailRuleCommand* MailRuleCommandSynchronizer::createCommand(QSharedPointer<Offli
     const MailRuleCommandSerializator serializator;
     MailRuleManager* manager = m_manager;
     MailRuleCommand* command = nullptr;
+    bool readable = false;
     if (name == QLatin1String("MailRuleAdd")) {
         auto* add = new MailRuleAdd(agent, m_database);
-        serializator.deserialize(change->param(), add);
+        readable = serializator.deserialize(change->param(), add);
         const QSharedPointer<MailRule> rule = add->rule();
         connect(add, &AbstractCommand::succeeded, this, [manager, rule]() { manager->applyReplayedAdd(rule); });
         command = add;
     } else if (name == QLatin1String("MailRuleRemove")) {
         auto* remove = new MailRuleRemove(agent, m_database);
-        serializator.deserialize(change->param(), remove);
+        readable = serializator.deserialize(change->param(), remove);
         const QString ruleName = remove->name();
         connect(remove, &AbstractCommand::succeeded, this,
             [manager, ruleName]() { manager->applyReplayedRemove(ruleName); });
         command = remove;
     } else if (name == QLatin1String("MailRuleRename")) {
         auto* rename = new MailRuleRename(agent, m_database);
-        serializator.deserialize(change->param(), rename);
+        readable = serializator.deserialize(change->param(), rename);
         const QString oldName = rename->oldName();
         const QString newName = rename->newName();
         connect(rename, &AbstractCommand::succeeded, this,
@@ -100,7 +101,7 @@ MailRuleCommand* MailRuleCommandSynchronizer::createCommand(QSharedPointer<Offli
         command = rename;
     } else if (name == QLatin1String("MailRuleUpdate")) {
         auto* update = new MailRuleUpdate(agent, m_database);
-        serializator.deserialize(change->param(), update);
+        readable = serializator.deserialize(change->param(), update);
         const QString oldName = update->oldName();
         const QSharedPointer<MailRule> newRule = update->newRule();
         connect(update, &AbstractCommand::succeeded, this,
@@ -108,7 +109,7 @@ MailRuleCommand* MailRuleCommandSynchronizer::createCommand(QSharedPointer<Offli
         command = update;
     } else if (name == QLatin1String("MailRuleUpdatePriority")) {
         auto* priority = new MailRuleUpdatePriority(agent, m_database);
-        serializator.deserialize(change->param(), priority);
+        readable = serializator.deserialize(change->param(), priority);
         const QString ruleName = priority->name();
         const MailRule::Priority value = priority->priority();
         connect(priority, &AbstractCommand::succeeded, this,
@@ -116,6 +117,9 @@ MailRuleCommand* MailRuleCommandSynchronizer::createCommand(QSharedPointer<Offli
         command = priority;
     }
     if (command) {
+        if (!readable) {
+            command->setUnreadable();
+        }
         command->setOfflineChange(change);
     }
     return command;

@@ -31,7 +31,7 @@ bool roundTrip(Command* command)
 
 void MailRuleAdd::serverCommand()
 {
-    if (!roundTrip(this)) {
+    if (isUnreadable() || !roundTrip(this)) {
         failUnreadable();
         return;
     }
@@ -52,7 +52,7 @@ void MailRuleAdd::onTransactionFinish(Transaction* transaction)
 
 void MailRuleRemove::serverCommand()
 {
-    if (!roundTrip(this)) {
+    if (isUnreadable() || !roundTrip(this)) {
         failUnreadable();
         return;
     }
@@ -73,7 +73,7 @@ void MailRuleRemove::onTransactionFinish(Transaction* transaction)
 
 void MailRuleRename::serverCommand()
 {
-    if (!roundTrip(this)) {
+    if (isUnreadable() || !roundTrip(this)) {
         failUnreadable();
         return;
     }
@@ -94,7 +94,7 @@ void MailRuleRename::onTransactionFinish(Transaction* transaction)
 
 void MailRuleUpdate::serverCommand()
 {
-    if (!roundTrip(this)) {
+    if (isUnreadable() || !roundTrip(this)) {
         failUnreadable();
         return;
     }
@@ -127,7 +127,7 @@ void MailRuleUpdate::onTransactionFinish(Transaction* transaction)
 
 void MailRuleUpdatePriority::serverCommand()
 {
-    if (!roundTrip(this)) {
+    if (isUnreadable() || !roundTrip(this)) {
         failUnreadable();
         return;
     }

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QStringList>
 
@@ -219,10 +220,40 @@ void MailRuleManager::onTransactionFinished(const Reply& reply)
     qCritical().noquote() << reply.error.toQString();
 }
 
+bool MailRuleManager::hasPendingChange(const QString& name) const
+{
+    const MailRules::Rule held = m_localRules.at(name);
+    if (held
+        && (held->objectState() == Kestrune::Environment::osNew
+            || held->objectState() == Kestrune::Environment::osChanged
+            || held->objectState() == Kestrune::Environment::osError)) {
+        return true;
+    }
+    if (!m_journal) {
+        return false;
+    }
+    // A rule renamed here is still listed under its old name until the replay renames it.
+    const MailRuleCommandSerializator serializator;
+    for (const QString& command : { QStringLiteral("MailRuleRename"), QStringLiteral("MailRuleUpdate") }) {
+        for (const auto& row : m_journal->selectByCommand(command)) {
+            QJsonObject params;
+            if (serializator.deserialize(row->param(), params)
+                && params.value(QStringLiteral("oldName")).toString() == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void MailRuleManager::onAcceptedMailRule(QSharedPointer<MailRule> rule)
 {
     QMutexLocker locker(&m_lock);
     if (!rule) {
+        return;
+    }
+    // The server's copy does not undo a change made here that still waits for the replay.
+    if (hasPendingChange(rule->name())) {
         return;
     }
     rule->setObjectState(Kestrune::Environment::osSynced);
@@ -406,6 +437,17 @@ void MailRuleManager::renameMailRule(const QString& oldName, const QString& newN
 }
 
 // The replay's results -----------------------------------------------------------------
+//
+// A replayed command carries no rule record of its own, so the cache follows it here: the
+// rule is written again in state 5 once no other change of it waits in the journal.
+
+void MailRuleManager::markReplayed(const QSharedPointer<MailRule>& rule) const
+{
+    const qint64 left = m_journal && rule->id() != MailRule::InvalidId
+        ? m_journal->selectCount(qMakePair(QStringLiteral("IID"), QVariant(rule->id())))
+        : 0;
+    rule->setObjectState(left == 0 ? Kestrune::Environment::osSynced : Kestrune::Environment::osChanged);
+}
 
 void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
 {
@@ -413,7 +455,7 @@ void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
     if (!rule || rule->name().isEmpty()) {
         return;
     }
-    rule->setObjectState(Kestrune::Environment::osSynced);
+    markReplayed(rule);
     if (!updateLocalMailRule(rule, QString())) {
         KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
         return;
@@ -436,13 +478,15 @@ void MailRuleManager::applyReplayedRemove(const QString& name)
 void MailRuleManager::applyReplayedRename(const QString& oldName, const QString& newName)
 {
     QMutexLocker locker(&m_lock);
-    const MailRules::Rule rule = m_localRules.at(oldName);
+    // The cache took the new name when the rename was made.
+    const bool renamedHere = !m_localRules.contains(oldName);
+    const MailRules::Rule rule = renamedHere ? m_localRules.at(newName) : m_localRules.at(oldName);
     if (!rule) {
         return;
     }
     rule->setName(newName);
-    rule->setObjectState(Kestrune::Environment::osSynced);
-    updateLocalMailRule(rule, oldName);
+    markReplayed(rule);
+    updateLocalMailRule(rule, renamedHere ? QString() : oldName);
     m_localRules.removeBy(oldName);
     m_localRules.update(rule);
 }
@@ -453,8 +497,8 @@ void MailRuleManager::applyReplayedUpdate(const QString& oldName, QSharedPointer
     if (!newRule || newRule->name().isEmpty()) {
         return;
     }
-    newRule->setObjectState(Kestrune::Environment::osSynced);
-    updateLocalMailRule(newRule, oldName);
+    markReplayed(newRule);
+    updateLocalMailRule(newRule, m_localRules.contains(oldName) ? oldName : QString());
     m_localRules.removeBy(oldName);
     m_localRules.update(newRule);
 }
@@ -467,7 +511,7 @@ void MailRuleManager::applyReplayedPriority(const QString& name, MailRule::Prior
         return;
     }
     rule->setPriority(priority);
-    rule->setObjectState(Kestrune::Environment::osSynced);
+    markReplayed(rule);
     updateLocalMailRule(rule, QString());
     m_localRules.update(rule);
 }

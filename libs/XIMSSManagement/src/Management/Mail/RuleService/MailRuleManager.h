@@ -99,6 +99,10 @@ private:
     void onAcceptedMailRule(QSharedPointer<MailRule> rule);
     void onAcceptedMailRules();
     void startRead(const QString& name, int token);
+    /// Whether a change of the rule of that name made here still waits for the server.
+    bool hasPendingChange(const QString& name) const;
+    /// State 5 for a rule whose last journalled change the replay carried out, else 3.
+    void markReplayed(const QSharedPointer<MailRule>& rule) const;
     /// Writes the rule (row, actions, conditions) in place of the row of @p oldName (or of its
     /// own name), keeping that row's id; one SQL transaction. False when it failed (reported).
     bool updateLocalMailRule(QSharedPointer<MailRule> rule, const QString& oldName);

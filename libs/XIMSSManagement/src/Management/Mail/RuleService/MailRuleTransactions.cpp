@@ -17,12 +17,14 @@ QString ruleElement(
 {
     QString xml;
     QXmlStreamWriter writer(&xml);
-    writer.writeEmptyElement(name);
+    writer.writeStartElement(name);
     writer.writeAttribute(QStringLiteral("id"), id);
     writer.writeAttribute(QStringLiteral("type"), QStringLiteral("mailIn"));
     for (const auto& attribute : attributes) {
         writer.writeAttribute(QLatin1String(attribute.first), attribute.second);
     }
+    // Ended at once, the element is closed in its start tag.
+    writer.writeEndElement();
     return xml;
 }
 
