@@ -254,23 +254,23 @@ void MailRule::fromXml(const QString& source)
         if (reader.name() == QLatin1String("rule")) {
             const QXmlStreamAttributes attributes = reader.attributes();
             if (!attributes.hasAttribute(QLatin1String("name"))) {
-                qWarning() << "Attribute with name '" << "name" << "' not found!";
+                qWarning() << "Attribute with name '" << QStringLiteral("name") << "' not found!";
                 return;
             }
             const QString name = attributes.value(QLatin1String("name")).toString();
             if (name.isEmpty()) {
-                qWarning() << "Attribute '" << "name" << "' value is empty!";
+                qWarning() << "Attribute '" << QStringLiteral("name") << "' value is empty!";
                 return;
             }
             m_name = name;
             if (!attributes.hasAttribute(QLatin1String("priority"))) {
-                qWarning() << "Attribute with name '" << "priority" << "' not found!";
+                qWarning() << "Attribute with name '" << QStringLiteral("priority") << "' not found!";
                 return;
             }
             bool ok = false;
             const int priority = attributes.value(QLatin1String("priority")).toInt(&ok);
             if (!ok) {
-                qWarning() << "Attribute '" << "priority" << "' value is not 'int' type!";
+                qWarning() << "Attribute '" << QStringLiteral("priority") << "' value is not 'int' type!";
                 return;
             }
             m_priority = static_cast<Priority>(priority);
