@@ -290,6 +290,7 @@ void MailWidget::init_EmailContextMenu()
     if (QAction* print = _emailMenu->action(EmailAction::Print))
         connect(print, &QAction::triggered, this, &MailWidget::onEmailPrint);
     connect(_emailMenu, &EmailMenu::subjectToSearch, this, &MailWidget::onSubjectToSearch);
+    connect(_emailMenu, &EmailMenu::mailRuleRequested, this, &MailWidget::mailRuleRequested);
 
     _openEmlAction = new QAction(LibUi::MakeContextMenuIcon(glyph(0xF07C)), tr("Open Email..."), this);
     connect(_openEmlAction, &QAction::triggered, this, &MailWidget::onEmailOpenEml);
