@@ -12,8 +12,8 @@
 
 #include <LibUi/ContextMenuWrappers.h>
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTreeView>
@@ -96,9 +96,9 @@ MailRuleActionForm::MailRuleActionForm(QWidget* parent)
         auto* model = MailboxItemModel::createMailboxItemModel(agent, false, this);
         ui->proxy = new MailboxItemProxyModel(this);
         ui->proxy->setSourceModel(model);
-        ui->proxy->setInclusionFilter(BaseMailboxItemProxyModel::InclusionFilter(
-            BaseMailboxItemProxyModel::ServerFolders | BaseMailboxItemProxyModel::SharedFolders
-            | BaseMailboxItemProxyModel::SharedInsert));
+        ui->proxy->setInclusionFilter(
+            BaseMailboxItemProxyModel::InclusionFilter(BaseMailboxItemProxyModel::ServerFolders
+                | BaseMailboxItemProxyModel::SharedFolders | BaseMailboxItemProxyModel::SharedInsert));
         ui->proxy->sort(0, Qt::DescendingOrder);
         ui->cbFolderTree->setModel(ui->proxy);
         ui->cbFolderTree->treeView()->setItemDelegate(m_delegate.get());
@@ -194,7 +194,8 @@ MailRuleAction MailRuleActionForm::action() const
         if (!ui->leValue->isHidden()) {
             return MailRuleAction(name, ui->leValue->text());
         }
-        const BaseMailboxItem* folder = ui->cbFolderTree->isHidden() ? nullptr : itemAt(ui->cbFolderTree->selectedIndex());
+        const BaseMailboxItem* folder
+            = ui->cbFolderTree->isHidden() ? nullptr : itemAt(ui->cbFolderTree->selectedIndex());
         return MailRuleAction(name, folder ? folder->fullName() : QString());
     }
     case MailRuleActionInfo::ValueType::Empty:

@@ -4,8 +4,8 @@
 
 #include <LibUi/ContextMenuWrappers.h>
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -133,7 +133,7 @@ MailRuleCondition MailRuleConditionForm::condition() const
         return kept;
     }
     const auto op = ui->cbOperator->count() > 0 ? static_cast<ConditionOperator>(ui->cbOperator->currentData().toInt())
-                                               : ConditionOperator::None;
+                                                : ConditionOperator::None;
     return MailRuleCondition(ui->cbType->currentData().toString(), op, ui->leValue->text());
 }
 

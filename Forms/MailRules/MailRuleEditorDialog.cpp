@@ -274,8 +274,8 @@ void MailRuleEditorDialog::onMailRuleEditFinished()
     }
     qWarning() << "Current rule name is empty!";
     if (m_notifications) {
-        m_notifications->showNotice(AgentManager::instance()->getCurrentAgent(), tr("Mail Rule"),
-            tr("Please enter the name of the mail rule"));
+        m_notifications->showNotice(
+            AgentManager::instance()->getCurrentAgent(), tr("Mail Rule"), tr("Please enter the name of the mail rule"));
     }
 }
 

@@ -3,8 +3,8 @@
 #include "UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -65,8 +65,8 @@ MailRuleShort::MailRuleShort(const MailRule& rule, QWidget* parent)
     }
     connect(ui->btnRuleEdit, &QAbstractButton::clicked, this, [this]() { Q_EMIT ruleEdit(this->rule().name()); });
     connect(ui->btnRuleDelete, &QAbstractButton::clicked, this, &MailRuleShort::ruleDelete);
-    connect(ui->cbRulePriority, qOverload<int>(&QComboBox::currentIndexChanged), this,
-        &MailRuleShort::onPriorityChanged);
+    connect(
+        ui->cbRulePriority, qOverload<int>(&QComboBox::currentIndexChanged), this, &MailRuleShort::onPriorityChanged);
     // Only now: setting the priority emits priorityChanged(), which nobody hears yet.
     setRule(rule);
 }
@@ -105,8 +105,7 @@ MailRule MailRuleShort::rule() const
 
 void MailRuleShort::onPriorityChanged(int index)
 {
-    Q_EMIT priorityChanged(
-        rule().name(), static_cast<MailRule::Priority>(ui->cbRulePriority->itemData(index).toInt()));
+    Q_EMIT priorityChanged(rule().name(), static_cast<MailRule::Priority>(ui->cbRulePriority->itemData(index).toInt()));
 }
 
 QComboBox* MailRuleShort::priorityBox() const

@@ -1346,6 +1346,8 @@ void MailWidget::onEmailDoubleClicked(const QModelIndex& index)
     }
     auto* reader = new MailReaderWidget(currentAgent(), nullptr);
     reader->setEmail(email);
+    // The reader window's "Convert to rule" opens the editor as the page's own does.
+    connect(reader->emailMenu(), &EmailMenu::mailRuleRequested, this, &MailWidget::mailRuleRequested);
     if (email->getObjectState() == 7)
         reader->setReadOnly();
     reader->show();

@@ -92,7 +92,8 @@ private:
         QStringList found;
         m_fixture->server.server.withState([&](XimssTest::ServerState& state) {
             for (const XmlElement& rule : state.findAccount(QStringLiteral("alice"))->mailRules) {
-                QStringList parts { rule.attribute(QStringLiteral("name")), rule.attribute(QStringLiteral("priority")) };
+                QStringList parts { rule.attribute(QStringLiteral("name")),
+                    rule.attribute(QStringLiteral("priority")) };
                 for (const XmlElement& child : rule.children()) {
                     parts << QStringLiteral("[%1 %2 %3]")
                                  .arg(child.name(), child.attribute(QStringLiteral("opCode")), child.text());
@@ -390,8 +391,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(row->editButton(), Qt::LeftButton);
         QCOMPARE(rowText(tab.rows().first()), QStringLiteral("Offers|offers|Highest"));
-        QTRY_COMPARE(serverRules(),
-            QStringList { "Offers 10 [comment  offers] [condition Subject *offer*] [action Discard ]" });
+        QTRY_COMPARE(
+            serverRules(), QStringList { "Offers 10 [comment  offers] [condition Subject *offer*] [action Discard ]" });
         // The row's priority now speaks of the new name.
         tab.rows().first()->priorityBox()->setCurrentIndex(4);
         QTRY_COMPARE(serverRules().first().section(QLatin1Char(' '), 0, 1), QStringLiteral("Offers 4"));
@@ -408,10 +409,10 @@ private Q_SLOTS:
         window.initialize();
         auto rule = QSharedPointer<MailRule>::create();
         rule->setComment(QStringLiteral("Report"));
-        rule->addCondition(MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is,
-            QStringLiteral("Report")));
-        rule->addCondition(MailRule::Condition::create(QStringLiteral("From"), ConditionOperator::In,
-            QStringLiteral("bob@example.test")));
+        rule->addCondition(
+            MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, QStringLiteral("Report")));
+        rule->addCondition(MailRule::Condition::create(
+            QStringLiteral("From"), ConditionOperator::In, QStringLiteral("bob@example.test")));
         rule->addAction(MailRule::Action::create(QStringLiteral("Store in")));
         rule->addAction(MailRule::Action::create(QStringLiteral("Stop Processing")));
         QString seen;

@@ -158,7 +158,8 @@ private:
         QStringList found;
         m_server.server.withState([&](XimssTest::ServerState& state) {
             for (const XmlElement& rule : state.findAccount(QStringLiteral("alice"))->mailRules) {
-                QStringList parts { rule.attribute(QStringLiteral("name")), rule.attribute(QStringLiteral("priority")) };
+                QStringList parts { rule.attribute(QStringLiteral("name")),
+                    rule.attribute(QStringLiteral("priority")) };
                 for (const XmlElement& child : rule.children()) {
                     QStringList words { child.name() };
                     for (const auto& attribute : child.attributes()) {

@@ -24,8 +24,8 @@ bool matches(const QString& value, const QString& pattern)
 {
     const QString expression
         = QRegularExpression::escape(pattern.trimmed()).replace(QStringLiteral("\\*"), QStringLiteral(".*"));
-    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
-        QRegularExpression::CaseInsensitiveOption)
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(expression), QRegularExpression::CaseInsensitiveOption)
         .match(value.trimmed())
         .hasMatch();
 }
@@ -135,8 +135,8 @@ QByteArray autoReply(const Account& account, const QString& to, const QString& s
 
 } // namespace
 
-RuleOutcome applyMailRules(ServerState& state, Account& account, const QByteArray& raw, const QString& mailbox,
-    const QStringList& flags)
+RuleOutcome applyMailRules(
+    ServerState& state, Account& account, const QByteArray& raw, const QString& mailbox, const QStringList& flags)
 {
     RuleOutcome outcome { mailbox, flags, false };
     QVector<const XmlElement*> active;

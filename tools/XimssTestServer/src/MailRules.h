@@ -25,7 +25,7 @@ struct RuleOutcome
 /// "Remember 'From' in" and "Reply with" (one auto-reply per sender, delivered to senders
 /// with an account here and kept among the sent messages); other conditions make a rule
 /// fail, other actions are passed over.
-RuleOutcome applyMailRules(ServerState& state, Account& account, const QByteArray& raw, const QString& mailbox,
-    const QStringList& flags);
+RuleOutcome applyMailRules(
+    ServerState& state, Account& account, const QByteArray& raw, const QString& mailbox, const QStringList& flags);
 
 } // namespace XimssTest

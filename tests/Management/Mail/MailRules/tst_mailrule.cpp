@@ -89,8 +89,7 @@ private Q_SLOTS:
         QVERIFY(MailRule::equalWithoutName(copy, *rule));
 
         MailRule lookalike = *rule;
-        lookalike.setConditions(
-            { MailRule::Condition::create(*rule->conditions().at(0)), rule->conditions().at(1) });
+        lookalike.setConditions({ MailRule::Condition::create(*rule->conditions().at(0)), rule->conditions().at(1) });
         QVERIFY(*lookalike.conditions().first() == *rule->conditions().first());
         QVERIFY(!lookalike.equal(*rule));
 
@@ -178,7 +177,8 @@ private Q_SLOTS:
                            "<condition opCode=\"Current Date\" operator=\"greater than\">05 Mar 2026</condition>"
                            "<action opCode=\"Store in\">Projects</action>"
                            "<action opCode=\"Stop Processing\"/></ruleSet>"));
-        QCOMPARE(sample()->toXml(QStringLiteral("<ruleSet id=\"4\"/>")).left(22), QStringLiteral("<ruleSet id=\"4\" type=\""));
+        QCOMPARE(sample()->toXml(QStringLiteral("<ruleSet id=\"4\"/>")).left(22),
+            QStringLiteral("<ruleSet id=\"4\" type=\""));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rootName"));
         QCOMPARE(sample()->toXml(QString(), QStringLiteral("1")), QString());
     }
@@ -199,7 +199,8 @@ private Q_SLOTS:
         QTest::newRow("no name") << "<rule priority=\"1\"><action opCode=\"Discard\"/></rule>"
                                  << "|-1|||";
         QTest::newRow("priority not a number stops the reading")
-            << "<rule name=\"R\" priority=\"high\"><action opCode=\"Discard\"/></rule>" << "R|-1|||";
+            << "<rule name=\"R\" priority=\"high\"><action opCode=\"Discard\"/></rule>"
+            << "R|-1|||";
     }
     void theXmlFormReadsBack()
     {
@@ -248,8 +249,9 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is null or not valid"));
         AnsweringMachine blank;
         QVERIFY(!blank.isEnabled());
-        QCOMPARE(flat(blank), QStringLiteral("#Vacation|0||Human Generated 2  ;From 8 #RepliedAddresses |"
-                                             "Remember 'From' in RepliedAddresses;Reply with "));
+        QCOMPARE(flat(blank),
+            QStringLiteral("#Vacation|0||Human Generated 2  ;From 8 #RepliedAddresses |"
+                           "Remember 'From' in RepliedAddresses;Reply with "));
 
         const QDateTime start(QDate(2026, 7, 1), QTime(0, 0));
         const QDateTime end(QDate(2026, 7, 14), QTime(0, 0));

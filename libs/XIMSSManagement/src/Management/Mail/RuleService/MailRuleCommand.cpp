@@ -70,8 +70,7 @@ NotificationError MailRuleCommand::createDefaultNotificationError(
 
 void MailRuleCommand::failUnreadable()
 {
-    KLOG_CRITICAL(Kestrune::LoggerRegistry::instance()->defaultLogger(), "The parameters of {} cannot be read.",
-        command());
-    emitFailure(TransactionErrorInfo(
-        UnreadableCode, QStringLiteral("The queued change cannot be read"), command()));
+    KLOG_CRITICAL(
+        Kestrune::LoggerRegistry::instance()->defaultLogger(), "The parameters of {} cannot be read.", command());
+    emitFailure(TransactionErrorInfo(UnreadableCode, QStringLiteral("The queued change cannot be read"), command()));
 }

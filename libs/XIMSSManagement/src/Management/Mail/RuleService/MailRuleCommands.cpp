@@ -131,8 +131,8 @@ void MailRuleUpdatePriority::serverCommand()
         failUnreadable();
         return;
     }
-    agent()->startTransaction(new tran_MailRuleUpdatePriority(
-        m_name, m_priority, this, [this](Transaction* t) { onTransactionFinish(t); }));
+    agent()->startTransaction(
+        new tran_MailRuleUpdatePriority(m_name, m_priority, this, [this](Transaction* t) { onTransactionFinish(t); }));
 }
 
 QString MailRuleUpdatePriority::params() const
@@ -160,8 +160,8 @@ QString MailRuleCommandSerializator::serialize(const MailRuleRemove* command) co
 
 QString MailRuleCommandSerializator::serialize(const MailRuleRename* command) const
 {
-    return jsonText({ { QStringLiteral("oldName"), command->oldName() },
-        { QStringLiteral("newName"), command->newName() } });
+    return jsonText(
+        { { QStringLiteral("oldName"), command->oldName() }, { QStringLiteral("newName"), command->newName() } });
 }
 
 QString MailRuleCommandSerializator::serialize(const MailRuleUpdate* command) const

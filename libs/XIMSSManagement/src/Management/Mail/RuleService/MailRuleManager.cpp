@@ -139,7 +139,8 @@ void MailRuleManager::requestMailRules()
         if (auto* list = dynamic_cast<tran_MailRuleList*>(t)) {
             reply.rules = list->rules();
         }
-        QMetaObject::invokeMethod(this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
     }));
 }
 
@@ -166,7 +167,8 @@ void MailRuleManager::startRead(const QString& name, int token)
             reply.name = read->name();
             reply.rule = read->rule();
         }
-        QMetaObject::invokeMethod(this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
     }));
 }
 
@@ -214,8 +216,8 @@ void MailRuleManager::onTransactionFinished(const Reply& reply)
         m_listingFailed = true;
     }
     if (m_mailManager) {
-        Q_EMIT m_mailManager->error(NotificationError(
-            QCoreApplication::translate("MailRuleManager", "Failed to get mail rules"), reply.error));
+        Q_EMIT m_mailManager->error(
+            NotificationError(QCoreApplication::translate("MailRuleManager", "Failed to get mail rules"), reply.error));
     }
     qCritical().noquote() << reply.error.toQString();
 }
@@ -332,7 +334,8 @@ void MailRuleManager::updateAnsweringMachine(QSharedPointer<AnsweringMachine> ru
         reply.success = t->isSuccess();
         reply.responseText = t->responseText();
         reply.error = TransactionErrorInfo(t);
-        QMetaObject::invokeMethod(this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
     }));
 }
 

@@ -29,8 +29,7 @@ MailRulesDbProvider::MailRulesDbProvider(const QSqlDatabase& database)
     mapFieldM(C(QStringLiteral("Name"), C::NotNull | C::Unique), &MailRule::setName, &MailRule::name);
     mapFieldM(C(QStringLiteral("Comment")), &MailRule::setComment, &MailRule::comment);
     mapFieldM(C(QStringLiteral("Priority"), C::NotNull, -1), &MailRule::setPriority, &MailRule::priority);
-    mapFieldM(
-        C(QStringLiteral("ObjectState"), C::NotNull, 0), &MailRule::setObjectState, &MailRule::objectState);
+    mapFieldM(C(QStringLiteral("ObjectState"), C::NotNull, 0), &MailRule::setObjectState, &MailRule::objectState);
 }
 
 bool MailRulesDbProvider::updateObjectState(qint64 id, ObjectState state) const
@@ -73,8 +72,8 @@ MailRuleConditionsDbProvider::MailRuleConditionsDbProvider(const QSqlDatabase& d
     mapFieldM(C(QStringLiteral("Operator"), C::NotNull, 0), &MailRuleCondition::setConditionOperator,
         &MailRuleCondition::conditionOperator);
     mapFieldM(C(QStringLiteral("DateTime")), &MailRuleCondition::setDateTime, &MailRuleCondition::dateTime);
-    mapFieldM(C(QStringLiteral("MailRuleId"), C::NotNull), &MailRuleCondition::setMailRuleId,
-        &MailRuleCondition::mailRuleId);
+    mapFieldM(
+        C(QStringLiteral("MailRuleId"), C::NotNull), &MailRuleCondition::setMailRuleId, &MailRuleCondition::mailRuleId);
     mapFieldM(C(QStringLiteral("Text")), &MailRuleCondition::setText, &MailRuleCondition::text);
     _composer.addForeignKey(ownerKey());
 }
@@ -92,8 +91,7 @@ MailRuleActionsDbProvider::MailRuleActionsDbProvider(const QSqlDatabase& databas
         &MailRuleAction::id);
     mapFieldM(C(QStringLiteral("Name")), &MailRuleAction::setName, &MailRuleAction::name);
     mapFieldM(C(QStringLiteral("Text")), &MailRuleAction::setText, &MailRuleAction::text);
-    mapFieldM(
-        C(QStringLiteral("MailRuleId"), C::NotNull), &MailRuleAction::setMailRuleId, &MailRuleAction::mailRuleId);
+    mapFieldM(C(QStringLiteral("MailRuleId"), C::NotNull), &MailRuleAction::setMailRuleId, &MailRuleAction::mailRuleId);
     _composer.addForeignKey(ownerKey());
 }
 

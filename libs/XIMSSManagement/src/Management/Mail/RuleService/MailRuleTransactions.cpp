@@ -131,7 +131,8 @@ void tran_MailRuleSet::start(Kestrune::Environment::XIMSSAgent* agent, tran_Mail
         agent->startTransaction(transaction);
         return;
     }
-    const QString reason = rule ? QStringLiteral("Current mail rule is empty!") : QStringLiteral("Current mail rule is null!");
+    const QString reason
+        = rule ? QStringLiteral("Current mail rule is empty!") : QStringLiteral("Current mail rule is null!");
     qWarning().noquote() << reason;
     transaction->breakTransaction(EmptyRuleCode, reason);
     delete transaction;
@@ -191,8 +192,7 @@ tran_MailRuleUpdatePriority::OutMsg_MailRuleUpdatePriority::OutMsg_MailRuleUpdat
 void tran_MailRuleUpdatePriority::OutMsg_MailRuleUpdatePriority::applyToXML(
     const QString& name, const QString& id, QString& xml) const
 {
-    xml = ruleElement(
-        name, id, { { "name", m_name }, { "priority", QString::number(static_cast<int>(m_priority)) } });
+    xml = ruleElement(name, id, { { "name", m_name }, { "priority", QString::number(static_cast<int>(m_priority)) } });
 }
 
 tran_MailRuleUpdatePriority::tran_MailRuleUpdatePriority(

@@ -94,7 +94,9 @@ void AnsweringMachine::addDateTime(const QDateTime& dateTime, ConditionOperator 
         return;
     }
     if (!isSet(dateTime)) {
-        qWarning() << "Append condition with input argument '" << "value" << "' is null or not valid!";
+        qWarning() << "Append condition with input argument '"
+                   << "value"
+                   << "' is null or not valid!";
         return;
     }
     addCondition(Condition::create(CurrentDate, op, dateTime));

@@ -137,7 +137,9 @@ MailRule::Priority MailRule::fromQString(const QString& text)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok) {
-        qWarning() << "Convert from '" << "QString" << "' to 'int' failed";
+        qWarning() << "Convert from '"
+                   << "QString"
+                   << "' to 'int' failed";
         return Priority::None;
     }
     return static_cast<Priority>(value);
@@ -174,11 +176,15 @@ QString MailRule::toXml(const QString& rootName, const QString& id) const
 QString MailRule::toXmlHelper(const QString& rootName, const QString& id) const
 {
     if (rootName.isEmpty()) {
-        qWarning() << "Input agument '" << "rootName" << "' is empty!";
+        qWarning() << "Input agument '"
+                   << "rootName"
+                   << "' is empty!";
         return QString();
     }
     if (id.isEmpty()) {
-        qWarning() << "Input agument '" << "id" << "' is empty!";
+        qWarning() << "Input agument '"
+                   << "id"
+                   << "' is empty!";
         return QString();
     }
     QString xml;
@@ -212,7 +218,9 @@ QString MailRule::toXmlHelper(const QString& rootName, const QString& id) const
 QString MailRule::toXml(const QString& startElement) const
 {
     if (startElement.isEmpty()) {
-        qWarning() << "Input agument '" << "startElement" << "' is empty!";
+        qWarning() << "Input agument '"
+                   << "startElement"
+                   << "' is empty!";
         return QString();
     }
     QXmlStreamReader reader(startElement);
@@ -222,17 +230,23 @@ QString MailRule::toXml(const QString& startElement) const
     }
     const QString rootName = reader.name().toString();
     if (rootName.isEmpty()) {
-        qWarning() << "Read root name from '" << "startElement" << "' failed!";
+        qWarning() << "Read root name from '"
+                   << "startElement"
+                   << "' failed!";
         return QString();
     }
     const QXmlStreamAttributes attributes = reader.attributes();
     if (!attributes.hasAttribute(QLatin1String("id"))) {
-        qWarning() << "Attribute with name '" << "id" << "' not found!";
+        qWarning() << "Attribute with name '"
+                   << "id"
+                   << "' not found!";
         return QString();
     }
     const QString id = attributes.value(QLatin1String("id")).toString();
     if (id.isEmpty()) {
-        qWarning() << "Get attribute value with name '" << "id" << "' failed!";
+        qWarning() << "Get attribute value with name '"
+                   << "id"
+                   << "' failed!";
         return QString();
     }
     return toXmlHelper(rootName, id);
