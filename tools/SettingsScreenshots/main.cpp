@@ -120,7 +120,10 @@ int main(int argc, char* argv[])
             window.grab().save(QDir(folder).filePath(QStringLiteral("settings-%1-%2.png").arg(tab.second, suffix)));
         }
 
-        // The rules tab: without rules, with three, and the editor on one of them.
+        // The rules tab: without rules, with three, and the editor on one of them (the account
+        // may use every action).
+        if (MailManager* mail = MailManager::current())
+            mail->setRulesAllowed(QStringLiteral("Any"));
         window.getSettingsWidget()->activateSettingsTab(SettingsTabType::MailRules);
         settle();
         window.grab().save(QDir(folder).filePath(QStringLiteral("settings-mail-rules-empty-%1.png").arg(suffix)));
