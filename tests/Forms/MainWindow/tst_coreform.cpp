@@ -6,9 +6,9 @@
 
 #include "CalendarWidget/CalendarWidget.h"
 #include "HomeWidget/HomeWidget.h"
-#include "MailWidget/MailWidget.h"
 #include "MailRules/MailRuleEditorDialog.h"
 #include "MailRules/MailRulesTab.h"
+#include "MailWidget/MailWidget.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
