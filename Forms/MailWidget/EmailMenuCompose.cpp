@@ -164,8 +164,21 @@ void EmailMenu::onCreateMailRule()
     }
     const auto email = _emails.first();
     // The rule always carries the actions "Store in" and "Stop Processing", so it is never
-    // empty: the rule editor opens even for a message without subject or sender.
+    // empty: the rule editor opens even for a message without subject or sender. It has no
+    // name: the user gives it one in the editor.
     auto rule = QSharedPointer<MailRule>::create();
     rule->setComment(email->getSubject());
+    rule->addCondition(
+        MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, email->getSubject()));
+    rule->addCondition(
+        MailRule::Condition::create(QStringLiteral("From"), ConditionOperator::In, email->getFrom().getPeer()));
+    QStringList recipients;
+    for (const Kestrune::Mail::Address& recipient : email->getTo()) {
+        recipients << recipient.getPeer();
+    }
+    rule->addCondition(
+        MailRule::Condition::create(QStringLiteral("To"), ConditionOperator::In, recipients.join(QLatin1Char(','))));
+    rule->addAction(MailRule::Action::create(QStringLiteral("Store in")));
+    rule->addAction(MailRule::Action::create(QStringLiteral("Stop Processing")));
     Q_EMIT mailRuleRequested(rule);
 }

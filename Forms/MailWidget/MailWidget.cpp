@@ -290,6 +290,7 @@ void MailWidget::init_EmailContextMenu()
     if (QAction* print = _emailMenu->action(EmailAction::Print))
         connect(print, &QAction::triggered, this, &MailWidget::onEmailPrint);
     connect(_emailMenu, &EmailMenu::subjectToSearch, this, &MailWidget::onSubjectToSearch);
+    connect(_emailMenu, &EmailMenu::mailRuleRequested, this, &MailWidget::mailRuleRequested);
 
     _openEmlAction = new QAction(LibUi::MakeContextMenuIcon(glyph(0xF07C)), tr("Open Email..."), this);
     connect(_openEmlAction, &QAction::triggered, this, &MailWidget::onEmailOpenEml);
@@ -1345,6 +1346,8 @@ void MailWidget::onEmailDoubleClicked(const QModelIndex& index)
     }
     auto* reader = new MailReaderWidget(currentAgent(), nullptr);
     reader->setEmail(email);
+    // The reader window's "Convert to rule" opens the editor as the page's own does.
+    connect(reader->emailMenu(), &EmailMenu::mailRuleRequested, this, &MailWidget::mailRuleRequested);
     if (email->getObjectState() == 7)
         reader->setReadOnly();
     reader->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Mail/Rules/MailRule.h"
 #include "ModulePages/ModuleWidget.h"
 
 #include <QtCore/QItemSelectionModel>
@@ -49,6 +50,9 @@ class MailWidget : public ModuleWidget
     Q_OBJECT
 
 public:
+    /// The rule editor is to open for @p rule, made from a message ("Convert to rule").
+    Q_SIGNAL void mailRuleRequested(QSharedPointer<MailRule> rule);
+
     enum MailLayoutMode : int { Columns = 0, Table = 1, List = 2, Compact = 3 };
     Q_ENUM(MailLayoutMode)
 

@@ -11,6 +11,7 @@
 #include "HomeWidget/HomeWidget.h"
 #include "ICustomPlugin.h"
 #include "Mail/MailManager.h"
+#include "MailRules/MailRulesTab.h"
 #include "MailWidget/MailWidget.h"
 #include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
@@ -173,6 +174,11 @@ CoreForm::CoreForm(QWidget* parent)
     connect(m_chatV2, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
 
     m_settings->notificationTab()->setNotificationManager(m_notificationManager);
+    m_settings->mailRulesTab()->setNotificationManager(m_notificationManager);
+    connect(m_mail, &MailWidget::mailRuleRequested, this, [this](QSharedPointer<MailRule> rule) {
+        activateSettings(int(SettingsTabType::MailRules));
+        m_settings->createNewMailRule(rule);
+    });
     m_settings->initialize();
 
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {

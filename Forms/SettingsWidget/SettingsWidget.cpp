@@ -1,5 +1,8 @@
 #include "SettingsWidget/SettingsWidget.h"
 
+#include "Mail/MailManager.h"
+#include "Mail/RuleService/MailRuleManager.h"
+#include "MailRules/MailRulesTab.h"
 #include "MailWidget/FolderRows/FolderDelegate.h"
 #include "ModulePages/MainSidebar.h"
 #include "SettingsContract/ISettingsTab.h"
@@ -214,6 +217,8 @@ void SettingsWidget::createTabs()
     m_tabs << m_homeTab;
     m_accountsTab = new AccountSettingsTab;
     m_tabs << m_accountsTab;
+    m_mailRulesTab = new MailRulesTab;
+    m_tabs << m_mailRulesTab;
     m_tabs << new AboutTab;
     m_notificationTab = new NotificationTab;
 
@@ -272,6 +277,12 @@ void SettingsWidget::activateSettingsTab(const SettingsTabType& type)
         m_tree->setCurrentIndex(item->dataIndex());
 }
 
+void SettingsWidget::createNewMailRule(QSharedPointer<MailRule> rule)
+{
+    if (rule && !rule->isEmpty())
+        m_mailRulesTab->createNewMailRule(rule);
+}
+
 void SettingsWidget::updateSettings()
 {
     for (ISettingsTab* tab : qAsConst(m_tabs))
@@ -286,6 +297,10 @@ void SettingsWidget::settingsCategoryChanged(const QModelIndex& current, const Q
         return;
     m_pages->setCurrentIndex(item->tabIndex());
     m_actionButtons->setVisible(item->isSaveButtonsEnable());
+    if (item->type() == SettingsTabType::MailRules) {
+        if (MailManager* mail = MailManager::current(); mail && mail->mailRuleManager())
+            m_mailRulesTab->setRules(mail->mailRuleManager()->mailRules());
+    }
     if (item->type() == SettingsTabType::Mail || item->type() == SettingsTabType::Calendar)
         m_hint->show();
     else

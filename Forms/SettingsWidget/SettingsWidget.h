@@ -4,6 +4,7 @@
 #include "SettingsContract/SettingsTabType.h"
 #include "Types/Agent/AgentModules.h"
 
+#include <QSharedPointer>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMetaObject>
 #include <QtCore/QVector>
@@ -20,6 +21,8 @@ class PrefSettingsManager;
 class QFrame;
 class QTabWidget;
 class QTreeView;
+class MailRule;
+class MailRulesTab;
 class MainButton;
 class PrimaryButton;
 
@@ -53,6 +56,9 @@ public:
     NotificationTab* notificationTab() const { return m_notificationTab; }
     HomeSettingsTab* homeSettingsTab() const { return m_homeTab; }
     AccountSettingsTab* accountSettingsTab() const { return m_accountsTab; }
+    MailRulesTab* mailRulesTab() const { return m_mailRulesTab; }
+    /// Opens the rule editor on @p rule (one made from a message); nothing for an empty rule.
+    void createNewMailRule(QSharedPointer<MailRule> rule);
 
     /// The tabs in building order.
     const QVector<ISettingsTab*>& tabs() const { return m_tabs; }
@@ -100,6 +106,7 @@ private:
     HomeSettingsTab* m_homeTab = nullptr;
     NotificationTab* m_notificationTab = nullptr;
     AccountSettingsTab* m_accountsTab = nullptr;
+    MailRulesTab* m_mailRulesTab = nullptr;
     HintSettingsWidget* m_hint = nullptr;
     PrefSettingsManager* m_prefs = nullptr;
     QVector<QMetaObject::Connection> m_connections;

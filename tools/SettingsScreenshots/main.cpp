@@ -7,6 +7,9 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
+#include "Mail/Rules/MailRules.h"
+#include "MailRules/MailRuleEditorDialog.h"
+#include "MailRules/MailRulesTab.h"
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/MainSidebar.h"
 #include "Settings/GuiApplicationSettings.h"
@@ -38,6 +41,27 @@ void applyTheme(const QString& name)
             themes->setCurrentTheme(i);
     qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
     ThemePalette::applyCurrentThemeToKit();
+}
+
+/// Three rules as a person might have them: one filing mail, one inactive, one without comment.
+MailRules sampleRules()
+{
+    MailRules rules;
+    auto invoices = QSharedPointer<MailRule>::create(QStringLiteral("Invoices"), MailRule::Priority::_5);
+    invoices->setComment(QStringLiteral("Bills from suppliers go to Projects"));
+    invoices->addCondition(
+        MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, QStringLiteral("Invoice*")));
+    invoices->addCondition(
+        MailRule::Condition::create(QStringLiteral("From"), ConditionOperator::In, QStringLiteral("*@supplier.test")));
+    invoices->addAction(MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("$INBOX$")));
+    invoices->addAction(MailRule::Action::create(QStringLiteral("Mark"), QStringLiteral("Flagged")));
+    invoices->addAction(MailRule::Action::create(QStringLiteral("Stop Processing")));
+    rules.update(invoices);
+    auto newsletters = QSharedPointer<MailRule>::create(QStringLiteral("Newsletters"), MailRule::Priority::Inactive);
+    newsletters->setComment(QStringLiteral("Switched off for now"));
+    rules.update(newsletters);
+    rules.update(QSharedPointer<MailRule>::create(QStringLiteral("Urgent"), MailRule::Priority::Highest));
+    return rules;
 }
 
 void settle()
@@ -95,6 +119,23 @@ int main(int argc, char* argv[])
             settle();
             window.grab().save(QDir(folder).filePath(QStringLiteral("settings-%1-%2.png").arg(tab.second, suffix)));
         }
+
+        // The rules tab: without rules, with three, and the editor on one of them (the account
+        // may use every action).
+        if (MailManager* mail = MailManager::current())
+            mail->setRulesAllowed(QStringLiteral("Any"));
+        window.getSettingsWidget()->activateSettingsTab(SettingsTabType::MailRules);
+        settle();
+        window.grab().save(QDir(folder).filePath(QStringLiteral("settings-mail-rules-empty-%1.png").arg(suffix)));
+        const MailRules rules = sampleRules();
+        window.getSettingsWidget()->mailRulesTab()->setRules(rules);
+        settle();
+        window.grab().save(QDir(folder).filePath(QStringLiteral("settings-mail-rules-%1.png").arg(suffix)));
+        MailRuleEditorDialog editor(rules.at(QStringLiteral("Invoices")), &window);
+        editor.show();
+        settle();
+        editor.grab().save(QDir(folder).filePath(QStringLiteral("mail-rule-editor-%1.png").arg(suffix)));
+        editor.hide();
 
         Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
         ChangePasswordWidget password(agent, &window);

@@ -6,6 +6,8 @@
 
 #include "CalendarWidget/CalendarWidget.h"
 #include "HomeWidget/HomeWidget.h"
+#include "MailRules/MailRuleEditorDialog.h"
+#include "MailRules/MailRulesTab.h"
 #include "MailWidget/MailWidget.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
@@ -29,6 +31,7 @@
 #include <QtGui/QScreen>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
@@ -233,6 +236,34 @@ private Q_SLOTS:
         QCOMPARE(stackTypes(window).mid(0, 3), QList<Type>({ Type::Mails, Type::Chats, Type::ChatsV2 }));
         QVERIFY(window.sidebar()->buttonBy(Type::Home)->isHidden());
         QVERIFY(!window.sidebar()->buttonBy(Type::Chats)->isHidden());
+    }
+
+    void convertToRuleOpensTheRulesPageWithTheEditorOnTheMessage()
+    {
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        auto rule = QSharedPointer<MailRule>::create();
+        rule->setComment(QStringLiteral("Report"));
+        rule->addCondition(
+            MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, QStringLiteral("Report")));
+        rule->addAction(MailRule::Action::create(QStringLiteral("Stop Processing")));
+        QString seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            if (auto* editor = qobject_cast<MailRuleEditorDialog*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                seen = QStringLiteral("%1 condition(s), comment %2, settings page %3")
+                           .arg(editor->conditionForms().size())
+                           .arg(editor->descriptionEdit()->text())
+                           .arg(current(window) == static_cast<QWidget*>(window.getSettingsWidget()));
+                editor->reject();
+            }
+        });
+        poll.start(20);
+        Q_EMIT window.getMailWidget()->mailRuleRequested(rule);
+        QCOMPARE(seen, QStringLiteral("1 condition(s), comment Report, settings page 1"));
+        QCOMPARE(window.getSettingsWidget()->currentTab()->tabType(), SettingsTabType::MailRules);
     }
 
     void undockingAndDockingAPage()

@@ -84,9 +84,9 @@ private Q_SLOTS:
         QTest::addColumn<AgentModules::Modules>("modules");
         QTest::addColumn<QString>("tree");
         QTest::newRow("every module") << allModules()
-                                      << QStringLiteral("General, Modules(Home window), Accounts, About");
+                                      << QStringLiteral("General, Modules(Home window), Mail Rules, Accounts, About");
         QTest::newRow("no home page") << (allModules() & ~AgentModules::Modules(Module::Home))
-                                      << QStringLiteral("General, Modules, Accounts, About");
+                                      << QStringLiteral("General, Modules, Mail Rules, Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules() << QStringLiteral("General, Modules, Accounts, About");
     }
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(window.actionButtons()->isVisible());
         QVERIFY(!window.hintWidget()->isVisible());
         // No entry of that type: the open page stays.
-        window.activateSettingsTab(SettingsTabType::MailRules);
+        window.activateSettingsTab(SettingsTabType::Dialer);
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::Home);
         QCOMPARE(window.saveButton()->text(), QStringLiteral("Save"));
         QCOMPARE(window.revertButton()->text(), QStringLiteral("Revert"));
@@ -145,7 +145,8 @@ private Q_SLOTS:
         window.initialize();
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
-        QCOMPARE(flatten(*window.model()), QStringLiteral("General, Modules(Home window), Accounts, About"));
+        QCOMPARE(
+            flatten(*window.model()), QStringLiteral("General, Modules(Home window), Mail Rules, Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
         Environment::changeModules(alice, AgentModules::MinimalModules());
@@ -155,7 +156,8 @@ private Q_SLOTS:
         // Taking bob as current shows his tabs (he has lost the home page too).
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
-        QCOMPARE(flatten(*window.model()), QStringLiteral("General, Modules(Home window), Accounts, About"));
+        QCOMPARE(
+            flatten(*window.model()), QStringLiteral("General, Modules(Home window), Mail Rules, Accounts, About"));
     }
 
     void saveWritesEveryTabEvenHiddenOnesAndSaysSoOnce()

@@ -129,9 +129,11 @@ private Q_SLOTS:
               "<messageMove id=\"3\" folder=\"in\" targetMailbox=\"Trash\"><UID>3</UID></messageMove>"
               "<messageSubmit id=\"4\" useDSN=\"no\" targetMailbox=\"Sent\"><EMAIL>"
               "<From>alice@example.test</From><To>bob@example.test</To><Subject>Kept</Subject>"
-              "<MIME type=\"text\" subtype=\"plain\">x</MIME></EMAIL></messageSubmit></XIMSS>";
+              "<MIME type=\"text\" subtype=\"plain\">x</MIME></EMAIL></messageSubmit>"
+              "<ruleSet id=\"5\" type=\"mailIn\" name=\"Kept\" priority=\"5\"><action opCode=\"Discard\"/></ruleSet>"
+              "</XIMSS>";
         const HttpResult done = client.post(sessionUrl(base, before, QStringLiteral("sync")), changes);
-        QVERIFY2(done.body.contains("<response id=\"4\"/>"), done.body.constData());
+        QVERIFY2(done.body.contains("<response id=\"5\"/>"), done.body.constData());
         // Killed: nothing is written on the way out.
         first.kill();
         QVERIFY(first.waitForFinished(10000));
@@ -151,7 +153,7 @@ private Q_SLOTS:
                       "<folderOpen id=\"2\" mailbox=\"INBOX\" folder=\"in\" sortField=\"INTERNALDATE\" "
                       "sortOrder=\"asc\" hideDeleted=\"no\" ><field>FLAGS</field></folderOpen>"
                       "<folderBrowse id=\"3\" folder=\"in\"><index from=\"0\" till=\"9\"/></folderBrowse>"
-                      "</XIMSS>")
+                      "<ruleRead id=\"4\" type=\"mailIn\" name=\"Kept\"/></XIMSS>")
                   .body;
         const XimssTest::XmlElement root = XimssTest::XmlElement::parse(body);
         QMap<QString, XimssTest::XmlElement> folders;
@@ -169,6 +171,10 @@ private Q_SLOTS:
         QCOMPARE(folders.value(QStringLiteral("INBOX")).attribute(QStringLiteral("UIDNEXT")), QStringLiteral("4"));
         QCOMPARE(folders.value(QStringLiteral("Trash")).attribute(QStringLiteral("MESSAGES")), QStringLiteral("1"));
         QCOMPARE(folders.value(QStringLiteral("Sent")).attribute(QStringLiteral("MESSAGES")), QStringLiteral("1"));
+        const XimssTest::XmlElement* rule = root.firstChild(QStringLiteral("rule"));
+        QVERIFY2(rule, body.constData());
+        QCOMPARE(rule->attribute(QStringLiteral("priority")), QStringLiteral("5"));
+        QVERIFY(rule->firstChild(QStringLiteral("action")));
         stopServer(second);
     }
 

@@ -7,6 +7,7 @@
 #include "MessageRequests.h"
 #include "PrefsRequests.h"
 #include "RosterRequests.h"
+#include "RuleRequests.h"
 #include "SessionRequests.h"
 #include "StorageRequests.h"
 #include "TaskRequests.h"
@@ -25,6 +26,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerMessageRequests(table);
     registerFileRequests(table);
     registerRosterRequests(table);
+    registerRuleRequests(table);
     registerTaskRequests(table);
     registerCalendarRequests(table);
     registerContactRequests(table);

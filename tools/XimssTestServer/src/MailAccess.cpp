@@ -1,5 +1,7 @@
 #include "MailAccess.h"
 
+#include "MailRules.h"
+
 #include "MessageForms.h"
 #include "MimeEntity.h"
 #include "XimssTestServer/RequestContext.h"
@@ -241,9 +243,18 @@ void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString
     }
 }
 
-int deliverMessage(ServerState& state, Account& account, const QByteArray& raw, const QStringList& flags,
-    const QString& mailboxName, const Session* actor)
+int deliverMessage(ServerState& state, Account& account, const QByteArray& raw, const QStringList& givenFlags,
+    const QString& givenMailbox, const Session* actor)
 {
+    // Incoming mail passes the account's rules; a store into another folder does not.
+    const RuleOutcome ruled = givenMailbox == QLatin1String("INBOX")
+        ? applyMailRules(state, account, raw, givenMailbox, givenFlags)
+        : RuleOutcome { givenMailbox, givenFlags, false };
+    if (ruled.discarded) {
+        return 0;
+    }
+    const QString& mailboxName = ruled.mailbox;
+    const QStringList& flags = ruled.flags;
     Mailbox* mailbox = account.mail.find(mailboxName);
     if (!mailbox || mailbox->pureFolder) {
         return 0;

@@ -13,7 +13,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 1;
+constexpr quint32 FormatVersion = 2;
 
 // Elements and JSON objects travel as their text.
 
@@ -117,6 +117,8 @@ void writeAccount(QDataStream& out, const Account& account)
     for (auto it = account.roster.cbegin(); it != account.roster.cend(); ++it) {
         out << it.key() << it->name << it->subscription << it->group;
     }
+    writeElements(out, account.mailRules);
+    out << account.repliedAddresses;
     writeJson(out, account.fixture);
 }
 
@@ -154,6 +156,8 @@ Account readAccount(QDataStream& in)
         in >> peer >> entry.name >> entry.subscription >> entry.group;
         account.roster.insert(peer, entry);
     }
+    account.mailRules = readElements(in);
+    in >> account.repliedAddresses;
     account.fixture = readJson(in);
     return account;
 }

@@ -53,6 +53,14 @@ maerlune_core_library(XIMSSMail
         # The mail manager's folder readers and the replay of queued message commands.
         Mail/MailboxReader.h Mail/MailboxReader.cpp
         Mail/MailCommandSynchronizer.h Mail/MailCommandSynchronizer.cpp
+        # The account's mail rules and auto-reply: the rule requests, the rule tables, the
+        # offline rule commands with their replay, and the rule manager.
+        Mail/RuleService/MailRuleTransactions.h Mail/RuleService/MailRuleTransactions.cpp
+        Mail/RuleService/MailRuleTables.h Mail/RuleService/MailRuleTables.cpp
+        Mail/RuleService/MailRuleCommand.h Mail/RuleService/MailRuleCommand.cpp
+        Mail/RuleService/MailRuleCommands.h Mail/RuleService/MailRuleCommands.cpp
+        Mail/RuleService/MailRuleCommandSynchronizer.h Mail/RuleService/MailRuleCommandSynchronizer.cpp
+        Mail/RuleService/MailRuleManager.h Mail/RuleService/MailRuleManager_impl.h Mail/RuleService/MailRuleManager.cpp
     PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
     PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging
     RESOURCES Mail/Resources/MailDatabase.qrc)

@@ -29,7 +29,12 @@ maerlune_core_library(XIMSSTypes
         Types/Mail/Mailbox.h Types/Mail/Mailbox.cpp
         Types/Mail/Address.h Types/Mail/Address.cpp
         Types/Calendar/Attendee.h Types/Calendar/Attendee.cpp
+        Mail/Rules/MailRuleForms_p.h
+        Mail/Rules/MailRuleCondition.h Mail/Rules/MailRuleCondition.cpp
+        Mail/Rules/MailRuleAction.h Mail/Rules/MailRuleAction.cpp
         Mail/Rules/MailRule.h Mail/Rules/MailRule.cpp
+        Mail/Rules/MailRules.h Mail/Rules/MailRules.cpp
+        Mail/Rules/AnsweringMachine.h Mail/Rules/AnsweringMachine.cpp
         Mail/Rules/MailRuleInfo.h Mail/Rules/MailRuleInfo.cpp
         Types/Contacts/Peer.h Types/Contacts/Peer.cpp
         Types/Contacts/UniquePeer.h Types/Contacts/UniquePeer.cpp

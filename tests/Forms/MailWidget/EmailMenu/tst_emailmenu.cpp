@@ -770,6 +770,22 @@ private Q_SLOTS:
         trigger(EmailMenu::CreateMailRule);
         trigger(EmailMenu::SearchBySubject);
         QCOMPARE(rules.count(), 1);
+        // The rule made from the message: its subject, sender and recipients, filed and final,
+        // the subject as comment and no name (the user gives one in the editor).
+        const auto rule = rules.first().first().value<QSharedPointer<MailRule>>();
+        QStringList parts;
+        for (const auto& condition : rule->conditions()) {
+            parts << QStringLiteral("%1 %2 %3")
+                         .arg(condition->name(), condition->conditionOperatorInfo().name(), condition->text());
+        }
+        for (const auto& action : rule->actions()) {
+            parts << action->name();
+        }
+        QCOMPARE(parts.join(QLatin1Char('|')),
+            QStringLiteral("Subject is |From in %1|To in %2|Store in|Stop Processing")
+                .arg(email->getFrom().getPeer(),
+                    email->getTo().isEmpty() ? QString() : email->getTo().first().getPeer()));
+        QVERIFY(rule->name().isEmpty());
         QCOMPARE(searches.count(), 1);
         QCOMPARE(searches.first().first().toString(), QString());
         menu->setEmails({});

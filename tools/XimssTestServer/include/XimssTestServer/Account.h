@@ -55,6 +55,11 @@ struct Account
     QMap<QString, StoredFile> files;
     /// The account's roster by peer address.
     QMap<QString, RosterEntry> roster;
+    /// The incoming-mail rules by name, each a "rule" element as "ruleSet" stored it (the
+    /// auto-reply "#Vacation" among them); applied to mail delivered here (MailRules.h).
+    QMap<QString, XmlElement> mailRules;
+    /// The senders the auto-reply answered ("#RepliedAddresses"), lower case.
+    QStringList repliedAddresses;
     QJsonObject fixture; ///< the account's whole fixture object
 };
 

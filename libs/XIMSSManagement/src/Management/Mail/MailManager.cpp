@@ -14,6 +14,7 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailStoreRecovery.h"
 #include "Mail/MailboxReader.h"
+#include "Mail/RuleService/MailRuleManager.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/AccountStatusMessages.h"
 #include "Transactions/MailboxMessages.h"
@@ -50,6 +51,7 @@ Kestrune::Logger defaultLog()
 
 MailManager::MailManager(XIMSSAgent* agent, QObject* parent)
     : FolderManager(agent, parent)
+    , m_ruleManager(std::make_unique<MailRuleManager>(this))
 {
     openDatabase();
     auto* prefs = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr;
@@ -101,6 +103,7 @@ MailManager::~MailManager()
         delete open;
     }
     m_settings.reset();
+    m_ruleManager.reset();
     m_journal.reset();
     m_mails.reset();
     m_synchronizer.reset();
@@ -231,6 +234,7 @@ void MailManager::createMailDb()
         return;
     }
     FolderManager::createDb();
+    m_ruleManager->createDb();
     m_tablesReady = true;
 }
 
@@ -297,6 +301,7 @@ void MailManager::initialize()
         return;
     }
     FolderManager::initialize();
+    m_ruleManager->loadLocalMailRules();
 }
 
 void MailManager::processConnected()
@@ -306,6 +311,8 @@ void MailManager::processConnected()
         return;
     }
     FolderManager::processConnected();
+    m_ruleManager->requestMailRules();
+    m_ruleManager->requestAnsweringMachine();
 }
 
 void MailManager::processRestored()

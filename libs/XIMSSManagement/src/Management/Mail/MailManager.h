@@ -26,6 +26,7 @@ class MailboxReader;
 class MailCommandSynchronizer;
 class MailDbProvider;
 class MailOfflineChangesDbProvider;
+class MailRuleManager;
 class Transaction;
 
 namespace Kestrune::Environment {
@@ -108,6 +109,8 @@ public:
     MailboxReader* reader(const QString& folder) const;
     /// The replay of queued message commands.
     MailCommandSynchronizer* synchronizer() const { return m_synchronizer.get(); }
+    /// The account's mail rules and auto-reply; cached in the mail database.
+    MailRuleManager* mailRuleManager() const { return m_ruleManager.get(); }
 
     bool isInboxFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
     bool isSharedFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) const;
@@ -222,6 +225,7 @@ private:
     void emitDbError(const QSqlError& error);
 
     mutable QRecursiveMutex m_mutex;
+    std::unique_ptr<MailRuleManager> m_ruleManager;
     std::unique_ptr<MailCommandSynchronizer> m_synchronizer;
     std::unique_ptr<MailDbProvider> m_mails;
     std::unique_ptr<MailOfflineChangesDbProvider> m_journal;

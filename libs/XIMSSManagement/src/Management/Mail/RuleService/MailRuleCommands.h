@@ -1,0 +1,154 @@
+#pragma once
+
+// The five rule commands and the JSON of their journal parameters. Every send writes the
+// parameters and reads them back into the command first, so that what is sent is exactly
+// what a replay would send.
+
+#include "Mail/RuleService/MailRuleCommand.h"
+
+#include <QJsonObject>
+#include <QString>
+
+class Transaction;
+
+/// "MailRuleAdd": stores its rule on the server; the parameter is the rule's JSON.
+class MailRuleAdd : public MailRuleCommand
+{
+    Q_OBJECT
+
+public:
+    using MailRuleCommand::MailRuleCommand;
+
+    QSharedPointer<MailRule> rule() const { return m_rule; }
+    void setRule(QSharedPointer<MailRule> rule) { m_rule = std::move(rule); }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("MailRuleAdd"); }
+    QString params() const override;
+
+private:
+    void onTransactionFinish(Transaction* transaction);
+
+    QSharedPointer<MailRule> m_rule;
+};
+
+/// "MailRuleRemove": removes the rule of that name.
+class MailRuleRemove : public MailRuleCommand
+{
+    Q_OBJECT
+
+public:
+    using MailRuleCommand::MailRuleCommand;
+
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("MailRuleRemove"); }
+    QString params() const override;
+
+private:
+    void onTransactionFinish(Transaction* transaction);
+
+    QString m_name;
+};
+
+/// "MailRuleRename".
+class MailRuleRename : public MailRuleCommand
+{
+    Q_OBJECT
+
+public:
+    using MailRuleCommand::MailRuleCommand;
+
+    QString oldName() const { return m_oldName; }
+    void setOldName(const QString& name) { m_oldName = name; }
+    QString newName() const { return m_newName; }
+    void setNewName(const QString& name) { m_newName = name; }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("MailRuleRename"); }
+    QString params() const override;
+
+private:
+    void onTransactionFinish(Transaction* transaction);
+
+    QString m_oldName;
+    QString m_newName;
+};
+
+/// "MailRuleUpdate": replaces the rule of the old name by the new rule. The new rule is
+/// stored first; the old name is removed only when it differs and the store succeeded, so
+/// that a refused store never loses the rule the server had.
+class MailRuleUpdate : public MailRuleCommand
+{
+    Q_OBJECT
+
+public:
+    using MailRuleCommand::MailRuleCommand;
+
+    QString oldName() const { return m_oldName; }
+    void setOldName(const QString& name) { m_oldName = name; }
+    QSharedPointer<MailRule> newRule() const { return m_newRule; }
+    void setNewRule(QSharedPointer<MailRule> rule) { m_newRule = std::move(rule); }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("MailRuleUpdate"); }
+    QString params() const override;
+
+private:
+    void onSetTransactionFinish(Transaction* transaction);
+    void onTransactionFinish(Transaction* transaction);
+
+    QString m_oldName;
+    QSharedPointer<MailRule> m_newRule;
+};
+
+/// "MailRuleUpdatePriority".
+class MailRuleUpdatePriority : public MailRuleCommand
+{
+    Q_OBJECT
+
+public:
+    using MailRuleCommand::MailRuleCommand;
+
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    MailRule::Priority priority() const { return m_priority; }
+    void setPriority(MailRule::Priority priority) { m_priority = priority; }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("MailRuleUpdatePriority"); }
+    QString params() const override;
+
+private:
+    void onTransactionFinish(Transaction* transaction);
+
+    QString m_name;
+    MailRule::Priority m_priority = MailRule::Priority::None;
+};
+
+/// The journal parameters of the rule commands: an object with sorted keys in Qt's indented
+/// layout, or for the add the rule's own JSON.
+class MailRuleCommandSerializator
+{
+public:
+    QString serialize(const MailRuleAdd* command) const;
+    QString serialize(const MailRuleRemove* command) const;
+    QString serialize(const MailRuleRename* command) const;
+    QString serialize(const MailRuleUpdate* command) const;
+    QString serialize(const MailRuleUpdatePriority* command) const;
+
+    bool deserialize(const QString& text, MailRuleAdd* command) const;
+    bool deserialize(const QString& text, MailRuleRemove* command) const;
+    bool deserialize(const QString& text, MailRuleRename* command) const;
+    bool deserialize(const QString& text, MailRuleUpdate* command) const;
+    bool deserialize(const QString& text, MailRuleUpdatePriority* command) const;
+    /// The object of @p text; false for an empty text or one that is not JSON (logged).
+    bool deserialize(const QString& text, QJsonObject& object) const;
+};

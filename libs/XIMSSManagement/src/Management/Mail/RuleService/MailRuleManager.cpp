@@ -1,0 +1,653 @@
+#include "Mail/RuleService/MailRuleManager.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Mail/MailManager.h"
+#include "Mail/RuleService/MailRuleCommandSynchronizer.h"
+#include "Mail/RuleService/MailRuleCommands.h"
+#include "Mail/RuleService/MailRuleTables.h"
+#include "Mail/RuleService/MailRuleTransactions.h"
+
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QStringList>
+
+using Kestrune::Environment::ObjectState;
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+const QString RuleNotFound = QStringLiteral("rule not found");
+
+} // namespace
+
+/// What a finished request left, copied on the thread that completed it.
+struct MailRuleManager::Reply
+{
+    enum Kind { List, Read, Set } kind = Set;
+    int token = 0;
+    bool success = false;
+    QString responseText;
+    TransactionErrorInfo error;
+    MailRules rules;
+    QString name;
+    QSharedPointer<MailRule> rule;
+};
+
+MailRuleManager::MailRuleManager(MailManager* mailManager, QObject* parent)
+    : QObject(parent)
+    , m_mailManager(mailManager)
+{
+    connect(this, &MailRuleManager::acceptedMailRule, this, &MailRuleManager::onAcceptedMailRule);
+    connect(this, &MailRuleManager::acceptedMailRules, this, &MailRuleManager::onAcceptedMailRules);
+}
+
+MailRuleManager::~MailRuleManager() = default;
+
+bool MailRuleManager::tablesReady() const
+{
+    return m_rules && m_journal && m_actions && m_conditions;
+}
+
+void MailRuleManager::reportDbError(const QSqlError& error)
+{
+    const DBErrorInfo info(error);
+    qCritical().noquote() << info.toQString();
+    if (m_mailManager) {
+        Q_EMIT m_mailManager->error(m_mailManager->createDefaultNotifycationDbError(info));
+    }
+}
+
+void MailRuleManager::createDb()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_mailManager) {
+        return;
+    }
+    const QSqlDatabase database = m_mailManager->getDbEngine();
+    m_rules = std::make_unique<MailRulesDbProvider>(database);
+    if (!m_rules->prepare()) {
+        reportDbError(m_rules->lastError());
+        return;
+    }
+    m_journal = std::make_unique<MailRulesOfflineChangesDbProvider>(database);
+    if (!m_journal->prepare()) {
+        reportDbError(m_journal->lastError());
+        return;
+    }
+    m_actions = std::make_unique<MailRuleActionsDbProvider>(database);
+    if (!m_actions->prepare()) {
+        reportDbError(m_actions->lastError());
+        return;
+    }
+    m_conditions = std::make_unique<MailRuleConditionsDbProvider>(database);
+    if (!m_conditions->prepare()) {
+        reportDbError(m_conditions->lastError());
+        return;
+    }
+    delete m_replay;
+    m_replay = new MailRuleCommandSynchronizer(database, this, this);
+    connect(m_replay, &MailRuleCommandSynchronizer::syncFinished, this, &MailRuleManager::requestMailRulesFinished);
+}
+
+void MailRuleManager::loadLocalMailRules()
+{
+    QMutexLocker locker(&m_lock);
+    if (!tablesReady()) {
+        return;
+    }
+    if (!m_rules->updateAllObjectState(Kestrune::Environment::osNeedSyncServer)) {
+        KLOG_CRITICAL(log(), "Update all object state to {} failed!", "ObjectState::osNeedSyncServer");
+        reportDbError(m_rules->lastError());
+        return;
+    }
+    m_localRules.clear();
+    m_serverRules.clear();
+    for (const QSharedPointer<MailRule>& rule : m_rules->select()) {
+        const auto actions = m_actions->actionsBy(rule->id());
+        rule->setActions(QList<MailRule::Action>(actions.cbegin(), actions.cend()));
+        const auto conditions = m_conditions->conditionsBy(rule->id());
+        rule->setConditions(QList<MailRule::Condition>(conditions.cbegin(), conditions.cend()));
+        m_localRules.add(rule);
+    }
+}
+
+void MailRuleManager::requestMailRules()
+{
+    QMutexLocker locker(&m_lock);
+    XIMSSAgent* agent = m_mailManager ? m_mailManager->agent() : nullptr;
+    if (!agent || agent->state() != XIMSSAgent::Authorized) {
+        return;
+    }
+    const int token = ++m_nextToken;
+    agent->startTransaction(new tran_MailRuleList(this, [this, token](Transaction* t) {
+        Reply reply;
+        reply.kind = Reply::List;
+        reply.token = token;
+        reply.success = t->isSuccess();
+        reply.responseText = t->responseText();
+        reply.error = TransactionErrorInfo(t);
+        if (auto* list = dynamic_cast<tran_MailRuleList*>(t)) {
+            reply.rules = list->rules();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+    }));
+}
+
+void MailRuleManager::requestAnsweringMachine()
+{
+    QMutexLocker locker(&m_lock);
+    startRead(MailRule::AnsweringMachineName, ++m_nextToken);
+}
+
+void MailRuleManager::startRead(const QString& name, int token)
+{
+    XIMSSAgent* agent = m_mailManager ? m_mailManager->agent() : nullptr;
+    if (!agent) {
+        return;
+    }
+    agent->startTransaction(new tran_MailRuleRead(name, this, [this, token](Transaction* t) {
+        Reply reply;
+        reply.kind = Reply::Read;
+        reply.token = token;
+        reply.success = t->isSuccess();
+        reply.responseText = t->responseText();
+        reply.error = TransactionErrorInfo(t);
+        if (auto* read = dynamic_cast<tran_MailRuleRead*>(t)) {
+            reply.name = read->name();
+            reply.rule = read->rule();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+    }));
+}
+
+void MailRuleManager::onTransactionFinished(const Reply& reply)
+{
+    QMutexLocker locker(&m_lock);
+    if (reply.success && reply.kind == Reply::List) {
+        // A new listing starts afresh: reads of an abandoned one no longer count.
+        m_serverRules = reply.rules;
+        m_pendingReads.clear();
+        m_listingFailed = false;
+        for (const QString& name : m_serverRules.mailRulesNames()) {
+            if (name.isEmpty()) {
+                continue;
+            }
+            const int token = ++m_nextToken;
+            m_pendingReads.append(token);
+            startRead(name, token);
+        }
+        if (m_pendingReads.isEmpty()) {
+            Q_EMIT acceptedMailRules();
+        }
+        return;
+    }
+    if (reply.success && reply.kind == Reply::Read) {
+        if (reply.rule && reply.rule->isAnsweringMachine()) {
+            m_answeringMachine = QSharedPointer<AnsweringMachine>::create(*reply.rule);
+            Q_EMIT acceptedAnsweringMachine(m_answeringMachine);
+        } else if (reply.rule) {
+            Q_EMIT acceptedMailRule(reply.rule);
+        }
+        if (m_pendingReads.removeOne(reply.token) && m_pendingReads.isEmpty() && !m_listingFailed) {
+            Q_EMIT acceptedMailRules();
+        }
+        return;
+    }
+    if (reply.success) {
+        return;
+    }
+    if (reply.kind == Reply::Read && reply.name == MailRule::AnsweringMachineName
+        && reply.responseText == RuleNotFound) {
+        return;
+    }
+    if (reply.kind == Reply::Read && m_pendingReads.removeOne(reply.token)) {
+        m_listingFailed = true;
+    }
+    if (m_mailManager) {
+        Q_EMIT m_mailManager->error(
+            NotificationError(QCoreApplication::translate("MailRuleManager", "Failed to get mail rules"), reply.error));
+    }
+    qCritical().noquote() << reply.error.toQString();
+}
+
+bool MailRuleManager::hasPendingChange(const QString& name) const
+{
+    const MailRules::Rule held = m_localRules.at(name);
+    if (held
+        && (held->objectState() == Kestrune::Environment::osNew
+            || held->objectState() == Kestrune::Environment::osChanged
+            || held->objectState() == Kestrune::Environment::osError)) {
+        return true;
+    }
+    if (!m_journal) {
+        return false;
+    }
+    // A rule renamed here is still listed under its old name until the replay renames it.
+    const MailRuleCommandSerializator serializator;
+    for (const QString& command : { QStringLiteral("MailRuleRename"), QStringLiteral("MailRuleUpdate") }) {
+        for (const auto& row : m_journal->selectByCommand(command)) {
+            QJsonObject params;
+            if (serializator.deserialize(row->param(), params)
+                && params.value(QStringLiteral("oldName")).toString() == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void MailRuleManager::onAcceptedMailRule(QSharedPointer<MailRule> rule)
+{
+    QMutexLocker locker(&m_lock);
+    if (!rule) {
+        return;
+    }
+    // The server's copy does not undo a change made here that still waits for the replay.
+    if (hasPendingChange(rule->name())) {
+        return;
+    }
+    rule->setObjectState(Kestrune::Environment::osSynced);
+    updateLocalMailRule(rule, QString());
+    m_localRules.update(rule);
+}
+
+void MailRuleManager::onAcceptedMailRules()
+{
+    QMutexLocker locker(&m_lock);
+    if (!tablesReady()) {
+        return;
+    }
+    const QList<MailRules::Rule> gone = m_localRules.rulesWith(Kestrune::Environment::osNeedSyncServer);
+    if (!gone.isEmpty()) {
+        QVector<qint64> ids;
+        QStringList texts;
+        for (const MailRules::Rule& rule : gone) {
+            ids << rule->id();
+            texts << QString::number(rule->id());
+        }
+        if (!m_journal->removeBy(ids)) {
+            KLOG_CRITICAL(log(), "Remove offline changes with ids ({}) failed!", texts.join(QStringLiteral(", ")));
+            return;
+        }
+        const bool removed = inTransaction([&]() {
+            for (const MailRules::Rule& rule : gone) {
+                if (!m_actions->remove(qMakePair(QStringLiteral("MailRuleId"), QVariant(rule->id())))
+                    || !m_conditions->remove(qMakePair(QStringLiteral("MailRuleId"), QVariant(rule->id())))) {
+                    return false;
+                }
+            }
+            return m_rules->removeBy(Kestrune::Environment::osNeedSyncServer);
+        });
+        if (!removed) {
+            return;
+        }
+        m_localRules.removeBy(Kestrune::Environment::osNeedSyncServer);
+    }
+    if (m_replay) {
+        m_replay->sync();
+    }
+}
+
+MailRules MailRuleManager::mailRules() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_localRules;
+}
+
+bool MailRuleManager::hasMailRule(const QString& name) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_localRules.contains(name);
+}
+
+QSharedPointer<AnsweringMachine> MailRuleManager::answeringMachine() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_answeringMachine;
+}
+
+void MailRuleManager::updateAnsweringMachine(QSharedPointer<AnsweringMachine> rule)
+{
+    QMutexLocker locker(&m_lock);
+    if (!rule || rule->isEmpty() || !rule->isAnsweringMachine()) {
+        return;
+    }
+    m_answeringMachine = rule;
+    XIMSSAgent* agent = m_mailManager ? m_mailManager->agent() : nullptr;
+    // The server forgets whom it answered when the auto-reply is switched off (its
+    // "RepliedAddresses" list), so that a later activation answers every sender again.
+    tran_MailRuleSet::start(agent, new tran_MailRuleSet(rule, this, [this](Transaction* t) {
+        Reply reply;
+        reply.kind = Reply::Set;
+        reply.success = t->isSuccess();
+        reply.responseText = t->responseText();
+        reply.error = TransactionErrorInfo(t);
+        QMetaObject::invokeMethod(
+            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+    }));
+}
+
+void MailRuleManager::addMailRule(QSharedPointer<MailRule> rule)
+{
+    QMutexLocker locker(&m_lock);
+    if (!rule) {
+        return;
+    }
+    rule->setObjectState(Kestrune::Environment::osNew);
+    if (!inTransaction([&]() { return insertLocalMailRule(rule); })) {
+        KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
+        return;
+    }
+    m_localRules.update(rule);
+    if (auto* command = createMailRuleCommand<MailRuleAdd>(rule)) {
+        command->setRule(rule);
+        command->exec();
+    }
+}
+
+void MailRuleManager::removeMailRule(const QString& name)
+{
+    QMutexLocker locker(&m_lock);
+    const MailRules::Rule rule = m_localRules.at(name);
+    if (!rule) {
+        KLOG_WARNING(log(), "Remove of the unknown mail rule {} ignored.", name);
+        return;
+    }
+    rule->setObjectState(Kestrune::Environment::osChanged);
+    if (!tablesReady() || !inTransaction([&]() { return removeLocalMailRule(name, rule->id()); })) {
+        KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
+        return;
+    }
+    m_localRules.removeBy(name);
+    if (auto* command = createMailRuleCommand<MailRuleRemove>(rule)) {
+        command->setName(name);
+        connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
+        command->exec();
+    }
+}
+
+void MailRuleManager::updateMailRule(QSharedPointer<MailRule> oldRule, QSharedPointer<MailRule> newRule)
+{
+    QMutexLocker locker(&m_lock);
+    if (!oldRule || !newRule) {
+        KLOG_WARNING(log(), "Update of a mail rule without {} ignored.", oldRule ? "the new rule" : "the old rule");
+        return;
+    }
+    const QString oldName = oldRule->name();
+    oldRule->setObjectState(Kestrune::Environment::osChanged);
+    newRule->setObjectState(Kestrune::Environment::osChanged);
+    updateLocalMailRule(newRule, oldName);
+    m_localRules.removeBy(oldName);
+    m_localRules.update(newRule);
+    if (auto* command = createMailRuleCommand<MailRuleUpdate>(oldRule)) {
+        command->setOldName(oldName);
+        command->setNewRule(newRule);
+        connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
+        command->exec();
+    }
+}
+
+void MailRuleManager::updatePriority(const QString& name, MailRule::Priority priority)
+{
+    QMutexLocker locker(&m_lock);
+    const MailRules::Rule rule = m_localRules.at(name);
+    if (!rule) {
+        KLOG_WARNING(log(), "Priority change of the unknown mail rule {} ignored.", name);
+        return;
+    }
+    rule->setPriority(priority);
+    rule->setObjectState(Kestrune::Environment::osChanged);
+    updateLocalMailRule(rule, QString());
+    m_localRules.update(rule);
+    if (auto* command = createMailRuleCommand<MailRuleUpdatePriority>(rule)) {
+        command->setName(name);
+        command->setPriority(priority);
+        command->exec();
+    }
+}
+
+void MailRuleManager::renameMailRule(const QString& oldName, const QString& newName)
+{
+    QMutexLocker locker(&m_lock);
+    const MailRules::Rule rule = m_localRules.at(oldName);
+    if (!rule) {
+        KLOG_WARNING(log(), "Rename of the unknown mail rule {} ignored.", oldName);
+        return;
+    }
+    rule->setName(newName);
+    rule->setObjectState(Kestrune::Environment::osChanged);
+    updateLocalMailRule(rule, oldName);
+    m_localRules.removeBy(oldName);
+    m_localRules.update(rule);
+    if (auto* command = createMailRuleCommand<MailRuleRename>(rule)) {
+        command->setOldName(oldName);
+        command->setNewName(newName);
+        connect(command, &AbstractCommand::finished, this, &MailRuleManager::renameMailRuleFinished);
+        command->exec();
+    }
+}
+
+// The replay's results -----------------------------------------------------------------
+//
+// A replayed command carries no rule record of its own, so the cache follows it here: the
+// rule is written again in state 5 once no other change of it waits in the journal.
+
+void MailRuleManager::markReplayed(const QSharedPointer<MailRule>& rule) const
+{
+    const qint64 left = m_journal && rule->id() != MailRule::InvalidId
+        ? m_journal->selectCount(qMakePair(QStringLiteral("IID"), QVariant(rule->id())))
+        : 0;
+    rule->setObjectState(left == 0 ? Kestrune::Environment::osSynced : Kestrune::Environment::osChanged);
+}
+
+void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
+{
+    QMutexLocker locker(&m_lock);
+    if (!rule || rule->name().isEmpty()) {
+        return;
+    }
+    markReplayed(rule);
+    if (!updateLocalMailRule(rule, QString())) {
+        KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
+        return;
+    }
+    m_localRules.update(rule);
+}
+
+void MailRuleManager::applyReplayedRemove(const QString& name)
+{
+    QMutexLocker locker(&m_lock);
+    const MailRules::Rule held = m_localRules.at(name);
+    if (!tablesReady()
+        || !inTransaction([&]() { return removeLocalMailRule(name, held ? held->id() : MailRule::InvalidId); })) {
+        KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
+        return;
+    }
+    m_localRules.removeBy(name);
+}
+
+void MailRuleManager::applyReplayedRename(const QString& oldName, const QString& newName)
+{
+    QMutexLocker locker(&m_lock);
+    // The cache took the new name when the rename was made.
+    const bool renamedHere = !m_localRules.contains(oldName);
+    const MailRules::Rule rule = renamedHere ? m_localRules.at(newName) : m_localRules.at(oldName);
+    if (!rule) {
+        return;
+    }
+    rule->setName(newName);
+    markReplayed(rule);
+    updateLocalMailRule(rule, renamedHere ? QString() : oldName);
+    m_localRules.removeBy(oldName);
+    m_localRules.update(rule);
+}
+
+void MailRuleManager::applyReplayedUpdate(const QString& oldName, QSharedPointer<MailRule> newRule)
+{
+    QMutexLocker locker(&m_lock);
+    if (!newRule || newRule->name().isEmpty()) {
+        return;
+    }
+    markReplayed(newRule);
+    updateLocalMailRule(newRule, m_localRules.contains(oldName) ? oldName : QString());
+    m_localRules.removeBy(oldName);
+    m_localRules.update(newRule);
+}
+
+void MailRuleManager::applyReplayedPriority(const QString& name, MailRule::Priority priority)
+{
+    QMutexLocker locker(&m_lock);
+    const MailRules::Rule rule = m_localRules.at(name);
+    if (!rule) {
+        return;
+    }
+    rule->setPriority(priority);
+    markReplayed(rule);
+    updateLocalMailRule(rule, QString());
+    m_localRules.update(rule);
+}
+
+// Local tables --------------------------------------------------------------------------
+
+bool MailRuleManager::inTransaction(const std::function<bool()>& steps)
+{
+    QSqlDatabase database = m_mailManager ? m_mailManager->getDbEngine() : QSqlDatabase();
+    const bool own = database.isOpen() && database.transaction();
+    if (!steps()) {
+        if (own) {
+            database.rollback();
+        }
+        return false;
+    }
+    if (own && !database.commit()) {
+        const QSqlError failure = database.lastError();
+        database.rollback();
+        reportDbError(failure);
+        return false;
+    }
+    return true;
+}
+
+bool MailRuleManager::removeLocalMailRule(const QString& name, qint64 id)
+{
+    // The entries go explicitly as well: a connection without foreign keys switched on
+    // would otherwise keep them for the next row of that id.
+    if (id != MailRule::InvalidId
+        && (!m_actions->remove(qMakePair(QStringLiteral("MailRuleId"), QVariant(id)))
+            || !m_conditions->remove(qMakePair(QStringLiteral("MailRuleId"), QVariant(id))))) {
+        reportDbError(m_actions->isError() ? m_actions->lastError() : m_conditions->lastError());
+        return false;
+    }
+    if (!m_rules->removeBy(name)) {
+        reportDbError(m_rules->lastError());
+        return false;
+    }
+    return true;
+}
+
+bool MailRuleManager::updateLocalMailRule(QSharedPointer<MailRule> rule, const QString& oldName)
+{
+    if (!rule || !tablesReady()) {
+        return false;
+    }
+    const QString key = oldName.isEmpty() ? rule->name() : oldName;
+    const MailRules::Rule held = m_localRules.at(key);
+    const qint64 keptId = held ? held->id() : MailRule::InvalidId;
+    const bool written = inTransaction([&]() {
+        if (held && !removeLocalMailRule(key, keptId)) {
+            return false;
+        }
+        // A rule that the cache does not hold under that name may still have a row (a rule
+        // confirmed by the server that replaces a stale one): it is replaced as well.
+        if (!held && !removeLocalMailRule(rule->name(), rule->id())) {
+            return false;
+        }
+        if (keptId != MailRule::InvalidId) {
+            rule->setId(keptId);
+        }
+        return insertLocalMailRule(rule);
+    });
+    if (!written) {
+        KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", key);
+        return false;
+    }
+    if (held) {
+        m_localRules.take(key);
+    }
+    return true;
+}
+
+bool MailRuleManager::insertLocalMailRule(QSharedPointer<MailRule> rule)
+{
+    if (!rule || !tablesReady()) {
+        return false;
+    }
+    const qint64 wantedId = rule->id();
+    if (!m_rules->insert(rule)) {
+        const QSqlError failure = m_rules->lastError();
+        if (failure.nativeErrorCode().toInt() == 19
+            && failure.text().contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive)) {
+            KLOG_WARNING(log(), "Try to add mail rule with name {} already exists!", rule->name());
+            return true;
+        }
+        KLOG_CRITICAL(log(), "Add mail rule with name {} failed!", rule->name());
+        reportDbError(failure);
+        return false;
+    }
+    // The row keeps the id the rule had (a rewrite of a cached rule), so that its journal
+    // entries still name it.
+    if (wantedId != MailRule::InvalidId && wantedId != rule->id()) {
+        if (!m_rules->updateIdBy(wantedId, rule->name())) {
+            reportDbError(m_rules->lastError());
+            return false;
+        }
+        rule->setId(wantedId);
+    }
+    return insertLocalActions(rule) && insertLocalConditions(rule);
+}
+
+bool MailRuleManager::insertLocalActions(QSharedPointer<MailRule> rule)
+{
+    rule->setActionsMailRuleId(rule->id());
+    QVector<QSharedPointer<MailRuleAction>> actions;
+    for (const MailRule::Action& action : rule->actions()) {
+        if (action) {
+            actions << action;
+        }
+    }
+    if (!actions.isEmpty() && !m_actions->insert(actions)) {
+        KLOG_CRITICAL(log(), "Add mail rule actions for mail rule with name {} failed!", rule->name());
+        reportDbError(m_actions->lastError());
+        return false;
+    }
+    return true;
+}
+
+bool MailRuleManager::insertLocalConditions(QSharedPointer<MailRule> rule)
+{
+    rule->setConditionsMailRuleId(rule->id());
+    QVector<QSharedPointer<MailRuleCondition>> conditions;
+    for (const MailRule::Condition& condition : rule->conditions()) {
+        if (condition) {
+            conditions << condition;
+        }
+    }
+    if (!conditions.isEmpty() && !m_conditions->insert(conditions)) {
+        KLOG_CRITICAL(log(), "Add mail rule conditions for mail rule with name {} failed!", rule->name());
+        reportDbError(m_conditions->lastError());
+        return false;
+    }
+    return true;
+}

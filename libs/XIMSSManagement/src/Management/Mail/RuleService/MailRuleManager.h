@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Mail/Rules/AnsweringMachine.h"
+#include "Mail/Rules/MailRules.h"
+
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSharedPointer>
+#include <QString>
+
+#include <memory>
+
+class MailManager;
+class MailRuleCommandSynchronizer;
+class MailRulesDbProvider;
+class MailRuleConditionsDbProvider;
+class MailRuleActionsDbProvider;
+class MailRulesOfflineChangesDbProvider;
+class QSqlError;
+
+/// The account's incoming-mail rules and its vacation auto-reply ("#Vacation").
+///
+/// The rules live in memory (mailRules(), each with its object state) and in the rule
+/// tables of the account's mail database. After every connection the mail manager calls
+/// requestMailRules() and requestAnsweringMachine(): the list is read, then every listed
+/// rule; once every read of that listing succeeded (at once for an empty list) the cached
+/// rules that the server no longer has are dropped, the queued rule changes are replayed,
+/// and requestMailRulesFinished() follows. A failed read abandons its listing: nothing is
+/// dropped, and the next listing starts afresh. The auto-reply's own read never completes a
+/// listing.
+///
+/// Each edit changes memory and the tables at once (one SQL transaction) and then runs an
+/// offline-capable rule command, which sends it now or after the next listing.
+///
+/// Threads: the manager lives on the mail manager's thread; request completions are moved
+/// there before they touch anything, so the transaction engine's thread never waits for
+/// the manager's lock while the manager may be starting a request. One recursive lock
+/// guards the members; public operations and the replay's handlers take it.
+class MailRuleManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MailRuleManager(MailManager* mailManager, QObject* parent = nullptr);
+    ~MailRuleManager() override;
+
+    /// Creates the tables (on the mail manager's connection) and the replay.
+    void createDb();
+    /// Fills memory from the tables; rules in step with the server (5, 4) become 6 until the
+    /// next listing confirms them.
+    void loadLocalMailRules();
+    /// Starts a listing when the account is signed in; otherwise nothing, and no signal.
+    void requestMailRules();
+    /// Reads "#Vacation" from the server.
+    void requestAnsweringMachine();
+
+    /// A copy of the rules; the rule objects are the manager's own.
+    MailRules mailRules() const;
+    bool hasMailRule(const QString& name) const;
+    /// The current auto-reply; null before the first read or update.
+    QSharedPointer<AnsweringMachine> answeringMachine() const;
+    MailManager* mailManager() const { return m_mailManager; }
+
+    /// Makes @p rule the auto-reply and stores it on the server; an empty rule or one not
+    /// named "#Vacation" is ignored.
+    void updateAnsweringMachine(QSharedPointer<AnsweringMachine> rule);
+    void addMailRule(QSharedPointer<MailRule> rule);
+    /// An unknown name changes nothing (a warning).
+    void removeMailRule(const QString& name);
+    void updateMailRule(QSharedPointer<MailRule> oldRule, QSharedPointer<MailRule> newRule);
+    void updatePriority(const QString& name, MailRule::Priority priority);
+    void renameMailRule(const QString& oldName, const QString& newName);
+
+    /// A new rule command of class T for @p rule, parented to the manager, its errors shown
+    /// through the mail manager. The caller sets its fields and runs it.
+    template <typename T>
+    T* createMailRuleCommand(QSharedPointer<MailRule> rule);
+
+    // What the replay does with a change the server accepted: the cache follows it, in state 5.
+    void applyReplayedAdd(QSharedPointer<MailRule> rule);
+    void applyReplayedRemove(const QString& name);
+    void applyReplayedRename(const QString& oldName, const QString& newName);
+    void applyReplayedUpdate(const QString& oldName, QSharedPointer<MailRule> newRule);
+    void applyReplayedPriority(const QString& name, MailRule::Priority priority);
+
+Q_SIGNALS:
+    void acceptedAnsweringMachine(QSharedPointer<AnsweringMachine> rule);
+    void acceptedMailRule(QSharedPointer<MailRule> rule);
+    void acceptedMailRules();
+    void requestMailRulesFinished();
+    void removeMailRuleFinished();
+    void renameMailRuleFinished();
+
+private:
+    struct Reply;
+
+    void onTransactionFinished(const Reply& reply);
+    void onAcceptedMailRule(QSharedPointer<MailRule> rule);
+    void onAcceptedMailRules();
+    void startRead(const QString& name, int token);
+    /// Whether a change of the rule of that name made here still waits for the server.
+    bool hasPendingChange(const QString& name) const;
+    /// State 5 for a rule whose last journalled change the replay carried out, else 3.
+    void markReplayed(const QSharedPointer<MailRule>& rule) const;
+    /// Writes the rule (row, actions, conditions) in place of the row of @p oldName (or of its
+    /// own name), keeping that row's id; one SQL transaction. False when it failed (reported).
+    bool updateLocalMailRule(QSharedPointer<MailRule> rule, const QString& oldName);
+    /// Inserts the rule's row and entries; a name already stored counts as success.
+    bool insertLocalMailRule(QSharedPointer<MailRule> rule);
+    bool insertLocalActions(QSharedPointer<MailRule> rule);
+    bool insertLocalConditions(QSharedPointer<MailRule> rule);
+    /// Deletes the rule row of that name with its entries.
+    bool removeLocalMailRule(const QString& name, qint64 id);
+    /// Runs @p steps in one SQL transaction (nested in one already open).
+    bool inTransaction(const std::function<bool()>& steps);
+    void reportDbError(const QSqlError& error);
+    bool tablesReady() const;
+
+    mutable QRecursiveMutex m_lock;
+    MailManager* m_mailManager;
+    MailRules m_localRules;
+    MailRules m_serverRules;
+    QSharedPointer<AnsweringMachine> m_answeringMachine;
+    std::unique_ptr<MailRulesDbProvider> m_rules;
+    std::unique_ptr<MailRulesOfflineChangesDbProvider> m_journal;
+    std::unique_ptr<MailRuleActionsDbProvider> m_actions;
+    std::unique_ptr<MailRuleConditionsDbProvider> m_conditions;
+    MailRuleCommandSynchronizer* m_replay = nullptr;
+    /// The reads of the current listing that have not succeeded yet, by token.
+    QList<int> m_pendingReads;
+    int m_nextToken = 0;
+    /// A read of the current listing failed: the listing does not complete.
+    bool m_listingFailed = false;
+};
+
+#include "Mail/RuleService/MailRuleManager_impl.h"

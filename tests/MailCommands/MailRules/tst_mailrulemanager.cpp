@@ -1,0 +1,592 @@
+// The mail rule manager against the loopback server with a real SQLite mail database that
+// outlives each run of the client: rules listed, read and cached after the sign-in, edited
+// online and offline with the replay after the next listing, the auto-reply, and a rule
+// that files new mail on the server.
+
+#include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Management/Calendar/Support/DefaultLogCapture.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Mail/MailDbProvider.h"
+#include "Mail/MailManager.h"
+#include "Mail/RuleService/MailRuleManager.h"
+#include "Mail/RuleService/MailRuleTransactions.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Storage/StorageManager.h"
+
+#include <XimssTestServer/Account.h>
+#include <XimssTestServer/ScriptedReply.h>
+#include <XimssTestServer/ServerState.h>
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Kestrune::Environment::XIMSSAgent;
+using XimssTest::XmlElement;
+
+namespace {
+
+XmlElement serverRule(const QString& name, int priority, const QVector<XmlElement>& children = {})
+{
+    XmlElement rule(QStringLiteral("rule"));
+    rule.setAttribute(QStringLiteral("type"), QStringLiteral("mailIn"))
+        .setAttribute(QStringLiteral("name"), name)
+        .setAttribute(QStringLiteral("priority"), QString::number(priority));
+    for (const XmlElement& child : children) {
+        rule.addChild(child);
+    }
+    return rule;
+}
+
+XmlElement condition(const QString& kind, const QString& op, const QString& text)
+{
+    return XmlElement(QStringLiteral("condition"))
+        .setAttribute(QStringLiteral("opCode"), kind)
+        .setAttribute(QStringLiteral("operator"), op)
+        .setText(text);
+}
+
+XmlElement action(const QString& kind, const QString& text = QString())
+{
+    return XmlElement(QStringLiteral("action")).setAttribute(QStringLiteral("opCode"), kind).setText(text);
+}
+
+/// "Spam": mail whose subject holds "offer" goes to Junk.
+XmlElement spamRule(int priority = 5)
+{
+    return serverRule(QStringLiteral("Spam"), priority,
+        { condition(QStringLiteral("Subject"), QStringLiteral("is"), QStringLiteral("*offer*")),
+            action(QStringLiteral("Store in"), QStringLiteral("Junk")) });
+}
+
+QSharedPointer<MailRule> newRule(const QString& name, const QString& subject, const QString& folder)
+{
+    auto rule = QSharedPointer<MailRule>::create(name, MailRule::Priority::_5);
+    rule->setComment(QStringLiteral("files %1").arg(subject));
+    rule->addCondition(MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, subject));
+    rule->addAction(MailRule::Action::create(QStringLiteral("Store in"), folder));
+    return rule;
+}
+
+QByteArray mail(const QString& from, const QString& subject)
+{
+    return QStringLiteral("From: %1\r\nTo: alice@example.test\r\nSubject: %2\r\nMessage-ID: <%2@example.test>\r\n"
+                          "Date: Mon, 01 Jun 2026 10:00:00 +0000\r\n\r\nHello.\r\n")
+        .arg(from, subject)
+        .toUtf8();
+}
+
+} // namespace
+
+/// One run of the client: an agent for alice with her mail manager on the kept database.
+class Run
+{
+public:
+    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts, const QSqlDatabase& mail)
+    {
+        auto info = server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        manager = agent->getPlugin<MailManager>();
+        manager->setDbEngine(mail);
+        manager->initialize();
+        rules = manager->mailRuleManager();
+    }
+
+    /// Signs in and waits for the end of the first rule listing.
+    bool signIn()
+    {
+        QSignalSpy finished(rules, &MailRuleManager::requestMailRulesFinished);
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000)
+            && (!finished.isEmpty() || finished.wait(10000));
+    }
+
+    std::unique_ptr<XIMSSAgent> agent;
+    MailManager* manager = nullptr;
+    MailRuleManager* rules = nullptr;
+};
+
+class TestMailRuleManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSqlDatabase m_mail;
+
+    std::unique_ptr<Run> run() { return std::make_unique<Run>(m_server, *m_accounts, m_mail); }
+
+    QStringList rows(const QString& sql) const
+    {
+        QStringList values;
+        QSqlQuery query(m_mail);
+        query.exec(sql);
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i) {
+                row << query.value(i).toString();
+            }
+            values << row.join(QLatin1Char('|'));
+        }
+        return values;
+    }
+    QStringList cachedRules() const
+    {
+        return rows(QStringLiteral("SELECT Name, Priority, ObjectState FROM MailRules ORDER BY Name"));
+    }
+    QStringList cachedEntries() const
+    {
+        return rows(QStringLiteral("SELECT r.Name, c.Name, c.Operator, c.Text FROM MailRuleConditions c "
+                                   "JOIN MailRules r ON r.IID = c.MailRuleId ORDER BY r.Name, c.Id"))
+            + rows(QStringLiteral("SELECT r.Name, a.Name, a.Text FROM MailRuleActions a "
+                                  "JOIN MailRules r ON r.IID = a.MailRuleId ORDER BY r.Name, a.Id"));
+    }
+    QStringList journal() const
+    {
+        return rows(QStringLiteral("SELECT Command FROM MailRules_OfflineChanges ORDER BY ID"));
+    }
+    /// alice's rules on the server: "name priority [child opCode operator text]...".
+    QStringList serverRules()
+    {
+        QStringList found;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const XmlElement& rule : state.findAccount(QStringLiteral("alice"))->mailRules) {
+                QStringList parts { rule.attribute(QStringLiteral("name")),
+                    rule.attribute(QStringLiteral("priority")) };
+                for (const XmlElement& child : rule.children()) {
+                    QStringList words { child.name() };
+                    for (const auto& attribute : child.attributes()) {
+                        words << attribute.second;
+                    }
+                    if (!child.text().isEmpty()) {
+                        words << child.text();
+                    }
+                    parts << QLatin1Char('[') + words.join(QLatin1Char(' ')) + QLatin1Char(']');
+                }
+                found << parts.join(QLatin1Char(' '));
+            }
+        });
+        return found;
+    }
+    void setServerRules(const QVector<XmlElement>& rules)
+    {
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            auto& stored = state.findAccount(QStringLiteral("alice"))->mailRules;
+            stored.clear();
+            for (const XmlElement& rule : rules) {
+                stored.insert(rule.attribute(QStringLiteral("name")), rule);
+            }
+        });
+    }
+    QStringList requests(const QString& tag) const { return m_server.requestForms(tag); }
+    QStringList subjectsIn(const QString& login, const QString& folder) const
+    {
+        QStringList subjects;
+        for (const auto& message : m_server.server.mailbox(login, folder).value_or(XimssTest::Mailbox()).messages) {
+            const QByteArray raw = message.raw;
+            const int start = raw.indexOf("Subject: ") + 9;
+            subjects << QString::fromUtf8(raw.mid(start, raw.indexOf("\r\n", start) - start));
+        }
+        return subjects;
+    }
+    /// A first run that caches the server's rules and ends.
+    bool cacheServerRules()
+    {
+        auto first = run();
+        return first->signIn();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        StorageManager::registerPlugin();
+        MailManager::registerPlugin();
+        QVERIFY(AgentTest::startWithAccountsDb(m_server, m_accounts));
+    }
+    void init()
+    {
+        m_server.reset();
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->mail.mailboxes.clear();
+            for (const char* name : { "INBOX", "Junk", "Projects" }) {
+                XimssTest::Mailbox mailbox;
+                mailbox.name = QString::fromLatin1(name);
+                alice->mail.mailboxes.insert(mailbox.name, mailbox);
+            }
+            XimssTest::Account* bob = state.findAccount(QStringLiteral("bob"));
+            bob->mail.mailboxes.clear();
+            XimssTest::Mailbox inbox;
+            inbox.name = QStringLiteral("INBOX");
+            bob->mail.mailboxes.insert(inbox.name, inbox);
+            alice->mailRules.clear();
+            alice->repliedAddresses.clear();
+            state.sentMessages.clear();
+        });
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_mail = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mail-rules-test"));
+        m_mail.setDatabaseName(m_dir->filePath(QStringLiteral("mail.db")));
+        QVERIFY(m_mail.open());
+        // As the settings script of the mail database does.
+        QSqlQuery(m_mail).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    void cleanup()
+    {
+        m_mail.close();
+        m_mail = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("mail-rules-test"));
+        m_dir.reset();
+    }
+
+    // Listing --------------------------------------------------------------------------------
+
+    void theSignInListsReadsAndCachesTheRules()
+    {
+        setServerRules({ spamRule(),
+            serverRule(QStringLiteral("#Vacation"), 2,
+                { condition(QStringLiteral("Human Generated"), QStringLiteral("is not"), QString()),
+                    action(QStringLiteral("Reply with"), QStringLiteral("Away")) }) });
+        auto client = run();
+        QSignalSpy autoReply(client->rules, &MailRuleManager::acceptedAnsweringMachine);
+        QVERIFY(client->signIn());
+
+        // The list leaves the auto-reply out; each listed rule is read once, the auto-reply by
+        // its own read.
+        QCOMPARE(client->rules->mailRules().mailRulesNames(), QStringList { "Spam" });
+        QCOMPARE(requests(QStringLiteral("ruleList")), QStringList { "type=mailIn" });
+        QCOMPARE(requests(QStringLiteral("ruleRead")).size(), 2);
+        QVERIFY(requests(QStringLiteral("ruleRead")).contains("type=mailIn name=Spam"));
+        QVERIFY(requests(QStringLiteral("ruleRead")).contains("type=mailIn name=#Vacation"));
+        const auto spam = client->rules->mailRules().at(QStringLiteral("Spam"));
+        QCOMPARE(spam->priority(), MailRule::Priority::_5);
+        QCOMPARE(spam->objectState(), Kestrune::Environment::osSynced);
+        QCOMPARE(spam->conditions().size(), 1);
+        QCOMPARE(spam->conditions().first()->text(), QStringLiteral("*offer*"));
+
+        // Cached with its entries, the condition's text included; the auto-reply is not.
+        QCOMPARE(cachedRules(), QStringList { "Spam|5|5" });
+        QCOMPARE(cachedEntries(), (QStringList { "Spam|Subject|1|*offer*", "Spam|Store in|Junk" }));
+        QTRY_COMPARE(autoReply.count(), 1);
+        QVERIFY(client->rules->answeringMachine());
+        QVERIFY(client->rules->answeringMachine()->isEnabled());
+        QCOMPARE(client->rules->answeringMachine()->replyText(), QStringLiteral("Away"));
+    }
+
+    void anEmptyListCompletesAtOnceAndARuleGoneFromTheServerLeavesTheCache()
+    {
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        QCOMPARE(cachedRules(), QStringList { "Spam|5|5" });
+
+        // Someone removed the rule elsewhere: the next listing, empty, completes at once.
+        setServerRules({});
+        auto client = run();
+        QCOMPARE(cachedRules(), QStringList { "Spam|5|6" });
+        QCOMPARE(client->rules->mailRules().mailRulesNames(), QStringList { "Spam" });
+        QVERIFY(client->signIn());
+        QVERIFY(client->rules->mailRules().isEmpty());
+        QCOMPARE(cachedRules(), QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM MailRuleConditions")), QStringList { "0" });
+    }
+
+    void theAutoReplyReadNeverEndsAListingOfItsOwn()
+    {
+        setServerRules({ spamRule(), serverRule(QStringLiteral("#Vacation"), 0) });
+        QVERIFY(cacheServerRules());
+        // The listing fails: only the auto-reply's read succeeds, and the cached rule, not
+        // confirmed by any listing, stays.
+        m_server.server.scriptReply(QStringLiteral("ruleList"), XimssTest::ScriptedReply::error(500, "busy"));
+        auto client = run();
+        QSignalSpy finished(client->rules, &MailRuleManager::requestMailRulesFinished);
+        QSignalSpy autoReply(client->rules, &MailRuleManager::acceptedAnsweringMachine);
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("[Bb]usy"));
+        client->agent->prepareState();
+        QVERIFY(autoReply.wait(10000));
+        QVERIFY(AgentTest::answered(*client->agent));
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(cachedRules(), QStringList { "Spam|5|6" });
+        QCOMPARE(client->rules->mailRules().mailRulesNames(), QStringList { "Spam" });
+        QCOMPARE(errors.count(), 1);
+    }
+
+    void aFailedReadAbandonsItsListingAndTheNextListingCompletes()
+    {
+        setServerRules({ spamRule() });
+        m_server.server.scriptReply(QStringLiteral("ruleRead"), XimssTest::ScriptedReply::error(500, "busy").times(2));
+        auto client = run();
+        QSignalSpy finished(client->rules, &MailRuleManager::requestMailRulesFinished);
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("[Bb]usy"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("[Bb]usy"));
+        client->agent->prepareState();
+        QTRY_COMPARE(errors.count(), 2); // the rule's read and the auto-reply's
+        QCOMPARE(finished.count(), 0);
+
+        client->rules->requestMailRules();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(client->rules->mailRules().mailRulesNames(), QStringList { "Spam" });
+    }
+
+    // Edits online ---------------------------------------------------------------------------
+
+    void editsOnlineReachTheServerAndTheCache()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        MailRuleManager* rules = client->rules;
+
+        rules->addMailRule(newRule(QStringLiteral("Invoices"), QStringLiteral("Invoice*"), QStringLiteral("Projects")));
+        QCOMPARE(cachedRules(), QStringList { "Invoices|5|1" });
+        QTRY_COMPARE(serverRules(),
+            QStringList { "Invoices 5 [comment files Invoice*] [condition Subject is Invoice*] [action Store in "
+                          "Projects]" });
+        QTRY_COMPARE(cachedRules(), QStringList { "Invoices|5|5" });
+        QCOMPARE(journal(), QStringList());
+
+        rules->updatePriority(QStringLiteral("Invoices"), MailRule::Priority::Highest);
+        QTRY_COMPARE(cachedRules(), QStringList { "Invoices|10|5" });
+        QCOMPARE(requests(QStringLiteral("ruleUpdate")), QStringList { "type=mailIn name=Invoices priority=10" });
+
+        QSignalSpy renamed(rules, &MailRuleManager::renameMailRuleFinished);
+        rules->renameMailRule(QStringLiteral("Invoices"), QStringLiteral("Bills"));
+        QVERIFY(renamed.wait(10000));
+        QCOMPARE(requests(QStringLiteral("ruleRename")), QStringList { "type=mailIn name=Invoices newName=Bills" });
+        QCOMPARE(serverRules().first().section(QLatin1Char(' '), 0, 1), QStringLiteral("Bills 10"));
+        QTRY_COMPARE(cachedRules(), QStringList { "Bills|10|5" });
+
+        // A full update under a new name: the new rule is stored first, then the old name goes.
+        const auto old = rules->mailRules().at(QStringLiteral("Bills"));
+        auto changed = newRule(QStringLiteral("Receipts"), QStringLiteral("Receipt*"), QStringLiteral("Projects"));
+        changed->setPriority(old->priority());
+        QSignalSpy updated(rules, &MailRuleManager::removeMailRuleFinished);
+        rules->updateMailRule(old, changed);
+        QVERIFY(updated.wait(10000));
+        QCOMPARE(serverRules(),
+            QStringList { "Receipts 10 [comment files Receipt*] [condition Subject is Receipt*] [action Store in "
+                          "Projects]" });
+        const QStringList order = [&]() {
+            QStringList tags;
+            for (const auto& request : m_server.server.requests()) {
+                for (const auto& element : request.ximssRequests()) {
+                    if (element.name() == QLatin1String("ruleSet") || element.name() == QLatin1String("ruleRemove")) {
+                        tags << element.name() + QLatin1Char(':') + element.attribute(QStringLiteral("name"));
+                    }
+                }
+            }
+            return tags;
+        }();
+        QCOMPARE(order, (QStringList { "ruleSet:Invoices", "ruleSet:Receipts", "ruleRemove:Bills" }));
+        QTRY_COMPARE(cachedRules(), QStringList { "Receipts|10|5" });
+        QCOMPARE(cachedEntries(), (QStringList { "Receipts|Subject|1|Receipt*", "Receipts|Store in|Projects" }));
+
+        rules->removeMailRule(QStringLiteral("Receipts"));
+        QVERIFY(updated.wait(10000));
+        QCOMPARE(serverRules(), QStringList());
+        QCOMPARE(cachedRules(), QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM MailRuleActions")), QStringList { "0" });
+        QVERIFY(rules->mailRules().isEmpty());
+    }
+
+    void aRefusedUpdateKeepsTheOldRuleAndWaitsInTheErrorState()
+    {
+        setServerRules({ spamRule() });
+        auto client = run();
+        QVERIFY(client->signIn());
+        m_server.server.scriptReply(QStringLiteral("ruleSet"), XimssTest::ScriptedReply::error(513, "rule refused"));
+        auto changed = newRule(QStringLiteral("Junk mail"), QStringLiteral("*offer*"), QStringLiteral("Junk"));
+        QSignalSpy finished(client->rules, &MailRuleManager::removeMailRuleFinished);
+        QSignalSpy errors(client->manager, &FolderManager::error);
+        client->rules->updateMailRule(client->rules->mailRules().at(QStringLiteral("Spam")), changed);
+        QVERIFY(finished.wait(10000));
+
+        // No removal follows a refused store: the server keeps the rule it had.
+        QCOMPARE(requests(QStringLiteral("ruleRemove")), QStringList());
+        QCOMPARE(serverRules().first().section(QLatin1Char(' '), 0, 1), QStringLiteral("Spam 5"));
+        QTRY_COMPARE(cachedRules(), QStringList { "Junk mail|5|8" });
+        QCOMPARE(journal(), QStringList { "MailRuleUpdate" });
+        QTRY_VERIFY(!errors.isEmpty());
+        QCOMPARE(errors.first().first().value<NotificationError>().text(), QStringLiteral("Spam"));
+    }
+
+    void anUnknownRuleNameIsRefusedWithAWarning()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        DefaultLogCapture log;
+        client->rules->removeMailRule(QStringLiteral("Nothing"));
+        client->rules->updatePriority(QStringLiteral("Nothing"), MailRule::Priority::_1);
+        client->rules->renameMailRule(QStringLiteral("Nothing"), QStringLiteral("Else"));
+        QCOMPARE(log.messages().filter(QStringLiteral("unknown mail rule Nothing")).size(), 3);
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void anEmptyRuleIsNeverSent()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        int code = 0;
+        tran_MailRuleSet::start(client->agent.get(),
+            new tran_MailRuleSet(QSharedPointer<MailRule>::create(), client->manager,
+                [&code](Transaction* t) { code = t->responseCode(); }));
+        QCOMPARE(code, tran_MailRuleSet::EmptyRuleCode);
+        QVERIFY(AgentTest::answered(*client->agent));
+        QCOMPARE(requests(QStringLiteral("ruleSet")), QStringList());
+    }
+
+    // Offline --------------------------------------------------------------------------------
+
+    void editsOfflineAreReplayedAfterTheNextListing()
+    {
+        setServerRules({ spamRule(), serverRule(QStringLiteral("Old"), 3) });
+        QVERIFY(cacheServerRules());
+
+        // Offline: the cache takes every edit at once, the journal keeps them for the server.
+        auto client = run();
+        MailRuleManager* rules = client->rules;
+        rules->addMailRule(newRule(QStringLiteral("Invoices"), QStringLiteral("Invoice*"), QStringLiteral("Projects")));
+        rules->updatePriority(QStringLiteral("Spam"), MailRule::Priority::_9);
+        rules->updatePriority(QStringLiteral("Spam"), MailRule::Priority::Highest);
+        rules->renameMailRule(QStringLiteral("Old"), QStringLiteral("Older"));
+        QCOMPARE(cachedRules(), (QStringList { "Invoices|5|1", "Older|3|3", "Spam|10|3" }));
+        // The later priority change replaced the earlier one.
+        QCOMPARE(journal(), (QStringList { "MailRuleAdd", "MailRuleUpdatePriority", "MailRuleRename" }));
+        QCOMPARE(requests(QStringLiteral("ruleSet")), QStringList());
+
+        QVERIFY(client->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QCOMPARE(serverRules(),
+            (QStringList { "Invoices 5 [comment files Invoice*] [condition Subject is Invoice*] [action Store in "
+                           "Projects]",
+                "Older 3", "Spam 10 [condition Subject is *offer*] [action Store in Junk]" }));
+        // Replayed changes leave the rules in step with the server.
+        QTRY_COMPARE(cachedRules(), (QStringList { "Invoices|5|5", "Older|3|5", "Spam|10|5" }));
+        QCOMPARE(requests(QStringLiteral("ruleUpdate")), QStringList { "type=mailIn name=Spam priority=10" });
+    }
+
+    void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()
+    {
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        auto client = run(); // offline: the rule comes from the cache alone
+        const auto cached = client->rules->mailRules().at(QStringLiteral("Spam"));
+        auto copy = QSharedPointer<MailRule>::create(*cached);
+        copy->setComment(QStringLiteral("offers"));
+        client->rules->updateMailRule(cached, copy);
+        setServerRules({});
+        QVERIFY(client->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QCOMPARE(serverRules(),
+            QStringList { "Spam 5 [comment offers] [condition Subject is *offer*] [action Store in Junk]" });
+    }
+
+    void aJournalRowThatCannotBeReadFailsAndTheReplayStillEnds()
+    {
+        QVERIFY(cacheServerRules());
+        QSqlQuery insert(m_mail);
+        QVERIFY(insert.exec(QStringLiteral("INSERT INTO MailRules_OfflineChanges (IID, Command, Param, ErrorInfo) "
+                                           "VALUES (7, 'MailRuleRemove', 'not json', NULL)")));
+        auto client = run();
+        DefaultLogCapture log;
+        QVERIFY(client->signIn());
+        QVERIFY(!log.messages().filter(QStringLiteral("Parse error at")).isEmpty());
+        QCOMPARE(requests(QStringLiteral("ruleRemove")), QStringList());
+        QTRY_COMPARE(rows(QStringLiteral("SELECT count(*) FROM MailRules_OfflineChanges WHERE ErrorInfo IS NOT NULL "
+                                         "AND ErrorInfo <> ''")),
+            QStringList { "1" });
+    }
+
+    void aFailedLocalUpdateChangesNothingInTheCache()
+    {
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        QVERIFY(QSqlQuery(m_mail).exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON MailRuleConditions BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        auto client = run();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("refused"));
+        client->rules->updatePriority(QStringLiteral("Spam"), MailRule::Priority::_1);
+        // The rewrite of the row went back whole: the rule and its entries are still there (the
+        // row only marks the queued change).
+        QCOMPARE(cachedRules(), QStringList { "Spam|5|3" });
+        QCOMPARE(cachedEntries(), (QStringList { "Spam|Subject|1|*offer*", "Spam|Store in|Junk" }));
+        QVERIFY(QSqlQuery(m_mail).exec(QStringLiteral("DROP TRIGGER refuse")));
+    }
+
+    void rowIdsAreKeptAs64BitValues()
+    {
+        QVERIFY(cacheServerRules());
+        QVERIFY(QSqlQuery(m_mail).exec(QStringLiteral(
+            "INSERT INTO MailRules (IID, Name, Comment, Priority, ObjectState) VALUES (5000000001, 'Big', '', 4, 5)")));
+        QVERIFY(QSqlQuery(m_mail).exec(QStringLiteral("INSERT INTO MailRuleActions (Name, Text, MailRuleId) VALUES "
+                                                      "('Discard', '', 5000000001)")));
+        auto client = run();
+        const auto big = client->rules->mailRules().at(QStringLiteral("Big"));
+        QVERIFY(big);
+        QCOMPARE(big->id(), Q_INT64_C(5000000001));
+        QCOMPARE(big->actions().size(), 1);
+        client->rules->updatePriority(QStringLiteral("Big"), MailRule::Priority::_7);
+        QCOMPARE(rows(QStringLiteral("SELECT IID, Priority FROM MailRules WHERE Name = 'Big'")),
+            QStringList { "5000000001|7" });
+        QCOMPARE(rows(QStringLiteral("SELECT MailRuleId FROM MailRuleActions")), QStringList { "5000000001" });
+    }
+
+    // Auto-reply and delivery ----------------------------------------------------------------
+
+    void theAutoReplyIsSwitchedOnWithDatesAndTextAndOffAgain()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        const QDateTime start(QDate::currentDate().addDays(-1), QTime(0, 0));
+        const QDateTime end(QDate::currentDate().addDays(7), QTime(0, 0));
+        auto on = QSharedPointer<AnsweringMachine>::create(QStringLiteral("I am away."), start, end);
+        on->setEnabled(true);
+        client->rules->updateAnsweringMachine(on);
+        QCOMPARE(client->rules->answeringMachine(), on);
+        const QString english = QLocale(QLocale::English).toString(start.date(), QStringLiteral("dd MMM yyyy"));
+        QTRY_COMPARE(serverRules().size(), 1);
+        QCOMPARE(serverRules().first(),
+            QStringLiteral("#Vacation 2 [condition Human Generated is not] [condition From not in #RepliedAddresses] "
+                           "[condition Current Date greater than %1] [condition Current Date less than %2] "
+                           "[action Remember 'From' in RepliedAddresses] [action Reply with I am away.]")
+                .arg(english, QLocale(QLocale::English).toString(end.date(), QStringLiteral("dd MMM yyyy"))));
+
+        // bob gets one reply, however often he writes.
+        m_server.server.deliverMessage(QStringLiteral("alice"), mail("bob@example.test", "One"));
+        m_server.server.deliverMessage(QStringLiteral("alice"), mail("bob@example.test", "Two"));
+        QCOMPARE(subjectsIn(QStringLiteral("bob"), QStringLiteral("INBOX")), QStringList { "Re: One" });
+
+        auto off = QSharedPointer<AnsweringMachine>::create(QStringLiteral("I am away."), start, end);
+        client->rules->updateAnsweringMachine(off);
+        QTRY_VERIFY(serverRules().first().startsWith(QStringLiteral("#Vacation 0 ")));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            QCOMPARE(state.findAccount(QStringLiteral("alice"))->repliedAddresses, QStringList());
+        });
+        m_server.server.deliverMessage(QStringLiteral("alice"), mail("bob@example.test", "Three"));
+        QCOMPARE(subjectsIn(QStringLiteral("bob"), QStringLiteral("INBOX")), QStringList { "Re: One" });
+        QCOMPARE(client->rules->mailRules().isEmpty(), true);
+    }
+
+    void aNewRuleFilesNewMailIntoAFolder()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        client->rules->addMailRule(
+            newRule(QStringLiteral("Invoices"), QStringLiteral("Invoice*"), QStringLiteral("Projects")));
+        QTRY_COMPARE(cachedRules(), QStringList { "Invoices|5|5" });
+        m_server.server.deliverMessage(QStringLiteral("alice"), mail("bob@example.test", "Invoice 7"));
+        m_server.server.deliverMessage(QStringLiteral("alice"), mail("bob@example.test", "Lunch"));
+        QCOMPARE(subjectsIn(QStringLiteral("alice"), QStringLiteral("Projects")), QStringList { "Invoice 7" });
+        QCOMPARE(subjectsIn(QStringLiteral("alice"), QStringLiteral("INBOX")), QStringList { "Lunch" });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMailRuleManager)
+#include "tst_mailrulemanager.moc"
