@@ -1,5 +1,8 @@
 #include "CalendarWidget/CalendarWidget.h"
 
+#include "CalendarWidget/CalendarColorPickerWidget.h"
+#include "CalendarWidget/CalendarFolderActions.h"
+#include "CalendarWidget/CommonEventActions.h"
 #include "CalendarWidget/EventNotifyBlocks.h"
 
 #include "Agent/AgentManager.h"
@@ -13,13 +16,18 @@
 #include "Calendar/Models/EventModel.h"
 #include "CalendarWidget/CalendarItemDelegate.h"
 #include "CalendarWidget/EventViewDialog.h"
+#include "MailWidget/StandIns/EventComposerDialog.h"
 #include "ModulePages/MainSidebar.h"
 #include "ShellUi/QmlRegistration.h"
 #include "UtilityClasses/QCalendarWidgetExt.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ButtonGroup.h>
+#include <LibUi/ContextMenuIcon.h>
+#include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <QDebug>
@@ -34,6 +42,8 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QShortcut>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtQml/qqml.h>
@@ -76,6 +86,8 @@ static void initCalendarResources()
 CalendarWidget::CalendarWidget(QWidget* parent)
     : ModuleWidget(parent)
     , m_aggregate(new CalendarAggregateModel(this))
+    , m_eventActions(new CommonEventActions(*this))
+    , m_folderActions(new CalendarFolderActions(*this))
 {
     initCalendarResources();
     chooseSceneGraphBackend();
@@ -92,8 +104,22 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     updatePalette();
     buildUi();
 
-    connect(m_aggregate, &CalendarAggregateModel::showCalendarEvent, this, &CalendarWidget::openEvent);
+    connect(m_aggregate, &CalendarAggregateModel::showCalendarEvent, this, &CalendarWidget::showEvent);
+    connect(m_aggregate, &CalendarAggregateModel::editCalendarEvent, this, &CalendarWidget::editEvent);
+    connect(m_aggregate, &CalendarAggregateModel::deleteCalendarEvent, this, &CalendarWidget::deleteEvent);
+    connect(m_aggregate, &CalendarAggregateModel::copyCalendarEvent, this, &CalendarWidget::copyEvent);
+    connect(m_aggregate, &CalendarAggregateModel::emailAllCalendarEvent, this, &CalendarWidget::convertEventToEmail);
+    connect(m_aggregate, &CalendarAggregateModel::taskCalendarEvent, this, &CalendarWidget::convertEventToTask);
+    connect(m_aggregate, &CalendarAggregateModel::acceptCalendarEvent, this, &CalendarWidget::acceptEvent);
+    connect(m_aggregate, &CalendarAggregateModel::tentativeCalendarEvent, this, &CalendarWidget::tentativeEvent);
+    connect(m_aggregate, &CalendarAggregateModel::declineCalendarEvent, this, &CalendarWidget::declineEvent);
     connect(m_aggregate, &CalendarAggregateModel::eventDateChange, this, &CalendarWidget::updateEventDate);
+    m_folderActions->setTreeView(m_tree);
+    m_folderActions->setDelegate(m_delegate);
+    m_folderActions->setCreateEventButton(m_createButton);
+    m_folderActions->setNewEventHandler([this] { createEvent(m_picker->selectedDate()); });
+    initEventMenu();
+    initShortcuts();
     connect(m_picker, &QCalendarWidget::clicked, m_aggregate, &CalendarAggregateModel::setViewRange);
     connect(m_picker, &QCalendarWidget::clicked, this, &CalendarWidget::setCurrentDate);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &CalendarWidget::onAgentChanged);
@@ -145,8 +171,9 @@ void CalendarWidget::buildUi()
         return button;
     };
     m_createButton = makeButton(QStringLiteral("toolButtonCreateEvent"), tr("Create event"), 0xF271);
-    // New events need the event composer, which is not built yet.
+    // Enabled once a calendar that takes new events is chosen in the tree.
     m_createButton->setEnabled(false);
+    connect(m_createButton, &LibUi::AbstractButton::clicked, this, [this] { createEvent(m_picker->selectedDate()); });
     m_viewGroup = new LibUi::ButtonGroup(this);
     m_viewGroup->setExclusive(true);
     const struct
@@ -212,6 +239,32 @@ void CalendarWidget::buildUi()
     m_delegate = new CalendarItemDelegate(this);
     m_tree->setItemDelegate(m_delegate);
     leftLayout->addWidget(m_tree, 1);
+    auto* folderToolbar = new QFrame(left);
+    folderToolbar->setObjectName(QStringLiteral("frameFolderToolbar"));
+    folderToolbar->setMinimumHeight(42);
+    auto* folderLayout = new QHBoxLayout(folderToolbar);
+    folderLayout->setSpacing(8);
+    folderLayout->setContentsMargins(16, 8, 16, 8);
+    folderLayout->addStretch(1);
+    const auto makeFolderButton
+        = [folderToolbar, folderLayout](const QString& name, const QString& text, const QString& tip, int codePoint) {
+              auto* button = new QFontIconButton(folderToolbar);
+              button->setObjectName(name);
+              button->setText(text);
+              button->setToolTip(tip);
+              button->setIconSize(QSize(24, 24));
+              button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+              button->setIcon(glyph(codePoint));
+              folderLayout->addWidget(button);
+              return button;
+          };
+    auto* createCalendar = makeFolderButton(
+        QStringLiteral("toolButtonCreateCalendar"), tr("Create calendar"), tr("Create calendar"), 0xF65E);
+    connect(createCalendar, &QAbstractButton::clicked, m_folderActions, &CalendarFolderActions::actionCreateCalendar);
+    auto* subscribe
+        = makeFolderButton(QStringLiteral("toolButtonSubscribe"), tr("Subscribe"), tr("Subscribe to calendar"), 0xF509);
+    connect(subscribe, &QAbstractButton::clicked, m_folderActions, &CalendarFolderActions::subscribeCalendar);
+    leftLayout->addWidget(folderToolbar);
     body->addWidget(left);
 
     m_quick = new QQuickWidget(this);
@@ -248,13 +301,21 @@ void CalendarWidget::onAgentChanged()
     m_calendarModel = nullptr;
     delete m_eventModel;
     m_eventModel = nullptr;
+    m_eventActions->setAgent(agent);
+    m_eventActions->setCalendarItemModel(nullptr);
+    m_folderActions->setCalendarItemModel(nullptr);
     if (!agent) {
+        m_folderActions->setTreeView(m_tree);
         Q_EMIT agentChanged();
         return;
     }
     m_calendarModel = CalendarItemModel::createCalendarItemModel(agent, false, this);
     m_calendarProxy->setSourceModel(m_calendarModel);
     m_tree->setModel(m_calendarProxy);
+    m_eventActions->setCalendarItemModel(m_calendarModel);
+    m_folderActions->setCalendarItemModel(m_calendarModel);
+    // The tree's selection model is new with its model.
+    m_folderActions->setTreeView(m_tree);
     m_tree->sortByColumn(0, Qt::DescendingOrder);
     m_tree->expandAll();
     // Calendars arrive while the account synchronises; the views show each as it comes.
@@ -341,8 +402,25 @@ void CalendarWidget::createEvent(const QDate& date)
 
 void CalendarWidget::createEvent(const QDateTime& start, const QDateTime& end, bool isAllDay)
 {
-    // The event composer is not built yet.
-    qInfo() << "New event asked for" << start << end << isAllDay;
+    CalendarItem* calendar = m_folderActions->selectedCalendarItem();
+    if (!calendar) {
+        qWarning() << "No selected calendar item for a new event";
+        return;
+    }
+    const auto folder = calendar->mailbox();
+    if (!folder) {
+        StyledMessageBox::information(
+            this, tr("Error"), tr("To create an Event you need to select Calendar first."), QMessageBox::Ok);
+        return;
+    }
+    if (folder->hasSharedRights() && !folder->sharedRights().testFlag(Kestrune::Environment::ACLType::Insert)) {
+        StyledMessageBox::information(
+            this, tr("Error"), tr("Insufficient rights to create a calendar event!"), QMessageBox::Ok);
+        return;
+    }
+    EventComposerDialog::createEvent(
+        calendar, start, end, isAllDay, AgentManager::instance()->getCurrentAgent(), nullptr)
+        ->show();
 }
 
 void CalendarWidget::onSetCalendarChecked(const QString& calendarName)
@@ -353,46 +431,170 @@ void CalendarWidget::onSetCalendarChecked(const QString& calendarName)
     }
 }
 
-void CalendarWidget::openEvent(CalendarEventItem* item)
+void CalendarWidget::showEvent(CalendarEventItem* item)
 {
-    if (!item || !item->event()) {
-        return;
-    }
-    auto* calendar = m_calendarModel
-        ? dynamic_cast<CalendarItem*>(m_calendarModel->mailboxItem(item->event()->calendarName()))
-        : nullptr;
-    auto* agent = item->agent() ? item->agent() : AgentManager::instance()->getCurrentAgent();
-    auto* dialog = new EventViewDialog(calendar, item, agent, nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    m_eventActions->showEvent(item);
+}
+
+void CalendarWidget::editEvent(CalendarEventItem* item)
+{
+    m_eventActions->editEvent(item);
+}
+
+void CalendarWidget::deleteEvent(CalendarEventItem* item)
+{
+    m_eventActions->deleteEvent(item);
+}
+
+void CalendarWidget::copyEvent(CalendarEventItem* item)
+{
+    m_eventActions->duplicateEvent(item);
+}
+
+void CalendarWidget::convertEventToEmail(CalendarEventItem* item)
+{
+    m_eventActions->convertEventToEmail(item);
+}
+
+void CalendarWidget::convertEventToTask(CalendarEventItem* item)
+{
+    m_eventActions->convertEventToTask(item);
+}
+
+void CalendarWidget::acceptEvent(CalendarEventItem* item)
+{
+    m_eventActions->acceptEvent(item);
+}
+
+void CalendarWidget::tentativeEvent(CalendarEventItem* item)
+{
+    m_eventActions->tentativeEvent(item);
+}
+
+void CalendarWidget::declineEvent(CalendarEventItem* item)
+{
+    m_eventActions->declineEvent(item);
 }
 
 void CalendarWidget::updateEventDate(CalendarEventItem* item, bool allDay, const QDateTime& begin, const QDateTime& end)
 {
-    if (!item || !item->event()) {
+    m_eventActions->updateEventDate(item, allDay, begin, end);
+}
+
+void CalendarWidget::editCounterCalendarEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+    const QDateTime& dateTimeStart, const QDateTime& dateTimeEnd)
+{
+    const auto events = m_eventModel ? m_eventModel->events() : decltype(m_eventModel->events())();
+    CalendarEventItem* found = nullptr;
+    for (CalendarEventItem* item : events) {
+        if (event && item && item->event() && item->event()->eventUid() == event->eventUid()) {
+            found = item;
+            break;
+        }
+    }
+    if (!found) {
+        qCritical() << "Unable to find event!";
         return;
     }
-    if (item->parentEvent()) {
-        // An occurrence is a copy of its series: storing it would replace the series.
-        qWarning() << "An occurrence of a recurring event is not moved on its own";
+    auto* calendar = m_calendarModel
+        ? dynamic_cast<CalendarItem*>(m_calendarModel->mailboxItem(found->event()->calendarName()))
+        : nullptr;
+    if (!calendar) {
         return;
     }
-    auto* agent = item->agent() ? item->agent() : AgentManager::instance()->getCurrentAgent();
-    auto* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr;
-    if (!manager) {
+    auto* dialog
+        = EventComposerDialog::editEvent(calendar, found, false, AgentManager::instance()->getCurrentAgent(), nullptr);
+    dialog->setDateTime(dateTimeStart, dateTimeEnd);
+    dialog->show();
+}
+
+void CalendarWidget::withSelectedEvent(void (CommonEventActions::*action)(CalendarEventItem*))
+{
+    CalendarEventItem* item = m_aggregate->selectedEventItem();
+    if (item && CalendarAggregateModel::isEventItemValid(item)) {
+        (m_eventActions->*action)(item);
+    }
+}
+
+void CalendarWidget::initEventMenu()
+{
+    m_eventMenu = new LibUi::PopupMenu(this);
+    const struct
+    {
+        const char* text;
+        const char* keys;
+        int glyph;
+        QColor colour;
+        void (CommonEventActions::*action)(CalendarEventItem*);
+    } entries[] = {
+        { QT_TR_NOOP("Open"), "Ctrl+O", 0, QColor(), &CommonEventActions::showEvent },
+        { QT_TR_NOOP("Edit"), "Ctrl+E", 0xF304, QColor(), &CommonEventActions::editEvent },
+        { QT_TR_NOOP("Duplicate"), "Ctrl+C", 0xF0C5, QColor(), &CommonEventActions::duplicateEvent },
+        { nullptr, nullptr, 0, QColor(), nullptr },
+        { QT_TR_NOOP("Convert to E-mail..."), nullptr, 0xE170, QColor(), &CommonEventActions::convertEventToEmail },
+        { QT_TR_NOOP("Convert to Task..."), nullptr, 0xE0D7, QColor(), &CommonEventActions::convertEventToTask },
+        { nullptr, nullptr, 0, QColor(), nullptr },
+        { QT_TR_NOOP("Accept"), "Ctrl+A", 0xF00C, QColor(0x15, 0x99, 0x21), &CommonEventActions::acceptEvent },
+        { QT_TR_NOOP("Tentative"), "Ctrl+T", 0xF059, QColor(0x00, 0x7A, 0xFF), &CommonEventActions::tentativeEvent },
+        { QT_TR_NOOP("Decline"), "Ctrl+R", 0xF00D, QColor(0xFB, 0x3A, 0x3A), &CommonEventActions::declineEvent },
+        { nullptr, nullptr, 0, QColor(), nullptr },
+        { QT_TR_NOOP("Delete"), "Delete", 0xF2ED, QColor(), &CommonEventActions::deleteEvent },
+    };
+    for (const auto& entry : entries) {
+        if (!entry.text) {
+            m_eventMenu->addSeparator();
+            continue;
+        }
+        const QIcon icon = !entry.glyph ? QIcon()
+            : entry.colour.isValid()    ? LibUi::MakeContextMenuIcon(glyph(entry.glyph), entry.colour)
+                                        : LibUi::MakeContextMenuIcon(glyph(entry.glyph));
+        // The keys are only shown here; the page's shortcuts bind them.
+        QAction* action = entry.keys ? m_eventMenu->createActionWithKeySequence(
+                              tr(entry.text), QKeySequence(QString::fromLatin1(entry.keys)), icon)
+                                     : m_eventMenu->createAction(tr(entry.text), icon);
+        const auto slot = entry.action;
+        connect(action, &QAction::triggered, this, [this, slot] { withSelectedEvent(slot); });
+        m_eventMenuActions << action;
+    }
+}
+
+void CalendarWidget::showEventMenu()
+{
+    CalendarEventItem* item = m_aggregate->selectedEventItem();
+    if (!item || !CalendarAggregateModel::isEventItemValid(item)) {
         return;
     }
-    const auto event = item->event();
-    const QDateTime oldStart = event->dateStart();
-    const QDateTime oldEnd = event->dateEnd();
-    event->setIsAllDay(allDay);
-    event->setDateStart(begin);
-    event->setDateEnd(end);
-    event->setSequence(event->sequence() + 1);
-    event->applyDetails();
-    if (auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
-            event, !event->attendees().isEmpty(), QString(), oldStart, oldEnd)) {
-        command->exec();
+    const bool organizer = item->event()->isOrganizer();
+    // Open, Edit, Duplicate, E-mail, Task, Accept, Tentative, Decline, Delete.
+    const bool enabled[] = { true, organizer, organizer, true, true, !organizer, !organizer, !organizer, organizer };
+    for (int i = 0; i < m_eventMenuActions.size(); ++i) {
+        m_eventMenuActions[i]->setEnabled(enabled[i]);
+    }
+    // Out of the view's click handler first: the menu may open boxes of its own.
+    QTimer::singleShot(0, m_eventMenu, [menu = m_eventMenu] { menu->popup(QCursor::pos()); });
+}
+
+void CalendarWidget::initShortcuts()
+{
+    const struct
+    {
+        const char* keys;
+        void (CommonEventActions::*action)(CalendarEventItem*);
+    } keys[] = {
+        { "Ctrl+O", &CommonEventActions::showEvent },
+        { "Ctrl+C", &CommonEventActions::duplicateEvent },
+        { "Ctrl+E", &CommonEventActions::editEvent },
+        { "Delete", &CommonEventActions::deleteEvent },
+        { "Backspace", &CommonEventActions::deleteEvent },
+        { "Ctrl+A", &CommonEventActions::acceptEvent },
+        { "Ctrl+T", &CommonEventActions::tentativeEvent },
+        { "Ctrl+R", &CommonEventActions::declineEvent },
+    };
+    for (const auto& key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.keys)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const auto slot = key.action;
+        connect(shortcut, &QShortcut::activated, this, [this, slot] { withSelectedEvent(slot); });
     }
 }
 

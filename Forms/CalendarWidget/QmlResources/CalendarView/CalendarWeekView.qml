@@ -300,9 +300,11 @@ Item {
                                 drag.axis: Drag.XAndYAxis
                                 drag.threshold: 6
                                 onPressed: grabOffset = mouse.y
+                                acceptedButtons: Qt.LeftButton | Qt.RightButton
                                 onClicked: {
                                     week.root.selectedPointer = model.pointer
                                     calendarModel.receiveFromPeriodQmlListLastSelectedItem(dayColumn.day, index)
+                                    if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
                                 }
                                 onDoubleClicked: calendarModel.receiveFromPeriodQmlList(dayColumn.day, index)
                                 onReleased: {
