@@ -95,6 +95,13 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Calendars));
     // The mail reader's blocks for calendar mails live as long as the process.
     EventNotifyBlockFactory::registerOnce();
+    EventNotifyBlockFactory::setCounterHandler(
+        [page = QPointer<CalendarWidget>(this)](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+            const QDateTime& start, const QDateTime& end) {
+            if (page) {
+                page->editCounterCalendarEvent(event, start, end);
+            }
+        });
     QmlRegistration::add([] {
         qmlRegisterUncreatableType<CalendarWidget>(
             "CalendarWidget", 1, 0, "CalendarWidget", QStringLiteral("The calendar page is made by the main window"));

@@ -261,6 +261,43 @@ private Q_SLOTS:
             !CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
     }
 
+    void aCounterProposalOpensTheEventAtTheProposedTimeOrIsDeclined()
+    {
+        QString openedUid;
+        QDateTime openedStart;
+        EventNotifyBlockFactory::setCounterHandler([&](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+                                                       const QDateTime& start, const QDateTime&) {
+            openedUid = event->eventUid();
+            openedStart = start;
+        });
+        const QString proposal
+            = QStringLiteral("<vevent><uid>plan@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                             "<dtstart>20240523T150000Z</dtstart><dtend>20240523T160000Z</dtend>"
+                             "<summary>Plan</summary>"
+                             "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                             "<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">"
+                             "MAILTO:bob@example.test</attendee></vevent>");
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"), proposal);
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CalendarCounterNotifyBlock"));
+        QCOMPARE(buttonNames(block), (QStringList { QStringLiteral("buttonAccept"), QStringLiteral("buttonDecline") }));
+        QVERIFY(block->text().contains(QStringLiteral("has proposed a new time")));
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(openedUid, QStringLiteral("plan@example.test"));
+        QCOMPARE(CalendarTestSupport::utcText(openedStart), QStringLiteral("2024-05-23T15:00:00Z"));
+        EventNotifyBlockFactory::setCounterHandler({});
+
+        auto again = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"), proposal);
+        QVERIFY(again);
+        m_server.clearRequests();
+        QSignalSpy declined(again.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT again->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonDecline"))->clicked();
+        QCOMPARE(declined.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarDecline")).size(), 1, 10000);
+    }
+
     void aReplyRecordsTheAttendeesAnswer()
     {
         const QString reply
