@@ -360,7 +360,13 @@ private Q_SLOTS:
                 m_server.withState([&](XimssTest::ServerState& state) {
                     const auto& inbox
                         = state.findAccount(QStringLiteral("bob"))->mail.mailboxes[QStringLiteral("INBOX")];
-                    raw = inbox.messages.isEmpty() ? QByteArray() : inbox.messages.last().raw;
+                    // Earlier answers put replies there too: the invitation is the one from alice.
+                    raw.clear();
+                    for (const auto& message : inbox.messages) {
+                        if (message.raw.contains("method=REQUEST")) {
+                            raw = message.raw;
+                        }
+                    }
                 });
                 return !raw.isEmpty();
             }(),
