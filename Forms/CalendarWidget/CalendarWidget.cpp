@@ -1,9 +1,12 @@
 #include "CalendarWidget/CalendarWidget.h"
 
 #include "CalendarWidget/CalendarColorPickerWidget.h"
+#include "CalendarWidget/CalendarEventMenu.h"
 #include "CalendarWidget/CalendarFolderActions.h"
 #include "CalendarWidget/CommonEventActions.h"
 #include "CalendarWidget/EventNotifyBlocks.h"
+#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarProvider.h"
+#include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -16,6 +19,7 @@
 #include "Calendar/Models/EventModel.h"
 #include "CalendarWidget/CalendarItemDelegate.h"
 #include "CalendarWidget/EventViewDialog.h"
+#include "EmbeddedModuleMainWidget.h"
 #include "MailWidget/StandIns/EventComposerDialog.h"
 #include "ModulePages/MainSidebar.h"
 #include "ShellUi/QmlRegistration.h"
@@ -53,6 +57,17 @@ namespace {
 LibFontAwesome::Glyph glyph(int codePoint)
 {
     return static_cast<LibFontAwesome::Glyph>(codePoint);
+}
+
+/// The "My Calendar" column of the side panes, registered once for the process.
+EmbeddedModuleCalendarProvider& embeddedCalendar()
+{
+    static const auto provider = [] {
+        auto made = QSharedPointer<EmbeddedModuleCalendarProvider>::create();
+        EmbeddedModuleRegistry::Instance()->add(made);
+        return made;
+    }();
+    return *provider;
 }
 
 CalendarsManager* currentManager()
@@ -125,7 +140,7 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     m_folderActions->setDelegate(m_delegate);
     m_folderActions->setCreateEventButton(m_createButton);
     m_folderActions->setNewEventHandler([this] { createEvent(m_picker->selectedDate()); });
-    initEventMenu();
+    m_eventMenu = new CalendarEventMenu(*this, *m_eventActions, *m_aggregate);
     initShortcuts();
     connect(m_picker, &QCalendarWidget::clicked, m_aggregate, &CalendarAggregateModel::setViewRange);
     connect(m_picker, &QCalendarWidget::clicked, this, &CalendarWidget::setCurrentDate);
@@ -205,8 +220,12 @@ void CalendarWidget::buildUi()
             setCurrentView(id);
         }
     });
+    auto* print = makeButton(QStringLiteral("toolButtonPrint"), tr("Print"), 0xF02F);
+    connect(print, &LibUi::AbstractButton::clicked, this, &CalendarWidget::printCurrentView);
     m_undockButton = makeButton(QStringLiteral("toolButtonUndock"), tr("Undock"), 0xF2D2);
     setUndockButton(m_undockButton);
+    m_contextButton = makeButton(QStringLiteral("toolButtonContext"), tr("Context"), 0xE24F);
+    m_contextButton->setCheckable(true);
     layout->addWidget(toolbar);
 
     auto* body = new QHBoxLayout;
@@ -278,6 +297,26 @@ void CalendarWidget::buildUi()
     m_quick->setObjectName(QStringLiteral("quickWidgetMain"));
     m_quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
     body->addWidget(m_quick, 1);
+    // Another module beside the views (never the calendar itself), shown by "Context".
+    m_sidePane = new EmbeddedModuleMainWidget(this);
+    m_sidePane->setObjectName(QStringLiteral("embeddedModule"));
+    m_sidePane->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_sidePane->setFixedWidth(320);
+    m_sidePane->setExcludedModule(EmbeddedModule::Calendar);
+    m_sidePane->hide();
+    body->addWidget(m_sidePane);
+    connect(m_contextButton, &LibUi::AbstractButton::toggled, this, [this](bool on) {
+        if (on && !m_sidePane->hasCurrentModule()) {
+            for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers()) {
+                if (provider->module() != EmbeddedModule::Calendar) {
+                    m_sidePane->setCurrentModule(provider->module());
+                    break;
+                }
+            }
+        }
+        m_sidePane->setVisible(on && m_sidePane->hasCurrentModule());
+        Q_EMIT toggleSidebar(on);
+    });
     layout->addLayout(body, 1);
 }
 
@@ -310,6 +349,7 @@ void CalendarWidget::onAgentChanged()
     m_eventModel = nullptr;
     m_eventActions->setAgent(agent);
     m_eventActions->setCalendarItemModel(nullptr);
+    embeddedCalendar().setAgent(agent);
     m_folderActions->setCalendarItemModel(nullptr);
     if (!agent) {
         m_folderActions->setTreeView(m_tree);
@@ -515,70 +555,14 @@ void CalendarWidget::editCounterCalendarEvent(const QSharedPointer<Kestrune::Cal
     dialog->show();
 }
 
-void CalendarWidget::withSelectedEvent(void (CommonEventActions::*action)(CalendarEventItem*))
+LibUi::PopupMenu* CalendarWidget::eventMenu() const
 {
-    CalendarEventItem* item = m_aggregate->selectedEventItem();
-    if (item && CalendarAggregateModel::isEventItemValid(item)) {
-        (m_eventActions->*action)(item);
-    }
-}
-
-void CalendarWidget::initEventMenu()
-{
-    m_eventMenu = new LibUi::PopupMenu(this);
-    const struct
-    {
-        const char* text;
-        const char* keys;
-        int glyph;
-        QColor colour;
-        void (CommonEventActions::*action)(CalendarEventItem*);
-    } entries[] = {
-        { QT_TR_NOOP("Open"), "Ctrl+O", 0, QColor(), &CommonEventActions::showEvent },
-        { QT_TR_NOOP("Edit"), "Ctrl+E", 0xF304, QColor(), &CommonEventActions::editEvent },
-        { QT_TR_NOOP("Duplicate"), "Ctrl+C", 0xF0C5, QColor(), &CommonEventActions::duplicateEvent },
-        { nullptr, nullptr, 0, QColor(), nullptr },
-        { QT_TR_NOOP("Convert to E-mail..."), nullptr, 0xE170, QColor(), &CommonEventActions::convertEventToEmail },
-        { QT_TR_NOOP("Convert to Task..."), nullptr, 0xE0D7, QColor(), &CommonEventActions::convertEventToTask },
-        { nullptr, nullptr, 0, QColor(), nullptr },
-        { QT_TR_NOOP("Accept"), "Ctrl+A", 0xF00C, QColor(0x15, 0x99, 0x21), &CommonEventActions::acceptEvent },
-        { QT_TR_NOOP("Tentative"), "Ctrl+T", 0xF059, QColor(0x00, 0x7A, 0xFF), &CommonEventActions::tentativeEvent },
-        { QT_TR_NOOP("Decline"), "Ctrl+R", 0xF00D, QColor(0xFB, 0x3A, 0x3A), &CommonEventActions::declineEvent },
-        { nullptr, nullptr, 0, QColor(), nullptr },
-        { QT_TR_NOOP("Delete"), "Delete", 0xF2ED, QColor(), &CommonEventActions::deleteEvent },
-    };
-    for (const auto& entry : entries) {
-        if (!entry.text) {
-            m_eventMenu->addSeparator();
-            continue;
-        }
-        const QIcon icon = !entry.glyph ? QIcon()
-            : entry.colour.isValid()    ? LibUi::MakeContextMenuIcon(glyph(entry.glyph), entry.colour)
-                                        : LibUi::MakeContextMenuIcon(glyph(entry.glyph));
-        // The keys are only shown here; the page's shortcuts bind them.
-        QAction* action = entry.keys ? m_eventMenu->createActionWithKeySequence(
-                              tr(entry.text), QKeySequence(QString::fromLatin1(entry.keys)), icon)
-                                     : m_eventMenu->createAction(tr(entry.text), icon);
-        const auto slot = entry.action;
-        connect(action, &QAction::triggered, this, [this, slot] { withSelectedEvent(slot); });
-        m_eventMenuActions << action;
-    }
+    return m_eventMenu->menu();
 }
 
 void CalendarWidget::showEventMenu()
 {
-    CalendarEventItem* item = m_aggregate->selectedEventItem();
-    if (!item || !CalendarAggregateModel::isEventItemValid(item)) {
-        return;
-    }
-    const bool organizer = item->event()->isOrganizer();
-    // Open, Edit, Duplicate, E-mail, Task, Accept, Tentative, Decline, Delete.
-    const bool enabled[] = { true, organizer, organizer, true, true, !organizer, !organizer, !organizer, organizer };
-    for (int i = 0; i < m_eventMenuActions.size(); ++i) {
-        m_eventMenuActions[i]->setEnabled(enabled[i]);
-    }
-    // Out of the view's click handler first: the menu may open boxes of its own.
-    QTimer::singleShot(0, m_eventMenu, [menu = m_eventMenu] { menu->popup(QCursor::pos()); });
+    m_eventMenu->popup();
 }
 
 void CalendarWidget::initShortcuts()
@@ -601,26 +585,14 @@ void CalendarWidget::initShortcuts()
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.keys)), this);
         shortcut->setContext(Qt::WindowShortcut);
         const auto slot = key.action;
-        connect(shortcut, &QShortcut::activated, this, [this, slot] { withSelectedEvent(slot); });
+        connect(shortcut, &QShortcut::activated, this, [this, slot] { m_eventMenu->runOnSelected(slot); });
     }
 }
 
 void CalendarWidget::updatePalette()
 {
     ThemeManager* theme = ThemeManager::instance();
-    const auto colour = [theme](ColorName name) { return theme->color(name).name(QColor::HexArgb); };
-    m_palette = {
-        { QStringLiteral("background"), colour(ColorName::BgLight) },
-        { QStringLiteral("backgroundAlt"), colour(ColorName::BgMedium) },
-        { QStringLiteral("text"), colour(ColorName::TxtMain) },
-        { QStringLiteral("textSecondary"), colour(ColorName::TxtMain50) },
-        { QStringLiteral("textFaint"), colour(ColorName::TxtMain30) },
-        { QStringLiteral("line"), colour(ColorName::FgLine) },
-        { QStringLiteral("accent"), colour(ColorName::Accent) },
-        { QStringLiteral("accentFaint"), colour(ColorName::Accent10) },
-        { QStringLiteral("selected"), colour(ColorName::FgSelected20) },
-        { QStringLiteral("error"), colour(ColorName::Error) },
-    };
+    m_palette = CalendarEventMenu::viewColours();
     // The page's own frames follow the theme as well.
     setStyleSheet(QStringLiteral("#toolbar { background-color: %1; }"
                                  "#frameLeftSide, #frameLeftSide QTreeView { background-color: %2; color: %3; }"
@@ -633,4 +605,15 @@ void CalendarWidget::updatePalette()
         m_calendarsLabel->setPalette(labelPalette);
     }
     Q_EMIT paletteChanged();
+}
+
+void CalendarWidget::printCurrentView()
+{
+    if (m_currentView == List && m_aggregate->listView()->count() == 0) {
+        StyledMessageBox::warning(this, tr("Calendar print"), tr("Nothing to print"), QMessageBox::Ok);
+        return;
+    }
+    CalendarViewPrinterDialog dialog(CalendarView(m_currentView), m_aggregate, nullptr);
+    dialog.setCurrentDate(m_picker->selectedDate());
+    dialog.exec();
 }

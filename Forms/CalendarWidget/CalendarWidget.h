@@ -13,11 +13,13 @@
 
 class CalendarAggregateModel;
 class CalendarEventItem;
+class CalendarEventMenu;
 class CalendarFolderActions;
 class CommonEventActions;
 class CalendarItemDelegate;
 class CalendarItemModel;
 class CalendarItemProxyModel;
+class EmbeddedModuleMainWidget;
 class EventModel;
 class QAction;
 class QCalendarWidgetExt;
@@ -61,10 +63,11 @@ public:
     QTreeView* calendarTree() const { return m_tree; }
     QQuickWidget* quickWidget() const { return m_quick; }
     QCalendarWidgetExt* monthPicker() const { return m_picker; }
+    EmbeddedModuleMainWidget* sidePane() const { return m_sidePane; }
     CommonEventActions* eventActions() const { return m_eventActions; }
     CalendarFolderActions* folderActions() const { return m_folderActions; }
     /// The menu of the event selected in a view (the one a right click opens).
-    LibUi::PopupMenu* eventMenu() const { return m_eventMenu; }
+    LibUi::PopupMenu* eventMenu() const;
     int currentView() const { return m_currentView; }
     void setCurrentView(int view);
     /// The theme colours the QML views paint with.
@@ -78,6 +81,8 @@ Q_SIGNALS:
     void agentChanged();
     void paletteChanged();
     void showNotificationTurnOnCalendar(const QString& calendarName);
+    /// "Context" was toggled: the side pane shows (true) or hides another module.
+    void toggleSidebar(bool shown);
 
 public Q_SLOTS:
     void setCurrentDate(const QDate& date);
@@ -103,16 +108,15 @@ public Q_SLOTS:
     /// Pops up the menu of the event last selected in a view at the mouse pointer; the
     /// views call it on a right click.
     Q_INVOKABLE void showEventMenu();
+    /// The print preview of the current view ("Nothing to print" for an empty list).
+    void printCurrentView();
 
 private:
     void buildUi();
     void onAgentChanged();
     void updateVisibleCalendars();
     void updatePalette();
-    void initEventMenu();
     void initShortcuts();
-    /// Runs @p action on the event last selected in a view; nothing without one.
-    void withSelectedEvent(void (CommonEventActions::*action)(CalendarEventItem*));
 
     QCalendarWidgetExt* m_picker = nullptr;
     QTreeView* m_tree = nullptr;
@@ -121,6 +125,8 @@ private:
     LibUi::ButtonGroup* m_viewGroup = nullptr;
     LibUi::ToolbarButton* m_createButton = nullptr;
     LibUi::ToolbarButton* m_undockButton = nullptr;
+    LibUi::ToolbarButton* m_contextButton = nullptr;
+    EmbeddedModuleMainWidget* m_sidePane = nullptr;
     CalendarItemModel* m_calendarModel = nullptr;
     CalendarItemProxyModel* m_calendarProxy = nullptr;
     CalendarItemDelegate* m_delegate = nullptr;
@@ -128,8 +134,7 @@ private:
     CalendarAggregateModel* m_aggregate = nullptr;
     CommonEventActions* m_eventActions = nullptr;
     CalendarFolderActions* m_folderActions = nullptr;
-    LibUi::PopupMenu* m_eventMenu = nullptr;
-    QVector<QAction*> m_eventMenuActions;
+    CalendarEventMenu* m_eventMenu = nullptr;
     QVector<QMetaObject::Connection> m_agentConnections;
     QVariantMap m_palette;
     int m_currentView = Month;

@@ -17,7 +17,9 @@
 #include "CalendarWidget/CalendarFolderActions.h"
 #include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/CommonEventActions.h"
+#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 #include "ComposeSdk.h"
+#include "EmbeddedModuleMainWidget.h"
 #include "Folders/BaseMailboxItemModel.h"
 #include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
 #include "ShellUi/QmlRegistration.h"
@@ -33,9 +35,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +127,22 @@ private:
     QString m_button;
     QTimer m_timer;
 };
+
+/// The items named @p name under @p item in the visual tree.
+QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (!item) {
+        return found;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) {
+            found << child;
+        }
+        found += itemsNamed(child, name);
+    }
+    return found;
+}
 
 /// "+" for a visible and enabled entry, "o" visible and disabled, "-" hidden.
 QString states(const CalendarFolderActions& actions)
@@ -379,6 +400,54 @@ private Q_SLOTS:
                 && item(QStringLiteral("meeting@example.test"))->event()->dateStart() == start.addSecs(3600),
             10000);
         QCOMPARE(item(QStringLiteral("meeting@example.test"))->event()->sequence(), sequence + 1);
+    }
+
+    void theSidePaneShowsMyCalendarOnTheChosenDay()
+    {
+        // Another page's side pane offers the calendar the calendar page registered.
+        EmbeddedModuleMainWidget pane;
+        pane.setExcludedModule(EmbeddedModule::Mail);
+        pane.resize(320, 800);
+        pane.setCurrentModule(EmbeddedModule::Calendar);
+        QVERIFY(pane.hasCurrentModule());
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        auto* calendar = pane.findChild<EmbeddedModuleCalendarWidget*>();
+        QVERIFY(calendar);
+        QVERIFY(calendar->isVisible());
+        calendar->setCurrentDate(QDate(2024, 5, 15));
+        QTRY_COMPARE(calendar->monthLabel()->text(), QStringLiteral("May 2024"));
+        QQuickItem* root = calendar->quickWidget()->rootObject();
+        QVERIFY(root);
+        QCOMPARE(root->property("currentView").toInt(), int(CalendarWidget::Day));
+        const auto blocks = [&] {
+            QStringList names;
+            for (QQuickItem* column : itemsNamed(root, QStringLiteral("period_2024-05-15"))) {
+                for (QQuickItem* block : itemsNamed(column, QStringLiteral("eventBlock"))) {
+                    names << block->property("summary").toString();
+                }
+            }
+            names.sort();
+            return names;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(blocks().size() >= 2, 10000);
+        QVERIFY(blocks().contains(QStringLiteral("Party")));
+
+        // Unticking Calendar in the column's choice hides its events there only.
+        std::unique_ptr<LibUi::PopupMenu> menu(calendar->calendarSelectionMenu());
+        QAction* main = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QLatin1String("Calendar")) {
+                main = action;
+            }
+        }
+        QVERIFY(main);
+        QVERIFY(main->isChecked());
+        main->setChecked(false);
+        QTRY_VERIFY(blocks().isEmpty());
+        QVERIFY(manager()->calendarSettings()->calendarSelection(QStringLiteral("Calendar")));
+        main->setChecked(true);
+        QTRY_VERIFY(!blocks().isEmpty());
     }
 
     void theEventMenuMailsTheParticipants()

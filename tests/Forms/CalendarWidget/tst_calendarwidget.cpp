@@ -16,6 +16,8 @@
 #include "Calendar/Models/EventModel.h"
 #include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/EventViewDialog.h"
+#include "CalendarWidget/Print/CalendarPrintPageComposer.h"
+#include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
 #include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -27,12 +29,18 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <cmath>
 
 #include <LibUi/ToolbarButton.h>
 
@@ -383,6 +391,76 @@ private Q_SLOTS:
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblSubject"))->text(), QStringLiteral("<i>(No Title)</i>"));
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblEventStart"))->text(), QStringLiteral("15/05/2024"));
         QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("lblLocation"))->isVisible());
+    }
+
+    void printingAViewGivesItsPagesInAPdf_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("list") << int(CalendarWidget::List) << "ListView";
+        QTest::newRow("day") << int(CalendarWidget::Day) << "TimeLine";
+        QTest::newRow("month") << int(CalendarWidget::Month) << "MonthViewContent";
+    }
+    void printingAViewGivesItsPagesInAPdf()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, content);
+        const QString toImage = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (toImage.isEmpty()) {
+            QSKIP("pdftoppm is not installed");
+        }
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // January 2024: the team's stand-up three times a week.
+        page.setCurrentDate(QDate(2024, 1, 10));
+        page.setCurrentView(CalendarWidget::List);
+        QTRY_VERIFY_WITH_TIMEOUT(page.aggregateModel()->listView()->count() > 20, 10000);
+
+        CalendarViewPrinterDialog dialog(CalendarWidget::CalendarView(view), page.aggregateModel());
+        dialog.setCurrentDate(QDate(2024, 1, 10));
+        dialog.show();
+        // The preview shows once the scene has been drawn and captured.
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.form().stackedWidget->currentIndex(), 1, 10000);
+        QQuickItem* rows = CalendarPrintPageComposer::findChild(dialog.rootObject(), content);
+        QVERIFY(rows);
+        QVERIFY(!rows->childItems().isEmpty());
+
+        // The picture and the rows it is cut along are taken together.
+        dialog.capture();
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("calendar.pdf")));
+        printer.setPageOrientation(dialog.printer().pageLayout().orientation());
+        dialog.composer()->print(&printer);
+
+        // The pages the composer counts are the pages of the file.
+        QList<CalendarPrintPageComposer::PrintItem> items;
+        for (QQuickItem* row : rows->childItems()) {
+            items.append({ int(std::ceil(row->y())), int(std::ceil(row->height())) });
+        }
+        const QString headerName = view == CalendarWidget::Month ? QStringLiteral("MonthViewHeader")
+            : view == CalendarWidget::List                       ? QString()
+                                                                 : QStringLiteral("WeekHeader");
+        QQuickItem* header
+            = headerName.isEmpty() ? nullptr : CalendarPrintPageComposer::findChild(dialog.rootObject(), headerName);
+        const int body = printer.pageLayout().paintRectPixels(printer.resolution()).height()
+            - CalendarPrintPageComposer::HeaderHeight;
+        const int expected = CalendarPrintPageComposer::countPages(items, header ? int(header->height()) : 0, body);
+        QProcess process;
+        process.start(toImage,
+            { QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), printer.outputFileName(),
+                dir.filePath(QStringLiteral("page")) });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList pages = QDir(dir.path()).entryList({ QStringLiteral("page*.png") });
+        QCOMPARE(pages.size(), expected);
+        if (view == CalendarWidget::Day) {
+            // 24 hours of 72 px do not fit on one page.
+            QVERIFY(expected > 1);
+        }
     }
 
     void draggingAnEventOneHourDownMovesItOneHour()

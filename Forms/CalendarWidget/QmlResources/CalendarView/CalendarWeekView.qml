@@ -233,6 +233,7 @@ Item {
                         delegate: Rectangle {
                             id: block
                             objectName: "eventBlock"
+                            readonly property string summary: model.name
                             readonly property var place: dayColumn.layout[index] || { column: 0, columns: 1 }
                             property var begin: model.dBegin
                             property var end: model.dEnd
