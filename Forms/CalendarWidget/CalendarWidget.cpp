@@ -123,8 +123,8 @@ CalendarWidget::CalendarWidget(QWidget* parent)
         qmlRegisterUncreatableType<EventProxyModelBase>(
             "CalendarWidget", 1, 0, "EventProxyModelBase", QStringLiteral("Made by the calendar model"));
     });
-    updatePalette();
     buildUi();
+    updatePalette();
 
     connect(m_aggregate, &CalendarAggregateModel::showCalendarEvent, this, &CalendarWidget::showEvent);
     connect(m_aggregate, &CalendarAggregateModel::editCalendarEvent, this, &CalendarWidget::editEvent);
@@ -281,6 +281,7 @@ void CalendarWidget::buildUi()
               button->setIconSize(QSize(24, 24));
               button->setToolButtonStyle(Qt::ToolButtonIconOnly);
               button->setIcon(glyph(codePoint));
+              button->setAutoRaise(true);
               folderLayout->addWidget(button);
               return button;
           };
@@ -596,9 +597,13 @@ void CalendarWidget::updatePalette()
     // The page's own frames follow the theme as well.
     setStyleSheet(QStringLiteral("#toolbar { background-color: %1; }"
                                  "#frameLeftSide, #frameLeftSide QTreeView { background-color: %2; color: %3; }"
-                                 "#lblCalendars { color: %3; }")
+                                 "#lblCalendars { color: %3; }"
+                                 "#frameFolderToolbar QToolButton { background: transparent; border: none; }")
                       .arg(theme->colorString(ColorName::BgMedium), theme->colorString(ColorName::BgLight),
                           theme->colorString(ColorName::TxtMain)));
+    for (auto* button : findChildren<QFontIconButton*>()) {
+        button->setIconColor(theme->color(ColorName::TxtMain));
+    }
     if (m_calendarsLabel) {
         QPalette labelPalette = m_calendarsLabel->palette();
         labelPalette.setColor(QPalette::WindowText, theme->color(ColorName::TxtMain));

@@ -35,6 +35,8 @@ QFontIconButton* iconButton(QWidget* parent, int codePoint)
     button->setFixedSize(24, 28);
     button->setIconSize(QSize(20, 20));
     button->setIcon(static_cast<LibFontAwesome::Glyph>(codePoint));
+    button->setAutoRaise(true);
+    button->setIconColor(ThemeManager::instance()->color(ColorName::TxtMain));
     return button;
 }
 
@@ -91,7 +93,7 @@ EmbeddedModuleCalendarWidget::EmbeddedModuleCalendarWidget(QWidget* parent)
     navigationLayout->setContentsMargins(8, 7, 8, 7);
     navigationLayout->setSpacing(0);
     auto* previous = iconButton(navigation, 0xF053);
-    auto* today = iconButton(navigation, 0xF736);
+    auto* today = iconButton(navigation, 0xF783);
     auto* next = iconButton(navigation, 0xF054);
     m_month = new QLabel(navigation);
     m_month->setFont(titleFont);
@@ -114,7 +116,14 @@ EmbeddedModuleCalendarWidget::EmbeddedModuleCalendarWidget(QWidget* parent)
     layout->addLayout(sceneLayout, 1);
 
     ThemeManager* theme = ThemeManager::instance();
-    setStyleSheet(QStringLiteral("#EmbeddedModuleCalendarWidget { background-color: %1; } QLabel { color: %2; }")
+    setAttribute(Qt::WA_StyledBackground, true);
+    QPalette colours = QWidget::palette();
+    colours.setColor(QPalette::Window, theme->color(ColorName::BgLight));
+    colours.setColor(QPalette::WindowText, theme->color(ColorName::TxtMain));
+    QWidget::setPalette(colours);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("#EmbeddedModuleCalendarWidget { background-color: %1; } QLabel { color: %2; }"
+                                 "QToolButton { background: transparent; border: none; }")
                       .arg(theme->colorString(ColorName::BgLight), theme->colorString(ColorName::TxtMain)));
 
     connect(m_aggregate, &CalendarAggregateModel::showCalendarEvent, m_eventActions, &CommonEventActions::showEvent);

@@ -16,8 +16,10 @@
 #include "Calendar/Models/EventModel.h"
 #include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/EventViewDialog.h"
+#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 #include "CalendarWidget/Print/CalendarPrintPageComposer.h"
 #include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
+#include "EmbeddedModuleMainWidget.h"
 #include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -282,6 +284,32 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             QVERIFY(dialog.grab().save(
                 QStringLiteral("%1/event-dialog-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            dialog.close();
+            // "My Calendar" in another page's side pane, on the day of the review.
+            EmbeddedModuleMainWidget pane;
+            pane.setExcludedModule(EmbeddedModule::Mail);
+            pane.resize(320, 800);
+            pane.setCurrentModule(EmbeddedModule::Calendar);
+            pane.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            auto* myCalendar = pane.findChild<EmbeddedModuleCalendarWidget*>();
+            QVERIFY(myCalendar);
+            myCalendar->setCurrentDate(QDate(2024, 5, 15));
+            QTest::qWait(400); // only lets the scene settle before the picture
+            QVERIFY(pane.grab().save(
+                QStringLiteral("%1/my-calendar-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            // The print preview of the month.
+            page.setCurrentDate(QDate(2024, 1, 2));
+            CalendarViewPrinterDialog print(CalendarWidget::Month, page.aggregateModel());
+            print.setCurrentDate(QDate(2024, 1, 2));
+            print.resize(1200, 800);
+            print.show();
+            QTRY_COMPARE_WITH_TIMEOUT(print.form().stackedWidget->currentIndex(), 1, 10000);
+            QTest::qWait(400); // only lets the preview settle before the picture
+            QVERIFY(print.grab().save(
+                QStringLiteral("%1/print-month-%2.png")
                     .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
         }
     }
