@@ -6,6 +6,7 @@
 #include "CalendarWidget/CommonEventActions.h"
 #include "CalendarWidget/EventNotifyBlocks.h"
 #include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarProvider.h"
+#include "CalendarWidget/MaerluneSdk/EventTextFactories.h"
 #include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
 
 #include "Agent/AgentManager.h"
@@ -110,6 +111,8 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Calendars));
     // The mail reader's blocks for calendar mails live as long as the process.
     EventNotifyBlockFactory::registerOnce();
+    // The message list's preview lines and the reader's text of calendar mails.
+    EventTextFactory::registerOnce();
     EventNotifyBlockFactory::setCounterHandler(
         [page = QPointer<CalendarWidget>(this)](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
             const QDateTime& start, const QDateTime& end) {
