@@ -533,6 +533,56 @@ private Q_SLOTS:
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(QStringLiteral("review@example.test"))->dateEnd()),
             QStringLiteral("2024-05-15T08:30:00Z"));
     }
+
+    void resizingAnEventsEdgesChangesItsStoredTimes()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
+        page.setCurrentDate(QDate(2024, 5, 15));
+        page.setCurrentView(CalendarWidget::Day);
+        // Work's launch: 14:00 to 15:00 in the application's zone (11:00 to 12:00 UTC).
+        const auto launch = [&]() -> QQuickItem* {
+            for (QQuickItem* item :
+                itemsNamed(qmlItem(page, QStringLiteral("period_2024-05-15")), QStringLiteral("eventBlock"))) {
+                if (item->property("summary").toString() == QLatin1String("<b>Launch</b>")) {
+                    return item;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(launch());
+        QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
+        grid->setProperty("contentY", 13 * 72);
+        QTRY_COMPARE(grid->property("contentY").toInt(), 13 * 72);
+        QWidget* view = page.quickWidget();
+        const auto drag = [&](const QString& strip, int pixels) {
+            QQuickItem* area = itemsNamed(launch(), strip).value(0);
+            QVERIFY(area);
+            const QPoint at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+            sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            for (int step = 1; step <= 6; ++step) {
+                sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / 6), Qt::LeftButton);
+            }
+            sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, pixels), Qt::NoButton);
+        };
+        CalendarEventDbProvider events(manager()->getDbEngine());
+        const QString uid = QStringLiteral("launch@example.test");
+        // The lower edge half an hour down: it ends at 15:30.
+        drag(QStringLiteral("bottomResizeArea"), 36);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()),
+            QStringLiteral("2024-05-15T12:30:00Z"), 10000);
+        QCOMPARE(
+            CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()), QStringLiteral("2024-05-15T11:00:00Z"));
+        // The upper edge an hour up: it starts at 13:00.
+        QTRY_VERIFY(launch() && launch()->height() > 100);
+        drag(QStringLiteral("topResizeArea"), -72);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
+            QStringLiteral("2024-05-15T10:00:00Z"), 10000);
+        QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:30:00Z"));
+    }
 };
 
 QTEST_MAIN(TestCalendarWidget)
