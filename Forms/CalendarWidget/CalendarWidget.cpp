@@ -6,6 +6,7 @@
 #include "CalendarWidget/CommonEventActions.h"
 #include "CalendarWidget/EventNotifyBlocks.h"
 #include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarProvider.h"
+#include "CalendarWidget/MaerluneSdk/EventComposeSdkImplementation.h"
 #include "CalendarWidget/MaerluneSdk/EventTextFactories.h"
 #include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
 
@@ -58,6 +59,17 @@ namespace {
 LibFontAwesome::Glyph glyph(int codePoint)
 {
     return static_cast<LibFontAwesome::Glyph>(codePoint);
+}
+
+/// The event composer's entry point for other modules, registered once for the process.
+EventComposeSdkImplementation& composeEntry()
+{
+    static const auto entry = [] {
+        auto made = QSharedPointer<EventComposeSdkImplementation>::create();
+        EventComposeSdk::Register(made);
+        return made;
+    }();
+    return *entry;
 }
 
 /// The "My Calendar" column of the side panes, registered once for the process.
@@ -354,6 +366,7 @@ void CalendarWidget::onAgentChanged()
     m_eventActions->setAgent(agent);
     m_eventActions->setCalendarItemModel(nullptr);
     embeddedCalendar().setAgent(agent);
+    composeEntry().setAgent(agent);
     m_folderActions->setCalendarItemModel(nullptr);
     if (!agent) {
         m_folderActions->setTreeView(m_tree);

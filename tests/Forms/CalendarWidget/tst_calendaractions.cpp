@@ -22,6 +22,7 @@
 #include "EmbeddedModuleMainWidget.h"
 #include "Folders/BaseMailboxItemModel.h"
 #include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
+#include "MailWidget/StandIns/EventComposerDialog.h"
 #include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -448,6 +450,22 @@ private Q_SLOTS:
         QVERIFY(manager()->calendarSettings()->calendarSelection(QStringLiteral("Calendar")));
         main->setChecked(true);
         QTRY_VERIFY(!blocks().isEmpty());
+    }
+
+    void otherModulesOpenTheEventComposerThroughTheCalendar()
+    {
+        EventComposePayload payload;
+        payload.subject = QStringLiteral("From a task");
+        EventComposeSdk::Compose(payload);
+        QPointer<EventComposerDialog> composer;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<EventComposerDialog*>(widget); found && found->isVisible()) {
+                composer = found;
+            }
+        }
+        QVERIFY(composer);
+        composer->close();
+        QTRY_VERIFY(!composer);
     }
 
     void theEventMenuMailsTheParticipants()
