@@ -2,7 +2,7 @@
 // tree's menu within the rights of bob's shared calendars, creating, colouring and deleting
 // calendars, and the event actions (delete, answer, move, mail) with their questions.
 
-#include "CalendarTestSupport.h"
+#include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -218,25 +218,11 @@ class TestCalendarActions : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        CalendarTestSupport::useTestZones();
-        LibFontAwesome::InitializeResources();
-        ThemeManager::registerResources();
-        CalendarsManager::registerPlugin();
-        qmlRegistration();
         QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
         QVERIFY(m_server.listen());
-        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts")), false));
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(
-            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
-        info->setSSL(false);
-        info->setUserName(QStringLiteral("alice@example.test"));
-        info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Calendars);
-        QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
-        QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
+        QVERIFY(CalendarPageTest::signIn(m_server, m_dir.filePath(QStringLiteral("accounts"))));
         m_agent = AgentManager::instance()->getCurrentAgent();
         QVERIFY(m_agent);
-        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), Kestrune::Environment::XIMSSAgent::Authorized, 10000);
         m_page = std::make_unique<CalendarWidget>();
         m_page->resize(1200, 800);
         m_page->show();

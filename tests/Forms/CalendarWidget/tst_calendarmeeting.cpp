@@ -4,7 +4,7 @@
 // calendar page shows bob as accepted in the event's window. (The event composer is still
 // a stand-in: the meeting is published through the calendar's publish command.)
 
-#include "CalendarTestSupport.h"
+#include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -98,24 +98,10 @@ class TestCalendarMeeting : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        CalendarTestSupport::useTestZones();
-        LibFontAwesome::InitializeResources();
-        ThemeManager::registerResources();
-        CalendarsManager::registerPlugin();
-        qmlRegistration();
         QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
         QVERIFY(m_server.listen());
-        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts")), false));
-        for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
-            auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-            info->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), m_server.port());
-            info->setSSL(false);
-            info->setUserName(login + QStringLiteral("@example.test"));
-            info->setAvailableModules(
-                AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Calendars);
-            QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
-        }
-        QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
+        QVERIFY(CalendarPageTest::signIn(
+            m_server, m_dir.filePath(QStringLiteral("accounts")), { QStringLiteral("alice"), QStringLiteral("bob") }));
         for (const QString& user : { QStringLiteral("alice@example.test"), QStringLiteral("bob@example.test") }) {
             QVERIFY(agent(user));
             QTRY_COMPARE_WITH_TIMEOUT(agent(user)->state(), XIMSSAgent::Authorized, 10000);
