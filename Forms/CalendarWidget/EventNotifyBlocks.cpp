@@ -145,7 +145,7 @@ BaseEmailNotifyBlock* EventNotifyBlockFactory::create(Context context) const
     }
     case Kestrune::Calendars::COUNTER:
         return new CalendarCounterNotifyBlock(context.agent, storedCopy(managerOf(context.agent), event),
-            event->dateStart(), event->dateEnd(), context.email.from.getRealName());
+            event->dateStart(), event->dateEnd(), context.email.from.realNameOrPeer());
     case Kestrune::Calendars::REPLY:
         return new UpdateAttendeePartstatNotifyBlock(
             context.agent, storedCopy(managerOf(context.agent), event), event, context.email.from);

@@ -281,7 +281,9 @@ private Q_SLOTS:
         QVERIFY(block);
         QCOMPARE(block->objectName(), QStringLiteral("CalendarCounterNotifyBlock"));
         QCOMPARE(buttonNames(block), (QStringList { QStringLiteral("buttonAccept"), QStringLiteral("buttonDecline") }));
-        QVERIFY(block->text().contains(QStringLiteral("has proposed a new time")));
+        // Without a display name the sender's address names him.
+        QVERIFY2(block->text().startsWith(QStringLiteral("bob@example.test has proposed a new time ")),
+            qPrintable(block->text()));
         QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
         Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
         QCOMPARE(finished.size(), 1);
@@ -422,8 +424,11 @@ private Q_SLOTS:
             layout->addWidget(open(QStringLiteral("mallory@example.test"), QStringLiteral("CANCEL"),
                 vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"),
                     QStringLiteral("mallory@example.test"))));
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
+                vevent(QStringLiteral("plan@example.test"), QStringLiteral("Plan"),
+                    QStringLiteral("alice@example.test"))));
             layout->addStretch(1);
-            page.resize(900, 360);
+            page.resize(900, 460);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             QTest::qWait(100); // only lets the fonts settle for the picture
