@@ -27,6 +27,7 @@
 #include "ShellUi/QmlRegistration.h"
 #include "UtilityClasses/QCalendarWidgetExt.h"
 #include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SearchWidgets.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -41,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QOpenGLContext>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -198,6 +200,10 @@ void CalendarWidget::buildUi()
     auto* toolbarLayout = new QHBoxLayout(toolbar);
     toolbarLayout->setContentsMargins(8, 0, 8, 0);
     toolbarLayout->setSpacing(8);
+    m_search = new CalendarSearchWidget(toolbar);
+    m_search->setObjectName(QStringLiteral("searchWidget"));
+    m_search->setPlaceholderText(tr("Search Events"));
+    toolbarLayout->addWidget(m_search);
     toolbarLayout->addStretch(1);
     const auto makeButton = [toolbar, toolbarLayout](const QString& name, const QString& text, int codePoint) {
         auto* button = new LibUi::ToolbarButton(toolbar);
@@ -582,8 +588,20 @@ void CalendarWidget::showEventMenu()
     m_eventMenu->popup();
 }
 
+void CalendarWidget::applyFilterFromGui()
+{
+    // A search shows its results in the list.
+    setCurrentView(List);
+    m_aggregate->setSearchText(m_search->getLineEdit()->text(), m_search->filter());
+}
+
 void CalendarWidget::initShortcuts()
 {
+    auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
+    connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &CalendarWidget::applyFilterFromGui);
+    connect(m_search, &SearchWidgetBase::filterButtonClicked, this, &CalendarWidget::applyFilterFromGui);
     const struct
     {
         const char* keys;

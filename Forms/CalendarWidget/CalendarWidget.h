@@ -19,6 +19,7 @@ class CommonEventActions;
 class CalendarItemDelegate;
 class CalendarItemModel;
 class CalendarItemProxyModel;
+class CalendarSearchWidget;
 class EmbeddedModuleMainWidget;
 class EventModel;
 class QAction;
@@ -65,6 +66,7 @@ public:
     QCalendarWidgetExt* monthPicker() const { return m_picker; }
     EmbeddedModuleMainWidget* sidePane() const { return m_sidePane; }
     CommonEventActions* eventActions() const { return m_eventActions; }
+    CalendarSearchWidget* searchField() const { return m_search; }
     CalendarFolderActions* folderActions() const { return m_folderActions; }
     /// The menu of the event selected in a view (the one a right click opens).
     LibUi::PopupMenu* eventMenu() const;
@@ -117,6 +119,7 @@ private:
     void updateVisibleCalendars();
     void updatePalette();
     void initShortcuts();
+    void applyFilterFromGui();
 
     QCalendarWidgetExt* m_picker = nullptr;
     QTreeView* m_tree = nullptr;
@@ -126,6 +129,7 @@ private:
     LibUi::ToolbarButton* m_createButton = nullptr;
     LibUi::ToolbarButton* m_undockButton = nullptr;
     LibUi::ToolbarButton* m_contextButton = nullptr;
+    CalendarSearchWidget* m_search = nullptr;
     EmbeddedModuleMainWidget* m_sidePane = nullptr;
     CalendarItemModel* m_calendarModel = nullptr;
     CalendarItemProxyModel* m_calendarProxy = nullptr;

@@ -13,6 +13,7 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
+#include "Calendar/Models/EventProxyModelBase.h"
 #include "CalendarWidget/CalendarColorPickerWidget.h"
 #include "CalendarWidget/CalendarFolderActions.h"
 #include "CalendarWidget/CalendarWidget.h"
@@ -26,6 +27,7 @@
 #include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "UtilityClasses/SearchWidgets.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -452,6 +454,55 @@ private Q_SLOTS:
         QVERIFY(composer);
         composer->close();
         QTRY_VERIFY(!composer);
+    }
+
+    void typingASearchShowsTheMatchingEventsInTheList()
+    {
+        m_page->setCurrentView(CalendarWidget::Month);
+        QApplication::setActiveWindow(m_page.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QTest::keyClick(m_page.get(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(m_page->searchField()->getLineEdit()->hasFocus());
+        QTest::keyClicks(m_page->searchField()->getLineEdit(), QStringLiteral("Part"));
+        QCOMPARE(m_page->currentView(), int(CalendarWidget::List));
+        EventProxyModelBase* list = m_page->aggregateModel()->listView();
+        QTRY_COMPARE(list->count(), 1);
+        QCOMPARE(list->itemAt(0)->event()->eventUid(), QStringLiteral("party@example.test"));
+        m_page->searchField()->getLineEdit()->clear();
+        QTRY_VERIFY(list->count() > 1);
+    }
+
+    void theHotKeysActOnTheSelectedEvent()
+    {
+        EventProxyModelBase* list = m_page->aggregateModel()->listView();
+        const auto select = [&](const QString& uid) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->itemAt(i)->event()->eventUid() == uid) {
+                    m_page->aggregateModel()->receiveFromQmlListLastSelectedItem(i);
+                    return true;
+                }
+            }
+            return false;
+        };
+        QApplication::setActiveWindow(m_page.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        // Tentative on bob's invitation asks first; Cancel sends nothing.
+        QVERIFY(select(QStringLiteral("party@example.test")));
+        {
+            BoxAnswer cancel(QStringLiteral("Cancel"));
+            QTest::keyClick(m_page.get(), Qt::Key_T, Qt::ControlModifier);
+            QVERIFY(cancel.seen);
+            QCOMPARE(cancel.title, QStringLiteral("Confirm tentative"));
+        }
+        // On alice's own meeting there is nothing to answer.
+        QVERIFY(select(QStringLiteral("meeting@example.test")));
+        {
+            BoxAnswer none(QStringLiteral("Cancel"));
+            QTest::keyClick(m_page.get(), Qt::Key_A, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            QVERIFY(!none.seen);
+        }
+        QCOMPARE(sent(QStringLiteral("calendarAccept")).size(), 1); // the earlier answer only
     }
 
     void theEventMenuMailsTheParticipants()
