@@ -32,6 +32,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PopupMenu.h>
+#include <LibUi/ToolbarButton.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QAbstractButton>
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +160,26 @@ QString states(const CalendarFolderActions& actions)
     }
     return result;
 }
+
+/// Another module for the side pane.
+class TodayProvider : public EmbeddedModuleProvider
+{
+public:
+    QString name() override { return QStringLiteral("Tasks"); }
+    QString localizedName() override { return QStringLiteral("Tasks"); }
+    QWidget* widget() override
+    {
+        if (!m_widget) {
+            m_widget = new QLabel(QStringLiteral("Today"));
+        }
+        return m_widget;
+    }
+    EmbeddedModule module() const override { return EmbeddedModule::Tasks; }
+    LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF0AE); }
+
+private:
+    QPointer<QLabel> m_widget;
+};
 
 class RecordingMailComposer : public EmailComposeSdk::Factory
 {
@@ -503,6 +525,24 @@ private Q_SLOTS:
             QVERIFY(!none.seen);
         }
         QCOMPARE(sent(QStringLiteral("calendarAccept")).size(), 1); // the earlier answer only
+    }
+
+    void contextShowsAnotherModuleBesideTheViews()
+    {
+        auto today = QSharedPointer<TodayProvider>::create();
+        EmbeddedModuleRegistry::Instance()->add(today);
+        auto* context = m_page->findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonContext"));
+        QVERIFY(context);
+        QSignalSpy toggled(m_page.get(), &CalendarWidget::toggleSidebar);
+        context->setChecked(true);
+        QTRY_VERIFY(m_page->sidePane()->isVisible());
+        // Never the calendar itself: the other module's widget.
+        QCOMPARE(m_page->sidePane()->currentModule(), std::optional<EmbeddedModule>(EmbeddedModule::Tasks));
+        QVERIFY(m_page->sidePane()->findChild<QLabel*>()->isVisible());
+        context->setChecked(false);
+        QVERIFY(!m_page->sidePane()->isVisible());
+        QCOMPARE(toggled.size(), 2);
+        EmbeddedModuleRegistry::Instance()->remove(today);
     }
 
     void theEventMenuMailsTheParticipants()
