@@ -76,6 +76,13 @@ QString fixture()
         vevent(QStringLiteral("trip@example.test"), QStringLiteral("Trip"),
             QStringLiteral("<dtstart value=\\\"DATE\\\">20240515</dtstart><dtend value=\\\"DATE\\\">20240517</dtend>")),
         invitation,
+        // Two meetings that overlap, and a night that runs past midnight (22:00 to 03:00 in Moscow).
+        vevent(QStringLiteral("first@example.test"), QStringLiteral("First"),
+            QStringLiteral("<dtstart>20240612T070000Z</dtstart><dtend>20240612T080000Z</dtend>")),
+        vevent(QStringLiteral("second@example.test"), QStringLiteral("Second"),
+            QStringLiteral("<dtstart>20240612T073000Z</dtstart><dtend>20240612T083000Z</dtend>")),
+        vevent(QStringLiteral("night@example.test"), QStringLiteral("Night"),
+            QStringLiteral("<dtstart>20240612T190000Z</dtstart><dtend>20240613T000000Z</dtend>")),
     }.join(QStringLiteral("\", \""));
     const QString work = vevent(QStringLiteral("launch@example.test"), QStringLiteral("&lt;b&gt;Launch&lt;/b&gt;"),
         QStringLiteral("<dtstart>20240515T110000Z</dtstart><dtend>20240515T120000Z</dtend>"));
@@ -518,6 +525,40 @@ private Q_SLOTS:
             QStringLiteral("2024-05-15T07:30:00Z"), 10000);
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(QStringLiteral("review@example.test"))->dateEnd()),
             QStringLiteral("2024-05-15T08:30:00Z"));
+    }
+
+    void overlapsShareTheDayAndANightShowsOnBothDays()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, true, 10000);
+        page.setCurrentDate(QDate(2024, 6, 12));
+        page.setCurrentView(CalendarWidget::Week);
+        const auto blocks = [&](const QString& day) {
+            QMap<QString, QQuickItem*> found;
+            for (QQuickItem* item :
+                itemsNamed(qmlItem(page, QStringLiteral("period_") + day), QStringLiteral("eventBlock"))) {
+                found.insert(item->property("summary").toString(), item);
+            }
+            return found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(blocks(QStringLiteral("2024-06-12")).size() == 2, 10000);
+        const auto day = blocks(QStringLiteral("2024-06-12"));
+        QQuickItem* first = day.value(QStringLiteral("First"));
+        QQuickItem* second = day.value(QStringLiteral("Second"));
+        // Side by side, each half as wide; the second starts half an hour lower.
+        QVERIFY(first && second);
+        QVERIFY(second->x() >= first->x() + first->width());
+        QVERIFY(qAbs(first->width() - second->width()) < 1);
+        QCOMPARE(second->y() - first->y(), 36.0);
+        // 22:00 to 03:00 spans two days: a bar in the all-day band of both.
+        QCOMPARE(
+            labelsUnder(qmlItem(page, QStringLiteral("allDay_2024-06-12"))), QStringList { QStringLiteral("Night") });
+        QCOMPARE(
+            labelsUnder(qmlItem(page, QStringLiteral("allDay_2024-06-13"))), QStringList { QStringLiteral("Night") });
+        QVERIFY(!blocks(QStringLiteral("2024-06-13")).contains(QStringLiteral("Night")));
     }
 
     void resizingAnEventsEdgesChangesItsStoredTimes()
