@@ -39,6 +39,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -286,6 +288,41 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(select(calendar), 10000);
         }
         QCOMPARE(states(*actions), expected);
+    }
+
+    void anIcsFileOpensInTheComposerForTheChosenCalendar()
+    {
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("trip.ics"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:trip@example.test\r\n"
+                       "DTSTART:20240601T080000Z\r\nDTEND:20240601T090000Z\r\nSUMMARY:Trip to\r\n  the lake\r\n"
+                       "LOCATION:Lake\\, north shore\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        }
+        QVERIFY(select(QStringLiteral("Work")));
+        QTimer::singleShot(0, [path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Open ICS"));
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        m_page->folderActions()->action(CalendarFolderActions::ImportEvent)->trigger();
+        QPointer<EventComposerDialog> composer;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<EventComposerDialog*>(widget); found && found->isVisible()) {
+                composer = found;
+            }
+        }
+        QVERIFY(composer);
+        QVERIFY(composer->event());
+        QCOMPARE(composer->event()->summary(), QStringLiteral("Trip to the lake"));
+        QCOMPARE(composer->event()->location(), QStringLiteral("Lake, north shore"));
+        QCOMPARE(CalendarTestSupport::utcText(composer->event()->dateStart()), QStringLiteral("2024-06-01T08:00:00Z"));
+        QCOMPARE(composer->calendarName(), QStringLiteral("Work"));
+        composer->close();
     }
 
     void deletingACalendarAsksFirstAndShowsItsNameAsText()
