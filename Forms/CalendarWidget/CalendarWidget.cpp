@@ -283,7 +283,7 @@ void CalendarWidget::buildUi()
     m_tree->setSortingEnabled(true);
     m_tree->sortByColumn(0, Qt::DescendingOrder);
     m_calendarProxy = new CalendarItemProxyModel(this);
-    m_delegate = new CalendarItemDelegate(this);
+    m_delegate = new CalendarItemDelegate(true, this);
     m_tree->setItemDelegate(m_delegate);
     leftLayout->addWidget(m_tree, 1);
     auto* folderToolbar = new QFrame(left);

@@ -325,6 +325,24 @@ private Q_SLOTS:
         composer->close();
     }
 
+    void aClickOnACalendarsSquareShowsOrHidesIt()
+    {
+        QVERIFY(select(QStringLiteral("Work")));
+        QTreeView* tree = m_page->calendarTree();
+        const QModelIndex work = tree->currentIndex();
+        const QRect row = tree->visualRect(work);
+        const QPoint square(row.left() + 16, row.center().y());
+        const auto shown = [&] { return manager()->calendarSettings()->calendarSelection(QStringLiteral("Work")); };
+        QVERIFY(shown());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, square);
+        QTRY_VERIFY(!shown());
+        // A click on the name selects the row and changes nothing.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 60, row.center().y()));
+        QVERIFY(!shown());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, square);
+        QTRY_VERIFY(shown());
+    }
+
     void deletingACalendarAsksFirstAndShowsItsNameAsText()
     {
         QVERIFY(select(QStringLiteral("Work")));
