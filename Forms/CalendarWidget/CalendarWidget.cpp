@@ -1,6 +1,14 @@
 #include "CalendarWidget/CalendarWidget.h"
 
+#include "CalendarWidget/CalendarColorPickerWidget.h"
+#include "CalendarWidget/CalendarEventMenu.h"
+#include "CalendarWidget/CalendarFolderActions.h"
+#include "CalendarWidget/CommonEventActions.h"
 #include "CalendarWidget/EventNotifyBlocks.h"
+#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarProvider.h"
+#include "CalendarWidget/MaerluneSdk/EventComposeSdkImplementation.h"
+#include "CalendarWidget/MaerluneSdk/EventTextFactories.h"
+#include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -13,13 +21,20 @@
 #include "Calendar/Models/EventModel.h"
 #include "CalendarWidget/CalendarItemDelegate.h"
 #include "CalendarWidget/EventViewDialog.h"
+#include "EmbeddedModuleMainWidget.h"
+#include "MailWidget/StandIns/EventComposerDialog.h"
 #include "ModulePages/MainSidebar.h"
 #include "ShellUi/QmlRegistration.h"
 #include "UtilityClasses/QCalendarWidgetExt.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SearchWidgets.h"
+#include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ButtonGroup.h>
+#include <LibUi/ContextMenuIcon.h>
+#include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <QDebug>
@@ -27,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QOpenGLContext>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -34,6 +50,8 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QShortcut>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtQml/qqml.h>
@@ -43,6 +61,28 @@ namespace {
 LibFontAwesome::Glyph glyph(int codePoint)
 {
     return static_cast<LibFontAwesome::Glyph>(codePoint);
+}
+
+/// The event composer's entry point for other modules, registered once for the process.
+EventComposeSdkImplementation& composeEntry()
+{
+    static const auto entry = [] {
+        auto made = QSharedPointer<EventComposeSdkImplementation>::create();
+        EventComposeSdk::Register(made);
+        return made;
+    }();
+    return *entry;
+}
+
+/// The "My Calendar" column of the side panes, registered once for the process.
+EmbeddedModuleCalendarProvider& embeddedCalendar()
+{
+    static const auto provider = [] {
+        auto made = QSharedPointer<EmbeddedModuleCalendarProvider>::create();
+        EmbeddedModuleRegistry::Instance()->add(made);
+        return made;
+    }();
+    return *provider;
 }
 
 CalendarsManager* currentManager()
@@ -76,6 +116,8 @@ static void initCalendarResources()
 CalendarWidget::CalendarWidget(QWidget* parent)
     : ModuleWidget(parent)
     , m_aggregate(new CalendarAggregateModel(this))
+    , m_eventActions(new CommonEventActions(*this))
+    , m_folderActions(new CalendarFolderActions(*this))
 {
     initCalendarResources();
     chooseSceneGraphBackend();
@@ -83,17 +125,40 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Calendars));
     // The mail reader's blocks for calendar mails live as long as the process.
     EventNotifyBlockFactory::registerOnce();
+    // The message list's preview lines and the reader's text of calendar mails.
+    EventTextFactory::registerOnce();
+    EventNotifyBlockFactory::setCounterHandler(
+        [page = QPointer<CalendarWidget>(this)](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+            const QDateTime& start, const QDateTime& end) {
+            if (page) {
+                page->editCounterCalendarEvent(event, start, end);
+            }
+        });
     QmlRegistration::add([] {
         qmlRegisterUncreatableType<CalendarWidget>(
             "CalendarWidget", 1, 0, "CalendarWidget", QStringLiteral("The calendar page is made by the main window"));
         qmlRegisterUncreatableType<EventProxyModelBase>(
             "CalendarWidget", 1, 0, "EventProxyModelBase", QStringLiteral("Made by the calendar model"));
     });
-    updatePalette();
     buildUi();
+    updatePalette();
 
-    connect(m_aggregate, &CalendarAggregateModel::showCalendarEvent, this, &CalendarWidget::openEvent);
+    connect(m_aggregate, &CalendarAggregateModel::showCalendarEvent, this, &CalendarWidget::showEvent);
+    connect(m_aggregate, &CalendarAggregateModel::editCalendarEvent, this, &CalendarWidget::editEvent);
+    connect(m_aggregate, &CalendarAggregateModel::deleteCalendarEvent, this, &CalendarWidget::deleteEvent);
+    connect(m_aggregate, &CalendarAggregateModel::copyCalendarEvent, this, &CalendarWidget::copyEvent);
+    connect(m_aggregate, &CalendarAggregateModel::emailAllCalendarEvent, this, &CalendarWidget::convertEventToEmail);
+    connect(m_aggregate, &CalendarAggregateModel::taskCalendarEvent, this, &CalendarWidget::convertEventToTask);
+    connect(m_aggregate, &CalendarAggregateModel::acceptCalendarEvent, this, &CalendarWidget::acceptEvent);
+    connect(m_aggregate, &CalendarAggregateModel::tentativeCalendarEvent, this, &CalendarWidget::tentativeEvent);
+    connect(m_aggregate, &CalendarAggregateModel::declineCalendarEvent, this, &CalendarWidget::declineEvent);
     connect(m_aggregate, &CalendarAggregateModel::eventDateChange, this, &CalendarWidget::updateEventDate);
+    m_folderActions->setTreeView(m_tree);
+    m_folderActions->setDelegate(m_delegate);
+    m_folderActions->setCreateEventButton(m_createButton);
+    m_folderActions->setNewEventHandler([this] { createEvent(m_picker->selectedDate()); });
+    m_eventMenu = new CalendarEventMenu(*this, *m_eventActions, *m_aggregate);
+    initShortcuts();
     connect(m_picker, &QCalendarWidget::clicked, m_aggregate, &CalendarAggregateModel::setViewRange);
     connect(m_picker, &QCalendarWidget::clicked, this, &CalendarWidget::setCurrentDate);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &CalendarWidget::onAgentChanged);
@@ -135,6 +200,10 @@ void CalendarWidget::buildUi()
     auto* toolbarLayout = new QHBoxLayout(toolbar);
     toolbarLayout->setContentsMargins(8, 0, 8, 0);
     toolbarLayout->setSpacing(8);
+    m_search = new CalendarSearchWidget(toolbar);
+    m_search->setObjectName(QStringLiteral("searchWidget"));
+    m_search->setPlaceholderText(tr("Search Events"));
+    toolbarLayout->addWidget(m_search);
     toolbarLayout->addStretch(1);
     const auto makeButton = [toolbar, toolbarLayout](const QString& name, const QString& text, int codePoint) {
         auto* button = new LibUi::ToolbarButton(toolbar);
@@ -145,8 +214,9 @@ void CalendarWidget::buildUi()
         return button;
     };
     m_createButton = makeButton(QStringLiteral("toolButtonCreateEvent"), tr("Create event"), 0xF271);
-    // New events need the event composer, which is not built yet.
+    // Enabled once a calendar that takes new events is chosen in the tree.
     m_createButton->setEnabled(false);
+    connect(m_createButton, &LibUi::AbstractButton::clicked, this, [this] { createEvent(m_picker->selectedDate()); });
     m_viewGroup = new LibUi::ButtonGroup(this);
     m_viewGroup->setExclusive(true);
     const struct
@@ -171,8 +241,12 @@ void CalendarWidget::buildUi()
             setCurrentView(id);
         }
     });
+    auto* print = makeButton(QStringLiteral("toolButtonPrint"), tr("Print"), 0xF02F);
+    connect(print, &LibUi::AbstractButton::clicked, this, &CalendarWidget::printCurrentView);
     m_undockButton = makeButton(QStringLiteral("toolButtonUndock"), tr("Undock"), 0xF2D2);
     setUndockButton(m_undockButton);
+    m_contextButton = makeButton(QStringLiteral("toolButtonContext"), tr("Context"), 0xE24F);
+    m_contextButton->setCheckable(true);
     layout->addWidget(toolbar);
 
     auto* body = new QHBoxLayout;
@@ -209,15 +283,62 @@ void CalendarWidget::buildUi()
     m_tree->setSortingEnabled(true);
     m_tree->sortByColumn(0, Qt::DescendingOrder);
     m_calendarProxy = new CalendarItemProxyModel(this);
-    m_delegate = new CalendarItemDelegate(this);
+    m_delegate = new CalendarItemDelegate(true, this);
     m_tree->setItemDelegate(m_delegate);
     leftLayout->addWidget(m_tree, 1);
+    auto* folderToolbar = new QFrame(left);
+    folderToolbar->setObjectName(QStringLiteral("frameFolderToolbar"));
+    folderToolbar->setMinimumHeight(42);
+    auto* folderLayout = new QHBoxLayout(folderToolbar);
+    folderLayout->setSpacing(8);
+    folderLayout->setContentsMargins(16, 8, 16, 8);
+    folderLayout->addStretch(1);
+    const auto makeFolderButton
+        = [folderToolbar, folderLayout](const QString& name, const QString& text, const QString& tip, int codePoint) {
+              auto* button = new QFontIconButton(folderToolbar);
+              button->setObjectName(name);
+              button->setText(text);
+              button->setToolTip(tip);
+              button->setIconSize(QSize(24, 24));
+              button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+              button->setIcon(glyph(codePoint));
+              button->setAutoRaise(true);
+              folderLayout->addWidget(button);
+              return button;
+          };
+    auto* createCalendar = makeFolderButton(
+        QStringLiteral("toolButtonCreateCalendar"), tr("Create calendar"), tr("Create calendar"), 0xF65E);
+    connect(createCalendar, &QAbstractButton::clicked, m_folderActions, &CalendarFolderActions::actionCreateCalendar);
+    auto* subscribe
+        = makeFolderButton(QStringLiteral("toolButtonSubscribe"), tr("Subscribe"), tr("Subscribe to calendar"), 0xF509);
+    connect(subscribe, &QAbstractButton::clicked, m_folderActions, &CalendarFolderActions::subscribeCalendar);
+    leftLayout->addWidget(folderToolbar);
     body->addWidget(left);
 
     m_quick = new QQuickWidget(this);
     m_quick->setObjectName(QStringLiteral("quickWidgetMain"));
     m_quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
     body->addWidget(m_quick, 1);
+    // Another module beside the views (never the calendar itself), shown by "Context".
+    m_sidePane = new EmbeddedModuleMainWidget(this);
+    m_sidePane->setObjectName(QStringLiteral("embeddedModule"));
+    m_sidePane->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_sidePane->setFixedWidth(320);
+    m_sidePane->setExcludedModule(EmbeddedModule::Calendar);
+    m_sidePane->hide();
+    body->addWidget(m_sidePane);
+    connect(m_contextButton, &LibUi::AbstractButton::toggled, this, [this](bool on) {
+        if (on && !m_sidePane->hasCurrentModule()) {
+            for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers()) {
+                if (provider->module() != EmbeddedModule::Calendar) {
+                    m_sidePane->setCurrentModule(provider->module());
+                    break;
+                }
+            }
+        }
+        m_sidePane->setVisible(on && m_sidePane->hasCurrentModule());
+        Q_EMIT toggleSidebar(on);
+    });
     layout->addLayout(body, 1);
 }
 
@@ -248,13 +369,23 @@ void CalendarWidget::onAgentChanged()
     m_calendarModel = nullptr;
     delete m_eventModel;
     m_eventModel = nullptr;
+    m_eventActions->setAgent(agent);
+    m_eventActions->setCalendarItemModel(nullptr);
+    embeddedCalendar().setAgent(agent);
+    composeEntry().setAgent(agent);
+    m_folderActions->setCalendarItemModel(nullptr);
     if (!agent) {
+        m_folderActions->setTreeView(m_tree);
         Q_EMIT agentChanged();
         return;
     }
     m_calendarModel = CalendarItemModel::createCalendarItemModel(agent, false, this);
     m_calendarProxy->setSourceModel(m_calendarModel);
     m_tree->setModel(m_calendarProxy);
+    m_eventActions->setCalendarItemModel(m_calendarModel);
+    m_folderActions->setCalendarItemModel(m_calendarModel);
+    // The tree's selection model is new with its model.
+    m_folderActions->setTreeView(m_tree);
     m_tree->sortByColumn(0, Qt::DescendingOrder);
     m_tree->expandAll();
     // Calendars arrive while the account synchronises; the views show each as it comes.
@@ -341,8 +472,25 @@ void CalendarWidget::createEvent(const QDate& date)
 
 void CalendarWidget::createEvent(const QDateTime& start, const QDateTime& end, bool isAllDay)
 {
-    // The event composer is not built yet.
-    qInfo() << "New event asked for" << start << end << isAllDay;
+    CalendarItem* calendar = m_folderActions->selectedCalendarItem();
+    if (!calendar) {
+        qWarning() << "No selected calendar item for a new event";
+        return;
+    }
+    const auto folder = calendar->mailbox();
+    if (!folder) {
+        StyledMessageBox::information(
+            this, tr("Error"), tr("To create an Event you need to select Calendar first."), QMessageBox::Ok);
+        return;
+    }
+    if (folder->hasSharedRights() && !folder->sharedRights().testFlag(Kestrune::Environment::ACLType::Insert)) {
+        StyledMessageBox::information(
+            this, tr("Error"), tr("Insufficient rights to create a calendar event!"), QMessageBox::Ok);
+        return;
+    }
+    EventComposerDialog::createEvent(
+        calendar, start, end, isAllDay, AgentManager::instance()->getCurrentAgent(), nullptr)
+        ->show();
 }
 
 void CalendarWidget::onSetCalendarChecked(const QString& calendarName)
@@ -353,75 +501,158 @@ void CalendarWidget::onSetCalendarChecked(const QString& calendarName)
     }
 }
 
-void CalendarWidget::openEvent(CalendarEventItem* item)
+void CalendarWidget::showEvent(CalendarEventItem* item)
 {
-    if (!item || !item->event()) {
-        return;
-    }
-    auto* calendar = m_calendarModel
-        ? dynamic_cast<CalendarItem*>(m_calendarModel->mailboxItem(item->event()->calendarName()))
-        : nullptr;
-    auto* agent = item->agent() ? item->agent() : AgentManager::instance()->getCurrentAgent();
-    auto* dialog = new EventViewDialog(calendar, item, agent, nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    m_eventActions->showEvent(item);
+}
+
+void CalendarWidget::editEvent(CalendarEventItem* item)
+{
+    m_eventActions->editEvent(item);
+}
+
+void CalendarWidget::deleteEvent(CalendarEventItem* item)
+{
+    m_eventActions->deleteEvent(item);
+}
+
+void CalendarWidget::copyEvent(CalendarEventItem* item)
+{
+    m_eventActions->duplicateEvent(item);
+}
+
+void CalendarWidget::convertEventToEmail(CalendarEventItem* item)
+{
+    m_eventActions->convertEventToEmail(item);
+}
+
+void CalendarWidget::convertEventToTask(CalendarEventItem* item)
+{
+    m_eventActions->convertEventToTask(item);
+}
+
+void CalendarWidget::acceptEvent(CalendarEventItem* item)
+{
+    m_eventActions->acceptEvent(item);
+}
+
+void CalendarWidget::tentativeEvent(CalendarEventItem* item)
+{
+    m_eventActions->tentativeEvent(item);
+}
+
+void CalendarWidget::declineEvent(CalendarEventItem* item)
+{
+    m_eventActions->declineEvent(item);
 }
 
 void CalendarWidget::updateEventDate(CalendarEventItem* item, bool allDay, const QDateTime& begin, const QDateTime& end)
 {
-    if (!item || !item->event()) {
+    m_eventActions->updateEventDate(item, allDay, begin, end);
+}
+
+void CalendarWidget::editCounterCalendarEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+    const QDateTime& dateTimeStart, const QDateTime& dateTimeEnd)
+{
+    const auto events = m_eventModel ? m_eventModel->events() : decltype(m_eventModel->events())();
+    CalendarEventItem* found = nullptr;
+    for (CalendarEventItem* item : events) {
+        if (event && item && item->event() && item->event()->eventUid() == event->eventUid()) {
+            found = item;
+            break;
+        }
+    }
+    if (!found) {
+        qCritical() << "Unable to find event!";
         return;
     }
-    if (item->parentEvent()) {
-        // An occurrence is a copy of its series: storing it would replace the series.
-        qWarning() << "An occurrence of a recurring event is not moved on its own";
+    auto* calendar = m_calendarModel
+        ? dynamic_cast<CalendarItem*>(m_calendarModel->mailboxItem(found->event()->calendarName()))
+        : nullptr;
+    if (!calendar) {
         return;
     }
-    auto* agent = item->agent() ? item->agent() : AgentManager::instance()->getCurrentAgent();
-    auto* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr;
-    if (!manager) {
-        return;
-    }
-    const auto event = item->event();
-    const QDateTime oldStart = event->dateStart();
-    const QDateTime oldEnd = event->dateEnd();
-    event->setIsAllDay(allDay);
-    event->setDateStart(begin);
-    event->setDateEnd(end);
-    event->setSequence(event->sequence() + 1);
-    event->applyDetails();
-    if (auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
-            event, !event->attendees().isEmpty(), QString(), oldStart, oldEnd)) {
-        command->exec();
+    auto* dialog
+        = EventComposerDialog::editEvent(calendar, found, false, AgentManager::instance()->getCurrentAgent(), nullptr);
+    dialog->setDateTime(dateTimeStart, dateTimeEnd);
+    dialog->show();
+}
+
+LibUi::PopupMenu* CalendarWidget::eventMenu() const
+{
+    return m_eventMenu->menu();
+}
+
+void CalendarWidget::showEventMenu()
+{
+    m_eventMenu->popup();
+}
+
+void CalendarWidget::applyFilterFromGui()
+{
+    // A search shows its results in the list.
+    setCurrentView(List);
+    m_aggregate->setSearchText(m_search->getLineEdit()->text(), m_search->filter());
+}
+
+void CalendarWidget::initShortcuts()
+{
+    auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
+    connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &CalendarWidget::applyFilterFromGui);
+    connect(m_search, &SearchWidgetBase::filterButtonClicked, this, &CalendarWidget::applyFilterFromGui);
+    const struct
+    {
+        const char* keys;
+        void (CommonEventActions::*action)(CalendarEventItem*);
+    } keys[] = {
+        { "Ctrl+O", &CommonEventActions::showEvent },
+        { "Ctrl+C", &CommonEventActions::duplicateEvent },
+        { "Ctrl+E", &CommonEventActions::editEvent },
+        { "Delete", &CommonEventActions::deleteEvent },
+        { "Backspace", &CommonEventActions::deleteEvent },
+        { "Ctrl+A", &CommonEventActions::acceptEvent },
+        { "Ctrl+T", &CommonEventActions::tentativeEvent },
+        { "Ctrl+R", &CommonEventActions::declineEvent },
+    };
+    for (const auto& key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.keys)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const auto slot = key.action;
+        connect(shortcut, &QShortcut::activated, this, [this, slot] { m_eventMenu->runOnSelected(slot); });
     }
 }
 
 void CalendarWidget::updatePalette()
 {
     ThemeManager* theme = ThemeManager::instance();
-    const auto colour = [theme](ColorName name) { return theme->color(name).name(QColor::HexArgb); };
-    m_palette = {
-        { QStringLiteral("background"), colour(ColorName::BgLight) },
-        { QStringLiteral("backgroundAlt"), colour(ColorName::BgMedium) },
-        { QStringLiteral("text"), colour(ColorName::TxtMain) },
-        { QStringLiteral("textSecondary"), colour(ColorName::TxtMain50) },
-        { QStringLiteral("textFaint"), colour(ColorName::TxtMain30) },
-        { QStringLiteral("line"), colour(ColorName::FgLine) },
-        { QStringLiteral("accent"), colour(ColorName::Accent) },
-        { QStringLiteral("accentFaint"), colour(ColorName::Accent10) },
-        { QStringLiteral("selected"), colour(ColorName::FgSelected20) },
-        { QStringLiteral("error"), colour(ColorName::Error) },
-    };
+    m_palette = CalendarEventMenu::viewColours();
     // The page's own frames follow the theme as well.
     setStyleSheet(QStringLiteral("#toolbar { background-color: %1; }"
                                  "#frameLeftSide, #frameLeftSide QTreeView { background-color: %2; color: %3; }"
-                                 "#lblCalendars { color: %3; }")
+                                 "#lblCalendars { color: %3; }"
+                                 "#frameFolderToolbar QToolButton { background: transparent; border: none; }")
                       .arg(theme->colorString(ColorName::BgMedium), theme->colorString(ColorName::BgLight),
                           theme->colorString(ColorName::TxtMain)));
+    for (auto* button : findChildren<QFontIconButton*>()) {
+        button->setIconColor(theme->color(ColorName::TxtMain));
+    }
     if (m_calendarsLabel) {
         QPalette labelPalette = m_calendarsLabel->palette();
         labelPalette.setColor(QPalette::WindowText, theme->color(ColorName::TxtMain));
         m_calendarsLabel->setPalette(labelPalette);
     }
     Q_EMIT paletteChanged();
+}
+
+void CalendarWidget::printCurrentView()
+{
+    if (m_currentView == List && m_aggregate->listView()->count() == 0) {
+        StyledMessageBox::warning(this, tr("Calendar print"), tr("Nothing to print"), QMessageBox::Ok);
+        return;
+    }
+    CalendarViewPrinterDialog dialog(CalendarView(m_currentView), m_aggregate, nullptr);
+    dialog.setCurrentDate(m_picker->selectedDate());
+    dialog.exec();
 }

@@ -13,10 +13,16 @@
 
 class CalendarAggregateModel;
 class CalendarEventItem;
+class CalendarEventMenu;
+class CalendarFolderActions;
+class CommonEventActions;
 class CalendarItemDelegate;
 class CalendarItemModel;
 class CalendarItemProxyModel;
+class CalendarSearchWidget;
+class EmbeddedModuleMainWidget;
 class EventModel;
+class QAction;
 class QCalendarWidgetExt;
 class QLabel;
 class QQuickItem;
@@ -25,12 +31,14 @@ class QTreeView;
 
 namespace LibUi {
 class ButtonGroup;
+class PopupMenu;
 class ToolbarButton;
 } // namespace LibUi
 
 namespace Kestrune::Calendars {
+class CalendarEvent;
 class CalendarSettings;
-}
+} // namespace Kestrune::Calendars
 
 /// The calendar page: a month picker and the tree of the current account's calendars (a
 /// check box and a colour each) on the left, the QML list, day, week and month views of
@@ -56,6 +64,12 @@ public:
     QTreeView* calendarTree() const { return m_tree; }
     QQuickWidget* quickWidget() const { return m_quick; }
     QCalendarWidgetExt* monthPicker() const { return m_picker; }
+    EmbeddedModuleMainWidget* sidePane() const { return m_sidePane; }
+    CommonEventActions* eventActions() const { return m_eventActions; }
+    CalendarSearchWidget* searchField() const { return m_search; }
+    CalendarFolderActions* folderActions() const { return m_folderActions; }
+    /// The menu of the event selected in a view (the one a right click opens).
+    LibUi::PopupMenu* eventMenu() const;
     int currentView() const { return m_currentView; }
     void setCurrentView(int view);
     /// The theme colours the QML views paint with.
@@ -69,6 +83,8 @@ Q_SIGNALS:
     void agentChanged();
     void paletteChanged();
     void showNotificationTurnOnCalendar(const QString& calendarName);
+    /// "Context" was toggled: the side pane shows (true) or hides another module.
+    void toggleSidebar(bool shown);
 
 public Q_SLOTS:
     void setCurrentDate(const QDate& date);
@@ -77,15 +93,33 @@ public Q_SLOTS:
     void createEvent(const QDateTime& start, const QDateTime& end, bool isAllDay);
     void onSetCalendarChecked(const QString& calendarName);
     void updateCalendarSettings();
-    /// Shows the event in its own event view dialog.
-    void openEvent(CalendarEventItem* item);
+    // The event actions, handed on to CommonEventActions.
+    void showEvent(CalendarEventItem* item);
+    void editEvent(CalendarEventItem* item);
+    void deleteEvent(CalendarEventItem* item);
+    void copyEvent(CalendarEventItem* item);
+    void convertEventToEmail(CalendarEventItem* item);
+    void convertEventToTask(CalendarEventItem* item);
+    void acceptEvent(CalendarEventItem* item);
+    void tentativeEvent(CalendarEventItem* item);
+    void declineEvent(CalendarEventItem* item);
     void updateEventDate(CalendarEventItem* item, bool allDay, const QDateTime& begin, const QDateTime& end);
+    /// Opens the stored event with a proposed time in the composer (a counter proposal).
+    void editCounterCalendarEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+        const QDateTime& dateTimeStart, const QDateTime& dateTimeEnd);
+    /// Pops up the menu of the event last selected in a view at the mouse pointer; the
+    /// views call it on a right click.
+    Q_INVOKABLE void showEventMenu();
+    /// The print preview of the current view ("Nothing to print" for an empty list).
+    void printCurrentView();
 
 private:
     void buildUi();
     void onAgentChanged();
     void updateVisibleCalendars();
     void updatePalette();
+    void initShortcuts();
+    void applyFilterFromGui();
 
     QCalendarWidgetExt* m_picker = nullptr;
     QTreeView* m_tree = nullptr;
@@ -94,11 +128,17 @@ private:
     LibUi::ButtonGroup* m_viewGroup = nullptr;
     LibUi::ToolbarButton* m_createButton = nullptr;
     LibUi::ToolbarButton* m_undockButton = nullptr;
+    LibUi::ToolbarButton* m_contextButton = nullptr;
+    CalendarSearchWidget* m_search = nullptr;
+    EmbeddedModuleMainWidget* m_sidePane = nullptr;
     CalendarItemModel* m_calendarModel = nullptr;
     CalendarItemProxyModel* m_calendarProxy = nullptr;
     CalendarItemDelegate* m_delegate = nullptr;
     EventModel* m_eventModel = nullptr;
     CalendarAggregateModel* m_aggregate = nullptr;
+    CommonEventActions* m_eventActions = nullptr;
+    CalendarFolderActions* m_folderActions = nullptr;
+    CalendarEventMenu* m_eventMenu = nullptr;
     QVector<QMetaObject::Connection> m_agentConnections;
     QVariantMap m_palette;
     int m_currentView = Month;

@@ -143,6 +143,9 @@ BaseEmailNotifyBlock* EventNotifyBlockFactory::create(Context context) const
         const bool mayRemove = stored != event && SenderOrganizes(*stored, context.email.from);
         return new CanceledEventNotifyBlock(context.agent, stored, mayRemove);
     }
+    case Kestrune::Calendars::COUNTER:
+        return new CalendarCounterNotifyBlock(context.agent, storedCopy(managerOf(context.agent), event),
+            event->dateStart(), event->dateEnd(), context.email.from.realNameOrPeer());
     case Kestrune::Calendars::REPLY:
         return new UpdateAttendeePartstatNotifyBlock(
             context.agent, storedCopy(managerOf(context.agent), event), event, context.email.from);
@@ -357,4 +360,76 @@ void UpdateAttendeePartstatNotifyBlock::onUpdateButtonClicked()
     command->setSendReply(true);
     connect(command, &AbstractCommand::succeeded, this, &BaseEmailNotifyBlock::notifyFinished);
     command->exec();
+}
+
+namespace {
+
+EventNotifyBlockFactory::CounterHandler& counterHandlerSlot()
+{
+    static EventNotifyBlockFactory::CounterHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void EventNotifyBlockFactory::setCounterHandler(CounterHandler handler)
+{
+    counterHandlerSlot() = std::move(handler);
+}
+
+const EventNotifyBlockFactory::CounterHandler& EventNotifyBlockFactory::counterHandler()
+{
+    return counterHandlerSlot();
+}
+
+CalendarCounterNotifyBlock::CalendarCounterNotifyBlock(XIMSSAgent* agent, QSharedPointer<CalendarEvent> event,
+    const QDateTime& proposedStart, const QDateTime& proposedEnd, const QString& senderName, QWidget* parent)
+    : BaseEmailNotifyBlock(parent)
+    , m_agent(agent)
+    , m_event(std::move(event))
+    , m_proposedStart(proposedStart)
+    , m_proposedEnd(proposedEnd)
+{
+    setObjectName(QStringLiteral("CalendarCounterNotifyBlock"));
+    auto* accept = new LibUi::ButtonAcceptance(this);
+    accept->setObjectName(QStringLiteral("buttonAccept"));
+    accept->setText(tr("Accept"));
+    connect(accept, &LibUi::AbstractButton::clicked, this, &CalendarCounterNotifyBlock::onAcceptClicked);
+    addButton(accept);
+    auto* decline = new LibUi::ButtonRejection(this);
+    decline->setObjectName(QStringLiteral("buttonDecline"));
+    decline->setText(tr("Decline"));
+    connect(decline, &LibUi::AbstractButton::clicked, this, &CalendarCounterNotifyBlock::onDeclineClicked);
+    addButton(decline);
+    setIcon(CalendarDay);
+    // The block's text is plain text: the sender's name needs no escaping here.
+    setText(QString(), tr("%1 has proposed a new time %2").arg(senderName, m_proposedStart.toString(Qt::RFC2822Date)));
+}
+
+void CalendarCounterNotifyBlock::onAcceptClicked()
+{
+    if (!managerOf(m_agent)) {
+        qWarning() << "CalendarsManager"
+                   << " is null!";
+        return;
+    }
+    if (const auto& handler = EventNotifyBlockFactory::counterHandler()) {
+        handler(m_event, m_proposedStart, m_proposedEnd);
+    }
+    Q_EMIT notifyFinished();
+}
+
+void CalendarCounterNotifyBlock::onDeclineClicked()
+{
+    CalendarsManager* manager = managerOf(m_agent);
+    if (!manager || !m_event) {
+        qWarning() << "CalendarsManager"
+                   << " is null or empty!";
+        return;
+    }
+    if (auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventCounterDeclineCommand>(
+            m_event, false, QString())) {
+        command->exec();
+    }
+    Q_EMIT notifyFinished();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDateTime>
+#include <functional>
+
 // The blocks the mail reader shows above a mail that carries a calendar object: an
 // invitation to answer and an organiser's cancellation to apply to the calendar. The
 // factory reads the mail's calendar part and picks the block by the object's method;
@@ -34,6 +37,35 @@ public:
 
     /// Registers one factory with the mail reader for the life of the process. Idempotent.
     static void registerOnce();
+
+    /// What accepting a counter proposal does: the calendar page opens the stored event in
+    /// the composer at the proposed times. Without one, Accept only closes the block.
+    using CounterHandler = std::function<void(
+        const QSharedPointer<Kestrune::Calendars::CalendarEvent>&, const QDateTime&, const QDateTime&)>;
+    static void setCounterHandler(CounterHandler handler);
+    static const CounterHandler& counterHandler();
+};
+
+/// An attendee's counter proposal of a new time: Accept opens the event at that time in the
+/// composer, Decline refuses the proposal.
+class CalendarCounterNotifyBlock : public BaseEmailNotifyBlock
+{
+    Q_OBJECT
+
+public:
+    CalendarCounterNotifyBlock(Kestrune::Environment::XIMSSAgent* agent,
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event, const QDateTime& proposedStart,
+        const QDateTime& proposedEnd, const QString& senderName, QWidget* parent = nullptr);
+
+public Q_SLOTS:
+    void onAcceptClicked();
+    void onDeclineClicked();
+
+private:
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
+    QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+    QDateTime m_proposedStart;
+    QDateTime m_proposedEnd;
 };
 
 /// An invitation (or a published event): accept, tentative or decline, each with the reply

@@ -81,7 +81,6 @@ EventViewDialog::EventViewDialog(
     auto* toolbarLayout = new QHBoxLayout(toolbar);
     toolbarLayout->setContentsMargins(8, 0, 8, 0);
     toolbarLayout->setSpacing(8);
-    toolbarLayout->addStretch(1);
     const auto makeButton = [toolbar, toolbarLayout](const char* name, const QString& text, int codePoint) {
         auto* button = new LibUi::ToolbarButton(toolbar);
         button->setObjectName(QString::fromLatin1(name));
@@ -90,6 +89,12 @@ EventViewDialog::EventViewDialog(
         toolbarLayout->addWidget(button);
         return button;
     };
+    auto* toEmail = makeButton("btnConvertToEmail", tr("Convert to E-mail"), 0xF0E0);
+    connect(toEmail, &LibUi::AbstractButton::clicked, this, [this] { Q_EMIT convertToEmail(m_eventItem.get()); });
+    toolbarLayout->addStretch(1);
+    auto* edit = makeButton("btnEdit", tr("Edit"), 0xF044);
+    edit->setVisible(m_eventItem && m_eventItem->accessEdit());
+    connect(edit, &LibUi::AbstractButton::clicked, this, [this] { Q_EMIT editEvent(m_eventItem.get()); });
     m_accept = makeButton("btnAccept", tr("Accept"), 0xF00C);
     m_tentative = makeButton("btnTentative", tr("Tentative"), 0xF059);
     m_decline = makeButton("btnDecline", tr("Decline"), 0xF00D);

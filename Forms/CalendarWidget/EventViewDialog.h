@@ -42,6 +42,13 @@ public:
     /// its line breaks kept.
     static QString displayableText(const QString& text);
 
+Q_SIGNALS:
+    /// "Edit" was clicked (shown only to whoever may edit the event); the item is the
+    /// dialog's own copy, valid while the dialog lives.
+    void editEvent(CalendarEventItem* eventItem);
+    /// "Convert to E-mail" was clicked; the item as for editEvent().
+    void convertToEmail(CalendarEventItem* eventItem);
+
 private:
     void fillHeader();
     void fillContents();

@@ -2,7 +2,7 @@
 // their events in the month, week and list views, a calendar unticked, and an event dragged
 // one hour later. The application's zone (Moscow) differs from the system zone (New York).
 
-#include "CalendarTestSupport.h"
+#include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -16,6 +16,10 @@
 #include "Calendar/Models/EventModel.h"
 #include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/EventViewDialog.h"
+#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
+#include "CalendarWidget/Print/CalendarPrintPageComposer.h"
+#include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
+#include "EmbeddedModuleMainWidget.h"
 #include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -27,12 +31,18 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <cmath>
 
 #include <LibUi/ToolbarButton.h>
 
@@ -66,6 +76,13 @@ QString fixture()
         vevent(QStringLiteral("trip@example.test"), QStringLiteral("Trip"),
             QStringLiteral("<dtstart value=\\\"DATE\\\">20240515</dtstart><dtend value=\\\"DATE\\\">20240517</dtend>")),
         invitation,
+        // Two meetings that overlap, and a night that runs past midnight (22:00 to 03:00 in Moscow).
+        vevent(QStringLiteral("first@example.test"), QStringLiteral("First"),
+            QStringLiteral("<dtstart>20240612T070000Z</dtstart><dtend>20240612T080000Z</dtend>")),
+        vevent(QStringLiteral("second@example.test"), QStringLiteral("Second"),
+            QStringLiteral("<dtstart>20240612T073000Z</dtstart><dtend>20240612T083000Z</dtend>")),
+        vevent(QStringLiteral("night@example.test"), QStringLiteral("Night"),
+            QStringLiteral("<dtstart>20240612T190000Z</dtstart><dtend>20240613T000000Z</dtend>")),
     }.join(QStringLiteral("\", \""));
     const QString work = vevent(QStringLiteral("launch@example.test"), QStringLiteral("&lt;b&gt;Launch&lt;/b&gt;"),
         QStringLiteral("<dtstart>20240515T110000Z</dtstart><dtend>20240515T120000Z</dtend>"));
@@ -140,25 +157,11 @@ class TestCalendarWidget : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        CalendarTestSupport::useTestZones();
-        LibFontAwesome::InitializeResources();
-        ThemeManager::registerResources();
-        CalendarsManager::registerPlugin();
-        qmlRegistration();
         QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
         QVERIFY(m_server.listen());
-        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("accounts")), false));
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(
-            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
-        info->setSSL(false);
-        info->setUserName(QStringLiteral("alice@example.test"));
-        info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Calendars);
-        QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
-        QVERIFY(AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true));
+        QVERIFY(CalendarPageTest::signIn(m_server, m_dir.filePath(QStringLiteral("accounts"))));
         m_agent = AgentManager::instance()->getCurrentAgent();
         QVERIFY(m_agent);
-        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), Kestrune::Environment::XIMSSAgent::Authorized, 10000);
         QVERIFY(manager());
     }
 
@@ -275,6 +278,32 @@ private Q_SLOTS:
             QVERIFY(dialog.grab().save(
                 QStringLiteral("%1/event-dialog-%2.png")
                     .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            dialog.close();
+            // "My Calendar" in another page's side pane, on the day of the review.
+            EmbeddedModuleMainWidget pane;
+            pane.setExcludedModule(EmbeddedModule::Mail);
+            pane.resize(320, 800);
+            pane.setCurrentModule(EmbeddedModule::Calendar);
+            pane.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            auto* myCalendar = pane.findChild<EmbeddedModuleCalendarWidget*>();
+            QVERIFY(myCalendar);
+            myCalendar->setCurrentDate(QDate(2024, 5, 15));
+            QTest::qWait(400); // only lets the scene settle before the picture
+            QVERIFY(pane.grab().save(
+                QStringLiteral("%1/my-calendar-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            // The print preview of the month.
+            page.setCurrentDate(QDate(2024, 1, 2));
+            CalendarViewPrinterDialog print(CalendarWidget::Month, page.aggregateModel());
+            print.setCurrentDate(QDate(2024, 1, 2));
+            print.resize(1200, 800);
+            print.show();
+            QTRY_COMPARE_WITH_TIMEOUT(print.form().stackedWidget->currentIndex(), 1, 10000);
+            QTest::qWait(400); // only lets the preview settle before the picture
+            QVERIFY(print.grab().save(
+                QStringLiteral("%1/print-month-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
         }
     }
 
@@ -385,6 +414,76 @@ private Q_SLOTS:
         QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("lblLocation"))->isVisible());
     }
 
+    void printingAViewGivesItsPagesInAPdf_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("list") << int(CalendarWidget::List) << "ListView";
+        QTest::newRow("day") << int(CalendarWidget::Day) << "TimeLine";
+        QTest::newRow("month") << int(CalendarWidget::Month) << "MonthViewContent";
+    }
+    void printingAViewGivesItsPagesInAPdf()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, content);
+        const QString toImage = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (toImage.isEmpty()) {
+            QSKIP("pdftoppm is not installed");
+        }
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // January 2024: the team's stand-up three times a week.
+        page.setCurrentDate(QDate(2024, 1, 10));
+        page.setCurrentView(CalendarWidget::List);
+        QTRY_VERIFY_WITH_TIMEOUT(page.aggregateModel()->listView()->count() > 20, 10000);
+
+        CalendarViewPrinterDialog dialog(CalendarWidget::CalendarView(view), page.aggregateModel());
+        dialog.setCurrentDate(QDate(2024, 1, 10));
+        dialog.show();
+        // The preview shows once the scene has been drawn and captured.
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.form().stackedWidget->currentIndex(), 1, 10000);
+        QQuickItem* rows = CalendarPrintPageComposer::findChild(dialog.rootObject(), content);
+        QVERIFY(rows);
+        QVERIFY(!rows->childItems().isEmpty());
+
+        // The picture and the rows it is cut along are taken together.
+        dialog.capture();
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("calendar.pdf")));
+        printer.setPageOrientation(dialog.printer().pageLayout().orientation());
+        dialog.composer()->print(&printer);
+
+        // The pages the composer counts are the pages of the file.
+        QList<CalendarPrintPageComposer::PrintItem> items;
+        for (QQuickItem* row : rows->childItems()) {
+            items.append({ int(std::ceil(row->y())), int(std::ceil(row->height())) });
+        }
+        const QString headerName = view == CalendarWidget::Month ? QStringLiteral("MonthViewHeader")
+            : view == CalendarWidget::List                       ? QString()
+                                                                 : QStringLiteral("WeekHeader");
+        QQuickItem* header
+            = headerName.isEmpty() ? nullptr : CalendarPrintPageComposer::findChild(dialog.rootObject(), headerName);
+        const int body = printer.pageLayout().paintRectPixels(printer.resolution()).height()
+            - CalendarPrintPageComposer::HeaderHeight;
+        const int expected = CalendarPrintPageComposer::countPages(items, header ? int(header->height()) : 0, body);
+        QProcess process;
+        process.start(toImage,
+            { QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), printer.outputFileName(),
+                dir.filePath(QStringLiteral("page")) });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList pages = QDir(dir.path()).entryList({ QStringLiteral("page*.png") });
+        QCOMPARE(pages.size(), expected);
+        if (view == CalendarWidget::Day) {
+            // 24 hours of 72 px do not fit on one page.
+            QVERIFY(expected > 1);
+        }
+    }
+
     void draggingAnEventOneHourDownMovesItOneHour()
     {
         CalendarWidget page;
@@ -426,6 +525,90 @@ private Q_SLOTS:
             QStringLiteral("2024-05-15T07:30:00Z"), 10000);
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(QStringLiteral("review@example.test"))->dateEnd()),
             QStringLiteral("2024-05-15T08:30:00Z"));
+    }
+
+    void overlapsShareTheDayAndANightShowsOnBothDays()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, true, 10000);
+        page.setCurrentDate(QDate(2024, 6, 12));
+        page.setCurrentView(CalendarWidget::Week);
+        const auto blocks = [&](const QString& day) {
+            QMap<QString, QQuickItem*> found;
+            for (QQuickItem* item :
+                itemsNamed(qmlItem(page, QStringLiteral("period_") + day), QStringLiteral("eventBlock"))) {
+                found.insert(item->property("summary").toString(), item);
+            }
+            return found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(blocks(QStringLiteral("2024-06-12")).size() == 2, 10000);
+        const auto day = blocks(QStringLiteral("2024-06-12"));
+        QQuickItem* first = day.value(QStringLiteral("First"));
+        QQuickItem* second = day.value(QStringLiteral("Second"));
+        // Side by side, each half as wide; the second starts half an hour lower.
+        QVERIFY(first && second);
+        QVERIFY(second->x() >= first->x() + first->width());
+        QVERIFY(qAbs(first->width() - second->width()) < 1);
+        QCOMPARE(second->y() - first->y(), 36.0);
+        // 22:00 to 03:00 spans two days: a bar in the all-day band of both.
+        QCOMPARE(
+            labelsUnder(qmlItem(page, QStringLiteral("allDay_2024-06-12"))), QStringList { QStringLiteral("Night") });
+        QCOMPARE(
+            labelsUnder(qmlItem(page, QStringLiteral("allDay_2024-06-13"))), QStringList { QStringLiteral("Night") });
+        QVERIFY(!blocks(QStringLiteral("2024-06-13")).contains(QStringLiteral("Night")));
+    }
+
+    void resizingAnEventsEdgesChangesItsStoredTimes()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
+        page.setCurrentDate(QDate(2024, 5, 15));
+        page.setCurrentView(CalendarWidget::Day);
+        // Work's launch: 14:00 to 15:00 in the application's zone (11:00 to 12:00 UTC).
+        const auto launch = [&]() -> QQuickItem* {
+            for (QQuickItem* item :
+                itemsNamed(qmlItem(page, QStringLiteral("period_2024-05-15")), QStringLiteral("eventBlock"))) {
+                if (item->property("summary").toString() == QLatin1String("<b>Launch</b>")) {
+                    return item;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(launch());
+        QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
+        grid->setProperty("contentY", 13 * 72);
+        QTRY_COMPARE(grid->property("contentY").toInt(), 13 * 72);
+        QWidget* view = page.quickWidget();
+        const auto drag = [&](const QString& strip, int pixels) {
+            QQuickItem* area = itemsNamed(launch(), strip).value(0);
+            QVERIFY(area);
+            const QPoint at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+            sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            for (int step = 1; step <= 6; ++step) {
+                sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / 6), Qt::LeftButton);
+            }
+            sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, pixels), Qt::NoButton);
+        };
+        CalendarEventDbProvider events(manager()->getDbEngine());
+        const QString uid = QStringLiteral("launch@example.test");
+        // The lower edge half an hour down: it ends at 15:30.
+        drag(QStringLiteral("bottomResizeArea"), 36);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()),
+            QStringLiteral("2024-05-15T12:30:00Z"), 10000);
+        QCOMPARE(
+            CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()), QStringLiteral("2024-05-15T11:00:00Z"));
+        // The upper edge an hour up: it starts at 13:00.
+        QTRY_VERIFY(launch() && launch()->height() > 100);
+        drag(QStringLiteral("topResizeArea"), -72);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
+            QStringLiteral("2024-05-15T10:00:00Z"), 10000);
+        QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:30:00Z"));
     }
 };
 

@@ -261,6 +261,45 @@ private Q_SLOTS:
             !CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
     }
 
+    void aCounterProposalOpensTheEventAtTheProposedTimeOrIsDeclined()
+    {
+        QString openedUid;
+        QDateTime openedStart;
+        EventNotifyBlockFactory::setCounterHandler([&](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+                                                       const QDateTime& start, const QDateTime&) {
+            openedUid = event->eventUid();
+            openedStart = start;
+        });
+        const QString proposal
+            = QStringLiteral("<vevent><uid>plan@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                             "<dtstart>20240523T150000Z</dtstart><dtend>20240523T160000Z</dtend>"
+                             "<summary>Plan</summary>"
+                             "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                             "<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">"
+                             "MAILTO:bob@example.test</attendee></vevent>");
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"), proposal);
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CalendarCounterNotifyBlock"));
+        QCOMPARE(buttonNames(block), (QStringList { QStringLiteral("buttonAccept"), QStringLiteral("buttonDecline") }));
+        // Without a display name the sender's address names him.
+        QVERIFY2(block->text().startsWith(QStringLiteral("bob@example.test has proposed a new time ")),
+            qPrintable(block->text()));
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(openedUid, QStringLiteral("plan@example.test"));
+        QCOMPARE(CalendarTestSupport::utcText(openedStart), QStringLiteral("2024-05-23T15:00:00Z"));
+        EventNotifyBlockFactory::setCounterHandler({});
+
+        auto again = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"), proposal);
+        QVERIFY(again);
+        m_server.clearRequests();
+        QSignalSpy declined(again.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT again->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonDecline"))->clicked();
+        QCOMPARE(declined.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarDecline")).size(), 1, 10000);
+    }
+
     void aReplyRecordsTheAttendeesAnswer()
     {
         const QString reply
@@ -323,7 +362,13 @@ private Q_SLOTS:
                 m_server.withState([&](XimssTest::ServerState& state) {
                     const auto& inbox
                         = state.findAccount(QStringLiteral("bob"))->mail.mailboxes[QStringLiteral("INBOX")];
-                    raw = inbox.messages.isEmpty() ? QByteArray() : inbox.messages.last().raw;
+                    // Earlier answers put replies there too: the invitation is the one from alice.
+                    raw.clear();
+                    for (const auto& message : inbox.messages) {
+                        if (message.raw.contains("method=REQUEST")) {
+                            raw = message.raw;
+                        }
+                    }
                 });
                 return !raw.isEmpty();
             }(),
@@ -379,8 +424,11 @@ private Q_SLOTS:
             layout->addWidget(open(QStringLiteral("mallory@example.test"), QStringLiteral("CANCEL"),
                 vevent(QStringLiteral("sync@example.test"), QStringLiteral("Sync"),
                     QStringLiteral("mallory@example.test"))));
+            layout->addWidget(open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"),
+                vevent(QStringLiteral("plan@example.test"), QStringLiteral("Plan"),
+                    QStringLiteral("alice@example.test"))));
             layout->addStretch(1);
-            page.resize(900, 360);
+            page.resize(900, 460);
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             QTest::qWait(100); // only lets the fonts settle for the picture

@@ -61,4 +61,39 @@ int deliverEventRequests(ServerState& state, const QString& organizerLogin, cons
     return put;
 }
 
+int deliverEventReply(
+    ServerState& state, const QString& attendeeLogin, const QString& veventXml, const QString& partstat)
+{
+    const QString suffix = QLatin1Char('@') + state.domain;
+    const QRegularExpression organizer(
+        QStringLiteral("<organizer[^>]*>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</organizer>"));
+    const QString organizerAddress = organizer.match(veventXml).captured(1);
+    if (!organizerAddress.endsWith(suffix, Qt::CaseInsensitive)) {
+        return 0;
+    }
+    const QString organizerLogin = organizerAddress.left(organizerAddress.size() - suffix.size()).toLower();
+    // The reply names only the answering attendee, with the answer.
+    const QRegularExpression attendee(
+        QStringLiteral("<attendee([^>]*)>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</attendee>"));
+    QString reply = veventXml;
+    QString own;
+    auto entries = attendee.globalMatch(veventXml);
+    while (entries.hasNext()) {
+        const auto entry = entries.next();
+        if (entry.captured(2).compare(attendeeLogin + suffix, Qt::CaseInsensitive) == 0) {
+            QString attributes = entry.captured(1);
+            attributes.remove(QRegularExpression(QStringLiteral("\\sPARTSTAT=\"[^\"]*\"")));
+            own = QStringLiteral("<attendee%1 PARTSTAT=\"%2\">MAILTO:%3</attendee>")
+                      .arg(attributes, partstat, entry.captured(2));
+        }
+        reply.replace(entry.captured(0), QString());
+    }
+    if (own.isEmpty()) {
+        return 0;
+    }
+    reply.replace(QStringLiteral("</vevent>"), own + QStringLiteral("</vevent>"));
+    return putEventMail(
+        state, organizerLogin, QStringLiteral("INBOX"), attendeeLogin + suffix, QStringLiteral("REPLY"), reply);
+}
+
 } // namespace XimssTest

@@ -227,8 +227,17 @@ void calendarAnswer(RequestContext& context)
     if (const std::optional<MailboxRef> calendar = openCalendar(context)) {
         if (isTaskList(*calendar)) {
             answerTask(context, *calendar);
-        } else {
-            storeEvent(context, *calendar);
+        } else if (storeEvent(context, *calendar)
+            && context.request().attribute(QStringLiteral("sendReply")) != QLatin1String("no")) {
+            // The organiser hears of the answer.
+            const XmlElement* vevent
+                = findDeep(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
+            const QString answer = context.request().name() == QLatin1String("calendarDecline")
+                ? QStringLiteral("DECLINED")
+                : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED"));
+            if (vevent) {
+                deliverEventReply(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()), answer);
+            }
         }
     }
 }

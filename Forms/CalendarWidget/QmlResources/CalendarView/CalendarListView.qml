@@ -96,9 +96,11 @@ Item {
                 id: hover
                 anchors.fill: parent
                 hoverEnabled: true
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: {
                     agenda.root.selectedPointer = model.pointer
                     calendarModel.receiveFromQmlListLastSelectedItem(index)
+                    if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
                 }
                 onDoubleClicked: calendarModel.receiveFromQmlList(index)
             }

@@ -61,9 +61,14 @@ Rectangle {
         return Qt.formatDate(currentDate, "MMMM yyyy")
     }
 
+    // A host that steps through the days itself (the side pane's calendar) shows no header.
+    readonly property bool embedded: typeof $IsEmbeddedMode !== "undefined" && $IsEmbeddedMode
+
     NavigationHeader {
         id: header
         anchors { left: parent.left; right: parent.right; top: parent.top }
+        visible: !mainWidget.embedded
+        height: visible ? implicitHeight : 0
         text: mainWidget.title()
         colors: mainWidget.colors
         onBack: mainWidget.step(-1)

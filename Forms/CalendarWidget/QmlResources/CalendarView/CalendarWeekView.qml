@@ -233,6 +233,7 @@ Item {
                         delegate: Rectangle {
                             id: block
                             objectName: "eventBlock"
+                            readonly property string summary: model.name
                             readonly property var place: dayColumn.layout[index] || { column: 0, columns: 1 }
                             property var begin: model.dBegin
                             property var end: model.dEnd
@@ -243,15 +244,17 @@ Item {
                             readonly property bool draggable: model.accessEdit && !model.isRecurrent
                             readonly property real restY: DateHelpers.minutesOfDay(begin) * week.minuteHeight
                             property real extraHeight: 0
+                            // How far the top edge is being dragged by the upper resize strip.
+                            property real topShift: 0
                             // Where the pointer puts the block's top on release; the block
                             // itself starts following only past the drag threshold.
                             property real dropY: restY
 
                             x: place.column * (dayColumn.width - 4) / place.columns
-                            y: restY
-                            z: dragArea.drag.active || resizeArea.pressed ? 10 : 1
+                            y: restY + topShift
+                            z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed ? 10 : 1
                             width: (dayColumn.width - 4) / place.columns - 2
-                            height: Math.max(18, (end.getTime() - begin.getTime()) / 60000 * week.minuteHeight - 2 + extraHeight)
+                            height: Math.max(18, (end.getTime() - begin.getTime()) / 60000 * week.minuteHeight - 2 + extraHeight - topShift)
                             radius: 4
                             color: Qt.rgba(model.dColor.r, model.dColor.g, model.dColor.b, selected ? 0.5 : 0.25)
                             border.width: 1
@@ -296,13 +299,16 @@ Item {
                                 property real grabOffset: 0
                                 anchors.fill: parent
                                 anchors.bottomMargin: 6
+                                anchors.topMargin: 6
                                 drag.target: block.draggable ? block : null
                                 drag.axis: Drag.XAndYAxis
                                 drag.threshold: 6
                                 onPressed: grabOffset = mouse.y
+                                acceptedButtons: Qt.LeftButton | Qt.RightButton
                                 onClicked: {
                                     week.root.selectedPointer = model.pointer
                                     calendarModel.receiveFromPeriodQmlListLastSelectedItem(dayColumn.day, index)
+                                    if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
                                 }
                                 onDoubleClicked: calendarModel.receiveFromPeriodQmlList(dayColumn.day, index)
                                 onReleased: {
@@ -314,14 +320,37 @@ Item {
                                 }
                             }
                             MouseArea {
+                                id: topResizeArea
+                                objectName: "topResizeArea"
+                                anchors { left: parent.left; right: parent.right; top: parent.top }
+                                height: 6
+                                enabled: block.draggable
+                                cursorShape: Qt.SizeVerCursor
+                                // In the column's coordinates: the strip moves with the edge it drags.
+                                property real pressY
+                                onPressed: pressY = mapToItem(dayColumn, mouse.x, mouse.y).y
+                                onPositionChanged: block.topShift = mapToItem(dayColumn, mouse.x, mouse.y).y - pressY
+                                onReleased: {
+                                    var shift = week.snap(block.topShift / week.minuteHeight)
+                                    block.topShift = 0
+                                    var length = (block.end.getTime() - block.begin.getTime()) / 60000
+                                    shift = Math.min(shift, length - 15)
+                                    if (shift !== 0)
+                                        Qt.callLater(calendarModel.updatePeriodEventDateTime, dayColumn.day, index, false,
+                                            new Date(block.begin.getTime() + shift * 60000), block.end)
+                                }
+                            }
+                            MouseArea {
                                 id: resizeArea
+                                objectName: "bottomResizeArea"
                                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                                 height: 6
                                 enabled: block.draggable
                                 cursorShape: Qt.SizeVerCursor
+                                // In the column's coordinates: the strip moves with the edge it drags.
                                 property real pressY
-                                onPressed: pressY = mouse.y
-                                onPositionChanged: block.extraHeight = mouse.y - pressY
+                                onPressed: pressY = mapToItem(dayColumn, mouse.x, mouse.y).y
+                                onPositionChanged: block.extraHeight = mapToItem(dayColumn, mouse.x, mouse.y).y - pressY
                                 onReleased: {
                                     var minutes = week.snap((block.end.getTime() - block.begin.getTime()) / 60000
                                                             + block.extraHeight / week.minuteHeight)

@@ -70,7 +70,12 @@ Rectangle {
         property real startX
         property real startY
         onPressed: { startX = shape.x; startY = shape.y }
-        onClicked: shape.clicked()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            shape.clicked()
+            // A right click opens the event menu of the page (not in a printed view).
+            if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
+        }
         onDoubleClicked: shape.doubleClicked()
         onReleased: {
             if (drag.active) {

@@ -10,7 +10,7 @@ Item {
     signal forward()
     signal today()
 
-    height: 40
+    implicitHeight: 40
 
     Row {
         id: buttons

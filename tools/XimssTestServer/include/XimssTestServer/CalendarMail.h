@@ -18,6 +18,13 @@ int putEventMail(ServerState& state, const QString& login, const QString& mailbo
 /// published event @p veventXml (not to the organiser). Returns the number of mails put.
 int deliverEventRequests(ServerState& state, const QString& organizerLogin, const QString& veventXml);
 
+/// Delivers a REPLY mail from @p attendeeLogin to the INBOX of the local organiser of
+/// @p veventXml, the event carrying only that attendee with the answer @p partstat
+/// ("ACCEPTED", "TENTATIVE", "DECLINED"). Returns the new message's UID, or 0 when the
+/// organiser is not a local account or the attendee is not invited.
+int deliverEventReply(
+    ServerState& state, const QString& attendeeLogin, const QString& veventXml, const QString& partstat);
+
 /// The "iCalendar" element such a mail carries.
 QString eventMailCalendar(const QString& method, const QString& veventXml);
 

@@ -1,0 +1,25 @@
+#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarProvider.h"
+
+#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
+
+EmbeddedModuleCalendarProvider::~EmbeddedModuleCalendarProvider()
+{
+    delete m_widget.data();
+}
+
+void EmbeddedModuleCalendarProvider::setAgent(Kestrune::Environment::XIMSSAgent* agent)
+{
+    m_agent = agent;
+    if (m_widget) {
+        m_widget->setAgent(agent);
+    }
+}
+
+QWidget* EmbeddedModuleCalendarProvider::widget()
+{
+    if (!m_widget) {
+        m_widget = new EmbeddedModuleCalendarWidget(nullptr);
+        m_widget->setAgent(m_agent);
+    }
+    return m_widget;
+}

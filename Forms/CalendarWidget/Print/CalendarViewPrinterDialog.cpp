@@ -1,0 +1,144 @@
+#include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
+
+#include "CalendarWidget/Print/CalendarPrintPageComposer.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Models/CalendarAggregateModel.h"
+#include "UtilityClasses/StyledMessageBox.h"
+
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+CalendarViewPrinterDialog::CalendarViewPrinterDialog(
+    CalendarWidget::CalendarView view, CalendarAggregateModel* model, QWidget* parent)
+    : PrinterDialog(parent)
+    , m_composer(new CalendarPrintPageComposer(this))
+{
+    setObjectName(QStringLiteral("CalendarViewPrinterDialog"));
+    m_scene = new QQuickWidget(ui->scrollArea);
+    m_scene->setObjectName(QStringLiteral("printScene"));
+    m_scene->setResizeMode(QQuickWidget::SizeViewToRootObject);
+    ui->scrollArea->setWidgetResizable(false);
+    ui->scrollArea->setWidget(m_scene);
+
+    QQmlContext* context = m_scene->engine()->rootContext();
+    context->setContextProperty(QStringLiteral("calendarWidget"), nullptr);
+    context->setContextProperty(QStringLiteral("calendarModel"), model);
+
+    if (auto* agent = AgentManager::instance()->getCurrentAgent(); agent && agent->getConnectionInfo()) {
+        m_composer->setHeaderParameters(
+            agent->getConnectionInfo()->getRealName(), agent->getConnectionInfo()->getUserName());
+    }
+    connect(
+        m_composer, &CalendarPrintPageComposer::error, this,
+        [this](const QString& message) {
+            StyledMessageBox::warning(this, tr("Print Preview"),
+                tr("Failed to prepare print preview due to %1").arg(message), QMessageBox::Ok);
+        },
+        Qt::DirectConnection);
+
+    const QString base = QStringLiteral("qrc:/QmlResources/CalendarView/");
+    switch (view) {
+    case CalendarWidget::List:
+        setSource(QUrl(base + QStringLiteral("PrintCalendarListView.qml")), QStringLiteral("ListView"), QString(),
+            QPageLayout::Portrait);
+        break;
+    case CalendarWidget::Day:
+    case CalendarWidget::Week:
+        setSource(QUrl(base + QStringLiteral("PrintCalendarWeekView.qml")), QStringLiteral("TimeLine"),
+            QStringLiteral("WeekHeader"), QPageLayout::Portrait);
+        break;
+    case CalendarWidget::Month:
+        setSource(QUrl(base + QStringLiteral("PrintCalendarMonthView.qml")), QStringLiteral("MonthViewContent"),
+            QStringLiteral("MonthViewHeader"), QPageLayout::Landscape);
+        break;
+    }
+}
+
+CalendarViewPrinterDialog::~CalendarViewPrinterDialog()
+{
+    // The scene holds proxies of the page's model: it goes first.
+    delete m_scene;
+    m_scene = nullptr;
+}
+
+QQuickItem* CalendarViewPrinterDialog::rootObject() const
+{
+    return m_scene ? m_scene->rootObject() : nullptr;
+}
+
+void CalendarViewPrinterDialog::setCurrentDate(const QDate& date)
+{
+    if (QQuickItem* root = rootObject()) {
+        const QDateTime midnight(date, QTime(0, 0), Qt::LocalTime);
+        root->setProperty("currentDate", midnight);
+        root->setProperty("firstDay", midnight);
+    }
+}
+
+void CalendarViewPrinterDialog::setSource(
+    const QUrl& url, const QString& contentName, const QString& headerName, QPageLayout::Orientation orientation)
+{
+    (orientation == QPageLayout::Landscape ? ui->toolButtonLandscape : ui->toolButtonPortrait)->setChecked(true);
+    m_printer.setPageOrientation(orientation);
+    m_scene->setSource(url);
+    auto* agent = AgentManager::instance()->getCurrentAgent();
+    auto* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr;
+    if (manager) {
+        CalendarWidget::updateQmlCalendarSettings(rootObject(), manager->calendarSettings());
+    }
+    m_composer->setQmlObjects(contentName, headerName);
+    onPageSizeUpdated();
+}
+
+void CalendarViewPrinterDialog::onPageSizeUpdated()
+{
+    if (QQuickItem* root = rootObject()) {
+        root->setProperty("width", m_printer.pageLayout().paintRectPixels(m_printer.resolution()).width());
+    }
+    if (ui->stackedWidget->currentIndex() == 1) {
+        onUpdatePagePreview();
+        return;
+    }
+    // The first time, the scene is laid out and drawn before it is captured.
+    QTimer::singleShot(1000, this, [this] {
+        if (m_loadPlaceholder) {
+            m_loadPlaceholder->hide();
+        }
+    });
+    QTimer::singleShot(1000, this, &CalendarViewPrinterDialog::onUpdatePagePreview);
+}
+
+void CalendarViewPrinterDialog::capture()
+{
+    m_composer->setRootObject(rootObject());
+    QImage image = m_scene->grabFramebuffer();
+    if (m_printer.colorMode() == QPrinter::GrayScale) {
+        image = image.convertToFormat(QImage::Format_Grayscale8, Qt::MonoOnly);
+    }
+    m_composer->setContentImage(image);
+}
+
+void CalendarViewPrinterDialog::onUpdatePagePreview()
+{
+    capture();
+    ui->labelPageCount->setText(QStringLiteral("-"));
+    m_preview->updatePreview();
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void CalendarViewPrinterDialog::paintPage(QPrinter* printer)
+{
+    m_composer->print(printer);
+}

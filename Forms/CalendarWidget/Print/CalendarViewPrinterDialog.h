@@ -1,0 +1,45 @@
+#pragma once
+
+// The print preview of a calendar view.
+
+#include "CalendarWidget/CalendarWidget.h"
+#include "Print/PrinterDialog.h"
+
+#include <QPageLayout>
+
+class CalendarAggregateModel;
+class CalendarPrintPageComposer;
+class QQuickItem;
+class QQuickWidget;
+
+/// Prints the list, day, week or month view as a picture: a print variant of the view's QML
+/// scene is laid out at the page's width, captured, and cut into pages by the composer.
+/// The day and week views print the chosen day; the month view prints in landscape.
+class CalendarViewPrinterDialog : public PrinterDialog
+{
+    Q_OBJECT
+
+public:
+    CalendarViewPrinterDialog(
+        CalendarWidget::CalendarView view, CalendarAggregateModel* model, QWidget* parent = nullptr);
+    ~CalendarViewPrinterDialog() override;
+
+    /// The day the print shows (its month, for the month view).
+    void setCurrentDate(const QDate& date);
+    QQuickItem* rootObject() const;
+    CalendarPrintPageComposer* composer() const { return m_composer; }
+    /// Captures the scene as it is now (the preview does so once the scene is drawn).
+    void capture();
+
+private Q_SLOTS:
+    void onPageSizeUpdated() override;
+    void paintPage(QPrinter* printer) override;
+    void onUpdatePagePreview() override;
+
+private:
+    void setSource(
+        const QUrl& url, const QString& contentName, const QString& headerName, QPageLayout::Orientation orientation);
+
+    CalendarPrintPageComposer* m_composer = nullptr;
+    QQuickWidget* m_scene = nullptr;
+};

@@ -1,0 +1,219 @@
+// A meeting from start to end on the loopback server, with alice and bob signed in: alice
+// publishes a meeting with bob, bob's INBOX gets the invitation and its calendar block
+// accepts it, alice's INBOX gets bob's reply whose block records the answer, and alice's
+// calendar page shows bob as accepted in the event's window. (The event composer is still
+// a stand-in: the meeting is published through the calendar's publish command.)
+
+#include "CalendarPageTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarEventItem.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/Models/CalendarAggregateModel.h"
+#include "Calendar/Models/EventModel.h"
+#include "CalendarWidget/CalendarWidget.h"
+#include "CalendarWidget/EventNotifyBlocks.h"
+#include "CalendarWidget/EventViewDialog.h"
+#include "NotifyBlockFactory.h"
+#include "ShellUi/QmlRegistration.h"
+#include "Types/Agent/AgentModules.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/AbstractButton.h>
+#include <XimssTestServer/MailStore.h>
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+QString fixture()
+{
+    return QStringLiteral(R"({ "server": { "domain": "example.test" },
+        "accounts": [
+          { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+            "mailboxes": [ { "name": "INBOX" }, { "name": "Calendar", "class": "IPF.Appointment" } ] },
+          { "login": "bob", "password": "bob-password", "realName": "Bob Example",
+            "mailboxes": [ { "name": "INBOX" }, { "name": "Calendar", "class": "IPF.Appointment" } ] } ] })");
+}
+
+} // namespace
+
+class TestCalendarMeeting : public QObject
+{
+    Q_OBJECT
+
+    XimssTest::XimssTestServer m_server;
+    QTemporaryDir m_dir;
+
+    XIMSSAgent* agent(const QString& user) const
+    {
+        for (XIMSSAgent* candidate : AgentManager::instance()->getAgents()) {
+            if (candidate->getConnectionInfo()->getUserName() == user) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The calendar part of the last mail in @p login's INBOX whose text holds @p needle.
+    QByteArray lastCalendarMail(const QString& login, const QByteArray& needle)
+    {
+        QByteArray part;
+        m_server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message : state.findAccount(login)->mail.mailboxes[QStringLiteral("INBOX")].messages) {
+                if (message.raw.contains(needle)) {
+                    part = message.raw.mid(message.raw.indexOf("\r\n\r\n") + 4);
+                }
+            }
+        });
+        return part;
+    }
+
+    /// The block the mail reader shows for a calendar mail of @p from in @p reader's INBOX.
+    QPointer<BaseEmailNotifyBlock> readerBlock(XIMSSAgent* reader, const QString& from, const QByteArray& part)
+    {
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(from, QString());
+        email.mailbox = QStringLiteral("INBOX");
+        return NotifyBlockFactory::Create(reader, email, part);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
+        QVERIFY(m_server.listen());
+        QVERIFY(CalendarPageTest::signIn(
+            m_server, m_dir.filePath(QStringLiteral("accounts")), { QStringLiteral("alice"), QStringLiteral("bob") }));
+        for (const QString& user : { QStringLiteral("alice@example.test"), QStringLiteral("bob@example.test") }) {
+            QVERIFY(agent(user));
+            QTRY_COMPARE_WITH_TIMEOUT(agent(user)->state(), XIMSSAgent::Authorized, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                agent(user)->getPlugin<CalendarsManager>()->hasMailbox(QStringLiteral("Calendar")), 10000);
+        }
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("alice@example.test"));
+    }
+
+    void aliceInvitesBobWhoAcceptsAndAliceSeesHisAnswer()
+    {
+        XIMSSAgent* alice = agent(QStringLiteral("alice@example.test"));
+        XIMSSAgent* bob = agent(QStringLiteral("bob@example.test"));
+        CalendarsManager* aliceCalendars = alice->getPlugin<CalendarsManager>();
+
+        // alice's calendar page.
+        CalendarWidget page;
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.setCurrentDate(QDate(2024, 5, 23));
+
+        // alice publishes the meeting with bob.
+        auto meeting = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        meeting->setSummary(QStringLiteral("Design review"));
+        meeting->setDateStart(QDateTime(QDate(2024, 5, 23), QTime(9, 30), Qt::UTC));
+        meeting->setDateEnd(QDateTime(QDate(2024, 5, 23), QTime(10, 30), Qt::UTC));
+        meeting->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+        meeting->addAttendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+            Kestrune::Calendars::NeedsAction);
+        QVERIFY(aliceCalendars->tryStoreCalendarLocal(meeting, aliceCalendars->getMailbox(QStringLiteral("Calendar"))));
+        auto* publish = aliceCalendars->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
+            meeting, true, QString());
+        QVERIFY(publish);
+        publish->exec();
+        const QString uid = meeting->eventUid();
+
+        // bob's INBOX: the invitation, whose block accepts it and tells alice.
+        QByteArray invitation;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(invitation = lastCalendarMail(QStringLiteral("bob"), "method=REQUEST")).isEmpty(), 10000);
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("bob@example.test"));
+        QPointer<BaseEmailNotifyBlock> request = readerBlock(bob, QStringLiteral("alice@example.test"), invitation);
+        QVERIFY(request);
+        QCOMPARE(request->objectName(), QStringLiteral("CalendarEventNotifyBlock"));
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->accept();
+            }
+        });
+        closer.start(20);
+        QSignalSpy answered(request.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT request->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 10000);
+        closer.stop();
+        delete request.data();
+
+        // alice's INBOX: bob's reply, whose block records his answer in her event.
+        QByteArray reply;
+        QTRY_VERIFY_WITH_TIMEOUT(!(reply = lastCalendarMail(QStringLiteral("alice"), "method=REPLY")).isEmpty(), 10000);
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("alice@example.test"));
+        QPointer<BaseEmailNotifyBlock> update = readerBlock(alice, QStringLiteral("bob@example.test"), reply);
+        QVERIFY(update);
+        QCOMPARE(update->objectName(), QStringLiteral("UpdateAttendeePartstatNotifyBlock"));
+        QSignalSpy recorded(update.data(), &BaseEmailNotifyBlock::notifyFinished);
+        Q_EMIT update->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonUpdate"))->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorded.isEmpty(), 10000);
+        delete update.data();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto stored = CalendarEventDbProvider(aliceCalendars->getDbEngine()).eventBy(uid);
+                Kestrune::Calendars::Partstat status = Kestrune::Calendars::NeedsAction;
+                return stored
+                    && stored->attendees().tryGetPartstatBy(
+                        Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), status)
+                    && status == Kestrune::Calendars::Accepted;
+            }(),
+            10000);
+
+        // alice's page opens the meeting: bob is listed as accepted.
+        CalendarEventItem* item = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                item = nullptr;
+                for (CalendarEventItem* candidate : page.aggregateModel()->sourceModel()->events()) {
+                    Kestrune::Calendars::Partstat status = Kestrune::Calendars::NeedsAction;
+                    if (candidate->event()->eventUid() == uid
+                        && candidate->event()->attendees().tryGetPartstatBy(
+                            Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), status)
+                        && status == Kestrune::Calendars::Accepted) {
+                        item = candidate;
+                    }
+                }
+                return item != nullptr;
+            }(),
+            10000);
+        page.showEvent(item);
+        EventViewDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<EventViewDialog*>(widget); found && found->isVisible()) {
+                    return found;
+                }
+            }
+            return static_cast<EventViewDialog*>(nullptr);
+        }()));
+        QVERIFY2(dialog->findChild<QLabel*>(QStringLiteral("attendees"))->text().contains(QStringLiteral("(accepted)")),
+            qPrintable(dialog->findChild<QLabel*>(QStringLiteral("attendees"))->text()));
+        dialog->close();
+    }
+};
+
+QTEST_MAIN(TestCalendarMeeting)
+#include "tst_calendarmeeting.moc"
