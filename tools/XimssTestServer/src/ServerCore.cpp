@@ -1,5 +1,6 @@
 #include "ServerCore.h"
 
+#include "CertificateDownload.h"
 #include "FileRequests.h"
 #include "HttpConnection.h"
 #include "HttpSideRequests.h"
@@ -220,6 +221,9 @@ HttpResponse ServerCore::route(
             return HttpResponse::error(404, "Not Found");
         }
         HttpResponse download = handleMimeDownload(m_state, *session, rest);
+        if (download.status == 0) {
+            download = handleCertificateDownload(*m_state.findAccount(session->login), *session, rest, request);
+        }
         if (download.status == 0) {
             download = withRequestedRange(request, handleFileDownload(m_state, *session, rest));
         }
