@@ -153,10 +153,10 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.renewalTimer()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(requestCount(QStringLiteral("setSessionData")), 2, 10000);
-        QVERIFY(m_live.server.setSessionData(sessionId(), QStringLiteral("qrReady"), QStringLiteral("YES")));
-        // A request sent after the change has been answered after the change's delivery too.
+        // The change reaches the agent, and the closed dialog does not read "qrReady" for it.
         QSignalSpy done(m_alice, &XIMSSAgent::unprocessedMessage);
-        QVERIFY(done.wait(10000));
+        QVERIFY(m_live.server.setSessionData(sessionId(), QStringLiteral("qrReady"), QStringLiteral("YES")));
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0, 10000);
         QCoreApplication::processEvents();
         QCOMPARE(requestCount(QStringLiteral("getSessionData")), 0);
     }

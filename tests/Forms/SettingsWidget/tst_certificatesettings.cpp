@@ -5,6 +5,7 @@
 // failures tell the status, never the address with the password, and leave the key locked.
 
 #include "../../Crypto/Support/SmimeTestMessages.h"
+#include "../../Management/Agent/Support/AgentTestSupport.h"
 #include "LiveAccountSupport.h"
 
 #include "SettingsWidget/SettingsTabs/Certificate/CertificateDownloadDialog.h"
@@ -319,12 +320,18 @@ private Q_SLOTS:
         Window w;
         QString message;
         MessageCapture logs;
+        AgentTest::LogCapture network(
+            { QStringLiteral("network-alice@127.0.0.1"), QStringLiteral("network-alice@example.test") });
         {
             ModalDriver driver({ typePassword(KeyPassword), closeDownloadWhenDone(&message) });
             QTest::mouseClick(w.tab->downloadButton(), Qt::LeftButton);
             QCOMPARE(driver.handled, 2);
         }
         QCOMPARE(message, QStringLiteral("Certificates has been downloaded."));
+        // The account's network log tells of the unlock, never with the password.
+        QTRY_VERIFY_WITH_TIMEOUT(network.contains(QStringLiteral("SMIMELock")), 10000);
+        QVERIFY(network.contains(QStringLiteral("SMIMEUnlock")));
+        QVERIFY(!network.contains(KeyPassword));
         QCOMPARE(keyTraffic(),
             (QStringList {
                 QStringLiteral("SMIMEUnlock"), QStringLiteral("GET CertAndKey.pfx"), QStringLiteral("SMIMELock") }));

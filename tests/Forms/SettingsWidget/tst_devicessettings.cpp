@@ -199,6 +199,18 @@ private Q_SLOTS:
         QVERIFY(w.tab->currentDevice()->info().loginTime().isNull());
     }
 
+    void anEndedSessionWithoutACardAsksForTheWholeListOnce()
+    {
+        Window w;
+        QTRY_COMPARE_WITH_TIMEOUT(w.panel->cards().size(), 3, 10000);
+        m_live.server.clearRequests();
+        QTest::ignoreMessage(QtWarningMsg, "No active session info widget found with id 'gone'!");
+        w.panel->onRemovedActiveSessionId(QStringLiteral("gone"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.panel->refreshButton()->isEnabled(), 10000);
+        QCOMPARE(m_live.server.requests(XimssTest::Endpoint::SessionAdmin).size(), 1);
+        QCOMPARE(w.panel->cards().size(), 3);
+    }
+
     void endingOneSessionRemovesItsCardAndEndingAllLeavesOnlyThisDevice()
     {
         Window w;

@@ -5,7 +5,7 @@
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 
-#include <QRegularExpression>
+#include <QJsonObject>
 
 namespace XimssTest {
 
@@ -29,6 +29,27 @@ QString normalised(const QString& rights)
     return result;
 }
 
+const QString AclKey = QStringLiteral("accountACL");
+
+QMap<QString, QString> aclOf(const Account& account)
+{
+    QMap<QString, QString> acl;
+    const QJsonObject stored = account.fixture.value(AclKey).toObject();
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        acl.insert(it.key(), normalised(it.value().toString()));
+    }
+    return acl;
+}
+
+void setAcl(Account& account, const QMap<QString, QString>& acl)
+{
+    QJsonObject stored;
+    for (auto it = acl.constBegin(); it != acl.constEnd(); ++it) {
+        stored.insert(it.key(), it.value());
+    }
+    account.fixture.insert(AclKey, stored);
+}
+
 // The request names the account by "userName"; another account's list is not served.
 Account* ownAccount(RequestContext& context)
 {
@@ -49,7 +70,8 @@ void accountAclList(RequestContext& context)
     }
     XmlElement reply(QStringLiteral("accountACL"));
     reply.setAttribute(QStringLiteral("userName"), account->userName);
-    for (auto it = account->accountAcl.constBegin(); it != account->accountAcl.constEnd(); ++it) {
+    const QMap<QString, QString> acl = aclOf(*account);
+    for (auto it = acl.constBegin(); it != acl.constEnd(); ++it) {
         reply.addChild(XmlElement(QStringLiteral("aclElem"))
                            .setAttribute(QStringLiteral("pattern"), it.key())
                            .setText(it.value()));
@@ -63,7 +85,7 @@ void accountAclUpdate(RequestContext& context)
     if (!account) {
         return;
     }
-    QMap<QString, QString> acl = account->accountAcl;
+    QMap<QString, QString> acl = aclOf(*account);
     for (const XmlElement& element : context.request().children()) {
         if (element.name() != QLatin1String("aclElem")) {
             continue;
@@ -81,7 +103,9 @@ void accountAclUpdate(RequestContext& context)
             acl.insert(pattern, normalised(acl.value(pattern) + letters));
         } else if (mode == QLatin1String("sub")) {
             QString kept = acl.value(pattern);
-            kept.remove(QRegularExpression(QStringLiteral("[%1]").arg(QRegularExpression::escape(letters))));
+            for (const QChar letter : letters) {
+                kept.remove(letter);
+            }
             acl.insert(pattern, kept);
         } else if (mode == QLatin1String("clear")) {
             acl.remove(pattern);
@@ -90,7 +114,7 @@ void accountAclUpdate(RequestContext& context)
             return;
         }
     }
-    account->accountAcl = acl;
+    setAcl(*account, acl);
 }
 
 } // namespace
@@ -99,15 +123,6 @@ void registerAccountAclRequests(HandlerTable& table)
 {
     table.add(QStringLiteral("accountACLList"), accountAclList);
     table.add(QStringLiteral("accountACLUpdate"), accountAclUpdate);
-}
-
-void loadAccountAcl(const QJsonObject& accountObject, Account& account)
-{
-    account.accountAcl.clear();
-    const QJsonObject acl = accountObject.value(QStringLiteral("accountACL")).toObject();
-    for (auto it = acl.constBegin(); it != acl.constEnd(); ++it) {
-        account.accountAcl.insert(it.key(), normalised(it.value().toString()));
-    }
 }
 
 } // namespace XimssTest

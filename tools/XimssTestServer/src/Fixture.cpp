@@ -1,6 +1,5 @@
 #include "XimssTestServer/Fixture.h"
 
-#include "AccountAclRequests.h"
 #include "FileFixture.h"
 #include "MailFixture.h"
 #include "XimssTestServer/ServerState.h"
@@ -63,7 +62,6 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
                                                                      : account.login + QLatin1Char('@') + domain);
         account.realName = object.value(QStringLiteral("realName")).toString();
         account.recoveryEmail = object.value(QStringLiteral("recoveryEmail")).toString();
-        loadAccountAcl(object, account);
         for (const QJsonValue& methodValue : object.value(QStringLiteral("x2auth")).toArray()) {
             const QJsonObject methodObject = methodValue.toObject();
             SecondFactorMethod method;

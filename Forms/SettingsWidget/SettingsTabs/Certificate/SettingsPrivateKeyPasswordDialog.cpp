@@ -19,6 +19,8 @@ SettingsPrivateKeyPasswordDialog::SettingsPrivateKeyPasswordDialog(QWidget* pare
     setWindowTitle(tr("S/MIME Password"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
     auto* label = new QLabel(tr("Password"), this);
     label->setObjectName(QStringLiteral("label"));
     layout->addWidget(label);

@@ -51,8 +51,6 @@ struct Account
     /// The S/MIME certificate and key that "CertAndKey.pfx" exports (PEM), made on first use.
     QByteArray smimeCertificatePem;
     QByteArray smimeKeyPem;
-    /// The account's access-control list: grantee pattern to rights letters.
-    QMap<QString, QString> accountAcl;
     /// The fixture's "recentAddressesFull": submissions answer "too many dataset entries".
     bool recentAddressesFull = false;
     /// The account's file storage by path ("private/settings/signatures/signature.html").
