@@ -5,7 +5,8 @@
 //
 // Usage: SettingsScreenshots <folder>   (writes settings-<tab>-<light|dark>.png,
 // change-password-<theme>.png, recovery-address-<theme>.png, bind-device-<theme>.png,
-// key-password-<theme>.png, generate-certificate-<theme>.png and certificate-download-<theme>.png)
+// key-password-<theme>.png, generate-certificate-<theme>.png, certificate-download-<theme>.png and
+// settings-encryption-certificate-<theme>.png)
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -20,6 +21,8 @@
 #include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Certificate/CertificateDownloadDialog.h"
 #include "SettingsWidget/SettingsTabs/Certificate/CertificateGenerateDialog.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateViewForm.h"
 #include "SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
@@ -31,8 +34,10 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
@@ -84,6 +89,23 @@ void fillSessions(SettingsWidget* settings)
     devices->otherDevices()->onActiveSessionsRequested(sessions);
 }
 
+/// A self-signed certificate made with the openssl command, for the certificate view; empty
+/// when openssl is missing.
+QString sampleCertificate(const QTemporaryDir& folder)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder.path());
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("sample.key"), QStringLiteral("-out"),
+            QStringLiteral("sample.crt"), QStringLiteral("-days"), QStringLiteral("365"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=Alice Example/emailAddress=alice@example.test/O=Example Org/OU=Mail/ST=Berlin/C=DE") });
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return QString();
+    QFile file(folder.filePath(QStringLiteral("sample.crt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
 void saveDialog(QWidget* dialog, const QString& path)
 {
     dialog->show();
@@ -132,6 +154,7 @@ int main(int argc, char* argv[])
         { SettingsTabType::Devices, QStringLiteral("devices") },
         { SettingsTabType::AccountACL, QStringLiteral("access-rights") },
         { SettingsTabType::Certificate, QStringLiteral("encryption") } };
+    const QString certificatePem = sampleCertificate(home);
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
         const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
         applyTheme(theme);
@@ -147,6 +170,18 @@ int main(int argc, char* argv[])
                 settle();
             }
             window.grab().save(QDir(folder).filePath(QStringLiteral("settings-%1-%2.png").arg(tab.second, suffix)));
+        }
+
+        // The Encryption page showing one certificate.
+        if (!certificatePem.isEmpty()) {
+            window.getSettingsWidget()->activateSettingsTab(SettingsTabType::Certificate);
+            settle();
+            auto* encryption
+                = static_cast<CertificateSettingsTab*>(window.getSettingsWidget()->tab(SettingsTabType::Certificate));
+            encryption->view()->setCertificate(QSharedPointer<Certificate>::create(certificatePem));
+            settle();
+            window.grab().save(
+                QDir(folder).filePath(QStringLiteral("settings-encryption-certificate-%1.png").arg(suffix)));
         }
 
         Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();

@@ -112,6 +112,7 @@ QWidget* CertificateViewForm::buildCertificatePage()
         auto* form = new QFormLayout;
         form->setContentsMargins(8, 0, 0, 0);
         form->setLabelAlignment(Qt::AlignLeft);
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         layout->addLayout(form);
         return form;
     };
