@@ -160,6 +160,54 @@ private Q_SLOTS:
         QVERIFY(card.logOutLink()->isEnabled());
     }
 
+    void cardsAreReusedFromOneListToTheNext()
+    {
+        OtherDevicesControlWidget panel;
+        const auto list = [](int others) {
+            QVector<XIMSSActiveSessionInfo> sessions {
+                record(
+                    R"({"id":"me","isMySession":true,"protocol":"XIMSS","loginAddress":"127.0.0.1","loginTime":1767258000,
+                    "sessionInfo":{"clientName":"Maerlune","platform":"debian","appVersion":"4.7","osVersion":"12"}})")
+            };
+            for (int i = 0; i < others; ++i) {
+                sessions << record(QStringLiteral(R"({"id":"s%1","protocol":"HTTP","loginAddress":"192.0.2.%1",
+                    "loginTime":%2,"sessionInfo":{"clientName":"Webmail","platform":"linux","browser":"Firefox"}})")
+                                       .arg(i + 1)
+                                       .arg(1767258000 + 60 * (i + 1))
+                                       .toUtf8());
+            }
+            return sessions;
+        };
+        const auto ids = [&panel] {
+            QStringList ids;
+            for (const ActiveSessionInfoWidget* card : panel.cards())
+                ids << card->info().id();
+            return ids;
+        };
+        panel.onActiveSessionsRequested(list(2));
+        QCOMPARE(ids(), (QStringList { QStringLiteral("s2"), QStringLiteral("s1") }));
+        const QVector<ActiveSessionInfoWidget*> two = panel.cards();
+        // Five after two: the two cards stay on top, three are added below.
+        panel.onActiveSessionsRequested(list(5));
+        QCOMPARE(panel.cards().mid(0, 2), two);
+        QCOMPARE(ids().size(), 5);
+        QCOMPARE(ids().constFirst(), QStringLiteral("s5"));
+        // One after five: the surplus goes from the top, the last card is refilled.
+        const ActiveSessionInfoWidget* last = panel.cards().constLast();
+        panel.onActiveSessionsRequested(list(1));
+        QCOMPARE(panel.cards(), QVector<ActiveSessionInfoWidget*> { const_cast<ActiveSessionInfoWidget*>(last) });
+        QCOMPARE(ids(), QStringList { QStringLiteral("s1") });
+        // Only this client: no card, and nothing to log out from.
+        panel.onActiveSessionsRequested(list(0));
+        QVERIFY(panel.cards().isEmpty());
+        QVERIFY(!panel.logOutFromAllButton()->isEnabled());
+        // A list without this client's session leaves the cards as they are.
+        panel.onActiveSessionsRequested(list(2));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("My session could not be found!")));
+        panel.onActiveSessionsRequested(list(3).mid(1));
+        QCOMPARE(ids(), (QStringList { QStringLiteral("s2"), QStringLiteral("s1") }));
+    }
+
     void otherSessionsAreListedLatestFirstAndThisDeviceShowsTheServersRecord()
     {
         Window w;
