@@ -11,6 +11,7 @@
 #include "UtilityClasses/QLabelClickable.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QThread>
 #include <QtCore/QUrlQuery>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -130,6 +131,11 @@ private Q_SLOTS:
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(datum(QStringLiteral("qrTS")) != QLatin1String("<absent>"), 10000);
         QSignalSpy finished(&dialog, &QDialog::finished);
+        // The agent announces the change on its worker thread; the dialog closes on its own.
+        QThread* closedOn = nullptr;
+        connect(
+            &dialog, &QDialog::finished, this, [&closedOn] { closedOn = QThread::currentThread(); },
+            Qt::DirectConnection);
 
         // A change that is not the binding ("yes" is not "YES") leaves it open.
         QVERIFY(m_live.server.setSessionData(sessionId(), QStringLiteral("qrReady"), QStringLiteral("yes")));
@@ -140,6 +146,7 @@ private Q_SLOTS:
         QVERIFY(m_live.server.setSessionData(sessionId(), QStringLiteral("qrReady"), QStringLiteral("YES")));
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(closedOn, dialog.thread());
         QTRY_COMPARE_WITH_TIMEOUT(datum(QStringLiteral("qrReady")), QStringLiteral("<absent>"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(datum(QStringLiteral("qrTS")), QStringLiteral("<absent>"), 10000);
         QVERIFY(datum(QStringLiteral("qrRandom")) != QLatin1String("<absent>"));

@@ -272,6 +272,17 @@ private Q_SLOTS:
         QCOMPARE(w.tab->model()->rowCount(), 0);
     }
 
+    void anEmptyKeyPasswordIsSentAsItIsAndRefused()
+    {
+        Window w;
+        QString message;
+        ModalDriver driver({ typePassword(QString()), closeDownloadWhenDone(&message) });
+        QTest::mouseClick(w.tab->downloadButton(), Qt::LeftButton);
+        QCOMPARE(driver.handled, 2);
+        QCOMPARE(message, QStringLiteral("S/MIME unlock failed!"));
+        QCOMPARE(m_live.requestForms(QStringLiteral("SMIMEUnlock")), QStringList { QStringLiteral("password=") });
+    }
+
     void aFailedTransferTellsTheStatusNeverTheAddressAndLocksTheKey()
     {
         Window w;
