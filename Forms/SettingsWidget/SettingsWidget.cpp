@@ -11,6 +11,9 @@
 #include "SettingsContract/SettingsTabItem.h"
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/AboutTab.h"
+#include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
@@ -220,6 +223,9 @@ void SettingsWidget::createTabs()
     m_mailRulesTab = new MailRulesTab;
     m_tabs << m_mailRulesTab;
     m_tabs << new AboutTab;
+    m_tabs << new DevicesSettingsTab;
+    m_tabs << new AccountACLSettingsTab;
+    m_tabs << new CertificateSettingsTab;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;

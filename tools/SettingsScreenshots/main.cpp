@@ -1,8 +1,12 @@
-// Saves pictures of the main window's settings page, one per tab, and of the password and
-// recovery-address dialogs, in the light and the dark theme, for a person to look at.
+// Saves pictures of the main window's settings page, one per tab, and of the password,
+// recovery-address, device-binding and certificate dialogs, in the light and the dark theme,
+// for a person to look at. The accounts have no server: the access list and the other
+// sessions are filled as a server's answers would fill them.
 //
 // Usage: SettingsScreenshots <folder>   (writes settings-<tab>-<light|dark>.png,
-// change-password-<theme>.png and recovery-address-<theme>.png)
+// change-password-<theme>.png, recovery-address-<theme>.png, bind-device-<theme>.png,
+// key-password-<theme>.png, generate-certificate-<theme>.png, certificate-download-<theme>.png and
+// settings-encryption-certificate-<theme>.png)
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -14,8 +18,17 @@
 #include "ModulePages/MainSidebar.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "SettingsContract/ISettingsTab.h"
+#include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
 #include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
+#include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateDownloadDialog.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateGenerateDialog.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateViewForm.h"
+#include "SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
+#include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
 #include "SettingsWidget/SettingsWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -24,6 +37,10 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
@@ -70,6 +87,57 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+/// The access list as the server would answer it.
+void fillAccessRights(SettingsWidget* settings)
+{
+    using namespace Kestrune::Environment;
+    auto* acl = static_cast<AccountACLSettingsTab*>(settings->tab(SettingsTabType::AccountACL));
+    acl->addRule(QStringLiteral("bob@example.test"), ACLRecord(ACLTypes(ACLType::Delegate) | ACLType::Create));
+    acl->addRule(QStringLiteral("assistants@example.test"), ACLRecord(ACLTypes(ACLType::CallControl)));
+}
+
+/// The account's sessions as the server would list them (the page asks again when shown).
+void fillSessions(SettingsWidget* settings)
+{
+    auto* devices = static_cast<DevicesSettingsTab*>(settings->tab(SettingsTabType::Devices));
+    QVector<XIMSSActiveSessionInfo> sessions;
+    for (const char* json : {
+             R"({"id":"a","isMySession":true,"protocol":"XIMSS","loginAddress":"192.0.2.5","loginTime":1767258000,
+                 "sessionInfo":{"clientName":"Maerlune","platform":"debian","appVersion":"1.4.0","osVersion":"12"}})",
+             R"({"id":"b","protocol":"HTTP","loginAddress":"192.0.2.11","loginTime":1767265200,
+                 "sessionInfo":{"clientName":"Webmail","platform":"macos","browser":"Firefox"}})",
+             R"({"id":"c","protocol":"XIMSS","loginAddress":"192.0.2.10","loginTime":1767261600,
+                 "sessionInfo":{"clientName":"Maerlune Mobile","platform":"android","osVersion":"14",
+                                "deviceModel":"Pixel 8","appVersion":"2.1"}})" })
+        sessions << XIMSSActiveSessionInfo(QJsonDocument::fromJson(json).object());
+    devices->otherDevices()->onActiveSessionsRequested(sessions);
+}
+
+/// A self-signed certificate made with the openssl command, for the certificate view; empty
+/// when openssl is missing.
+QString sampleCertificate(const QTemporaryDir& folder)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder.path());
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("sample.key"), QStringLiteral("-out"),
+            QStringLiteral("sample.crt"), QStringLiteral("-days"), QStringLiteral("365"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=Alice Example/emailAddress=alice@example.test/O=Example Org/OU=Mail/ST=Berlin/C=DE") });
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return QString();
+    QFile file(folder.filePath(QStringLiteral("sample.crt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+void saveDialog(QWidget* dialog, const QString& path)
+{
+    dialog->show();
+    settle();
+    dialog->grab().save(path);
+    dialog->hide();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -106,17 +174,25 @@ int main(int argc, char* argv[])
 
     const QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
         { SettingsTabType::Modules, QStringLiteral("modules") }, { SettingsTabType::Home, QStringLiteral("home") },
-        { SettingsTabType::Accounts, QStringLiteral("accounts") },
-        { SettingsTabType::About, QStringLiteral("about") } };
+        { SettingsTabType::Accounts, QStringLiteral("accounts") }, { SettingsTabType::About, QStringLiteral("about") },
+        { SettingsTabType::Devices, QStringLiteral("devices") },
+        { SettingsTabType::AccountACL, QStringLiteral("access-rights") },
+        { SettingsTabType::Certificate, QStringLiteral("encryption") } };
+    const QString certificatePem = sampleCertificate(home);
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
         const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
         applyTheme(theme);
         CoreForm window;
         window.resize(1100, 720);
         window.sidebar()->buttonBy(MainSidebar::WidgetType::Settings)->click();
+        fillAccessRights(window.getSettingsWidget());
         for (const auto& tab : tabs) {
             window.getSettingsWidget()->activateSettingsTab(tab.first);
             settle();
+            if (tab.first == SettingsTabType::Devices) {
+                fillSessions(window.getSettingsWidget());
+                settle();
+            }
             window.grab().save(QDir(folder).filePath(QStringLiteral("settings-%1-%2.png").arg(tab.second, suffix)));
         }
 
@@ -136,6 +212,17 @@ int main(int argc, char* argv[])
         settle();
         editor.grab().save(QDir(folder).filePath(QStringLiteral("mail-rule-editor-%1.png").arg(suffix)));
         editor.hide();
+        // The Encryption page showing one certificate.
+        if (!certificatePem.isEmpty()) {
+            window.getSettingsWidget()->activateSettingsTab(SettingsTabType::Certificate);
+            settle();
+            auto* encryption
+                = static_cast<CertificateSettingsTab*>(window.getSettingsWidget()->tab(SettingsTabType::Certificate));
+            encryption->view()->setCertificate(QSharedPointer<Certificate>::create(certificatePem));
+            settle();
+            window.grab().save(
+                QDir(folder).filePath(QStringLiteral("settings-encryption-certificate-%1.png").arg(suffix)));
+        }
 
         Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
         ChangePasswordWidget password(agent, &window);
@@ -151,6 +238,21 @@ int main(int argc, char* argv[])
         recovery.show();
         settle();
         recovery.grab().save(QDir(folder).filePath(QStringLiteral("recovery-address-%1.png").arg(suffix)));
+        recovery.hide();
+
+        BindMobileDeviceDialog bind(agent, &window);
+        saveDialog(&bind, QDir(folder).filePath(QStringLiteral("bind-device-%1.png").arg(suffix)));
+        SettingsPrivateKeyPasswordDialog keyPassword(&window);
+        keyPassword.passwordEdit()->setText(QStringLiteral("secret"));
+        saveDialog(&keyPassword, QDir(folder).filePath(QStringLiteral("key-password-%1.png").arg(suffix)));
+        CertificateGenerateDialog generate(&window);
+        generate.passwordEdit()->setText(QStringLiteral("one"));
+        generate.repeatEdit()->setText(QStringLiteral("two"));
+        generate.onOkButtonClicked();
+        saveDialog(&generate, QDir(folder).filePath(QStringLiteral("generate-certificate-%1.png").arg(suffix)));
+        CertificateDownloadDialog download(&window);
+        download.onException(QStringLiteral("Download failed: the server answered 403 Forbidden."));
+        saveDialog(&download, QDir(folder).filePath(QStringLiteral("certificate-download-%1.png").arg(suffix)));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 
 #include "Authorization/AuthorizationForm.h"
+#include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
 #include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
 #include "UtilityClasses/QLabelClickable.h"
@@ -263,6 +264,10 @@ void AccountSettingsTab::addUserInfo(const XIMSSAgent* agent)
     version->setObjectName(QStringLiteral("lblServerVersion"));
     version->setTextFormat(Qt::PlainText);
     addRow(LibFontAwesome::Glyph(0xF233), { version });
+    QLabelClickable* bind = linkLabel(tr("Bind Device"), m_facts);
+    bind->setObjectName(QStringLiteral("linkBindDevice"));
+    connect(bind, &QLabelClickable::clicked, this, &AccountSettingsTab::onBindDeviceClicked);
+    addRow(LibFontAwesome::Glyph(0xF029), { bind });
     if (agent->canChangePassword()) {
         QLabelClickable* change = linkLabel(tr("Change Password"), m_facts);
         change->setObjectName(QStringLiteral("linkChangePassword"));
@@ -277,6 +282,15 @@ void AccountSettingsTab::addUserInfo(const XIMSSAgent* agent)
         link->setTextFormat(Qt::PlainText);
         connect(link, &QLabelClickable::clicked, this, &AccountSettingsTab::onSetRecoveryEmail);
         addRow(LibFontAwesome::Glyph(0xF813), { caption, link });
+    }
+}
+
+void AccountSettingsTab::onBindDeviceClicked(const QString& text)
+{
+    Q_UNUSED(text)
+    if (XIMSSAgent* agent = selectedAccountAgent()) {
+        BindMobileDeviceDialog dialog(agent, this);
+        dialog.exec();
     }
 }
 

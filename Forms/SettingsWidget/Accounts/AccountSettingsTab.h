@@ -57,6 +57,7 @@ public Q_SLOTS:
     void onAccountDoubleClicked(const QModelIndex& index);
     void onAccountClicked(const QModelIndex& index);
     void selectCurrentAgent();
+    void onBindDeviceClicked(const QString& text);
     void onChangePasswordClicked(const QString& text);
     void onSetRecoveryEmail(const QString& text);
 

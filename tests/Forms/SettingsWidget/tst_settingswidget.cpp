@@ -83,12 +83,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<AgentModules::Modules>("modules");
         QTest::addColumn<QString>("tree");
+        // Until the mail options tab exists, Encryption (listed under it) stands at the top level.
         QTest::newRow("every module") << allModules()
-                                      << QStringLiteral("General, Modules(Home window), Mail Rules, Accounts, About");
-        QTest::newRow("no home page") << (allModules() & ~AgentModules::Modules(Module::Home))
-                                      << QStringLiteral("General, Modules, Mail Rules, Accounts, About");
+                                      << QStringLiteral("General(Devices, Access Control List), Modules(Home window), "
+                                                        "Mail Rules, Encryption, Accounts, About");
+        QTest::newRow("no home page")
+            << (allModules() & ~AgentModules::Modules(Module::Home))
+            << QStringLiteral(
+                   "General(Devices, Access Control List), Modules, Mail Rules, Encryption, Accounts, About");
         QTest::newRow("preferences only")
-            << AgentModules::MinimalModules() << QStringLiteral("General, Modules, Accounts, About");
+            << AgentModules::MinimalModules()
+            << QStringLiteral("General(Devices, Access Control List), Modules, Accounts, About");
     }
     void theTreeOffersTheTabsOfTheAccountsModulesInTheFixedOrder()
     {
@@ -145,19 +150,22 @@ private Q_SLOTS:
         window.initialize();
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
-        QCOMPARE(
-            flatten(*window.model()), QStringLiteral("General, Modules(Home window), Mail Rules, Accounts, About"));
+        QCOMPARE(flatten(*window.model()),
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Mail Rules, Encryption, "
+                           "Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
         Environment::changeModules(alice, AgentModules::MinimalModules());
-        QCOMPARE(flatten(*window.model()), QStringLiteral("General, Modules, Accounts, About"));
+        QCOMPARE(flatten(*window.model()),
+            QStringLiteral("General(Devices, Access Control List), Modules, Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::General);
 
         // Taking bob as current shows his tabs (he has lost the home page too).
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
-        QCOMPARE(
-            flatten(*window.model()), QStringLiteral("General, Modules(Home window), Mail Rules, Accounts, About"));
+        QCOMPARE(flatten(*window.model()),
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Mail Rules, Encryption, "
+                           "Accounts, About"));
     }
 
     void saveWritesEveryTabEvenHiddenOnesAndSaysSoOnce()

@@ -1,5 +1,6 @@
 #include "BuiltinHandlers.h"
 
+#include "AccountAclRequests.h"
 #include "AccountRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
@@ -31,6 +32,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerCalendarRequests(table);
     registerContactRequests(table);
     registerStorageRequests(table);
+    registerAccountAclRequests(table);
 }
 
 } // namespace XimssTest

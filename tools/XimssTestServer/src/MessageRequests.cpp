@@ -459,6 +459,8 @@ void smimeSet(RequestContext& context)
     Account* account = context.account();
     account->smimeKeySet = true;
     account->smimePassword = password;
+    account->smimeCertificatePem.clear();
+    account->smimeKeyPem.clear();
     context.session()->smimeUnlocked = true;
 }
 

@@ -1,5 +1,6 @@
 #include "ServerCore.h"
 
+#include "CertificateDownload.h"
 #include "FileRequests.h"
 #include "HttpConnection.h"
 #include "HttpSideRequests.h"
@@ -223,6 +224,9 @@ HttpResponse ServerCore::route(
         HttpResponse download = handleMimeDownload(m_state, *session, rest);
         if (download.status == 0) {
             download = withRequestedRange(request, handleWebFile(m_state, *session, rest));
+        }
+        if (download.status == 0) {
+            download = handleCertificateDownload(*m_state.findAccount(session->login), *session, rest, request);
         }
         if (download.status == 0) {
             download = withRequestedRange(request, handleFileDownload(m_state, *session, rest));

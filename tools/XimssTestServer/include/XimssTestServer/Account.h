@@ -48,6 +48,9 @@ struct Account
     /// S/MIME: whether a key is set, and its password.
     bool smimeKeySet = false;
     QString smimePassword;
+    /// The S/MIME certificate and key that "CertAndKey.pfx" exports (PEM), made on first use.
+    QByteArray smimeCertificatePem;
+    QByteArray smimeKeyPem;
     /// The fixture's "recentAddressesFull": submissions answer "too many dataset entries".
     bool recentAddressesFull = false;
     /// The account's file storage by path ("private/settings/signatures/signature.html").

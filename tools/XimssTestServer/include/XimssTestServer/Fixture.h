@@ -16,6 +16,7 @@ class ServerState;
 ///                   "skinFiles": { "example.test": { "logo.png": { "file": "skins/logo.png" } } } },
 ///     "accounts": [ { "login": "alice", "password": "…", "realName": "Alice Example",
 ///                     "userName": "alice@example.test", "recoveryEmail": "…",
+///                     "accountACL": { "bob@example.test": "cx" },
 ///                     "x2auth": [ { "type": "sms", "addresses": ["+1 555 0100"],
 ///                                   "humanName": "Text message", "humanTag": "", "icon": "",
 ///                                   "code": "123456" } ] } ],

@@ -1,0 +1,213 @@
+// The access-rights tab against the loopback test server, reached as a person reaches it:
+// the settings window's "Access Control List" entry under General. Loading lists the
+// account's grantees with their three rights; Save sends the whole list, deleted grantees
+// marked "clear"; the server keeps what was sent, so the next load shows it.
+
+#include "LiveAccountSupport.h"
+
+#include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Acl/AccountACLWidget.h"
+#include "SettingsWidget/SettingsWidget.h"
+#include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/UnderlinedButton.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTreeView>
+#include <XimssTestServer/ScriptedReply.h>
+
+using namespace MainWindowTest;
+using namespace SettingsTest;
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test" },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+          "accountACL": { "bob@example.test": "lrcx", "carol@example.test": "j" } }
+    ] })";
+
+/// A row as "grantee: delegate callControl create" with 1 for a switch that is on.
+QString rowText(const AccountACLWidget* row)
+{
+    return QStringLiteral("%1: %2%3%4")
+        .arg(row->peer())
+        .arg(int(row->delegateSwitch()->isChecked()))
+        .arg(int(row->callControlSwitch()->isChecked()))
+        .arg(int(row->createSwitch()->isChecked()));
+}
+
+QStringList rowTexts(const AccountACLSettingsTab* tab)
+{
+    QStringList texts;
+    for (const AccountACLWidget* row : tab->rows())
+        texts << rowText(row);
+    return texts;
+}
+
+/// A click in the middle of a switch flips it, as the user does.
+void flip(Switcher* switcher)
+{
+    QTest::mousePress(switcher, Qt::LeftButton, {}, switcher->rect().center());
+    QTest::mouseRelease(switcher, Qt::LeftButton, {}, switcher->rect().center());
+}
+
+AccountACLWidget* addRow(AccountACLSettingsTab* tab, const QString& grantee)
+{
+    QTest::mouseClick(tab->addButton(), Qt::LeftButton);
+    AccountACLWidget* row = tab->rows().constLast();
+    QTest::keyClicks(row->identifierEdit(), grantee);
+    return row;
+}
+
+} // namespace
+
+class AccountAclTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Environment* m_env = nullptr;
+    LiveServer m_live;
+    XIMSSAgent* m_alice = nullptr;
+
+    struct Window
+    {
+        Window()
+        {
+            widget.initialize();
+            widget.resize(1100, 700);
+            widget.show();
+            widget.activateSettingsTab(SettingsTabType::AccountACL);
+            tab = static_cast<AccountACLSettingsTab*>(widget.tab(SettingsTabType::AccountACL));
+        }
+        /// Save, as the user presses it; the window's confirmation is answered.
+        void save()
+        {
+            MessageBoxWatcher boxes;
+            QTest::mouseClick(widget.saveButton(), Qt::LeftButton);
+            QCOMPARE(boxes.seen, QStringList { QStringLiteral("Success save: Settings have been saved") });
+        }
+        SettingsWidget widget;
+        AccountACLSettingsTab* tab = nullptr;
+    };
+
+    QStringList updates() const { return m_live.requestForms(QStringLiteral("accountACLUpdate")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env = new Environment;
+        m_env->reset();
+        QVERIFY(m_live.start(Fixture));
+        m_alice = m_live.signIn(QStringLiteral("alice"));
+        QVERIFY(m_alice);
+    }
+    void cleanupTestCase()
+    {
+        LiveServer::removeAccounts();
+        delete m_env;
+    }
+    void init() { m_live.server.clearRequests(); }
+
+    void theTabSitsUnderGeneralAndShowsTheWindowsSaveButtons()
+    {
+        Window w;
+        QVERIFY(w.tab);
+        QCOMPARE(w.widget.currentTab(), static_cast<ISettingsTab*>(w.tab));
+        const QModelIndex entry = w.widget.treeView()->currentIndex();
+        QCOMPARE(entry.data().toString(), QStringLiteral("Access Control List"));
+        QCOMPARE(entry.parent().data().toString(), QStringLiteral("General"));
+        QVERIFY(w.widget.saveButton()->isVisible());
+    }
+
+    void loadingShowsTheThreeRightsAndSaveSendsTheWholeListWithDeletionsCleared()
+    {
+        Window w;
+        // bob's Lookup and Read rights are neither shown nor kept by his row.
+        QTRY_COMPARE_WITH_TIMEOUT(rowTexts(w.tab),
+            (QStringList { QStringLiteral("bob@example.test: 101"), QStringLiteral("carol@example.test: 010") }),
+            10000);
+        QCOMPARE(m_live.requestForms(QStringLiteral("accountACLList")).constLast(),
+            QStringLiteral("userName=alice@example.test"));
+
+        // carol may now create; bob goes; dave comes with delegation; an empty row is dropped.
+        flip(w.tab->rows().at(1)->createSwitch());
+        QTest::mouseClick(w.tab->rows().at(0)->deleteButton(), Qt::LeftButton);
+        flip(addRow(w.tab, QStringLiteral("dave@example.test"))->delegateSwitch());
+        QTest::mouseClick(w.tab->addButton(), Qt::LeftButton);
+        QCOMPARE(w.tab->rows().size(), 3);
+        w.save();
+
+        QTRY_COMPARE_WITH_TIMEOUT(updates().size(), 1, 10000);
+        QCOMPARE(updates().constFirst(),
+            QStringLiteral("userName=alice@example.test <pattern=bob@example.test mode=clear>lrcx "
+                           "<pattern=carol@example.test>cj <pattern=dave@example.test>x"));
+        QTRY_COMPARE(w.tab->rows().size(), 2);
+
+        // The server kept it: the next showing lists carol and dave.
+        w.widget.updateSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(rowTexts(w.tab),
+            (QStringList { QStringLiteral("carol@example.test: 011"), QStringLiteral("dave@example.test: 100") }),
+            10000);
+    }
+
+    void aDeletedGranteeIsSentClearedUntilTheNextLoadAndTheLowerOfTwoSameRowsWins()
+    {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tab->rows().isEmpty(), 10000);
+        const QString first = w.tab->rows().at(0)->peer();
+        // Delete the first grantee and type it again twice: the lower row's rights count.
+        QTest::mouseClick(w.tab->rows().at(0)->deleteButton(), Qt::LeftButton);
+        addRow(w.tab, first);
+        flip(addRow(w.tab, first)->callControlSwitch());
+        // A leading blank makes another grantee.
+        addRow(w.tab, QStringLiteral(" ") + first);
+        w.save();
+        QTRY_COMPARE_WITH_TIMEOUT(updates().size(), 1, 10000);
+        QVERIFY2(updates().constFirst().contains(QStringLiteral("<pattern=%1>").arg(QStringLiteral(" ") + first)),
+            qPrintable(updates().constFirst()));
+        QVERIFY2(updates().constFirst().contains(QStringLiteral("<pattern=%1 mode=clear>j").arg(first)),
+            qPrintable(updates().constFirst()));
+
+        // Saved again without a load: the cleared mode is sent again.
+        w.save();
+        QTRY_COMPARE_WITH_TIMEOUT(updates().size(), 2, 10000);
+        QCOMPARE(updates().at(1), updates().at(0));
+    }
+
+    void aFailedListIsLoggedAndLeavesTheRows()
+    {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tab->rows().isEmpty(), 10000);
+        const QStringList shown = rowTexts(w.tab);
+        m_live.server.scriptReply(
+            QStringLiteral("accountACLList"), XimssTest::ScriptedReply::error(5, QStringLiteral("list unavailable")));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression(
+                QStringLiteral("accountACLList.*list unavailable"), QRegularExpression::CaseInsensitiveOption));
+        w.widget.updateSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(m_live.requestForms(QStringLiteral("accountACLList")).size(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.tab->acl().isEmpty(), 10000);
+        QCOMPARE(rowTexts(w.tab), shown);
+        m_live.server.clearScriptsAndFaults();
+    }
+
+    void addingScrollsTheListToItsEndOnce()
+    {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tab->rows().isEmpty(), 10000);
+        for (int i = 0; i < 12; ++i)
+            QTest::mouseClick(w.tab->addButton(), Qt::LeftButton);
+        QScrollBar* bar = w.tab->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+    }
+};
+
+QTEST_MAIN(AccountAclTest)
+#include "tst_accountacl.moc"
