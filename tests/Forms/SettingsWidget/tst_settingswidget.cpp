@@ -86,11 +86,11 @@ private Q_SLOTS:
         // Until the mail options tab exists, Encryption (listed under it) stands at the top level.
         QTest::newRow("every module") << allModules()
                                       << QStringLiteral("General(Devices, Access Control List), Modules(Home window), "
-                                                        "Mail Rules, Encryption, Accounts, About");
+                                                        "Encryption, Mail Rules, Accounts, About");
         QTest::newRow("no home page")
             << (allModules() & ~AgentModules::Modules(Module::Home))
             << QStringLiteral(
-                   "General(Devices, Access Control List), Modules, Mail Rules, Encryption, Accounts, About");
+                   "General(Devices, Access Control List), Modules, Encryption, Mail Rules, Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules()
             << QStringLiteral("General(Devices, Access Control List), Modules, Accounts, About");
@@ -151,7 +151,7 @@ private Q_SLOTS:
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Mail Rules, Encryption, "
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Encryption, Mail Rules, "
                            "Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Mail Rules, Encryption, "
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Encryption, Mail Rules, "
                            "Accounts, About"));
     }
 
