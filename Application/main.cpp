@@ -2,6 +2,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
@@ -153,6 +154,7 @@ int main(int argc, char* argv[])
         Tasks::TaskManager::registerPlugin();
         ContactsDatabase::registerAccountPreparation();
         AddressBook::registerBooks();
+        RosterManager::registerRoster();
         CalendarsManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)

@@ -2,6 +2,7 @@
 
 #include "FileFixture.h"
 #include "MailFixture.h"
+#include "RosterRequests.h"
 #include "XimssTestServer/ServerState.h"
 
 #include <QFileInfo>
@@ -80,6 +81,7 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
         if (!loadMailFixture(object, account, state, baseDir, error)) {
             return false;
         }
+        loadRosterFixture(object, account);
         accounts.append(account);
     }
 

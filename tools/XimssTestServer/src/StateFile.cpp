@@ -13,7 +13,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 1;
+constexpr quint32 FormatVersion = 2;
 
 // Elements and JSON objects travel as their text.
 
@@ -115,8 +115,9 @@ void writeAccount(QDataStream& out, const Account& account)
     }
     out << qint32(account.roster.size());
     for (auto it = account.roster.cbegin(); it != account.roster.cend(); ++it) {
-        out << it.key() << it->name << it->subscription << it->group;
+        out << it.key() << it->name << it->subscription << it->group << it->ask;
     }
+    out << account.rosterRequests;
     writeJson(out, account.fixture);
 }
 
@@ -151,9 +152,10 @@ Account readAccount(QDataStream& in)
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString peer;
         RosterEntry entry;
-        in >> peer >> entry.name >> entry.subscription >> entry.group;
+        in >> peer >> entry.name >> entry.subscription >> entry.group >> entry.ask;
         account.roster.insert(peer, entry);
     }
+    in >> account.rosterRequests;
     account.fixture = readJson(in);
     return account;
 }

@@ -1,7 +1,7 @@
 # Contacts: the tables, views and offline-change journals of the per-account "contacts"
 # database (and of the local address book) over the contact records of XIMSSTypes, and the
 # list models over them (Models/: the contact folder tree, the paged contact list, the combined list and its proxy,
-# distinct search and address completion); the personal address books with their folder readers (Books/) and the
+# distinct search and address completion); the personal address books with their folder readers and the roster (Books/) and the
 # offline-capable contact commands with their factory (Commands/). It stands above the folder framework, whose folder-list table the books share. The schema
 # scripts of older contacts databases are its resources (":/dbupdate").
 maerlune_core_library(XIMSSContacts
@@ -23,7 +23,9 @@ maerlune_core_library(XIMSSContacts
         Contacts/ContactsDatabase.h Contacts/ContactsDatabase.cpp
         Contacts/Books/AddressBookReader.h Contacts/Books/AddressBookReader.cpp
         Contacts/Books/AddressBook.h Contacts/Books/AddressBook.cpp
+        Contacts/Books/RosterManager.h Contacts/Books/RosterManager.cpp
         Contacts/Commands/AddressBookCommands.h Contacts/Commands/AddressBookCommands.cpp
+        Contacts/Commands/RosterCommands.h Contacts/Commands/RosterCommands.cpp
         Contacts/Commands/ContactCommandFactory.h
         Contacts/Models/DistinctContactsPeerModel.h Contacts/Models/DistinctContactsPeerModel.cpp
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp

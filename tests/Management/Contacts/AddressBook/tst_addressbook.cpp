@@ -4,6 +4,7 @@
 // offline-capable commands, which are replayed once after the next sign-in.
 
 #include "../../Agent/Support/AgentTestSupport.h"
+#include "../Support/ContactsTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -106,31 +107,7 @@ class TestAddressBook : public QObject
     /// What the contacts database holds, read through a connection of the test's own.
     QStringList rows(const QString& sql) const
     {
-        QStringList values;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-            db.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_contacts.db")));
-            // The client writes while the test reads: wait for its lock instead of reading nothing.
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (!query.exec(sql)) {
-                    values << query.lastError().text();
-                }
-                while (query.next()) {
-                    QStringList row;
-                    for (int i = 0; i < query.record().count(); ++i) {
-                        row << query.value(i).toString();
-                    }
-                    values << row.join(QLatin1Char('|'));
-                }
-                if (query.isActive() && query.lastError().isValid()) {
-                    values << query.lastError().text();
-                }
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-        return values;
+        return ContactsTest::peekRows(m_dir->filePath(QStringLiteral("alice@example.test_contacts.db")), sql);
     }
     QStringList requestsOf(const QString& tag) const { return m_server.requestForms(tag); }
     int put(const QString& xml)
@@ -156,15 +133,7 @@ class TestAddressBook : public QObject
         names.sort();
         return names;
     }
-    static bool runToEnd(AbstractCommand* command)
-    {
-        if (!command) {
-            return false;
-        }
-        QSignalSpy finished(command, &AbstractCommand::finished);
-        command->exec();
-        return finished.count() > 0 || finished.wait(10000);
-    }
+    static bool runToEnd(AbstractCommand* command) { return ContactsTest::runToEnd(command); }
     QSharedPointer<AddressPeer> storedContact(Run& client, const QString& address) const
     {
         const auto found = AddressPeerDbProvider(client.contacts->getDbEngine())

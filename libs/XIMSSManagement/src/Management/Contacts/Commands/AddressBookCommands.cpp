@@ -15,6 +15,7 @@
 #include "Transactions/OutMessageBase.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/RosterPeer.h"
 #include "Types/Contacts/UniquePeer.h"
 #include "Types/Mail/Mailbox.h"
 
@@ -90,6 +91,8 @@ void PeerCommand::setObject(QSharedPointer<Peer> record)
         setOfflineProvider(new AddressPeerDbProviderOffline(database()));
     } else if (m_record.dynamicCast<AddressGroupPeer>()) {
         setOfflineProvider(new AddressGroupPeerDbProviderOffline(database()));
+    } else if (m_record.dynamicCast<RosterPeer>()) {
+        setOfflineProvider(new RosterPeerDbProviderOffline(database()));
     }
 }
 

@@ -6,10 +6,12 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Types/Agent/ObjectState.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/RosterPeer.h"
 
 #include <LibAssertion/Assert.h>
 #include <QObject>
@@ -56,6 +58,9 @@ TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> recor
     if (contact || group) {
         QObject::connect(command, &PeerCommand::peerUpdated, book, &AddressBook::updatedPeer);
         QObject::connect(command, &PeerCommand::peerRemoved, book, &AddressBook::removedPeer);
+    } else if (auto* roster = manager->getRosterManager(); roster && record.dynamicCast<RosterPeer>()) {
+        QObject::connect(command, &PeerCommand::peerUpdated, roster, &RosterManager::updatedPeer);
+        QObject::connect(command, &PeerCommand::peerRemoved, roster, &RosterManager::removedPeer);
     }
     if (auto* agent = manager->agent()) {
         QObject::connect(command, &AbstractCommand::error, agent, &Kestrune::Environment::XIMSSAgent::error);

@@ -1,8 +1,8 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 
-#include "Transactions/PresenceMessages.h"
-
 #include <QDebug>
+
+#include <tuple>
 
 namespace {
 
@@ -18,14 +18,20 @@ ContactsManager::BooksFactory& booksFactory()
     return factory;
 }
 
+ContactsManager::RosterFactory& rosterFactory()
+{
+    static ContactsManager::RosterFactory factory;
+    return factory;
+}
+
 } // namespace
 
 ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
     : ModulePluginStandIn(agent, AgentModules::Module::Contacts, QStringLiteral("contacts"), parent)
-    , m_roster(new RosterManager(agent, this))
 {
     if (databasePreparer() && moduleDatabase().isOpen())
         databasePreparer()(moduleDatabase());
+    createRoster();
     if (booksFactory() && moduleDatabase().isOpen()) {
         m_books = booksFactory()(agent, moduleDatabase(), this);
         m_booksInterface = dynamic_cast<ContactBooks*>(m_books);
@@ -40,14 +46,31 @@ void ContactsManager::setBooksFactory(BooksFactory factory)
     booksFactory() = std::move(factory);
 }
 
+void ContactsManager::setRosterFactory(RosterFactory factory)
+{
+    rosterFactory() = std::move(factory);
+}
+
+void ContactsManager::createRoster()
+{
+    // The roster comes first: the books that follow may look its members up.
+    if (rosterFactory() && moduleDatabase().isOpen()) {
+        std::tie(m_roster, m_rosterBooks) = rosterFactory()(agent(), moduleDatabase(), this);
+    }
+}
+
 void ContactsManager::initialize()
 {
+    if (m_rosterBooks)
+        m_rosterBooks->initializeBooks();
     if (m_booksInterface)
         m_booksInterface->initializeBooks();
 }
 
 void ContactsManager::processConnected()
 {
+    if (m_rosterBooks)
+        m_rosterBooks->booksConnected();
     if (m_booksInterface)
         m_booksInterface->booksConnected();
 }
@@ -59,6 +82,8 @@ void ContactsManager::processRestored()
 
 void ContactsManager::processDisconnected()
 {
+    if (m_rosterBooks)
+        m_rosterBooks->booksDisconnected();
     if (m_booksInterface)
         m_booksInterface->booksDisconnected();
 }
@@ -73,16 +98,8 @@ bool ContactsManager::processInMessage(QSharedPointer<InMessageBase> message)
     if (m_booksInterface && m_booksInterface->booksInMessage(message)) {
         return false;
     }
-    const auto presence = message.dynamicCast<InMsg_Presence>();
-    if (!presence || !presence->isSubscribe()) {
-        return false;
+    if (m_rosterBooks) {
+        m_rosterBooks->booksInMessage(message);
     }
-    const QString peer = presence->peer();
-    if (peer.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Input argument 'peer' is empty!");
-        return true;
-    }
-    const auto rosterPeer = findPeer(peer, Roster).dynamicCast<RosterPeer>();
-    Q_EMIT subscribeRequestBy(rosterPeer, peer);
-    return true;
+    return false;
 }
