@@ -2,6 +2,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
@@ -155,6 +156,7 @@ int main(int argc, char* argv[])
         ContactsDatabase::registerAccountPreparation();
         AddressBook::registerBooks();
         RosterManager::registerRoster();
+        DomainBook::registerBook();
         CalendarsManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)

@@ -1,5 +1,7 @@
 #include "BuiltinHandlers.h"
 
+#include "XimssTestServer/DirectoryStore.h"
+
 #include "AccountRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
@@ -28,6 +30,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerTaskRequests(table);
     registerCalendarRequests(table);
     registerContactRequests(table);
+    registerDirectoryRequests(table);
     registerStorageRequests(table);
 }
 

@@ -3,6 +3,7 @@
 #include "FileFixture.h"
 #include "MailFixture.h"
 #include "RosterRequests.h"
+#include "XimssTestServer/DirectoryStore.h"
 #include "XimssTestServer/ServerState.h"
 
 #include <QFileInfo>
@@ -150,6 +151,9 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
     for (const Session& session : qAsConst(sessions)) {
         state.addSession(session);
     }
+    // The domain's directory: "directory" entries, then "generatedDirectory" made-up people.
+    loadDirectoryFixture(server.value(QStringLiteral("directory")).toArray(), state);
+    generateDirectory(state, server.value(QStringLiteral("generatedDirectory")).toInt());
     return true;
 }
 

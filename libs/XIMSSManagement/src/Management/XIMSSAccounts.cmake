@@ -37,6 +37,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Storage/HttpFileDownloader.h Agent/Modules/Storage/HttpFileDownloader.cpp
         Agent/Modules/Storage/UploadManager.h Agent/Modules/Storage/UploadManager.cpp
         Agent/Modules/Calls/ExternalVcsManager.h
+        Agent/Modules/Contacts/DirectoryBookInfo.h Agent/Modules/Contacts/ContactsSettings.h Agent/Modules/Contacts/ContactsSettings.cpp
         Agent/Modules/Contacts/ContactsManager.h Agent/Modules/Contacts/ContactsManager.cpp
         Agent/Modules/Contacts/ContactBooks.h
         Agent/Modules/ISubscriptionManager.h

@@ -11,6 +11,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Tables/BasePeerDbProvider.h
         Contacts/Tables/AddressPeerDbProvider.h Contacts/Tables/AddressPeerDbProvider.cpp
         Contacts/Tables/DomainPeerDbProvider.h Contacts/Tables/DomainPeerDbProvider.cpp
+        Contacts/Tables/DomainFolderDbProvider.h Contacts/Tables/DomainFolderDbProvider.cpp
         Contacts/Tables/RosterPeerDbProvider.h Contacts/Tables/RosterPeerDbProvider.cpp
         Contacts/Tables/AddressGroupPeerDbProvider.h Contacts/Tables/AddressGroupPeerDbProvider.cpp
         Contacts/Tables/DirectoryPeerDbProvider.h Contacts/Tables/DirectoryPeerDbProvider.cpp
@@ -24,6 +25,11 @@ maerlune_core_library(XIMSSContacts
         Contacts/Books/AddressBookReader.h Contacts/Books/AddressBookReader.cpp
         Contacts/Books/AddressBook.h Contacts/Books/AddressBook.cpp
         Contacts/Books/RosterManager.h Contacts/Books/RosterManager.cpp
+        Contacts/Books/AbstractPeerReader.h Contacts/Books/AbstractPeerReader.cpp
+        Contacts/Books/DomainFolder.h
+        Contacts/Books/DomainPageReader.h Contacts/Books/DomainPageReader.cpp
+        Contacts/Books/DomainBookReader.h Contacts/Books/DomainBookReader.cpp
+        Contacts/Books/DomainBook.h Contacts/Books/DomainBook.cpp
         Contacts/Commands/AddressBookCommands.h Contacts/Commands/AddressBookCommands.cpp
         Contacts/Commands/RosterCommands.h Contacts/Commands/RosterCommands.cpp
         Contacts/Commands/ContactCommandFactory.h

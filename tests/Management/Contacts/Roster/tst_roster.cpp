@@ -171,8 +171,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("SELECT Peer, DisplayName, RosterGroup, Avatar, ObjectState FROM RosterBook "
                                 "ORDER BY Peer")),
-            (QStringList { "bob@example.test|Bob|Work|iVBORw0KGgo=|5", "dave@elsewhere.example|Dave|||5" }),
-            10000);
+            (QStringList { "bob@example.test|Bob|Work|iVBORw0KGgo=|5", "dave@elsewhere.example|Dave|||5" }), 10000);
         QVERIFY(alice->roster->getPeer(QStringLiteral("bob@example.test"))->hasVCard());
 
         // Presences change status and status message in memory only; a name with it renames.
@@ -194,9 +193,10 @@ private Q_SLOTS:
                            "</rosterItem>")));
         QVERIFY(push(QStringLiteral("alice"),
             QStringLiteral("<rosterItem peer=\"dave@elsewhere.example\" subscription=\"remove\"/>")));
-        QVERIFY(push(QStringLiteral("alice"), QStringLiteral("<rosterItem peer=\"x@example.test\" subscription=\"none\"/>")));
-        QVERIFY(push(QStringLiteral("alice"),
-            QStringLiteral("<rosterItem peer=\"y@example.test\" subscription=\"remove\"/>")));
+        QVERIFY(push(
+            QStringLiteral("alice"), QStringLiteral("<rosterItem peer=\"x@example.test\" subscription=\"none\"/>")));
+        QVERIFY(push(
+            QStringLiteral("alice"), QStringLiteral("<rosterItem peer=\"y@example.test\" subscription=\"remove\"/>")));
         QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(alice->entries(), QStringLiteral("bob@example.test Friends"), 10000);
         QCOMPARE(rows(QStringLiteral("SELECT Peer, RosterGroup FROM RosterBook")),
@@ -246,13 +246,12 @@ private Q_SLOTS:
         // Carol accepts: both rosters now hold each other, and alice sees carol's presence.
         carol->roster->acceptFriendRequest(QSharedPointer<Peer>::create(QStringLiteral("alice@example.test"), ""));
         QTRY_VERIFY_WITH_TIMEOUT(carol->roster->hasPeer(QStringLiteral("alice@example.test")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            serverRoster(QStringLiteral("alice")).filter(QStringLiteral("carol")),
+        QTRY_COMPARE_WITH_TIMEOUT(serverRoster(QStringLiteral("alice")).filter(QStringLiteral("carol")),
             QStringList { "carol@example.test both Team" }, 10000);
         QCOMPARE(serverRoster(QStringLiteral("carol")), QStringList { "alice@example.test both" });
         QTRY_COMPARE_WITH_TIMEOUT(stored->getSubStatus(), int(RosterPeer::Both), 10000);
-        carol->agent->startTransaction(new tran_SetPresence(XIMSS::PeerStatus::Away, false, QString(),
-            tran_SetPresence::StatusOnly));
+        carol->agent->startTransaction(
+            new tran_SetPresence(XIMSS::PeerStatus::Away, false, QString(), tran_SetPresence::StatusOnly));
         QTRY_COMPARE_WITH_TIMEOUT(stored->getStatus(), XIMSS::PeerStatus::Away, 10000);
 
         // Erin asks carol, who declines: erin's request is answered (she still lets carol see
@@ -264,7 +263,8 @@ private Q_SLOTS:
         QVERIFY(runToEnd(ask));
         QTRY_COMPARE_WITH_TIMEOUT(carolAsked.count(), 2, 10000);
         carol->roster->declineFriendRequest(QSharedPointer<Peer>::create(QStringLiteral("erin@example.test"), ""));
-        QTRY_COMPARE_WITH_TIMEOUT(serverRoster(QStringLiteral("erin")), QStringList { "carol@example.test from" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            serverRoster(QStringLiteral("erin")), QStringList { "carol@example.test from" }, 10000);
         QVERIFY(!carol->roster->hasPeer(QStringLiteral("erin@example.test")));
         QCOMPARE(serverRoster(QStringLiteral("carol")), QStringList { "alice@example.test both" });
     }
@@ -276,11 +276,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("serverAfter");
         QTest::newRow("add with a group") << "subBoth"
                                           << "peer=carol@example.test subscription=subBoth <group>Team"
-                                          << QStringList { "bob@example.test both Work", "carol@example.test from ask Team",
-                                                 "dave@elsewhere.example to" };
+                                          << QStringList { "bob@example.test both Work",
+                                                 "carol@example.test from ask Team", "dave@elsewhere.example to" };
         QTest::newRow("move to a group") << "RosterUpdateGroup"
                                          << "peer=bob@example.test subscription=update <group>Friends"
-                                         << QStringList { "bob@example.test both Friends", "dave@elsewhere.example to" };
+                                         << QStringList { "bob@example.test both Friends",
+                                                "dave@elsewhere.example to" };
         QTest::newRow("remove") << "RosterRemove"
                                 << "peer=dave@elsewhere.example subscription=remove"
                                 << QStringList { "bob@example.test both Work" };
@@ -326,8 +327,8 @@ private Q_SLOTS:
 
         // The next sign-in replays it once; the server's push then changes the entry.
         QVERIFY(offline->signInAndRead());
-        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM RosterPeer_OfflineChanges")),
-            QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM RosterPeer_OfflineChanges")), QStringList { "0" }, 10000);
         QCOMPARE(rosterSets(), QStringList { sent });
         QTRY_COMPARE_WITH_TIMEOUT(serverRoster(QStringLiteral("alice")), serverAfter, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(offline->roster->getPeers().size(), serverAfter.size(), 10000);
@@ -388,7 +389,8 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Transaction failed! ")));
         QVERIFY(alice->signInAndRead());
         QCOMPARE(errors.count(), 1);
-        QCOMPARE(errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Failed to read roster list"));
+        QCOMPARE(
+            errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Failed to read roster list"));
         QCOMPARE(read.count(), 1);
         QCOMPARE(alice->entries(), QString());
     }

@@ -1,5 +1,9 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 
+#include "Agent/Modules/Contacts/ContactsSettings.h"
+#include "Agent/XIMSSAgent.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+
 #include <QDebug>
 
 #include <tuple>
@@ -24,6 +28,12 @@ ContactsManager::RosterFactory& rosterFactory()
     return factory;
 }
 
+ContactsManager::BooksFactory& domainBookFactory()
+{
+    static ContactsManager::BooksFactory factory;
+    return factory;
+}
+
 } // namespace
 
 ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -31,6 +41,7 @@ ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObje
 {
     if (databasePreparer() && moduleDatabase().isOpen())
         databasePreparer()(moduleDatabase());
+    m_settings = QSharedPointer<ContactsSettings>::create(agent);
     createRoster();
     if (booksFactory() && moduleDatabase().isOpen()) {
         m_books = booksFactory()(agent, moduleDatabase(), this);
@@ -39,6 +50,7 @@ ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObje
             qWarning().noquote() << QStringLiteral("The contact books are not ContactBooks!");
         }
     }
+    createDomainBook();
 }
 
 void ContactsManager::setBooksFactory(BooksFactory factory)
@@ -59,12 +71,38 @@ void ContactsManager::createRoster()
     }
 }
 
+void ContactsManager::setDomainBookFactory(BooksFactory factory)
+{
+    domainBookFactory() = std::move(factory);
+}
+
+void ContactsManager::createDomainBook()
+{
+    if (domainBookFactory() && moduleDatabase().isOpen()) {
+        m_domainBook = domainBookFactory()(agent(), moduleDatabase(), this);
+        m_domainBooks = dynamic_cast<ContactBooks*>(m_domainBook);
+    }
+}
+
+ContactsManager::~ContactsManager()
+{
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        prefs->unsubscribe(m_settings);
+    }
+}
+
 void ContactsManager::initialize()
 {
     if (m_rosterBooks)
         m_rosterBooks->initializeBooks();
     if (m_booksInterface)
         m_booksInterface->initializeBooks();
+    if (m_domainBooks)
+        m_domainBooks->initializeBooks();
+    // The store reports at once the preferences it already holds.
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        prefs->subscribe(m_settings);
+    }
 }
 
 void ContactsManager::processConnected()
@@ -86,6 +124,8 @@ void ContactsManager::processDisconnected()
         m_rosterBooks->booksDisconnected();
     if (m_booksInterface)
         m_booksInterface->booksDisconnected();
+    if (m_domainBooks)
+        m_domainBooks->booksDisconnected();
 }
 
 void ContactsManager::setDatabasePreparer(DatabasePreparer preparer)
@@ -100,6 +140,9 @@ bool ContactsManager::processInMessage(QSharedPointer<InMessageBase> message)
     }
     if (m_rosterBooks) {
         m_rosterBooks->booksInMessage(message);
+    }
+    if (m_domainBooks) {
+        m_domainBooks->booksInMessage(message);
     }
     return false;
 }

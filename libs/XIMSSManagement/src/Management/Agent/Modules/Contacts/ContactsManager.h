@@ -25,6 +25,7 @@
 #include <functional>
 #include <utility>
 
+class ContactsSettings;
 class RosterManager;
 
 class ContactsManager : public ModulePluginStandIn
@@ -66,6 +67,15 @@ public:
     static void setRosterFactory(RosterFactory factory);
     /// The account's roster; null without the contacts library's roster.
     RosterManager* getRosterManager() const { return m_roster; }
+
+    /// Makes the domain directory of one plug-in (the contacts library's DomainBook, a
+    /// QObject that is also a ContactBooks), parented to the plug-in.
+    static void setDomainBookFactory(BooksFactory factory);
+    /// The domain directory; null without it.
+    QObject* getDomainBook() const { return m_domainBook; }
+    /// The account's contact preferences.
+    QSharedPointer<ContactsSettings> getSettings() const { return m_settings; }
+    ~ContactsManager() override;
 
     /// Offers the message to the address books first; one they did not take goes on to the
     /// roster (presences, roster items, vCards). Never consumes it: the agent still offers it
@@ -186,6 +196,11 @@ Q_SIGNALS:
 
 private:
     void createRoster();
+    void createDomainBook();
+
+    QSharedPointer<ContactsSettings> m_settings;
+    QObject* m_domainBook = nullptr;
+    ContactBooks* m_domainBooks = nullptr;
 
     RosterManager* m_roster = nullptr;
     ContactBooks* m_rosterBooks = nullptr;
