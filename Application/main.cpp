@@ -2,6 +2,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
@@ -157,6 +158,7 @@ int main(int argc, char* argv[])
         AddressBook::registerBooks();
         RosterManager::registerRoster();
         DomainBook::registerBook();
+        DirectoryBook::registerBook();
         CalendarsManager::registerPlugin();
 
         if (startup.openWindows(DATABASE_DIR, splash.get()) != 0)

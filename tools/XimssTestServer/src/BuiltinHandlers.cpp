@@ -3,6 +3,7 @@
 #include "XimssTestServer/DirectoryStore.h"
 
 #include "AccountRequests.h"
+#include "DatasetRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
 #include "MailboxRequests.h"
@@ -31,6 +32,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerCalendarRequests(table);
     registerContactRequests(table);
     registerDirectoryRequests(table);
+    registerDatasetRequests(table);
     registerStorageRequests(table);
 }
 

@@ -129,10 +129,12 @@ private:
 bool matches(const DirectoryEntry& entry, const Filter& filter)
 {
     if (filter.op == QLatin1Char('&')) {
-        return std::all_of(filter.parts.cbegin(), filter.parts.cend(), [&](const Filter& f) { return matches(entry, f); });
+        return std::all_of(
+            filter.parts.cbegin(), filter.parts.cend(), [&](const Filter& f) { return matches(entry, f); });
     }
     if (filter.op == QLatin1Char('|')) {
-        return std::any_of(filter.parts.cbegin(), filter.parts.cend(), [&](const Filter& f) { return matches(entry, f); });
+        return std::any_of(
+            filter.parts.cbegin(), filter.parts.cend(), [&](const Filter& f) { return matches(entry, f); });
     }
     if (filter.op == QLatin1Char('!')) {
         return !matches(entry, filter.parts.first());

@@ -1,5 +1,6 @@
 #include "XimssTestServer/Fixture.h"
 
+#include "DatasetRequests.h"
 #include "FileFixture.h"
 #include "MailFixture.h"
 #include "RosterRequests.h"
@@ -83,6 +84,7 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
             return false;
         }
         loadRosterFixture(object, account);
+        loadDatasetFixture(object, account);
         accounts.append(account);
     }
 

@@ -30,8 +30,11 @@ maerlune_core_library(XIMSSContacts
         Contacts/Books/DomainPageReader.h Contacts/Books/DomainPageReader.cpp
         Contacts/Books/DomainBookReader.h Contacts/Books/DomainBookReader.cpp
         Contacts/Books/DomainBook.h Contacts/Books/DomainBook.cpp
+        Contacts/Books/DirectoryBookReader.h Contacts/Books/DirectoryBookReader.cpp
+        Contacts/Books/DirectoryBook.h Contacts/Books/DirectoryBook.cpp
         Contacts/Commands/AddressBookCommands.h Contacts/Commands/AddressBookCommands.cpp
         Contacts/Commands/RosterCommands.h Contacts/Commands/RosterCommands.cpp
+        Contacts/Commands/DirectoryCommands.h Contacts/Commands/DirectoryCommands.cpp
         Contacts/Commands/ContactCommandFactory.h
         Contacts/Models/DistinctContactsPeerModel.h Contacts/Models/DistinctContactsPeerModel.cpp
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp

@@ -54,8 +54,8 @@ public:
     Client(XimssTest::XimssTestServer& server, AgentTest::AccountsDb& accounts)
     {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
-            server.port());
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
         info->setSSL(false);
         info->setUserName(QStringLiteral("alice@example.test"));
         agent = std::make_unique<XIMSSAgent>(accounts.db, info);
@@ -155,7 +155,8 @@ private Q_SLOTS:
             << R"(<directoryData cookie="page-7"><field name="jpegPhoto">AAA=</field><field name="thumbnailPhoto">BBB=</field><field name="mobile"></field><field name="telephoneNumber">+1 555</field><field name="o">Example</field></directoryData>)"
             << "||Example|1:+1 555|BBB="
             << "page-7";
-        QTest::newRow("no XML") << "<directoryData><field" << "null"
+        QTest::newRow("no XML") << "<directoryData><field"
+                                << "null"
                                 << "kept";
     }
 
@@ -333,7 +334,8 @@ private Q_SLOTS:
             secondPage.isEmpty() ? XimssTest::ScriptedReply::success()
                                  : XimssTest::ScriptedReply::success({ record(secondPage) }));
         auto alice = client();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ended with an empty page or an unchanged cookie")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("ended with an empty page or an unchanged cookie")));
         QVERIFY(alice->signIn());
         QVERIFY(alice->waitForListing());
         QCOMPARE(alice->book->readerOf(People)->folder()->getState(), Mailbox::Loaded);
@@ -363,7 +365,8 @@ private Q_SLOTS:
         QVERIFY(m_server->queueMessage(m_server->sessionIds(QStringLiteral("alice")).value(0),
             QStringLiteral("<iqRead peer=\"star@example.test\" type=\"result\"><vCard><PHOTO><TYPE>image/png</TYPE>"
                            "<BINVAL>c3Rhcg==</BINVAL></PHOTO></vCard></iqRead>")));
-        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT Avatar FROM DomainBook WHERE Peer = 'star@example.test'")),
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Avatar FROM DomainBook WHERE Peer = 'star@example.test'")),
             QStringList { "c3Rhcg==" }, 10000);
 
         // Dropping it removes the folder with its entries.
@@ -383,10 +386,10 @@ private Q_SLOTS:
         QTest::newRow("two books, one without a name")
             << R"(<dictionary><subKey key="A">o=a</subKey><subKey key="">o=x</subKey><subKey key="B">o=b</subKey></dictionary>)"
             << QStringList { "A=o=a", "B=o=b" };
-        QTest::newRow("the same book twice") << R"(<d><subKey key="A">o=a</subKey><subKey key="A">o=a</subKey></d>)"
-                                             << QStringList { "A=o=a" };
-        QTest::newRow("same name, other base") << R"(<d><subKey key="A">o=a</subKey><subKey key="A">o=b</subKey></d>)"
-                                               << QStringList { "A=o=a", "A=o=b" };
+        QTest::newRow("the same book twice")
+            << R"(<d><subKey key="A">o=a</subKey><subKey key="A">o=a</subKey></d>)" << QStringList { "A=o=a" };
+        QTest::newRow("same name, other base")
+            << R"(<d><subKey key="A">o=a</subKey><subKey key="A">o=b</subKey></d>)" << QStringList { "A=o=a", "A=o=b" };
         QTest::newRow("malformed") << R"(<d><subKey key="A">o=a</subKey><subKey)" << QStringList();
         QTest::newRow("empty") << "" << QStringList();
     }

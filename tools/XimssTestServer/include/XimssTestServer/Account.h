@@ -60,6 +60,9 @@ struct Account
     QMap<QString, RosterEntry> roster;
     /// The addresses that asked to see this account's presence, not answered yet.
     QStringList rosterRequests;
+    /// The account's datasets (see DatasetRequests.cpp in src/): dataset name, then entry
+    /// name, then key to value. Kept in memory only.
+    QMap<QString, QMap<QString, QMap<QString, QString>>> datasets;
     QJsonObject fixture; ///< the account's whole fixture object
 };
 

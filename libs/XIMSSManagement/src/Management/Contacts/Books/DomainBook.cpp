@@ -30,7 +30,8 @@ DomainBook::DomainBook(XIMSSAgent* agent, const QSqlDatabase& database, QObject*
     : QObject(parent)
     , m_agent(agent)
     , m_database(database)
-    , m_queue(agent ? std::make_unique<TransactionQueue>(agent) : std::make_unique<TransactionQueue>([](Transaction*) {}))
+    , m_queue(
+          agent ? std::make_unique<TransactionQueue>(agent) : std::make_unique<TransactionQueue>([](Transaction*) {}))
     , m_peers(std::make_unique<DomainPeerDbProvider>(database))
     , m_folders(std::make_unique<DomainFolderDbProvider>(database))
 {
@@ -46,28 +47,29 @@ DomainBook::~DomainBook() = default;
 
 void DomainBook::registerBook()
 {
-    ContactsManager::setDomainBookFactory([](XIMSSAgent* agent, const QSqlDatabase& database, ContactsManager* manager) {
-        auto* book = new DomainBook(agent, database, manager);
-        if (agent) {
-            connect(book, &DomainBook::error, agent, &XIMSSAgent::error);
-        }
-        const QSharedPointer<ContactsSettings> settings = manager->getSettings();
-        if (settings) {
-            settings->setCurrentDirectoryBooks(book->localFolders());
-            connect(settings.data(), &ContactsSettings::newDirectoryBook, book, &DomainBook::createFolderLocal);
-            connect(settings.data(), &ContactsSettings::removedDirectoryBook, book, &DomainBook::removeFolderLocal);
-        }
-        // The domain directory starts when the user's preferences have been read, after the
-        // settings' own handler of the same signal.
-        if (auto* prefs = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr) {
-            QPointer<ContactsSettings> observed(settings.data());
-            connect(prefs, &PrefSettingsManager::readCustomSettingsCompleted, book, [book, observed]() {
-                book->setEnableDomainBook(observed && observed->enableDomainBooks());
-                book->onConnected();
-            });
-        }
-        return book;
-    });
+    ContactsManager::setDomainBookFactory(
+        [](XIMSSAgent* agent, const QSqlDatabase& database, ContactsManager* manager) {
+            auto* book = new DomainBook(agent, database, manager);
+            if (agent) {
+                connect(book, &DomainBook::error, agent, &XIMSSAgent::error);
+            }
+            const QSharedPointer<ContactsSettings> settings = manager->getSettings();
+            if (settings) {
+                settings->setCurrentDirectoryBooks(book->localFolders());
+                connect(settings.data(), &ContactsSettings::newDirectoryBook, book, &DomainBook::createFolderLocal);
+                connect(settings.data(), &ContactsSettings::removedDirectoryBook, book, &DomainBook::removeFolderLocal);
+            }
+            // The domain directory starts when the user's preferences have been read, after the
+            // settings' own handler of the same signal.
+            if (auto* prefs = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr) {
+                QPointer<ContactsSettings> observed(settings.data());
+                connect(prefs, &PrefSettingsManager::readCustomSettingsCompleted, book, [book, observed]() {
+                    book->setEnableDomainBook(observed && observed->enableDomainBooks());
+                    book->onConnected();
+                });
+            }
+            return book;
+        });
 }
 
 NotificationError DomainBook::createDefaultNotifycationDbError(const DBErrorInfo& info) const
@@ -286,7 +288,8 @@ void DomainBook::onTransactionFinish(Transaction* transaction)
     }
     const TransactionErrorInfo info(transaction);
     qWarning().noquote() << info.toQString();
-    Q_EMIT error(NotificationError(QCoreApplication::translate("DomainBook", "Failed to read domain book"), QString(), info));
+    Q_EMIT error(
+        NotificationError(QCoreApplication::translate("DomainBook", "Failed to read domain book"), QString(), info));
 }
 
 bool DomainBook::booksInMessage(QSharedPointer<InMessageBase> message)
@@ -320,8 +323,8 @@ void DomainBook::applyVCard(const QSharedPointer<InMsg_IqRead>& answer)
         reportDbError(m_peers->lastError(), true);
         return;
     }
-    const bool everyHasPhoto = std::all_of(
-        entries.cbegin(), entries.cend(), [](const QSharedPointer<DomainPeer>& entry) { return !entry->getAvatar().isEmpty(); });
+    const bool everyHasPhoto = std::all_of(entries.cbegin(), entries.cend(),
+        [](const QSharedPointer<DomainPeer>& entry) { return !entry->getAvatar().isEmpty(); });
     if (!answer->hasAvatar() && !everyHasPhoto) {
         return;
     }

@@ -34,6 +34,12 @@ ContactsManager::BooksFactory& domainBookFactory()
     return factory;
 }
 
+ContactsManager::BooksFactory& directoryBookFactory()
+{
+    static ContactsManager::BooksFactory factory;
+    return factory;
+}
+
 } // namespace
 
 ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -51,6 +57,7 @@ ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObje
         }
     }
     createDomainBook();
+    createDirectoryBook();
 }
 
 void ContactsManager::setBooksFactory(BooksFactory factory)
@@ -84,6 +91,19 @@ void ContactsManager::createDomainBook()
     }
 }
 
+void ContactsManager::setDirectoryBookFactory(BooksFactory factory)
+{
+    directoryBookFactory() = std::move(factory);
+}
+
+void ContactsManager::createDirectoryBook()
+{
+    if (directoryBookFactory() && moduleDatabase().isOpen()) {
+        m_directoryBook = directoryBookFactory()(agent(), moduleDatabase(), this);
+        m_directoryBooks = dynamic_cast<ContactBooks*>(m_directoryBook);
+    }
+}
+
 ContactsManager::~ContactsManager()
 {
     if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
@@ -99,6 +119,8 @@ void ContactsManager::initialize()
         m_booksInterface->initializeBooks();
     if (m_domainBooks)
         m_domainBooks->initializeBooks();
+    if (m_directoryBooks)
+        m_directoryBooks->initializeBooks();
     // The store reports at once the preferences it already holds.
     if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
         prefs->subscribe(m_settings);
@@ -111,6 +133,8 @@ void ContactsManager::processConnected()
         m_rosterBooks->booksConnected();
     if (m_booksInterface)
         m_booksInterface->booksConnected();
+    if (m_directoryBooks)
+        m_directoryBooks->booksConnected();
 }
 
 void ContactsManager::processRestored()
@@ -126,6 +150,8 @@ void ContactsManager::processDisconnected()
         m_booksInterface->booksDisconnected();
     if (m_domainBooks)
         m_domainBooks->booksDisconnected();
+    if (m_directoryBooks)
+        m_directoryBooks->booksDisconnected();
 }
 
 void ContactsManager::setDatabasePreparer(DatabasePreparer preparer)

@@ -73,6 +73,11 @@ public:
     static void setDomainBookFactory(BooksFactory factory);
     /// The domain directory; null without it.
     QObject* getDomainBook() const { return m_domainBook; }
+    /// Makes the directory books of one plug-in (the contacts library's DirectoryBook, a
+    /// QObject that is also a ContactBooks), parented to the plug-in.
+    static void setDirectoryBookFactory(BooksFactory factory);
+    /// The directory books; null without them.
+    QObject* getDirectoryBook() const { return m_directoryBook; }
     /// The account's contact preferences.
     QSharedPointer<ContactsSettings> getSettings() const { return m_settings; }
     ~ContactsManager() override;
@@ -197,10 +202,13 @@ Q_SIGNALS:
 private:
     void createRoster();
     void createDomainBook();
+    void createDirectoryBook();
 
     QSharedPointer<ContactsSettings> m_settings;
     QObject* m_domainBook = nullptr;
     ContactBooks* m_domainBooks = nullptr;
+    QObject* m_directoryBook = nullptr;
+    ContactBooks* m_directoryBooks = nullptr;
 
     RosterManager* m_roster = nullptr;
     ContactBooks* m_rosterBooks = nullptr;
