@@ -46,8 +46,8 @@ public:
     Client(XimssTest::XimssTestServer& server, AgentTest::AccountsDb& accounts)
     {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
-            server.port());
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
         info->setSSL(false);
         info->setUserName(QStringLiteral("alice@example.test"));
         agent = std::make_unique<XIMSSAgent>(accounts.db, info);
@@ -181,7 +181,8 @@ private Q_SLOTS:
         // A fresh UUID as the entry's name; the text arrived escaped and whole.
         QVERIFY(QUuid(added.section(QLatin1Char('='), 0, 0)).isNull() == false);
         QVERIFY(added.endsWith(QStringLiteral("=new@x.test/A <&> \"B\"")));
-        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT ObjectState FROM DirectoryBook WHERE Peer = 'new@x.test'")),
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM DirectoryBook WHERE Peer = 'new@x.test'")),
             QStringList { "5" }, 10000);
 
         // A change carries its modification time; a deletion only the name.
@@ -222,8 +223,8 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT Command FROM DirectoryBook_OfflineChanges")),
             QStringList { "DirectoryPeerChange" });
         QVERIFY(offline->signInAndRead({ "Friends", "Partners" }));
-        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook_OfflineChanges")),
-            QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook_OfflineChanges")), QStringList { "0" }, 10000);
         QVERIFY(serverDataset(QStringLiteral("Friends")).contains(QStringLiteral("f1=f1@friends.test/Offline Fran")));
         QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("datasetSet")).size(), 1);
     }

@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/DirectoryBookReader.h"
+#include "Contacts/Books/JournalReplay.h"
 #include "Contacts/Commands/DirectoryCommands.h"
 #include "Contacts/Tables/BookFolderDbProviders.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
@@ -29,7 +30,8 @@ DirectoryBook::DirectoryBook(XIMSSAgent* agent, const QSqlDatabase& database, QO
     , m_folders(std::make_unique<DirectoryBookFolderDbProvider>(database))
     , m_records(std::make_unique<DirectoryPeerDbProvider>(database))
 {
-    for (DbProviderBase* table : std::initializer_list<DbProviderBase*> { m_records.get(), m_folders.get(), m_queue.get() }) {
+    for (DbProviderBase* table :
+        std::initializer_list<DbProviderBase*> { m_records.get(), m_folders.get(), m_queue.get() }) {
         if (!table->prepare()) {
             reportDbError(table->lastError());
             std::exit(1);
@@ -41,19 +43,20 @@ DirectoryBook::~DirectoryBook() = default;
 
 void DirectoryBook::registerBook()
 {
-    ContactsManager::setDirectoryBookFactory([](XIMSSAgent* agent, const QSqlDatabase& database, ContactsManager* manager) {
-        auto* book = new DirectoryBook(agent, database, manager);
-        if (agent) {
-            connect(book, &DirectoryBook::error, agent, &XIMSSAgent::error);
-        }
-        return book;
-    });
+    ContactsManager::setDirectoryBookFactory(
+        [](XIMSSAgent* agent, const QSqlDatabase& database, ContactsManager* manager) {
+            auto* book = new DirectoryBook(agent, database, manager);
+            if (agent) {
+                connect(book, &DirectoryBook::error, agent, &XIMSSAgent::error);
+            }
+            return book;
+        });
 }
 
 NotificationError DirectoryBook::createDefaultNotifycationDbError(const DBErrorInfo& info) const
 {
-    return NotificationError(
-        QCoreApplication::translate("DirectoryBook", "Failed db operation in directory book"), info.error().text(), info);
+    return NotificationError(QCoreApplication::translate("DirectoryBook", "Failed db operation in directory book"),
+        info.error().text(), info);
 }
 
 void DirectoryBook::reportDbError(const QSqlError& sqlError)
@@ -117,15 +120,15 @@ void DirectoryBook::onConnected()
     QPointer<DirectoryBook> self(this);
     // The request asks for "~<address>/", the account's own datasets.
     m_agent->startTransaction(new tran_DatasetListSubsets(m_agent->peer(), this, [self](Transaction* transaction) {
-            auto* list = dynamic_cast<tran_DatasetListSubsets*>(transaction);
-            const bool success = list && transaction->isSuccess();
-            const QVector<QString> names = list ? list->getDatasets() : QVector<QString>();
-            QMetaObject::invokeMethod(self.data(), [self, success, names]() {
-                if (self) {
-                    self->onDatasetsListed(success, names);
-                }
-            });
-        }));
+        auto* list = dynamic_cast<tran_DatasetListSubsets*>(transaction);
+        const bool success = list && transaction->isSuccess();
+        const QVector<QString> names = list ? list->getDatasets() : QVector<QString>();
+        QMetaObject::invokeMethod(self.data(), [self, success, names]() {
+            if (self) {
+                self->onDatasetsListed(success, names);
+            }
+        });
+    }));
 }
 
 void DirectoryBook::onDatasetsListed(bool success, const QVector<QString>& names)
@@ -232,29 +235,17 @@ void DirectoryBook::syncPeerActions(QSharedPointer<Mailbox> loaded)
         reportDbError(m_queue->lastError());
         return;
     }
-    for (const auto& change : changes) {
-        const TransactionErrorInfo stored = change->errorInfo();
-        if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
-            continue;
-        }
-        const auto record = m_records->select(QList<QVariant> { change->iid() });
-        if (m_records->isError()) {
-            reportDbError(m_records->lastError());
-            continue;
-        }
-        if (!record || !m_readers.contains(record->folderName())) {
-            if (!m_queue->remove(change)) {
-                reportDbError(m_queue->lastError());
-            }
-            continue;
-        }
-        if (AbstractCommand* command = createPeerCommand(change, record)) {
-            command->exec();
-        }
-    }
+    using Pointer = DirectoryPeerDbProvider::Pointer;
+    JournalReplay::replay<DirectoryPeerDbProvider>(
+        changes, *m_records, *m_queue, [this](const QSqlError& sqlError) { reportDbError(sqlError); },
+        [this](const Pointer& record) { return m_readers.contains(record->folderName()); },
+        [this](const QSharedPointer<OfflineChange>& change, const Pointer& record) {
+            return createPeerCommand(change, record);
+        });
 }
 
-AbstractCommand* DirectoryBook::createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> record)
+AbstractCommand* DirectoryBook::createPeerCommand(
+    QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> record)
 {
     QMutexLocker locker(&m_mutex);
     auto* contacts = m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;

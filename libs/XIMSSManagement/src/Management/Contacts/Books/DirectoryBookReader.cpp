@@ -66,7 +66,8 @@ void DirectoryBookReader::open()
 {
     QMutexLocker locker(&m_mutex);
     const int state = m_folder->getState();
-    if (!m_agent || m_agent->state() != XIMSSAgent::Authorized || (state != Mailbox::TryClose && state != Mailbox::Closed)) {
+    if (!m_agent || m_agent->state() != XIMSSAgent::Authorized
+        || (state != Mailbox::TryClose && state != Mailbox::Closed)) {
         return;
     }
     setFolderState(Mailbox::TryOpen);

@@ -2,6 +2,7 @@
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/JournalReplay.h"
 #include "Contacts/Commands/RosterCommands.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Contacts/Tables/RosterPeerDbProvider.h"
@@ -402,30 +403,16 @@ void RosterManager::syncActions()
         reportDbError(m_queue->lastError());
         return;
     }
-    for (const auto& change : changes) {
-        const TransactionErrorInfo stored = change->errorInfo();
-        if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
-            // A change the server refused is not sent again.
-            continue;
-        }
-        const auto entry = m_table->select(QList<QVariant> { change->iid() });
-        if (m_table->isError()) {
-            reportDbError(m_table->lastError());
-            continue;
-        }
-        if (!entry) {
-            if (!m_queue->remove(change)) {
-                reportDbError(m_queue->lastError());
-            }
-            continue;
-        }
-        // The command works on the entry the roster holds, so that what it writes is what
-        // the views show.
-        const QSharedPointer<RosterPeer> held = m_roster.value(entry->getPeer());
-        if (AbstractCommand* command = createCommandChange(change, held ? held : entry)) {
-            command->exec();
-        }
-    }
+    using Pointer = RosterPeerDbProvider::Pointer;
+    JournalReplay::replay<RosterPeerDbProvider>(
+        changes, *m_table, *m_queue, [this](const QSqlError& sqlError) { reportDbError(sqlError); },
+        [](const Pointer&) { return true; },
+        [this](const QSharedPointer<OfflineChange>& change, const Pointer& entry) {
+            // The command works on the entry the roster holds, so that what it writes is
+            // what the views show.
+            const QSharedPointer<RosterPeer> held = m_roster.value(entry->getPeer());
+            return createCommandChange(change, held ? held : entry);
+        });
 }
 
 AbstractCommand* RosterManager::createCommandChange(

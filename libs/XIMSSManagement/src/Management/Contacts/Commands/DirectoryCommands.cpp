@@ -38,7 +38,8 @@ void OutMsg_Dataset::applyToXML(const QString& name, const QString& id, QString&
     writer.writeEndElement();
 }
 
-tran_DatasetSet::tran_DatasetSet(const QString& dataset, const DatasetData& entry, QObject* receiver, FinishCallback finish)
+tran_DatasetSet::tran_DatasetSet(
+    const QString& dataset, const DatasetData& entry, QObject* receiver, FinishCallback finish)
     : Transaction(Low, receiver, std::move(finish), new OutMsg_Dataset(QStringLiteral("datasetSet"), dataset, entry))
 {
 }
@@ -71,7 +72,8 @@ bool DirectoryPeerCommand::tryUpdatePeer()
 
 void DirectoryPeerCommand::onFinished(Transaction* transaction)
 {
-    LIB_ASSERT(dynamic_cast<tran_DatasetSet*>(transaction) || dynamic_cast<tran_DatasetDelete*>(transaction), "dataset");
+    LIB_ASSERT(
+        dynamic_cast<tran_DatasetSet*>(transaction) || dynamic_cast<tran_DatasetDelete*>(transaction), "dataset");
     emitResult(transaction);
 }
 
@@ -103,8 +105,8 @@ void DirectoryPeerAdd::serverCommand()
     if (!record) {
         return;
     }
-    agent()->startTransaction(new tran_DatasetSet(record->folderName(), addedForm(*record), this,
-        [this](Transaction* transaction) { onFinished(transaction); }));
+    agent()->startTransaction(new tran_DatasetSet(
+        record->folderName(), addedForm(*record), this, [this](Transaction* transaction) { onFinished(transaction); }));
 }
 
 DirectoryPeerChange* DirectoryPeerChange::create(ContactsManager* manager, QSharedPointer<Peer> record)
@@ -118,9 +120,9 @@ void DirectoryPeerChange::serverCommand()
     if (!record) {
         return;
     }
-    agent()->startTransaction(new tran_DatasetSet(record->folderName(),
-        modifiedForm(*record, QDateTime::currentDateTimeUtc()), this,
-        [this](Transaction* transaction) { onFinished(transaction); }));
+    agent()->startTransaction(
+        new tran_DatasetSet(record->folderName(), modifiedForm(*record, QDateTime::currentDateTimeUtc()), this,
+            [this](Transaction* transaction) { onFinished(transaction); }));
 }
 
 DirectoryPeerDelete* DirectoryPeerDelete::create(ContactsManager* manager, QSharedPointer<Peer> record)
