@@ -74,10 +74,7 @@ double ms(const QElapsedTimer& timer)
 pid_t startServer(int count, quint16* port)
 {
     return startServerProcess(
-        [count](XimssTest::XimssTestServer& server) {
-            server.loadFixtureJson(fixture(count));
-        },
-        port);
+        [count](XimssTest::XimssTestServer& server) { server.loadFixtureJson(fixture(count)); }, port);
 }
 
 QByteArray send(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray* body)
@@ -101,8 +98,7 @@ QVector<QByteArray> capturePages(quint16 port)
     const QByteArray login = send(manager, loginRequest, nullptr);
     const int at = login.indexOf("urlID=\"");
     const QByteArray session = at < 0 ? QByteArray() : login.mid(at + 7, login.indexOf('"', at + 7) - at - 7);
-    QNetworkRequest sync(
-        base.resolved(QUrl(QStringLiteral("/Session/%1/sync").arg(QString::fromLatin1(session)))));
+    QNetworkRequest sync(base.resolved(QUrl(QStringLiteral("/Session/%1/sync").arg(QString::fromLatin1(session)))));
     sync.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
     QVector<QByteArray> pages;
     QByteArray cookie;
@@ -299,8 +295,8 @@ int main(int argc, char* argv[])
             sync.peakKiB / 1024, parses.back(), inserts.back());
     }
     const double bestSync = *std::min_element(syncs.begin(), syncs.end());
-    const double floor = *std::min_element(parses.begin(), parses.end())
-        + *std::min_element(inserts.begin(), inserts.end());
+    const double floor
+        = *std::min_element(parses.begin(), parses.end()) + *std::min_element(inserts.begin(), inserts.end());
     std::printf("best: sync %.0f ms, floors %.0f ms; ratio %.2f (goal 3 or less); peak %ld MB (goal under 250 MB)\n",
         bestSync, floor, floor > 0 ? bestSync / floor : -1.0, worstPeak / 1024);
     kill(server, SIGTERM);

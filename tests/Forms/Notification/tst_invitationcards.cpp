@@ -394,6 +394,31 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rosterChanges(), QStringList { requester + QStringLiteral(" subBoth") }, 10000);
     }
 
+    /// A picture of a friendship card that the roster raised, for a look by eye, only when
+    /// MAERLUNE_SCREENSHOT_DIR names a folder.
+    void screenshotOfAFriendshipCard()
+    {
+        const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        auto* contacts = m_alice->getPlugin<ContactsManager>();
+        const QString session = m_server->sessionIds(QStringLiteral("alice")).value(0);
+        QVERIFY(m_server->queueMessage(session,
+            QStringLiteral("<rosterItem peer=\"ivy@example.test\" name=\"Ivy Lindqvist\" subscription=\"to\"/>")));
+        QTRY_VERIFY_WITH_TIMEOUT(contacts->getRosterManager()->hasPeer(QStringLiteral("ivy@example.test")), 10000);
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 1));
+        connect(contacts, &ContactsManager::subscribeRequestBy, &manager, &NotificationManager::onSubscribeRequest,
+            Qt::QueuedConnection);
+        QVERIFY(m_server->queueMessage(
+            session, QStringLiteral("<presence peer=\"ivy@example.test\" type=\"subscribe\"/>")));
+        QTRY_COMPARE_WITH_TIMEOUT(manager.cardsOf(m_alice).size(), 1, 10000);
+        NotificationBase* card = manager.cardsOf(m_alice).first();
+        QVERIFY(QTest::qWaitForWindowExposed(card));
+        QVERIFY(card->grab().save(dir + QStringLiteral("/friendship-card.png")));
+    }
+
     void friendshipRequestsNeedTheirFlag()
     {
         NotificationManager manager;
