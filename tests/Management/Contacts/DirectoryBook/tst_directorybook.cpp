@@ -169,8 +169,8 @@ private Q_SLOTS:
     {
         auto alice = client();
         QVERIFY(alice->signInAndRead({ "Friends", "Partners" }));
-        // The replay that the loaded folders start runs first.
-        QCoreApplication::processEvents();
+        // The replay that the loaded folders start runs while the add below is under way: it
+        // leaves the add's journal row to the add.
         auto record = QSharedPointer<DirectoryPeer>::create(QString(), QStringLiteral("new@x.test"), "A <&> \"B\"");
         record->setFolderName(QStringLiteral("Friends"));
         QVERIFY(alice->book->tryStoreLocal(record));

@@ -239,8 +239,9 @@ void DirectoryBook::syncPeerActions(QSharedPointer<Mailbox> loaded)
     JournalReplay::replay<DirectoryPeerDbProvider>(
         changes, *m_records, *m_queue, [this](const QSqlError& sqlError) { reportDbError(sqlError); },
         [this](const Pointer& record) { return m_readers.contains(record->folderName()); },
-        [this](const QSharedPointer<OfflineChange>& change, const Pointer& record) {
-            return createPeerCommand(change, record);
+        [this](const QSharedPointer<OfflineChange>& change, const Pointer& record) -> AbstractCommand* {
+            // The row of a command still running is that command's: it is not sent twice.
+            return m_live.value(record->iid()) > 0 ? nullptr : createPeerCommand(change, record);
         });
 }
 
@@ -264,6 +265,17 @@ AbstractCommand* DirectoryBook::createPeerCommand(
         command->setOfflineChange(change);
     }
     return command;
+}
+
+void DirectoryBook::setLive(int iid, bool live)
+{
+    QMutexLocker locker(&m_mutex);
+    const int count = m_live.value(iid) + (live ? 1 : -1);
+    if (count > 0) {
+        m_live.insert(iid, count);
+    } else {
+        m_live.remove(iid);
+    }
 }
 
 bool DirectoryBook::tryStoreLocal(QSharedPointer<DirectoryPeer> record)

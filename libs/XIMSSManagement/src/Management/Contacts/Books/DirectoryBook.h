@@ -5,6 +5,7 @@
 #include "Database/NotificationError.h"
 #include "Types/Contacts/DirectoryPeer.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -59,6 +60,9 @@ public:
     /// Replays the folder's queued directory commands.
     void syncPeerActions(QSharedPointer<Kestrune::Mail::Mailbox> folder);
     AbstractCommand* createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> record);
+    /// Marks a record whose command runs now (not a replay), so that a replay that starts
+    /// meanwhile does not send its journal row a second time.
+    void setLive(int iid, bool live);
     bool tryStoreLocal(QSharedPointer<DirectoryPeer> record);
     bool tryRemoveLocal(QSharedPointer<DirectoryPeer> record);
     NotificationError createDefaultNotifycationDbError(const DBErrorInfo& info) const;
@@ -97,4 +101,5 @@ private:
     std::unique_ptr<DirectoryBookFolderDbProvider> m_folders;
     std::unique_ptr<DirectoryPeerDbProvider> m_records;
     QMap<QString, DirectoryBookReader*> m_readers;
+    QHash<int, int> m_live; ///< record IID to the number of its commands running
 };

@@ -55,6 +55,18 @@ tran_DatasetDelete::tran_DatasetDelete(
 using Kestrune::Environment::tran_DatasetDelete;
 using Kestrune::Environment::tran_DatasetSet;
 
+void DirectoryPeerCommand::exec()
+{
+    auto* contacts = agent() ? agent()->getPlugin<ContactsManager>() : nullptr;
+    auto* books = contacts ? qobject_cast<DirectoryBook*>(contacts->getDirectoryBook()) : nullptr;
+    if (books && offlineChange().isNull()) {
+        const int record = iid();
+        books->setLive(record, true);
+        connect(this, &AbstractCommand::finished, books, [books, record]() { books->setLive(record, false); });
+    }
+    PeerCommand::exec();
+}
+
 bool DirectoryPeerCommand::tryUpdatePeer()
 {
     const auto record = m_record.dynamicCast<DirectoryPeer>();

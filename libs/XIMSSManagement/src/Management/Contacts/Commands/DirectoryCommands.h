@@ -52,6 +52,9 @@ class DirectoryPeerCommand : public PeerCommand
 
 public:
     using PeerCommand::PeerCommand;
+    /// A command that is not a replay marks its record live in the directory books while it
+    /// runs.
+    void exec() override;
 
 protected:
     bool tryUpdatePeer() override;
