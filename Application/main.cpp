@@ -2,6 +2,9 @@
 #include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/Books/DomainBook.h"
+#include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
 #include "CrashHandler/CrashReport.h"
@@ -153,6 +156,9 @@ int main(int argc, char* argv[])
         Tasks::TaskManager::registerPlugin();
         ContactsDatabase::registerAccountPreparation();
         AddressBook::registerBooks();
+        RosterManager::registerRoster();
+        DomainBook::registerBook();
+        DirectoryBook::registerBook();
         CalendarsManager::registerPlugin();
 
         // The dictionaries take a good part of a second to load: they load on a worker while

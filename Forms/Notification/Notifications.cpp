@@ -6,9 +6,9 @@
 #include "Agent/Modules/Chat/DialogHistoryNote.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
-#include "Agent/Modules/Contacts/RosterManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Contacts/Books/RosterManager.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
@@ -274,8 +274,8 @@ NotificationFriendshipOfferWidget::NotificationFriendshipOfferWidget(
 
 void NotificationFriendshipOfferWidget::onInviteAccepted()
 {
-    if (!m_contactsManager) {
-        warnPointer("ContactsManager");
+    if (!m_contactsManager || !m_contactsManager->getRosterManager()) {
+        warnPointer(m_contactsManager ? "RosterManager" : "ContactsManager");
         return;
     }
     m_contactsManager->getRosterManager()->acceptFriendRequest(m_contact);
@@ -284,8 +284,8 @@ void NotificationFriendshipOfferWidget::onInviteAccepted()
 
 void NotificationFriendshipOfferWidget::onInviteDeclined()
 {
-    if (!m_contactsManager) {
-        warnPointer("ContactsManager");
+    if (!m_contactsManager || !m_contactsManager->getRosterManager()) {
+        warnPointer(m_contactsManager ? "RosterManager" : "ContactsManager");
         return;
     }
     m_contactsManager->getRosterManager()->declineFriendRequest(m_contact);

@@ -26,6 +26,7 @@
 //
 //     bench_mailsync [messages] [rounds]
 
+#include "../BenchProcess.h"
 #include "../BenchStats.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
@@ -81,28 +82,6 @@ QByteArray fixture()
                            { "name": "Junk" }, { "name": "Big" } ] } ] })";
 }
 
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-
-/// Starts the peak (VmHWM) afresh from the present resident size; false when the kernel
-/// does not allow it.
-bool resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
 double ms(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
@@ -111,32 +90,12 @@ double ms(const QElapsedTimer& timer)
 /// The server in a child process: it generates the folder, listens and reports its port.
 pid_t startServer(int count, quint16* port)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return -1;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        int argc = 1;
-        char name[] = "bench_mailsync_server";
-        char* argv[] = { name, nullptr };
-        QCoreApplication app(argc, argv);
-        XimssTest::XimssTestServer server;
-        server.setRequestLogLimit(0);
-        server.loadFixtureJson(fixture());
-        server.generateMessages(QStringLiteral("load"), Folder, count, 1);
-        const quint16 listening = server.listen() ? server.port() : 0;
-        if (write(fds[1], &listening, sizeof listening) != sizeof listening) {
-            _exit(1);
-        }
-        close(fds[1]);
-        _exit(app.exec());
-    }
-    close(fds[1]);
-    const bool ok = read(fds[0], port, sizeof *port) == sizeof *port && *port != 0;
-    close(fds[0]);
-    return ok ? child : -1;
+    return startServerProcess(
+        [count](XimssTest::XimssTestServer& server) {
+            server.loadFixtureJson(fixture());
+            server.generateMessages(QStringLiteral("load"), Folder, count, 1);
+        },
+        port);
 }
 
 QByteArray post(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& body)

@@ -12,6 +12,8 @@
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/RosterManager.h"
+#include "Contacts/ContactsDatabase.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/RosterPeer.h"
 
@@ -105,6 +107,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The accounts hold the real roster, which turns the server's requests into cards.
+        ContactsDatabase::registerAccountPreparation();
+        RosterManager::registerRoster();
         m_server = std::make_unique<XimssTest::XimssTestServer>();
         QVERIFY(m_server->loadFixtureJson(R"({ "server": { "domain": "example.test" },
             "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
@@ -203,8 +208,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("subscription");
-        QTest::newRow("accept") << true << "subBoth";
-        QTest::newRow("decline") << false << "unsubscribed";
+        QTest::addColumn<QString>("entry"); // alice's entry on the server afterwards
+        QTest::newRow("accept") << true << "subBoth"
+                                << "from";
+        QTest::newRow("decline") << false << "unsubscribed"
+                                 << "none";
     }
 
     void friendshipAnswersReachTheServer()
@@ -219,7 +227,10 @@ private Q_SLOTS:
         QTest::mouseClick(accept ? card.topButton() : card.bottomButton(), Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(rosterChanges(), QStringList { requester + QLatin1Char(' ') + subscription }, 10000);
-        QTRY_COMPARE(rosterEntry(QStringLiteral("alice"), requester).subscription, subscription);
+        // Accepting lets the requester see alice and asks to see the requester back.
+        QFETCH(QString, entry);
+        QTRY_COMPARE(rosterEntry(QStringLiteral("alice"), requester).subscription, entry);
+        QCOMPARE(rosterEntry(QStringLiteral("alice"), requester).ask, accept);
         QCOMPARE(m_host.calls, QStringList());
     }
 
@@ -354,10 +365,13 @@ private Q_SLOTS:
         if (book == QLatin1String("domain")) {
             contacts->addRecord(QSharedPointer<Peer>::create(requester, title), ContactPeerItem::Domain);
         } else if (book == QLatin1String("roster")) {
-            // The domain book knows the requester too; the roster record wins.
+            // The domain book knows the requester too; the roster's entry (which the server's
+            // roster item made) wins.
             contacts->addRecord(
                 QSharedPointer<Peer>::create(requester, QStringLiteral("other")), ContactPeerItem::Domain);
-            contacts->addRecord(QSharedPointer<RosterPeer>::create(requester, title), ContactPeerItem::Roster);
+            QVERIFY(m_server->queueMessage(m_server->sessionIds(QStringLiteral("alice")).value(0),
+                QStringLiteral("<rosterItem peer=\"%1\" name=\"%2\" subscription=\"to\"/>").arg(requester, title)));
+            QTRY_VERIFY_WITH_TIMEOUT(contacts->getRosterManager()->hasPeer(requester), 10000);
         }
         NotificationManager manager;
         manager.setSettingsFlags(flags(0, 1));
@@ -378,6 +392,31 @@ private Q_SLOTS:
         QTest::mouseClick(card->topButton(), Qt::LeftButton);
         QVERIFY(manager.cardsOf(m_alice).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(rosterChanges(), QStringList { requester + QStringLiteral(" subBoth") }, 10000);
+    }
+
+    /// A picture of a friendship card that the roster raised, for a look by eye, only when
+    /// MAERLUNE_SCREENSHOT_DIR names a folder.
+    void screenshotOfAFriendshipCard()
+    {
+        const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        auto* contacts = m_alice->getPlugin<ContactsManager>();
+        const QString session = m_server->sessionIds(QStringLiteral("alice")).value(0);
+        QVERIFY(m_server->queueMessage(session,
+            QStringLiteral("<rosterItem peer=\"ivy@example.test\" name=\"Ivy Lindqvist\" subscription=\"to\"/>")));
+        QTRY_VERIFY_WITH_TIMEOUT(contacts->getRosterManager()->hasPeer(QStringLiteral("ivy@example.test")), 10000);
+        NotificationManager manager;
+        manager.setSettingsFlags(flags(0, 1));
+        connect(contacts, &ContactsManager::subscribeRequestBy, &manager, &NotificationManager::onSubscribeRequest,
+            Qt::QueuedConnection);
+        QVERIFY(m_server->queueMessage(
+            session, QStringLiteral("<presence peer=\"ivy@example.test\" type=\"subscribe\"/>")));
+        QTRY_COMPARE_WITH_TIMEOUT(manager.cardsOf(m_alice).size(), 1, 10000);
+        NotificationBase* card = manager.cardsOf(m_alice).first();
+        QVERIFY(QTest::qWaitForWindowExposed(card));
+        QVERIFY(card->grab().save(dir + QStringLiteral("/friendship-card.png")));
     }
 
     void friendshipRequestsNeedTheirFlag()

@@ -1,7 +1,10 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountAclRequests.h"
+#include "XimssTestServer/DirectoryStore.h"
+
 #include "AccountRequests.h"
+#include "DatasetRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
 #include "MailboxRequests.h"
@@ -31,6 +34,8 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerTaskRequests(table);
     registerCalendarRequests(table);
     registerContactRequests(table);
+    registerDirectoryRequests(table);
+    registerDatasetRequests(table);
     registerStorageRequests(table);
     registerAccountAclRequests(table);
 }

@@ -1,7 +1,10 @@
 #include "XimssTestServer/Fixture.h"
 
+#include "DatasetRequests.h"
 #include "FileFixture.h"
 #include "MailFixture.h"
+#include "RosterRequests.h"
+#include "XimssTestServer/DirectoryStore.h"
 #include "XimssTestServer/ServerState.h"
 
 #include <QFileInfo>
@@ -80,6 +83,8 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
         if (!loadMailFixture(object, account, state, baseDir, error)) {
             return false;
         }
+        loadRosterFixture(object, account);
+        loadDatasetFixture(object, account);
         accounts.append(account);
     }
 
@@ -148,6 +153,9 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
     for (const Session& session : qAsConst(sessions)) {
         state.addSession(session);
     }
+    // The domain's directory: "directory" entries, then "generatedDirectory" made-up people.
+    loadDirectoryFixture(server.value(QStringLiteral("directory")).toArray(), state);
+    generateDirectory(state, server.value(QStringLiteral("generatedDirectory")).toInt());
     return true;
 }
 

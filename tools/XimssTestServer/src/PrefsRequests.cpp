@@ -1,5 +1,7 @@
 #include "PrefsRequests.h"
 
+#include "RosterRequests.h"
+
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
@@ -120,6 +122,7 @@ void presenceSet(RequestContext& context)
         return;
     }
     context.session()->presence = presence->text();
+    announcePresence(context);
 }
 
 void listKnownValues(RequestContext& context)

@@ -13,7 +13,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 2;
+constexpr quint32 FormatVersion = 3;
 
 // Elements and JSON objects travel as their text.
 
@@ -115,10 +115,11 @@ void writeAccount(QDataStream& out, const Account& account)
     }
     out << qint32(account.roster.size());
     for (auto it = account.roster.cbegin(); it != account.roster.cend(); ++it) {
-        out << it.key() << it->name << it->subscription << it->group;
+        out << it.key() << it->name << it->subscription << it->group << it->ask;
     }
     writeElements(out, account.mailRules);
     out << account.repliedAddresses;
+    out << account.rosterRequests;
     writeJson(out, account.fixture);
 }
 
@@ -153,11 +154,12 @@ Account readAccount(QDataStream& in)
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString peer;
         RosterEntry entry;
-        in >> peer >> entry.name >> entry.subscription >> entry.group;
+        in >> peer >> entry.name >> entry.subscription >> entry.group >> entry.ask;
         account.roster.insert(peer, entry);
     }
     account.mailRules = readElements(in);
     in >> account.repliedAddresses;
+    in >> account.rosterRequests;
     account.fixture = readJson(in);
     return account;
 }

@@ -11,9 +11,9 @@
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
 # file storage core (transfers): none left; the real Storage/UploadManager and
 # Storage/HttpFileDownloader live there, as the skin files of the session use them;
-# contact sync: Contacts/ContactsManager (the plug-in, which holds the address books of
-# XIMSSContacts through Contacts/ContactBooks, with its in-memory book of other kinds),
-# Contacts/RosterPeer, Contacts/RosterManager (the answers to friendship requests only).
+# contact sync: Contacts/ContactsManager (the plug-in, which holds the address books and the
+# roster of XIMSSContacts through Contacts/ContactBooks, with its in-memory book of the
+# domain and directory kinds).
 # S/MIME signatures are checked with OpenSSL's CMS.
 find_package(OpenSSL REQUIRED)
 maerlune_core_library(XIMSSAccounts
@@ -37,8 +37,8 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Storage/HttpFileDownloader.h Agent/Modules/Storage/HttpFileDownloader.cpp
         Agent/Modules/Storage/UploadManager.h Agent/Modules/Storage/UploadManager.cpp
         Agent/Modules/Calls/ExternalVcsManager.h
+        Agent/Modules/Contacts/DirectoryBookInfo.h Agent/Modules/Contacts/ContactsSettings.h Agent/Modules/Contacts/ContactsSettings.cpp
         Agent/Modules/Contacts/ContactsManager.h Agent/Modules/Contacts/ContactsManager.cpp
-        Agent/Modules/Contacts/RosterManager.h Agent/Modules/Contacts/RosterManager.cpp
         Agent/Modules/Contacts/ContactBooks.h
         Agent/Modules/ISubscriptionManager.h
         Crypto/Certificate.h Crypto/Certificate.cpp

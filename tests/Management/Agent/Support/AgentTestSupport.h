@@ -179,30 +179,8 @@ public:
 
     XimssTest::XimssTestServer server;
 
-    /// Every request of @p tag the server received, as "name=value" pairs (the id left out)
-    /// followed by "<child>text" for each child element.
-    QStringList requestForms(const QString& tag) const
-    {
-        QStringList forms;
-        for (const auto& request : server.requests()) {
-            for (const auto& element : request.ximssRequests()) {
-                if (element.name() != tag) {
-                    continue;
-                }
-                QStringList parts;
-                for (const auto& attribute : element.attributes()) {
-                    if (attribute.first != QLatin1String("id")) {
-                        parts << attribute.first + QLatin1Char('=') + attribute.second;
-                    }
-                }
-                for (const auto& child : element.children()) {
-                    parts << QLatin1Char('<') + child.name() + QLatin1Char('>') + child.text();
-                }
-                forms << parts.join(QLatin1Char(' '));
-            }
-        }
-        return forms;
-    }
+    /// Every request of @p tag the server received (see AgentTest::requestForms()).
+    QStringList requestForms(const QString& tag) const;
 };
 
 /// The rows of @p sql on the SQLite file @p path, each row's values joined by "|", read
@@ -235,6 +213,36 @@ inline QStringList tableRows(const QString& path, const QString& sql)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("peek"));
     return values;
+}
+
+/// Every request of @p tag that @p server received, as "name=value" pairs (the id left out)
+/// followed by "<child>text" for each child element.
+inline QStringList requestForms(const XimssTest::XimssTestServer& server, const QString& tag)
+{
+    QStringList forms;
+    for (const auto& request : server.requests()) {
+        for (const auto& element : request.ximssRequests()) {
+            if (element.name() != tag) {
+                continue;
+            }
+            QStringList parts;
+            for (const auto& attribute : element.attributes()) {
+                if (attribute.first != QLatin1String("id")) {
+                    parts << attribute.first + QLatin1Char('=') + attribute.second;
+                }
+            }
+            for (const auto& child : element.children()) {
+                parts << QLatin1Char('<') + child.name() + QLatin1Char('>') + child.text();
+            }
+            forms << parts.join(QLatin1Char(' '));
+        }
+    }
+    return forms;
+}
+
+inline QStringList Server::requestForms(const QString& tag) const
+{
+    return AgentTest::requestForms(server, tag);
 }
 
 /// A real SQLite accounts database in a temporary folder, opened on the calling thread.

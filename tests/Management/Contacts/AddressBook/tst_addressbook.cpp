@@ -4,6 +4,7 @@
 // offline-capable commands, which are replayed once after the next sign-in.
 
 #include "../../Agent/Support/AgentTestSupport.h"
+#include "../Support/ContactsTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -132,15 +133,7 @@ class TestAddressBook : public QObject
         names.sort();
         return names;
     }
-    static bool runToEnd(AbstractCommand* command)
-    {
-        if (!command) {
-            return false;
-        }
-        QSignalSpy finished(command, &AbstractCommand::finished);
-        command->exec();
-        return finished.count() > 0 || finished.wait(10000);
-    }
+    static bool runToEnd(AbstractCommand* command) { return ContactsTest::runToEnd(command); }
     QSharedPointer<AddressPeer> storedContact(Run& client, const QString& address) const
     {
         const auto found = AddressPeerDbProvider(client.contacts->getDbEngine())

@@ -83,6 +83,10 @@ private:
     {
         m_server.server.withState([&](XimssTest::ServerState& state) {
             state.defaultPrefs.clear();
+            // The server has this one: otherwise the account's contact settings would store it
+            // after the read, and the traffic counted here would have a save in it.
+            state.defaultPrefs.insert(QStringLiteral("EnableDomainBooks"),
+                XmlElement(QStringLiteral("EnableDomainBooks")).setText(QStringLiteral("YES")));
             for (const XmlElement& element : defaults) {
                 state.defaultPrefs.insert(element.name(), element);
             }

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace XimssTest {
@@ -23,12 +24,14 @@ struct StoredFile
     QDateTime modified; ///< UTC
 };
 
-/// One entry of an account's instant-messaging roster, as the last "rosterSet" for its
-/// peer left it.
+/// One entry of an account's instant-messaging roster (see RosterRequests.cpp in src/).
 struct RosterEntry
 {
     QString name; ///< the "name" the client sent; empty when it sent none
-    QString subscription; ///< the last subscription word ("subBoth", "unsubscribed", ...)
+    /// "none", "to" (the account sees the peer's presence), "from" (the peer sees the
+    /// account's) or "both".
+    QString subscription = QStringLiteral("none");
+    bool ask = false; ///< the account asked to see the peer's presence; no answer yet
     QString group;
 };
 
@@ -63,6 +66,11 @@ struct Account
     QMap<QString, XmlElement> mailRules;
     /// The senders the auto-reply answered ("#RepliedAddresses"), lower case.
     QStringList repliedAddresses;
+    /// The addresses that asked to see this account's presence, not answered yet.
+    QStringList rosterRequests;
+    /// The account's datasets (see DatasetRequests.cpp in src/): dataset name, then entry
+    /// name, then key to value. Kept in memory only.
+    QMap<QString, QMap<QString, QMap<QString, QString>>> datasets;
     QJsonObject fixture; ///< the account's whole fixture object
 };
 

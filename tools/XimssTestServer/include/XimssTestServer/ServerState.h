@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XimssTestServer/Account.h"
+#include "XimssTestServer/DirectoryStore.h"
 #include "XimssTestServer/Fault.h"
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/RecordedRequest.h"
@@ -55,6 +56,7 @@ public:
     QVector<SentMessage> sentMessages;
 
     QMap<QString, Account> accounts; ///< by login
+    DirectoryStore directory; ///< the domain's directory beyond the accounts
     QMap<QString, Session> sessions; ///< by session id
     /// What each mailbox synchronisation ID stands for (see TaskRequests.cpp): by
     /// "<owner>/<mailbox>#<syncID>", the objects the client had then (origUID to UID).

@@ -3,6 +3,8 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/Books/DirectoryBookReader.h"
 #include "Contacts/Commands/ContactCommandFactory.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
@@ -15,6 +17,8 @@
 #include "Transactions/OutMessageBase.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/DirectoryPeer.h"
+#include "Types/Contacts/RosterPeer.h"
 #include "Types/Contacts/UniquePeer.h"
 #include "Types/Mail/Mailbox.h"
 
@@ -90,6 +94,10 @@ void PeerCommand::setObject(QSharedPointer<Peer> record)
         setOfflineProvider(new AddressPeerDbProviderOffline(database()));
     } else if (m_record.dynamicCast<AddressGroupPeer>()) {
         setOfflineProvider(new AddressGroupPeerDbProviderOffline(database()));
+    } else if (m_record.dynamicCast<RosterPeer>()) {
+        setOfflineProvider(new RosterPeerDbProviderOffline(database()));
+    } else if (m_record.dynamicCast<DirectoryPeer>()) {
+        setOfflineProvider(new DirectoryPeerDbProviderOffline(database()));
     }
 }
 
@@ -113,6 +121,12 @@ bool PeerCommand::isServerReady() const
     if (!contacts) {
         LIB_ASSERT(false, "contacts");
         return false;
+    }
+    if (const auto record = m_record.dynamicCast<DirectoryPeer>()) {
+        // A dataset record goes out only while its directory book is loaded.
+        auto* books = qobject_cast<DirectoryBook*>(contacts->getDirectoryBook());
+        const QSharedPointer<Mailbox> folder = books ? books->folder(record->folderName()) : QSharedPointer<Mailbox>();
+        return folder && folder->getState() == Mailbox::Loaded;
     }
     if (!m_record.dynamicCast<AddressPeer>() && !m_record.dynamicCast<AddressGroupPeer>()) {
         return true;

@@ -6,15 +6,21 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Types/Agent/ObjectState.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/DirectoryPeer.h"
+#include "Types/Contacts/RosterPeer.h"
 
 #include <LibAssertion/Assert.h>
 #include <QObject>
 
 #include <type_traits>
+
+class DirectoryPeerDelete;
 
 namespace ContactCommands {
 
@@ -56,6 +62,24 @@ TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> recor
     if (contact || group) {
         QObject::connect(command, &PeerCommand::peerUpdated, book, &AddressBook::updatedPeer);
         QObject::connect(command, &PeerCommand::peerRemoved, book, &AddressBook::removedPeer);
+    } else if (auto* roster = manager->getRosterManager(); roster && record.dynamicCast<RosterPeer>()) {
+        QObject::connect(command, &PeerCommand::peerUpdated, roster, &RosterManager::updatedPeer);
+        QObject::connect(command, &PeerCommand::peerRemoved, roster, &RosterManager::removedPeer);
+    } else if (const auto entry = record.dynamicCast<DirectoryPeer>()) {
+        auto* books = qobject_cast<DirectoryBook*>(manager->getDirectoryBook());
+        if (books) {
+            QObject::connect(command, &PeerCommand::peerUpdated, books, &DirectoryBook::updatedPeer);
+            if constexpr (std::is_same_v<TCommand, DirectoryPeerDelete>) {
+                if (entry->objectState() == Kestrune::Environment::osNew) {
+                    // The server never had it: it goes here, with no command.
+                    books->tryRemoveLocal(entry);
+                    delete command;
+                    return nullptr;
+                }
+                QObject::connect(
+                    command, &AbstractCommand::succeeded, books, [books, entry]() { books->tryRemoveLocal(entry); });
+            }
+        }
     }
     if (auto* agent = manager->agent()) {
         QObject::connect(command, &AbstractCommand::error, agent, &Kestrune::Environment::XIMSSAgent::error);

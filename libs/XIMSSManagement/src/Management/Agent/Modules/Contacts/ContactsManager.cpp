@@ -1,8 +1,12 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 
-#include "Transactions/PresenceMessages.h"
+#include "Agent/Modules/Contacts/ContactsSettings.h"
+#include "Agent/XIMSSAgent.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <QDebug>
+
+#include <tuple>
 
 namespace {
 
@@ -18,14 +22,33 @@ ContactsManager::BooksFactory& booksFactory()
     return factory;
 }
 
+ContactsManager::RosterFactory& rosterFactory()
+{
+    static ContactsManager::RosterFactory factory;
+    return factory;
+}
+
+ContactsManager::BooksFactory& domainBookFactory()
+{
+    static ContactsManager::BooksFactory factory;
+    return factory;
+}
+
+ContactsManager::BooksFactory& directoryBookFactory()
+{
+    static ContactsManager::BooksFactory factory;
+    return factory;
+}
+
 } // namespace
 
 ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
     : ModulePluginStandIn(agent, AgentModules::Module::Contacts, QStringLiteral("contacts"), parent)
-    , m_roster(new RosterManager(agent, this))
 {
     if (databasePreparer() && moduleDatabase().isOpen())
         databasePreparer()(moduleDatabase());
+    m_settings = QSharedPointer<ContactsSettings>::create(agent);
+    createRoster();
     if (booksFactory() && moduleDatabase().isOpen()) {
         m_books = booksFactory()(agent, moduleDatabase(), this);
         m_booksInterface = dynamic_cast<ContactBooks*>(m_books);
@@ -33,6 +56,8 @@ ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObje
             qWarning().noquote() << QStringLiteral("The contact books are not ContactBooks!");
         }
     }
+    createDomainBook();
+    createDirectoryBook();
 }
 
 void ContactsManager::setBooksFactory(BooksFactory factory)
@@ -40,16 +65,76 @@ void ContactsManager::setBooksFactory(BooksFactory factory)
     booksFactory() = std::move(factory);
 }
 
+void ContactsManager::setRosterFactory(RosterFactory factory)
+{
+    rosterFactory() = std::move(factory);
+}
+
+void ContactsManager::createRoster()
+{
+    // The roster comes first: the books that follow may look its members up.
+    if (rosterFactory() && moduleDatabase().isOpen()) {
+        std::tie(m_roster, m_rosterBooks) = rosterFactory()(agent(), moduleDatabase(), this);
+    }
+}
+
+void ContactsManager::setDomainBookFactory(BooksFactory factory)
+{
+    domainBookFactory() = std::move(factory);
+}
+
+void ContactsManager::createDomainBook()
+{
+    if (domainBookFactory() && moduleDatabase().isOpen()) {
+        m_domainBook = domainBookFactory()(agent(), moduleDatabase(), this);
+        m_domainBooks = dynamic_cast<ContactBooks*>(m_domainBook);
+    }
+}
+
+void ContactsManager::setDirectoryBookFactory(BooksFactory factory)
+{
+    directoryBookFactory() = std::move(factory);
+}
+
+void ContactsManager::createDirectoryBook()
+{
+    if (directoryBookFactory() && moduleDatabase().isOpen()) {
+        m_directoryBook = directoryBookFactory()(agent(), moduleDatabase(), this);
+        m_directoryBooks = dynamic_cast<ContactBooks*>(m_directoryBook);
+    }
+}
+
+ContactsManager::~ContactsManager()
+{
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        prefs->unsubscribe(m_settings);
+    }
+}
+
 void ContactsManager::initialize()
 {
+    if (m_rosterBooks)
+        m_rosterBooks->initializeBooks();
     if (m_booksInterface)
         m_booksInterface->initializeBooks();
+    if (m_domainBooks)
+        m_domainBooks->initializeBooks();
+    if (m_directoryBooks)
+        m_directoryBooks->initializeBooks();
+    // The store reports at once the preferences it already holds.
+    if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
+        prefs->subscribe(m_settings);
+    }
 }
 
 void ContactsManager::processConnected()
 {
+    if (m_rosterBooks)
+        m_rosterBooks->booksConnected();
     if (m_booksInterface)
         m_booksInterface->booksConnected();
+    if (m_directoryBooks)
+        m_directoryBooks->booksConnected();
 }
 
 void ContactsManager::processRestored()
@@ -59,8 +144,14 @@ void ContactsManager::processRestored()
 
 void ContactsManager::processDisconnected()
 {
+    if (m_rosterBooks)
+        m_rosterBooks->booksDisconnected();
     if (m_booksInterface)
         m_booksInterface->booksDisconnected();
+    if (m_domainBooks)
+        m_domainBooks->booksDisconnected();
+    if (m_directoryBooks)
+        m_directoryBooks->booksDisconnected();
 }
 
 void ContactsManager::setDatabasePreparer(DatabasePreparer preparer)
@@ -73,16 +164,11 @@ bool ContactsManager::processInMessage(QSharedPointer<InMessageBase> message)
     if (m_booksInterface && m_booksInterface->booksInMessage(message)) {
         return false;
     }
-    const auto presence = message.dynamicCast<InMsg_Presence>();
-    if (!presence || !presence->isSubscribe()) {
-        return false;
+    if (m_rosterBooks) {
+        m_rosterBooks->booksInMessage(message);
     }
-    const QString peer = presence->peer();
-    if (peer.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Input argument 'peer' is empty!");
-        return true;
+    if (m_domainBooks) {
+        m_domainBooks->booksInMessage(message);
     }
-    const auto rosterPeer = findPeer(peer, Roster).dynamicCast<RosterPeer>();
-    Q_EMIT subscribeRequestBy(rosterPeer, peer);
-    return true;
+    return false;
 }

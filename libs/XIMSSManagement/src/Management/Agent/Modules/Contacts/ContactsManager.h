@@ -3,14 +3,14 @@
 // The account's ContactsManager plug-in: it serves its module's slot in the agent, owns its
 // module database and the books that the contacts library makes for it (the personal address
 // books, see ContactBooks), and passes the connection events and server messages on to them.
+// It also holds the account's instant-messaging roster (the contacts library's RosterManager),
+// which reports the friendship requests the server sends (subscribeRequestBy()).
 // Part of it still stands in for the rest of the contact sync: it looks contacts up in an
-// in-memory book (records of each kind, groups with their members, each in a folder) with its
-// contact folders, that its owner fills; it owns the account's roster manager and reports the
-// friendship requests the server sends.
+// in-memory book (records of the domain and directory kinds, groups with their members, each
+// in a folder) with its contact folders, that its owner fills.
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/Contacts/ContactBooks.h"
-#include "Agent/Modules/Contacts/RosterManager.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/RosterPeer.h"
@@ -23,6 +23,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+
+class ContactsSettings;
+class RosterManager;
 
 class ContactsManager : public ModulePluginStandIn
 {
@@ -55,14 +59,33 @@ public:
     void processRestored() override;
     void processDisconnected() override;
 
-    /// The account's roster manager.
+    /// Makes the roster of one plug-in (Contacts/Books/RosterManager.h), parented to the
+    /// plug-in, with the books interface through which the plug-in drives it.
+    using RosterFactory = std::function<std::pair<RosterManager*, ContactBooks*>(
+        Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& database, ContactsManager* manager)>;
+    /// The contacts library sets it once, before the agents start.
+    static void setRosterFactory(RosterFactory factory);
+    /// The account's roster; null without the contacts library's roster.
     RosterManager* getRosterManager() const { return m_roster; }
 
-    /// Offers the message to the books first (a message they take goes no further here, and
-    /// the agent still offers it to the plug-ins after this one); then consumes the server's
-    /// friendship requests ("presence" of type "subscribe") and reports each through
-    /// subscribeRequestBy(), with the requester's roster record when the book holds one. Runs
-    /// on the agent's worker thread.
+    /// Makes the domain directory of one plug-in (the contacts library's DomainBook, a
+    /// QObject that is also a ContactBooks), parented to the plug-in.
+    static void setDomainBookFactory(BooksFactory factory);
+    /// The domain directory; null without it.
+    QObject* getDomainBook() const { return m_domainBook; }
+    /// Makes the directory books of one plug-in (the contacts library's DirectoryBook, a
+    /// QObject that is also a ContactBooks), parented to the plug-in.
+    static void setDirectoryBookFactory(BooksFactory factory);
+    /// The directory books; null without them.
+    QObject* getDirectoryBook() const { return m_directoryBook; }
+    /// The account's contact preferences.
+    QSharedPointer<ContactsSettings> getSettings() const { return m_settings; }
+    ~ContactsManager() override;
+
+    /// Offers the message to the address books first; one they did not take goes on to the
+    /// roster (presences, roster items, vCards). Never consumes it: the agent still offers it
+    /// to the plug-ins after this one (the messenger reads presences too). Runs on the agent's
+    /// worker thread.
     bool processInMessage(QSharedPointer<InMessageBase> message) override;
 
     /// The first record whose address equals @p peer, from the in-memory book and then from
@@ -77,7 +100,7 @@ public:
         }
         return m_booksInterface ? m_booksInterface->findStoredPeer(peer, -1) : QSharedPointer<Peer>();
     }
-    /// The same restricted to records of one kind.
+    /// The same restricted to records of one kind; the roster's kind is its live entry.
     QSharedPointer<Peer> findPeer(const QString& peer, int type) const
     {
         {
@@ -85,6 +108,9 @@ public:
             for (const auto& record : m_records)
                 if (record.second == type && record.first && record.first->getPeer() == peer)
                     return record.first;
+        }
+        if (type == Roster && m_rosterBooks) {
+            return m_rosterBooks->findStoredPeer(peer, type);
         }
         return m_booksInterface ? m_booksInterface->findStoredPeer(peer, type) : QSharedPointer<Peer>();
     }
@@ -174,7 +200,18 @@ Q_SIGNALS:
     void subscribeRequestBy(QSharedPointer<RosterPeer> rosterPeer, const QString& peer);
 
 private:
-    RosterManager* m_roster;
+    void createRoster();
+    void createDomainBook();
+    void createDirectoryBook();
+
+    QSharedPointer<ContactsSettings> m_settings;
+    QObject* m_domainBook = nullptr;
+    ContactBooks* m_domainBooks = nullptr;
+    QObject* m_directoryBook = nullptr;
+    ContactBooks* m_directoryBooks = nullptr;
+
+    RosterManager* m_roster = nullptr;
+    ContactBooks* m_rosterBooks = nullptr;
     QObject* m_books = nullptr;
     ContactBooks* m_booksInterface = nullptr;
     // The book is read on the agent's worker thread too (incoming requests).

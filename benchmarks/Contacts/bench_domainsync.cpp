@@ -1,0 +1,305 @@
+// Sync of a domain directory of 100,000 entries into the contacts database through the real
+// client path: a signed-in account agent with its contacts plug-in, whose domain directory
+// lists the folder from the loopback test server in pages of 2000 chained by the paging cookie
+// and writes each page in one insert-or-update. Beside it, in the same run and in interleaved
+// rounds, the two floors of that work:
+//
+//   parse floor:  the same directory pages (fetched from the server on a session of their
+//                 own) parsed with QXmlStreamReader, each record's fields read out;
+//   insert floor: the same rows inserted into an empty table of the "DomainBook" schema with
+//                 the SQLite C API, one transaction per page.
+//
+// It prints per round and as the best of the rounds the wall time, entries per second, the
+// peak memory of the client process during the sync (the server runs in a child process, so
+// its directory is not counted), and the ratio
+//
+//     best sync wall time / (best parse floor + best insert floor)
+//
+// whose goal is 3 or less, with the peak under 250 MB. Run it from an optimised build:
+//
+//     bench_domainsync [entries] [rounds]
+
+#include "../BenchProcess.h"
+#include "../BenchStats.h"
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/DomainBook.h"
+#include "Contacts/Books/DomainBookReader.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Database/SqliteCipherDriver.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QString People = QStringLiteral("People");
+
+QByteArray fixture(int count)
+{
+    return QStringLiteral(R"({ "server": { "domain": "example.test", "generatedDirectory": %1,
+        "defaultPrefs": { "EnableDomainBooks": "YES",
+            "DirectoryBooks": "<DirectoryBooks><dictionary><subKey key='People'>ou=People,o=example.test</subKey></dictionary></DirectoryBooks>" } },
+        "accounts": [ { "login": "load", "password": "load-password", "realName": "Load Test" } ] })")
+        .arg(count)
+        .toUtf8();
+}
+
+double ms(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+pid_t startServer(int count, quint16* port)
+{
+    return startServerProcess(
+        [count](XimssTest::XimssTestServer& server) { server.loadFixtureJson(fixture(count)); }, port);
+}
+
+QByteArray send(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray* body)
+{
+    QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray answer = reply->readAll();
+    reply->deleteLater();
+    return answer;
+}
+
+/// The pages of the listing, as the reader asks for them, on a session of their own.
+QVector<QByteArray> capturePages(quint16 port)
+{
+    const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    QNetworkAccessManager manager;
+    QNetworkRequest loginRequest(base.resolved(QUrl(QStringLiteral("/XIMSSLogin/"))));
+    loginRequest.setRawHeader("Authorization", "Basic " + QByteArray("load:load-password").toBase64());
+    const QByteArray login = send(manager, loginRequest, nullptr);
+    const int at = login.indexOf("urlID=\"");
+    const QByteArray session = at < 0 ? QByteArray() : login.mid(at + 7, login.indexOf('"', at + 7) - at - 7);
+    QNetworkRequest sync(base.resolved(QUrl(QStringLiteral("/Session/%1/sync").arg(QString::fromLatin1(session)))));
+    sync.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+    QVector<QByteArray> pages;
+    QByteArray cookie;
+    for (int id = 1;; ++id) {
+        const QByteArray body = "<XIMSS><listDirectory id=\"" + QByteArray::number(id)
+            + "\" limit=\"2000\" baseDN=\"ou=People,o=example.test\" scope=\"sub\" cookie=\"" + cookie
+            + "\"><field>cn</field><field>mail</field><field>o</field><field>ou</field>"
+              "<field>telephoneNumber</field><field>mobile</field><field>homePhone</field><field>jpegPhoto</field>"
+              "<field>thumbnailPhoto</field><field>title</field></listDirectory></XIMSS>";
+        const QByteArray page = send(manager, sync, &body);
+        pages.append(page);
+        const int last = page.lastIndexOf("cookie=\"");
+        if (last < 0) {
+            break;
+        }
+        cookie = page.mid(last + 8, page.indexOf('"', last + 8) - last - 8);
+    }
+    return pages;
+}
+
+struct Row
+{
+    QByteArray peer, name, organization, unit, phone, title;
+};
+
+/// The parse floor: every record of the pages read out with QXmlStreamReader.
+QVector<Row> parse(const QVector<QByteArray>& pages)
+{
+    QVector<Row> rows;
+    for (const QByteArray& page : pages) {
+        QXmlStreamReader reader(page);
+        Row row;
+        while (!reader.atEnd()) {
+            const auto token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement && reader.name() == QLatin1String("field")) {
+                const QStringRef name = reader.attributes().value(QLatin1String("name"));
+                const QByteArray text = reader.readElementText().toUtf8();
+                if (name == QLatin1String("cn")) {
+                    row.name = text;
+                } else if (name == QLatin1String("mail")) {
+                    row.peer = text;
+                } else if (name == QLatin1String("o")) {
+                    row.organization = text;
+                } else if (name == QLatin1String("ou")) {
+                    row.unit = text;
+                } else if (name == QLatin1String("telephoneNumber")) {
+                    row.phone = text;
+                } else if (name == QLatin1String("title")) {
+                    row.title = text;
+                }
+            } else if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("directoryData")) {
+                rows.append(row);
+                row = Row();
+            }
+        }
+    }
+    return rows;
+}
+
+/// The insert floor: the rows into a table of the same columns, 2000 to a transaction.
+double insertFloor(const QString& file, const QVector<Row>& rows)
+{
+    sqlite3* db = nullptr;
+    QFile::remove(file);
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) {
+        return -1;
+    }
+    sqlite3_exec(db,
+        "CREATE TABLE DomainBook (IID INTEGER PRIMARY KEY AUTOINCREMENT, Peer TEXT, DisplayName TEXT, "
+        "Organization TEXT, Unit TEXT, Phone TEXT, JobTitle TEXT, Folder TEXT, ObjectState INTEGER NOT NULL, "
+        "UNIQUE(Peer, Folder));",
+        nullptr, nullptr, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+        "INSERT INTO DomainBook (Peer, DisplayName, Organization, Unit, Phone, JobTitle, Folder, ObjectState) "
+        "VALUES (?, ?, ?, ?, ?, ?, 'People', 5)",
+        -1, &insert, nullptr);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i % 2000 == 0) {
+            sqlite3_exec(db, i == 0 ? "BEGIN" : "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+        }
+        const Row& row = rows.at(i);
+        const QByteArray* values[] = { &row.peer, &row.name, &row.organization, &row.unit, &row.phone, &row.title };
+        for (int v = 0; v < 6; ++v) {
+            sqlite3_bind_text(insert, v + 1, values[v]->constData(), values[v]->size(), SQLITE_STATIC);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    const double elapsed = ms(timer);
+    sqlite3_close(db);
+    return elapsed;
+}
+
+struct Sync
+{
+    double ms = -1;
+    long peakKiB = -1;
+    qint64 rows = 0;
+};
+
+/// One sync: a fresh contacts database, sign-in, and the wait until the folder is listed.
+Sync syncOnce(quint16 port, const QSqlDatabase& accounts, const QString& folder)
+{
+    Sync result;
+    if (!AgentManager::instance()->init(folder, false)) {
+        return result;
+    }
+    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
+    info->setSSL(false);
+    info->setUserName(QStringLiteral("load@example.test"));
+    resetPeak();
+    XIMSSAgent agent(accounts, info);
+    agent.initializeAccountData(info);
+    auto* contacts = agent.getPlugin<ContactsManager>();
+    auto* book = contacts ? qobject_cast<DomainBook*>(contacts->getDomainBook()) : nullptr;
+    if (!book) {
+        return result;
+    }
+    contacts->initialize();
+    QElapsedTimer timer;
+    QEventLoop loop;
+    QObject::connect(book, &DomainBook::folderStateChanged, &loop, [&](const QString& name) {
+        DomainBookReader* reader = book->readerOf(name);
+        if (!reader) {
+            return;
+        }
+        const auto state = reader->folder()->getState();
+        if (state == Kestrune::Mail::Mailbox::Loading && !timer.isValid()) {
+            timer.start();
+        } else if (state == Kestrune::Mail::Mailbox::Loaded || state == Kestrune::Mail::Mailbox::Error) {
+            result.ms = ms(timer);
+            loop.quit();
+        }
+    });
+    agent.prepareState();
+    loop.exec();
+    result.peakKiB = statusKiB("VmHWM:");
+    QSqlDatabase db = contacts->getDbEngine();
+    QSqlQuery count(db);
+    if (count.exec(QStringLiteral("SELECT COUNT(*) FROM DomainBook")) && count.next()) {
+        result.rows = count.value(0).toLongLong();
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    quint16 port = 0;
+    const pid_t server = startServer(count, &port);
+    if (server < 0) {
+        std::fprintf(stderr, "the test server did not start\n");
+        return 1;
+    }
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    SqliteCipherDriver::registerDriver();
+    ContactsDatabase::registerAccountPreparation();
+    DomainBook::registerBook();
+    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
+    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
+    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
+        std::fprintf(stderr, "cannot open the accounts database\n");
+        return 1;
+    }
+    const QVector<QByteArray> pages = capturePages(port);
+    std::printf("directory of %d entries, %d pages, %d round(s), load %s\n", count, int(pages.size()), rounds,
+        loadAverage().c_str());
+
+    std::vector<double> syncs, parses, inserts;
+    long worstPeak = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer parseTimer;
+        parseTimer.start();
+        const QVector<Row> rows = parse(pages);
+        parses.push_back(ms(parseTimer));
+        inserts.push_back(insertFloor(home.filePath(QStringLiteral("floor.db")), rows));
+        const Sync sync = syncOnce(port, accounts, home.filePath(QStringLiteral("round%1").arg(round)));
+        syncs.push_back(sync.ms);
+        worstPeak = std::max(worstPeak, sync.peakKiB);
+        std::printf("round %d: sync %8.0f ms (%7.0f entries/s, %lld rows, peak %4ld MB) | parse %6.0f ms | "
+                    "insert %6.0f ms\n",
+            round + 1, sync.ms, sync.ms > 0 ? sync.rows * 1000.0 / sync.ms : 0.0, static_cast<long long>(sync.rows),
+            sync.peakKiB / 1024, parses.back(), inserts.back());
+    }
+    const double bestSync = *std::min_element(syncs.begin(), syncs.end());
+    const double floor
+        = *std::min_element(parses.begin(), parses.end()) + *std::min_element(inserts.begin(), inserts.end());
+    std::printf("best: sync %.0f ms, floors %.0f ms; ratio %.2f (goal 3 or less); peak %ld MB (goal under 250 MB)\n",
+        bestSync, floor, floor > 0 ? bestSync / floor : -1.0, worstPeak / 1024);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return 0;
+}
