@@ -58,18 +58,6 @@ QStringList tableNames(const StorageWidget& page)
     return names(page.form().tableView, page.form().tableView->rootIndex());
 }
 
-QModelIndex tableRow(const StorageWidget& page, const QString& name)
-{
-    const QTableView* table = page.form().tableView;
-    for (int row = 0; row < table->model()->rowCount(table->rootIndex()); ++row) {
-        const QModelIndex index = table->model()->index(row, 0, table->rootIndex());
-        if (index.data().toString() == name) {
-            return index;
-        }
-    }
-    return {};
-}
-
 /// Selects the rows of the table with these names and makes the table the context view.
 void selectInTable(StorageWidget& page, const QStringList& rows)
 {

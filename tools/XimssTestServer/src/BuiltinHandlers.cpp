@@ -8,6 +8,7 @@
 #include "PrefsRequests.h"
 #include "RosterRequests.h"
 #include "SessionRequests.h"
+#include "SharedFileRequests.h"
 #include "StorageRequests.h"
 #include "TaskRequests.h"
 #include "XimssTestServer/CalendarStore.h"
@@ -29,6 +30,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerCalendarRequests(table);
     registerContactRequests(table);
     registerStorageRequests(table);
+    registerSharedFileRequests(table);
 }
 
 } // namespace XimssTest

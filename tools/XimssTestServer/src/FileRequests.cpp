@@ -2,6 +2,7 @@
 
 #include "FileFixture.h"
 #include "MessageForms.h"
+#include "SharedFileRequests.h"
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/HttpRequest.h"
 #include "XimssTestServer/RequestContext.h"
@@ -22,26 +23,14 @@ constexpr int MaxUploadIdLength = 200;
 /// What one session may keep uploaded at once, over all its uploads.
 constexpr qint64 MaxUploadBytesPerSession = 1024LL * 1024 * 1024;
 
-XmlElement fileInfo(const QString& name, const QString& directory, const StoredFile* file)
-{
-    XmlElement info(QStringLiteral("fileInfo"));
-    info.setAttribute(QStringLiteral("fileName"), name);
-    if (!directory.isEmpty()) {
-        info.setAttribute(QStringLiteral("directory"), directory);
-    }
-    info.setAttribute(QStringLiteral("type"), file ? QStringLiteral("file") : QStringLiteral("directory"));
-    if (file) {
-        info.setAttribute(QStringLiteral("size"), QString::number(file->data.size()));
-        info.setAttribute(QStringLiteral("timeModified"), ximssDate(file->modified));
-    }
-    return info;
-}
-
 void fileList(RequestContext& context)
 {
     const Account* account = context.account();
     const XmlElement& request = context.request();
     const QString fileName = request.attribute(QStringLiteral("fileName"));
+    if (listSharedFiles(context, fileName, request.attribute(QStringLiteral("directory")))) {
+        return;
+    }
     if (!fileName.isEmpty()) {
         if (!isSafeRelativePath(fileName)) {
             context.fail(ServerErrors::BadRequest, QStringLiteral("illegal file name"));
@@ -52,7 +41,7 @@ void fileList(RequestContext& context)
             context.fail(ServerErrors::NotFound, QStringLiteral("unknown file"));
             return;
         }
-        context.addData(fileInfo(file.key(), QString(), &*file));
+        context.addData(fileInfoElement(file.key(), QString(), &*file));
         return;
     }
     QString directory = request.attribute(QStringLiteral("directory"));
@@ -78,10 +67,10 @@ void fileList(RequestContext& context)
         }
         const int slash = rest.indexOf(QLatin1Char('/'));
         if (slash < 0) {
-            entries.append(fileInfo(rest, directory, &*it));
+            entries.append(fileInfoElement(rest, directory, &*it));
         } else if (!subdirectories.contains(rest.left(slash))) {
             subdirectories.insert(rest.left(slash));
-            entries.append(fileInfo(rest.left(slash), directory, nullptr));
+            entries.append(fileInfoElement(rest.left(slash), directory, nullptr));
         }
     }
     if (!exists) {
@@ -165,6 +154,21 @@ void fileStore(RequestContext& context)
 }
 
 } // namespace
+
+XmlElement fileInfoElement(const QString& name, const QString& directory, const StoredFile* file)
+{
+    XmlElement info(QStringLiteral("fileInfo"));
+    info.setAttribute(QStringLiteral("fileName"), name);
+    if (!directory.isEmpty()) {
+        info.setAttribute(QStringLiteral("directory"), directory);
+    }
+    info.setAttribute(QStringLiteral("type"), file ? QStringLiteral("file") : QStringLiteral("directory"));
+    if (file) {
+        info.setAttribute(QStringLiteral("size"), QString::number(file->data.size()));
+        info.setAttribute(QStringLiteral("timeModified"), ximssDate(file->modified));
+    }
+    return info;
+}
 
 void registerFileRequests(HandlerTable& table)
 {

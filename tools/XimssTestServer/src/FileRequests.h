@@ -1,6 +1,8 @@
 #pragma once
 
+#include "XimssTestServer/Account.h"
 #include "XimssTestServer/HttpResponse.h"
+#include "XimssTestServer/XmlElement.h"
 
 #include <QString>
 
@@ -22,6 +24,10 @@ struct Session;
 /// "position" it replaces the file, "new" only creates one, "append" appends,
 /// a number writes at that offset (at most the file's size).
 void registerFileRequests(HandlerTable& table);
+
+/// One "fileInfo" of a listing: "fileName" @p name, "directory" (none when empty), "type" and,
+/// for a @p file, its "size" and "timeModified"; a directory without @p file.
+XmlElement fileInfoElement(const QString& name, const QString& directory, const StoredFile* file);
 
 /// "DOWNLOAD/<path>" below the session: the stored file's bytes, or with the
 /// path "$UPLOAD$/<upload id>" a file this session uploaded; status 0 for

@@ -13,7 +13,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 1;
+constexpr quint32 FormatVersion = 2;
 
 // Elements and JSON objects travel as their text.
 
@@ -117,6 +117,7 @@ void writeAccount(QDataStream& out, const Account& account)
     for (auto it = account.roster.cbegin(); it != account.roster.cend(); ++it) {
         out << it.key() << it->name << it->subscription << it->group;
     }
+    out << account.fileAccessPasswords << account.fileAcls << account.fileSubscriptions;
     writeJson(out, account.fixture);
 }
 
@@ -154,6 +155,7 @@ Account readAccount(QDataStream& in)
         in >> peer >> entry.name >> entry.subscription >> entry.group;
         account.roster.insert(peer, entry);
     }
+    in >> account.fileAccessPasswords >> account.fileAcls >> account.fileSubscriptions;
     account.fixture = readJson(in);
     return account;
 }
