@@ -86,7 +86,8 @@ class TestStoragePageSharing : public QObject
     QMap<QString, QString> serverAcl(const QString& path)
     {
         QMap<QString, QString> acl;
-        m_env.session.server.withState([&](XimssTest::ServerState& state) { acl = alice(state)->fileAcls.value(path); });
+        m_env.session.server.withState(
+            [&](XimssTest::ServerState& state) { acl = alice(state)->fileAcls.value(path); });
         return acl;
     }
 
@@ -180,7 +181,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(serverAcl(QStringLiteral("docs")).contains(QStringLiteral("bob")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(serverAcl(QStringLiteral("docs/sub")).contains(QStringLiteral("bob")), 10000);
         QVERIFY(serverAcl(QStringLiteral("docs/a.txt")).isEmpty()); // files below keep theirs
-        QTRY_VERIFY(m_env.manager()->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("bob")));
+        QTRY_VERIFY(
+            m_env.manager()->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("bob")));
     }
 
     void theSubscriptionButtonAndUnsubscribeFollowWhatBobShares()

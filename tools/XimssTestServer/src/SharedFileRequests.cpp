@@ -143,13 +143,16 @@ void fileAttrRead(RequestContext& context)
         if (field.text() == QLatin1String("accessPwd") && !entry.foreign()
             && entry.owner->fileAccessPasswords.contains(entry.path)) {
             XmlElement password(QStringLiteral("accessPwd"));
-            password.addChild(XmlElement(QStringLiteral("key")).setText(entry.owner->fileAccessPasswords.value(entry.path)));
+            password.addChild(
+                XmlElement(QStringLiteral("key")).setText(entry.owner->fileAccessPasswords.value(entry.path)));
             data.addChild(password);
         } else if (field.text() == QLatin1String("ACL") && entry.owner->fileAcls.contains(entry.path)) {
             XmlElement acl(QStringLiteral("ACL"));
             const QMap<QString, QString> rights = entry.owner->fileAcls.value(entry.path);
             for (auto it = rights.constBegin(); it != rights.constEnd(); ++it) {
-                acl.addChild(XmlElement(QStringLiteral("subKey")).setAttribute(QStringLiteral("key"), it.key()).setText(it.value()));
+                acl.addChild(XmlElement(QStringLiteral("subKey"))
+                                 .setAttribute(QStringLiteral("key"), it.key())
+                                 .setText(it.value()));
             }
             data.addChild(acl);
         }
@@ -256,8 +259,7 @@ bool listSharedFiles(RequestContext& context, const QString& fileName, const QSt
             return true;
         }
         const auto file = entry.owner->files.constFind(entry.path);
-        context.addData(
-            fileInfoElement(fileName, QString(), file == entry.owner->files.constEnd() ? nullptr : &*file));
+        context.addData(fileInfoElement(fileName, QString(), file == entry.owner->files.constEnd() ? nullptr : &*file));
         return true;
     }
     const QString listed = cleanDirectory(directory);

@@ -124,8 +124,9 @@ class TestStorageSharing : public QObject
     QMap<QString, QString> serverAcl(const QString& path)
     {
         QMap<QString, QString> acl;
-        m_session->server.withState(
-            [&](XimssTest::ServerState& state) { acl = state.findAccount(QStringLiteral("alice"))->fileAcls.value(path); });
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            acl = state.findAccount(QStringLiteral("alice"))->fileAcls.value(path);
+        });
         return acl;
     }
 
@@ -172,7 +173,8 @@ private Q_SLOTS:
             QStringList({ "docs", "docs/a.txt", "docs/sub", "docs/sub/b.txt", "docs/sub/deeper",
                 "docs/sub/deeper/c.txt", "private", "private/notes.txt", "top.txt" }));
 
-        QTRY_COMPARE(storage->findStorageFromRoot(QStringLiteral("top.txt"))->accessPwd(), QStringLiteral("Secret-001"));
+        QTRY_COMPARE(
+            storage->findStorageFromRoot(QStringLiteral("top.txt"))->accessPwd(), QStringLiteral("Secret-001"));
         QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("carol")));
         QVERIFY(storage->findStorageFromRoot(QStringLiteral("docs/a.txt"))->acl().isEmpty());
         // The rows keep them: a restart shows them before any listing.
@@ -211,8 +213,10 @@ private Q_SLOTS:
         QSignalSpy shared(storage, &StorageManager::sharedLink);
         QSignalSpy revoked(storage, &StorageManager::revokeLink);
         StorageTest::LogCapture log({ QStringLiteral("default"),
-            QString::fromStdString(
-                Kestrune::LoggerRegistry::instance()->registerNetworkLogger(agent->getConnectionInfo()).backend()->name()) });
+            QString::fromStdString(Kestrune::LoggerRegistry::instance()
+                                       ->registerNetworkLogger(agent->getConnectionInfo())
+                                       .backend()
+                                       ->name()) });
 
         storage->share(entry);
         QVERIFY(shared.wait(10000));
@@ -263,7 +267,8 @@ private Q_SLOTS:
         QCOMPARE(entry->accessPwd().size(), 10);
         QCOMPARE(serverPassword(QStringLiteral("alice"), QStringLiteral("docs/a.txt")), entry->accessPwd());
         QCOMPARE(m_session->requests(QStringLiteral("fileAttrWrite")).size(), 1);
-        QCOMPARE(rows(storage->getDbEngine(), QStringLiteral("SELECT Command FROM File_OfflineChanges")), QStringList());
+        QCOMPARE(
+            rows(storage->getDbEngine(), QStringLiteral("SELECT Command FROM File_OfflineChanges")), QStringList());
     }
 
     void aRefusedShareKeepsItsRowAndReports()
@@ -305,7 +310,8 @@ private Q_SLOTS:
         QTest::newRow("TLS on 80") << true << 80 << "public/a.txt" << false
                                    << "https" + host + ":80/~user1@example.test/public/a.txt";
         QTest::newRow("another port") << true << 9100 << "public/docs" << true
-                                      << "https" + host + ":9100/filebrowser.wtlx?subDir=~user1@example.test/public/docs";
+                                      << "https" + host
+                + ":9100/filebrowser.wtlx?subDir=~user1@example.test/public/docs";
         QTest::newRow("private file") << true << 443 << "private/docs/a.txt" << false
                                       << "https" + host + "/~user1@example.test/protected/docs/pwd/Pw-1/a.txt";
         QTest::newRow("directly in private") << true << 443 << "private/a.txt" << false
@@ -313,9 +319,9 @@ private Q_SLOTS:
         QTest::newRow("private folder") << true << 443 << "private/docs" << true
                                         << "https" + host
                 + "/filebrowser.wtlx?subDir=~user1@example.test/protected/pwd/Pw-1/docs";
-        QTest::newRow("letters beyond ASCII") << true << 443 << QStringLiteral("public/Отчёт.txt") << false
-                                              << "https" + host
-                + "/~user1@example.test/public/%D0%9E%D1%82%D1%87%D1%91%D1%82.txt";
+        QTest::newRow("letters beyond ASCII")
+            << true << 443 << QStringLiteral("public/Отчёт.txt") << false
+            << "https" + host + "/~user1@example.test/public/%D0%9E%D1%82%D1%87%D1%91%D1%82.txt";
     }
 
     void theLinkOfAnEntry()
@@ -346,12 +352,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("link in a message")
-            << "<sendIM peer=\"bob\">https://h/~a/protected/pwd/Xy-9=abcd/f.txt</sendIM>"
-            << "<sendIM peer=\"bob\">https://h/~a/protected/pwd/.../f.txt</sendIM>";
-        QTest::newRow("attribute write") << "<fileAttrWrite id=\"5\" fileName=\"a\"><accessPwd><key>Xy-9=abcd</key></accessPwd></fileAttrWrite>"
-                                         << "<fileAttrWrite id=\"5\" fileName=\"a\"><accessPwd>...</accessPwd></fileAttrWrite>";
-        QTest::newRow("link cut short") << "see https://h/~a/protected/pwd/Xy-9" << "see https://h/~a/protected/pwd/...";
+        QTest::newRow("link in a message") << "<sendIM peer=\"bob\">https://h/~a/protected/pwd/Xy-9=abcd/f.txt</sendIM>"
+                                           << "<sendIM peer=\"bob\">https://h/~a/protected/pwd/.../f.txt</sendIM>";
+        QTest::newRow("attribute write")
+            << "<fileAttrWrite id=\"5\" fileName=\"a\"><accessPwd><key>Xy-9=abcd</key></accessPwd></fileAttrWrite>"
+            << "<fileAttrWrite id=\"5\" fileName=\"a\"><accessPwd>...</accessPwd></fileAttrWrite>";
+        QTest::newRow("link cut short") << "see https://h/~a/protected/pwd/Xy-9"
+                                        << "see https://h/~a/protected/pwd/...";
     }
 
     void linkPasswordsAndAccessPasswordsAreMaskedInLogs()
@@ -368,17 +375,20 @@ private Q_SLOTS:
         auto* notices = new RecordingNoticeSender;
         agent->attachPlugin(notices);
         StorageManager* storage = StorageSession::manager(*agent);
-        std::unique_ptr<StorageFileDirsModel> model(StorageFileDirsModel::createStorageFileDirsModel(agent.get(), nullptr));
+        std::unique_ptr<StorageFileDirsModel> model(
+            StorageFileDirsModel::createStorageFileDirsModel(agent.get(), nullptr));
         StorageFileDirItem* docs = model->item(QStringLiteral("docs"));
         QVERIFY(docs);
 
         // carol keeps reading, bob gains rights, dave's rights go.
         ACLData before;
         before.fromXml(Kestrune::Environment::DomainType::Folder,
-            QStringLiteral("<ACLNote><aclElem pattern=\"carol\">r</aclElem><aclElem pattern=\"dave\">r</aclElem></ACLNote>"));
+            QStringLiteral(
+                "<ACLNote><aclElem pattern=\"carol\">r</aclElem><aclElem pattern=\"dave\">r</aclElem></ACLNote>"));
         ACLData after;
         after.fromXml(Kestrune::Environment::DomainType::Folder,
-            QStringLiteral("<ACLNote><aclElem pattern=\"bob\">lr</aclElem><aclElem pattern=\"carol\">r</aclElem></ACLNote>"));
+            QStringLiteral(
+                "<ACLNote><aclElem pattern=\"bob\">lr</aclElem><aclElem pattern=\"carol\">r</aclElem></ACLNote>"));
         const ACLData changes = ACLData::difference(before, after);
         m_session->server.clearRequests();
         storage->updateStorageAcl(docs, after, changes, true);
@@ -410,7 +420,12 @@ private Q_SLOTS:
         QVERIFY(settle([&] { return m_session->requests(QStringLiteral("fileAttrWrite")).size() == 4; }));
         QTRY_COMPARE(storage->findStorageFromRoot(QStringLiteral("docs/a.txt"))->objectState(), ObjectState::osSynced);
         QVERIFY(notices->notices.isEmpty());
-        QCOMPARE(m_session->requests(QStringLiteral("fileAttrWrite")).last().firstChild(QStringLiteral("ACL"))->children().size(), 0);
+        QCOMPARE(m_session->requests(QStringLiteral("fileAttrWrite"))
+                     .last()
+                     .firstChild(QStringLiteral("ACL"))
+                     ->children()
+                     .size(),
+            0);
     }
 
     void subscriptionsAreKeptByTheServerAndListedIntoTheTree()
@@ -420,9 +435,12 @@ private Q_SLOTS:
         StorageManager* storage = StorageSession::manager(*agent);
         m_session->server.clearRequests();
 
-        storage->addSubscription({ QStringLiteral("~bob/shared/plans"), QString(), QStringLiteral("~bob/shared/a.txt") });
-        QVERIFY(settle([&] { return storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q2.txt")) != nullptr
-                                 && storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")) != nullptr; }));
+        storage->addSubscription(
+            { QStringLiteral("~bob/shared/plans"), QString(), QStringLiteral("~bob/shared/a.txt") });
+        QVERIFY(settle([&] {
+            return storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q2.txt")) != nullptr
+                && storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")) != nullptr;
+        }));
         const auto update = m_session->requests(QStringLiteral("fileSubUpdate")).first();
         QCOMPARE(update.children().size(), 2); // the empty path is left out
         for (const auto& child : update.children()) {
@@ -430,8 +448,8 @@ private Q_SLOTS:
         }
         QCOMPARE(serverSubscriptions(), QStringList({ "~bob/shared/plans", "~bob/shared/a.txt" }));
         // The folder that holds a subscribed entry stands for its owner at the top.
-        const QStringList below = { "~bob/shared/a.txt", "~bob/shared/plans", "~bob/shared/plans/q1.txt",
-            "~bob/shared/plans/q2.txt" };
+        const QStringList below
+            = { "~bob/shared/a.txt", "~bob/shared/plans", "~bob/shared/plans/q1.txt", "~bob/shared/plans/q2.txt" };
         QCOMPARE(sorted(storage->subscriptionsFor(QStringLiteral("~bob/shared")).toList()), below);
         QCOMPARE(sorted(storage->subscriptionsFor(QStringLiteral("~bob")).toList()), below);
         QVERIFY(storage->subscriptionsFor(QStringLiteral("~carol")).isEmpty());
@@ -444,7 +462,8 @@ private Q_SLOTS:
         QVERIFY(agent);
         storage = StorageSession::manager(*agent);
         QCOMPARE(m_session->requests(QStringLiteral("fileSubList")).size(), 1);
-        QVERIFY(settle([&] { return storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q1.txt")) != nullptr; }));
+        QVERIFY(settle(
+            [&] { return storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q1.txt")) != nullptr; }));
         QVERIFY(storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")));
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("~bob/secret")));
 
@@ -453,7 +472,12 @@ private Q_SLOTS:
         storage->removeSubscription(QStringLiteral("~bob/shared/a.txt"));
         QVERIFY(removed.wait(10000));
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")));
-        QVERIFY(m_session->requests(QStringLiteral("fileSubUpdate")).last().children().first().attribute(QStringLiteral("mode")).isNull());
+        QVERIFY(m_session->requests(QStringLiteral("fileSubUpdate"))
+                    .last()
+                    .children()
+                    .first()
+                    .attribute(QStringLiteral("mode"))
+                    .isNull());
         QVector<QString> rest = storage->subscriptionsFor(QStringLiteral("~bob"));
         rest << QStringLiteral("~bob");
         storage->removeSubscription(rest);
@@ -508,12 +532,14 @@ private Q_SLOTS:
         // A listing that fails half-way still ends the walk.
         m_session->server.withState([](XimssTest::ServerState& state) {
             state.findAccount(QStringLiteral("bob"))->fileAcls.insert(QStringLiteral("Shared2"), { { "alice", "r" } });
-            state.findAccount(QStringLiteral("bob"))->files.insert(QStringLiteral("Shared2/z.txt"), { "z", QDateTime::currentDateTimeUtc() });
+            state.findAccount(QStringLiteral("bob"))
+                ->files.insert(QStringLiteral("Shared2/z.txt"), { "z", QDateTime::currentDateTimeUtc() });
         });
         StorageTreeResolver resolver(agent.get(), QStringLiteral("~bob"));
         QSignalSpy found(&resolver, &StorageTreeResolver::fileReceived);
         QSignalSpy finished(&resolver, &StorageTreeResolver::finished);
-        m_session->server.scriptReply(QStringLiteral("fileList"), XimssTest::ScriptedReply::error(5, QStringLiteral("busy")).times(1));
+        m_session->server.scriptReply(
+            QStringLiteral("fileList"), XimssTest::ScriptedReply::error(5, QStringLiteral("busy")).times(1));
         resolver.exec();
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
@@ -537,7 +563,8 @@ private Q_SLOTS:
         StorageManager* storage = StorageSession::manager(*agent);
         m_session->server.withState([&](XimssTest::ServerState& state) {
             for (auto& session : state.sessions) {
-                session.uploads.insert(QStringLiteral("up-1"), XimssTest::UploadedFile { "uploaded bytes", "text/plain" });
+                session.uploads.insert(
+                    QStringLiteral("up-1"), XimssTest::UploadedFile { "uploaded bytes", "text/plain" });
             }
         });
         auto file = QSharedPointer<StorageFile>::create(QStringLiteral("docs"), QStringLiteral("new.txt"));
@@ -552,7 +579,8 @@ private Q_SLOTS:
         });
         QCOMPARE(data, QByteArray("uploaded bytes"));
         // An entry without a row of its own leaves no journal row behind.
-        QCOMPARE(rows(storage->getDbEngine(), QStringLiteral("SELECT Command FROM File_OfflineChanges")), QStringList());
+        QCOMPARE(
+            rows(storage->getDbEngine(), QStringLiteral("SELECT Command FROM File_OfflineChanges")), QStringList());
 
         auto missing = storage->createStorageCommand<FileStoreCommand>(file);
         missing->setUploadId(QStringLiteral("no-such-upload"));

@@ -79,8 +79,8 @@ tran_FileAttrWrite::tran_FileAttrWrite(
 {
 }
 
-tran_FileAttrWrite::tran_FileAttrWrite(const QString& fileName, const QList<QPair<QString, QString>>& values,
-    QObject* receiver, FinishCallback onFinished)
+tran_FileAttrWrite::tran_FileAttrWrite(
+    const QString& fileName, const QList<QPair<QString, QString>>& values, QObject* receiver, FinishCallback onFinished)
     : Transaction(High, receiver, std::move(onFinished), new OutMsg_FileAttrWrite(fileName, values))
     , m_fileName(fileName)
 {

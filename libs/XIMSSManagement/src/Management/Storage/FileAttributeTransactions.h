@@ -72,7 +72,8 @@ private:
 class tran_FileAttrWrite : public Transaction
 {
 public:
-    tran_FileAttrWrite(const QString& fileName, const QList<XMLNode>& nodes, QObject* receiver, FinishCallback onFinished);
+    tran_FileAttrWrite(
+        const QString& fileName, const QList<XMLNode>& nodes, QObject* receiver, FinishCallback onFinished);
     tran_FileAttrWrite(const QString& fileName, const QList<QPair<QString, QString>>& values, QObject* receiver,
         FinishCallback onFinished);
 
@@ -101,7 +102,8 @@ private:
 class tran_FileAttrPassword : public tran_FileAttrWrite
 {
 public:
-    tran_FileAttrPassword(const QString& fileName, const QString& password, QObject* receiver, FinishCallback onFinished);
+    tran_FileAttrPassword(
+        const QString& fileName, const QString& password, QObject* receiver, FinishCallback onFinished);
 
     /// Never to be logged.
     QString password() const { return m_password; }

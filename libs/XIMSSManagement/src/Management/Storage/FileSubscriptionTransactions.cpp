@@ -51,7 +51,8 @@ void tran_FileSubUpdate::OutMsg_FileSubUpdate::applyToXML(XMLNode element) const
     }
 }
 
-tran_FileSubUpdate::tran_FileSubUpdate(const QVector<QString>& files, bool add, QObject* receiver, FinishCallback onFinished)
+tran_FileSubUpdate::tran_FileSubUpdate(
+    const QVector<QString>& files, bool add, QObject* receiver, FinishCallback onFinished)
     : Transaction(High, receiver, std::move(onFinished), new OutMsg_FileSubUpdate(files, add))
     , m_files(files)
     , m_add(add)

@@ -188,7 +188,8 @@ StorageCommandAcl* StorageManager::makeAclCommand(StorageFileDirItem* item, cons
     return command;
 }
 
-void StorageManager::updateStorageAcl(StorageFileDirItem* item, const ACLData& acl, const ACLData& changes, bool recursive)
+void StorageManager::updateStorageAcl(
+    StorageFileDirItem* item, const ACLData& acl, const ACLData& changes, bool recursive)
 {
     QMutexLocker locker(&m_mutex);
     if (recursive && item) {
@@ -224,7 +225,7 @@ void StorageManager::sendACLMail(QSharedPointer<StorageBase> entry, const QStrin
     if (!sender) {
         return;
     }
-    sender->sendACLMail(entry->isFile() ? Kestrune::Environment::DomainType::File
-                                        : Kestrune::Environment::DomainType::Folder,
+    sender->sendACLMail(
+        entry->isFile() ? Kestrune::Environment::DomainType::File : Kestrune::Environment::DomainType::Folder,
         entry->fullName(), receivers);
 }
