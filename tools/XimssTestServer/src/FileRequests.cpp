@@ -195,11 +195,15 @@ HttpResponse handleFileDownload(ServerState& state, const Session& session, cons
         return response;
     }
     const Account* account = state.findAccount(session.login);
-    if (!account || !isSafeRelativePath(path)) {
-        return notFound;
+    const StoredFile* file = nullptr;
+    if (account && path.startsWith(QLatin1Char('~'))) {
+        // Another user's file, as far as it is shared with this account.
+        file = findSharedFile(state, *account, path);
+    } else if (account && isSafeRelativePath(path)) {
+        const auto own = account->files.constFind(path);
+        file = own == account->files.constEnd() ? nullptr : &*own;
     }
-    const auto file = account->files.constFind(path);
-    if (file == account->files.constEnd()) {
+    if (!file) {
         return notFound;
     }
     response.setHeader("Content-Type", contentTypeForName(path));

@@ -29,7 +29,8 @@ void registerFileRequests(HandlerTable& table);
 /// for a @p file, its "size" and "timeModified"; a directory without @p file.
 XmlElement fileInfoElement(const QString& name, const QString& directory, const StoredFile* file);
 
-/// "DOWNLOAD/<path>" below the session: the stored file's bytes, or with the
+/// "DOWNLOAD/<path>" below the session: the stored file's bytes (another user's
+/// "~owner/path" when it is shared with the session's account), or with the
 /// path "$UPLOAD$/<upload id>" a file this session uploaded; status 0 for
 /// another address.
 HttpResponse handleFileDownload(ServerState& state, const Session& session, const QString& rest);

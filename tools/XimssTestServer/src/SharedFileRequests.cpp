@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <optional>
+
 namespace XimssTest {
 
 namespace {
@@ -246,6 +248,52 @@ void loadFileAttributes(const QJsonObject& object, Account& account)
     for (const QJsonValue& value : object.value(QStringLiteral("fileSubscriptions")).toArray()) {
         account.fileSubscriptions.append(value.toString());
     }
+}
+
+void moveFileAttributes(Account& account, const QString& path, const QString& newPath)
+{
+    const auto moved = [&](const QString& key) -> std::optional<QString> {
+        if (key == path) {
+            return newPath;
+        }
+        if (key.startsWith(path + QLatin1Char('/'))) {
+            return newPath.isNull() ? QString() : newPath + key.mid(path.size());
+        }
+        return std::nullopt;
+    };
+    const auto moveIn = [&](auto& map) {
+        auto copy = map;
+        for (auto it = copy.constBegin(); it != copy.constEnd(); ++it) {
+            if (const std::optional<QString> to = moved(it.key())) {
+                map.remove(it.key());
+                if (!newPath.isNull()) {
+                    map.insert(*to, it.value());
+                }
+            }
+        }
+    };
+    moveIn(account.fileAcls);
+    moveIn(account.fileAccessPasswords);
+}
+
+const StoredFile* findSharedFile(ServerState& state, const Account& viewer, const QString& path)
+{
+    if (!path.startsWith(QLatin1Char('~'))) {
+        return nullptr;
+    }
+    const int slash = path.indexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        return nullptr;
+    }
+    QString login = path.mid(1, slash - 1);
+    login = login.left(login.indexOf(QLatin1Char('@')) < 0 ? login.size() : login.indexOf(QLatin1Char('@')));
+    const Account* owner = state.findAccount(login);
+    const QString inside = path.mid(slash + 1);
+    if (!owner || !isSafeRelativePath(inside) || !granted(*owner, inside, viewer)) {
+        return nullptr;
+    }
+    const auto file = owner->files.constFind(inside);
+    return file == owner->files.constEnd() ? nullptr : &*file;
 }
 
 bool listSharedFiles(RequestContext& context, const QString& fileName, const QString& directory)

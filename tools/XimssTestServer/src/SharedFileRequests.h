@@ -8,7 +8,9 @@ namespace XimssTest {
 
 class HandlerTable;
 class RequestContext;
+class ServerState;
 struct Account;
+struct StoredFile;
 
 /// Reads the attributes of an account's stored entries and its subscriptions from its fixture
 /// object:
@@ -25,6 +27,13 @@ void loadFileAttributes(const QJsonObject& object, Account& account);
 /// visible children, each with the "~" directory. Anything not granted is "unknown". False,
 /// answering nothing, when neither name begins with "~".
 bool listSharedFiles(RequestContext& context, const QString& fileName, const QString& directory);
+
+/// Moves the attributes of @p path and of everything below it to @p newPath (a rename or move
+/// of the entry), or drops them when @p newPath is null (a removal).
+void moveFileAttributes(Account& account, const QString& path, const QString& newPath);
+
+/// The stored file "~owner/path" as @p viewer may read it (granted to it); null otherwise.
+const StoredFile* findSharedFile(ServerState& state, const Account& viewer, const QString& path);
 
 /// "fileAttrRead" ("fileName", one "field" per attribute: "accessPwd", "ACL") answers one
 /// "fileAttrData" with "accessPwd"/"key" when the entry has a password and "ACL" with one

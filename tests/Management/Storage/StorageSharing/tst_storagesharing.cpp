@@ -7,9 +7,11 @@
 #include "../Support/StorageTestSupport.h"
 
 #include "Agent/Connection/LogMasking.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Database/NotificationError.h"
 #include "Folders/IAccessNoticeSender.h"
 #include "Storage/FileAttributeTransactions.h"
+#include "Storage/FileDownloadManager.h"
 #include "Storage/FileSubscriptionTransactions.h"
 #include "Storage/StorageCommands.h"
 #include "Storage/StorageFileDirItem.h"
@@ -483,6 +485,53 @@ private Q_SLOTS:
         storage->removeSubscription(rest);
         QVERIFY(settle([&] { return !storage->findStorageFromRoot(QStringLiteral("~bob/shared")); }));
         QVERIFY(serverSubscriptions().isEmpty());
+    }
+
+    void aSubscribedFileDownloadsAndOthersOfBobsFilesDoNot()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        storage->addSubscription({ QStringLiteral("~bob/shared/plans") });
+        QVERIFY(settle(
+            [&] { return storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q2.txt")) != nullptr; }));
+        QTemporaryDir target;
+        const auto file
+            = storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q2.txt")).dynamicCast<StorageFile>();
+        std::unique_ptr<FileDownloadManager> download(
+            storage->downloadFile(file, target.filePath(QStringLiteral("q2.txt"))));
+        QVERIFY(download);
+        QSignalSpy complete(download.get(), qOverload<const QString&>(&FileDownloadManager::complete));
+        QVERIFY(complete.wait(10000));
+        QFile copy(target.filePath(QStringLiteral("q2.txt")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("second"));
+
+        // What bob keeps to himself is not served, whatever the client asks for.
+        const auto secret = QSharedPointer<StorageFile>::create(QStringLiteral("~bob/secret"), QStringLiteral("x.txt"));
+        std::unique_ptr<FileDownloadManager> refused(
+            storage->downloadFile(secret, target.filePath(QStringLiteral("x.txt"))));
+        QVERIFY(refused);
+        QSignalSpy failed(refused.get(), &HttpFileDownloader::exceptionReceived);
+        QVERIFY(failed.wait(10000));
+        QVERIFY(!QFile::exists(target.filePath(QStringLiteral("x.txt"))));
+    }
+
+    void theServerKeepsAttributesWithTheirEntry()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy renamed(storage, &StorageManager::storageRenamed);
+        storage->renameFile(storage->findStorageFromRoot(QStringLiteral("top.txt")), QStringLiteral("docs/top.txt"));
+        QVERIFY(renamed.wait(10000));
+        QCOMPARE(serverPassword(QStringLiteral("alice"), QStringLiteral("docs/top.txt")), QStringLiteral("Secret-001"));
+        QVERIFY(serverPassword(QStringLiteral("alice"), QStringLiteral("top.txt")).isEmpty());
+        QSignalSpy removed(storage, &StorageManager::storageRemoves);
+        storage->removeStorage(storage->findStorageFromRoot(QStringLiteral("docs")));
+        QVERIFY(removed.wait(10000));
+        QVERIFY(serverAcl(QStringLiteral("docs")).isEmpty());
+        QVERIFY(serverPassword(QStringLiteral("alice"), QStringLiteral("docs/top.txt")).isEmpty());
     }
 
     void emptySubscriptionArgumentsSendNothing()
