@@ -233,6 +233,38 @@ private Q_SLOTS:
             || m_env.session.requests(QStringLiteral("fileAttrWrite")).last().attribute(QStringLiteral("fileName"))
                 != QLatin1String("~bob/Plans"));
     }
+
+    void unsubscribeFromUserEndsEverySubscriptionBelowBob()
+    {
+        m_env.session.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* bob = state.findAccount(QStringLiteral("bob"));
+            bob->files.insert(QStringLiteral("Deep/Inner/r.txt"), { "r", QDateTime::currentDateTimeUtc() });
+            bob->fileAcls.insert(QStringLiteral("Deep/Inner"), { { QStringLiteral("alice"), QStringLiteral("r") } });
+        });
+        auto page = openPage();
+        StorageManager* storage = m_env.manager();
+        // One subscription directly below bob, one deeper in his storage.
+        storage->addSubscription({ QStringLiteral("~bob/Plans"), QStringLiteral("~bob/Deep/Inner") });
+        QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Deep/Inner/r.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Plans/q1.txt")), 10000);
+        QTreeView* tree = page->form().treeView;
+        QModelIndex bob;
+        QTRY_VERIFY((bob = topLevel(tree, QStringLiteral("bob"))).isValid());
+        tree->selectionModel()->select(bob, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree->setCurrentIndex(bob);
+        Q_EMIT tree->clicked(bob);
+        // "Unsubscribe from User" of the menu on bob's root.
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "onUnsubAll"));
+        QTRY_VERIFY_WITH_TIMEOUT(!storage->findStorageFromRoot(QStringLiteral("~bob/Plans")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!storage->findStorageFromRoot(QStringLiteral("~bob/Deep/Inner")), 10000);
+        QStringList subscriptions;
+        QTRY_VERIFY_WITH_TIMEOUT((m_env.session.server.withState([&](XimssTest::ServerState& state) {
+            subscriptions = alice(state)->fileSubscriptions;
+        }),
+                                     subscriptions.isEmpty()),
+            10000);
+        QTRY_VERIFY(!topLevel(tree, QStringLiteral("bob")).isValid());
+    }
 };
 
 QTEST_MAIN(TestStoragePageSharing)
