@@ -430,6 +430,58 @@ private Q_SLOTS:
             0);
     }
 
+    void anAccessListWrittenOfflineIsReplayedOnce()
+    {
+        {
+            auto agent = listedAgent();
+            QVERIFY(agent);
+        }
+        m_session->server.clearRequests();
+        auto agent = m_session->makeAgent();
+        agent->initializeAllPlugins();
+        StorageManager* storage = StorageSession::manager(*agent);
+        std::unique_ptr<StorageFileDirsModel> model(
+            StorageFileDirsModel::createStorageFileDirsModel(agent.get(), nullptr));
+        StorageFileDirItem* file = model->item(QStringLiteral("docs/a.txt"));
+        QVERIFY(file);
+        ACLData acl;
+        acl.fromXml(Kestrune::Environment::DomainType::File,
+            QStringLiteral("<ACLNote><aclElem pattern=\"bob\">r</aclElem></ACLNote>"));
+        storage->updateStorageAcl(file, acl, acl, false);
+        QCOMPARE(rows(storage->getDbEngine(), QStringLiteral("SELECT Command FROM File_OfflineChanges")),
+            QStringList({ QStringLiteral("acl") }));
+        QVERIFY(serverAcl(QStringLiteral("docs/a.txt")).isEmpty());
+
+        QVERIFY(StorageSession::signIn(*agent));
+        QVERIFY(settle([&] {
+            return serverAcl(QStringLiteral("docs/a.txt")).value(QStringLiteral("bob")) == QLatin1String("r");
+        }));
+        QVERIFY(settle([&] {
+            return rows(storage->getDbEngine(), QStringLiteral("SELECT Command FROM File_OfflineChanges")).isEmpty();
+        }));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("docs/a.txt"))->acl().contains(QStringLiteral("bob")));
+        QCOMPARE(m_session->requests(QStringLiteral("fileAttrWrite")).size(), 1);
+    }
+
+    void refreshingAFolderOfAnotherUserListsWhatItShows()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        storage->addSubscription({ QStringLiteral("~bob/shared/a.txt") });
+        QVERIFY(settle([&] { return storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")) != nullptr; }));
+        // The folder that holds the subscribed file, listed again, shows all bob shares in it.
+        m_session->server.clearRequests();
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QStringLiteral("~bob/shared"));
+        QVERIFY(finished.wait(10000));
+        QVERIFY(settle(
+            [&] { return storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q1.txt")) != nullptr; }));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")));
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("~bob/secret")));
+        QCOMPARE(m_session->requests(QStringLiteral("fileSubList")).size(), 0); // the folder itself is listed
+    }
+
     void subscriptionsAreKeptByTheServerAndListedIntoTheTree()
     {
         auto agent = listedAgent();
