@@ -234,6 +234,35 @@ private Q_SLOTS:
                 != QLatin1String("~bob/Plans"));
     }
 
+    void modifySubscriptionOpensThePanelOnTheUsersFolders()
+    {
+        auto page = openPage();
+        StorageManager* storage = m_env.manager();
+        storage->addSubscription({ QStringLiteral("~bob/Plans") });
+        QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Plans/q1.txt")), 10000);
+        QTreeView* tree = page->form().treeView;
+        QModelIndex bob;
+        QTRY_VERIFY((bob = topLevel(tree, QStringLiteral("bob"))).isValid());
+        tree->selectionModel()->select(bob, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree->setCurrentIndex(bob);
+        Q_EMIT tree->clicked(bob);
+        // "Modify Subscription..." of the menu on bob's root: bob's folders, the subscribed one ticked.
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "onUpdateSub"));
+        const auto panels = page->findChildren<SubscribeWidget*>();
+        QCOMPARE(panels.size(), 1);
+        SubscribeWidget* panel = panels.first();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->folderItems().contains(QStringLiteral("Plans")), 10000);
+        QCOMPARE(panel->folderItems().value(QStringLiteral("Plans"))->checkState(0), Qt::Checked);
+        panel->folderItems().value(QStringLiteral("Plans"))->setCheckState(0, Qt::Unchecked);
+        QTest::mouseClick(panel->form().btnSubscribe, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!storage->findStorageFromRoot(QStringLiteral("~bob/Plans")), 10000);
+        QTRY_VERIFY(!topLevel(tree, QStringLiteral("bob")).isValid());
+        QStringList subscriptions;
+        m_env.session.server.withState(
+            [&](XimssTest::ServerState& state) { subscriptions = alice(state)->fileSubscriptions; });
+        QCOMPARE(subscriptions, QStringList());
+    }
+
     void unsubscribeFromUserEndsEverySubscriptionBelowBob()
     {
         m_env.session.server.withState([](XimssTest::ServerState& state) {

@@ -232,7 +232,7 @@ private Q_SLOTS:
         storage->share(entry);
         QCOMPARE(m_session->requests(QStringLiteral("fileAttrWrite")).size(), writes);
         // The link carries the password; no log line does.
-        QVERIFY(storage->composeSharedLink(entry).contains(password));
+        QVERIFY(QUrl::fromPercentEncoding(storage->composeSharedLink(entry).toUtf8()).contains(password));
         QVERIFY2(!log.text().contains(password), qPrintable(log.text()));
 
         storage->unshare(entry);
@@ -501,9 +501,9 @@ private Q_SLOTS:
             QCOMPARE(child.attribute(QStringLiteral("mode")), QStringLiteral("add"));
         }
         QCOMPARE(serverSubscriptions(), QStringList({ "~bob/shared/plans", "~bob/shared/a.txt" }));
-        // The folder that holds a subscribed entry stands for its owner at the top.
-        const QStringList below
-            = { "~bob/shared/a.txt", "~bob/shared/plans", "~bob/shared/plans/q1.txt", "~bob/shared/plans/q2.txt" };
+        // The folder that holds a subscribed entry stands for its owner at the top; what a
+        // subscribed folder holds is not a subscription of its own.
+        const QStringList below = { "~bob/shared/a.txt", "~bob/shared/plans" };
         QCOMPARE(sorted(storage->subscriptionsFor(QStringLiteral("~bob/shared")).toList()), below);
         QCOMPARE(sorted(storage->subscriptionsFor(QStringLiteral("~bob")).toList()), below);
         QVERIFY(storage->subscriptionsFor(QStringLiteral("~carol")).isEmpty());

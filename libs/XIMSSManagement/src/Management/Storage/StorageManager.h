@@ -88,8 +88,9 @@ public:
     /// trees with their rows. An empty list sends nothing.
     void removeSubscription(const QVector<QString>& paths) override;
     void removeSubscription(const QString& path) override;
-    /// The full names of every entry below the owner root @p root ("~<user>") of the local
-    /// tree, entries before their folder; empty when the root is unknown.
+    /// The subscribed entries of the owner root @p root ("~<user>") in the local tree: those
+    /// directly below it and those in the top-level folders of deeper subscriptions
+    /// ("~<user>/shared"), not what subscribed folders hold; empty when there are none.
     QVector<QString> subscriptionsFor(const QString& root) const override;
     /// Walks what @p user (without "~") shares with this account and answers with
     /// sharedReceived("~<user>", paths) once every listing has completed.

@@ -109,24 +109,26 @@ QVector<QString> StorageManager::subscriptionsFor(const QString& root) const
 {
     QMutexLocker locker(&m_mutex);
     QVector<QString> names;
+    const auto childrenOf = [&names](const QSharedPointer<StorageFileDir>& dir) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            names.append(child->fullName());
+        }
+    };
+    // The subscribed entries themselves, not what a subscribed folder holds: those directly
+    // below the owner root, and those in a top-level folder named after a directory deeper in
+    // the owner's storage ("~bob/shared").
     if (const QSharedPointer<StorageBase> entry = findStorageFromRoot(root)) {
         const auto dir = entry.dynamicCast<StorageFileDir>();
         LibAssertion::Assert(dir != nullptr, "peerRoot", "An owner root must be a folder!", LIBASSERTION_LOCATION);
         if (!dir) {
             return {};
         }
-        for (const QSharedPointer<StorageBase>& below : StorageFileDir::allChildrenOf(dir)) {
-            names.append(below->fullName());
-        }
+        childrenOf(dir);
     }
-    // A subscription deeper in the owner's storage sits below a top-level folder named after
-    // its directory ("~bob/shared"): that folder's entries are the owner's too.
     for (const QSharedPointer<StorageBase>& top : m_rootDir->getChildren()) {
         const auto dir = top.dynamicCast<StorageFileDir>();
         if (dir && !root.isEmpty() && dir->fullName().startsWith(root + QLatin1Char('/'))) {
-            for (const QSharedPointer<StorageBase>& below : StorageFileDir::allChildrenOf(dir)) {
-                names.append(below->fullName());
-            }
+            childrenOf(dir);
         }
     }
     return names;
