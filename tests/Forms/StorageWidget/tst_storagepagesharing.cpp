@@ -60,6 +60,19 @@ QModelIndex topLevel(const QTreeView* tree, const QString& text)
     return {};
 }
 
+/// Selects the top-level row of the user @p user in the tree, as a click does, once it is there.
+bool selectUserRoot(QTreeView* tree, const QString& user)
+{
+    QModelIndex root;
+    if (!QTest::qWaitFor([&] { return (root = topLevel(tree, user)).isValid(); }, 5000)) {
+        return false;
+    }
+    tree->selectionModel()->select(root, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->setCurrentIndex(root);
+    Q_EMIT tree->clicked(root);
+    return true;
+}
+
 QString clipboardText()
 {
     return QGuiApplication::clipboard()->text();
@@ -241,11 +254,7 @@ private Q_SLOTS:
         storage->addSubscription({ QStringLiteral("~bob/Plans") });
         QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Plans/q1.txt")), 10000);
         QTreeView* tree = page->form().treeView;
-        QModelIndex bob;
-        QTRY_VERIFY((bob = topLevel(tree, QStringLiteral("bob"))).isValid());
-        tree->selectionModel()->select(bob, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        tree->setCurrentIndex(bob);
-        Q_EMIT tree->clicked(bob);
+        QVERIFY(selectUserRoot(tree, QStringLiteral("bob")));
         // "Modify Subscription..." of the menu on bob's root: bob's folders, the subscribed one ticked.
         QVERIFY(QMetaObject::invokeMethod(page.get(), "onUpdateSub"));
         const auto panels = page->findChildren<SubscribeWidget*>();
@@ -277,11 +286,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Deep/Inner/r.txt")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Plans/q1.txt")), 10000);
         QTreeView* tree = page->form().treeView;
-        QModelIndex bob;
-        QTRY_VERIFY((bob = topLevel(tree, QStringLiteral("bob"))).isValid());
-        tree->selectionModel()->select(bob, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        tree->setCurrentIndex(bob);
-        Q_EMIT tree->clicked(bob);
+        QVERIFY(selectUserRoot(tree, QStringLiteral("bob")));
         // "Unsubscribe from User" of the menu on bob's root.
         QVERIFY(QMetaObject::invokeMethod(page.get(), "onUnsubAll"));
         QTRY_VERIFY_WITH_TIMEOUT(!storage->findStorageFromRoot(QStringLiteral("~bob/Plans")), 10000);
