@@ -126,6 +126,9 @@ public:
     QModelIndexList getSelectedIndexes() const;
     QVector<StorageFileDirItem*> getSelectedItems() const;
     StorageFileDirItem* getFirstSelectedItem() const;
+    /// The first selected item when it is one of the account's own entries that can be
+    /// shared: never the root, a virtual entry or another user's entry.
+    StorageFileDirItem* shareableSelectedItem();
     /// A folder's own entry, or the folder that holds a file.
     static QSharedPointer<Kestrune::Storage::StorageFileDir> getItemDir(StorageFileDirItem* item);
     void displayDirPath(QSharedPointer<Kestrune::Storage::StorageFileDir> dir);

@@ -1,6 +1,7 @@
 // What the storage page's commands do: uploads into a folder, downloads of files and whole
 // folders, copy, move, delete, create and rename, links, subscriptions, refresh and the quota line.
 
+#include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "EnvironmentInfo/GenericInfo.h"
@@ -511,16 +512,35 @@ void StorageWidget::onRenameClicked()
 
 // Access, links, subscriptions ----------------------------------------------------------------------
 
+StorageFileDirItem* StorageWidget::shareableSelectedItem()
+{
+    StorageFileDirItem* item = getFirstSelectedItem();
+    if (!item || !item->parent() || !item->storageBase() || item->storageBase()->isVirtual()
+        || item->storageBase()->isShared() || !_storageManager) {
+        return nullptr;
+    }
+    return item;
+}
+
 void StorageWidget::onShareClicked()
 {
-    // Access lists of storage entries are not sent to the server yet.
-    qInfo() << "Sharing a storage entry with users is not available yet.";
+    StorageFileDirItem* item = shareableSelectedItem();
+    if (!item) {
+        return;
+    }
+    const QSharedPointer<StorageBase> entry = item->storageBase();
+    ACLDialog dialog(
+        entry->isFile() ? Kestrune::Environment::DomainType::File : Kestrune::Environment::DomainType::Folder,
+        item->fullName(), entry->acl(), this);
+    if (dialog.exec() == QDialog::Accepted && _storageManager) {
+        _storageManager->updateStorageAcl(item, dialog.result(), dialog.difference(), dialog.subfoldersChecked());
+    }
 }
 
 void StorageWidget::onShareLinkClicked()
 {
-    StorageFileDirItem* item = getFirstSelectedItem();
-    if (!item || !item->storageBase()) {
+    StorageFileDirItem* item = shareableSelectedItem();
+    if (!item) {
         return;
     }
     if (!item->storageBase()->accessPwd().isEmpty()) {
@@ -528,12 +548,15 @@ void StorageWidget::onShareLinkClicked()
         Q_EMIT copyLinkToClipboard(item->storageBase());
         return;
     }
-    qInfo() << "Creating a public link of a storage entry is not available yet.";
+    // The link reaches the clipboard when the server has taken the new password (sharedLink).
+    _storageManager->share(item->storageBase());
 }
 
 void StorageWidget::onRevokeLinkClicked()
 {
-    qInfo() << "Revoking a public link of a storage entry is not available yet.";
+    if (StorageFileDirItem* item = shareableSelectedItem()) {
+        _storageManager->unshare(item->storageBase());
+    }
 }
 
 void StorageWidget::onCopyLinkToClipboard(QSharedPointer<StorageBase> storageBase)
@@ -542,8 +565,7 @@ void StorageWidget::onCopyLinkToClipboard(QSharedPointer<StorageBase> storageBas
         qCritical() << "storageBase";
         return;
     }
-    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
-    const QString link = agent ? StorageManager::ComposeSharedLink(agent->getConnectionInfo(), storageBase) : QString();
+    const QString link = _storageManager ? _storageManager->composeSharedLink(storageBase) : QString();
     if (link.isEmpty()) {
         StyledMessageBox::critical(this, tr("Storage access error"), tr("Storage object is not shared"));
         return;

@@ -51,12 +51,7 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
             AddressPeerDbProvider(contacts->getDbEngine()).insert(card);
         }
         made->attachPlugin(contacts);
-        auto* storage = new StorageManager(made);
-        storage->setSharedFolders(QStringLiteral("ann"),
-            { QStringLiteral("~ann/Photos"), QStringLiteral("~ann/Photos/2024"),
-                QStringLiteral("~ann/Projects/Plans") });
-        storage->addSubscription({ QStringLiteral("~ann/Photos/2024") });
-        made->attachPlugin(storage);
+        made->attachPlugin(new StorageManager(made));
         return made;
     }();
     return agent;
@@ -130,5 +125,12 @@ QWidget* GalleryPickersPage::makeSubscription()
     panel->setAttribute(Qt::WA_DeleteOnClose, false);
     panel->setFixedSize(361, 331);
     panel->fetchFoldersFor(QStringLiteral("ann"));
+    // No server here: the answer of the walk over ann's storage is given as the manager gives it.
+    auto* storage = galleryAgent()->getPlugin<StorageManager>();
+    QTimer::singleShot(0, storage, [storage] {
+        Q_EMIT storage->sharedReceived(QStringLiteral("~ann"),
+            { QStringLiteral("~ann/Photos"), QStringLiteral("~ann/Photos/2024"),
+                QStringLiteral("~ann/Projects/Plans") });
+    });
     return panel;
 }

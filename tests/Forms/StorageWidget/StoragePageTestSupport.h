@@ -9,6 +9,7 @@
 #include "../../Management/Storage/Support/StorageTestSupport.h"
 
 #include "Settings/GuiApplicationSettings.h"
+#include "StorageWidget/StorageWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/ThemePalette.h"
 
@@ -20,6 +21,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTableView>
 
 #include <functional>
 
@@ -28,6 +30,19 @@ namespace StoragePageTest {
 inline void setTheme(const QString& name)
 {
     ThemeTest::apply(name);
+}
+
+/// The row of the page's table named @p name, in the folder the table shows.
+inline QModelIndex tableRow(const StorageWidget& page, const QString& name)
+{
+    const QTableView* table = page.form().tableView;
+    for (int row = 0; row < table->model()->rowCount(table->rootIndex()); ++row) {
+        const QModelIndex index = table->model()->index(row, 0, table->rootIndex());
+        if (index.data().toString() == name) {
+            return index;
+        }
+    }
+    return {};
 }
 
 /// Runs @p answer on the next modal window as soon as it is open (a message box or a dialog).

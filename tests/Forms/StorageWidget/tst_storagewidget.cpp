@@ -58,18 +58,6 @@ QStringList tableNames(const StorageWidget& page)
     return names(page.form().tableView, page.form().tableView->rootIndex());
 }
 
-QModelIndex tableRow(const StorageWidget& page, const QString& name)
-{
-    const QTableView* table = page.form().tableView;
-    for (int row = 0; row < table->model()->rowCount(table->rootIndex()); ++row) {
-        const QModelIndex index = table->model()->index(row, 0, table->rootIndex());
-        if (index.data().toString() == name) {
-            return index;
-        }
-    }
-    return {};
-}
-
 /// Selects the rows of the table with these names and makes the table the context view.
 void selectInTable(StorageWidget& page, const QStringList& rows)
 {
@@ -546,8 +534,29 @@ private Q_SLOTS:
         for (const QString& path : extra) {
             m_env.session.setServerFile(path, QByteArray(1500 + path.size() * 97, 'x'));
         }
+        // The plan is shared with two colleagues, and bob's shared folder is subscribed.
+        m_env.session.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->fileAcls.insert(QStringLiteral("Projects/Maerlune/Release plan.odt"),
+                { { QStringLiteral("bob"), QStringLiteral("lr") }, { QStringLiteral("carol"), QStringLiteral("r") } });
+            alice->fileSubscriptions = QStringList { QStringLiteral("~bob/Shared") };
+            XimssTest::Account bob;
+            bob.login = QStringLiteral("bob");
+            bob.userName = QStringLiteral("bob@example.test");
+            bob.files.insert(
+                QStringLiteral("Shared/Roadmap.pdf"), { QByteArray(4200, 'r'), QDateTime::currentDateTimeUtc() });
+            bob.fileAcls.insert(QStringLiteral("Shared"), { { QStringLiteral("alice"), QStringLiteral("r") } });
+            state.accounts.insert(bob.login, bob);
+        });
         m_env.manager()->refreshStorageFileDir(QString());
         QTRY_VERIFY_WITH_TIMEOUT(m_env.manager()->findStorageFromRoot(QStringLiteral("Photos/logo.png")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_env.manager()->findStorageFromRoot(QStringLiteral("~bob/Shared/Roadmap.pdf")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.manager()
+                                      ->findStorageFromRoot(QStringLiteral("Projects/Maerlune/Release plan.odt"))
+                                      ->acl()
+                                      .isEmpty(),
+            10000);
         // One theme a run (MAERLUNE_SCREENSHOT_THEME, "Light" by default; "Space" is the dark one):
         // a style sheet set after a page with a transfer row was destroyed is not safe yet.
         const QString wanted = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME", QStringLiteral("Light"));

@@ -7,4 +7,5 @@ maerlune_add_test(tst_outsidedomainwarning SOURCES tst_outsidedomainwarning.cpp 
 maerlune_add_test(tst_attachmenttilebase SOURCES tst_attachmenttilebase.cpp ControlsTestSupport.h LIBS ${_people_libs})
 maerlune_add_test(tst_peerlistselector SOURCES tst_peerlistselector.cpp ControlsTestSupport.h LIBS ${_people_libs})
 maerlune_add_test(tst_peertreeselector SOURCES tst_peertreeselector.cpp ControlsTestSupport.h LIBS ${_people_libs})
-maerlune_add_test(tst_subscribewidget SOURCES tst_subscribewidget.cpp ControlsTestSupport.h LIBS ${_people_libs})
+maerlune_add_test(tst_subscribewidget SOURCES tst_subscribewidget.cpp ControlsTestSupport.h
+    LIBS ${_people_libs} Maerlune::XIMSSStorage Maerlune::XimssTestServer)

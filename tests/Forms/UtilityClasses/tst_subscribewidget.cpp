@@ -1,7 +1,10 @@
-// The folder subscription panel against the storage manager's shared folders (the storage
-// stand-in keeps them in memory), with real typing, Return and clicks.
+// The folder subscription panel against the storage manager of alice, signed in to the loopback
+// server, where bob shares folders with her: real typing, Return and clicks, and the
+// subscriptions the server keeps.
 
 #include "ControlsTestSupport.h"
+
+#include "../../Management/Agent/Support/AgentTestSupport.h"
 
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/LoadingWidget.h"
@@ -15,6 +18,7 @@
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "XimssTestServer/XimssTestServer.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
@@ -33,8 +37,28 @@ class SubscribeWidgetTest : public QObject
 
 private:
     QTemporaryDir m_dir;
+    XimssTest::XimssTestServer m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
     std::unique_ptr<XIMSSAgent> m_agent;
     StorageManager* m_storage = nullptr;
+
+    QStringList subscriptions()
+    {
+        QStringList list;
+        m_server.withState([&](XimssTest::ServerState& state) {
+            list = state.findAccount(QStringLiteral("alice"))->fileSubscriptions;
+        });
+        return list;
+    }
+
+    /// Subscribes on the server and waits until the entries are in alice's tree.
+    void subscribe(const QVector<QString>& paths)
+    {
+        m_storage->addSubscription(paths);
+        for (const QString& path : paths) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_storage->findStorageFromRoot(path) != nullptr, 10000);
+        }
+    }
 
     struct Panel
     {
@@ -63,24 +87,50 @@ private Q_SLOTS:
         // The contacts offered while typing come from the account's contacts database.
         QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
         ContactsDatabase::registerAccountPreparation();
+        // bob shares A (with B), D (inside C, which he keeps) and Old with alice.
+        QVERIFY(m_server.loadFixtureJson(R"({ "server": { "domain": "example.test" }, "accounts": [
+            { "login": "alice", "password": "alice-password" },
+            { "login": "bob", "password": "bob-password", "realName": "Bob Example",
+              "files": { "A/B/": {}, "C/D/": {}, "C/E/": {}, "Old/": {} },
+              "fileAcls": { "A": { "alice": "r" }, "C/D": { "alice": "r" }, "Old": { "alice": "r" } } } ] })"));
+        QVERIFY(m_server.listen());
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setUserName(QStringLiteral("me@example.test"));
-        m_agent = std::make_unique<XIMSSAgent>(info);
-        auto* contacts = new ContactsManager(m_agent.get());
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("subscribe-test-accounts"));
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        m_storage = new StorageManager(m_agent.get());
+        m_agent->attachPlugin(m_storage);
+        QSignalSpy authorized(m_agent.get(), &XIMSSAgent::authorized);
+        m_agent->prepareState();
+        QVERIFY(authorized.count() > 0 || authorized.wait(10000));
+        // The account's own contacts plug-in when it has one (a second would take its database).
+        ContactsManager* contacts = m_agent->getPlugin<ContactsManager>();
+        const bool own = contacts == nullptr;
+        if (own)
+            contacts = new ContactsManager(m_agent.get());
         auto bob = QSharedPointer<DomainPeer>::create("bob", "Bob Example");
         bob->setFolderName(QStringLiteral("example.test"));
         QVERIFY(DomainPeerDbProvider(contacts->getDbEngine()).insert(bob));
-        m_agent->attachPlugin(contacts);
-        m_storage = new StorageManager(m_agent.get());
-        m_agent->attachPlugin(m_storage);
-        m_storage->setSharedFolders(QStringLiteral("bob"),
-            { QStringLiteral("~bob/A"), QStringLiteral("~bob/A/B"), QStringLiteral("~bob/C/D") });
+        if (own)
+            m_agent->attachPlugin(contacts);
     }
 
     void init()
     {
-        m_storage->setSimulatedError(QString());
-        m_storage->removeSubscription(m_storage->subscriptions());
+        // What the last test subscribed to is in the tree before it goes.
+        for (const QString& path : subscriptions()) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_storage->findStorageFromRoot(path) != nullptr, 10000);
+        }
+        const QVector<QString> left = m_storage->subscriptionsFor(QStringLiteral("~bob"));
+        if (!left.isEmpty()) {
+            m_storage->removeSubscription(left + QVector<QString> { QStringLiteral("~bob") });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_storage->subscriptionsFor(QStringLiteral("~bob")).isEmpty(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(subscriptions().isEmpty(), qPrintable(subscriptions().join(QLatin1Char(','))), 10000);
     }
 
     void askingShowsTheLoadingTextAndAnEmptyAnswerSaysSo()
@@ -98,16 +148,16 @@ private Q_SLOTS:
 
     void sharedFoldersBecomeATreeWithBoxes()
     {
-        m_storage->addSubscription({ QStringLiteral("~bob/A/B"), QStringLiteral("~bob/Old") });
+        subscribe({ QStringLiteral("~bob/A/B"), QStringLiteral("~bob/Old") });
         Panel p(m_storage);
         p.ask(QStringLiteral("bob"));
-        QTRY_COMPARE(p.page(), p.widget->form().frameFolders);
+        QTRY_COMPARE_WITH_TIMEOUT(p.page(), p.widget->form().frameFolders, 10000);
         QTreeWidget* tree = p.widget->form().treeWidgetFolders;
-        QCOMPARE(tree->topLevelItemCount(), 3); // A, C and the subscribed Old
+        QCOMPARE(tree->topLevelItemCount(), 3); // A, C and Old; bob's own E is not shown
+        QVERIFY(!p.item("C/E"));
         QCOMPARE(p.item("A")->checkState(0), Qt::Unchecked);
         QCOMPARE(p.item("A/B")->checkState(0), Qt::Checked);
         QCOMPARE(p.item("A/B")->parent(), p.item("A"));
-        QVERIFY(!(p.item("C")->flags() & Qt::ItemIsUserCheckable));
         QCOMPARE(p.item("C/D")->parent(), p.item("C"));
         QCOMPARE(p.item("Old")->checkState(0), Qt::Checked);
 
@@ -116,22 +166,26 @@ private Q_SLOTS:
         p.item("Old")->setCheckState(0, Qt::Unchecked);
         QTest::mouseClick(p.widget->form().btnSubscribe, Qt::LeftButton);
         QTRY_VERIFY(!p.widget);
-        const auto now = m_storage->subscriptions();
-        QVERIFY(now.contains(QStringLiteral("~bob/C/D")));
+        QTRY_VERIFY_WITH_TIMEOUT(subscriptions().contains(QStringLiteral("~bob/C/D")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!subscriptions().contains(QStringLiteral("~bob/Old")), 10000);
+        const auto now = subscriptions();
         QVERIFY(now.contains(QStringLiteral("~bob/A/B")));
-        QVERIFY(!now.contains(QStringLiteral("~bob/Old")));
         QVERIFY(!now.contains(QStringLiteral("~bob/C")));
     }
 
     void untickingEverythingDropsTheRootToo()
     {
-        m_storage->addSubscription({ QStringLiteral("~bob"), QStringLiteral("~bob/A") });
+        subscribe({ QStringLiteral("~bob/A") });
         Panel p(m_storage);
         p.ask(QStringLiteral("bob"));
-        QTRY_COMPARE(p.page(), p.widget->form().frameFolders);
-        p.item("A")->setCheckState(0, Qt::Unchecked);
+        QTRY_COMPARE_WITH_TIMEOUT(p.page(), p.widget->form().frameFolders, 10000);
+        for (const QString& key : { QStringLiteral("A"), QStringLiteral("A/B"), QStringLiteral("Old") }) {
+            p.item(key)->setCheckState(0, Qt::Unchecked);
+        }
+        p.item("C/D")->setCheckState(0, Qt::Unchecked);
         QTest::mouseClick(p.widget->form().btnSubscribe, Qt::LeftButton);
-        QVERIFY(m_storage->subscriptions().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(subscriptions().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_storage->findStorageFromRoot(QStringLiteral("~bob")), 10000);
     }
 
     void typingAgainDropsAPendingAnswer()
@@ -140,17 +194,18 @@ private Q_SLOTS:
         QSignalSpy answered(m_storage, &StorageManager::sharedReceived);
         p.ask(QStringLiteral("bob"));
         QTest::keyClick(p.edit(), Qt::Key_X);
-        QVERIFY(answered.count() > 0 || answered.wait(5000)); // the answer came, after the typing
+        QVERIFY(answered.count() > 0 || answered.wait(10000)); // the answer came, after the typing
         QCOMPARE(p.page(), p.widget->form().treeViewContacts);
         QVERIFY(p.widget->folderItems().isEmpty());
     }
 
     void anErrorIsShownInThePlaceholder()
     {
-        m_storage->setSimulatedError(QStringLiteral("Access denied"));
+        // The walk itself reports nothing: a failure the storage reports meanwhile shows.
         Panel p(m_storage);
         p.ask(QStringLiteral("bob"));
-        QTRY_COMPARE(p.placeholder(), QStringLiteral("Error getting user folders: Access denied"));
+        m_storage->readFileInfo(QStringLiteral("~bob/Gone"), false);
+        QTRY_COMPARE_WITH_TIMEOUT(p.placeholder(), QStringLiteral("Error getting user folders: ~bob/Gone"), 10000);
         QVERIFY(!p.widget->form().loadAnimation->isVisible());
     }
 
@@ -163,7 +218,7 @@ private Q_SLOTS:
         QTest::mouseClick(
             contacts->viewport(), Qt::LeftButton, {}, contacts->visualRect(contacts->model()->index(0, 0)).center());
         QCOMPARE(p.edit()->text(), QStringLiteral("bob"));
-        QTRY_COMPARE(p.page(), p.widget->form().frameFolders);
+        QTRY_COMPARE_WITH_TIMEOUT(p.page(), p.widget->form().frameFolders, 10000);
     }
 
     void noManagerNoPanel()

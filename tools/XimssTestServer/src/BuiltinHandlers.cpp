@@ -13,6 +13,7 @@
 #include "RosterRequests.h"
 #include "RuleRequests.h"
 #include "SessionRequests.h"
+#include "SharedFileRequests.h"
 #include "StorageRequests.h"
 #include "TaskRequests.h"
 #include "XimssTestServer/CalendarStore.h"
@@ -38,6 +39,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerDatasetRequests(table);
     registerStorageRequests(table);
     registerAccountAclRequests(table);
+    registerSharedFileRequests(table);
 }
 
 } // namespace XimssTest

@@ -70,6 +70,11 @@ bool loadStoredFiles(const QJsonObject& files, const QString& baseDir, QMap<QStr
 {
     static const QDateTime DefaultModified(QDate(2024, 1, 8), QTime(9, 0), Qt::UTC);
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        if (it.key().endsWith(QLatin1Char('/')) && isSafeRelativePath(it.key().chopped(1))) {
+            // An empty directory: its mark, whatever the value.
+            into.insert(it.key(), StoredFile { QByteArray(), DefaultModified });
+            continue;
+        }
         if (!isSafeRelativePath(it.key())) {
             return fail(error, QStringLiteral("illegal stored file path '%1'").arg(it.key()));
         }

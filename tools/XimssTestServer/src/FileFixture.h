@@ -23,7 +23,8 @@ std::optional<QByteArray> fixtureContent(const QJsonObject& entry, const QString
 ///
 /// Each key is the file's path in the storage (parts separated by "/", none
 /// empty, "." or ".."); each value a fixture content entry with an optional
-/// "modified" XIMSS date (default: the fixture's first day).
+/// "modified" XIMSS date (default: the fixture's first day). A key ending in "/" ("Plans/": {})
+/// is a directory that holds nothing yet.
 bool loadStoredFiles(const QJsonObject& files, const QString& baseDir, QMap<QString, StoredFile>& into, QString* error);
 
 /// Whether @p path is usable as a relative storage or skin path: not empty,

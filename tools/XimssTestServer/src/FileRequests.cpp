@@ -2,6 +2,7 @@
 
 #include "FileFixture.h"
 #include "MessageForms.h"
+#include "SharedFileRequests.h"
 #include "WebFiles.h"
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/HttpRequest.h"
@@ -23,26 +24,17 @@ constexpr int MaxUploadIdLength = 200;
 /// What one session may keep uploaded at once, over all its uploads.
 constexpr qint64 MaxUploadBytesPerSession = 1024LL * 1024 * 1024;
 
-XmlElement fileInfo(const QString& name, const QString& directory, const StoredFile* file)
-{
-    XmlElement info(QStringLiteral("fileInfo"));
-    info.setAttribute(QStringLiteral("fileName"), name);
-    if (!directory.isEmpty()) {
-        info.setAttribute(QStringLiteral("directory"), directory);
-    }
-    info.setAttribute(QStringLiteral("type"), file ? QStringLiteral("file") : QStringLiteral("directory"));
-    if (file) {
-        info.setAttribute(QStringLiteral("size"), QString::number(file->data.size()));
-        info.setAttribute(QStringLiteral("timeModified"), ximssDate(file->modified));
-    }
-    return info;
-}
-
 void fileList(RequestContext& context)
 {
     const Account* account = context.account();
     const XmlElement& request = context.request();
     const QString fileName = request.attribute(QStringLiteral("fileName"));
+    // The publishing account's files are read by every account; other users' files as their
+    // access lists allow.
+    if (!isPublishedFileName(fileName)
+        && listSharedFiles(context, fileName, request.attribute(QStringLiteral("directory")))) {
+        return;
+    }
     if (!fileName.isEmpty()) {
         QString path;
         const Account* owner = fileOwner(context.state(), account, fileName, &path);
@@ -55,7 +47,7 @@ void fileList(RequestContext& context)
             context.fail(ServerErrors::NotFound, QStringLiteral("unknown file"));
             return;
         }
-        context.addData(fileInfo(fileName, QString(), &*file));
+        context.addData(fileInfoElement(fileName, QString(), &*file));
         return;
     }
     QString directory = request.attribute(QStringLiteral("directory"));
@@ -81,10 +73,10 @@ void fileList(RequestContext& context)
         }
         const int slash = rest.indexOf(QLatin1Char('/'));
         if (slash < 0) {
-            entries.append(fileInfo(rest, directory, &*it));
+            entries.append(fileInfoElement(rest, directory, &*it));
         } else if (!subdirectories.contains(rest.left(slash))) {
             subdirectories.insert(rest.left(slash));
-            entries.append(fileInfo(rest.left(slash), directory, nullptr));
+            entries.append(fileInfoElement(rest.left(slash), directory, nullptr));
         }
     }
     if (!exists) {
@@ -169,6 +161,21 @@ void fileStore(RequestContext& context)
 
 } // namespace
 
+XmlElement fileInfoElement(const QString& name, const QString& directory, const StoredFile* file)
+{
+    XmlElement info(QStringLiteral("fileInfo"));
+    info.setAttribute(QStringLiteral("fileName"), name);
+    if (!directory.isEmpty()) {
+        info.setAttribute(QStringLiteral("directory"), directory);
+    }
+    info.setAttribute(QStringLiteral("type"), file ? QStringLiteral("file") : QStringLiteral("directory"));
+    if (file) {
+        info.setAttribute(QStringLiteral("size"), QString::number(file->data.size()));
+        info.setAttribute(QStringLiteral("timeModified"), ximssDate(file->modified));
+    }
+    return info;
+}
+
 void registerFileRequests(HandlerTable& table)
 {
     table.add(QStringLiteral("fileList"), fileList);
@@ -194,11 +201,15 @@ HttpResponse handleFileDownload(ServerState& state, const Session& session, cons
         return response;
     }
     const Account* account = state.findAccount(session.login);
-    if (!account || !isSafeRelativePath(path)) {
-        return notFound;
+    const StoredFile* file = nullptr;
+    if (account && path.startsWith(QLatin1Char('~'))) {
+        // Another user's file, as far as it is shared with this account.
+        file = findSharedFile(state, *account, path);
+    } else if (account && isSafeRelativePath(path)) {
+        const auto own = account->files.constFind(path);
+        file = own == account->files.constEnd() ? nullptr : &*own;
     }
-    const auto file = account->files.constFind(path);
-    if (file == account->files.constEnd()) {
+    if (!file) {
         return notFound;
     }
     response.setHeader("Content-Type", contentTypeForName(path));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "XimssTestServer/Account.h"
 #include "XimssTestServer/HttpResponse.h"
+#include "XimssTestServer/XmlElement.h"
 
 #include <QString>
 
@@ -23,7 +25,12 @@ struct Session;
 /// a number writes at that offset (at most the file's size).
 void registerFileRequests(HandlerTable& table);
 
-/// "DOWNLOAD/<path>" below the session: the stored file's bytes, or with the
+/// One "fileInfo" of a listing: "fileName" @p name, "directory" (none when empty), "type" and,
+/// for a @p file, its "size" and "timeModified"; a directory without @p file.
+XmlElement fileInfoElement(const QString& name, const QString& directory, const StoredFile* file);
+
+/// "DOWNLOAD/<path>" below the session: the stored file's bytes (another user's
+/// "~owner/path" when it is shared with the session's account), or with the
 /// path "$UPLOAD$/<upload id>" a file this session uploaded; status 0 for
 /// another address.
 HttpResponse handleFileDownload(ServerState& state, const Session& session, const QString& rest);

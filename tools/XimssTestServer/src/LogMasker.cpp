@@ -68,6 +68,14 @@ QString LogMasker::maskText(const QString& text) const
     masked.replace(passwordField, QStringLiteral("\\1***"));
     masked.replace(passwordMember, QStringLiteral("\\1\"***\""));
     masked.replace(secretElement, QStringLiteral("\\1***"));
+    // A stored entry's access password: inside its element ("<accessPwd><key>…</key>") and as
+    // the segment of a protected link ("/pwd/<password>/").
+    static const QRegularExpression accessPassword(
+        QStringLiteral("(<accessPwd\\b[^>]*[^/>]>|<accessPwd>).*?(</accessPwd>|$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression linkPassword(QStringLiteral("(/pwd/)[^/\\s\"'<>]*"));
+    masked.replace(accessPassword, QStringLiteral("\\1***\\2"));
+    masked.replace(linkPassword, QStringLiteral("\\1***"));
     return masked;
 }
 

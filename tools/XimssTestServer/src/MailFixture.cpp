@@ -2,6 +2,7 @@
 
 #include "FileFixture.h"
 #include "MessageForms.h"
+#include "SharedFileRequests.h"
 #include "XimssTestServer/CalendarStore.h"
 #include "XimssTestServer/ContactStore.h"
 #include "XimssTestServer/ServerState.h"
@@ -166,6 +167,7 @@ bool loadMailFixture(
     if (!loadStoredFiles(object.value(QStringLiteral("files")).toObject(), baseDir, account.files, error)) {
         return false;
     }
+    loadFileAttributes(object, account);
     account.status = object.value(QStringLiteral("status")).toObject();
     account.recentAddressesFull = object.value(QStringLiteral("recentAddressesFull")).toBool();
     account.smimePassword = object.value(QStringLiteral("smimePassword")).toString();

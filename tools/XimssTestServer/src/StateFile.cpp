@@ -13,7 +13,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 3;
+constexpr quint32 FormatVersion = 4;
 
 // Elements and JSON objects travel as their text.
 
@@ -120,6 +120,7 @@ void writeAccount(QDataStream& out, const Account& account)
     writeElements(out, account.mailRules);
     out << account.repliedAddresses;
     out << account.rosterRequests;
+    out << account.fileAccessPasswords << account.fileAcls << account.fileSubscriptions;
     writeJson(out, account.fixture);
 }
 
@@ -160,6 +161,7 @@ Account readAccount(QDataStream& in)
     account.mailRules = readElements(in);
     in >> account.repliedAddresses;
     in >> account.rosterRequests;
+    in >> account.fileAccessPasswords >> account.fileAcls >> account.fileSubscriptions;
     account.fixture = readJson(in);
     return account;
 }

@@ -1,6 +1,7 @@
 #include "StorageRequests.h"
 
 #include "FileFixture.h"
+#include "SharedFileRequests.h"
 #include "XimssTestServer/Account.h"
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/RequestContext.h"
@@ -107,6 +108,7 @@ void fileRemove(RequestContext& context)
         context.fail(ServerErrors::NotFound, QStringLiteral("unknown file"));
         return;
     }
+    moveFileAttributes(*context.account(), name, QString());
     keepDirectory(files, parentOf(name));
 }
 
@@ -136,6 +138,7 @@ void fileDirRemove(RequestContext& context)
     for (const QString& key : keys) {
         files.remove(key);
     }
+    moveFileAttributes(*context.account(), name, QString());
     keepDirectory(files, parentOf(name));
 }
 
@@ -155,6 +158,7 @@ void fileRename(RequestContext& context)
         return;
     }
     files.insert(newName, files.take(name));
+    moveFileAttributes(*context.account(), name, newName);
     keepDirectory(files, parentOf(name));
 }
 
@@ -181,6 +185,7 @@ void fileDirRename(RequestContext& context)
     for (const QString& key : keys) {
         files.insert(newName + key.mid(name.size()), files.take(key));
     }
+    moveFileAttributes(*context.account(), name, newName);
     keepDirectory(files, parentOf(name));
 }
 

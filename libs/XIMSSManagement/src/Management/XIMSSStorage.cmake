@@ -2,9 +2,8 @@
 # database, the storage manager (the account's plug-in that mirrors the server's file tree,
 # lists and merges it, and keeps the quota) and its requests, and the tree model with its
 # sort-and-filter proxies, the search of the tree by name, and the download of stored files.
-#
-# Stand-ins kept until their parts of the storage core are built: the store and share
-# commands (Storage/StorageCommands) and the manager's subscriptions.
+# Also the attributes of entries (access passwords and access lists) with the commands that
+# write them, the subscriptions to other users' entries and the walk of what a user shares.
 maerlune_core_library(XIMSSStorage
     FOLDERS Storage
     SOURCES
@@ -16,6 +15,10 @@ maerlune_core_library(XIMSSStorage
         Storage/FileDirInfoTransaction.h Storage/FileDirInfoTransaction.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp Storage/StorageManagerTree.cpp
         Storage/StorageManagerListing.cpp Storage/StorageManagerOperations.cpp
+        Storage/StorageManagerSharing.cpp Storage/StorageManagerSubscriptions.cpp
+        Storage/FileAttributeTransactions.h Storage/FileAttributeTransactions.cpp
+        Storage/FileSubscriptionTransactions.h Storage/FileSubscriptionTransactions.cpp
+        Storage/StorageTreeResolver.h Storage/StorageTreeResolver.cpp
         Storage/FileOperationTransactions.h Storage/FileOperationTransactions.cpp
         Storage/StorageCommand.h Storage/StorageCommand.cpp
         Storage/StorageCommands.h Storage/StorageCommands.cpp
@@ -26,5 +29,5 @@ maerlune_core_library(XIMSSStorage
         Storage/FileDownloadManager.h Storage/FileDownloadManager.cpp
         Storage/FileUploadManager.h Storage/FileUploadManager.cpp
     PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
-    PRIVATE XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
+    PRIVATE XIMSSFolders XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
     RESOURCES Storage/Resources/StorageDatabase.qrc)

@@ -29,6 +29,8 @@
 #include "Utils/TextUtils.h"
 #include "XimssTestServer/XimssTestServer.h"
 
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
 #include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
@@ -106,6 +108,7 @@ class AttachmentsContainerTest : public QObject
 
 private:
     XimssTest::XimssTestServer m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
     QSharedPointer<XIMSSConnectionInfo> m_info;
     std::unique_ptr<XIMSSAgent> m_agent;
     QTemporaryDir m_dir;
@@ -181,6 +184,35 @@ private:
         const QByteArray answer = reply->readAll();
         reply->deleteLater();
         return answer.contains("folderReport") || answer.contains("response id=\"1\"/>");
+    }
+
+    /// An agent of its own for alice, signed in (storage commands need the connection), with a
+    /// storage manager.
+    std::unique_ptr<XIMSSAgent> signedInAgentWithStorage()
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create(*m_info);
+        info->setSessionId(QString()); // a login of its own
+        if (!m_accounts)
+            m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("attachments-test-accounts"));
+        auto agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        agent->initializeAccountData(info);
+        agent->attachPlugin(new StorageManager(agent.get()));
+        QSignalSpy authorized(agent.get(), &XIMSSAgent::authorized);
+        agent->prepareState();
+        if (!(authorized.count() > 0 || authorized.wait(10000)))
+            return nullptr;
+        return agent;
+    }
+
+    /// The XIMSS requests of that name the server received.
+    QVector<XimssTest::XmlElement> ximssRequests(const QString& name) const
+    {
+        QVector<XimssTest::XmlElement> found;
+        for (const auto& request : m_server.requests())
+            for (const auto& element : request.ximssRequests())
+                if (element.name() == name)
+                    found << element;
+        return found;
     }
 
 private Q_SLOTS:
@@ -1070,15 +1102,15 @@ private Q_SLOTS:
     {
         QFETCH(int, limit);
         QFETCH(bool, links);
-        XIMSSAgent agent(m_info);
-        auto* storage = new StorageManager(&agent);
-        agent.attachPlugin(storage);
-        Strip s(&agent, false);
+        const auto agent = signedInAgentWithStorage();
+        QVERIFY(agent);
+        Strip s(agent.get(), false);
         const QDir dir(folder("large"));
         QVERIFY(s.widget.startFileUpload(writeFile(dir, "report.final.pdf", QByteArray(10, 'r'))));
         QVERIFY(s.widget.startFileUpload(writeFile(dir, "pasted.png", "png"), {}, true));
         QTRY_COMPARE(s.changed.count(), 2);
 
+        m_server.clearRequests();
         TransactionErrorInfo error;
         const QList<MIME> parts = s.widget.createNewAttachmentMime(limit, &error);
         QVERIFY(error.isEmpty());
@@ -1094,42 +1126,44 @@ private Q_SLOTS:
         QCOMPARE(!link.isEmpty(), links);
         if (!links) {
             QCOMPARE(parts, s.widget.createUploadMimeAttachments().toList());
-            QVERIFY(storage->findChildren<StorageCommandBase*>().isEmpty());
+            QVERIFY(ximssRequests(QStringLiteral("fileStore")).isEmpty());
             return;
         }
-        const QUrl url(link);
-        QVERIFY(
-            QRegularExpression(QStringLiteral("^/~alice/private/settings/imFiles/report-[a-zA-Z]{6}\\.final\\.pdf$"))
-                .match(url.path())
-                .hasMatch());
-        const QString password = QUrlQuery(url).queryItemValue(QStringLiteral("password"));
+        // The file is stored and protected by a fresh password, which the link carries.
+        const QRegularExpressionMatch match = QRegularExpression(
+            QStringLiteral(
+                "^/~alice@example.test/protected/settings/imFiles/pwd/([^/]+)/(report-[a-zA-Z]{6}\\.final\\.pdf)$"))
+                                                  .match(QUrl(link).path());
+        QVERIFY2(match.hasMatch(), qPrintable(link));
+        const QString password = match.captured(1);
         QCOMPARE(password.size(), 10);
+        m_server.withState([&](XimssTest::ServerState& state) {
+            const XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            const QString stored = QStringLiteral("private/settings/imFiles/") + match.captured(2);
+            QCOMPARE(alice->files.value(stored).data, QByteArray(10, 'r'));
+            QCOMPARE(alice->fileAccessPasswords.value(stored), password);
+        });
     }
 
     void aFailedStoreOrShareIsAFailure_data()
     {
-        QTest::addColumn<bool>("storeFails");
-        QTest::newRow("store") << true;
-        QTest::newRow("share") << false;
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("store") << "fileStore";
+        QTest::newRow("share") << "fileAttrWrite";
     }
 
     void aFailedStoreOrShareIsAFailure()
     {
-        QFETCH(bool, storeFails);
-        XIMSSAgent agent(m_info);
-        agent.attachPlugin(new StorageManager(&agent));
-        Strip s(&agent, false);
+        QFETCH(QString, refused);
+        const auto agent = signedInAgentWithStorage();
+        QVERIFY(agent);
+        Strip s(agent.get(), false);
         QVERIFY(s.widget.startFileUpload(writeFile(QDir(folder("failshare")), "big.bin", QByteArray(10, 'b'))));
         QTRY_COMPARE(s.changed.count(), 1);
-        const TransactionErrorInfo refusal(5, QStringLiteral("Quota exceeded"), QStringLiteral("fileStore"));
-        if (storeFails)
-            FileStoreCommand::setSimulatedFailure(refusal);
-        else
-            StorageCommandShare::setSimulatedFailure(refusal);
+        m_server.scriptReply(refused, XimssTest::ScriptedReply::error(5, QStringLiteral("Quota exceeded")));
         TransactionErrorInfo error;
         const QList<MIME> parts = s.widget.createNewAttachmentMime(0, &error);
-        FileStoreCommand::setSimulatedFailure({});
-        StorageCommandShare::setSimulatedFailure({});
+        m_server.clearScriptsAndFaults();
         QCOMPARE(error.responseCode(), 5);
         QCOMPARE(error.responseText(), QStringLiteral("Quota exceeded"));
         QVERIFY(parts.isEmpty());
@@ -1138,10 +1172,10 @@ private Q_SLOTS:
 
     void theStripMayGoAwayWhileItsPartsAreStored()
     {
-        XIMSSAgent agent(m_info);
-        agent.attachPlugin(new StorageManager(&agent));
+        const auto agent = signedInAgentWithStorage();
+        QVERIFY(agent);
         QPointer<AttachmentsContainerWidget> strip = new AttachmentsContainerWidget;
-        strip->init(&agent);
+        strip->init(agent.get());
         QSignalSpy changed(strip.data(), &AttachmentsContainerWidget::attachmentsChanged);
         const QDir dir(folder("goaway"));
         QVERIFY(strip->startFileUpload(writeFile(dir, "a.bin", QByteArray(10, 'a'))));

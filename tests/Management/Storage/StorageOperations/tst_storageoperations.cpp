@@ -87,17 +87,7 @@ class TestStorageOperations : public QObject
     std::unique_ptr<StorageSession> m_session;
 
     /// Signs a new agent in and waits until its first listing of the storage ended.
-    std::unique_ptr<XIMSSAgent> listedAgent()
-    {
-        auto agent = m_session->makeAgent();
-        StorageManager* storage = StorageSession::manager(*agent);
-        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
-        agent->initializeAllPlugins();
-        if (!StorageSession::signIn(*agent) || !(finished.count() > 0 || finished.wait(10000))) {
-            return nullptr;
-        }
-        return agent;
-    }
+    std::unique_ptr<XIMSSAgent> listedAgent() { return m_session->listedAgent(); }
 
     /// An agent for alice with its tables loaded, never signed in.
     std::unique_ptr<XIMSSAgent> offlineAgent()

@@ -47,13 +47,18 @@ inline QByteArray fixture()
 class StorageSession
 {
 public:
+    /// @p fixtureJson: the server's accounts (alice's storage of fixture() by default).
+    explicit StorageSession(const QByteArray& fixtureJson = fixture())
+        : m_fixture(fixtureJson)
+    {
+    }
+
     bool start()
     {
-        if (!server.loadFixtureJson(fixture()) || !server.listen()) {
+        if (!server.loadFixtureJson(m_fixture) || !server.listen()) {
             return false;
         }
-        server.withState(
-            [this](XimssTest::ServerState& state) { m_files = state.findAccount(QStringLiteral("alice"))->files; });
+        server.withState([this](XimssTest::ServerState& state) { m_accounts = state.accounts; });
         // The registry keeps its own accounts connection; the agents get one of their own.
         if (!AgentManager::instance()->init(m_dir.filePath(QStringLiteral("data")), false)) {
             return false;
@@ -67,8 +72,15 @@ public:
     {
         server.clearScriptsAndFaults();
         server.clearRequests();
-        server.withState(
-            [this](XimssTest::ServerState& state) { state.findAccount(QStringLiteral("alice"))->files = m_files; });
+        server.withState([this](XimssTest::ServerState& state) {
+            for (const XimssTest::Account& kept : qAsConst(m_accounts)) {
+                XimssTest::Account* account = state.findAccount(kept.login);
+                account->files = kept.files;
+                account->fileAcls = kept.fileAcls;
+                account->fileAccessPasswords = kept.fileAccessPasswords;
+                account->fileSubscriptions = kept.fileSubscriptions;
+            }
+        });
         QFile::remove(databasePath());
     }
 
@@ -87,6 +99,20 @@ public:
     }
 
     static StorageManager* manager(XIMSSAgent& agent) { return StorageManager::of(&agent); }
+
+    /// A new agent for alice, signed in, once its first listing of the storage ended; null
+    /// when either does not come.
+    std::unique_ptr<XIMSSAgent> listedAgent()
+    {
+        auto agent = makeAgent();
+        StorageManager* storage = manager(*agent);
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        agent->initializeAllPlugins();
+        if (!signIn(*agent) || !(finished.count() > 0 || finished.wait(10000))) {
+            return nullptr;
+        }
+        return agent;
+    }
 
     /// Signs @p agent in and waits for it.
     static bool signIn(XIMSSAgent& agent)
@@ -132,7 +158,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QMap<QString, XimssTest::StoredFile> m_files;
+    QByteArray m_fixture;
+    decltype(XimssTest::ServerState::accounts) m_accounts;
 };
 
 /// Rows of a query on @p db, columns joined by "|".

@@ -59,6 +59,12 @@ struct Account
     /// The account's file storage by path ("private/settings/signatures/signature.html").
     /// A key ending in "/" (with no data) marks a directory that holds nothing yet.
     QMap<QString, StoredFile> files;
+    /// The attributes of stored entries by path (a directory without a trailing "/"): the
+    /// password of the entry's protected link, and its access list (grantee to rights letters).
+    QMap<QString, QString> fileAccessPasswords;
+    QMap<QString, QMap<QString, QString>> fileAcls;
+    /// The account's subscriptions to other users' stored entries ("~bob/docs").
+    QStringList fileSubscriptions;
     /// The account's roster by peer address.
     QMap<QString, RosterEntry> roster;
     /// The incoming-mail rules by name, each a "rule" element as "ruleSet" stored it (the

@@ -49,7 +49,9 @@ void StorageCommand::exec()
 
 int StorageCommand::iid() const
 {
-    return m_storage ? m_storage->iid() : -1;
+    // An entry without a row of its own (a file stored from elsewhere, or a tree kept in
+    // memory only) has nothing to journal against.
+    return m_storage && m_storage->iid() > 0 ? m_storage->iid() : -1;
 }
 
 bool StorageCommand::updateRecord(const ObjectState& state)
@@ -62,7 +64,9 @@ bool StorageCommand::updateRecord(const ObjectState& state)
         m_storage->setObjectState(state);
     }
     QSqlError failure;
-    if (const auto file = m_storage.dynamicCast<StorageFile>()) {
+    if (m_storage->iid() <= 0) {
+        // No row to write.
+    } else if (const auto file = m_storage.dynamicCast<StorageFile>()) {
         StorageFileDbProvider provider(database());
         if (!provider.update(file)) {
             failure = provider.lastError();
@@ -102,8 +106,16 @@ void StorageCommand::send(Transaction* transaction)
     agent()->startTransaction(transaction);
 }
 
+TransactionErrorInfo StorageCommand::errorInfo() const
+{
+    return m_refusal.isEmpty() ? AbstractCommand::errorInfo() : m_refusal;
+}
+
 void StorageCommand::onServerCommandFinished(Transaction* transaction)
 {
+    if (transaction && !transaction->isSuccess()) {
+        m_refusal = TransactionErrorInfo(transaction);
+    }
     if (!transaction || transaction->isSuccess() || !m_replay) {
         emitResult(transaction);
         return;

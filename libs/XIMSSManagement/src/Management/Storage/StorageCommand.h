@@ -35,6 +35,8 @@ public:
     void exec() override;
     /// Whether the command runs from a journal row of an earlier attempt.
     bool isReplay() const { return m_replay; }
+    /// The server's refusal of this run; without one, the error its journal row keeps.
+    TransactionErrorInfo errorInfo() const;
 
 Q_SIGNALS:
     void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
@@ -62,6 +64,7 @@ protected:
 
 private:
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
+    TransactionErrorInfo m_refusal;
     bool m_replay = false;
 };
 

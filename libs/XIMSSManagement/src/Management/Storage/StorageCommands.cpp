@@ -1,66 +1,58 @@
 #include "Storage/StorageCommands.h"
 
-#include <QTimer>
+#include "Storage/FileAttributeTransactions.h"
+#include "Storage/FileUploadManager.h"
 
-namespace {
-TransactionErrorInfo& storeFailure()
-{
-    static TransactionErrorInfo info;
-    return info;
-}
-TransactionErrorInfo& shareFailure()
-{
-    static TransactionErrorInfo info;
-    return info;
-}
-} // namespace
+using Kestrune::Storage::StorageFileDir;
 
-StorageCommandBase::StorageCommandBase(
-    Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Storage::StorageBase> entry, QObject* parent)
-    : QObject(parent)
-    , m_agent(agent)
-    , m_entry(std::move(entry))
+XMLNode StorageCommandAcl::aclElement(const Kestrune::Environment::ACLData& acl)
 {
+    XMLNode element = XMLNode::createXMLTopNode("ACL");
+    for (auto it = acl.data().constBegin(); it != acl.data().constEnd(); ++it) {
+        XMLNode key = AttributeRequest::addTextChild(element, "subKey", it.value().toQString());
+        AttributeRequest::addAttribute(key, "key", it.key());
+    }
+    return element;
 }
 
-void StorageCommandBase::exec()
+void StorageCommandAcl::serverCommand()
 {
-    QTimer::singleShot(0, this, [this]() {
-        const TransactionErrorInfo outcome = simulatedOutcome();
-        if (outcome.isEmpty()) {
-            onSucceeded();
-            Q_EMIT succeeded();
-        } else {
-            m_errorInfo = outcome;
-            Q_EMIT failed();
+    send(new Kestrune::Storage::tran_FileAclWrite(storage()->fullName(), aclElement(m_acl), m_acl, this,
+        [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+}
+
+void StorageCommandAcl::onServerCommandFinished(Transaction* transaction)
+{
+    if (transaction && transaction->isSuccess() && storage()) {
+        storage()->setAcl(m_acl);
+        Q_EMIT succeeded();
+        return;
+    }
+    StorageCommand::onServerCommandFinished(transaction);
+}
+
+void StorageCommandShare::serverCommand()
+{
+    send(new Kestrune::Storage::tran_FileAttrPassword(storage()->fullName(), m_password, this,
+        [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+}
+
+void StorageCommandShare::onServerCommandFinished(Transaction* transaction)
+{
+    const auto* request = dynamic_cast<Kestrune::Storage::tran_FileAttrPassword*>(transaction);
+    if (request && request->isSuccess() && storage()) {
+        if (storage()->accessPwd() != request->password()) {
+            storage()->setAccessPwd(request->password());
         }
-        Q_EMIT finished();
-        deleteLater();
-    });
+        Q_EMIT succeeded();
+        return;
+    }
+    StorageCommand::onServerCommandFinished(transaction);
 }
 
-void FileStoreCommand::setSimulatedFailure(const TransactionErrorInfo& error)
+void FileStoreCommand::serverCommand()
 {
-    storeFailure() = error;
-}
-
-TransactionErrorInfo FileStoreCommand::simulatedOutcome() const
-{
-    return storeFailure();
-}
-
-void StorageCommandShare::setSimulatedFailure(const TransactionErrorInfo& error)
-{
-    shareFailure() = error;
-}
-
-TransactionErrorInfo StorageCommandShare::simulatedOutcome() const
-{
-    return shareFailure();
-}
-
-void StorageCommandShare::onSucceeded()
-{
-    if (entry())
-        entry()->setAccessPwd(m_password);
+    send(new Kestrune::Storage::tran_FileStore(storage()->fullName(), m_uploadId,
+        Kestrune::Storage::XIMSSPositionAttribute(), QByteArray(), this,
+        [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
 }

@@ -1,15 +1,18 @@
 #pragma once
 
-// Stand-ins of the storage commands the attachment strip runs when it moves large uploads
-// into the file storage: they end from the event loop with succeeded() or failed() without
-// a server request, and the outcome of each kind can be chosen (setSimulatedFailure). The
-// file storage core replaces them.
+// The storage commands that write an entry's attributes and store uploaded data: the
+// access-control list (StorageCommandAcl), the access password of the entry's protected link
+// (StorageCommandShare; the empty password takes the link away) and the store of a finished
+// HTTP upload as the entry's file (FileStoreCommand). Like every storage command they are
+// journalled before they are sent (StorageCommand) and made by
+// StorageManager::createStorageCommand only.
 //
 // Below them, the promise wrapper the attachment strip runs commands with. It rejects with
 // its own Exceptions::XimssOperationException, a class apart from the transactions'
 // XimssOperationException (Transactions/XimssOperationException.h).
 
-#include "Storage/StorageBase.h"
+#include "ACL/ACLData.h"
+#include "Storage/StorageCommand.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <LibCore/Promise.h>
@@ -18,75 +21,73 @@
 #include <QSharedPointer>
 #include <exception>
 
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
-
-class StorageCommandBase : public QObject
+/// Writes the complete access-control list acl() to the entry ("ACL" attribute); on success
+/// the entry takes the list.
+class StorageCommandAcl : public StorageCommand
 {
     Q_OBJECT
 
 public:
-    StorageCommandBase(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Storage::StorageBase> entry,
-        QObject* parent = nullptr);
+    using StorageCommand::StorageCommand;
+    void setAcl(const Kestrune::Environment::ACLData& acl) { m_acl = acl; }
+    Kestrune::Environment::ACLData acl() const { return m_acl; }
+    void onServerCommandFinished(Transaction* transaction) override;
 
-    QSharedPointer<Kestrune::Storage::StorageBase> entry() const { return m_entry; }
-    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
-    TransactionErrorInfo errorInfo() const { return m_errorInfo; }
-    /// Ends later with succeeded() or failed(), then deletes itself.
-    void exec();
-
-Q_SIGNALS:
-    void succeeded();
-    void failed();
-    void finished();
+    /// The "ACL" element of @p acl: one "subKey" per grantee in ascending order, with "key"
+    /// the grantee and the rights letters as text.
+    static XMLNode aclElement(const Kestrune::Environment::ACLData& acl);
 
 protected:
-    /// The failure chosen for this kind of command; an empty record for success.
-    virtual TransactionErrorInfo simulatedOutcome() const = 0;
-    virtual void onSucceeded() { }
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("acl"); }
+    QString params() const override { return m_acl.toXml(false); }
 
 private:
-    Kestrune::Environment::XIMSSAgent* m_agent;
-    QSharedPointer<Kestrune::Storage::StorageBase> m_entry;
-    TransactionErrorInfo m_errorInfo;
+    Kestrune::Environment::ACLData m_acl;
 };
 
-/// Stores the data of a finished upload as the entry's file ("fileStore").
-class FileStoreCommand : public StorageCommandBase
+/// Sets the access password of the entry's protected link to generatedPassword(); the empty
+/// password takes the link away. On success the entry takes the password the server accepted.
+/// The password is the journal row's parameter (the database is the account's own) and never
+/// reaches a log.
+class StorageCommandShare : public StorageCommand
 {
     Q_OBJECT
 
 public:
-    using StorageCommandBase::StorageCommandBase;
-    void setUploadId(const QString& uploadId) { m_uploadId = uploadId; }
-    QString uploadId() const { return m_uploadId; }
-    static void setSimulatedFailure(const TransactionErrorInfo& error);
-
-protected:
-    TransactionErrorInfo simulatedOutcome() const override;
-
-private:
-    QString m_uploadId;
-};
-
-/// Shares the entry with an access password.
-class StorageCommandShare : public StorageCommandBase
-{
-    Q_OBJECT
-
-public:
-    using StorageCommandBase::StorageCommandBase;
+    using StorageCommand::StorageCommand;
     void setGeneratedPassword(const QString& password) { m_password = password; }
     QString generatedPassword() const { return m_password; }
-    static void setSimulatedFailure(const TransactionErrorInfo& error);
+    void onServerCommandFinished(Transaction* transaction) override;
 
 protected:
-    TransactionErrorInfo simulatedOutcome() const override;
-    void onSucceeded() override;
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("share"); }
+    QString params() const override { return m_password; }
 
 private:
     QString m_password;
+};
+
+/// Stores the data of a finished upload of this session (uploadId()) as the entry's file
+/// ("fileStore"). An upload lives as long as its session: a store left in the journal by an
+/// earlier session is cleared at the replay, never sent.
+class FileStoreCommand : public StorageCommand
+{
+    Q_OBJECT
+
+public:
+    using StorageCommand::StorageCommand;
+    void setUploadId(const QString& uploadId) { m_uploadId = uploadId; }
+    QString uploadId() const { return m_uploadId; }
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("store"); }
+    QString params() const override { return m_uploadId; }
+
+private:
+    QString m_uploadId;
 };
 
 namespace Exceptions {

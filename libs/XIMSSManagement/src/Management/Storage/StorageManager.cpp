@@ -9,16 +9,16 @@
 #include "Database/UpdateDbProvider.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
+#include "Storage/FileAttributeTransactions.h"
 #include "Storage/FileDirInfoTransaction.h"
 #include "Storage/FileListTransaction.h"
+#include "Storage/FileSubscriptionTransactions.h"
 #include "Storage/StorageFileDbProvider.h"
 #include "Storage/StorageFileDirDbProvider.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QMutexLocker>
-#include <QTimer>
-#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -284,87 +284,14 @@ NotificationError StorageManager::createNotificationError(Transaction* transacti
         text = list->fileName().isEmpty() ? list->directory() : list->fileName();
     } else if (dynamic_cast<Kestrune::Storage::tran_FileDirInfo*>(transaction)) {
         action = tr("read storage info");
+    } else if (dynamic_cast<Kestrune::Storage::tran_FileSubList*>(transaction)) {
+        action = tr("read storage subscriptions");
+    } else if (const auto* update = dynamic_cast<Kestrune::Storage::tran_FileSubUpdate*>(transaction)) {
+        action = tr("update storage subscriptions");
+        text = update->files().toList().join(QLatin1Char(','));
+    } else if (const auto* read = dynamic_cast<Kestrune::Storage::tran_FileAttrRead*>(transaction)) {
+        action = tr("read file attributes");
+        text = read->fileName();
     }
     return NotificationError(tr("Failed to %1").arg(action), text, TransactionErrorInfo(transaction));
-}
-
-QString StorageManager::ComposeSharedLink(QSharedPointer<XIMSSConnectionInfo> info, QSharedPointer<StorageBase> entry)
-{
-    if (info.isNull() || entry.isNull())
-        return {};
-    QUrl url;
-    url.setScheme(info->currentProtocol());
-    url.setHost(info->getServer());
-    url.setPort(info->getRemotePort());
-    url.setPath(QStringLiteral("/~%1/%2").arg(info->getLogin(), entry->fullName()));
-    if (!entry->accessPwd().isEmpty()) {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("password"), entry->accessPwd());
-        url.setQuery(query);
-    }
-    return url.toString(QUrl::FullyEncoded);
-}
-
-// Subscriptions, kept in memory --------------------------------------------
-
-void StorageManager::setSharedFolders(const QString& user, const QStringList& paths)
-{
-    QMutexLocker locker(&m_mutex);
-    m_shared.insert(user, paths);
-}
-
-void StorageManager::setSimulatedError(const QString& text)
-{
-    QMutexLocker locker(&m_mutex);
-    m_simulatedError = text;
-}
-
-QVector<QString> StorageManager::subscriptions() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_subscriptions;
-}
-
-void StorageManager::addSubscription(const QVector<QString>& paths)
-{
-    QMutexLocker locker(&m_mutex);
-    for (const QString& path : paths)
-        if (!m_subscriptions.contains(path))
-            m_subscriptions.append(path);
-}
-
-void StorageManager::removeSubscription(const QVector<QString>& paths)
-{
-    for (const QString& path : paths)
-        removeSubscription(path);
-}
-
-void StorageManager::removeSubscription(const QString& path)
-{
-    QMutexLocker locker(&m_mutex);
-    m_subscriptions.removeAll(path);
-}
-
-QVector<QString> StorageManager::subscriptionsFor(const QString& root) const
-{
-    QMutexLocker locker(&m_mutex);
-    QVector<QString> found;
-    for (const QString& path : m_subscriptions)
-        if (path.startsWith(root + QLatin1Char('/')))
-            found << path;
-    return found;
-}
-
-void StorageManager::resolveSharedFolders(const QString& user)
-{
-    QMutexLocker locker(&m_mutex);
-    const QString filter = QStringLiteral("~%1/*").arg(user);
-    const QStringList folders = m_shared.value(user);
-    const QString failure = m_simulatedError;
-    QTimer::singleShot(0, this, [this, filter, folders, failure]() {
-        if (!failure.isEmpty())
-            Q_EMIT error(NotificationError(QStringLiteral("Storage"), failure));
-        else
-            Q_EMIT sharedReceived(filter, folders);
-    });
 }

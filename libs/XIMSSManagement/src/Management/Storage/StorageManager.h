@@ -14,11 +14,12 @@
 // journals from the root, depth first, and a change the server refused for good waits with
 // its error until it is made again.
 //
+// Every entry a listing finds has its attributes read: the access password of its protected
+// link and its access list. Entries of other users' storage enter the trees under "~<user>"
+// through the account's subscriptions, which the server keeps ("fileSubList").
+//
 // Threads: used on the GUI thread and in the completion handlers of its transactions; one
 // recursive mutex serialises every operation, and signals are emitted while it is held.
-//
-// Not built yet (kept in memory as before): the subscriptions to other users' files and
-// the folders they share; sharing and access lists; uploads into the storage.
 
 #include "Agent/IBasePlugin.h"
 #include "Agent/Modules/ISubscriptionManager.h"
@@ -48,6 +49,14 @@ class XIMSSConnectionInfo;
 class InMsg_FileInfo;
 class FileUploadManager;
 class FileDownloadManager;
+class StorageFileDirItem;
+class StorageCommandAcl;
+class StorageCommandShare;
+
+namespace Kestrune::Storage {
+class InMsg_FileAttrData;
+class InMsg_FileSubscription;
+} // namespace Kestrune::Storage
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -71,14 +80,24 @@ public:
     /// The storage manager of the current account; null when there is none.
     static StorageManager* current();
 
-    // ISubscriptionManager (in memory until subscriptions are built)
+    // ISubscriptionManager
+    /// Subscribes to the paths ("~<user>/<path>"); once the server agreed, the entries the
+    /// local tree lacks are listed into it. An empty list is sent too.
     void addSubscription(const QVector<QString>& paths) override;
+    /// Ends the subscriptions of the paths; once the server agreed, the entries leave the
+    /// trees with their rows. An empty list sends nothing.
     void removeSubscription(const QVector<QString>& paths) override;
     void removeSubscription(const QString& path) override;
+    /// The subscribed entries of the owner root @p root ("~<user>") in the local tree: those
+    /// directly below it and those in the top-level folders of deeper subscriptions
+    /// ("~<user>/shared"), not what subscribed folders hold; empty when there are none.
     QVector<QString> subscriptionsFor(const QString& root) const override;
-    /// Answers later with sharedReceived("~<user>/*", folders), or with error() while a
-    /// failure is set.
+    /// Walks what @p user (without "~") shares with this account and answers with
+    /// sharedReceived("~<user>", paths) once every listing has completed.
     void resolveSharedFolders(const QString& user) override;
+    /// Reads the subscription list and lists every subscribed entry into the trees (part of
+    /// the running refresh).
+    void refreshSubscriptions();
 
     // IBasePlugin
     /// The manager takes no unsolicited server messages.
@@ -145,14 +164,11 @@ public:
     template <typename T>
     T* createStorageCommand(QSharedPointer<Kestrune::Storage::StorageBase> entry)
     {
-        if constexpr (std::is_base_of_v<StorageCommand, T>) {
-            auto* command = new T(agent(), getDbEngine());
-            command->setStorage(entry);
-            connectCommand(command);
-            return command;
-        } else {
-            return new T(agent(), entry, this);
-        }
+        static_assert(std::is_base_of_v<StorageCommand, T>, "storage commands derive from StorageCommand");
+        auto* command = new T(agent(), getDbEngine());
+        command->setStorage(entry);
+        connectCommand(command);
+        return command;
     }
 
     // Operations on the server file tree (journalled, replayed after a reconnection)
@@ -182,15 +198,32 @@ public:
     /// Replays the rows of every entry below @p dir, depth first.
     void recursivelySyncActions(QSharedPointer<Kestrune::Storage::StorageFileDir> dir);
 
-    /// The web link of a shared entry: the account's server, "~<user>/<path>" and the access password.
+    // Attributes, links and access lists
+    /// Asks the server for the access password and access list of @p entry (none for a
+    /// virtual or special entry); the answer reaches the local tree when the read completes.
+    void readAttributes(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// The web link of an entry for the connection @p info: a folder opens in the server's
+    /// file browser; an entry of the private area goes through its protected form with the
+    /// entry's access password as a "/pwd/<password>/" segment (never to be logged).
     static QString ComposeSharedLink(
         QSharedPointer<XIMSSConnectionInfo> info, QSharedPointer<Kestrune::Storage::StorageBase> entry);
-
-    /// Stand-in server of the shared folders: the full paths ("~<user>/...") that @p user
-    /// shares with this account.
-    void setSharedFolders(const QString& user, const QStringList& paths);
-    void setSimulatedError(const QString& text);
-    QVector<QString> subscriptions() const;
+    /// The same for this manager's account.
+    QString composeSharedLink(QSharedPointer<Kestrune::Storage::StorageBase> entry) const;
+    /// Gives @p entry a fresh access password (10 characters from the system's cryptographic
+    /// source); sharedLink() once the server took it. Nothing when it has one already.
+    void share(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Takes the access password away; revokeLink() once the server agreed. Nothing when
+    /// the entry has none.
+    void unshare(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// Makes @p command emit sharedLink() or revokeLink() for its entry when it succeeds.
+    void subscribeShareNotification(StorageCommandShare* command);
+    /// Writes @p acl (its cleared records left out) to the entry of @p item and, when
+    /// @p recursive, to every folder below it first; once the item's own write succeeded,
+    /// the users who gained rights in @p changes get the access notice by mail.
+    void updateStorageAcl(StorageFileDirItem* item, const Kestrune::Environment::ACLData& acl,
+        const Kestrune::Environment::ACLData& changes, bool recursive);
+    /// Mails the access notice of @p entry to @p receivers through the account's mail plug-in.
+    void sendACLMail(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QStringList& receivers);
 
     NotificationError createNotificationError(Transaction* transaction) const;
     NotificationError createDefaultNotifycationDbError(const DBErrorInfo& error) const;
@@ -219,6 +252,12 @@ private:
     bool isConnected() const;
     void startListing(Transaction* transaction);
     void processFileInfo(QSharedPointer<InMsg_FileInfo> message);
+    void processAttrData(QSharedPointer<Kestrune::Storage::InMsg_FileAttrData> message);
+    void processFileSubscription(QSharedPointer<Kestrune::Storage::InMsg_FileSubscription> message);
+    /// The completion of an attribute read or a subscription update (true when it was one).
+    bool finishAttributeOrSubscription(Transaction* transaction);
+    bool finishSubscriptionUpdate(Transaction* transaction);
+    StorageCommandAcl* makeAclCommand(StorageFileDirItem* item, const Kestrune::Environment::ACLData& acl);
     /// A listed modification time in the server's time zone.
     QDateTime listedTime(const QString& ximssDate) const;
     void onInternalTransactionFinish(Transaction* transaction);
@@ -246,8 +285,4 @@ private:
     QSqlDatabase m_db;
     StorageInfo m_info;
     bool m_disabled = false;
-
-    QMap<QString, QStringList> m_shared;
-    QVector<QString> m_subscriptions;
-    QString m_simulatedError;
 };

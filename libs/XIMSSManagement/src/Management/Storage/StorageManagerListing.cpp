@@ -10,6 +10,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Storage/FileDirInfoTransaction.h"
 #include "Storage/FileListTransaction.h"
+#include "Storage/FileSubscriptionTransactions.h"
 #include "Storage/ServerSpecialAndVirtualEntries.h"
 #include "Storage/StorageFileDbProvider.h"
 #include "Transactions/FileMessages.h"
@@ -61,20 +62,25 @@ void StorageManager::refreshStorageFileDir(const QString& path)
     if (!dir) {
         return;
     }
-    if (path.startsWith(QLatin1Char('~'))) {
-        // Other users' storage comes with the subscriptions, which are not listed yet.
+    if (path.startsWith(QLatin1Char('~')) && !path.contains(QLatin1Char('/'))) {
+        // A whole user's share is what the subscriptions below it are: list them again.
+        clearRecursively(dir);
+        m_refreshingPath = path;
+        Q_EMIT startedRefresh(path);
+        refreshSubscriptions();
         return;
     }
-    if (m_agent) {
-        KLOG_INFO(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(m_agent->getConnectionInfo()),
-            "Clearing file tree starting with {}", dir->fullName());
-    }
+    KLOG_INFO(Kestrune::LoggerRegistry::instance()->registerNetworkLogger(m_agent->getConnectionInfo()),
+        "Clearing file tree starting with {}", dir->fullName());
     clearRecursively(dir);
     m_refreshingPath = path.isEmpty() ? tr("My files") : path;
     Q_EMIT startedRefresh(path);
     startListing(new tran_FileList(
         QString(), path, [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
         [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+    if (path.isEmpty()) {
+        refreshSubscriptions();
+    }
 }
 
 void StorageManager::readFileInfo(const QString& path, bool isDir)
@@ -158,6 +164,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
         auto dir = QSharedPointer<StorageFileDir>::create(directory, name, parent);
         dir->setObjectState(ObjectState::osSynced);
         parent->addChild(dir);
+        readAttributes(dir);
         startListing(new tran_FileList(
             QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
             [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
@@ -166,6 +173,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
         auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
         file->setObjectState(ObjectState::osSynced);
         parent->addChild(file);
+        readAttributes(file);
     }
 }
 
@@ -173,8 +181,9 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
 {
     QMutexLocker locker(&m_mutex);
     auto* list = dynamic_cast<tran_FileList*>(transaction);
+    const bool subscriptionList = dynamic_cast<Kestrune::Storage::tran_FileSubList*>(transaction) != nullptr;
     if (!transaction->isSuccess()) {
-        if (list) {
+        if (list || subscriptionList) {
             finishFileListTransaction(transaction);
         }
         const int code = transaction->responseCode();
@@ -184,7 +193,12 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
         }
         return;
     }
+    if (subscriptionList) {
+        finishFileListTransaction(transaction);
+        return;
+    }
     if (!list) {
+        finishAttributeOrSubscription(transaction);
         return;
     }
     QString directory = list->directory();

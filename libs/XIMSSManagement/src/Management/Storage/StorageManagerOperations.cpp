@@ -11,6 +11,7 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Storage/FileDownloadManager.h"
+#include "Storage/StorageCommands.h"
 
 #include <QMutexLocker>
 
@@ -177,6 +178,19 @@ void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
             command = copy;
         } else if (row->command() == QLatin1String("remove")) {
             command = createStorageCommand<StorageCommandRemove>(entry);
+        } else if (row->command() == QLatin1String("share")) {
+            auto* share = createStorageCommand<StorageCommandShare>(entry);
+            share->setGeneratedPassword(row->param());
+            subscribeShareNotification(share);
+            command = share;
+        } else if (row->command() == QLatin1String("acl")) {
+            auto* acl = createStorageCommand<StorageCommandAcl>(entry);
+            Kestrune::Environment::ACLData list;
+            list.fromXml(
+                entry->isFile() ? Kestrune::Environment::DomainType::File : Kestrune::Environment::DomainType::Folder,
+                row->param());
+            acl->setAcl(list);
+            command = acl;
         } else if (row->command() == QLatin1String("store")) {
             // The data of an upload lives as long as the session that uploaded it: a stored
             // upload of an earlier session can never be stored again.

@@ -46,6 +46,11 @@ QString maskCredentials(QString text)
     text = replaceMatches(text, elements, [](const QRegularExpressionMatch& match) -> QString {
         return QStringLiteral("<%1%2>...</%1>").arg(match.captured(1), match.captured(2));
     });
+    // The access password of a protected storage link ("/pwd/<password>/name"), in links that
+    // messages and requests carry.
+    static const QRegularExpression linkPasswords(QStringLiteral("/pwd/[^/\\s\"'<>]*"));
+    text = replaceMatches(
+        text, linkPasswords, [](const QRegularExpressionMatch&) -> QString { return QStringLiteral("/pwd/..."); });
     // A start tag cut inside its attributes may still be followed by nothing at all.
     static const QRegularExpression cutTag(QStringLiteral("<(x2AuthComplete|accessPwd)(?:\\s[^>]*)?$"));
     text = replaceMatches(text, cutTag, [](const QRegularExpressionMatch& match) -> QString {

@@ -8,7 +8,8 @@
 namespace LogMasking {
 
 /// Replaces the values of the "urlID", "password", "oldPassword" and "newPassword" attributes, the text of
-/// "x2AuthComplete" elements and the content of "accessPwd" elements by "...". A value that a
+/// "x2AuthComplete" elements, the content of "accessPwd" elements and the password segment of
+/// protected storage links ("/pwd/<password>/") by "...". A value that a
 /// cut left without its closing quote or end tag is masked up to the end of the text.
 QString maskCredentials(QString text);
 

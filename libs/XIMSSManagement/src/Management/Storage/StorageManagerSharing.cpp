@@ -1,0 +1,231 @@
+// The storage manager's attributes of entries (access password and access list), the links
+// to entries, sharing by link and the writing of access lists with their notices.
+
+#include "Storage/StorageManager.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Folders/IAccessNoticeSender.h"
+#include "Logging/LogFormat.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "Storage/FileAttributeTransactions.h"
+#include "Storage/StorageCommands.h"
+#include "Storage/StorageFileDirItem.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/FileSystemUtils.h"
+#include "Utils/StringUtils.h"
+
+#include "LibAssertion/ArgumentWarning.h"
+#include "LibAssertion/Assert.h"
+
+#include <QMutexLocker>
+#include <QUrl>
+
+using Kestrune::Environment::ACLData;
+using Kestrune::Storage::InMsg_FileAttrData;
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFileDir;
+using Kestrune::Storage::tran_FileAttrRead;
+
+namespace {
+
+Kestrune::Logger defaultLog()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+const QString AccessPasswordAttribute = QStringLiteral("accessPwd");
+const QString AclAttribute = QStringLiteral("ACL");
+
+} // namespace
+
+void StorageManager::readAttributes(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    LibAssertion::Assert(!entry.isNull(), "!base.isNull()", "Input argument is null!", LIBASSERTION_LOCATION);
+    if (!entry || !m_agent) {
+        return;
+    }
+    const QString kind = entry->isFile() ? QStringLiteral("file") : QStringLiteral("dir");
+    if (entry->isVirtual()) {
+        KLOG_INFO(defaultLog(), "Current entry '{}' is virtual {} on server!", entry->fullName(), kind);
+        return;
+    }
+    if (entry->isSpecial()) {
+        KLOG_INFO(defaultLog(), "Current entry '{}' is special {} on server!", entry->fullName(), kind);
+        return;
+    }
+    m_agent->startTransaction(new tran_FileAttrRead(
+        entry->fullName(), { AccessPasswordAttribute, AclAttribute },
+        [this](QSharedPointer<InMsg_FileAttrData> data) { processAttrData(data); }, this,
+        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+}
+
+void StorageManager::processAttrData(QSharedPointer<InMsg_FileAttrData> message)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!message) {
+        return;
+    }
+    KLOG_INFO(defaultLog(), "Applying the attributes of a storage entry.");
+    const QSharedPointer<StorageBase> entry = findStorage(m_serverRootDir, message->fileName);
+    if (!entry) {
+        return;
+    }
+    const auto password = message->attributes.constFind(AccessPasswordAttribute);
+    if (password != message->attributes.constEnd()) {
+        entry->setAccessPwd(*password);
+    } else if (!entry->accessPwd().isEmpty()) {
+        entry->setAccessPwd(QString());
+        KLOG_DEBUG(defaultLog(), "New accessPwd is (empty)");
+    }
+    const auto acl = message->attributes.constFind(AclAttribute);
+    if (acl != message->attributes.constEnd()) {
+        entry->parseAcl(*acl);
+    } else if (!entry->acl().isEmpty()) {
+        entry->clearAcl();
+    }
+}
+
+bool StorageManager::finishAttributeOrSubscription(Transaction* transaction)
+{
+    const auto* read = dynamic_cast<tran_FileAttrRead*>(transaction);
+    if (!read) {
+        return finishSubscriptionUpdate(transaction);
+    }
+    const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, read->fileName());
+    const QSharedPointer<StorageBase> localEntry = serverEntry ? findStorage(m_rootDir, read->fileName()) : nullptr;
+    if (serverEntry && localEntry
+        && (localEntry->acl() != serverEntry->acl() || localEntry->accessPwd() != serverEntry->accessPwd())) {
+        localEntry->setAcl(serverEntry->acl());
+        localEntry->setAccessPwd(serverEntry->accessPwd());
+        updateStorage(localEntry);
+        Q_EMIT storageUpdated(localEntry);
+    }
+    return true;
+}
+
+QString StorageManager::ComposeSharedLink(QSharedPointer<XIMSSConnectionInfo> info, QSharedPointer<StorageBase> entry)
+{
+    if (info.isNull() || entry.isNull()) {
+        return {};
+    }
+    const bool tls = info->getSSL();
+    const int port = info->getRemotePort();
+    QString link = info->currentProtocol() + QStringLiteral("://") + info->getServer();
+    if (!((port == 80 && !tls) || (port == 443 && tls))) {
+        link += QLatin1Char(':') + QString::number(port);
+    }
+    link += entry.dynamicCast<StorageFileDir>() ? QStringLiteral("/filebrowser.wtlx?subDir=~") : QStringLiteral("/~");
+    link += info->getUserName() + QLatin1Char('/');
+    QString path = entry->fullName();
+    if (path.startsWith(QLatin1String("private"))) {
+        path = QStringLiteral("protected") + path.mid(int(qstrlen("private")));
+        path = AppUtils::FileSystem::pathWithoutFileName(path);
+        if (path.endsWith(QLatin1Char('/'))) {
+            path.chop(1);
+        }
+        path += QStringLiteral("/pwd/") + entry->accessPwd() + QLatin1Char('/') + entry->name();
+    }
+    return link + QString::fromLatin1(QUrl::toPercentEncoding(path, QByteArrayLiteral("/")));
+}
+
+QString StorageManager::composeSharedLink(QSharedPointer<StorageBase> entry) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_agent ? ComposeSharedLink(m_agent->getConnectionInfo(), entry) : QString();
+}
+
+void StorageManager::subscribeShareNotification(StorageCommandShare* command)
+{
+    const QSharedPointer<StorageBase> entry = command->storage();
+    connect(command, &AbstractCommand::succeeded, this, [this, command, entry]() {
+        if (command->generatedPassword().isEmpty()) {
+            Q_EMIT revokeLink(entry);
+        } else {
+            Q_EMIT sharedLink(entry);
+        }
+    });
+}
+
+void StorageManager::share(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry || !entry->accessPwd().isEmpty()) {
+        return;
+    }
+    auto* command = createStorageCommand<StorageCommandShare>(entry);
+    subscribeShareNotification(command);
+    command->setGeneratedPassword(StringUtils::generateRandomString(10));
+    command->exec();
+}
+
+void StorageManager::unshare(QSharedPointer<StorageBase> entry)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!entry) {
+        LibAssertion::warnInputArgument("base", "' equal nullptr!");
+        return;
+    }
+    if (entry->accessPwd().isEmpty()) {
+        return;
+    }
+    auto* command = createStorageCommand<StorageCommandShare>(entry);
+    subscribeShareNotification(command);
+    command->setGeneratedPassword(QString());
+    command->exec();
+}
+
+StorageCommandAcl* StorageManager::makeAclCommand(StorageFileDirItem* item, const ACLData& acl)
+{
+    if (!item || !item->storageBase()) {
+        return nullptr;
+    }
+    auto* command = createStorageCommand<StorageCommandAcl>(item->storageBase());
+    ACLData written = acl;
+    written.removeClearRecords();
+    command->setAcl(written);
+    return command;
+}
+
+void StorageManager::updateStorageAcl(
+    StorageFileDirItem* item, const ACLData& acl, const ACLData& changes, bool recursive)
+{
+    QMutexLocker locker(&m_mutex);
+    if (recursive && item) {
+        for (StorageFileDirItem* child : StorageFileDirItem::allChildrenOf(item)) {
+            if (!child || !child->storageBase() || !child->storageBase()->isDir()) {
+                continue;
+            }
+            if (StorageCommandAcl* command = makeAclCommand(child, acl)) {
+                command->exec();
+            }
+        }
+    }
+    StorageCommandAcl* command = makeAclCommand(item, acl);
+    if (!command) {
+        return;
+    }
+    const QSharedPointer<StorageBase> entry = item->storageBase();
+    const QStringList receivers = ACLData::receivers(changes);
+    connect(command, &AbstractCommand::succeeded, this, [this, entry, receivers]() { sendACLMail(entry, receivers); });
+    command->exec();
+}
+
+void StorageManager::sendACLMail(QSharedPointer<StorageBase> entry, const QStringList& receivers)
+{
+    if (!entry) {
+        LibAssertion::warnInputArgument("obj", "' equal nullptr!");
+        return;
+    }
+    if (receivers.isEmpty() || !m_agent) {
+        return;
+    }
+    auto* sender = dynamic_cast<IAccessNoticeSender*>(m_agent->pluginOfModule(AgentModules::Module::Mail));
+    if (!sender) {
+        return;
+    }
+    sender->sendACLMail(
+        entry->isFile() ? Kestrune::Environment::DomainType::File : Kestrune::Environment::DomainType::Folder,
+        entry->fullName(), receivers);
+}

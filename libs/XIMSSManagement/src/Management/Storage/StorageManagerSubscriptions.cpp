@@ -1,0 +1,150 @@
+// The storage manager's subscriptions to other users' stored entries: the list the server
+// keeps, adding and ending subscriptions, and what another user shares with the account.
+
+#include "Storage/StorageManager.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Storage/FileListTransaction.h"
+#include "Storage/FileSubscriptionTransactions.h"
+#include "Storage/StorageTreeResolver.h"
+
+#include "LibAssertion/ArgumentWarning.h"
+#include "LibAssertion/Assert.h"
+
+#include <QMutexLocker>
+
+using Kestrune::Storage::InMsg_FileSubscription;
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFileDir;
+using Kestrune::Storage::tran_FileList;
+using Kestrune::Storage::tran_FileSubList;
+using Kestrune::Storage::tran_FileSubUpdate;
+
+void StorageManager::refreshSubscriptions()
+{
+    QMutexLocker locker(&m_mutex);
+    startListing(new tran_FileSubList(
+        [this](QSharedPointer<InMsg_FileSubscription> subscription) { processFileSubscription(subscription); }, this,
+        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+}
+
+void StorageManager::processFileSubscription(QSharedPointer<InMsg_FileSubscription> message)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!message || message->fileName.isEmpty()) {
+        return;
+    }
+    startListing(new tran_FileList(
+        message->fileName, QString(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
+        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+}
+
+void StorageManager::addSubscription(const QVector<QString>& paths)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_agent) {
+        return;
+    }
+    m_agent->startTransaction(new tran_FileSubUpdate(
+        paths, true, this, [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+}
+
+void StorageManager::removeSubscription(const QVector<QString>& paths)
+{
+    QMutexLocker locker(&m_mutex);
+    if (paths.isEmpty()) {
+        LibAssertion::warnInputArgument("files", "' is empty!");
+        return;
+    }
+    if (!m_agent) {
+        return;
+    }
+    m_agent->startTransaction(new tran_FileSubUpdate(
+        paths, false, this, [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+}
+
+void StorageManager::removeSubscription(const QString& path)
+{
+    QMutexLocker locker(&m_mutex);
+    if (path.isEmpty()) {
+        LibAssertion::warnInputArgument("file", "' is null or empty!");
+        return;
+    }
+    removeSubscription(QVector<QString> { path });
+}
+
+bool StorageManager::finishSubscriptionUpdate(Transaction* transaction)
+{
+    const auto* update = dynamic_cast<tran_FileSubUpdate*>(transaction);
+    if (!update) {
+        return false;
+    }
+    for (const QString& path : update->files()) {
+        if (path.isEmpty()) {
+            continue;
+        }
+        const QSharedPointer<StorageBase> entry = findStorageFromRoot(path);
+        // A top-level folder below an owner ("~bob/shared") only holds the subscriptions in it:
+        // it is never one itself, and goes once it holds nothing.
+        const bool holder = entry && entry->parent() == m_rootDir && path.contains(QLatin1Char('/'));
+        if (update->isAdd() && !entry) {
+            readFileInfo(path, false);
+        } else if (!update->isAdd() && entry && !holder) {
+            localRemoveStorage(entry);
+        }
+    }
+    if (!update->isAdd()) {
+        // A top-level folder that only held ended subscriptions goes with them.
+        for (const QSharedPointer<StorageBase>& top : m_rootDir->getChildren()) {
+            const auto dir = top.dynamicCast<StorageFileDir>();
+            if (dir && dir->isShared() && !dir->hasChildren()) {
+                localRemoveStorage(dir);
+            }
+        }
+    }
+    return true;
+}
+
+QVector<QString> StorageManager::subscriptionsFor(const QString& root) const
+{
+    QMutexLocker locker(&m_mutex);
+    QVector<QString> names;
+    const auto childrenOf = [&names](const QSharedPointer<StorageFileDir>& dir) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            names.append(child->fullName());
+        }
+    };
+    // The subscribed entries themselves, not what a subscribed folder holds: those directly
+    // below the owner root, and those in a top-level folder named after a directory deeper in
+    // the owner's storage ("~bob/shared").
+    if (const QSharedPointer<StorageBase> entry = findStorageFromRoot(root)) {
+        const auto dir = entry.dynamicCast<StorageFileDir>();
+        LibAssertion::Assert(dir != nullptr, "peerRoot", "An owner root must be a folder!", LIBASSERTION_LOCATION);
+        if (!dir) {
+            return {};
+        }
+        childrenOf(dir);
+    }
+    for (const QSharedPointer<StorageBase>& top : m_rootDir->getChildren()) {
+        const auto dir = top.dynamicCast<StorageFileDir>();
+        if (dir && !root.isEmpty() && dir->fullName().startsWith(root + QLatin1Char('/'))) {
+            childrenOf(dir);
+        }
+    }
+    return names;
+}
+
+void StorageManager::resolveSharedFolders(const QString& user)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_agent || user.isEmpty()) {
+        return;
+    }
+    // The walk goes through this manager's own account (the one whose subscriptions change).
+    const QString root = QLatin1Char('~') + user;
+    auto* resolver = new StorageTreeResolver(m_agent, root);
+    connect(resolver, &StorageTreeResolver::finished, this,
+        [this, root](const QStringList& paths) { Q_EMIT sharedReceived(root, paths); });
+    connect(resolver, &StorageTreeResolver::finished, resolver, &QObject::deleteLater);
+    resolver->exec();
+}

@@ -1,0 +1,305 @@
+// Sharing from the storage page against alice's storage on the loopback server: "Share link"
+// puts the link on the clipboard once the server took the new password and copies it at once
+// afterwards, "Revoke link" takes it away, "Share to User..." writes the access list through
+// the access-rights dialog (to the folders below as well), and the subscription button and
+// "Unsubscribe" follow what bob shares with alice.
+
+#include "StoragePageTestSupport.h"
+
+#include "AccessRights/ACLDialog.h"
+#include "Storage/StorageFileDirItem.h"
+#include "StorageWidget/StorageWidget.h"
+#include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SearchWidgetBase.h"
+#include "UtilityClasses/SubscribeWidget.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QtTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+using Kestrune::Storage::StorageBase;
+using namespace StoragePageTest;
+
+namespace {
+
+/// Selects one row of the table, as a click does, and prepares the context menu for it.
+bool select(StorageWidget& page, const QString& name)
+{
+    QTableView* table = page.form().tableView;
+    const QModelIndex index = tableRow(page, name);
+    if (!index.isValid()) {
+        return false;
+    }
+    table->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    Q_EMIT table->clicked(index);
+    return page.prepareContextMenu(page.getSelectedIndexes());
+}
+
+bool shown(const StorageWidget& page, StorageWidget::MenuEntry entry)
+{
+    return page.menuAction(entry)->isVisible() && page.menuAction(entry)->isEnabled();
+}
+
+/// The top-level row of the tree whose text holds @p text.
+QModelIndex topLevel(const QTreeView* tree, const QString& text)
+{
+    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+        const QModelIndex index = tree->model()->index(row, 0);
+        if (index.data().toString().contains(text)) {
+            return index;
+        }
+    }
+    return {};
+}
+
+/// Selects the top-level row of the user @p user in the tree, as a click does, once it is there.
+bool selectUserRoot(QTreeView* tree, const QString& user)
+{
+    QModelIndex root;
+    if (!QTest::qWaitFor([&] { return (root = topLevel(tree, user)).isValid(); }, 5000)) {
+        return false;
+    }
+    tree->selectionModel()->select(root, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->setCurrentIndex(root);
+    Q_EMIT tree->clicked(root);
+    return true;
+}
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+class TestStoragePageSharing : public QObject
+{
+    Q_OBJECT
+
+    PageEnvironment m_env;
+
+    XimssTest::Account* alice(XimssTest::ServerState& state) { return state.findAccount(QStringLiteral("alice")); }
+
+    QString serverPassword(const QString& path)
+    {
+        QString password;
+        m_env.session.server.withState(
+            [&](XimssTest::ServerState& state) { password = alice(state)->fileAccessPasswords.value(path); });
+        return password;
+    }
+
+    QMap<QString, QString> serverAcl(const QString& path)
+    {
+        QMap<QString, QString> acl;
+        m_env.session.server.withState(
+            [&](XimssTest::ServerState& state) { acl = alice(state)->fileAcls.value(path); });
+        return acl;
+    }
+
+    std::unique_ptr<StorageWidget> openPage()
+    {
+        auto page = std::make_unique<StorageWidget>();
+        page->resize(1200, 700);
+        page->show();
+        return page;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_env.start());
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.manager()->findStorageFromRoot(QStringLiteral("docs/sub/b.txt")), 10000);
+        // bob shares his folder Plans with alice.
+        m_env.session.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account bob;
+            bob.login = QStringLiteral("bob");
+            bob.password = QStringLiteral("bob-password");
+            bob.userName = QStringLiteral("bob@example.test");
+            bob.files.insert(QStringLiteral("Plans/q1.txt"), { "first", QDateTime::currentDateTimeUtc() });
+            bob.files.insert(QStringLiteral("Private/x.txt"), { "x", QDateTime::currentDateTimeUtc() });
+            bob.fileAcls.insert(QStringLiteral("Plans"), { { QStringLiteral("alice"), QStringLiteral("r") } });
+            state.accounts.insert(bob.login, bob);
+        });
+    }
+
+    void init()
+    {
+        m_env.settings->clear();
+        m_env.settings->sync();
+    }
+
+    void shareLinkCopiesTheLinkOnceSharedAndRevokeTakesItAway()
+    {
+        auto page = openPage();
+        QTRY_VERIFY(tableRow(*page, QStringLiteral("top.txt")).isValid());
+        const QSharedPointer<StorageBase> entry = m_env.manager()->findStorageFromRoot(QStringLiteral("top.txt"));
+        QGuiApplication::clipboard()->clear();
+
+        QVERIFY(select(*page, QStringLiteral("top.txt")));
+        QCOMPARE(page->menuAction(StorageWidget::ShareLink)->text(), QStringLiteral("Share link"));
+        QVERIFY(!shown(*page, StorageWidget::RevokeLink));
+        page->menuAction(StorageWidget::ShareLink)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!clipboardText().isEmpty(), 10000);
+        QCOMPARE(entry->accessPwd().size(), 10);
+        QCOMPARE(serverPassword(QStringLiteral("top.txt")), entry->accessPwd());
+        QCOMPARE(clipboardText(), m_env.manager()->composeSharedLink(entry));
+
+        // Shared now: the entry copies its link at once, without a request.
+        const int writes = m_env.session.requests(QStringLiteral("fileAttrWrite")).size();
+        QGuiApplication::clipboard()->clear();
+        QSignalSpy copied(page.get(), &StorageWidget::copyLinkToClipboard);
+        QVERIFY(select(*page, QStringLiteral("top.txt")));
+        QCOMPARE(page->menuAction(StorageWidget::ShareLink)->text(), QStringLiteral("Copy link"));
+        page->menuAction(StorageWidget::ShareLink)->trigger();
+        QCOMPARE(clipboardText(), m_env.manager()->composeSharedLink(entry));
+        QCOMPARE(copied.count(), 1);
+        QCOMPARE(m_env.session.requests(QStringLiteral("fileAttrWrite")).size(), writes);
+
+        QVERIFY(shown(*page, StorageWidget::RevokeLink));
+        page->menuAction(StorageWidget::RevokeLink)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(entry->accessPwd().isEmpty(), 10000);
+        QVERIFY(serverPassword(QStringLiteral("top.txt")).isEmpty());
+        QVERIFY(select(*page, QStringLiteral("top.txt")));
+        QCOMPARE(page->menuAction(StorageWidget::ShareLink)->text(), QStringLiteral("Share link"));
+    }
+
+    void shareToUserWritesTheAccessListWithItsSubfolders()
+    {
+        auto page = openPage();
+        QTRY_VERIFY(tableRow(*page, QStringLiteral("docs")).isValid());
+        QVERIFY(select(*page, QStringLiteral("docs")));
+        QVERIFY(shown(*page, StorageWidget::ShareToUser));
+        QString objectName;
+        whenModal([&objectName](QWidget* modal) {
+            auto* dialog = qobject_cast<ACLDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            objectName = dialog->windowTitle();
+            QLineEdit* edit = dialog->form().lePeer;
+            QTest::keyClicks(edit, QStringLiteral("bob"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::mouseClick(dialog->form().btnSave, Qt::LeftButton);
+        });
+        page->menuAction(StorageWidget::ShareToUser)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(serverAcl(QStringLiteral("docs")).contains(QStringLiteral("bob")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(serverAcl(QStringLiteral("docs/sub")).contains(QStringLiteral("bob")), 10000);
+        QVERIFY(serverAcl(QStringLiteral("docs/a.txt")).isEmpty()); // files below keep theirs
+        QTRY_VERIFY(
+            m_env.manager()->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("bob")));
+    }
+
+    void theSubscriptionButtonAndUnsubscribeFollowWhatBobShares()
+    {
+        auto page = openPage();
+        QTRY_VERIFY(tableRow(*page, QStringLiteral("docs")).isValid());
+        QTest::mouseClick(page->form().btnFolderSubscribe, Qt::LeftButton);
+        const auto panels = page->findChildren<SubscribeWidget*>();
+        QCOMPARE(panels.size(), 1);
+        SubscribeWidget* panel = panels.first();
+        QLineEdit* edit = panel->form().searchWidget->getLineEdit();
+        QTest::keyClicks(edit, QStringLiteral("bob"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->folderItems().contains(QStringLiteral("Plans")), 10000);
+        QVERIFY(!panel->folderItems().contains(QStringLiteral("Private")));
+        panel->folderItems().value(QStringLiteral("Plans"))->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(panel->form().btnSubscribe, Qt::LeftButton);
+
+        // The shared folder appears under bob at the top of the tree, beside "My Files".
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.manager()->findStorageFromRoot(QStringLiteral("~bob/Plans/q1.txt")), 10000);
+        QTreeView* tree = page->form().treeView;
+        QModelIndex bob;
+        QTRY_VERIFY((bob = topLevel(tree, QStringLiteral("bob"))).isValid());
+        tree->setCurrentIndex(bob);
+        QTRY_VERIFY(tableRow(*page, QStringLiteral("Plans")).isValid());
+        QVERIFY(select(*page, QStringLiteral("Plans")));
+        QVERIFY(shown(*page, StorageWidget::Unsubscribe));
+        QVERIFY(!shown(*page, StorageWidget::ShareLink));
+        QVERIFY(!shown(*page, StorageWidget::ShareToUser));
+        // Share link never acts on another user's entry, whatever calls it.
+        page->menuAction(StorageWidget::ShareLink)->trigger();
+
+        QString question;
+        whenModal([&question](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                question = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        page->menuAction(StorageWidget::Unsubscribe)->trigger();
+        QCOMPARE(question, QStringLiteral("Unsubscribe?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.manager()->findStorageFromRoot(QStringLiteral("~bob/Plans")), 10000);
+        QStringList subscriptions;
+        m_env.session.server.withState(
+            [&](XimssTest::ServerState& state) { subscriptions = alice(state)->fileSubscriptions; });
+        QVERIFY(subscriptions.isEmpty());
+        QVERIFY(m_env.session.requests(QStringLiteral("fileAttrWrite")).isEmpty()
+            || m_env.session.requests(QStringLiteral("fileAttrWrite")).last().attribute(QStringLiteral("fileName"))
+                != QLatin1String("~bob/Plans"));
+    }
+
+    void modifySubscriptionOpensThePanelOnTheUsersFolders()
+    {
+        auto page = openPage();
+        StorageManager* storage = m_env.manager();
+        storage->addSubscription({ QStringLiteral("~bob/Plans") });
+        QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Plans/q1.txt")), 10000);
+        QTreeView* tree = page->form().treeView;
+        QVERIFY(selectUserRoot(tree, QStringLiteral("bob")));
+        // "Modify Subscription..." of the menu on bob's root: bob's folders, the subscribed one ticked.
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "onUpdateSub"));
+        const auto panels = page->findChildren<SubscribeWidget*>();
+        QCOMPARE(panels.size(), 1);
+        SubscribeWidget* panel = panels.first();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->folderItems().contains(QStringLiteral("Plans")), 10000);
+        QCOMPARE(panel->folderItems().value(QStringLiteral("Plans"))->checkState(0), Qt::Checked);
+        panel->folderItems().value(QStringLiteral("Plans"))->setCheckState(0, Qt::Unchecked);
+        QTest::mouseClick(panel->form().btnSubscribe, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!storage->findStorageFromRoot(QStringLiteral("~bob/Plans")), 10000);
+        QTRY_VERIFY(!topLevel(tree, QStringLiteral("bob")).isValid());
+        QStringList subscriptions;
+        m_env.session.server.withState(
+            [&](XimssTest::ServerState& state) { subscriptions = alice(state)->fileSubscriptions; });
+        QCOMPARE(subscriptions, QStringList());
+    }
+
+    void unsubscribeFromUserEndsEverySubscriptionBelowBob()
+    {
+        m_env.session.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* bob = state.findAccount(QStringLiteral("bob"));
+            bob->files.insert(QStringLiteral("Deep/Inner/r.txt"), { "r", QDateTime::currentDateTimeUtc() });
+            bob->fileAcls.insert(QStringLiteral("Deep/Inner"), { { QStringLiteral("alice"), QStringLiteral("r") } });
+        });
+        auto page = openPage();
+        StorageManager* storage = m_env.manager();
+        // One subscription directly below bob, one deeper in his storage.
+        storage->addSubscription({ QStringLiteral("~bob/Plans"), QStringLiteral("~bob/Deep/Inner") });
+        QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Deep/Inner/r.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(storage->findStorageFromRoot(QStringLiteral("~bob/Plans/q1.txt")), 10000);
+        QTreeView* tree = page->form().treeView;
+        QVERIFY(selectUserRoot(tree, QStringLiteral("bob")));
+        // "Unsubscribe from User" of the menu on bob's root.
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "onUnsubAll"));
+        QTRY_VERIFY_WITH_TIMEOUT(!storage->findStorageFromRoot(QStringLiteral("~bob/Plans")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!storage->findStorageFromRoot(QStringLiteral("~bob/Deep/Inner")), 10000);
+        QStringList subscriptions;
+        QTRY_VERIFY_WITH_TIMEOUT((m_env.session.server.withState([&](XimssTest::ServerState& state) {
+            subscriptions = alice(state)->fileSubscriptions;
+        }),
+                                     subscriptions.isEmpty()),
+            10000);
+        QTRY_VERIFY(!topLevel(tree, QStringLiteral("bob")).isValid());
+    }
+};
+
+QTEST_MAIN(TestStoragePageSharing)
+#include "tst_storagepagesharing.moc"
