@@ -29,10 +29,12 @@ void fileList(RequestContext& context)
     const Account* account = context.account();
     const XmlElement& request = context.request();
     const QString fileName = request.attribute(QStringLiteral("fileName"));
-    // The publishing account's files are read by every account; other users' files as their
-    // access lists allow.
-    if (!isPublishedFileName(fileName)
-        && listSharedFiles(context, fileName, request.attribute(QStringLiteral("directory")))) {
+    // "~<own account>/…" and the publishing account's files are read directly (see fileOwner());
+    // other users' files as their access lists allow.
+    QString ownPath;
+    const bool direct
+        = fileName.startsWith(QLatin1Char('~')) && fileOwner(context.state(), account, fileName, &ownPath) != nullptr;
+    if (!direct && listSharedFiles(context, fileName, request.attribute(QStringLiteral("directory")))) {
         return;
     }
     if (!fileName.isEmpty()) {

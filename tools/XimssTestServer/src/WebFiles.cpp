@@ -32,11 +32,6 @@ const Account* fileOwner(ServerState& state, const Account* own, const QString& 
     return owner;
 }
 
-bool isPublishedFileName(const QString& name)
-{
-    return name.startsWith(QLatin1Char('~') + PublishingAccount + QLatin1Char('/'));
-}
-
 HttpResponse handleWebFile(ServerState& state, const Session& session, const QString& rest)
 {
     if (!rest.startsWith(WebFilePrefix)) {

@@ -17,10 +17,6 @@ struct Session;
 /// account that does not exist.
 const Account* fileOwner(ServerState& state, const Account* own, const QString& name, QString* path);
 
-/// Whether the storage file @p name ("~postmaster/…") is one that the administrator publishes
-/// for every account.
-bool isPublishedFileName(const QString& name);
-
 /// "GET …/WebFile/<name>" below the session: the bytes of the storage file @p name (see
 /// fileOwner()), with its "Last-Modified"; status 0 for another address.
 HttpResponse handleWebFile(ServerState& state, const Session& session, const QString& rest);
