@@ -24,8 +24,10 @@ using Kestrune::Environment::XIMSSAgent;
 
 namespace {
 
+// The domain directory's preference is set, so that no tab writes it back after the sign-in
+// (a written preference reloads every tab, which would race the saves below).
 const QByteArray Fixture = R"({
-    "server": { "domain": "example.test" },
+    "server": { "domain": "example.test", "defaultPrefs": { "EnableDomainBooks": "YES" } },
     "accounts": [
         { "login": "alice", "password": "alice-password", "realName": "Alice Example",
           "accountACL": { "bob@example.test": "lrcx", "carol@example.test": "j" } }
