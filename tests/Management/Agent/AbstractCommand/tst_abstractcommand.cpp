@@ -17,7 +17,7 @@ namespace {
 class ObjectCommand : public AbstractCommand
 {
 public:
-    ObjectCommand(const QSqlDatabase& db, int objectId, const QString& name, const QString& params, bool online,
+    ObjectCommand(const QSqlDatabase& db, qint64 objectId, const QString& name, const QString& params, bool online,
         int serverCode = 0)
         : AbstractCommand(nullptr, db)
         , m_objectId(objectId)
@@ -40,7 +40,7 @@ protected:
         emitResult(&reply);
     }
     bool isServerReady() const override { return m_online; }
-    int iid() const override { return m_objectId; }
+    qint64 iid() const override { return m_objectId; }
     QString command() const override { return m_name; }
     QString params() const override { return m_params; }
     bool updateRecord(const ObjectState& state) override
@@ -56,7 +56,7 @@ protected:
     }
 
 private:
-    int m_objectId;
+    qint64 m_objectId;
     QString m_name;
     QString m_params;
     bool m_online;
@@ -84,7 +84,7 @@ private:
         }
         return rows;
     }
-    int objectState(int id) const
+    int objectState(qint64 id) const
     {
         QSqlQuery query(m_db);
         query.exec(QStringLiteral("SELECT ObjectState FROM Objects WHERE ID = %1;").arg(id));
@@ -142,6 +142,18 @@ private Q_SLOTS:
         QCOMPARE(errors.count(), 0);
         QCOMPARE(journal(), QStringList { QStringLiteral("7 rename a") });
         QCOMPARE(objectState(7), int(ObjectState::osChanged));
+    }
+
+    // Local keys are SQLite's 64-bit keys: a journalled change keeps one past 32 bits whole
+    // and finds it again.
+    void aKeyPast32BitsIsJournalledWhole()
+    {
+        QSqlQuery query(m_db);
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Objects VALUES (5000000001, 5);")));
+        run(new ObjectCommand(m_db, Q_INT64_C(5000000001), QStringLiteral("rename"), QStringLiteral("first"), false));
+        run(new ObjectCommand(m_db, Q_INT64_C(5000000001), QStringLiteral("rename"), QStringLiteral("second"), false));
+        QCOMPARE(journal(), QStringList { QStringLiteral("5000000001 rename second") });
+        QCOMPARE(objectState(Q_INT64_C(5000000001)), int(ObjectState::osChanged));
     }
 
     void theSameCommandTwiceOfflineKeepsTheNewest()

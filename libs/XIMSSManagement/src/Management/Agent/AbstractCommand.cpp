@@ -83,7 +83,7 @@ bool AbstractCommand::add()
 
 QSharedPointer<OfflineChange> AbstractCommand::makeOfflineChange() const
 {
-    const int id = iid();
+    const qint64 id = iid();
     if (id == -1) {
         return {};
     }

@@ -84,7 +84,7 @@ protected:
     virtual bool isServerReady() const;
     /// The local id of the changed object; -1 when it is not stored locally, 0 for an object
     /// whose row does not exist yet (a creation).
-    virtual int iid() const = 0;
+    virtual qint64 iid() const = 0;
     virtual QString command() const = 0;
     virtual QString params() const = 0;
     /// Writes @p state into the object's row; false when that failed or the object is gone.

@@ -12,8 +12,9 @@ class OfflineChange
 public:
     int id() const { return _id; }
     void setId(int id) { _id = id; }
-    int iid() const { return _iid; }
-    void setIid(int iid) { _iid = iid; }
+    /// The object's local key, 64 bits wide as SQLite's keys are.
+    qint64 iid() const { return _iid; }
+    void setIid(qint64 iid) { _iid = iid; }
     QString command() const { return _command; }
     void setCommand(const QString& command) { _command = command; }
     QString param() const { return _param; }
@@ -26,7 +27,7 @@ public:
 
 private:
     int _id = -1;
-    int _iid = -1;
+    qint64 _iid = -1;
     QString _command;
     QString _param;
     TransactionErrorInfo _errorInfo;

@@ -26,7 +26,7 @@ OfflineChangesDbProvider::OfflineChangesDbProvider(
     }
 }
 
-QVector<QSharedPointer<OfflineChange>> OfflineChangesDbProvider::selectUnique(int iid, const QString& command) const
+QVector<QSharedPointer<OfflineChange>> OfflineChangesDbProvider::selectUnique(qint64 iid, const QString& command) const
 {
     return execMultiSelect(
         _composer.selectAllQuery(QStringLiteral(" WHERE \"IID\" = ? AND \"Command\" = ?;")), { iid, command });

@@ -29,7 +29,7 @@ public:
     OfflineChangesDbProvider(const QString& baseName, const QSqlDatabase& database, const DbForeignKey& foreignKey);
 
     /// Every row of that object and command (there may be several).
-    QVector<QSharedPointer<OfflineChange>> selectUnique(int iid, const QString& command) const;
+    QVector<QSharedPointer<OfflineChange>> selectUnique(qint64 iid, const QString& command) const;
     /// Every row of that command.
     QVector<QSharedPointer<OfflineChange>> selectByCommand(const QString& command) const;
     /// The non-empty stored errors of the object's rows, in row order; empty also

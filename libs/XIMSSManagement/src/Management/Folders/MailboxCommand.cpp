@@ -30,7 +30,7 @@ void MailboxCommand::setObject(QSharedPointer<Mailbox> folder)
     setOfflineProvider(new OfflineChangesDbProvider(_table, database(), DbForeignKey()));
 }
 
-int MailboxCommand::iid() const
+qint64 MailboxCommand::iid() const
 {
     return _folder ? _folder->getIID() : -1;
 }

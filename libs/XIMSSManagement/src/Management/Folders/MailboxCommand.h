@@ -43,7 +43,7 @@ Q_SIGNALS:
     void folderUpdated(const QString& name);
 
 protected:
-    int iid() const override;
+    qint64 iid() const override;
     QString params() const override { return QString(); }
     /// A folder still waiting for its creation (osNew) keeps that state when changed.
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;

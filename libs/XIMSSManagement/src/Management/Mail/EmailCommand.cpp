@@ -36,7 +36,7 @@ EmailCommand::EmailCommand(XIMSSAgent* agent, const QSqlDatabase& db, QSharedPoi
     setOfflineProvider(new MailOfflineChangesDbProvider(db));
 }
 
-int EmailCommand::iid() const
+qint64 EmailCommand::iid() const
 {
     return m_email ? m_email->getIID() : -1;
 }

@@ -31,7 +31,7 @@ public:
 
     QSharedPointer<Kestrune::Mail::EMail> email() const { return m_email; }
 
-    int iid() const override;
+    qint64 iid() const override;
     QString command() const override = 0;
     QString params() const override { return QString(); }
     /// Connected, the account has its mail manager, and the message's folder is loaded.

@@ -47,7 +47,7 @@ void StorageCommand::exec()
     AbstractCommand::exec();
 }
 
-int StorageCommand::iid() const
+qint64 StorageCommand::iid() const
 {
     // An entry without a row of its own (a file stored from elsewhere, or a tree kept in
     // memory only) has nothing to journal against.

@@ -48,7 +48,7 @@ public Q_SLOTS:
     virtual void onServerCommandFinished(Transaction* transaction);
 
 protected:
-    int iid() const override;
+    qint64 iid() const override;
     QString params() const override { return QString(); }
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
     NotificationError createDefaultNotificationError(

@@ -77,7 +77,7 @@ bool EventCommand::isServerReady() const
     return true;
 }
 
-int EventCommand::iid() const
+qint64 EventCommand::iid() const
 {
     return m_event ? m_event->iid() : -1;
 }

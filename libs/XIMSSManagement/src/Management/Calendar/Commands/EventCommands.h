@@ -39,7 +39,7 @@ Q_SIGNALS:
 
 protected:
     bool isServerReady() const override;
-    int iid() const override;
+    qint64 iid() const override;
     QString params() const override { return QString(); }
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
     NotificationError createDefaultNotificationError(

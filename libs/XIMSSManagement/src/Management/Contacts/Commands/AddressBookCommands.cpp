@@ -145,7 +145,7 @@ bool PeerCommand::isServerReady() const
     return true;
 }
 
-int PeerCommand::iid() const
+qint64 PeerCommand::iid() const
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
     return unique ? unique->iid() : -1;

@@ -32,9 +32,9 @@ MailRuleCommand::MailRuleCommand(
 
 MailRuleCommand::~MailRuleCommand() = default;
 
-int MailRuleCommand::iid() const
+qint64 MailRuleCommand::iid() const
 {
-    return m_rule ? static_cast<int>(m_rule->id()) : -1;
+    return m_rule ? m_rule->id() : -1;
 }
 
 bool MailRuleCommand::updateRecord(const ObjectState& state)

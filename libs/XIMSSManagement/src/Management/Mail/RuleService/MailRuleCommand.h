@@ -26,7 +26,7 @@ public:
     void setUnreadable() { m_unreadable = true; }
 
 protected:
-    int iid() const override;
+    qint64 iid() const override;
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
