@@ -1,10 +1,12 @@
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 
 #include "Authorization/AuthorizationForm.h"
+#include "ContactsWidget/StandIns/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
 #include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
 #include "UtilityClasses/QLabelClickable.h"
+#include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/WidgetPair.h"
 
 #include "Agent/AgentManager.h"
@@ -61,6 +63,8 @@ AccountSettingsTab::AccountSettingsTab(QWidget* parent)
     tools->addStretch(1);
     m_add = new LibUi::ToolbarButton(toolbar);
     m_add->setObjectName(QStringLiteral("btnAccountAdd"));
+    m_edit = new LibUi::ToolbarButton(toolbar);
+    m_edit->setObjectName(QStringLiteral("btnAccountEdit"));
     auto* lineBox = new QHBoxLayout;
     lineBox->setContentsMargins(5, 8, 5, 8);
     auto* line = new QFrame(toolbar);
@@ -71,6 +75,7 @@ AccountSettingsTab::AccountSettingsTab(QWidget* parent)
     m_remove = new LibUi::ToolbarButton(toolbar);
     m_remove->setObjectName(QStringLiteral("btnAccountRemove"));
     tools->addWidget(m_add);
+    tools->addWidget(m_edit);
     tools->addLayout(lineBox);
     tools->addWidget(m_remove);
     outer->addWidget(toolbar);
@@ -128,8 +133,10 @@ AccountSettingsTab::AccountSettingsTab(QWidget* parent)
     m_list->setModelColumn(AccountListModel::AccountColumn);
     m_list->setCurrentIndex(m_model.index(0, 0));
     m_add->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF234));
+    m_edit->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF044));
     m_remove->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF506));
     connect(m_add, &LibUi::AbstractButton::clicked, this, &AccountSettingsTab::onAccountAddClicked);
+    connect(m_edit, &LibUi::AbstractButton::clicked, this, &AccountSettingsTab::onAccountEditClicked);
     connect(m_remove, &LibUi::AbstractButton::clicked, this, &AccountSettingsTab::onAccountRemoveClicked);
     retranslateUi();
 }
@@ -142,6 +149,7 @@ AccountSettingsTab::~AccountSettingsTab()
 void AccountSettingsTab::retranslateUi()
 {
     m_add->setText(tr("Add Account"));
+    m_edit->setText(tr("Edit"));
     m_remove->setText(tr("Remove Account"));
 }
 
@@ -170,6 +178,23 @@ void AccountSettingsTab::onAccountRemoveClicked()
     const QString key = m_model.getPeer(m_list->currentIndex());
     if (!key.isEmpty())
         AgentManager::instance()->removeAgent(key);
+}
+
+void AccountSettingsTab::onAccountEditClicked()
+{
+    XIMSSAgent* agent = selectedAccountAgent();
+    if (!agent || !agent->getConnectionInfo())
+        return;
+    const auto info = agent->getConnectionInfo();
+    CardEditorDialog editor(this);
+    editor.setExtendedPeer(Peer(info->getUserName(), info->getRealName()));
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    // Writing the own card to the server comes with the contacts module; until then the edit
+    // is refused openly, as in the profile panel, rather than dropped without a word.
+    StyledMessageBox::information(this, tr("Profile not saved"),
+        tr("This version of Maerlune cannot save your own card yet. Your changes were not kept."));
+    onAccountClicked(m_list->currentIndex());
 }
 
 void AccountSettingsTab::onAccountDoubleClicked(const QModelIndex& index)

@@ -47,6 +47,7 @@ public:
     AccountListModel* model() { return &m_model; }
     QListView* listView() const { return m_list; }
     LibUi::ToolbarButton* addButton() const { return m_add; }
+    LibUi::ToolbarButton* editButton() const { return m_edit; }
     LibUi::ToolbarButton* removeButton() const { return m_remove; }
     /// The facts block of the shown account.
     QFrame* factsFrame() const { return m_facts; }
@@ -54,6 +55,7 @@ public:
 public Q_SLOTS:
     void onAccountAddClicked();
     void onAccountRemoveClicked();
+    void onAccountEditClicked();
     void onAccountDoubleClicked(const QModelIndex& index);
     void onAccountClicked(const QModelIndex& index);
     void selectCurrentAgent();
@@ -73,6 +75,7 @@ private:
 
     AccountListModel m_model;
     LibUi::ToolbarButton* m_add = nullptr;
+    LibUi::ToolbarButton* m_edit = nullptr;
     LibUi::ToolbarButton* m_remove = nullptr;
     QListView* m_list = nullptr;
     QLabel* m_avatar = nullptr;

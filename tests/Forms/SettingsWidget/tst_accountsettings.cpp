@@ -7,6 +7,7 @@
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
+#include "ContactsWidget/StandIns/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/AccountListModel.h"
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
@@ -217,6 +218,40 @@ private Q_SLOTS:
         QTest::newRow("ready") << QStringLiteral("old") << QStringLiteral("n3w") << QStringLiteral("n3w")
                                << int(ChangePasswordWidget::Ready) << QString();
     }
+    // Edit opens the card editor on the selected account's own card; until the own card can
+    // be written, saving says so instead of dropping the change.
+    void editOpensTheSelectedAccountsCardAndSayingItIsNotSavedYet()
+    {
+        XIMSSAgent* alice = signInThroughTheDialog(QStringLiteral("alice"), QStringLiteral("alice-password"));
+        QVERIFY(alice);
+        SettingsWidget window;
+        window.initialize();
+        window.activateSettingsTab(SettingsTabType::Accounts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AccountSettingsTab* tab = window.accountSettingsTab();
+        QCOMPARE(tab->selectedAccountAgent(), alice);
+        QCOMPARE(tab->editButton()->text(), QStringLiteral("Edit"));
+
+        QString shownName;
+        MessageBoxWatcher boxes;
+        whileModal<CardEditorDialog>([tab] { QTest::mouseClick(tab->editButton(), Qt::LeftButton); },
+            [&shownName](CardEditorDialog* editor) {
+                shownName = editor->findChild<QLabel*>(QStringLiteral("cardName"))->text();
+                editor->accept();
+            });
+        QCOMPARE(shownName, alice->getConnectionInfo()->getRealName());
+        QCOMPARE(boxes.seen,
+            QStringList { QStringLiteral("Profile not saved: This version of Maerlune cannot save your own card yet. "
+                                         "Your changes were not kept.") });
+
+        // Cancelled: nothing is said.
+        boxes.seen.clear();
+        whileModal<CardEditorDialog>([tab] { QTest::mouseClick(tab->editButton(), Qt::LeftButton); },
+            [](CardEditorDialog* editor) { editor->reject(); });
+        QVERIFY(boxes.seen.isEmpty());
+    }
+
     void thePasswordDialogEnablesChangeOnlyForTwoEqualNewPasswordsAndACurrentOne()
     {
         QFETCH(QString, current);

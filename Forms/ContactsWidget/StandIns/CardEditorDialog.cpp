@@ -1,4 +1,4 @@
-#include "MainWindow/StandIns/Contacts/CardEditorDialog.h"
+#include "ContactsWidget/StandIns/CardEditorDialog.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
