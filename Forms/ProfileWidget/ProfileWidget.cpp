@@ -382,14 +382,7 @@ void ProfileWidget::onEditProfileClicked()
     if (!agent || !agent->getConnectionInfo())
         return;
     const auto info = agent->getConnectionInfo();
-    CardEditorDialog editor(this);
-    editor.setExtendedPeer(Peer(info->getUserName(), info->getRealName()));
-    if (editor.exec() != QDialog::Accepted)
-        return;
-    // Writing the own card to the server comes with the contacts module; until then the
-    // edit is refused openly rather than dropped without a word.
-    StyledMessageBox::information(this, tr("Profile not saved"),
-        tr("This version of Maerlune cannot save your own card yet. Your changes were not kept."));
+    CardEditorDialog::editOwnCard(this, Peer(info->getUserName(), info->getRealName()));
 }
 
 void ProfileWidget::resizeAccountList()

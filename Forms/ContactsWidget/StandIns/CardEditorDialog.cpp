@@ -1,5 +1,7 @@
 #include "ContactsWidget/StandIns/CardEditorDialog.h"
 
+#include "UtilityClasses/StyledMessageBox.h"
+
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -24,4 +26,15 @@ void CardEditorDialog::setExtendedPeer(const Peer& peer)
 {
     if (auto* name = findChild<QLabel*>(QStringLiteral("cardName")))
         name->setText(peer.getDisplayName());
+}
+
+bool CardEditorDialog::editOwnCard(QWidget* parent, const Peer& card)
+{
+    CardEditorDialog editor(parent);
+    editor.setExtendedPeer(card);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    StyledMessageBox::information(parent, tr("Profile not saved"),
+        tr("This version of Maerlune cannot save your own card yet. Your changes were not kept."));
+    return true;
 }

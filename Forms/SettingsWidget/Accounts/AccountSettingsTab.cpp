@@ -6,7 +6,6 @@
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
 #include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
 #include "UtilityClasses/QLabelClickable.h"
-#include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/WidgetPair.h"
 
 #include "Agent/AgentManager.h"
@@ -186,15 +185,8 @@ void AccountSettingsTab::onAccountEditClicked()
     if (!agent || !agent->getConnectionInfo())
         return;
     const auto info = agent->getConnectionInfo();
-    CardEditorDialog editor(this);
-    editor.setExtendedPeer(Peer(info->getUserName(), info->getRealName()));
-    if (editor.exec() != QDialog::Accepted)
-        return;
-    // Writing the own card to the server comes with the contacts module; until then the edit
-    // is refused openly, as in the profile panel, rather than dropped without a word.
-    StyledMessageBox::information(this, tr("Profile not saved"),
-        tr("This version of Maerlune cannot save your own card yet. Your changes were not kept."));
-    onAccountClicked(m_list->currentIndex());
+    if (CardEditorDialog::editOwnCard(this, Peer(info->getUserName(), info->getRealName())))
+        onAccountClicked(m_list->currentIndex());
 }
 
 void AccountSettingsTab::onAccountDoubleClicked(const QModelIndex& index)
