@@ -420,6 +420,36 @@ private Q_SLOTS:
             localRows("SELECT Name, ObjectState FROM AddressBookFolder"), QStringList { "MRLN-LOCAL-MAILBOX/Extra|7" });
     }
 
+    // The local folders come back as domain folders with what their rows hold; a copy whose
+    // folder table predates some of its columns still lists its folders, those fields empty.
+    void localFoldersCarryTheirRows()
+    {
+        LocalAddressBook::instance()->init();
+        const QSqlDatabase local = LocalAddressBook::instance()->dbEngine();
+        QVERIFY(exec(local, "INSERT INTO DomainFolder (BaseDN, Name, Cookie, UpdateDt) VALUES (?, ?, ?, ?)",
+            { "", "MRLN-LOCAL-MAILBOX/People", "page-2", m_serverTime }));
+        auto folders = LocalAddressBook::instance()->selectMailboxes();
+        QCOMPARE(folders.size(), 1);
+        QCOMPARE(folders.first()->fullName(), QStringLiteral("MRLN-LOCAL-MAILBOX/People"));
+        QCOMPARE(folders.first()->cookie(), QStringLiteral("page-2"));
+        QCOMPARE(folders.first()->updateDt().toUTC(), m_serverTime);
+        QCOMPARE(folders.first()->getObjectState(), Kestrune::Environment::osIgnoreSync);
+
+        QVERIFY(exec(local, "DROP TABLE DomainFolder"));
+        QVERIFY(exec(local, "CREATE TABLE DomainFolder (Name TEXT PRIMARY KEY NOT NULL, Cookie TEXT)"));
+        QVERIFY(exec(local, "INSERT INTO DomainFolder (Name) VALUES ('MRLN-LOCAL-MAILBOX/Rooms')"));
+        folders = LocalAddressBook::instance()->selectMailboxes();
+        QCOMPARE(folders.size(), 1);
+        QCOMPARE(folders.first()->fullName(), QStringLiteral("MRLN-LOCAL-MAILBOX/Rooms"));
+        QVERIFY(folders.first()->baseDn().isEmpty());
+        QVERIFY(!folders.first()->updateDt().isValid());
+
+        // Without the table there are no folders, and the failure is logged.
+        QVERIFY(exec(local, "DROP TABLE DomainFolder"));
+        QVERIFY(LocalAddressBook::instance()->selectMailboxes().isEmpty());
+        QVERIFY(loggedCritical("DomainFolder"));
+    }
+
     // Finding a contact by address looks in the account's books first and then in the local
     // address book, on the caller's thread or on a clone of its own.
     void contactLookupReachesTheLocalBook()

@@ -8,6 +8,7 @@
 #include "Contacts/Tables/BookFolderDbProviders.h"
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
+#include "Contacts/Tables/DomainFolderDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Contacts/Tables/FullBookDbProvider.h"
 #include "Contacts/Tables/RosterPeerDbProvider.h"
@@ -47,12 +48,6 @@ const QString DatabaseFileName = QStringLiteral("local_contacts.db");
 const QString AttachedSchema = QStringLiteral("local_db");
 const QString DomainFolderTable = QStringLiteral("DomainFolder");
 const QString DomainBookTable = QStringLiteral("DomainBook");
-
-// The layout of the domain directory's folder table; the local database needs it before the
-// domain directory's own table provider exists. Creating it never changes an existing table.
-const QString CreateDomainFolder
-    = QStringLiteral("CREATE TABLE IF NOT EXISTS \"DomainFolder\" (\"BaseDN\" TEXT NOT NULL, \"Name\" TEXT PRIMARY KEY "
-                     "NOT NULL, \"Cookie\" TEXT NOT NULL, \"UpdateDt\" DATETIME);");
 
 QString criticalDbText(const QSqlError& error)
 {
@@ -241,8 +236,7 @@ void LocalAddressBook::init()
     if (!ContactsDatabase::update(m_database, SchemaName)) {
         return;
     }
-    QSqlQuery folders(m_database);
-    const bool prepared = folders.exec(CreateDomainFolder) && DomainPeerDbProvider(m_database).prepare()
+    const bool prepared = DomainFolderDbProvider(m_database).prepare() && DomainPeerDbProvider(m_database).prepare()
         && AddressPeerDbProvider(m_database).prepare() && AddressGroupPeerDbProvider(m_database).prepare()
         && RosterPeerDbProvider(m_database).prepare() && DirectoryPeerDbProvider(m_database).prepare()
         && DistinctFullBookDbProvider(m_database).prepare() && FullBookDbProvider(m_database).prepare();
@@ -459,31 +453,28 @@ bool LocalAddressBook::convertDomainBookToLocal(QSqlDatabase db)
     return true;
 }
 
-QVector<QSharedPointer<Mailbox>> LocalAddressBook::selectMailboxes()
+QVector<QSharedPointer<DomainFolder>> LocalAddressBook::selectMailboxes()
 {
     QMutexLocker locker(&m_mutex);
-    QVector<QSharedPointer<Mailbox>> folders;
     if (!m_database.isOpen()) {
-        return folders; // no local database (yet): no local folders
+        return {}; // no local database (yet): no local folders
     }
     LocalClone clone(m_database);
     if (!clone.isOpen()) {
         qCritical().noquote() << clone.errorText();
-        return folders;
-    }
-    QSqlQuery query(clone.database());
-    if (!query.exec(QStringLiteral("SELECT \"Name\" FROM \"DomainFolder\";"))) {
-        qCritical().noquote() << criticalDbText(query.lastError());
-        return folders;
-    }
-    while (query.next()) {
-        auto folder = QSharedPointer<Mailbox>::create(query.value(0).toString());
-        folder->setObjectState(Kestrune::Environment::osIgnoreSync);
-        folders.append(folder);
-    }
-    if (query.lastError().isValid()) {
-        qCritical().noquote() << criticalDbText(query.lastError());
         return {};
+    }
+    // Every column the file has, read by name: a copy made before the folder table had all
+    // its columns (or whose schema update failed) still lists its folders, the missing
+    // columns reading as empty.
+    DomainFolderDbProvider table(clone.database());
+    auto folders = table.execMultiSelect(QStringLiteral("SELECT * FROM \"%1\";").arg(DomainFolderTable), {});
+    if (table.isError()) {
+        qCritical().noquote() << criticalDbText(table.lastError());
+        return {};
+    }
+    for (const auto& folder : qAsConst(folders)) {
+        folder->setObjectState(Kestrune::Environment::osIgnoreSync);
     }
     return folders;
 }

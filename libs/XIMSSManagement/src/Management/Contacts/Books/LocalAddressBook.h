@@ -6,6 +6,7 @@
 // local_contacts.db"), downloaded when the server's file is newer than the last copy; the
 // companion tool fills such a database from an account's domain directory.
 
+#include "Contacts/Books/DomainFolder.h"
 #include "Database/NotificationError.h"
 #include "Transactions/FileMessages.h"
 #include "Types/Contacts/Peer.h"
@@ -76,8 +77,9 @@ public:
     /// local tables are left as they are. False (logged, rolled back) on the first failure.
     static bool convertDomainBookToLocal(QSqlDatabase db);
 
-    /// The local folders, in table order; empty on a database error (logged).
-    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> selectMailboxes();
+    /// The local folders (object state osIgnoreSync), in table order; empty on a database
+    /// error (logged).
+    QVector<QSharedPointer<DomainFolder>> selectMailboxes();
     /// The local entry with row id @p iid; null when there is none or on a database error.
     QSharedPointer<Peer> selectPeer(int iid);
     /// Stores a folder of the local address book (object state osIgnoreSync) in
