@@ -206,6 +206,27 @@ private Q_SLOTS:
         QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("docs"))->acl().isEmpty());
     }
 
+    // An entry moved or removed between its listing and its attribute read has none to give:
+    // that answer tells the user nothing, and the other entries still take theirs.
+    void anAttributeReadOfAnEntryGoneMeanwhileIsNoError()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        const int readsBefore = m_session->requests(QStringLiteral("fileAttrRead")).size();
+        m_session->server.scriptReply(
+            QStringLiteral("fileAttrRead"), XimssTest::ScriptedReply::error(404, QStringLiteral("Unknown file")));
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QString());
+        QVERIFY(finished.wait(10000));
+        QVERIFY(settle([&] {
+            return m_session->requests(QStringLiteral("fileAttrRead")).size() >= readsBefore + attributeReads();
+        }));
+        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("carol")));
+        QCOMPARE(errors.count(), 0);
+    }
+
     void sharingByLinkSetsAFreshPasswordAndRevokingTakesItAway()
     {
         auto agent = listedAgent();

@@ -8,6 +8,7 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Storage/FileAttributeTransactions.h"
 #include "Storage/FileDirInfoTransaction.h"
 #include "Storage/FileListTransaction.h"
 #include "Storage/FileSubscriptionTransactions.h"
@@ -185,6 +186,12 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
     if (!transaction->isSuccess()) {
         if (list || subscriptionList) {
             finishFileListTransaction(transaction);
+        }
+        if (dynamic_cast<Kestrune::Storage::tran_FileAttrRead*>(transaction) != nullptr) {
+            // An entry's attributes come with each listing; an entry moved or removed since it
+            // was listed has none to give, which is nothing to tell the user about.
+            KLOG_WARNING(defaultLog(), "Reading attributes failed: {}", TransactionErrorInfo(transaction).toQString());
+            return;
         }
         const int code = transaction->responseCode();
         if (code != 599 && code != 510) {
