@@ -242,7 +242,7 @@ private Q_SLOTS:
                                        ->name()) });
 
         storage->share(entry);
-        QVERIFY(shared.wait(10000));
+        QVERIFY(shared.count() > 0 || shared.wait(10000)); // the answer may come before the wait
         QCOMPARE(shared.first().at(0).value<QSharedPointer<StorageBase>>(), entry);
         const QString password = entry->accessPwd();
         QCOMPARE(password.size(), 10);
@@ -545,7 +545,7 @@ private Q_SLOTS:
         // Ending one, then the rest with the owner root.
         QSignalSpy removed(storage, &StorageManager::storageRemoves);
         storage->removeSubscription(QStringLiteral("~bob/shared/a.txt"));
-        QVERIFY(removed.wait(10000));
+        QVERIFY(removed.count() > 0 || removed.wait(10000)); // the answer may come before the wait
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")));
         QVERIFY(m_session->requests(QStringLiteral("fileSubUpdate"))
                     .last()
@@ -602,7 +602,7 @@ private Q_SLOTS:
         QVERIFY(serverPassword(QStringLiteral("alice"), QStringLiteral("top.txt")).isEmpty());
         QSignalSpy removed(storage, &StorageManager::storageRemoves);
         storage->removeStorage(storage->findStorageFromRoot(QStringLiteral("docs")));
-        QVERIFY(removed.wait(10000));
+        QVERIFY(removed.count() > 0 || removed.wait(10000)); // the answer may come before the wait
         QVERIFY(serverAcl(QStringLiteral("docs")).isEmpty());
         QVERIFY(serverPassword(QStringLiteral("alice"), QStringLiteral("docs/top.txt")).isEmpty());
     }
@@ -694,7 +694,7 @@ private Q_SLOTS:
         store->setUploadId(QStringLiteral("up-1"));
         QSignalSpy stored(store, &AbstractCommand::succeeded);
         store->exec();
-        QVERIFY(stored.wait(10000));
+        QVERIFY(stored.count() > 0 || stored.wait(10000)); // the answer may come before the wait
         QByteArray data;
         m_session->server.withState([&](XimssTest::ServerState& state) {
             data = state.findAccount(QStringLiteral("alice"))->files.value(QStringLiteral("docs/new.txt")).data;
