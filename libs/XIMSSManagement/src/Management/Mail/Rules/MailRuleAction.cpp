@@ -67,13 +67,8 @@ void MailRuleAction::fromXml(QXmlStreamReader& reader)
     }
     reset();
     const QXmlStreamAttributes attributes = reader.attributes();
-    if (!attributes.hasAttribute(QLatin1String("opCode"))) {
-        qWarning() << "Attribute with name '" << QStringLiteral("opCode") << "' not found!";
-        return;
-    }
-    const QString name = attributes.value(QLatin1String("opCode")).toString();
+    const QString name = MailRuleForms::requiredAttribute(attributes, QStringLiteral("opCode"));
     if (name.isEmpty()) {
-        qWarning() << "Attribute '" << QStringLiteral("opCode") << "' value is empty!";
         return;
     }
     m_name = name;

@@ -94,23 +94,13 @@ void MailRuleCondition::fromXml(QXmlStreamReader& reader)
     }
     reset();
     const QXmlStreamAttributes attributes = reader.attributes();
-    if (!attributes.hasAttribute(QLatin1String("opCode"))) {
-        qWarning() << "Attribute with name '" << QStringLiteral("opCode") << "' not found!";
-        return;
-    }
-    const QString name = attributes.value(QLatin1String("opCode")).toString();
+    const QString name = MailRuleForms::requiredAttribute(attributes, QStringLiteral("opCode"));
     if (name.isEmpty()) {
-        qWarning() << "Attribute '" << QStringLiteral("opCode") << "' value is empty!";
         return;
     }
     m_name = name;
-    if (!attributes.hasAttribute(QLatin1String("operator"))) {
-        qWarning() << "Attribute with name '" << QStringLiteral("operator") << "' not found!";
-        return;
-    }
-    const QString op = attributes.value(QLatin1String("operator")).toString();
+    const QString op = MailRuleForms::requiredAttribute(attributes, QStringLiteral("operator"));
     if (op.isEmpty()) {
-        qWarning() << "Attribute '" << QStringLiteral("operator") << "' value is empty!";
         return;
     }
     m_operator = ConditionOperatorInfo::conditionOperatorInfoBy(op).conditionOperator();

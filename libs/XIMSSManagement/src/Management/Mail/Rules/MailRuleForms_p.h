@@ -3,10 +3,12 @@
 // Helpers shared by the XML and JSON forms of the rule records.
 
 #include <QDateTime>
+#include <QDebug>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
 #include <QString>
+#include <QXmlStreamAttributes>
 
 namespace MailRuleForms {
 
@@ -36,6 +38,21 @@ inline QDateTime dateFrom(const QString& text, const QString& format)
 {
     const QDate date = QLocale(QLocale::English, QLocale::UnitedStates).toDate(text.trimmed(), format);
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+}
+
+/// The value of the attribute @p name, which a rule's element must carry; empty, with a
+/// warning naming it, when it is missing or empty.
+inline QString requiredAttribute(const QXmlStreamAttributes& attributes, const QString& name)
+{
+    if (!attributes.hasAttribute(name)) {
+        qWarning() << "Attribute with name '" << name << "' not found!";
+        return QString();
+    }
+    const QString value = attributes.value(name).toString();
+    if (value.isEmpty()) {
+        qWarning() << "Attribute '" << name << "' value is empty!";
+    }
+    return value;
 }
 
 } // namespace MailRuleForms
