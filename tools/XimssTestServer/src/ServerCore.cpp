@@ -266,7 +266,15 @@ HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString&
         }
         RequestContext context(m_state, request, session);
         if (const std::optional<ScriptedReply> script = m_state.takeScript(request.name())) {
-            for (const XmlElement& element : script->data) {
+            for (XmlElement element : script->data) {
+                // A data element can name the request's id in an attribute of its own
+                // (an "iqRead" answering its "iqSend" by "iqid", say).
+                const QVector<XmlElement::Attribute> attributes = element.attributes();
+                for (const XmlElement::Attribute& attribute : attributes) {
+                    if (attribute.second == ScriptedReply::RequestId) {
+                        element.setAttribute(attribute.first, request.attribute(QStringLiteral("id")));
+                    }
+                }
                 context.addData(element);
             }
             if (script->errorNum != 0) {

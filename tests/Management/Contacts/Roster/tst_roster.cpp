@@ -216,6 +216,53 @@ private Q_SLOTS:
         QCOMPARE(again->roster->getPeer(QStringLiteral("bob@example.test"))->getAvatar(), QByteArray("iVBORw0KGgo="));
     }
 
+    /// A card is the roster's whenever it comes: on the long poll after the answer to the
+    /// request that asked for it, before that answer, or in the same reply (received while
+    /// the request waits for its response, it must not be taken as the request's data).
+    void aCardIsStoredWhicheverWayItComes_data()
+    {
+        QTest::addColumn<bool>("inTheRequestsReply");
+        QTest::addColumn<bool>("requestAnsweredLate");
+        QTest::newRow("poll after the answer") << false << false;
+        QTest::newRow("poll before the answer") << false << true;
+        QTest::newRow("in the answer, before its response") << true << false;
+    }
+    void aCardIsStoredWhicheverWayItComes()
+    {
+        QFETCH(bool, inTheRequestsReply);
+        QFETCH(bool, requestAnsweredLate);
+        if (requestAnsweredLate) {
+            m_server->injectFault(
+                XimssTest::Fault::delay(1500).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("iqSend")).always());
+        }
+        if (inTheRequestsReply) {
+            const auto value = [](const QString& name, const QString& text) {
+                return XimssTest::XmlElement(name).addChild(
+                    XimssTest::XmlElement(QStringLiteral("VALUE")).setText(text));
+            };
+            XimssTest::XmlElement card(QStringLiteral("iqRead"));
+            card.setAttribute(QStringLiteral("peer"), QStringLiteral("bob@example.test"))
+                .setAttribute(QStringLiteral("iqid"), XimssTest::ScriptedReply::RequestId)
+                .setAttribute(QStringLiteral("type"), QStringLiteral("result"))
+                .addChild(
+                    XimssTest::XmlElement(QStringLiteral("vCard"))
+                        .addChild(value(QStringLiteral("FN"), QStringLiteral("Bob Example")))
+                        .addChild(
+                            XimssTest::XmlElement(QStringLiteral("PHOTO"))
+                                .addChild(
+                                    XimssTest::XmlElement(QStringLiteral("TYPE")).setText(QStringLiteral("image/png")))
+                                .addChild(XimssTest::XmlElement(QStringLiteral("BINVAL"))
+                                              .setText(QStringLiteral("iVBORw0KGgo=")))));
+            m_server->scriptReply(QStringLiteral("iqSend"), XimssTest::ScriptedReply::success({ card }).always());
+        }
+        auto alice = client();
+        QVERIFY(alice->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer, Avatar FROM RosterBook WHERE Peer = 'bob@example.test'")),
+            QStringList { "bob@example.test|iVBORw0KGgo=" }, 10000);
+        QVERIFY(alice->roster->getPeer(QStringLiteral("bob@example.test"))->hasVCard());
+    }
+
     void subscriptionRequestsGoBothWaysBetweenAccounts()
     {
         auto alice = client();

@@ -18,6 +18,9 @@ struct ScriptedReply
     QVector<XmlElement> data;
     int count = 1; ///< requests it answers; negative: until cleared
 
+    /// An attribute of a data element with this value takes the request's id.
+    static inline const QString RequestId = QStringLiteral("{request id}");
+
     static ScriptedReply success(const QVector<XmlElement>& data = {});
     static ScriptedReply error(int errorNum, const QString& errorText);
 

@@ -681,9 +681,11 @@ void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)
     if (!m_transactionManager) {
         return;
     }
-    if (Transaction* transaction = m_transactionManager->get(message->id())) {
-        transaction->processInMessage(message);
-        return;
+    if (!message->isForModulesOnly()) {
+        if (Transaction* transaction = m_transactionManager->get(message->id())) {
+            transaction->processInMessage(message);
+            return;
+        }
     }
     if (const auto* session = dynamic_cast<const InMsg_Session*>(message.data())) {
         KLOG_DEBUG(logger(), "Session information:\n{}", session->sessionInfo().toQString());

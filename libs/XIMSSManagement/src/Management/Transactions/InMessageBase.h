@@ -26,6 +26,11 @@ public:
     /// messages of one reply are read on several threads at once, so whoever wants to change
     /// an element takes a deepCopy() of it first.
     virtual void fillFrom(XMLNode element) = 0;
+
+    /// Whether the message is for the account's modules even when its id names a request
+    /// still waiting for its response: an answer that carries the id of the request that
+    /// asked for it but is never that request's data ("iqRead").
+    virtual bool isForModulesOnly() const { return false; }
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<InMessageBase>)

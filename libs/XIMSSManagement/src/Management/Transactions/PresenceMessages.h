@@ -92,6 +92,9 @@ class InMsg_IqRead : public InMessageBase
 public:
     explicit InMsg_IqRead(const QString& id);
     void fillFrom(XMLNode element) override;
+    /// It comes on the long poll, which can be read before or after the response to its
+    /// "iqSend": either way it goes to the modules.
+    bool isForModulesOnly() const override { return true; }
 
     QString peer() const { return m_peer; }
     QString type() const { return m_type; }
