@@ -18,6 +18,7 @@ maerlune_core_library(XIMSSCalendar
         Calendar/CalendarEvent.h Calendar/CalendarEvent.cpp Calendar/CalendarEventXml.cpp
         Calendar/CalendarEventServer.cpp
         Calendar/Database/CalendarEventDbProvider.h Calendar/Database/CalendarEventDbProvider.cpp
+        Calendar/Database/CalendarDatabaseUpdate.h Calendar/Database/CalendarDatabaseUpdate.cpp
         Calendar/CalendarReader.h Calendar/CalendarReader.cpp
         Calendar/Commands/CalendarRequests.h Calendar/Commands/CalendarRequests.cpp
         Calendar/Commands/EventTransactionExecutor.h Calendar/Commands/EventTransactionExecutor.cpp
@@ -36,4 +37,5 @@ maerlune_core_library(XIMSSCalendar
         Calendar/Models/CalendarAggregateModel.h Calendar/Models/CalendarAggregateModel.cpp
         Calendar/Models/CalendarItemModel.h Calendar/Models/CalendarItemModel.cpp
     PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
-    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion LibCore)
+    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion LibCore
+    RESOURCES Calendar/Resources/CalendarDatabase.qrc)

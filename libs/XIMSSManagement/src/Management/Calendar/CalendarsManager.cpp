@@ -6,11 +6,11 @@
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/Commands/CalendarCommandSynchronizer.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
+#include "Calendar/Database/CalendarDatabaseUpdate.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/EventAlarmController.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
-#include "Database/UpdateDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/MailboxMessages.h"
 #include "Transactions/TransactionErrorInfo.h"
@@ -82,9 +82,11 @@ void CalendarsManager::initialize()
         return;
     }
     AppUtils::Database::executeQueriesFromFile(QStringLiteral(":/Resources/Database/settings.sql"), m_database);
-    UpdateDbProvider updates(m_database);
-    if (!updates.checkUpdate(dbName())) {
-        qWarning("Update failed! %s", qPrintable(updates.lastError().text()));
+    QSqlError updateError;
+    if (!Kestrune::Calendars::UpdateDatabase(m_database, &updateError)) {
+        // The file stays at the version before the failed update and is tried again at the
+        // next start; the tables below still open what it holds.
+        emitDbError(updateError);
     }
     CalendarEventDbProvider events(m_database);
     CalendarEventOffilneDbProvider journal(m_database);

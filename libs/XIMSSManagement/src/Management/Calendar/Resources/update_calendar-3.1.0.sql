@@ -1,0 +1,2 @@
+DROP TABLE IF EXISTS Events;
+DELETE FROM Calendars WHERE Name LIKE '~%';

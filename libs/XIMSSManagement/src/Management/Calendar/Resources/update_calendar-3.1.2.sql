@@ -1,0 +1,1 @@
+ALTER TABLE Calendars ADD COLUMN SharedRights TEXT;

@@ -1,0 +1,1 @@
+CREATE INDEX IF NOT EXISTS `Calendar_index` ON `Events` ( `Calendar` ASC );
