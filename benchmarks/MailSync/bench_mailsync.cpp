@@ -273,31 +273,6 @@ QSqlDatabase freshMailDb(const QString& path, const QString& connection)
     return db;
 }
 
-/// Runs the thread's event loop, as the application does, until @p done holds or @p timeoutMs
-/// passes. Unlike QTest::qWaitFor, which sleeps 10 ms after each pass over the pending events,
-/// the loop wakes as soon as something is posted to the thread, so queued work (a window
-/// handed over from the worker) is not held back by the measurement itself. @p done is checked
-/// every few milliseconds and must be cheap.
-template <typename Done>
-bool waitInEventLoop(Done done, int timeoutMs)
-{
-    if (done()) {
-        return true;
-    }
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(5);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&]() {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start();
-    loop.exec();
-    return done();
-}
-
 struct SyncResult
 {
     double wallMs = -1;

@@ -178,10 +178,12 @@ private Q_SLOTS:
             // The events table of a file past 3.1.0 is the one its client made.
             QVERIFY(exec(QStringLiteral("DROP TABLE Events")));
             QVERIFY(exec(QStringLiteral(
-                "CREATE TABLE \"Events\" (\"IID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"UID\" INTEGER NOT NULL, "
+                "CREATE TABLE \"Events\" (\"IID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"UID\" INTEGER NOT "
+                "NULL, "
                 "\"Sequence\" INTEGER NOT NULL DEFAULT 0, \"EventUID\" TEXT NOT NULL, \"DateStamp\" TEXT NOT NULL, "
                 "\"DateCreated\" DATETIME NOT NULL, \"DateModified\" DATETIME NOT NULL, \"DateStart\" DATETIME NOT "
-                "NULL, \"DateEnd\" DATETIME, \"isOrganizer\" INTEGER, \"Location\" TEXT, \"Category\" TEXT, \"Summary\" "
+                "NULL, \"DateEnd\" DATETIME, \"isOrganizer\" INTEGER, \"Location\" TEXT, \"Category\" TEXT, "
+                "\"Summary\" "
                 "TEXT, \"Description\" TEXT, \"Private\" INTEGER NOT NULL, \"Recurrent\" INTEGER NOT NULL, "
                 "\"Calendar\" TEXT NOT NULL, \"Details\" TEXT NOT NULL, \"BusyStatus\" INTEGER NOT NULL, \"Organizer\" "
                 "TEXT NOT NULL, \"OrganizerReal\" TEXT, \"Priority\" INTEGER NOT NULL, \"IsSendReuqest\" INTEGER NOT "

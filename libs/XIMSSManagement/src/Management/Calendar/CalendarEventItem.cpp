@@ -77,7 +77,27 @@ qint64 CalendarEventItem::durationInDays() const
                                     .arg(QStringLiteral("QSharedPointer<Kestrune::Calendars::CalendarEvent>"));
         return 0;
     }
-    return DurationInDays(shownStartDate(*m_event), shownEndDate(*m_event));
+    return DurationInDays(shownFirstDay(), shownLastDay());
+}
+
+const CalendarEventItem::ShownDays& CalendarEventItem::shownDays() const
+{
+    if (!m_shownKnown) {
+        m_shown.first = shownStartDate(*m_event);
+        m_shown.last = shownEndDate(*m_event);
+        m_shownKnown = true;
+    }
+    return m_shown;
+}
+
+QDate CalendarEventItem::shownFirstDay() const
+{
+    return m_event ? shownDays().first : QDate();
+}
+
+QDate CalendarEventItem::shownLastDay() const
+{
+    return m_event ? shownDays().last : QDate();
 }
 
 qint64 CalendarEventItem::duretionInMsec() const

@@ -24,7 +24,11 @@ public:
         Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
 
     QSharedPointer<Kestrune::Calendars::CalendarEvent> event() const { return m_event; }
-    void setEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event) { m_event = std::move(event); }
+    void setEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event)
+    {
+        m_event = std::move(event);
+        m_shownKnown = false;
+    }
     /// The recurring master of an occurrence; null otherwise.
     QSharedPointer<Kestrune::Calendars::CalendarEvent> parentEvent() const { return m_parent; }
     void setParentEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event) { m_parent = std::move(event); }
@@ -39,6 +43,12 @@ public:
     bool accessEdit() const;
     /// The calendar days the event touches, counted in the application's zone.
     qint64 durationInDays() const;
+    /// shownStartDate() and shownEndDate() of the item's event, kept from the first time they
+    /// are asked for (the views ask for every row and every day) until forgetShownDays() or
+    /// setEvent(): whoever changes the event's times in place says so.
+    QDate shownFirstDay() const;
+    QDate shownLastDay() const;
+    void forgetShownDays() { m_shownKnown = false; }
     qint64 duretionInMsec() const;
 
     /// 0 when @p last is before @p first, else the days from @p first to @p last plus one.
@@ -56,7 +66,17 @@ public:
     static QDateTime toQmlDate(const QDateTime& dt, bool allDay);
 
 private:
+    /// The shown days, once worked out.
+    struct ShownDays
+    {
+        QDate first;
+        QDate last;
+    };
+    const ShownDays& shownDays() const;
+
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+    mutable ShownDays m_shown;
+    mutable bool m_shownKnown = false;
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_parent;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
 };

@@ -218,6 +218,10 @@ void CalendarAggregateModel::updateEventDateTime(
         return;
     }
     Q_EMIT eventDateChange(item, allDay, begin, end);
+    // The page may have moved the event in place.
+    if (m_source) {
+        m_source->forgetShownDays(event);
+    }
     proxy->invalidate();
 }
 

@@ -272,6 +272,15 @@ void EventModel::clear()
     endRemoveRows();
 }
 
+void EventModel::forgetShownDays(const EventPointer& event)
+{
+    for (int row : eventRows(event)) {
+        if (row >= 0 && row < m_rows.size()) {
+            m_rows.at(row)->forgetShownDays();
+        }
+    }
+}
+
 void EventModel::emitRowsChanged(const QList<int>& rows)
 {
     int low = -1;
@@ -280,6 +289,8 @@ void EventModel::emitRowsChanged(const QList<int>& rows)
         if (row < 0 || row >= m_rows.size()) {
             continue;
         }
+        // A changed event may have moved to other days.
+        m_rows.at(row)->forgetShownDays();
         low = low < 0 ? row : std::min(low, row);
         high = std::max(high, row);
     }
@@ -300,9 +311,30 @@ void EventModel::updateEventsByCalendar(const QString& calendar)
 
 void EventModel::forgetEvent(const EventPointer& event)
 {
-    const auto sameEvent = [&event](const EventPointer& listed) { return listed->iid() == event->iid(); };
+    const int iid = event->iid();
+    if (!m_listed.contains(iid)) {
+        return;
+    }
+    m_listed.remove(iid);
+    const auto sameEvent = [iid](const EventPointer& listed) { return listed->iid() == iid; };
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), sameEvent), m_pending.end());
     m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(), sameEvent), m_placed.end());
+}
+
+void EventModel::listEvent(QList<EventPointer>& list, const EventPointer& event)
+{
+    list.append(event);
+    ++m_listed[event->iid()];
+}
+
+void EventModel::recountListed()
+{
+    m_listed.clear();
+    for (const auto* list : { &m_pending, &m_placed }) {
+        for (const auto& listed : *list) {
+            ++m_listed[listed->iid()];
+        }
+    }
 }
 
 void EventModel::replaceListedEvent(const EventPointer& event)
@@ -334,6 +366,7 @@ void EventModel::deleteEventsByCalendar(const QString& calendar)
     const auto inCalendar = [&calendar](const EventPointer& listed) { return listed->calendarName() == calendar; };
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), inCalendar), m_pending.end());
     m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(), inCalendar), m_placed.end());
+    recountListed();
     const QList<int> rows = m_calendarIndex.values(calendar);
     if (!rows.isEmpty()) {
         removeEventRows(rows);
@@ -525,17 +558,17 @@ void EventModel::addCalendarEvent(EventPointer event)
         forgetEvent(event);
     }
     if (!m_viewRange.begin().isValid() || !m_viewRange.end().isValid()) {
-        m_pending.append(event);
+        listEvent(m_pending, event);
         return;
     }
     if (isRangeIntersectEvent(event, m_viewRange)) {
         processEvent(event, m_viewRange);
         if (!event->isRecurrent()) {
-            m_placed.append(event);
+            listEvent(m_placed, event);
             return;
         }
     }
-    (isRangeIncludeEvent(event, m_viewRange) ? m_placed : m_pending).append(event);
+    listEvent(isRangeIncludeEvent(event, m_viewRange) ? m_placed : m_pending, event);
 }
 
 void EventModel::setEventsViewRange(const QDate& date)

@@ -102,6 +102,8 @@ public Q_SLOTS:
     void updateCalendarEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     void updateCalendarEventState(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     void updateCalendarEventUid(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    /// The event's times were changed in place: its rows work out their days again.
+    void forgetShownDays(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
 
 private:
     void addCalendarEventItem(const QVector<CalendarEventItem*>& items);
@@ -118,6 +120,10 @@ private:
     void forEachItemOf(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
         const std::function<void(CalendarEventItem*)>& apply);
     void forgetEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    /// Puts the event into @p list (m_pending or m_placed), counted in m_listed.
+    void listEvent(QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& list,
+        const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void recountListed();
     void replaceListedEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     int weekStart() const;
 
@@ -128,5 +134,8 @@ private:
     QSharedPointer<Kestrune::Calendars::CalendarSettings> m_settings;
     QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>> m_pending;
     QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>> m_placed;
+    /// How often each event id stands in the two lists above: an event that is in neither
+    /// is not looked for there (a calendar read adds thousands of events one by one).
+    QHash<int, int> m_listed;
     QDateRange m_viewRange;
 };

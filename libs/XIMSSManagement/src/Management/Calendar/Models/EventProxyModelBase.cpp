@@ -42,8 +42,8 @@ bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sou
         return false;
     }
     if (m_date.isValid()) {
-        const QDate first = CalendarEventItem::shownStartDate(*event);
-        const QDate last = std::max(first, CalendarEventItem::shownEndDate(*event));
+        const QDate first = item->shownFirstDay();
+        const QDate last = std::max(first, item->shownLastDay());
         if (m_date < first || m_date > last) {
             return false;
         }
@@ -95,7 +95,7 @@ int EventProxyModelBase::findIndex(const QDateTime& date) const
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         const CalendarEventItem* item = itemAt(row);
-        if (item && item->event() && CalendarEventItem::shownStartDate(*item->event()) >= day) {
+        if (item && item->event() && item->shownFirstDay() >= day) {
             return row;
         }
     }

@@ -19,7 +19,7 @@ bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& r
     }
     const auto& le = *l->event();
     const auto& re = *r->event();
-    if (CalendarEventItem::shownStartDate(le) != CalendarEventItem::shownStartDate(re)) {
+    if (l->shownFirstDay() != r->shownFirstDay()) {
         return re.dateStart() < le.dateStart();
     }
     if (le.isAllDay() != re.isAllDay()) {

@@ -1,0 +1,431 @@
+// Sync of a calendar of 20,000 events (a quarter of them recurring) from the loopback test
+// server into the "calendar" database through the real client path: a signed-in account agent
+// with its calendars manager, whose calendar reader lists the folder and stores its events.
+// Beside it, in the same run and in interleaved rounds, the two floors of that work:
+//
+//   parse floor:  the same replies (every sync and poll reply the server gave a reader of the
+//                 same calendar, captured once before the rounds) parsed with plain pugixml,
+//                 every element and attribute visited;
+//   insert floor: the same rows (read back from the synced "Events" table) inserted into an
+//                 empty table of the same schema with the SQLite C API, 1000 to a transaction.
+//
+// It prints, per round and as the best of the rounds, the wall time, events per second, the
+// peak memory of the client process during the sync (the server runs in a child process, so
+// its calendar is not counted), and the ratio
+//
+//     best sync wall time / (best parse floor + best insert floor)
+//
+// whose goal is 3 or less, with the peak under 200 MB.
+//
+// Then, on the synced calendar, the calendar page's models: the event model read from the
+// database, beside the floor of reading the same rows with the SQLite C API ("SELECT * FROM
+// Events"), with the median of the rounds of each and their ratio; and the month view, the
+// aggregate model over the read event model set to a month, its calendar ticked and the 42
+// days of the month grid filled, whose goal is under 100 ms.
+//
+// Run it from an optimised build:
+//
+//     bench_calendarsync [events] [rounds]
+
+#include "../BenchProcess.h"
+#include "../BenchStats.h"
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/Models/CalendarAggregateModel.h"
+#include "Calendar/Models/EventModel.h"
+#include "Database/DatabaseUtils.h"
+#include "Database/SqliteCipherDriver.h"
+#include "Folders/FolderManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <pugixml.hpp>
+#include <sqlite3.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QString Calendar = QStringLiteral("Calendar");
+const int InsertBatch = 1000;
+
+QByteArray fixture(int count)
+{
+    return QStringLiteral(R"({ "server": { "domain": "example.test" },
+        "accounts": [ { "login": "load", "password": "load-password", "realName": "Load Test",
+            "mailboxes": [ { "name": "INBOX" },
+                { "name": "Calendar", "class": "IPF.Appointment", "generate": { "count": %1, "seed": 3 } } ] } ] })")
+        .arg(count)
+        .toUtf8();
+}
+
+double ms(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+/// One account's agent with its calendars manager, on a database folder of its own.
+struct Client
+{
+    Client(quint16 port, const QSqlDatabase& accounts, const QString& folder)
+    {
+        AgentManager::instance()->init(folder, false);
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
+        info->setUserName(QStringLiteral("load@example.test"));
+        info->setSSL(false);
+        agent = std::make_unique<XIMSSAgent>(accounts, info);
+        agent->initializeAccountData(info);
+        manager = agent->getPlugin<CalendarsManager>();
+        if (manager) {
+            manager->initialize();
+        }
+    }
+    /// Signs in and waits until the calendar has been read; false when it was not in time.
+    bool syncCalendar()
+    {
+        bool read = false;
+        QObject::connect(manager, &FolderManager::finishedReadingMailbox, manager, [&read](const QString& name) {
+            read = read || name == Calendar;
+        });
+        agent->prepareState();
+        return waitInEventLoop([&read]() { return read; }, 30 * 60 * 1000);
+    }
+
+    std::unique_ptr<XIMSSAgent> agent;
+    CalendarsManager* manager = nullptr;
+};
+
+/// The replies a reader of the calendar gets, captured from a server in this process.
+QVector<QByteArray> captureReplies(const QSqlDatabase& accounts, const QString& folder, int count)
+{
+    QVector<QByteArray> replies;
+    XimssTest::XimssTestServer server;
+    if (!server.loadFixtureJson(fixture(count)) || !server.listen()) {
+        return replies;
+    }
+    {
+        Client client(server.port(), accounts, folder);
+        if (!client.manager || !client.syncCalendar()) {
+            return replies;
+        }
+    }
+    for (const XimssTest::RecordedRequest& request : server.requests()) {
+        if ((request.endpoint == XimssTest::Endpoint::Sync || request.endpoint == XimssTest::Endpoint::Poll)
+            && !request.replyBody.isEmpty()) {
+            replies.append(request.replyBody);
+        }
+    }
+    return replies;
+}
+
+void visit(const pugi::xml_node& node, long long& seen)
+{
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        seen += attribute.value()[0] != 0;
+    }
+    for (const pugi::xml_node& child : node.children()) {
+        seen += child.value()[0] != 0;
+        visit(child, seen);
+    }
+}
+
+/// Parses every reply with pugixml and visits all of it; returns the number of values seen.
+long long parseFloor(const QVector<QByteArray>& replies)
+{
+    long long seen = 0;
+    for (const QByteArray& reply : replies) {
+        pugi::xml_document document;
+        if (document.load_buffer(reply.constData(), size_t(reply.size()))) {
+            visit(document, seen);
+        }
+    }
+    return seen;
+}
+
+/// The rows of "Events" as SQLite values, with the insert of the same columns.
+struct Rows
+{
+    QByteArray insertSql;
+    QByteArray createSql;
+    int columns = 0;
+    std::vector<sqlite3_value*> values;
+    ~Rows()
+    {
+        for (sqlite3_value* value : values) {
+            sqlite3_value_free(value);
+        }
+    }
+};
+
+bool readRows(const QString& path, Rows& rows)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_stmt* schema = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'Events'", -1, &schema, nullptr);
+    if (sqlite3_step(schema) == SQLITE_ROW) {
+        rows.createSql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+    }
+    sqlite3_finalize(schema);
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM Events ORDER BY IID", -1, &select, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    rows.columns = sqlite3_column_count(select);
+    QByteArray names;
+    QByteArray marks;
+    for (int i = 0; i < rows.columns; ++i) {
+        names += QByteArray(i ? "," : "") + '"' + sqlite3_column_name(select, i) + '"';
+        marks += i ? ",?" : "?";
+    }
+    rows.insertSql = "INSERT INTO Events (" + names + ") VALUES (" + marks + ")";
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int i = 0; i < rows.columns; ++i) {
+            rows.values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return !rows.createSql.isEmpty();
+}
+
+/// Inserts the rows into a fresh file with the same table, 1000 to a transaction; -1 on failure.
+double insertFloor(const QString& path, const Rows& rows)
+{
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
+        return -1;
+    }
+    // The connection settings the client's databases run with.
+    QFile settings(AppUtils::Database::settingsScriptPath());
+    const QByteArray pragmas = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
+    bool ok = sqlite3_exec(db, rows.createSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, rows.insertSql.constData(), -1, &insert, nullptr) == SQLITE_OK;
+    const size_t count = rows.columns ? rows.values.size() / size_t(rows.columns) : 0;
+    for (size_t row = 0; ok && row < count; row += InsertBatch) {
+        ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (size_t r = row; ok && r < std::min(count, row + InsertBatch); ++r) {
+            for (int c = 0; c < rows.columns; ++c) {
+                sqlite3_bind_value(insert, c + 1, rows.values[r * size_t(rows.columns) + size_t(c)]);
+            }
+            ok = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    const double elapsed = ms(timer);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return ok ? elapsed : -1;
+}
+
+/// The month view's floor: every row of "Events" read with the C API, each column touched.
+double readFloor(const QString& path, int* rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        return -1;
+    }
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Events", -1, &select, nullptr);
+    const int columns = sqlite3_column_count(select);
+    long long bytes = 0;
+    *rows = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            bytes += sqlite3_column_bytes(select, c);
+        }
+        ++*rows;
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return bytes >= 0 ? ms(timer) : -1;
+}
+
+/// The month view of the synced calendar: the event model read from the database (@p readMs),
+/// then the aggregate over it set to the month, the calendar ticked and the 42 days of the
+/// month grid filled (the returned time). @p shown counts the rows of the days.
+double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* shown)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<EventModel> model(EventModel::create(agent, nullptr));
+    *readMs = ms(timer);
+    if (!model) {
+        return -1;
+    }
+    timer.restart();
+    CalendarAggregateModel aggregate;
+    aggregate.setSourceModel(model.get());
+    aggregate.setViewRange(month);
+    aggregate.setVisibleCalendars({ Calendar });
+    *shown = 0;
+    QDate gridStart = QDate(month.year(), month.month(), 1);
+    gridStart = gridStart.addDays(1 - gridStart.dayOfWeek());
+    for (int day = 0; day < 42; ++day) {
+        EventProxyModelBase* events = aggregate.mountViewEvents(QDateTime(gridStart.addDays(day), QTime(0, 0)));
+        *shown += events ? events->count() : 0;
+    }
+    return ms(timer);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    quint16 port = 0;
+    const pid_t server = startServerProcess(
+        [count](XimssTest::XimssTestServer& child) { child.loadFixtureJson(fixture(count)); }, &port);
+    if (server < 0) {
+        std::fprintf(stderr, "the test server did not start\n");
+        return 1;
+    }
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    SqliteCipherDriver::registerDriver();
+    CalendarsManager::registerPlugin();
+    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
+    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
+    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
+        std::fprintf(stderr, "cannot open the accounts database\n");
+        return 1;
+    }
+
+    const QVector<QByteArray> replies = captureReplies(accounts, home.filePath(QStringLiteral("capture")), count);
+    qint64 replyBytes = 0;
+    for (const QByteArray& reply : replies) {
+        replyBytes += reply.size();
+    }
+    malloc_trim(0);
+    std::printf("calendar of %d events, %d replies of %.1f MB in all, %d round(s); load average %s\n", count,
+        int(replies.size()), replyBytes / 1e6, rounds, loadAverage().c_str());
+    if (replies.isEmpty()) {
+        std::fprintf(stderr, "the capture sync did not finish\n");
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        return 1;
+    }
+
+    double bestSync = 1e300;
+    double bestParse = 1e300;
+    double bestInsert = 1e300;
+    long worstPeak = 0;
+    std::vector<double> months;
+    std::vector<double> reads;
+    std::vector<double> modelReads;
+    bool ok = true;
+    for (int round = 1; round <= rounds && ok; ++round) {
+        const QString folder = home.filePath(QStringLiteral("round-%1").arg(round));
+        QDir().mkpath(folder);
+        const QString eventsPath = folder + QStringLiteral("/load@example.test_calendar.db");
+        double wall = -1;
+        long peak = -1;
+        int stored = 0;
+        int shown = 0;
+        double month = -1;
+        double modelRead = -1;
+        {
+            Client client(port, accounts, folder);
+            resetPeak();
+            QElapsedTimer timer;
+            timer.start();
+            const bool done = client.manager && client.syncCalendar();
+            wall = done ? ms(timer) : -1;
+            peak = statusKiB("VmHWM:");
+            if (done) {
+                stored = CalendarEventDbProvider(client.manager->getDbEngine()).select().size();
+                // A month in the middle of the generated events (from January 2024, one every
+                // hour and a half).
+                month = monthView(client.agent.get(), QDate(2025, 9, 15), &modelRead, &shown);
+            }
+        }
+        if (wall < 0 || stored < count) {
+            std::fprintf(stderr, "round %d: the sync did not finish (%d events stored)\n", round, stored);
+            ok = false;
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const long long seen = parseFloor(replies);
+        const double parse = ms(timer);
+        double insert = -1;
+        {
+            Rows rows;
+            if (readRows(eventsPath, rows)) {
+                insert = insertFloor(home.filePath(QStringLiteral("floor.db")), rows);
+            }
+        }
+        int read = 0;
+        const double readMs = readFloor(eventsPath, &read);
+        if (insert < 0 || seen <= 0 || readMs < 0) {
+            std::fprintf(stderr, "round %d: a floor failed\n", round);
+            ok = false;
+            break;
+        }
+        std::printf("round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB) | parse floor %5.0f ms | insert floor "
+                    "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (%d rows shown) | "
+                    "load %s\n",
+            round, wall, count / (wall / 1000), peak / 1024, parse, insert, modelRead, readMs, read, month, shown,
+            loadAverage().c_str());
+        bestSync = std::min(bestSync, wall);
+        bestParse = std::min(bestParse, parse);
+        bestInsert = std::min(bestInsert, insert);
+        worstPeak = std::max(worstPeak, peak);
+        months.push_back(month);
+        modelReads.push_back(modelRead);
+        reads.push_back(readMs);
+        QFile::remove(home.filePath(QStringLiteral("floor.db")));
+        malloc_trim(0);
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    if (!ok) {
+        return 1;
+    }
+    const double floors = bestParse + bestInsert;
+    std::printf("best: sync %.0f ms = %.0f events/s; floors %.0f ms (parse %.0f + insert %.0f)\n", bestSync,
+        count / (bestSync / 1000), floors, bestParse, bestInsert);
+    std::printf("ratio reported: best sync wall time / (best parse floor + best insert floor) = %.2f (goal <= 3)\n",
+        bestSync / floors);
+    std::printf("peak memory of the client during a sync: %ld MB (goal < 200)\n", worstPeak / 1024);
+    std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
+                "reported: model read / read floor = %.2f\n",
+        int(modelReads.size()), median(modelReads), median(reads), median(modelReads) / median(reads));
+    std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100)\n",
+        count, int(months.size()), median(months));
+    return 0;
+}
