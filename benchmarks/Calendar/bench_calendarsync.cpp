@@ -105,9 +105,8 @@ struct Client
     bool syncCalendar()
     {
         bool read = false;
-        QObject::connect(manager, &FolderManager::finishedReadingMailbox, manager, [&read](const QString& name) {
-            read = read || name == Calendar;
-        });
+        QObject::connect(manager, &FolderManager::finishedReadingMailbox, manager,
+            [&read](const QString& name) { read = read || name == Calendar; });
         agent->prepareState();
         return waitInEventLoop([&read]() { return read; }, 30 * 60 * 1000);
     }
@@ -397,7 +396,8 @@ int main(int argc, char* argv[])
             break;
         }
         std::printf("round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB) | parse floor %5.0f ms | insert floor "
-                    "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (%d rows shown) | "
+                    "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (%d "
+                    "rows shown) | "
                     "load %s\n",
             round, wall, count / (wall / 1000), peak / 1024, parse, insert, modelRead, readMs, read, month, shown,
             loadAverage().c_str());
@@ -425,7 +425,7 @@ int main(int argc, char* argv[])
     std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
                 "reported: model read / read floor = %.2f\n",
         int(modelReads.size()), median(modelReads), median(reads), median(modelReads) / median(reads));
-    std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100)\n",
-        count, int(months.size()), median(months));
+    std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100)\n", count,
+        int(months.size()), median(months));
     return 0;
 }

@@ -32,6 +32,7 @@ maerlune_core_library(XIMSSCalendar
         Calendar/CalendarEventItem.h Calendar/CalendarEventItem.cpp
         Calendar/Models/EventModel.h Calendar/Models/EventModel.cpp
         Calendar/Models/EventProxyModelBase.h Calendar/Models/EventProxyModelBase.cpp
+        Calendar/Models/EventDaySpans.h Calendar/Models/EventDaySpans.cpp
         Calendar/Models/EventListProxyModel.h Calendar/Models/EventDayProxyModel.h
         Calendar/Models/EventMonthProxyModel.h Calendar/Models/EventProxyModels.cpp
         Calendar/Models/CalendarAggregateModel.h Calendar/Models/CalendarAggregateModel.cpp

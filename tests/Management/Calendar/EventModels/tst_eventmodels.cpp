@@ -434,6 +434,59 @@ private Q_SLOTS:
         QCOMPARE(gone.size(), 1);
     }
 
+    /// The month's day proxies keep the days of the list's rows between their passes: a row
+    /// added, changed to another day, moved in place by a drop or removed still lands on the
+    /// days it is shown on now.
+    void theDaysFollowEveryChangeOfTheirRows()
+    {
+        EventModel model(nullptr);
+        CalendarAggregateModel aggregate;
+        aggregate.setSourceModel(&model);
+        aggregate.setViewRange(QDate(2024, 5, 15));
+        aggregate.setVisibleCalendars({ Main });
+        const auto day
+            = [&aggregate](int d) { return aggregate.mountViewEvents(QDateTime(QDate(2024, 5, d), QTime(0, 0))); };
+        EventProxyModelBase* fifteenth = day(15);
+        EventProxyModelBase* sixteenth = day(16);
+        QAbstractItemModelTester tester(fifteenth, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        const auto review = timedEvent(
+            1, QStringLiteral("review"), QStringLiteral("2024-05-15 09:00"), QStringLiteral("2024-05-15 10:00"));
+        model.addCalendarEvent(review);
+        const auto lunch = timedEvent(
+            2, QStringLiteral("lunch"), QStringLiteral("2024-05-15 12:00"), QStringLiteral("2024-05-15 13:00"));
+        model.addCalendarEvent(lunch);
+        QCOMPARE(rowsOf(*fifteenth), QStringLiteral("review@05-15 lunch@05-15"));
+        QCOMPARE(rowsOf(*sixteenth), QString());
+
+        // The calendar core sends the review again, a day later.
+        model.updateCalendarEvent(timedEvent(
+            1, QStringLiteral("review"), QStringLiteral("2024-05-16 09:00"), QStringLiteral("2024-05-16 10:00")));
+        QCOMPARE(rowsOf(*fifteenth), QStringLiteral("lunch@05-15"));
+        QCOMPARE(rowsOf(*sixteenth), QStringLiteral("review@05-16"));
+
+        // A drop moves the lunch on the page, in place: the day it left shows it no more at
+        // once, the day it went to when the calendar core has stored it.
+        QObject::connect(&aggregate, &CalendarAggregateModel::eventDateChange,
+            [](CalendarEventItem* item, bool, const QDateTime& begin, const QDateTime& end) {
+                item->event()->setDateStart(begin);
+                item->event()->setDateEnd(end);
+            });
+        aggregate.updateMounthEventDateTime(QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 0, false,
+            QDateTime(QDate(2024, 5, 16), QTime(12, 0)), QDateTime(QDate(2024, 5, 16), QTime(13, 0)));
+        QCOMPARE(rowsOf(*fifteenth), QString());
+        model.updateCalendarEvent(lunch);
+        QCOMPARE(rowsOf(*sixteenth), QStringLiteral("review@05-16 lunch@05-16"));
+
+        model.deleteEvent(review);
+        QCOMPARE(rowsOf(*sixteenth), QStringLiteral("lunch@05-16"));
+        // A calendar unticked and ticked again rebuilds the list beneath the days.
+        aggregate.setVisibleCalendars({});
+        QCOMPARE(rowsOf(*sixteenth), QString());
+        aggregate.setVisibleCalendars({ Main });
+        QCOMPARE(rowsOf(*sixteenth), QStringLiteral("lunch@05-16"));
+    }
+
     void aDropIsTakenBackToTheApplicationZone_data()
     {
         QTest::addColumn<bool>("allDay");

@@ -85,6 +85,7 @@ const CalendarEventItem::ShownDays& CalendarEventItem::shownDays() const
     if (!m_shownKnown) {
         m_shown.first = shownStartDate(*m_event);
         m_shown.last = shownEndDate(*m_event);
+        m_shown.start = m_event->dateStart().toMSecsSinceEpoch();
         m_shownKnown = true;
     }
     return m_shown;
@@ -98,6 +99,11 @@ QDate CalendarEventItem::shownFirstDay() const
 QDate CalendarEventItem::shownLastDay() const
 {
     return m_event ? shownDays().last : QDate();
+}
+
+qint64 CalendarEventItem::startMsecs() const
+{
+    return m_event ? shownDays().start : 0;
 }
 
 qint64 CalendarEventItem::duretionInMsec() const

@@ -48,6 +48,9 @@ public:
     /// setEvent(): whoever changes the event's times in place says so.
     QDate shownFirstDay() const;
     QDate shownLastDay() const;
+    /// The event's start as milliseconds since the epoch, kept like the shown days (the views
+    /// sort by it).
+    qint64 startMsecs() const;
     void forgetShownDays() { m_shownKnown = false; }
     qint64 duretionInMsec() const;
 
@@ -71,6 +74,7 @@ private:
     {
         QDate first;
         QDate last;
+        qint64 start = 0;
     };
     const ShownDays& shownDays() const;
 

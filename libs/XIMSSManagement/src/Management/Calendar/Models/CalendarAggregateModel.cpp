@@ -2,6 +2,7 @@
 
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/Models/EventDayProxyModel.h"
+#include "Calendar/Models/EventDaySpans.h"
 #include "Calendar/Models/EventListProxyModel.h"
 #include "Calendar/Models/EventModel.h"
 #include "Calendar/Models/EventMonthProxyModel.h"
@@ -43,11 +44,15 @@ CalendarAggregateModel::CalendarAggregateModel(QObject* parent)
         });
     m_listProxy->setSourceModel(m_calendarFilter.get());
     m_listProxy->sort(0, Qt::DescendingOrder);
+    // Made before any day proxy, so that it hears of the list's changes before them.
+    m_daySpans = new EventDaySpans(m_listProxy, this);
 }
 
 CalendarAggregateModel::~CalendarAggregateModel()
 {
     clearModels();
+    delete m_daySpans;
+    m_daySpans = nullptr;
     delete m_listProxy;
     m_listProxy = nullptr;
 }
@@ -112,10 +117,12 @@ EventProxyModelBase* CalendarAggregateModel::proxyFor(Kind kind, const QDate& da
         proxy = new EventDayProxyModel(EventDayProxyModel::Period, this);
         break;
     }
-    proxy->setSourceModel(m_listProxy);
+    // The day first: the proxy's first pass over the list then keeps only the day's rows,
+    // and sorts only those.
     proxy->setDate(date);
+    proxy->setDaySpans(m_daySpans);
+    proxy->setSourceModel(m_listProxy);
     proxy->sort(0, Qt::DescendingOrder);
-    proxy->invalidate();
     map.insert(date, proxy);
     return proxy;
 }

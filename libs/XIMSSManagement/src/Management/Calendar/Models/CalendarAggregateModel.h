@@ -14,6 +14,7 @@
 
 class CalendarEventItem;
 class EventModel;
+class EventDaySpans;
 
 namespace LibCore {
 class FunctionalSortFilterProxyModel;
@@ -136,6 +137,7 @@ private:
     EventModel* m_source = nullptr;
     std::unique_ptr<LibCore::FunctionalSortFilterProxyModel> m_calendarFilter;
     EventProxyModelBase* m_listProxy = nullptr;
+    EventDaySpans* m_daySpans = nullptr;
     QMap<QDate, EventProxyModelBase*> m_monthProxies;
     QMap<QDate, EventProxyModelBase*> m_allDayProxies;
     QMap<QDate, EventProxyModelBase*> m_periodProxies;

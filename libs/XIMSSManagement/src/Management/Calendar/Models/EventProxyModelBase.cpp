@@ -1,6 +1,7 @@
 #include "Calendar/Models/EventProxyModelBase.h"
 
 #include "Calendar/CalendarEventItem.h"
+#include "Calendar/Models/EventDaySpans.h"
 #include "Calendar/Models/EventModel.h"
 
 EventProxyModelBase::EventProxyModelBase(QObject* parent)
@@ -36,6 +37,9 @@ CalendarEventItem* EventProxyModelBase::itemAt(int row) const
 
 bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
+    if (m_spans && m_date.isValid() && !sourceParent.isValid() && !m_spans->covers(sourceRow, m_date)) {
+        return false;
+    }
     const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
     const auto event = item ? item->event() : nullptr;
     if (!event) {

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 class CalendarEventItem;
+class EventDaySpans;
 
 /// Filters the rows of an event model (read through its item role): with a day set, only
 /// events shown on that day; with a search text, only events whose summary, description or
@@ -31,6 +32,9 @@ public:
     QString searchText() const { return m_searchText; }
     void setDate(const QDate& date);
     QDate date() const { return m_date; }
+    /// The days of the source's rows, kept for all the day proxies of one source; with it the
+    /// day is checked without reading the rows' events. Set it before the source.
+    void setDaySpans(const EventDaySpans* spans) { m_spans = spans; }
 
     Q_INVOKABLE QVariantMap get(int row) const;
     Q_INVOKABLE int count() const;
@@ -49,6 +53,7 @@ private:
     QString m_searchText;
     CalendarFindFlags m_flags;
     QDate m_date;
+    const EventDaySpans* m_spans = nullptr;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(EventProxyModelBase::CalendarFindFlags)

@@ -20,7 +20,7 @@ bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& r
     const auto& le = *l->event();
     const auto& re = *r->event();
     if (l->shownFirstDay() != r->shownFirstDay()) {
-        return re.dateStart() < le.dateStart();
+        return r->startMsecs() < l->startMsecs();
     }
     if (le.isAllDay() != re.isAllDay()) {
         return !le.isAllDay();
@@ -28,7 +28,7 @@ bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& r
     if (le.isAllDay()) {
         return re.summary() < le.summary();
     }
-    return re.dateStart() < le.dateStart();
+    return r->startMsecs() < l->startMsecs();
 }
 
 EventDayProxyModel::EventDayProxyModel(DisplayCondition condition, QObject* parent)
@@ -73,10 +73,10 @@ bool EventDayProxyModel::lessThan(const QModelIndex& left, const QModelIndex& ri
         if (le.isAllDay() != re.isAllDay()) {
             return !le.isAllDay();
         }
-        if (le.dateStart() == re.dateStart()) {
+        if (l->startMsecs() == r->startMsecs()) {
             return le.iid() < re.iid();
         }
-        return re.dateStart() < le.dateStart();
+        return r->startMsecs() < l->startMsecs();
     }
     case Period:
         // In the order the events were first stored; the view places them by their times.
@@ -107,5 +107,5 @@ bool EventMonthProxyModel::lessThan(const QModelIndex& left, const QModelIndex& 
     if (le.isAllDay() != re.isAllDay()) {
         return !le.isAllDay();
     }
-    return re.dateStart() < le.dateStart();
+    return r->startMsecs() < l->startMsecs();
 }
