@@ -19,10 +19,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStyleOption>
 #include <QVBoxLayout>
 
@@ -36,6 +39,20 @@ QTimeZone applicationZone()
 {
     const QTimeZone zone(ApplicationSettings::instance()->getTimeZone());
     return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+}
+
+// Where no OpenGL context can be made (a headless display) the chart is drawn in software,
+// as the calendar views are.
+void chooseSceneGraphBackend()
+{
+    static const bool chosen = [] {
+        QOpenGLContext probe;
+        if (!probe.create()) {
+            QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        }
+        return true;
+    }();
+    Q_UNUSED(chosen)
 }
 
 bool warnIf(bool failed, const char* condition, const char* message)
@@ -103,6 +120,7 @@ AttendesScheduleWidget::AttendesScheduleWidget(QWidget* parent)
     controls->addLayout(intervalRow);
     layout->addWidget(m_controls);
 
+    chooseSceneGraphBackend();
     m_chart = new QQuickWidget(this);
     m_chart->setObjectName(QStringLiteral("quickWidgetGantt"));
     m_chart->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
@@ -145,6 +163,8 @@ AttendesScheduleWidget::~AttendesScheduleWidget()
     if (m_reader) {
         disconnect(m_reader, nullptr, this, nullptr);
     }
+    // The chart goes before the model its bindings read.
+    delete m_chart;
 }
 
 void AttendesScheduleWidget::updateColors()
@@ -228,8 +248,8 @@ void AttendesScheduleWidget::setDateTime(const QDateTime& start, const QDateTime
 
 void AttendesScheduleWidget::readSchedule()
 {
-    const Attendee own(Kestrune::Mail::Address(m_agent ? m_agent->peer() : QString(),
-        m_agent ? m_agent->displayName() : QString()));
+    const Attendee own(
+        Kestrune::Mail::Address(m_agent ? m_agent->peer() : QString(), m_agent ? m_agent->displayName() : QString()));
     if (!m_attendees.contains(own)) {
         m_attendees.prepend(own);
     }

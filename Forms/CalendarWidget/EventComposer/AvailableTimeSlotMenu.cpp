@@ -47,8 +47,8 @@ QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent)
 
 } // namespace
 
-AvailableTimeSlotMenu::AvailableTimeSlotMenu(Kestrune::Environment::XIMSSAgent* agent, QList<QString> peers,
-    QDateTime start, QDateTime end, QWidget* parent)
+AvailableTimeSlotMenu::AvailableTimeSlotMenu(
+    Kestrune::Environment::XIMSSAgent* agent, QList<QString> peers, QDateTime start, QDateTime end, QWidget* parent)
     : QWidget(parent)
     , m_agent(agent)
     , m_participants(std::move(peers))
@@ -118,27 +118,39 @@ void AvailableTimeSlotMenu::fetchNextSchedule()
         return;
     }
     m_loadMore->setEnabled(false);
-    QDate day = _scheduleReadDates.isEmpty() ? m_start.date() : _scheduleReadDates.last().addDays(1);
-    QList<QDate> days;
-    for (int walked = 0; days.size() < 3 && walked < MaxDaysWalked; ++walked, day = day.addDays(1)) {
-        const qint32 weekDay = day.dayOfWeek() % 7;
-        if (day == m_start.date() || _workDays.contains(weekDay)) {
-            days.append(day);
-        }
+    const QDate first = _scheduleReadDates.isEmpty() ? m_start.date() : _scheduleReadDates.last().addDays(1);
+    _scheduleReadDates = scheduleDays(first, m_start.date(), _workDays);
+    if (_scheduleReadDates.isEmpty()) {
+        showMessage(tr("Unable to fetch schedule information: Work days are not set!"));
+        return;
     }
-    _scheduleReadDates = days;
     auto* reader = new ScheduleReader(nullptr);
     if (m_agent) {
         reader->setAgent(m_agent);
     }
     connect(reader, &ScheduleReader::finished, this, &AvailableTimeSlotMenu::onScheduleReaderFinished);
     connect(reader, &ScheduleReader::finished, reader, &QObject::deleteLater);
-    reader->read(m_participants, _scheduleReadDates);
+    const QTimeZone zone = m_start.timeSpec() == Qt::TimeZone ? m_start.timeZone() : QTimeZone::systemTimeZone();
+    reader->read(m_participants, _scheduleReadDates, zone);
+}
+
+QList<QDate> AvailableTimeSlotMenu::scheduleDays(
+    const QDate& first, const QDate& eventDay, const QVector<qint32>& workDays)
+{
+    QList<QDate> days;
+    QDate day = first;
+    for (int walked = 0; days.size() < 3 && walked < MaxDaysWalked; ++walked, day = day.addDays(1)) {
+        const qint32 weekDay = day.dayOfWeek() % 7;
+        if (day == eventDay || workDays.contains(weekDay)) {
+            days.append(day);
+        }
+    }
+    return days;
 }
 
 QList<AvailableTimeSlotMenu::DayTimeSlot> AvailableTimeSlotMenu::calculateTimeSlots(const QList<QDate>& days,
     const QList<QPair<QDateTime, QDateTime>>& busy, const QDate& eventDay, const QTime& eventStart,
-    const QTime& workStart, const QTime& workEnd, qint64 length)
+    const QTime& workStart, const QTime& workEnd, qint64 length, const QTimeZone& zone)
 {
     QList<DayTimeSlot> result;
     if (length <= 0) {
@@ -156,7 +168,7 @@ QList<AvailableTimeSlotMenu::DayTimeSlot> AvailableTimeSlotMenu::calculateTimeSl
     for (const auto& block : busy) {
         for (DayTimeSlot& slot : result) {
             for (auto it = slot.times.begin(); it != slot.times.end();) {
-                const QDateTime begins(slot.day, *it, Qt::LocalTime);
+                const QDateTime begins(slot.day, *it, zone);
                 const QDateTime ends = begins.addSecs(length);
                 const bool overlaps = (block.first < begins && begins < block.second)
                     || (block.first < ends && ends < block.second) || (begins < block.first && block.first < ends)
@@ -166,7 +178,8 @@ QList<AvailableTimeSlotMenu::DayTimeSlot> AvailableTimeSlotMenu::calculateTimeSl
             }
         }
     }
-    result.erase(std::remove_if(result.begin(), result.end(), [](const DayTimeSlot& slot) { return slot.times.isEmpty(); }),
+    result.erase(
+        std::remove_if(result.begin(), result.end(), [](const DayTimeSlot& slot) { return slot.times.isEmpty(); }),
         result.end());
     return result;
 }
@@ -185,8 +198,10 @@ QList<AvailableTimeSlotMenu::DayTimeSlot> AvailableTimeSlotMenu::calculateTimeSl
             }
         }
     }
+    // The days and times are the event's wall clock, in the event's zone (the application's).
+    const QTimeZone zone = m_start.timeSpec() == Qt::TimeZone ? m_start.timeZone() : QTimeZone::systemTimeZone();
     return calculateTimeSlots(
-        _scheduleReadDates, busy, m_start.date(), m_start.time(), m_workStart, m_workEnd, m_length);
+        _scheduleReadDates, busy, m_start.date(), m_start.time(), m_workStart, m_workEnd, m_length, zone);
 }
 
 void AvailableTimeSlotMenu::onScheduleReaderFinished()

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <QTimeZone>
 #include <QVector>
 #include <QWidget>
 
@@ -53,9 +54,15 @@ public:
     QList<QDate> requestedDays() const { return _scheduleReadDates; }
     LibUi::ButtonMain* loadMoreButton() const { return m_loadMore; }
 
-    /// The free slots of @p days for @p busy blocks: the pure part of the search.
-    static QList<DayTimeSlot> calculateTimeSlots(const QList<QDate>& days, const QList<QPair<QDateTime, QDateTime>>& busy,
-        const QDate& eventDay, const QTime& eventStart, const QTime& workStart, const QTime& workEnd, qint64 length);
+    /// Three days from @p first on: the event's own day and the days whose week day (Sunday 0 to
+    /// Saturday 6) is in @p workDays. The walk is bounded: without any usable week day it ends
+    /// after three weeks with what it found.
+    static QList<QDate> scheduleDays(const QDate& first, const QDate& eventDay, const QVector<qint32>& workDays);
+    /// The free slots of @p days for @p busy blocks: the pure part of the search. Days and times
+    /// are wall clock in @p zone (the event's).
+    static QList<DayTimeSlot> calculateTimeSlots(const QList<QDate>& days,
+        const QList<QPair<QDateTime, QDateTime>>& busy, const QDate& eventDay, const QTime& eventStart,
+        const QTime& workStart, const QTime& workEnd, qint64 length, const QTimeZone& zone);
 
 Q_SIGNALS:
     void timeSelected(const QDateTime& start);

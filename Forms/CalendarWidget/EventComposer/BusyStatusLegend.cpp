@@ -26,7 +26,8 @@ BusyStatusLegend::BusyStatusLegend(QWidget* parent)
         icon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         auto* text = new QLabel(BusyStatus::toLocaleString(status), this);
         text->setFixedHeight(18);
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeManager::instance()->colorString(ColorName::TxtMain)));
+        text->setStyleSheet(
+            QStringLiteral("color: %1;").arg(ThemeManager::instance()->colorString(ColorName::TxtMain)));
         text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         group->addWidget(icon);
         group->addWidget(text);

@@ -87,7 +87,8 @@ void ConferencePickerWidget::createActionsForGroupChatConference()
 
 void ConferencePickerWidget::createActionsForExternalVcs()
 {
-    for (const ConferenceProvider::Room& room : ConferenceProvider::RoomsForType(ConferenceProvider::Type::ExternalVcs)) {
+    for (const ConferenceProvider::Room& room :
+        ConferenceProvider::RoomsForType(ConferenceProvider::Type::ExternalVcs)) {
         createAction(room.name, room.icon)->setData(MakeVariantListForRoom(room));
     }
 }

@@ -324,8 +324,8 @@ void EventComposerDialog::setup()
     CalendarsManager* calendars = manager();
     LIB_ASSERT(calendars, "The account has no calendar module!");
     if (calendars) {
-        connect(calendars, &CalendarsManager::calendarEventRemoved, this,
-            [this](QSharedPointer<CalendarEvent> removed) {
+        connect(
+            calendars, &CalendarsManager::calendarEventRemoved, this, [this](QSharedPointer<CalendarEvent> removed) {
                 if (m_event && removed && removed->iid() == m_event->iid()) {
                     reject();
                 }
@@ -385,8 +385,10 @@ void EventComposerDialog::setup()
     attach->setMenuHorizontalPosition(LibUi::AbstractButton::MenuHorizontalPosition::Center);
     LibUi::PopupMenu* menu = attach->menu();
     if (menu) {
-        connect(menu->createAction(tr("Local Computer")), &QAction::triggered, this, &EventComposerDialog::onAttachLocal);
-        connect(menu->createAction(tr("File Storage")), &QAction::triggered, this, &EventComposerDialog::onAttachStorage);
+        connect(
+            menu->createAction(tr("Local Computer")), &QAction::triggered, this, &EventComposerDialog::onAttachLocal);
+        connect(
+            menu->createAction(tr("File Storage")), &QAction::triggered, this, &EventComposerDialog::onAttachStorage);
     }
 
     updateTabOrder();
@@ -415,8 +417,8 @@ void EventComposerDialog::fillFrom(const CalendarEvent& event)
     const bool allDay = event.isAllDay();
     // The fields show the wall clock of the application's zone, as the views do; an all-day
     // event keeps its dates.
-    setDateTime(CalendarEventItem::toQmlDate(event.dateStart(), allDay),
-        CalendarEventItem::toQmlDate(event.dateEnd(), allDay));
+    setDateTime(
+        CalendarEventItem::toQmlDate(event.dateStart(), allDay), CalendarEventItem::toQmlDate(event.dateEnd(), allDay));
     ui->checkBoxAllDay->setChecked(allDay);
     onAllDayChanged(allDay);
     if (event.isRecurrent()) {
@@ -427,8 +429,8 @@ void EventComposerDialog::fillFrom(const CalendarEvent& event)
     ui->labelRecurrence->setVisible(showRecurrence);
     ui->checkBoxAllDay->setEnabled(!(m_occurrence && event.isRecurrent()));
     if (m_occurrence && event.recurrenceId().isValid()) {
-        ui->labelException->setText(tr("Exception of %1 calendar event")
-                                        .arg(event.recurrenceId().toString(QStringLiteral("dd.MM.yyyy"))));
+        ui->labelException->setText(
+            tr("Exception of %1 calendar event").arg(event.recurrenceId().toString(QStringLiteral("dd.MM.yyyy"))));
         ui->labelException->show();
     } else {
         ui->labelException->hide();
@@ -552,8 +554,7 @@ void EventComposerDialog::setEmail(QSharedPointer<Kestrune::Mail::EMail> mail)
     participants += mail->getBcc();
     participants.append(mail->getFrom());
     setAddresses(participants);
-    const Kestrune::Mail::MimeCollection texts
-        = mail->getMIME().get(MimeType::Text, MimeSubtype::Plain);
+    const Kestrune::Mail::MimeCollection texts = mail->getMIME().get(MimeType::Text, MimeSubtype::Plain);
     if (!texts.isEmpty()) {
         setDescription(partText(texts.first()));
     }
@@ -643,7 +644,8 @@ void EventComposerDialog::onMailboxChanged()
     if (!index.isValid()) {
         return;
     }
-    auto* item = dynamic_cast<CalendarItem*>(index.data(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>());
+    auto* item
+        = dynamic_cast<CalendarItem*>(index.data(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>());
     const auto folder = item ? item->mailbox() : nullptr;
     if (!folder) {
         return;
@@ -726,8 +728,8 @@ void EventComposerDialog::performEvent(CalendarEvent& event) const
     event.setDateStart(allDay ? QDateTime(start.date(), QTime(0, 0), Qt::UTC) : start);
     event.setDateEnd(allDay ? QDateTime(end.date(), QTime(0, 0), Qt::UTC) : end);
     event.setSummary(ui->lineEditSubject->text());
-    event.setPriority(ui->toolButtonPriority->isChecked() ? Kestrune::Calendars::Priority(1)
-                                                          : Kestrune::Calendars::Priority(9));
+    event.setPriority(
+        ui->toolButtonPriority->isChecked() ? Kestrune::Calendars::Priority(1) : Kestrune::Calendars::Priority(9));
     if (ui->recurrencyWidget->hasRecurrence() && !m_occurrence) {
         event.setRecurrent(true);
         event.setRecurrenceRule(ui->recurrencyWidget->rule());
@@ -968,15 +970,13 @@ void EventComposerDialog::updateTabOrder()
 {
     if (ui->stackedWidget->currentWidget() == ui->pageGantt) {
         setTabOrder(QList<QWidget*> { ui->toolButtonRemove, ui->toolButtonAttachments, ui->toolButtonSendRequests,
-            ui->toolButtonSave,
-            ui->lineEditSubject, ui->toolButtonPriority, ui->pageGantt });
+            ui->toolButtonSave, ui->lineEditSubject, ui->toolButtonPriority, ui->pageGantt });
         return;
     }
     setTabOrder(QList<QWidget*> { ui->toolButtonRemove, ui->toolButtonAttachments, ui->toolButtonSendRequests,
-        ui->toolButtonSchedule,
-        ui->toolButtonSave, ui->lineEditSubject, ui->toolButtonPriority, ui->attendees, ui->optionalAttendees,
-        ui->comboBoxCalendarSelection, ui->dateEditStart, ui->timeEditStart, ui->checkBoxAllDay, ui->dateEditEnd,
-        ui->timeEditEnd, ui->btnFindTime, ui->recurrencyWidget, ui->cbWhere, ui->btnAddConference,
+        ui->toolButtonSchedule, ui->toolButtonSave, ui->lineEditSubject, ui->toolButtonPriority, ui->attendees,
+        ui->optionalAttendees, ui->comboBoxCalendarSelection, ui->dateEditStart, ui->timeEditStart, ui->checkBoxAllDay,
+        ui->dateEditEnd, ui->timeEditEnd, ui->btnFindTime, ui->recurrencyWidget, ui->cbWhere, ui->btnAddConference,
         ui->btnCancelConference, ui->plainTextEditDescription, ui->comboBoxStatus, ui->checkBoxPrivate,
         ui->comboBoxAlarm });
 }

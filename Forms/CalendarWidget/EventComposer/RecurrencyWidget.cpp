@@ -160,8 +160,8 @@ RecurrencyWidget::RecurrencyWidget(QWidget* parent)
     m_pages->addWidget(yearly);
     m_pages->setCurrentIndex(1);
 
-    for (QSpinBox* box : { m_dailyInterval, m_monthlyDay, m_monthlyInterval, m_monthlyWeekdayInterval, m_yearlyDay,
-             m_yearlyInterval }) {
+    for (QSpinBox* box :
+        { m_dailyInterval, m_monthlyDay, m_monthlyInterval, m_monthlyWeekdayInterval, m_yearlyDay, m_yearlyInterval }) {
         box->setObjectName(QStringLiteral("boxedInput"));
     }
 

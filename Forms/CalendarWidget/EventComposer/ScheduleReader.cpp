@@ -65,12 +65,12 @@ void ScheduleReader::read(const QList<QString>& users, const QDateTime& from, co
     start(requests);
 }
 
-void ScheduleReader::read(const QList<QString>& users, const QList<QDate>& days)
+void ScheduleReader::read(const QList<QString>& users, const QList<QDate>& days, const QTimeZone& zone)
 {
     QList<Request> requests;
     for (const QString& user : users) {
         for (const QDate& day : days) {
-            requests.append({ user, day.startOfDay(), day.endOfDay() });
+            requests.append({ user, day.startOfDay(zone), day.endOfDay(zone) });
         }
     }
     start(requests);

@@ -39,9 +39,9 @@ public:
     /// The batch read: started(), results emptied, one request per user for the same period.
     /// Ignored (a debug line) while requests of this reader are pending; an empty list only logs.
     void read(const QList<QString>& users, const QDateTime& from, const QDateTime& till);
-    /// Each user for each whole day (local time), user by user. Neither emits started() nor
-    /// empties the results nor looks at pending requests.
-    void read(const QList<QString>& users, const QList<QDate>& days);
+    /// Each user for each whole day of @p zone (the events' zone), user by user. Neither emits
+    /// started() nor empties the results nor looks at pending requests.
+    void read(const QList<QString>& users, const QList<QDate>& days, const QTimeZone& zone);
     /// One request.
     void read(const QString& user, const QDateTime& from, const QDateTime& till);
     QList<Kestrune::Calendars::FreeBusyData> result() const;

@@ -10,8 +10,7 @@ namespace {
 
 MIME file(const QString& name)
 {
-    MIME part = MIME::asData(MimeType::Application, MimeSubtype::Data, name.toUtf8(),
-        QString());
+    MIME part = MIME::asData(MimeType::Application, MimeSubtype::Data, name.toUtf8(), QString());
     part.setDispositionName(name);
     return part;
 }

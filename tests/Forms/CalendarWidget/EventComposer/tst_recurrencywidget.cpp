@@ -89,8 +89,8 @@ private Q_SLOTS:
         yearlyDecember.addByMonthDay(31);
         yearlyDecember.addByMonth(12);
         QTest::newRow("daily every 3 days") << rule(RecurrencyRule::DAILY, 3) << int(RecurrencyWidget::Daily);
-        QTest::newRow("daily with an end") << rule(RecurrencyRule::DAILY, 1, QDate(2024, 12, 24))
-                                           << int(RecurrencyWidget::Daily);
+        QTest::newRow("daily with an end")
+            << rule(RecurrencyRule::DAILY, 1, QDate(2024, 12, 24)) << int(RecurrencyWidget::Daily);
         QTest::newRow("weekly on three days") << weekly << int(RecurrencyWidget::Weekly);
         QTest::newRow("monthly on the 31st with an end") << monthly << int(RecurrencyWidget::Montly);
         QTest::newRow("monthly on the last Friday") << lastFriday << int(RecurrencyWidget::MonthlyByWeekDay);

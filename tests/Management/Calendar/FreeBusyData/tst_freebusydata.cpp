@@ -15,10 +15,11 @@ QString stamp(const QDateTime& dt)
 /// The whole answer on one line: the user, the covered period, then each period.
 QString flat(const FreeBusyData& data)
 {
-    QStringList parts { data.userName(), stamp(data.vFreeBusy().start()) + QLatin1Char('/') + stamp(data.vFreeBusy().end()) };
+    QStringList parts { data.userName(),
+        stamp(data.vFreeBusy().start()) + QLatin1Char('/') + stamp(data.vFreeBusy().end()) };
     for (const FreeBusy& period : data.freeBusy()) {
-        parts << BusyStatus::toString(period.busyStatus()) + QLatin1Char(' ') + stamp(period.start())
-                + QLatin1Char('/') + stamp(period.end());
+        parts << BusyStatus::toString(period.busyStatus()) + QLatin1Char(' ') + stamp(period.start()) + QLatin1Char('/')
+                + stamp(period.end());
     }
     return parts.join(QStringLiteral(" | "));
 }
@@ -38,7 +39,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("three periods in document order")
             << R"(<freeBusyData userName="bob@example.test"><vfreebusy dtstart="20240115T000000Z" dtend="20240116T000000Z" dtstamp="20240110T080000Z"/><freebusy fbtype="BUSY" dtstart="20240115T093000Z" dtend="20240115T100000Z"/><freebusy fbtype="TENTATIVE" dtstart="20240115T110000Z" dtend="20240115T120000Z"/><freebusy fbtype="OOF" dtstart="20240115T130000Z" dtend="20240115T140000Z"/></freeBusyData>)"
-            << "bob@example.test | 2024-01-15T00:00:00Z/2024-01-16T00:00:00Z | BUSY 2024-01-15T09:30:00Z/2024-01-15T10:00:00Z"
+            << "bob@example.test | 2024-01-15T00:00:00Z/2024-01-16T00:00:00Z | BUSY "
+               "2024-01-15T09:30:00Z/2024-01-15T10:00:00Z"
                " | TENTATIVE 2024-01-15T11:00:00Z/2024-01-15T12:00:00Z | OOF 2024-01-15T13:00:00Z/2024-01-15T14:00:00Z";
         QTest::newRow("missing and unknown fbtype read as busy")
             << R"(<freeBusyData userName="a"><freebusy dtstart="20240115T093000Z" dtend="20240115T100000Z"/><freebusy fbtype="busy" dtstart="20240115T093000Z"/></freeBusyData>)"
@@ -63,7 +65,10 @@ private Q_SLOTS:
     void aBrokenAnswerGivesNothingAndOneCriticalLine()
     {
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Xml read failed! Error: ")));
-        const FreeBusyData data = FreeBusyData::fromXml(QStringLiteral(R"(<freeBusyData userName="a"><freebusy fbtype="BUSY" dtstart="20240115T093000Z" dtend="20240115T100000Z"/><freebusy)"), m_zone);
+        const FreeBusyData data = FreeBusyData::fromXml(
+            QStringLiteral(
+                R"(<freeBusyData userName="a"><freebusy fbtype="BUSY" dtstart="20240115T093000Z" dtend="20240115T100000Z"/><freebusy)"),
+            m_zone);
         QVERIFY(data.isNull());
         QVERIFY(data.isEmpty());
     }

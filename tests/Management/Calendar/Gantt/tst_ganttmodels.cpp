@@ -30,9 +30,10 @@ QString flat(const GanttModelList& list)
         QStringList bars;
         for (int bar = 0; line && bar < line->rowCount(); ++bar) {
             const QModelIndex item = line->index(bar, 0);
-            bars << item.data(GanttLineModel::StartRole).toDateTime().toString(QStringLiteral("HH:mm")) + QLatin1Char('-')
-                    + item.data(GanttLineModel::EndRole).toDateTime().toString(QStringLiteral("HH:mm")) + QLatin1Char('/')
-                    + item.data(GanttLineModel::PriorityRole).toString();
+            bars << item.data(GanttLineModel::StartRole).toDateTime().toString(QStringLiteral("HH:mm"))
+                    + QLatin1Char('-')
+                    + item.data(GanttLineModel::EndRole).toDateTime().toString(QStringLiteral("HH:mm"))
+                    + QLatin1Char('/') + item.data(GanttLineModel::PriorityRole).toString();
         }
         rows << index.data(GanttModelList::NameRole).toString() + QStringLiteral(": ") + bars.join(QLatin1Char(' '));
     }

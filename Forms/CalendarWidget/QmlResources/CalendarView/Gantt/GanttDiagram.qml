@@ -22,7 +22,8 @@ Flickable {
     readonly property real minutesFromHourStart: secondsFromHourStart / 60
     readonly property real minutesFromHourEnd: Helpers.valid(shiftedMax)
         ? (secondsInHour - (shiftedMax.getMinutes() * 60 + shiftedMax.getSeconds())) / 60 : 0
-    readonly property real totalWidth: Helpers.secondsBetween(shiftedMin, shiftedMax) / 60
+    readonly property real totalWidth: Helpers.valid(shiftedMin) && Helpers.valid(shiftedMax)
+        ? Helpers.secondsBetween(shiftedMin, shiftedMax) / 60 : 0
     readonly property int cells: Math.max(0, Math.ceil((totalWidth + minutesFromHourStart + minutesFromHourEnd) / zoomScale / 60))
     readonly property real listWidth: cells * 60
     // The axis and grid start on the whole hour before minDt; the bars count from minDt.
@@ -42,7 +43,7 @@ Flickable {
     }
 
     function autoPosition() {
-        if (contentWidth <= width) {
+        if (contentWidth <= width || !Helpers.valid(shiftedEventStart) || !Helpers.valid(shiftedEventEnd)) {
             contentX = 0
             return
         }

@@ -17,9 +17,10 @@ Item {
     readonly property int borderWidth: 2
     property var colors
 
-    x: Helpers.minutesBetween(timelineStart, eventStart) / zoomScale
-    width: Math.max(0, Helpers.minutesBetween(eventStart, eventEnd) / zoomScale)
-    visible: isVisible
+    readonly property bool known: Helpers.valid(timelineStart) && Helpers.valid(eventStart) && Helpers.valid(eventEnd)
+    x: known ? Helpers.minutesBetween(timelineStart, eventStart) / zoomScale : 0
+    width: known ? Math.max(0, Helpers.minutesBetween(eventStart, eventEnd) / zoomScale) : 0
+    visible: isVisible && known
     readonly property bool editable: !isReadOnly && isVisible
 
     function rounded(pixels) {
@@ -55,7 +56,9 @@ Item {
             var end = Helpers.addMinutes(start, block.rounded(block.width))
             ganttModelList.setEventStart(block.toModel(start))
             ganttModelList.setEventEnd(block.toModel(end))
-            block.x = Qt.binding(function() { return Helpers.minutesBetween(block.timelineStart, block.eventStart) / block.zoomScale })
+            block.x = Qt.binding(function() {
+                return block.known ? Helpers.minutesBetween(block.timelineStart, block.eventStart) / block.zoomScale : 0
+            })
         }
     }
 
