@@ -100,7 +100,8 @@ AttendesScheduleWidget::AttendesScheduleWidget(QWidget* parent)
     const auto dateEdit = [this](const char* name) {
         auto* edit = new QDateEdit(m_controls);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMinimumSize(92, 28);
+        // Wide enough for the whole date in the application font (the form had 92).
+        edit->setMinimumSize(110, 28);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
         edit->setCalendarPopup(true);
         edit->setTimeSpec(Qt::UTC);

@@ -32,6 +32,7 @@
 #include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/ToolBarButton.h"
 #include "Utils/DateUtils.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/Glyph.h>
@@ -347,7 +348,8 @@ void EventComposerDialog::setup()
     ui->toolButtonSchedule->setCheckable(true);
     ui->toolButtonSave->setFontAwesomeIcon(glyph(0xF0C7));
     ui->toolButtonSave->setShortcut(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter));
-    ui->toolButtonPriority->setIcon(glyph(0xF06A));
+    ui->toolButtonPriority->setIcon(
+        glyph(0xF06A), ThemeManager::instance()->color(ColorName::TxtAlt), LibFontAwesome::Style::Light);
     ui->toolButtonPriority->setCheckedIcon(glyph(0xF06A), QColor(Qt::red), LibFontAwesome::Style::Solid);
 
     connect(ui->attachmentsWidget, &AttachmentsContainerWidget::attachmentsChanged, this,

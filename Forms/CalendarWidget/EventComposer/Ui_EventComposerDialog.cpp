@@ -113,6 +113,7 @@ void Ui_EventComposerDialog::setupUi(QDialog* dialog)
     toolButtonPriority->setFixedWidth(20);
     toolButtonPriority->setFocusPolicy(Qt::StrongFocus);
     toolButtonPriority->setCheckable(true);
+    toolButtonPriority->setAutoRaise(true);
     toolButtonPriority->setChecked(false);
     nameRow->addWidget(lineEditSubject);
     nameRow->addWidget(toolButtonPriority);
@@ -213,8 +214,7 @@ void Ui_EventComposerDialog::setupUi(QDialog* dialog)
     whereColumn->setContentsMargins(0, 4, 0, 0);
     labelWhere = named(new QLabel(form), "labelWhere");
     labelWhere->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    whereColumn->addWidget(labelWhere);
-    whereColumn->addStretch(1);
+    whereColumn->addWidget(labelWhere, 0, Qt::AlignTop);
     frameLocation = named(new QFrame(form), "frameLocation");
     auto* locationColumn = named(new QVBoxLayout(frameLocation), "verticalLayout_11");
     locationColumn->setContentsMargins(0, 0, 0, 0);
@@ -240,7 +240,10 @@ void Ui_EventComposerDialog::setupUi(QDialog* dialog)
     conferenceRow->addStretch(1);
     locationColumn->addWidget(cbWhere);
     locationColumn->addWidget(frameConference);
-    gridLayout_2->addLayout(whereColumn, 8, 0);
+    // The location keeps to the top of its row; the description takes the height to spare.
+    locationColumn->addStretch(1);
+    frameLocation->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    gridLayout_2->addLayout(whereColumn, 8, 0, Qt::AlignTop);
     gridLayout_2->addWidget(frameLocation, 8, 1, 1, 4);
 
     labelDescription = named(new QLabel(form), "labelDescription");
@@ -252,6 +255,7 @@ void Ui_EventComposerDialog::setupUi(QDialog* dialog)
     plainTextEditDescription->setTabChangesFocus(true);
     plainTextEditDescription->setFocusPolicy(Qt::StrongFocus);
     gridLayout_2->addWidget(labelDescription, 9, 0);
+    gridLayout_2->setRowStretch(9, 1);
     gridLayout_2->addWidget(plainTextEditDescription, 9, 1, 1, 4);
 
     const auto combo = [form](const char* name) {

@@ -15,12 +15,17 @@
 #include "Calendar/Gantt/GanttModelList.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
+#include "UtilityClasses/SavingComboBox.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
 
 #include <LibUi/ButtonAcceptance.h>
 #include <LibUi/ButtonMain.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
@@ -298,6 +303,56 @@ private Q_SLOTS:
         QCOMPARE(form.timeEditEnd->time(), QTime(13, 0));
         QCOMPARE(form.dateEditStart->date(), QDate(2030, 3, 4));
         composer->reject();
+    }
+
+    /// Pictures of the composer, a simple event and a meeting on its schedule page, light and
+    /// dark, when MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeManager* themes = ThemeManager::instance();
+            const auto schemes = themes->themes();
+            for (int i = 0; i < schemes.size(); ++i) {
+                if (schemes.at(i).name() == theme) {
+                    themes->setCurrentTheme(i);
+                }
+            }
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            ThemePalette::applyCurrentThemeToKit();
+            const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
+
+            QPointer<EventComposerDialog> composer = EventComposerDialog::createEvent(m_alice, nullptr);
+            composer->setDateTime(moscow(4, 12), moscow(4, 13));
+            composer->setSubject(QStringLiteral("Release planning"));
+            composer->setLocation(QStringLiteral("Room 2, second floor"));
+            composer->setDescription(QStringLiteral("Scope of 4.8, the open issues and who takes which."));
+            const Ui_EventComposerDialog& form = composer->form();
+            form.attendees->addAddress(Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            form.attendees->addAddress(Address(QStringLiteral("dan@example.test"), QStringLiteral("Dan")));
+            form.optionalAttendees->addAddress(Address(QStringLiteral("carol@example.test"), QStringLiteral("Carol")));
+            composer->resize(680, 800);
+            composer->show();
+            QVERIFY(QTest::qWaitForWindowExposed(composer));
+            QTest::qWait(300); // only lets the window settle before the picture
+            QVERIFY(composer->grab().save(QStringLiteral("%1/event-composer-%2.png").arg(folder, suffix)));
+
+            form.toolButtonSchedule->click();
+            GanttModelList* model = form.pageGantt->model();
+            const auto bars = [model](int row) {
+                auto* line = qobject_cast<GanttLineModel*>(
+                    model->get(row).value(QStringLiteral("ganttModel")).value<QObject*>());
+                return line ? line->rowCount() : -1;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(bars(0) >= 3, 10000);
+            QTest::qWait(400); // only lets the chart settle before the picture
+            QVERIFY(composer->grab().save(QStringLiteral("%1/event-composer-schedule-%2.png").arg(folder, suffix)));
+            composer->reject();
+            QTRY_VERIFY(!composer);
+        }
     }
 
     // A batch's requests are all registered before the first is handed over: with an agent

@@ -8,8 +8,10 @@
 #include "CalendarWidget/CalendarFolderActions.h"
 #include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "CalendarWidget/EventComposer/EventForwardWidget.h"
 #include "CalendarWidget/EventComposer/RecurrencyWidget.h"
 #include "CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
+#include "CalendarWidget/EventViewDialog.h"
 #include "MailWidget/EmailMenu.h"
 
 #include "Calendar/CalendarEventItem.h"
@@ -21,6 +23,7 @@
 #include "UtilityClasses/ErrorMessageWidget.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SavingComboBox.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
@@ -459,6 +462,66 @@ private Q_SLOTS:
         QVERIFY(!form.warningWidget->isHidden());
         Q_EMIT form.warningWidget->closed();
         QVERIFY(form.warningWidget->isHidden());
+    }
+
+    // "Forward" in the event's window: the panel over the page, its accept button enabled by
+    // a recipient, and the server asked to forward the event to that recipient.
+    void theEventViewForwardsThroughThePanel()
+    {
+        m_page->showEvent(item(QStringLiteral("review@example.test")));
+        QPointer<EventViewDialog> view;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<EventViewDialog*>(widget); found && found->isVisible()) {
+                view = found;
+            }
+        }
+        QVERIFY(view);
+        auto* forward = view->findChild<LibUi::ToolbarButton*>(QStringLiteral("btnForward"));
+        QVERIFY(forward);
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QTRY_VERIFY(!view);
+        QPointer<EventForwardWidget> panel = m_page->window()->findChild<EventForwardWidget*>();
+        QVERIFY(panel);
+        QVERIFY(!panel->acceptButton()->isEnabled());
+        panel->contactPicker()->addAddress(Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+        QVERIFY(panel->acceptButton()->isEnabled());
+        QTest::mouseClick(panel->acceptButton(), Qt::LeftButton);
+        QTRY_VERIFY(!panel);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                for (const auto& request : m_server.requests()) {
+                    for (const auto& element : request.ximssRequests()) {
+                        if (element.name() == QLatin1String("calendarForward")
+                            && element.attribute(QStringLiteral("UID")) == QLatin1String("review@example.test")
+                            && element.firstChild(QStringLiteral("To"))
+                            && element.firstChild(QStringLiteral("To"))
+                                   ->text()
+                                   .contains(QLatin1String("bob@example.test"))) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            }(),
+            10000);
+    }
+
+    void theForwardPanelsRecipientsAreCopies()
+    {
+        EventForwardWidget panel;
+        panel.setAgent(m_agent);
+        QVERIFY(!panel.acceptButton()->isEnabled());
+        const Address carol(QStringLiteral("carol@example.test"), QStringLiteral("Carol"));
+        panel.contactPicker()->addAddress(carol);
+        QVERIFY(panel.acceptButton()->isEnabled());
+        const Kestrune::Mail::AddressCollection chosen = panel.peers();
+        panel.contactPicker()->clear();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().getPeer(), carol.getPeer());
+        QSignalSpy accepted(&panel, &EventForwardWidget::accepted);
+        panel.contactPicker()->addAddress(carol);
+        QTest::mouseClick(panel.acceptButton(), Qt::LeftButton);
+        QCOMPARE(accepted.size(), 1);
     }
 
     // Remove on an edited event cancels it on the server.
