@@ -16,6 +16,7 @@
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "FileDialogs.h"
+#include "Mail/Archiving/EmailAttachment.h"
 #include "Settings/ApplicationSettings.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Storage/StorageFileDirItem.h"
@@ -168,12 +169,12 @@ EventComposerDialog::EventComposerDialog(
     }
     if (m_event) {
         fillFrom(*m_event);
+        // The file's parts travel as new uploads of this session.
         const Kestrune::Mail::MimeCollection parts = m_event->mimes();
         for (const Kestrune::Mail::MIME& part : parts) {
-            Q_UNUSED(part)
-            // Parts of an imported event are files the reader kept in memory; the import
-            // reader of this client keeps none, so there is nothing to upload yet.
+            ui->attachmentsWidget->startFileUpload(QSharedPointer<EmailAttachment>::create(part));
         }
+        ui->attachmentsWidget->setVisible(!parts.isEmpty());
     }
     // The old summary stays empty: whatever the file brought counts as a change.
 }
