@@ -7,6 +7,7 @@
 
 #include "CalendarWidget/CalendarFolderActions.h"
 #include "CalendarWidget/CalendarWidget.h"
+#include "CalendarWidget/EventComposer/ConferencePickerWidget.h"
 #include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "CalendarWidget/EventComposer/EventForwardWidget.h"
 #include "CalendarWidget/EventComposer/RecurrencyWidget.h"
@@ -25,6 +26,7 @@
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SavingComboBox.h"
+#include "UtilityClasses/ToolBarButton.h"
 #include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
 #include <LibUi/Checkbox.h>
@@ -33,6 +35,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFutureInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +79,30 @@ QDateTime local(int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2030, 3, day), QTime(hour, minute), Qt::LocalTime);
 }
+
+/// A video-conference service with one room whose link is known at once.
+class OneRoomProvider : public ConferenceProvider::Factory
+{
+public:
+    ConferenceProvider::Type type() const override { return ConferenceProvider::Type::ExternalVcs; }
+    QList<ConferenceProvider::Room> rooms() const override
+    {
+        return { { QStringLiteral("room-1"), QStringLiteral("Blue room"), QIcon() } };
+    }
+    bool isConnectionRequired() override { return false; }
+    bool canCreateNewRooms() override { return false; }
+    QFuture<QString> createRoom() override { return {}; }
+    QFuture<QString> createRoomUrl(QStringView roomId) override
+    {
+        QFutureInterface<QString> link;
+        link.reportStarted();
+        link.reportResult(QStringLiteral("https://meet.example.test/") + roomId.toString());
+        link.reportFinished();
+        return link.future();
+    }
+    bool doesIdMatch(QStringView roomId) override { return roomId == QLatin1String("room-1"); }
+    QString displayNameForId(QStringView) override { return QStringLiteral("Blue room"); }
+};
 
 } // namespace
 
@@ -522,6 +549,56 @@ private Q_SLOTS:
         panel.contactPicker()->addAddress(carol);
         QTest::mouseClick(panel.acceptButton(), Qt::LeftButton);
         QCOMPARE(accepted.size(), 1);
+    }
+
+    // Without conference providers (none is built yet) the picker has no entries and the
+    // composer opens nothing.
+    void withoutProvidersThePickerIsEmpty()
+    {
+        ConferencePickerWidget picker({}, nullptr);
+        QVERIFY(picker.actions().isEmpty());
+    }
+
+    // A room chosen in the composer's picker: the button shows its title after the pause, the
+    // location box is off, and the saved event's location is the room's link.
+    void aChosenRoomBecomesTheLocation()
+    {
+        auto provider = QSharedPointer<OneRoomProvider>::create();
+        ConferenceProvider::Register(provider);
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        QTest::keyClicks(form.lineEditSubject, QStringLiteral("Video call"));
+        form.cbWhere->setEditText(QStringLiteral("typed place"));
+        QStringList entries;
+        // The picker runs its own loop; its room is chosen once it shows.
+        QTimer::singleShot(0, composer, [composer, &entries] {
+            auto* picker = composer->findChild<ConferencePickerWidget*>();
+            QVERIFY(picker);
+            for (QAction* action : picker->actions()) {
+                entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            }
+            Q_EMIT picker->triggered(picker->actions().first());
+            picker->close();
+        });
+        form.btnAddConference->click();
+        // The service's room, then the separator before the (absent) audio rooms.
+        QCOMPARE(entries, (QStringList { QStringLiteral("Blue room"), QStringLiteral("|") }));
+        QTRY_COMPARE(form.btnAddConference->text(), QStringLiteral("Blue room"));
+        QVERIFY(!form.cbWhere->isEnabled());
+        QVERIFY(!form.recurrencyWidget->isEnabled());
+        QVERIFY(form.btnCancelConference->isVisible());
+        ConferenceProvider::Remove(provider);
+        save(composer);
+        QTRY_VERIFY(!composer);
+        QString stored;
+        QTRY_VERIFY_WITH_TIMEOUT(!(stored = storedEvent(m_server, QStringLiteral("alice"), QStringLiteral("Work"),
+                                       QStringLiteral("Video call")))
+                                      .isEmpty(),
+            10000);
+        QCOMPARE(element(stored, QStringLiteral("location")), QStringLiteral("https://meet.example.test/room-1"));
     }
 
     // Remove on an edited event cancels it on the server.
