@@ -63,13 +63,14 @@ QDateTime inFieldZone(const QDateTime& dt, const QTimeZone& zone)
 void EventComposerDialog::setupMeetingTools()
 {
     connect(ui->toolButtonSchedule, &LibUi::AbstractButton::toggled, this, &EventComposerDialog::onScheduleToggled);
-    // Moves on the chart come in the chart's zone; the fields keep the wall clock of the
-    // application's zone, in which the event is written (as the calendar views do).
+    // The fields keep the wall clock of the application's zone, in which the event is written
+    // (as the calendar views do). The chart's times are instants (the chart takes its shift to the application's zone
+    // off again; a time from QML comes as a system-local one), shown in the fields' zone.
     connect(ui->pageGantt, &AttendesScheduleWidget::eventStartChanged, this, [this](const QDateTime& start) {
-        setFieldTimes(ui->dateEditStart, ui->timeEditStart, inFieldZone(start, fieldsStart().timeZone()));
+        setFieldTimes(ui->dateEditStart, ui->timeEditStart, start.toTimeZone(fieldsStart().timeZone()));
     });
     connect(ui->pageGantt, &AttendesScheduleWidget::eventEndChanged, this, [this](const QDateTime& end) {
-        setFieldTimes(ui->dateEditEnd, ui->timeEditEnd, inFieldZone(end, fieldsEnd().timeZone()));
+        setFieldTimes(ui->dateEditEnd, ui->timeEditEnd, end.toTimeZone(fieldsEnd().timeZone()));
     });
 
     for (PeerListSelectorWidget* field : { ui->attendees, ui->optionalAttendees }) {

@@ -25,6 +25,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -267,6 +268,37 @@ private Q_SLOTS:
         QCOMPARE(form.timeEditStart->time(), QTime(15, 30));
         QCOMPARE(form.timeEditEnd->time(), QTime(16, 40));
         QCOMPARE(composer->fieldsStart().toUTC(), moscow(4, 15, 30).toUTC());
+        composer->reject();
+    }
+
+    // Dragging the block on the chart by 37 pixels at zoom 1 moves the event by 40 minutes
+    // (10-minute steps); the fields take the new times in the application's zone.
+    void draggingTheBlockMovesTheEventInItsZone()
+    {
+        auto* composer = EventComposerDialog::createEvent(m_alice, nullptr);
+        composer->setDateTime(moscow(4, 12), moscow(4, 13));
+        const Ui_EventComposerDialog& form = composer->form();
+        composer->resize(900, 800);
+        composer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(composer));
+        form.toolButtonSchedule->click();
+        QQuickWidget* chart = form.pageGantt->chart();
+        QQuickItem* root = chart->rootObject();
+        QQuickItem* area = nullptr;
+        QTRY_VERIFY((area = itemsNamed(root, QStringLiteral("ganttMoveArea")).value(0)) != nullptr);
+        QTRY_VERIFY(area->width() > 0 && area->isVisible());
+        const QPoint from = area->mapToScene(QPointF(area->width() / 2, 40)).toPoint();
+        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 37; ++step) {
+            QMouseEvent move(QEvent::MouseMove, from + QPoint(step, 0), chart->mapToGlobal(from + QPoint(step, 0)),
+                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(chart, &move);
+        }
+        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, from + QPoint(37, 0));
+        QTRY_COMPARE(form.timeEditStart->time(), QTime(12, 40));
+        QCOMPARE(form.timeEditEnd->time(), QTime(13, 40));
+        QCOMPARE(form.dateEditStart->date(), QDate(2030, 3, 4));
+        QCOMPARE(composer->fieldsStart().toUTC(), moscow(4, 12, 40).toUTC());
         composer->reject();
     }
 
