@@ -461,6 +461,36 @@ private Q_SLOTS:
         QTRY_VERIFY(!composer);
     }
 
+    // An event read from a file: no invitations, no Remove, and closing it asks even before
+    // anything was changed (whatever the file brought counts as new).
+    void anImportedEventAsksBeforeClosing()
+    {
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create();
+        event->setSummary(QStringLiteral("From a file"));
+        event->setDateStart(QDateTime(QDate(2030, 3, 6), QTime(8, 0), Qt::UTC));
+        event->setDateEnd(QDateTime(QDate(2030, 3, 6), QTime(9, 0), Qt::UTC));
+        CalendarEventItem file(m_agent, event);
+        QVERIFY(select(QStringLiteral("Work")));
+        auto* calendar = m_page->folderActions()->selectedCalendarItem();
+        QPointer<EventComposerDialog> composer = EventComposerDialog::createEvent(calendar, &file, m_agent, nullptr);
+        composer->show();
+        const Ui_EventComposerDialog& form = composer->form();
+        QVERIFY(!form.toolButtonSendRequests->isChecked());
+        QVERIFY(!form.toolButtonSendRequests->isEnabled());
+        QVERIFY(!form.toolButtonRemove->isEnabled());
+        QVERIFY(form.toolButtonSave->isEnabled());
+        QCOMPARE(form.timeEditStart->time(), QTime(11, 0));
+        {
+            BoxAnswers cancel({ QStringLiteral("Cancel") });
+            composer->close();
+            QTRY_COMPARE(cancel.texts, QStringList { QStringLiteral("Saving changes: Publish event and exit?") });
+        }
+        QVERIFY(composer);
+        QVERIFY(composer->isVisible());
+        composer->reject();
+        QTRY_VERIFY(!composer);
+    }
+
     // Only subject, attendees, description and attachments count as changes on closing.
     void changingOnlyTheTimesClosesWithoutAsking()
     {
