@@ -11,6 +11,9 @@
 namespace Kestrune::Calendars {
 class CalendarEvent;
 }
+namespace Kestrune::Mail {
+class EMail;
+}
 
 /// A one-slot registry of a composer: the module that owns the composer registers its
 /// factory, the others hand it a payload. The last registration wins; with no factory a
@@ -79,6 +82,8 @@ struct EventComposePayload
     QString mailbox;
     qint64 uid = 0;
     Kestrune::Mail::MimeCollection files;
+    /// With a message, an event made from the message alone (subject, participants, text, files).
+    QSharedPointer<Kestrune::Mail::EMail> email;
 };
 
 class EmailComposeSdk : public ComposeSdk<EmailComposePayload>

@@ -10,10 +10,10 @@
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Models/CalendarItemModel.h"
+#include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "FileDialogs.h"
 #include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
 #include "MailWidget/FolderOperations/MailboxOperations.h"
-#include "MailWidget/StandIns/EventComposerDialog.h"
 #include "Types/Agent/ObjectState.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/SubscribeWidget.h"
@@ -459,7 +459,7 @@ void CalendarFolderActions::onImportEvent()
         return;
     }
     event->setCalendarName(calendar->fullName());
-    // The composer keeps its own copy; the user completes and saves the event there.
+    // The composer keeps the event, not the item; the user completes and saves it there.
     CalendarEventItem item(account, event);
-    EventComposerDialog::copyEvent(calendar, &item, true, account, nullptr)->show();
+    EventComposerDialog::createEvent(calendar, &item, account, nullptr)->show();
 }

@@ -1,5 +1,6 @@
 #include "CalendarWidget/CommonEventActions.h"
 
+#include "CalendarWidget/EventComposer/EventForwardWidget.h"
 #include "CalendarWidget/EventViewDialog.h"
 
 #include "Agent/XIMSSAgent.h"
@@ -7,8 +8,9 @@
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Models/CalendarItemModel.h"
+#include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "ComposeSdk.h"
-#include "MailWidget/StandIns/EventComposerDialog.h"
+#include "UtilityClasses/OverlayWidget.h"
 #include "UtilityClasses/StyledMessageBox.h"
 
 #include <LibAssertion/Assert.h>
@@ -97,6 +99,10 @@ void CommonEventActions::showEvent(CalendarEventItem* item)
     });
     connect(dialog, &EventViewDialog::convertToEmail, this, [this, dialog](CalendarEventItem* copy) {
         convertEventToEmail(copy);
+        dialog->close();
+    });
+    connect(dialog, &EventViewDialog::forwardEvent, this, [this, dialog](CalendarEventItem* copy) {
+        forwardEvent(copy);
         dialog->close();
     });
     dialog->show();
@@ -337,4 +343,28 @@ void CommonEventActions::convertEventToTask(CalendarEventItem* item)
         }
     }
     TaskComposeSdk::Compose(payload);
+}
+
+void CommonEventActions::forwardEvent(CalendarEventItem* item)
+{
+    if (!REQUIRED(m_agent != nullptr) || !isValidItem(item)) {
+        return;
+    }
+    // The event, not the item, travels with the panel: the item may go while it is open.
+    const QSharedPointer<CalendarEvent> event = item->event();
+    auto* panel = new EventForwardWidget;
+    panel->setAgent(m_agent);
+    auto* overlay = new OverlayWidget(panel, &m_parent);
+    const QPointer<CommonEventActions> self = this;
+    connect(panel, &EventForwardWidget::accepted, overlay, [self, event, panel, overlay] {
+        CalendarsManager* calendars = self ? self->manager() : nullptr;
+        if (auto* command = calendars
+                ? calendars->createEventCommand<CalendarEventForwardCommand>(event, false, QString())
+                : nullptr) {
+            command->setPeers(panel->peers());
+            command->exec();
+        }
+        overlay->close();
+    });
+    overlay->show();
 }

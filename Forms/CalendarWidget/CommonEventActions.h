@@ -47,6 +47,8 @@ public Q_SLOTS:
     void declineEvent(CalendarEventItem* item);
     void convertEventToEmail(CalendarEventItem* item);
     void convertEventToTask(CalendarEventItem* item);
+    /// The forward panel over the page; its recipients get the event from the server.
+    void forwardEvent(CalendarEventItem* item);
 
 protected:
     /// The number of the button chosen in a question box (0 the first); closing the box

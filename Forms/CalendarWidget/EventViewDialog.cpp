@@ -91,6 +91,8 @@ EventViewDialog::EventViewDialog(
     };
     auto* toEmail = makeButton("btnConvertToEmail", tr("Convert to E-mail"), 0xF0E0);
     connect(toEmail, &LibUi::AbstractButton::clicked, this, [this] { Q_EMIT convertToEmail(m_eventItem.get()); });
+    auto* forward = makeButton("btnForward", tr("Forward"), 0xF061);
+    connect(forward, &LibUi::AbstractButton::clicked, this, [this] { Q_EMIT forwardEvent(m_eventItem.get()); });
     toolbarLayout->addStretch(1);
     auto* edit = makeButton("btnEdit", tr("Edit"), 0xF044);
     edit->setVisible(m_eventItem && m_eventItem->accessEdit());

@@ -43,6 +43,8 @@ public:
     static QString displayableText(const QString& text);
 
 Q_SIGNALS:
+    /// "Forward" was clicked; the item as for editEvent().
+    void forwardEvent(CalendarEventItem* eventItem);
     /// "Edit" was clicked (shown only to whoever may edit the event); the item is the
     /// dialog's own copy, valid while the dialog lives.
     void editEvent(CalendarEventItem* eventItem);

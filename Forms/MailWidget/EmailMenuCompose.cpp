@@ -3,7 +3,6 @@
 #include "MailWidget/DecomposeEmail.h"
 #include "MailWidget/EmailMenu.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/StandIns/EventComposerDialog.h"
 
 #include "UtilityClasses/StyledMessageBox.h"
 
@@ -135,9 +134,10 @@ void EmailMenu::onCreateEvent()
     if (!_agent) {
         return;
     }
-    EventComposerDialog* dialog = EventComposerDialog::createEvent(_agent, nullptr);
-    dialog->setEmail(_emails.first());
-    dialog->show();
+    // The calendar registers its composer; without it the conversion opens nothing.
+    EventComposeSdk::Payload payload;
+    payload.email = _emails.first();
+    EventComposeSdk::Compose(std::move(payload));
 }
 
 void EmailMenu::onCreateTask()

@@ -2,7 +2,6 @@
 list(APPEND MAIL_MODULE_SOURCES
     EmailMenu.h EmailMenu.cpp EmailMenuFlags.cpp EmailMenuDelete.cpp EmailMenuCompose.cpp EmailMenuSave.cpp
     DecomposeEmail.h EmailSaveFileName.h EmailSaveFileName.cpp
-    # Stand-ins of modules not built yet: local mail archive, event composer.
+    # Stand-in of a module not built yet: the local mail archive.
     StandIns/EmailImporter.h StandIns/EmailImporter.cpp
-    StandIns/EventComposerDialog.h StandIns/EventComposerDialog.cpp
 )

@@ -9,7 +9,7 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
-#include "MailWidget/StandIns/EventComposerDialog.h"
+#include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QLabelClickable.h"
 #include "Utils/Gui/ThemeManager.h"

@@ -1,10 +1,22 @@
 #include "CalendarWidget/MaerluneSdk/EventComposeSdkImplementation.h"
 
-#include "MailWidget/StandIns/EventComposerDialog.h"
+#include "CalendarWidget/EventComposer/EventComposerDialog.h"
 
 void EventComposeSdkImplementation::compose(EventComposeSdk::Payload payload)
 {
-    // The composer keeps the payload's texts once it takes them; it deletes itself when closed.
-    Q_UNUSED(payload)
-    EventComposerDialog::createEvent(m_agent, nullptr)->show();
+    if (!m_agent) {
+        return;
+    }
+    // The composer deletes itself when closed.
+    auto* dialog = EventComposerDialog::createEvent(m_agent, nullptr);
+    if (payload.email) {
+        dialog->setEmail(payload.email);
+    } else {
+        dialog->setSubject(payload.subject);
+        dialog->setDescription(payload.description);
+        dialog->setLocation(payload.location);
+        dialog->setAddresses(payload.addresses);
+        dialog->setFiles(payload.mailbox, payload.uid, payload.files);
+    }
+    dialog->show();
 }

@@ -18,15 +18,18 @@
 #include "CalendarWidget/CalendarFolderActions.h"
 #include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/CommonEventActions.h"
+#include "CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
 #include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 #include "ComposeSdk.h"
 #include "EmbeddedModuleMainWidget.h"
 #include "Folders/BaseMailboxItemModel.h"
 #include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
-#include "MailWidget/StandIns/EventComposerDialog.h"
 #include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "UtilityClasses/SavingComboBox.h"
 #include "UtilityClasses/SearchWidgets.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -317,12 +320,14 @@ private Q_SLOTS:
             }
         }
         QVERIFY(composer);
-        QVERIFY(composer->event());
-        QCOMPARE(composer->event()->summary(), QStringLiteral("Trip to the lake"));
-        QCOMPARE(composer->event()->location(), QStringLiteral("Lake, north shore"));
-        QCOMPARE(CalendarTestSupport::utcText(composer->event()->dateStart()), QStringLiteral("2024-06-01T08:00:00Z"));
-        QCOMPARE(composer->calendarName(), QStringLiteral("Work"));
-        composer->close();
+        QVERIFY(composer->editedEvent());
+        QCOMPARE(composer->form().lineEditSubject->text(), QStringLiteral("Trip to the lake"));
+        QCOMPARE(composer->form().cbWhere->currentText(), QStringLiteral("Lake, north shore"));
+        QCOMPARE(CalendarTestSupport::utcText(composer->fieldsStart()), QStringLiteral("2024-06-01T08:00:00Z"));
+        QCOMPARE(composer->form().comboBoxCalendarSelection->currentText(), QStringLiteral("Work"));
+        // A file's event sends no invitations.
+        QVERIFY(!composer->form().toolButtonSendRequests->isChecked());
+        composer->reject();
     }
 
     void aClickOnACalendarsSquareShowsOrHidesIt()
@@ -529,7 +534,8 @@ private Q_SLOTS:
             }
         }
         QVERIFY(composer);
-        composer->close();
+        QCOMPARE(composer->form().lineEditSubject->text(), QStringLiteral("From a task"));
+        composer->reject();
         QTRY_VERIFY(!composer);
     }
 

@@ -7,6 +7,7 @@
 #include "DatasetRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
+#include "FreeBusyRequests.h"
 #include "MailboxRequests.h"
 #include "MessageRequests.h"
 #include "PrefsRequests.h"
@@ -34,6 +35,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerRuleRequests(table);
     registerTaskRequests(table);
     registerCalendarRequests(table);
+    registerFreeBusyRequests(table);
     registerContactRequests(table);
     registerDirectoryRequests(table);
     registerDatasetRequests(table);

@@ -2,7 +2,7 @@
 # server forms, alarms, busy states and the calendar value names, the recurrence rule with the
 # walk of its days, the event tables of the account's "calendar" database, the calendar
 # reader and the account's calendars manager plug-in, and the models of the calendar views
-# (Models/: the calendar tree, the event list with its view range, its proxies and the
+# the free/busy answers and the schedule chart's models (Gantt/), (Models/: the calendar tree, the event list with its view range, its proxies and the
 # aggregate model the views use). (Attendees are value types of
 # XIMSSTypes, which the task records share.)
 #
@@ -30,6 +30,10 @@ maerlune_core_library(XIMSSCalendar
         Calendar/EventAlarmController.h Calendar/EventAlarmController.cpp
         Calendar/EventRecurrencyHelpers.h Calendar/EventRecurrencyHelpers.cpp
         Calendar/CalendarEventItem.h Calendar/CalendarEventItem.cpp
+        Calendar/FreeBusyData.h Calendar/FreeBusyData.cpp
+        Calendar/Gantt/GanttModelItem.h Calendar/Gantt/GanttModelItem.cpp
+        Calendar/Gantt/GanttLineModel.h Calendar/Gantt/GanttLineModel.cpp
+        Calendar/Gantt/GanttModelList.h Calendar/Gantt/GanttModelList.cpp
         Calendar/Models/EventModel.h Calendar/Models/EventModel.cpp
         Calendar/Models/EventProxyModelBase.h Calendar/Models/EventProxyModelBase.cpp
         Calendar/Models/EventDaySpans.h Calendar/Models/EventDaySpans.cpp

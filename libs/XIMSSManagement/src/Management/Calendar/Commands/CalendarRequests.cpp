@@ -1,5 +1,7 @@
 #include "Calendar/Commands/CalendarRequests.h"
 
+#include "Transactions/ReportScriptMessages.h"
+
 namespace Kestrune::Calendars {
 
 namespace {
@@ -219,6 +221,34 @@ tran_CalendarForward::tran_CalendarForward(const QString& calendar, const QStrin
     const Kestrune::Mail::AddressCollection& recipients, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), forwardMessage(calendar, uid, recipients))
 {
+}
+
+namespace {
+
+OutMsg_CalendarRequest* freeBusyMessage(const QString& userName, const QDateTime& from, const QDateTime& till)
+{
+    auto* message = new OutMsg_CalendarRequest(QStringLiteral("freeBusyRead"));
+    message->add("userName", userName);
+    message->add("timeFrom", RequestDateTime(from));
+    message->add("timeTill", RequestDateTime(till));
+    return message;
+}
+
+} // namespace
+
+tran_FreeBusyRead::tran_FreeBusyRead(const QString& userName, const QDateTime& from, const QDateTime& till,
+    DataCallback onData, QObject* receiver, FinishCallback finish)
+    : Transaction(High, receiver, std::move(finish), freeBusyMessage(userName, from, till))
+    , m_onData(std::move(onData))
+{
+}
+
+void tran_FreeBusyRead::processInMessageCore(QSharedPointer<InMessageBase> message)
+{
+    const auto data = message.dynamicCast<InMsg_FreeBusyData>();
+    if (data && m_onData && checkFinishReceiver()) {
+        m_onData(data);
+    }
 }
 
 } // namespace Kestrune::Calendars

@@ -12,8 +12,13 @@
 
 #include <QDateTime>
 #include <QPair>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
+
+#include <functional>
+
+class InMsg_FreeBusyData;
 
 namespace Kestrune::Calendars {
 
@@ -109,6 +114,24 @@ class tran_CalendarForward : public Transaction
 public:
     tran_CalendarForward(const QString& calendar, const QString& uid,
         const Kestrune::Mail::AddressCollection& recipients, QObject* receiver, FinishCallback finish);
+};
+
+/// "freeBusyRead": one user's busy periods from @p from to @p till, both written in their own
+/// time spec (the caller converts them to the server's zone). The server answers with a
+/// "freeBusyData" message before the response; each goes to @p onData while the receiver exists.
+class tran_FreeBusyRead : public Transaction
+{
+public:
+    using DataCallback = std::function<void(QSharedPointer<InMsg_FreeBusyData>)>;
+
+    tran_FreeBusyRead(const QString& userName, const QDateTime& from, const QDateTime& till, DataCallback onData,
+        QObject* receiver, FinishCallback finish);
+
+protected:
+    void processInMessageCore(QSharedPointer<InMessageBase> message) override;
+
+private:
+    DataCallback m_onData;
 };
 
 } // namespace Kestrune::Calendars
