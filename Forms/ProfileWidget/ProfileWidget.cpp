@@ -6,7 +6,7 @@
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthorizationForm.h"
-#include "ContactsWidget/StandIns/CardEditorDialog.h"
+#include "ContactsWidget/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/AccountListModel.h"
 #include "Types/Contacts/Peer.h"
 #include "UtilityClasses/QFontIconButton.h"

@@ -7,7 +7,7 @@
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
-#include "ContactsWidget/StandIns/CardEditorDialog.h"
+#include "ContactsWidget/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/AccountListModel.h"
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
@@ -237,7 +237,7 @@ private Q_SLOTS:
         MessageBoxWatcher boxes;
         whileModal<CardEditorDialog>([tab] { QTest::mouseClick(tab->editButton(), Qt::LeftButton); },
             [&shownName](CardEditorDialog* editor) {
-                shownName = editor->findChild<QLabel*>(QStringLiteral("cardName"))->text();
+                shownName = editor->findChild<QLineEdit*>(QStringLiteral("lineEditDisplayName"))->text();
                 editor->accept();
             });
         QCOMPARE(shownName, alice->getConnectionInfo()->getRealName());

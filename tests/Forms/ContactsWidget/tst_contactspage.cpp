@@ -1,0 +1,479 @@
+// The contacts page over a small contact book: the tree, the list and the table, the card,
+// the editors and the vCard import and export; and the card view's handling of markup.
+
+#include "../UtilityClasses/ContactsTestSupport.h"
+
+#include "ContactsWidget/CardEditForm.h"
+#include "ContactsWidget/CardEditorDialog.h"
+#include "ContactsWidget/CardViewForm.h"
+#include "ContactsWidget/ContactsWidget.h"
+#include "ContactsWidget/MaerluneSDK/VCard.h"
+#include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
+
+#include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "UtilityClasses/SearchWidgets.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QMessageBox>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+
+namespace {
+
+// The name of a row; a row whose page has not come yet shows as "?" (asking loads it).
+QString nameOf(const QModelIndex& index)
+{
+    const auto peer = index.data(Qt::UserRole + 2).value<QSharedPointer<Peer>>();
+    return peer ? peer->getDisplayOrPeerName() : QStringLiteral("?");
+}
+
+// The names the list shows, once the contact model has loaded them.
+QStringList shownNames(ContactsWidget& page)
+{
+    QStringList names;
+    const auto read = [&page, &names] {
+        names.clear();
+        const QAbstractItemModel* model = page.contactList()->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            names << nameOf(model->index(row, 0));
+        return page.contactModel() && !page.contactModel()->isSelected() && !names.contains(QStringLiteral("?"));
+    };
+    if (!QTest::qWaitFor(read))
+        names << QStringLiteral("<still loading>");
+    return names;
+}
+
+QModelIndex folderIndex(const QTreeView* tree, const QString& name, const QModelIndex& parent = QModelIndex())
+{
+    const QAbstractItemModel* model = tree->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == name)
+            return index;
+        if (const QModelIndex inner = folderIndex(tree, name, index); inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+QModelIndex rowOf(ContactsWidget& page, const QString& name)
+{
+    const QAbstractItemModel* model = page.contactList()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (nameOf(model->index(row, 0)) == name)
+            return model->index(row, 0);
+    return {};
+}
+
+// Answers each message box the handler shows with its first button and keeps what it said.
+struct AnsweredBoxes
+{
+    AnsweredBoxes()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            said << box->windowTitle() + QStringLiteral(": ") + box->text();
+            box->buttons().isEmpty() ? box->reject() : box->buttons().first()->click();
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QStringList said;
+};
+
+QPixmap photo(int width, int height)
+{
+    QPixmap picture(width, height);
+    picture.fill(Qt::darkCyan);
+    return picture;
+}
+
+} // namespace
+
+class ContactsPageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Page
+    {
+        Page()
+        {
+            page.bindAgent(book.agent.get());
+            page.resize(1100, 600);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+        }
+        void selectFolder(const QString& name)
+        {
+            const QModelIndex index = folderIndex(page.folderTree(), name);
+            QVERIFY2(index.isValid(), qPrintable(name));
+            page.folderTree()->setCurrentIndex(index);
+        }
+        void selectContact(const QString& name)
+        {
+            QVERIFY(QTest::qWaitFor([this, name] { return rowOf(page, name).isValid(); }));
+            page.contactList()->setCurrentIndex(rowOf(page, name));
+        }
+        ContactsTest::Book book;
+        ContactsWidget page;
+    };
+
+private Q_SLOTS:
+    void thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsInListAndTable();
+    void selectingAContactShowsItsCardAndEnablesEditOnlyForAddressBookContacts();
+    void collapsingAndExpandingGivesEveryPaneASize();
+    void inlineEditingSavesIntoTheCardAndLeavesTheEditor();
+    void theCardShowsEverythingAContactHoldsAsText_data();
+    void theCardShowsEverythingAContactHoldsAsText();
+    void onlyWebAddressesBecomeLinks_data();
+    void onlyWebAddressesBecomeLinks();
+    void theEditorChecksTheBirthdayAndTheDialogFollowsIt_data();
+    void theEditorChecksTheBirthdayAndTheDialogFollowsIt();
+    void theDisplayNameFollowsTheNamesUntilTypedAndAgainOnceCleared();
+    void aPhotoIsStoredAtMostAThousandPixelsAsPng_data();
+    void aPhotoIsStoredAtMostAThousandPixelsAsPng();
+    void exportProposesASafeFileName_data();
+    void exportProposesASafeFileName();
+    void exportWritesTheSelectedContactAndImportOpensItInTheEditor();
+    void importRefusesFilesWithoutExactlyOneCard();
+};
+
+void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsInListAndTable()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    QVERIFY(page.folderTree()->model()->rowCount() > 0);
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QTRY_COMPARE(shownNames(page).size(), 3);
+    QStringList names = shownNames(page);
+    names.sort();
+    QCOMPARE(names, (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("Team"), QStringLiteral("cy@example.test") }));
+    QTRY_COMPARE(page.statusLabel()->text(), QStringLiteral("Displaying 3 peers"));
+    QVERIFY(page.button(QStringLiteral("btnContactAdd"))->isEnabled());
+
+    // The table shows the same rows.
+    QVERIFY(page.contactList()->isVisible());
+    QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
+    QVERIFY(page.contactTable()->isVisible());
+    QVERIFY(!page.contactList()->isVisible());
+    QCOMPARE(page.contactTable()->model()->rowCount(), 3);
+    QTest::mouseClick(page.button(QStringLiteral("btnColumnView")), Qt::LeftButton);
+    QVERIFY(page.contactList()->isVisible());
+
+    // A search narrows the rows and says so.
+    page.searchWidget()->getLineEdit()->setText(QStringLiteral("Bo"));
+    QTRY_COMPARE(shownNames(page), QStringList { QStringLiteral("Bo Berg") });
+    QTRY_VERIFY(page.statusLabel()->text().startsWith(QStringLiteral("Found 1 out of")));
+
+    // Without an account the views are empty.
+    page.bindAgent(nullptr);
+    QVERIFY(!page.contactList()->model());
+    QVERIFY(page.statusLabel()->text().isEmpty());
+}
+
+void ContactsPageTest::selectingAContactShowsItsCardAndEnablesEditOnlyForAddressBookContacts()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QVERIFY(page.cardView()->shownFields().contains(QStringLiteral("Work Email: bo@work.test")));
+    QVERIFY(page.button(QStringLiteral("btnContactEdit"))->isEnabled());
+
+    fixture.selectFolder(QStringLiteral("Domain"));
+    QTRY_VERIFY(rowOf(page, QStringLiteral("Ann Lee")).isValid());
+    QVERIFY(!page.button(QStringLiteral("btnContactEdit"))->isEnabled());
+    QVERIFY(!page.button(QStringLiteral("btnContactAdd"))->isEnabled());
+    fixture.selectContact(QStringLiteral("Ann Lee"));
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QVERIFY(!page.button(QStringLiteral("btnContactEdit"))->isEnabled());
+}
+
+void ContactsPageTest::collapsingAndExpandingGivesEveryPaneASize()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    QToolButton* collapse = page.button(QStringLiteral("btnCollapseView"));
+    const int total = page.splitter()->sizes().value(0) + page.splitter()->sizes().value(1);
+    collapse->click();
+    QCOMPARE(page.splitter()->sizes().size(), 2);
+    QCOMPARE(page.splitter()->sizes().value(0), 0);
+    QVERIFY(page.splitter()->sizes().value(1) >= total - 1);
+    collapse->click();
+    QCOMPARE(page.splitter()->sizes().value(0), 220);
+    QVERIFY(page.splitter()->sizes().value(1) > 0);
+}
+
+void ContactsPageTest::inlineEditingSavesIntoTheCardAndLeavesTheEditor()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    const auto bo = page.selectedPeerItem().dynamicCast<AddressPeer>();
+    QVERIFY(bo);
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardEdit()));
+    QLineEdit* job = page.cardEdit()->field(QStringLiteral("lineEditJobTitle"));
+    job->setText(QStringLiteral("Captain"));
+    const int saves = fixture.book.contacts->savedRecords().size();
+    QTest::mouseClick(page.button(QStringLiteral("btnEditSave")), Qt::LeftButton);
+    QCOMPARE(bo->getJobTitle(), QStringLiteral("Captain"));
+    // The save command was made for the edited record (without server books it is kept in
+    // the manager's own book).
+    QTRY_COMPARE(fixture.book.contacts->savedRecords().size(), saves + 1);
+    QCOMPARE(fixture.book.contacts->savedRecords().last(), page.selectedPeerItem());
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QVERIFY(page.cardView()->shownFields().contains(QStringLiteral("Job Title: Captain")));
+
+    // Escape leaves the editor without saving.
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    page.cardEdit()->field(QStringLiteral("lineEditJobTitle"))->setText(QStringLiteral("Cook"));
+    QTest::keyClick(&page, Qt::Key_Escape);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QCOMPARE(bo->getJobTitle(), QStringLiteral("Captain"));
+}
+
+void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << QStringLiteral("<b>bold</b><img src=x onerror=alert(1)>");
+    QTest::newRow("a link") << QStringLiteral("<a href=\"file:///etc/passwd\">click</a>");
+    QTest::newRow("entities") << QStringLiteral("&lt;script&gt; &amp;");
+}
+
+void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText()
+{
+    QFETCH(QString, text);
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("x@example.test"), text);
+    card->setNote(text);
+    card->setOrganization(text);
+    ExtendedAddress address;
+    address.setStreet(text);
+    card->addAddress(address);
+    CardViewForm view;
+    view.setPeer(card, 2);
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->text().contains(text))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QVERIFY(view.shownFields().contains(QStringLiteral("Note: ") + text));
+    QVERIFY(view.shownFields().contains(QStringLiteral("Organization: ") + text));
+    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), text);
+}
+
+void ContactsPageTest::onlyWebAddressesBecomeLinks_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("https") << QStringLiteral("https://ann.test/a?b=1&c=2")
+                           << QStringLiteral("<a href=\"https://ann.test/a?b=1&amp;c=2\">https://ann.test/a?b=1&amp;c=2</a>");
+    QTest::newRow("bare host") << QStringLiteral("ann.test")
+                               << QStringLiteral("<a href=\"http://ann.test\">ann.test</a>");
+    QTest::newRow("quote in the address")
+        << QStringLiteral("http://ann.test/\"onmouseover=\"x")
+        << QStringLiteral("<a href=\"http://ann.test/%22onmouseover=%22x\">http://ann.test/&quot;onmouseover=&quot;x</a>");
+    QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QStringLiteral("javascript:alert(1)");
+    QTest::newRow("javascript with markup")
+        << QStringLiteral("javascript:alert('<b>')") << QStringLiteral("javascript:alert('&lt;b&gt;')");
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("own scheme") << QStringLiteral("data:text/html,<script>")
+                                << QStringLiteral("data:text/html,&lt;script&gt;");
+}
+
+void ContactsPageTest::onlyWebAddressesBecomeLinks()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, markup);
+    QCOMPARE(CardViewForm::webSiteMarkup(site), markup);
+}
+
+void ContactsPageTest::theEditorChecksTheBirthdayAndTheDialogFollowsIt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a date") << QStringLiteral("17/05/1980") << true << QStringLiteral("19800517");
+    QTest::newRow("no such day") << QStringLiteral("31/02/2000") << false << QString();
+    QTest::newRow("two-digit year") << QStringLiteral("17/05/80") << false << QString();
+    QTest::newRow("empty") << QString() << true << QString();
+}
+
+void ContactsPageTest::theEditorChecksTheBirthdayAndTheDialogFollowsIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+    QFETCH(QString, stored);
+    CardEditorDialog dialog;
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("x@example.test"), QStringLiteral("X"));
+    dialog.setExtendedPeer(card);
+    QLineEdit* birthday = dialog.cardForm()->field(QStringLiteral("lineEditBirthday"));
+    // Typed digit by digit, the slashes come by themselves.
+    QTest::keyClicks(birthday, QString(typed).remove(QLatin1Char('/')));
+    QCOMPARE(birthday->text(), typed);
+    QCOMPARE(dialog.cardForm()->validity() == CardEditForm::Valid, valid);
+    QCOMPARE(dialog.saveButton()->isEnabled(), valid);
+    if (valid) {
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(card->getBirthday(), stored);
+    }
+    birthday->clear();
+    QVERIFY(dialog.saveButton()->isEnabled());
+}
+
+void ContactsPageTest::theDisplayNameFollowsTheNamesUntilTypedAndAgainOnceCleared()
+{
+    CardEditForm form;
+    form.setExtendedPeer(QSharedPointer<ExtendedPeer>::create());
+    QLineEdit* display = form.field(QStringLiteral("lineEditDisplayName"));
+    QLineEdit* first = form.field(QStringLiteral("lineEditFirstName"));
+    QLineEdit* last = form.field(QStringLiteral("lineEditLastName"));
+    display->clear();
+    first->setText(QStringLiteral("Ann"));
+    last->setText(QStringLiteral("Lee"));
+    QCOMPARE(display->text(), QStringLiteral("Ann Lee"));
+    display->setText(QStringLiteral("Annie"));
+    first->setText(QStringLiteral("Anna"));
+    QCOMPARE(display->text(), QStringLiteral("Annie"));
+    // Cleared by hand (twice in a row too) the generated name comes back, it never locks.
+    display->clear();
+    QCOMPARE(display->text(), QStringLiteral("Anna Lee"));
+    display->setText(QString());
+    display->clear();
+    first->setText(QStringLiteral("Ada"));
+    QCOMPARE(display->text(), QStringLiteral("Ada Lee"));
+
+    // A new card without e-mail gets a generated address in the account's domain.
+    form.save();
+    QVERIFY(!form.peer()->getPeer().isEmpty());
+}
+
+void ContactsPageTest::aPhotoIsStoredAtMostAThousandPixelsAsPng_data()
+{
+    QTest::addColumn<QSize>("chosen");
+    QTest::addColumn<QSize>("stored");
+    QTest::newRow("wide") << QSize(4000, 2000) << QSize(1000, 500);
+    QTest::newRow("tall") << QSize(1200, 3000) << QSize(400, 1000);
+    QTest::newRow("both large, square") << QSize(1500, 1500) << QSize(1000, 1000);
+    QTest::newRow("small") << QSize(640, 480) << QSize(640, 480);
+}
+
+void ContactsPageTest::aPhotoIsStoredAtMostAThousandPixelsAsPng()
+{
+    QFETCH(QSize, chosen);
+    QFETCH(QSize, stored);
+    CardEditForm form;
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("x@example.test"), QStringLiteral("X"));
+    form.setExtendedPeer(card);
+    form.choosePhoto(photo(chosen.width(), chosen.height()));
+    form.save();
+    const QByteArray bytes = QByteArray::fromBase64(card->getAvatar());
+    QVERIFY(bytes.startsWith("\x89PNG"));
+    QImage image;
+    QVERIFY(image.loadFromData(bytes, "PNG"));
+    QCOMPARE(image.size(), stored);
+
+    // Removing the photo clears it from the card.
+    form.findChild<QPushButton*>(QStringLiteral("btnAvatarRemove"))->click();
+    form.save();
+    QVERIFY(!card->hasAvatar());
+}
+
+void ContactsPageTest::exportProposesASafeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << QStringLiteral("Bo Berg") << QStringLiteral("Bo Berg.vcf");
+    QTest::newRow("path") << QStringLiteral("../../.ssh/authorized_keys") << QStringLiteral("___.__.ssh_authorized_keys.vcf");
+    QTest::newRow("leading dot") << QStringLiteral(".profile") << QStringLiteral("_profile.vcf");
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("a_b.vcf");
+}
+
+void ContactsPageTest::exportProposesASafeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    const QString proposed = ContactsWidget::exportFileName(Peer(QStringLiteral("x@example.test"), name));
+    QCOMPARE(proposed, file);
+    QVERIFY(!proposed.contains(QLatin1Char('/')));
+    QVERIFY(!proposed.startsWith(QLatin1Char('.')));
+}
+
+void ContactsPageTest::exportWritesTheSelectedContactAndImportOpensItInTheEditor()
+{
+    QTemporaryDir folder;
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    const QString path = folder.filePath(ContactsWidget::exportFileName(*fixture.book.bo));
+    QVERIFY(page.exportVcfTo(path));
+    const QList<ExtendedPeer> back = VCard::ReadFromFile(path);
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back.first().getDisplayName(), QStringLiteral("Bo Berg"));
+
+    // Importing opens the editor on a new contact of the selected address book; nothing is
+    // stored before Save.
+    QVERIFY(page.importVcfFrom(path));
+    CardEditorDialog* editor = nullptr;
+    QTRY_VERIFY((editor = qobject_cast<CardEditorDialog*>(QApplication::activeModalWidget())) != nullptr
+        || (editor = page.findChild<CardEditorDialog*>()) != nullptr
+        || [&editor] {
+               for (QWidget* widget : QApplication::topLevelWidgets())
+                   if ((editor = qobject_cast<CardEditorDialog*>(widget)) && widget->isVisible())
+                       return true;
+               return false;
+           }());
+    auto contact = editor->cardForm()->peer().dynamicCast<AddressPeer>();
+    QVERIFY(contact);
+    QCOMPARE(contact->folderName(), QStringLiteral("Contacts"));
+    QCOMPARE(int(contact->objectState()), 1);
+    QCOMPARE(editor->cardForm()->field(QStringLiteral("lineEditDisplayName"))->text(), QStringLiteral("Bo Berg"));
+    const int saved = fixture.book.contacts->savedRecords().size();
+    editor->reject();
+    QCOMPARE(fixture.book.contacts->savedRecords().size(), saved);
+}
+
+void ContactsPageTest::importRefusesFilesWithoutExactlyOneCard()
+{
+    QTemporaryDir folder;
+    const QString two = folder.filePath(QStringLiteral("two.vcf"));
+    QFile file(two);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD\n");
+    file.close();
+    const QString empty = folder.filePath(QStringLiteral("empty.vcf"));
+    QFile(empty).open(QIODevice::WriteOnly);
+
+    VCardHandlerImpl handler;
+    AnsweredBoxes boxes;
+    QVERIFY(!handler.openFromFile(two, QStringLiteral("Contacts")));
+    QVERIFY(!handler.openFromFile(empty, QStringLiteral("Contacts")));
+    QCOMPARE(boxes.said,
+        (QStringList { QStringLiteral("Maerlune: This file contains multiple vCard objects and it import of such files "
+                                      "is not supported at the moment. Please select a file containing only 1 vCard "
+                                      "object."),
+            QStringLiteral("Maerlune: Unable to find any vCard information in a file.") }));
+    // One card but no folder: nothing opens and nothing is said.
+    QVERIFY(!handler.open({ ExtendedPeer() }, QString()));
+}
+
+QTEST_MAIN(ContactsPageTest)
+#include "tst_contactspage.moc"
