@@ -6,6 +6,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
@@ -38,7 +39,8 @@ QStringList phoneKinds()
 
 QStringList emailKinds()
 {
-    return { ExtendedEMail::typeLocaleString(ExtendedEMail::Home), ExtendedEMail::typeLocaleString(ExtendedEMail::Work) };
+    return { ExtendedEMail::typeLocaleString(ExtendedEMail::Home),
+        ExtendedEMail::typeLocaleString(ExtendedEMail::Work) };
 }
 
 } // namespace
@@ -90,8 +92,7 @@ CardEditForm::CardEditForm(QWidget* parent)
     QLineEdit* birthday = addLine(fields, "lineEditBirthday", tr("DD/MM/YYYY"));
     birthday->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,2}\\/\\d{0,2}\\/\\d{0,4}")), birthday));
-    m_dateError = birthday->addAction(
-        style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+    m_dateError = birthday->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
     m_dateError->setToolTip(tr("Entered date is not valid."));
     m_dateError->setVisible(false);
     connect(birthday, &QLineEdit::textChanged, this, &CardEditForm::onBirthdayEdited);
@@ -217,7 +218,8 @@ void CardEditForm::setExtendedPeer(QSharedPointer<ExtendedPeer> peer)
     field(QStringLiteral("lineEditLastName"))->setText(peer->getLastName());
     field(QStringLiteral("lineEditSuffix"))->setText(peer->getSuffix());
     const QDate birthday = QDate::fromString(peer->getBirthday().left(8), storedFormat);
-    field(QStringLiteral("lineEditBirthday"))->setText(birthday.isValid() ? birthday.toString(displayFormat) : QString());
+    field(QStringLiteral("lineEditBirthday"))
+        ->setText(birthday.isValid() ? birthday.toString(displayFormat) : QString());
     field(QStringLiteral("lineEditOrganization"))->setText(peer->getOrganization());
     field(QStringLiteral("lineEditUnit"))->setText(peer->getUnit());
     field(QStringLiteral("lineEditJobTitle"))->setText(peer->getJobTitle());
@@ -274,9 +276,8 @@ void CardEditForm::onNameChanged()
 void CardEditForm::showAvatar()
 {
     if (m_avatarState == 2 && !m_photo.isNull()) {
-        m_avatar->setPixmap(
-            m_photo.scaled(m_avatar->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                .copy(QRect(QPoint(0, 0), m_avatar->size())));
+        m_avatar->setPixmap(m_photo.scaled(m_avatar->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                .copy(QRect(QPoint(0, 0), m_avatar->size())));
     } else if (m_avatarState == 2 && m_peer) {
         m_avatar->setPixmap(ContactAvatar::pixmap(*m_peer, m_avatar->size()));
     } else {
@@ -389,17 +390,34 @@ void CardEditForm::save()
     m_peer->clearEmailList();
     for (const auto& row : qAsConst(m_emailRows))
         if (!row.second->text().isEmpty())
-            m_peer->addEmail(ExtendedEMail(ExtendedEMail::Type(qMax(0, row.first->currentData().toInt())), row.second->text()));
+            m_peer->addEmail(
+                ExtendedEMail(ExtendedEMail::Type(qMax(0, row.first->currentData().toInt())), row.second->text()));
     m_peer->clearPhoneList();
     for (const auto& row : qAsConst(m_phoneRows))
         if (!row.second->text().isEmpty())
-            m_peer->addPhone(ExtendedPhone(ExtendedPhone::Type(qMax(0, row.first->currentData().toInt())), row.second->text()));
+            m_peer->addPhone(
+                ExtendedPhone(ExtendedPhone::Type(qMax(0, row.first->currentData().toInt())), row.second->text()));
     if (m_peer->getPeer().isEmpty()) {
         const auto emails = m_peer->getEmailsList();
         m_peer->setPeer(emails.isEmpty() ? m_fallbackAddress : emails.first().getValue());
     }
     if (m_avatarState < 2)
         m_peer->clearAvatar();
+}
+
+void CardEditForm::showEvent(QShowEvent* event)
+{
+    // Empty fields show their name dimmed, apart from typed values. The style sheet gives the
+    // fields its text colour when they are polished, so the dimmed colour is set after that.
+    QColor dim = ThemeManager::instance()->color(ColorName::TxtAlt);
+    dim.setAlphaF(0.75);
+    for (QLineEdit* line : findChildren<QLineEdit*>()) {
+        line->ensurePolished();
+        QPalette colours = line->palette();
+        colours.setColor(QPalette::PlaceholderText, dim);
+        line->setPalette(colours);
+    }
+    QWidget::showEvent(event);
 }
 
 void CardEditForm::paintEvent(QPaintEvent* event)

@@ -1,6 +1,7 @@
 #include "ContactsWidget/CardEditorDialog.h"
 
 #include "ContactsWidget/CardEditForm.h"
+#include "ContactsWidget/ContactsStyle.h"
 #include "ContactsWidget/DirectoryPeerEditForm.h"
 #include "UtilityClasses/StyledMessageBox.h"
 
@@ -15,6 +16,7 @@ CardEditorDialog::CardEditorDialog(QWidget* parent)
     setObjectName(QStringLiteral("CardEditorDialog"));
     setWindowTitle(tr("Edit Contact"));
     resize(500, 600);
+    setStyleSheet(ContactsStyle::styleSheet());
     setMinimumSize(500, 600);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);

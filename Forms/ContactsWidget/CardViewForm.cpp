@@ -2,6 +2,8 @@
 
 #include "ContactsWidget/ContactAvatar.h"
 
+#include "Utils/Gui/ThemeManager.h"
+
 #include <QtCore/QUrl>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFormLayout>
@@ -108,17 +110,26 @@ void CardViewForm::addField(const QString& label, const QString& value)
 {
     if (value.trimmed().isEmpty())
         return;
-    m_fields->addRow(plainLabel(label, this), plainLabel(value, this));
+    QLabel* name = plainLabel(label, this);
+    name->setObjectName(QStringLiteral("fieldLabel"));
+    m_fields->addRow(name, plainLabel(value, this));
 }
 
 void CardViewForm::addLinkField(const QString& label, const QString& markup)
 {
-    auto* value = new QLabel(markup, this);
+    // The link's colour is the theme's: rich text does not take it from the style sheet.
+    QString coloured = markup;
+    if (coloured.startsWith(QLatin1String("<a ")))
+        coloured.insert(
+            3, QStringLiteral("style=\"color: %1\" ").arg(ThemeManager::instance()->colorString(ColorName::Link)));
+    auto* value = new QLabel(coloured, this);
     value->setTextFormat(Qt::RichText);
     value->setOpenExternalLinks(true);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    m_fields->addRow(plainLabel(label, this), value);
+    QLabel* name = plainLabel(label, this);
+    name->setObjectName(QStringLiteral("fieldLabel"));
+    m_fields->addRow(name, value);
 }
 
 void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)

@@ -10,9 +10,10 @@
 namespace {
 constexpr int rowHeight = 52;
 constexpr int avatarSide = 36;
-}
+} // namespace
 
-void ContactPeerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void ContactPeerItemDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);

@@ -3,6 +3,7 @@
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/CardViewForm.h"
 #include "ContactsWidget/ContactPeerItemDelegate.h"
+#include "ContactsWidget/ContactsStyle.h"
 #include "ContactsWidget/DirectoryPeerEditForm.h"
 #include "ContactsWidget/MaerluneSDK/VCard.h"
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
@@ -26,6 +27,7 @@
 #include "Types/Contacts/DirectoryPeer.h"
 #include "Types/Contacts/DomainPeer.h"
 #include "Types/Contacts/RosterPeer.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QDebug>
 #include <QtGui/QKeyEvent>
@@ -197,11 +199,13 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     connect(m_cardView, &CardViewForm::contactRemove, this, &ContactsWidget::onContactRemove);
     connect(m_cardEdit, &CardEditForm::validityChanged, this,
         [this](CardEditForm::InputValidity validity) { m_editSave->setEnabled(validity == CardEditForm::Valid); });
-    connect(m_folders->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        &ContactsWidget::onFolderChanged);
+    connect(
+        m_folders->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ContactsWidget::onFolderChanged);
     connect(m_list, &QListView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
     connect(m_table, &QTableView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ContactsWidget::onAgentChanged);
+    applyTheme();
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, &ContactsWidget::applyTheme);
     onAgentChanged();
 }
 
@@ -210,6 +214,11 @@ ContactsWidget::~ContactsWidget()
     VCardHandler::Instance().removeHandler(m_vcardHandler);
     // The models go first: their rows leaving must not reach the page's half-destroyed widgets.
     bindAgent(nullptr);
+}
+
+void ContactsWidget::applyTheme()
+{
+    setStyleSheet(ContactsStyle::styleSheet());
 }
 
 void ContactsWidget::buildToolbar(QWidget* toolbar)
@@ -257,8 +266,8 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     exportAction->setObjectName(QStringLiteral("actionExport"));
     contactAdd->setMenu(contactMenu);
     contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
-    for (QWidget* widget : std::initializer_list<QWidget*> { edit, separator(defaults), friendAdd, contactAdd,
-             separator(defaults), columns, table })
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             edit, separator(defaults), friendAdd, contactAdd, separator(defaults), columns, table })
         row->addWidget(widget);
     m_toolbarPages->addWidget(defaults);
 
@@ -361,18 +370,18 @@ void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
     m_contactSelection = new QItemSelectionModel(m_contactProxy, this);
     m_list->setSelectionModel(m_contactSelection);
     m_table->setSelectionModel(m_contactSelection);
-    connect(m_contactSelection, &QItemSelectionModel::selectionChanged, this,
-        &ContactsWidget::onContactSelectionChanged);
-    m_agentConnections << connect(m_contactModel, &ConcatenateContactsPeerModel::selectStarted, this,
-        &ContactsWidget::updateFolderStatusBar);
-    m_agentConnections << connect(m_contactModel, &ConcatenateContactsPeerModel::selectFinished, this,
-        &ContactsWidget::updateFolderStatusBar);
-    m_agentConnections << connect(m_contactProxy, &QAbstractItemModel::layoutChanged, this,
-        &ContactsWidget::checkContactsPlaceholder);
-    m_agentConnections << connect(m_contactProxy, &QAbstractItemModel::rowsInserted, this,
-        &ContactsWidget::checkContactsPlaceholder);
-    m_agentConnections << connect(m_contactProxy, &QAbstractItemModel::modelReset, this,
-        &ContactsWidget::checkContactsPlaceholder);
+    connect(
+        m_contactSelection, &QItemSelectionModel::selectionChanged, this, &ContactsWidget::onContactSelectionChanged);
+    m_agentConnections << connect(
+        m_contactModel, &ConcatenateContactsPeerModel::selectStarted, this, &ContactsWidget::updateFolderStatusBar);
+    m_agentConnections << connect(
+        m_contactModel, &ConcatenateContactsPeerModel::selectFinished, this, &ContactsWidget::updateFolderStatusBar);
+    m_agentConnections << connect(
+        m_contactProxy, &QAbstractItemModel::layoutChanged, this, &ContactsWidget::checkContactsPlaceholder);
+    m_agentConnections << connect(
+        m_contactProxy, &QAbstractItemModel::rowsInserted, this, &ContactsWidget::checkContactsPlaceholder);
+    m_agentConnections << connect(
+        m_contactProxy, &QAbstractItemModel::modelReset, this, &ContactsWidget::checkContactsPlaceholder);
     m_contactModel->setFindString(m_search->getLineEdit()->text(), m_search->searchEverywhere());
 
     m_folderModel = ContactsFolderModel::createContactsFolderModel(agent, false, this);
@@ -426,7 +435,8 @@ ContactFolderItem* ContactsWidget::selectedFolderItem() const
 {
     const QModelIndex current = m_folders->currentIndex();
     if (!current.isValid()) {
-        qWarning() << "QModelIndex" << "is not valid.";
+        qWarning() << "QModelIndex"
+                   << "is not valid.";
         return nullptr;
     }
     return dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>());
@@ -435,8 +445,9 @@ ContactFolderItem* ContactsWidget::selectedFolderItem() const
 void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelIndex&)
 {
     button(QStringLiteral("btnContactAdd"))->setEnabled(false);
-    auto* item = current.isValid() ? dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>())
-                                   : nullptr;
+    auto* item = current.isValid()
+        ? dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>())
+        : nullptr;
     if (!item || !m_contactModel)
         return;
     m_contactModel->setFilterFolder(item->mailbox());
@@ -480,12 +491,16 @@ QSharedPointer<Peer> ContactsWidget::selectedPeerItem() const
 {
     const QModelIndex current = m_contactSelection ? m_contactSelection->currentIndex() : QModelIndex();
     if (!current.isValid()) {
-        qWarning() << "QModelIndex" << "is not valid.";
+        qWarning() << "QModelIndex"
+                   << "is not valid.";
         return {};
     }
     auto peer = current.sibling(current.row(), 0).data(PeerRole).value<QSharedPointer<Peer>>();
     if (!peer)
-        qWarning() << "Failed to convert" << "QModelIndex" << "to" << "ContactPeerItem";
+        qWarning() << "Failed to convert"
+                   << "QModelIndex"
+                   << "to"
+                   << "ContactPeerItem";
     return peer;
 }
 
@@ -519,7 +534,8 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
         peer = rows.first().data(PeerRole).value<QSharedPointer<Peer>>();
     }
     if (!peer) {
-        qWarning() << "Invalid pointer to" << "ContactPeerItem";
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
         return;
     }
     button(QStringLiteral("btnFriendAdd"))->setEnabled(kindOf(peer) != ContactsManager::Roster);
@@ -560,7 +576,8 @@ void ContactsWidget::onContactEdit()
 {
     const QSharedPointer<Peer> peer = selectedPeerItem();
     if (!peer) {
-        qWarning() << "Invalid pointer to" << "ContactPeerItem";
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
         return;
     }
     if (auto card = peer.dynamicCast<AddressPeer>()) {
@@ -618,7 +635,8 @@ void ContactsWidget::createContactClicked()
     ContactFolderItem* item = selectedFolderItem();
     ContactsManager* manager = contacts();
     if (!item || !manager) {
-        qWarning() << "Invalid pointer to" << "ContactPeerItem";
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
         return;
     }
     const auto folder = item->mailbox();

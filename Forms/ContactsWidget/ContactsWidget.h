@@ -95,6 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void applyTheme();
     void buildToolbar(QWidget* toolbar);
     void showEditor(QWidget* editor);
     void showDefaultButtons();

@@ -143,8 +143,8 @@ vCard ConvertToVCard(const Peer& peer)
 {
     vCard card;
     card.addProperty(vCardProperty(QStringLiteral("FN"), QStringList { peer.getDisplayName() }));
-    card.addProperty(vCardProperty(
-        QStringLiteral("EMAIL"), QStringList { peer.getPeer() }, { vCardParam(QStringLiteral("Work")) }));
+    card.addProperty(
+        vCardProperty(QStringLiteral("EMAIL"), QStringList { peer.getPeer() }, { vCardParam(QStringLiteral("Work")) }));
     const auto* extended = dynamic_cast<const ExtendedPeer*>(&peer);
     if (!extended)
         return card;

@@ -278,8 +278,8 @@ QList<vCard> vCard::fromByteArray(const QByteArray& text)
     QList<QByteArray> logical;
     for (const QByteArray& line : physical) {
         const bool continuation = !logical.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'));
-        const bool softBreak = !logical.isEmpty() && logical.last().endsWith('=')
-            && isQuotedPrintableHeader(logical.last());
+        const bool softBreak
+            = !logical.isEmpty() && logical.last().endsWith('=') && isQuotedPrintableHeader(logical.last());
         if (softBreak) {
             logical.last().chop(1);
             logical.last() += continuation ? line.mid(1) : line;

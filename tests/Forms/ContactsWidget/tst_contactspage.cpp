@@ -1,6 +1,7 @@
 // The contacts page over a small contact book: the tree, the list and the table, the card,
 // the editors and the vCard import and export; and the card view's handling of markup.
 
+#include "../../Support/ThemeTestSupport.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
 
 #include "ContactsWidget/CardEditForm.h"
@@ -11,16 +12,21 @@
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Utils/Gui/ThemeManager.h"
+
 #include "UtilityClasses/SearchWidgets.h"
+#include <LibFontAwesome/FontAwesome.h>
 
 #include <QtCore/QBuffer>
-#include <QtCore/QTimer>
-#include <QtWidgets/QMessageBox>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
@@ -151,6 +157,7 @@ private Q_SLOTS:
     void exportProposesASafeFileName();
     void exportWritesTheSelectedContactAndImportOpensItInTheEditor();
     void importRefusesFilesWithoutExactlyOneCard();
+    void screenshots();
 };
 
 void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsInListAndTable()
@@ -162,7 +169,8 @@ void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsIn
     QTRY_COMPARE(shownNames(page).size(), 3);
     QStringList names = shownNames(page);
     names.sort();
-    QCOMPARE(names, (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("Team"), QStringLiteral("cy@example.test") }));
+    QCOMPARE(
+        names, (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("Team"), QStringLiteral("cy@example.test") }));
     QTRY_COMPARE(page.statusLabel()->text(), QStringLiteral("Displaying 3 peers"));
     QVERIFY(page.button(QStringLiteral("btnContactAdd"))->isEnabled());
 
@@ -283,12 +291,14 @@ void ContactsPageTest::onlyWebAddressesBecomeLinks_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("markup");
     QTest::newRow("https") << QStringLiteral("https://ann.test/a?b=1&c=2")
-                           << QStringLiteral("<a href=\"https://ann.test/a?b=1&amp;c=2\">https://ann.test/a?b=1&amp;c=2</a>");
+                           << QStringLiteral(
+                                  "<a href=\"https://ann.test/a?b=1&amp;c=2\">https://ann.test/a?b=1&amp;c=2</a>");
     QTest::newRow("bare host") << QStringLiteral("ann.test")
                                << QStringLiteral("<a href=\"http://ann.test\">ann.test</a>");
     QTest::newRow("quote in the address")
         << QStringLiteral("http://ann.test/\"onmouseover=\"x")
-        << QStringLiteral("<a href=\"http://ann.test/%22onmouseover=%22x\">http://ann.test/&quot;onmouseover=&quot;x</a>");
+        << QStringLiteral(
+               "<a href=\"http://ann.test/%22onmouseover=%22x\">http://ann.test/&quot;onmouseover=&quot;x</a>");
     QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QStringLiteral("javascript:alert(1)");
     QTest::newRow("javascript with markup")
         << QStringLiteral("javascript:alert('<b>')") << QStringLiteral("javascript:alert('&lt;b&gt;')");
@@ -401,7 +411,8 @@ void ContactsPageTest::exportProposesASafeFileName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
     QTest::newRow("plain") << QStringLiteral("Bo Berg") << QStringLiteral("Bo Berg.vcf");
-    QTest::newRow("path") << QStringLiteral("../../.ssh/authorized_keys") << QStringLiteral("___.__.ssh_authorized_keys.vcf");
+    QTest::newRow("path") << QStringLiteral("../../.ssh/authorized_keys")
+                          << QStringLiteral("___.__.ssh_authorized_keys.vcf");
     QTest::newRow("leading dot") << QStringLiteral(".profile") << QStringLiteral("_profile.vcf");
     QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("a_b.vcf");
 }
@@ -434,8 +445,7 @@ void ContactsPageTest::exportWritesTheSelectedContactAndImportOpensItInTheEditor
     QVERIFY(page.importVcfFrom(path));
     CardEditorDialog* editor = nullptr;
     QTRY_VERIFY((editor = qobject_cast<CardEditorDialog*>(QApplication::activeModalWidget())) != nullptr
-        || (editor = page.findChild<CardEditorDialog*>()) != nullptr
-        || [&editor] {
+        || (editor = page.findChild<CardEditorDialog*>()) != nullptr || [&editor] {
                for (QWidget* widget : QApplication::topLevelWidgets())
                    if ((editor = qobject_cast<CardEditorDialog*>(widget)) && widget->isVisible())
                        return true;
@@ -473,6 +483,123 @@ void ContactsPageTest::importRefusesFilesWithoutExactlyOneCard()
             QStringLiteral("Maerlune: Unable to find any vCard information in a file.") }));
     // One card but no folder: nothing opens and nothing is said.
     QVERIFY(!handler.open({ ExtendedPeer() }, QString()));
+}
+
+namespace {
+
+// A photo for the pictures: a soft gradient with a head and shoulders.
+QByteArray portrait(const QColor& colour)
+{
+    QImage image(160, 160, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, 160);
+    gradient.setColorAt(0, colour.lighter(150));
+    gradient.setColorAt(1, colour);
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(QPoint(80, 62), 30, 34);
+    painter.drawEllipse(QRect(28, 104, 104, 90));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toBase64();
+}
+
+} // namespace
+
+/// Pictures of the page with a realistic book, list and table, a card and the editor, in
+/// $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-contacts-page.sh); skipped without it. One
+/// theme a run: $MAERLUNE_SCREENSHOT_THEME, "Light" by default ("Space" is the dark one).
+void ContactsPageTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+    const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME", QStringLiteral("Light"));
+    const QString suffix = theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light");
+    LibFontAwesome::InitializeResources();
+    ThemeManager::registerResources();
+    ThemeTest::apply(theme);
+
+    Page fixture;
+    struct Person
+    {
+        const char* first;
+        const char* last;
+        const char* organization;
+        const char* title;
+        const char* phone;
+        QColor photo;
+    };
+    const Person people[] = {
+        { "Amelia", "Hart", "Northwind Traders", "Head of Sales", "+44 20 7946 0101", QColor(70, 130, 180) },
+        { "Dmitri", "Volkov", "Fjord Logistics", "Dispatcher", "+47 22 12 34 56", QColor() },
+        { "Elena", "Garc\u00eda", "Acme Iberia", "Architect", "+34 91 555 0199", QColor(190, 110, 90) },
+        { "Hiroshi", "Tanaka", "Kumo Systems", "Engineer", "+81 3 5555 0123", QColor() },
+        { "Ingrid", "Larsen", "Fjord Logistics", "Accountant", "+47 22 98 76 54", QColor(120, 160, 100) },
+        { "Kwame", "Mensah", "Sahel Energy", "Project Manager", "+233 30 555 0188", QColor() },
+        { "Lucia", "Rossi", "Studio Rossi", "Designer", "+39 06 5555 0142", QColor(160, 100, 170) },
+        { "Noah", "Fischer", "Bergwerk AG", "Geologist", "+49 30 5555 0177", QColor() },
+    };
+    AddressPeerDbProvider cards(fixture.book.contacts->getDbEngine());
+    for (const Person& person : people) {
+        const QString first = QString::fromUtf8(person.first);
+        const QString last = QString::fromUtf8(person.last);
+        auto card = QSharedPointer<AddressPeer>::create(first.toLower() + QLatin1Char('.')
+                + QString(last).toLower().replace(QChar(0xed), QLatin1Char('i')) + QStringLiteral("@example.test"),
+            first + QLatin1Char(' ') + last);
+        card->setFirstName(first);
+        card->setLastName(last);
+        card->setOrganization(QString::fromUtf8(person.organization));
+        card->setJobTitle(QString::fromUtf8(person.title));
+        card->addEmail(ExtendedEMail(ExtendedEMail::Work, card->getPeer()));
+        card->addPhone(ExtendedPhone(ExtendedPhone::Work, QString::fromUtf8(person.phone)));
+        card->setWebSite(QStringLiteral("https://")
+            + QString::fromUtf8(person.organization).section(QLatin1Char(' '), 0, 0).toLower()
+            + QStringLiteral(".test"));
+        card->setBirthday(QStringLiteral("19840312"));
+        card->setNote(QStringLiteral("Met at the spring fair; prefers calls in the morning."));
+        if (person.photo.isValid())
+            card->setAvatar(portrait(person.photo));
+        ExtendedAddress office;
+        office.setType(ExtendedAddress::Work);
+        office.setStreet(QStringLiteral("12 Harbour Road"));
+        office.setCity(QStringLiteral("Bergen"));
+        office.setCountry(QStringLiteral("Norway"));
+        card->addAddress(office);
+        card->setFolderName(QStringLiteral("Contacts"));
+        QVERIFY(cards.insert(card));
+    }
+    ContactsWidget& page = fixture.page;
+    page.resize(1280, 760);
+    // The page read the book before these were stored: choosing the folder again reads them.
+    fixture.selectFolder(QStringLiteral("Domain"));
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QTRY_COMPARE(shownNames(page).size(), 11);
+    fixture.selectContact(QStringLiteral("Amelia Hart"));
+    QTest::qWait(100);
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-list-%2.png").arg(folder, suffix)));
+    QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
+    fixture.selectContact(QStringLiteral("Elena Garc\u00eda"));
+    QTest::qWait(100);
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-table-%2.png").arg(folder, suffix)));
+    QTest::mouseClick(page.button(QStringLiteral("btnColumnView")), Qt::LeftButton);
+    fixture.selectContact(QStringLiteral("Lucia Rossi"));
+    QVERIFY(page.cardView()->grab().save(QStringLiteral("%1/contacts-card-%2.png").arg(folder, suffix)));
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-editor-%2.png").arg(folder, suffix)));
+    page.onContactEditCancel();
+
+    CardEditorDialog dialog;
+    dialog.setExtendedPeer(page.selectedPeerItem().dynamicCast<ExtendedPeer>());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.grab().save(QStringLiteral("%1/contacts-editor-dialog-%2.png").arg(folder, suffix)));
 }
 
 QTEST_MAIN(ContactsPageTest)

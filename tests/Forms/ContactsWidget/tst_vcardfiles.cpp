@@ -13,8 +13,9 @@ QString describe(const ExtendedPeer& peer)
 {
     QStringList lines;
     lines << QStringLiteral("FN=") + peer.getDisplayName()
-          << QStringLiteral("N=") + QStringList { peer.getLastName(), peer.getFirstName(), peer.getMiddleName(),
-                                                   peer.getSuffix() }.join(QLatin1Char('|'))
+          << QStringLiteral("N=")
+            + QStringList { peer.getLastName(), peer.getFirstName(), peer.getMiddleName(), peer.getSuffix() }.join(
+                QLatin1Char('|'))
           << QStringLiteral("ORG=") + peer.getOrganization() + QLatin1Char('|') + peer.getUnit()
           << QStringLiteral("TITLE=") + peer.getJobTitle() << QStringLiteral("URL=") + peer.getWebSite()
           << QStringLiteral("NOTE=") + peer.note() << QStringLiteral("BDAY=") + peer.getBirthday()
@@ -38,7 +39,8 @@ QList<ExtendedPeer> read(const QByteArray& text)
     return VCard::ConvertToPeers(vCard::fromByteArray(text));
 }
 
-const char* const tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+const char* const tinyPng
+    = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
 } // namespace
 
@@ -140,11 +142,11 @@ void VCardTest::readsOnlyCompleteCards_data()
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("no BEGIN line") << QByteArray("VERSION:3.0\nFN:Nobody\nEND:VCARD\n") << QStringList();
     QTest::newRow("missing END line") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:Cut\n") << QStringList();
-    QTest::newRow("two cards and a damaged line")
-        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:One\nno colon here\nEND:VCARD\nnoise\nbegin:vcard\nFN:Two\n"
-                      "end:vcard\n")
-        << QStringList { QStringLiteral("One"), QStringLiteral("Two") };
-    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "BEGIN:VCARD\nFN:Bom\nEND:VCARD")
+    QTest::newRow("two cards and a damaged line") << QByteArray(
+        "BEGIN:VCARD\nVERSION:3.0\nFN:One\nno colon here\nEND:VCARD\nnoise\nbegin:vcard\nFN:Two\n"
+        "end:vcard\n") << QStringList { QStringLiteral("One"), QStringLiteral("Two") };
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "BEGIN:VCARD\nFN:Bom\nEND:VCARD")
                                      << QStringList { QStringLiteral("Bom") };
 }
 
@@ -240,9 +242,10 @@ void VCardTest::exportedCardsReadBackTheirFields()
     QCOMPARE(back.size(), 1);
     // The own address comes back as the single e-mail (of kind Work); later e-mails are lost.
     QCOMPARE(describe(back.first()),
-        QString::fromUtf8("FN=Bø Berg\nN=Berg|Bø||Sr.\nORG=Fjord; Co|Boats\nTITLE=Skipper\nURL=https://bo.test/?a=1&b=2\n"
-                          "NOTE=Ærlig\r\nlinje = to\nBDAY=\nPHOTO=iVBORw0KGgoA\nEMAIL Work=bo@example.test\n"
-                          "ADR Home=||Kai 1||||Norge\nTEL Work=1\nTEL Home=2"));
+        QString::fromUtf8(
+            "FN=Bø Berg\nN=Berg|Bø||Sr.\nORG=Fjord; Co|Boats\nTITLE=Skipper\nURL=https://bo.test/?a=1&b=2\n"
+            "NOTE=Ærlig\r\nlinje = to\nBDAY=\nPHOTO=iVBORw0KGgoA\nEMAIL Work=bo@example.test\n"
+            "ADR Home=||Kai 1||||Norge\nTEL Work=1\nTEL Home=2"));
     QCOMPARE(back.first().getAvatar(), QByteArray(tinyPng));
 }
 
