@@ -1,16 +1,20 @@
 #include "ContactsWidget/ContactsWidget.h"
 
 #include "ContactsWidget/CardEditorDialog.h"
+#include "ContactsWidget/CardGroupEditorDialog.h"
 #include "ContactsWidget/CardViewForm.h"
 #include "ContactsWidget/ContactPeerItemDelegate.h"
 #include "ContactsWidget/ContactsStyle.h"
 #include "ContactsWidget/DirectoryPeerEditForm.h"
+#include "ContactsWidget/GroupEditForm.h"
+#include "ContactsWidget/GroupViewForm.h"
 #include "ContactsWidget/MaerluneSDK/VCard.h"
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "FileDialogs.h"
 #include "MainSidebar.h"
 #include "UtilityClasses/SearchWidgets.h"
 #include "UtilityClasses/StyledMessageBox.h"
+#include "Utils/StringUtils.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -185,9 +189,13 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     m_cardView = new CardViewForm(m_viewport);
     m_cardEdit = new CardEditForm(m_viewport);
     m_directoryEdit = new DirectoryPeerEditForm(m_viewport);
+    m_groupView = new GroupViewForm(m_viewport);
+    m_groupEdit = new GroupEditForm(m_viewport);
     m_viewport->addWidget(m_placeholder);
     m_viewport->addWidget(m_cardView);
     m_viewport->addWidget(m_cardEdit);
+    m_viewport->addWidget(m_groupView);
+    m_viewport->addWidget(m_groupEdit);
     m_viewport->addWidget(m_directoryEdit);
     m_viewport->setCurrentWidget(m_placeholder);
     m_splitter->setStretchFactor(0, 0);
@@ -197,6 +205,9 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     connect(m_cardView, &CardViewForm::friendAdd, this, &ContactsWidget::onFriendAdd);
     connect(m_cardView, &CardViewForm::friendRemove, this, &ContactsWidget::onFriendRemove);
     connect(m_cardView, &CardViewForm::contactRemove, this, &ContactsWidget::onContactRemove);
+    connect(m_groupView, &GroupViewForm::groupDelete, this, &ContactsWidget::onGroupDelete);
+    connect(m_groupEdit, &GroupEditForm::groupNameChanged, this,
+        [this](const QString& name) { m_editSave->setEnabled(StringUtils::isValidContactsGroupName(name)); });
     connect(m_cardEdit, &CardEditForm::validityChanged, this,
         [this](CardEditForm::InputValidity validity) { m_editSave->setEnabled(validity == CardEditForm::Valid); });
     connect(
@@ -251,6 +262,8 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* edit = toolbarButton(defaults, "btnContactEdit", tr("Edit"));
     auto* friendAdd = toolbarButton(defaults, "btnFriendAdd", tr("Add Friend"));
     auto* contactAdd = toolbarButton(defaults, "btnContactAdd", tr("New Contact"), QStringLiteral("Ctrl+N"));
+    auto* group = toolbarButton(defaults, "btnContactGroup", tr("New Group"), QStringLiteral("Ctrl+G"));
+    group->setEnabled(false);
     auto* columns = toolbarButton(defaults, "btnColumnView", tr("Columns"));
     auto* table = toolbarButton(defaults, "btnTableView", tr("Table"));
     columns->setCheckable(true);
@@ -286,6 +299,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     connect(edit, &QToolButton::clicked, this, &ContactsWidget::onContactEdit);
     connect(friendAdd, &QToolButton::clicked, this, &ContactsWidget::onFriendAdd);
     connect(contactAdd, &QToolButton::clicked, this, &ContactsWidget::createContactClicked);
+    connect(group, &QToolButton::clicked, this, &ContactsWidget::createContactGroup);
     connect(import, &QAction::triggered, this, &ContactsWidget::importVcf);
     connect(exportAction, &QAction::triggered, this, &ContactsWidget::exportVcf);
     connect(columns, &QToolButton::clicked, this, [this] { onViewModeChanged(0); });
@@ -300,6 +314,8 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     });
     auto* create = new QShortcut(QKeySequence(QStringLiteral("Ctrl+N")), this);
     connect(create, &QShortcut::activated, this, &ContactsWidget::createContactClicked);
+    auto* newGroup = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
+    connect(newGroup, &QShortcut::activated, this, &ContactsWidget::createContactGroup);
     auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
 }
@@ -445,6 +461,7 @@ ContactFolderItem* ContactsWidget::selectedFolderItem() const
 void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelIndex&)
 {
     button(QStringLiteral("btnContactAdd"))->setEnabled(false);
+    button(QStringLiteral("btnContactGroup"))->setEnabled(false);
     auto* item = current.isValid()
         ? dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>())
         : nullptr;
@@ -453,6 +470,7 @@ void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelInd
     m_contactModel->setFilterFolder(item->mailbox());
     button(QStringLiteral("btnContactAdd"))
         ->setEnabled(item->type() == ContactFolderItem::Address || item->type() == ContactFolderItem::Directory);
+    button(QStringLiteral("btnContactGroup"))->setEnabled(item->type() == ContactFolderItem::Address);
     m_contactModel->select();
     button(QStringLiteral("btnContactEdit"))->setEnabled(false);
     m_viewport->setCurrentWidget(m_placeholder);
@@ -509,8 +527,10 @@ QList<QSharedPointer<Peer>> ContactsWidget::selectedPeerItems() const
     QList<QSharedPointer<Peer>> peers;
     if (!m_contactSelection)
         return peers;
-    for (const QModelIndex& index : m_contactSelection->selectedRows(0))
-        peers << index.data(PeerRole).value<QSharedPointer<Peer>>();
+    // Column 0 of each selected row, whether the view selected whole rows or single cells.
+    for (const QModelIndex& index : m_contactSelection->selection().indexes())
+        if (index.column() == 0)
+            peers << index.data(PeerRole).value<QSharedPointer<Peer>>();
     return peers;
 }
 
@@ -518,7 +538,10 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
 {
     if (selected.isEmpty() && deselected.isEmpty())
         return;
-    const QModelIndexList rows = m_contactSelection->selectedRows(0);
+    QModelIndexList rows;
+    for (const QModelIndex& index : m_contactSelection->selection().indexes())
+        if (index.column() == 0)
+            rows << index;
     QToolButton* edit = button(QStringLiteral("btnContactEdit"));
     QSharedPointer<Peer> peer;
     if (!selected.isEmpty()) {
@@ -544,6 +567,15 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
         return;
     }
     const int kind = kindOf(peer);
+    if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
+        edit->setEnabled(true);
+        m_groupView->setReadOnly(true);
+        m_groupView->setGroup(group);
+        m_viewport->show();
+        m_viewport->setCurrentWidget(m_groupView);
+        showDefaultButtons();
+        return;
+    }
     if (auto card = peer.dynamicCast<ExtendedPeer>()) {
         edit->setEnabled(kind == ContactsManager::AddressBook);
         m_cardView->setReadOnly(true);
@@ -583,6 +615,10 @@ void ContactsWidget::onContactEdit()
     if (auto card = peer.dynamicCast<AddressPeer>()) {
         m_cardEdit->setExtendedPeer(card);
         showEditor(m_cardEdit);
+    } else if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
+        m_groupEdit->setGroup(group);
+        showEditor(m_groupEdit);
+        m_editSave->setEnabled(StringUtils::isValidContactsGroupName(m_groupEdit->groupName()));
     } else if (auto entry = peer.dynamicCast<DirectoryPeer>()) {
         m_directoryEdit->setPeer(entry);
         showEditor(m_directoryEdit);
@@ -598,6 +634,14 @@ void ContactsWidget::onContactEditSave()
         run<AddressBookSave>(m_cardEdit->peer());
         m_cardView->setPeer(m_cardEdit->peer(), kindOf(m_cardEdit->peer()));
         m_viewport->setCurrentWidget(m_cardView);
+    } else if (m_viewport->currentWidget() == m_groupEdit && m_groupEdit->group()) {
+        if (!m_groupEdit->trySave()) {
+            qWarning() << "Save contacts group failed!";
+            return;
+        }
+        run<AddressBookSave>(m_groupEdit->group());
+        m_groupView->setGroup(m_groupEdit->group());
+        m_viewport->setCurrentWidget(m_groupView);
     } else if (m_viewport->currentWidget() == m_directoryEdit && m_directoryEdit->peer()) {
         m_directoryEdit->save();
         // An existing entry is changed, not added again.
@@ -613,6 +657,9 @@ void ContactsWidget::onContactEditCancel()
     if (m_viewport->currentWidget() == m_cardEdit) {
         m_cardEdit->clearFields();
         m_viewport->setCurrentWidget(m_cardView);
+    } else if (m_viewport->currentWidget() == m_groupEdit) {
+        m_groupEdit->clear();
+        m_viewport->setCurrentWidget(m_groupView);
     } else if (m_viewport->currentWidget() == m_directoryEdit) {
         m_directoryEdit->clearFields();
         m_viewport->setCurrentWidget(m_cardView);
@@ -674,9 +721,63 @@ void ContactsWidget::createContactClicked()
     dialog.exec();
 }
 
+void ContactsWidget::createContactGroup()
+{
+    ContactFolderItem* item = selectedFolderItem();
+    ContactsManager* manager = contacts();
+    if (!item || !manager) {
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
+        return;
+    }
+    const auto folder = item->mailbox();
+    if (!folder || item->type() != ContactFolderItem::Address) {
+        inform(tr("Select address book folder"));
+        return;
+    }
+    if (folder->hasSharedRights() && !(folder->sharedRights() & Kestrune::Environment::ACLTypes(8))) {
+        inform(tr("Not enough rights to create a contact group!"));
+        return;
+    }
+    auto group = QSharedPointer<AddressGroupPeer>::create();
+    group->setDisplayName(QString());
+    group->setFolderName(folder->fullName());
+    CardGroupEditorDialog dialog(this);
+    dialog.setPeer(group);
+    connect(&dialog, &QDialog::accepted, this, [this, manager, group, folder] {
+        if (manager->tryStoreLocal(group, folder))
+            run<AddressBookSave>(group);
+    });
+    dialog.exec();
+}
+
+void ContactsWidget::onGroupDelete()
+{
+    if (StyledMessageBox::question(this, tr("Remove group?"),
+            tr("Are you sure you want to remove this group? This action is permanent!"), tr("Remove"), tr("Cancel"))
+        != 0)
+        return;
+    const QSharedPointer<AddressGroupPeer> group = m_groupView->groupPeer();
+    if (!group) {
+        qWarning() << "Group instance pointer is not valid";
+        return;
+    }
+    run<AddressBookRemove>(group);
+    m_viewport->setCurrentWidget(m_placeholder);
+}
+
 void ContactsWidget::onContactDoubleClickEdit()
 {
     const QSharedPointer<Peer> peer = selectedPeerItem();
+    if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
+        CardGroupEditorDialog dialog(this);
+        dialog.setPeer(group);
+        if (dialog.exec() == QDialog::Accepted) {
+            run<AddressBookSave>(group);
+            m_groupView->setGroup(group);
+        }
+        return;
+    }
     CardEditorDialog dialog(this);
     if (auto card = peer.dynamicCast<AddressPeer>())
         dialog.setExtendedPeer(card);

@@ -24,6 +24,8 @@ class ContactsManager;
 class ContactsPeerProxyModel;
 class ContactsSearchWidget;
 class DirectoryPeerEditForm;
+class GroupEditForm;
+class GroupViewForm;
 class QItemSelection;
 class QItemSelectionModel;
 class QLabel;
@@ -61,6 +63,8 @@ public:
     QStackedWidget* viewport() const { return m_viewport; }
     CardViewForm* cardView() const { return m_cardView; }
     CardEditForm* cardEdit() const { return m_cardEdit; }
+    GroupViewForm* groupView() const { return m_groupView; }
+    GroupEditForm* groupEdit() const { return m_groupEdit; }
     QLabel* statusLabel() const { return m_status; }
     QSplitter* splitter() const { return m_splitter; }
     ContactsSearchWidget* searchWidget() const { return m_search; }
@@ -84,6 +88,8 @@ public Q_SLOTS:
     void onContactEditSave();
     void onContactEditCancel();
     void createContactClicked();
+    void createContactGroup();
+    void onGroupDelete();
     void onContactDoubleClickEdit();
     void onContactRemove();
     void onFriendAdd();
@@ -122,6 +128,8 @@ private:
     CardViewForm* m_cardView = nullptr;
     CardEditForm* m_cardEdit = nullptr;
     DirectoryPeerEditForm* m_directoryEdit = nullptr;
+    GroupViewForm* m_groupView = nullptr;
+    GroupEditForm* m_groupEdit = nullptr;
     QToolButton* m_editSave = nullptr;
 
     // Owned by the page and replaced on every change of account.

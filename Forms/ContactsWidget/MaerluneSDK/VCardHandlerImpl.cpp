@@ -1,5 +1,6 @@
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 
+#include "ContactsWidget/AttachCardWidget.h"
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/MaerluneSDK/VCard.h"
 #include "UtilityClasses/StyledMessageBox.h"
@@ -9,7 +10,13 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Folders/FolderManager.h"
+#include "Logging/SafeFileName.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Utils/FileSystemUtils.h"
+#include <LibAssertion/Assert.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
 
 #include <QtCore/QFutureInterface>
 
@@ -86,12 +93,35 @@ QString VCardHandlerImpl::getDefaultMailbox() const
     return book ? book->fullName() : QString();
 }
 
+QStringList VCardHandlerImpl::writeFiles(const QList<QSharedPointer<Peer>>& peers)
+{
+    // One folder per call, named by the second; a display name never leaves it.
+    const QString seconds = QString::number(QDateTime::currentSecsSinceEpoch());
+    QDir dir(AppUtils::FileSystem::getTemporaryDirectory() + QLatin1Char('/') + seconds);
+    if (!dir.exists())
+        LIB_ASSERT(dir.mkdir(dir.absolutePath()), "dir.mkdir(dir.absolutePath())");
+    QStringList paths;
+    for (const QSharedPointer<Peer>& peer : peers) {
+        if (!peer)
+            continue;
+        const QString fileName
+            = QLatin1Char('/') + Kestrune::safeFileName(peer->getDisplayOrPeerName()) + QStringLiteral(".vcf");
+        LIB_ASSERT(VCard::WriteFile(*peer, dir.absolutePath() + fileName),
+            "VCard::WriteFile(*peer.get(), dir.absolutePath() + fileName)");
+        paths << dir.absolutePath() + fileName;
+    }
+    return paths;
+}
+
 QFuture<QStringList> VCardHandlerImpl::saveToFile(QWidget& parent)
 {
-    Q_UNUSED(parent)
+    QStringList paths;
+    AttachCardWidget picker(AgentManager::instance()->getCurrentAgent(), &parent);
+    if (picker.exec() == QDialog::Accepted)
+        paths = writeFiles(picker.selected());
     QFutureInterface<QStringList> result;
     result.reportStarted();
-    result.reportResult(QStringList());
+    result.reportResult(paths);
     result.reportFinished();
     return result.future();
 }

@@ -22,6 +22,10 @@ public:
     /// True when the card editor was opened (exactly one record and a folder name).
     bool open(const QList<ExtendedPeer>& records, const QString& folder);
     QString getDefaultMailbox() const;
-    /// Picking contacts to attach comes with the attach picker; until then nothing is picked.
+    /// The contacts picked in the attach picker, each written to its own .vcf file in a new
+    /// temporary folder; a finished future of their paths (empty when cancelled).
     QFuture<QStringList> saveToFile(QWidget& parent) override;
+    /// Writes each of @p peers to "<display name>.vcf" in a new folder of the temporary
+    /// directory; the paths in order, also of files that could not be written.
+    static QStringList writeFiles(const QList<QSharedPointer<Peer>>& peers);
 };

@@ -4,14 +4,22 @@
 #include "../../Support/ThemeTestSupport.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
 
+#include "AddressCompletion/ContactsModelCompleter.h"
+#include "ContactsWidget/AttachCardWidget.h"
 #include "ContactsWidget/CardEditForm.h"
 #include "ContactsWidget/CardEditorDialog.h"
+#include "ContactsWidget/CardGroupEditorDialog.h"
 #include "ContactsWidget/CardViewForm.h"
 #include "ContactsWidget/ContactsWidget.h"
+#include "ContactsWidget/GroupContactForm.h"
+#include "ContactsWidget/GroupEditForm.h"
+#include "ContactsWidget/GroupViewForm.h"
 #include "ContactsWidget/MaerluneSDK/VCard.h"
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ContactsPeerModel.h"
+#include "Contacts/Models/ContactsPeerModelCompleter.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -22,6 +30,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
+#include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -157,6 +166,14 @@ private Q_SLOTS:
     void exportProposesASafeFileName();
     void exportWritesTheSelectedContactAndImportOpensItInTheEditor();
     void importRefusesFilesWithoutExactlyOneCard();
+    void groupNamesAreCheckedBeforeTheGroupIsWritten_data();
+    void groupNamesAreCheckedBeforeTheGroupIsWritten();
+    void savingAGroupKeepsTheMembersWithAnAddress();
+    void theGroupViewShowsNameNoteAndMembersAsText();
+    void aSelectedGroupIsShownAndEditedInPlace();
+    void theAttachPickerKeepsPicksAcrossFoldersAndSearches();
+    void attachingWritesOneFilePerPickedContactInsideOneFolder();
+    void theCompleterOffersTenRowsOfEachSourceAndKeepsOneModel();
     void screenshots();
 };
 
@@ -483,6 +500,228 @@ void ContactsPageTest::importRefusesFilesWithoutExactlyOneCard()
             QStringLiteral("Maerlune: Unable to find any vCard information in a file.") }));
     // One card but no folder: nothing opens and nothing is said.
     QVERIFY(!handler.open({ ExtendedPeer() }, QString()));
+}
+
+void ContactsPageTest::groupNamesAreCheckedBeforeTheGroupIsWritten_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("letters, digits and signs") << QStringLiteral("Team-2 + friends_of.Bo") << true;
+    QTest::newRow("non-Latin letters") << QString::fromUtf8("Команда") << true;
+    QTest::newRow("slash") << QStringLiteral("a/b") << false;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << false;
+    QTest::newRow("markup") << QStringLiteral("<b>x</b>") << false;
+}
+
+void ContactsPageTest::groupNamesAreCheckedBeforeTheGroupIsWritten()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, valid);
+    CardGroupEditorDialog dialog;
+    auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("old@groups.test"), QStringLiteral("Old"));
+    dialog.setPeer(group);
+    dialog.form()->findChild<QLineEdit*>(QStringLiteral("lineEditTitle"))->setText(title);
+    QCOMPARE(dialog.saveButton()->isEnabled(), valid);
+    if (!valid)
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Current group name '%1' is not valid!").arg(title.trimmed())));
+    QCOMPARE(dialog.form()->trySave(), valid);
+    QCOMPARE(group->getDisplayName(), valid ? title.trimmed() : QStringLiteral("Old"));
+}
+
+void ContactsPageTest::savingAGroupKeepsTheMembersWithAnAddress()
+{
+    ContactsTest::Book book;
+    GroupEditForm form;
+    form.setGroup(book.team);
+    QCOMPARE(form.rows().size(), 2);
+    GroupContactForm* noAddress = form.addGroupContact();
+    noAddress->setUser(QStringLiteral("Nobody"));
+    GroupContactForm* noName = form.addGroupContact();
+    noName->setEmail(QStringLiteral("dee@example.test"));
+    // The first member leaves.
+    form.rows().first()->parentWidget()->findChild<QToolButton*>(QStringLiteral("btnRowRemove"))->click();
+    QTRY_COMPARE(form.rows().size(), 3);
+    QVERIFY(form.trySave());
+    QStringList members;
+    for (const QSharedPointer<Peer>& member : book.team->members())
+        members << member->getDisplayName() + QLatin1Char('<') + member->getPeer() + QLatin1Char('>');
+    QCOMPARE(members,
+        (QStringList { QStringLiteral("cy@example.test<cy@example.test>"), QStringLiteral("<dee@example.test>") }));
+    // A saved group gets an address made of its name, four digits and the account's domain.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Team\\.\\d{4}@")).match(book.team->getPeer()).hasMatch(),
+        qPrintable(book.team->getPeer()));
+}
+
+void ContactsPageTest::theGroupViewShowsNameNoteAndMembersAsText()
+{
+    auto group
+        = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("g@groups.test"), QStringLiteral("<i>Friends</i>"));
+    group->setNote(QStringLiteral("<a href=\"javascript:alert(1)\">x</a>"));
+    group->setMembers({ QSharedPointer<Peer>::create(QStringLiteral("a@example.test"), QStringLiteral("<b>A</b>")) });
+    GroupViewForm view;
+    view.setGroup(group);
+    auto* name = view.findChild<QLabel*>(QStringLiteral("title"));
+    auto* note = view.findChild<QLabel*>(QStringLiteral("subtitle"));
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    QCOMPARE(note->textFormat(), Qt::PlainText);
+    QCOMPARE(name->text(), QStringLiteral("<i>Friends</i>"));
+    QCOMPARE(view.members()->rowCount(), 1);
+    QCOMPARE(view.members()->item(0, 1)->text(), QStringLiteral("<b>A</b>"));
+}
+
+void ContactsPageTest::aSelectedGroupIsShownAndEditedInPlace()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QVERIFY(page.button(QStringLiteral("btnContactGroup"))->isEnabled());
+    fixture.selectContact(QStringLiteral("Team"));
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.groupView()));
+    QCOMPARE(page.groupView()->members()->rowCount(), 2);
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.groupEdit()));
+    auto* title = page.groupEdit()->findChild<QLineEdit*>(QStringLiteral("lineEditTitle"));
+    title->setText(QStringLiteral("a/b"));
+    QVERIFY(!page.button(QStringLiteral("btnEditSave"))->isEnabled());
+    title->setText(QStringLiteral("Crew"));
+    QVERIFY(page.button(QStringLiteral("btnEditSave"))->isEnabled());
+    const int saves = fixture.book.contacts->savedRecords().size();
+    QTest::mouseClick(page.button(QStringLiteral("btnEditSave")), Qt::LeftButton);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.groupView()));
+    QCOMPARE(page.groupView()->groupPeer()->getDisplayName(), QStringLiteral("Crew"));
+    QTRY_COMPARE(fixture.book.contacts->savedRecords().size(), saves + 1);
+}
+
+namespace {
+
+QStringList pickerRows(AttachCardWidget& picker)
+{
+    QStringList rows;
+    const auto read = [&picker, &rows] {
+        rows.clear();
+        for (int row = 0; row < picker.contactModel()->rowCount(); ++row)
+            rows << nameOf(picker.contactModel()->index(row, 0));
+        return !picker.contactModel()->isSelected() && !rows.contains(QStringLiteral("?"));
+    };
+    if (!QTest::qWaitFor(read))
+        rows << QStringLiteral("<still loading>");
+    return rows;
+}
+
+QModelIndex pickerRow(AttachCardWidget& picker, const QString& name)
+{
+    const int row = pickerRows(picker).indexOf(name);
+    return row < 0 ? QModelIndex() : picker.contactModel()->index(row, 0);
+}
+
+QStringList selectedNames(AttachCardWidget& picker)
+{
+    QStringList names;
+    for (const QModelIndex& index : picker.contactList()->selectionModel()->selectedIndexes())
+        names << nameOf(index);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void ContactsPageTest::theAttachPickerKeepsPicksAcrossFoldersAndSearches()
+{
+    ContactsTest::Book book;
+    // An address that begins with another's: picking one must not mark the other.
+    auto longer = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@home.test.org"), QStringLiteral("Bo Two"));
+    longer->setFolderName(QStringLiteral("Contacts"));
+    QVERIFY(AddressPeerDbProvider(book.contacts->getDbEngine()).insert(longer));
+    AttachCardWidget picker(book.agent.get());
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(!picker.attachButton()->isEnabled());
+    picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Contacts")));
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Bo Berg")).isValid());
+    QTest::mouseClick(picker.contactList()->viewport(), Qt::LeftButton, {},
+        picker.contactList()->visualRect(pickerRow(picker, QStringLiteral("Bo Berg"))).center());
+    QCOMPARE(picker.countLabel()->text(), QStringLiteral("Selected: 1"));
+    QVERIFY(picker.attachButton()->isEnabled());
+
+    // Another folder, and back: the pick stays, and only the exact address is marked.
+    picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Domain")));
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Ann Lee")).isValid());
+    picker.toggleIndex(pickerRow(picker, QStringLiteral("Ann Lee")));
+    QCOMPARE(picker.countLabel()->text(), QStringLiteral("Selected: 2"));
+    picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Contacts")));
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Bo Two")).isValid());
+    QTRY_COMPARE(selectedNames(picker), QStringList { QStringLiteral("Bo Berg") });
+
+    // A search that hides the pick keeps it; unpicking by a click removes it.
+    picker.searchLine()->setText(QStringLiteral("cy"));
+    QTRY_COMPARE(pickerRows(picker), QStringList { QStringLiteral("cy@example.test") });
+    QCOMPARE(picker.selected().size(), 2);
+    picker.searchLine()->clear();
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Bo Berg")).isValid());
+    QTRY_COMPARE(selectedNames(picker), QStringList { QStringLiteral("Bo Berg") });
+    picker.toggleIndex(pickerRow(picker, QStringLiteral("Bo Berg")));
+    QCOMPARE(picker.selected().size(), 1);
+    QCOMPARE(picker.selected().first()->getPeer(), QStringLiteral("ann@example.test"));
+}
+
+void ContactsPageTest::attachingWritesOneFilePerPickedContactInsideOneFolder()
+{
+    const auto card = [](const QString& name) {
+        return QSharedPointer<Peer>(new ExtendedPeer(QStringLiteral("x@example.test"), name));
+    };
+    const QStringList paths = VCardHandlerImpl::writeFiles(
+        { card(QStringLiteral("Ann Lee")), card(QStringLiteral("../../evil")), card(QStringLiteral("Ann Lee")) });
+    QCOMPARE(paths.size(), 3);
+    const QString folder = QFileInfo(paths.first()).absolutePath();
+    for (const QString& path : paths) {
+        QCOMPARE(QFileInfo(path).absolutePath(), folder);
+        QCOMPARE(VCard::ReadFromFile(path).size(), 1);
+    }
+    // The same name twice gives the same file, the second replacing the first.
+    QCOMPARE(paths.at(0), paths.at(2));
+    QVERIFY(!QFileInfo(paths.at(1)).fileName().startsWith(QLatin1Char('.')));
+
+    // Cancelling the picker gives no files, at once.
+    VCardHandlerImpl handler;
+    QWidget parent;
+    QTimer cancel;
+    cancel.setInterval(10);
+    connect(&cancel, &QTimer::timeout, [] {
+        if (auto* picker = qobject_cast<AttachCardWidget*>(QApplication::activeModalWidget()))
+            picker->reject();
+    });
+    cancel.start();
+    const QFuture<QStringList> none = handler.saveToFile(parent);
+    QVERIFY(none.isFinished());
+    QVERIFY(none.result().isEmpty());
+}
+
+void ContactsPageTest::theCompleterOffersTenRowsOfEachSourceAndKeepsOneModel()
+{
+    ContactsTest::Book book;
+    QLineEdit edit;
+    ContactsModelCompleter completer(&edit, nullptr);
+    edit.setCompleter(&completer);
+    QVERIFY(!completer.model());
+    QCOMPARE(completer.filterMode(), Qt::MatchContains);
+    QCOMPARE(completer.caseSensitivity(), Qt::CaseInsensitive);
+    QCOMPARE(completer.maxVisibleItems(), 11);
+    completer.setAgent(book.agent.get());
+    QPointer<ContactsPeerModelCompleter> first = completer.model();
+    QVERIFY(first);
+    QCOMPARE(first->limit(), 10);
+    completer.setAgent(book.agent.get());
+    QVERIFY(!first);
+    QVERIFY(completer.model());
+    QCOMPARE(completer.model()->limit(), ContactsModelCompleter::RowLimit);
+    // Typing searches the list.
+    QSignalSpy searched(completer.model(), &ContactsPeerModelCompleter::selectStarted);
+    edit.setText(QStringLiteral("bo"));
+    QVERIFY(searched.count() > 0 || searched.wait());
+    QCOMPARE(completer.model()->findString(), QStringLiteral("bo"));
+    completer.setAgent(nullptr);
+    QVERIFY(!completer.model());
 }
 
 namespace {
