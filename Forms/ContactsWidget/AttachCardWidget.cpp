@@ -95,8 +95,9 @@ AttachCardWidget::AttachCardWidget(Kestrune::Environment::XIMSSAgent* agent, QWi
 
 void AttachCardWidget::onFolderSelectionChanged(const QModelIndex& index)
 {
-    auto* item = index.isValid() ? dynamic_cast<ContactFolderItem*>(index.data(FolderItemRole).value<BaseMailboxItem*>())
-                                 : nullptr;
+    auto* item = index.isValid()
+        ? dynamic_cast<ContactFolderItem*>(index.data(FolderItemRole).value<BaseMailboxItem*>())
+        : nullptr;
     if (!item)
         return;
     m_model->setFilterFolder(item->mailbox());

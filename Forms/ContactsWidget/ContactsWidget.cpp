@@ -10,6 +10,7 @@
 #include "ContactsWidget/GroupViewForm.h"
 #include "ContactsWidget/MaerluneSDK/VCard.h"
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
+#include "ContactsWidget/PeerSubscribeDialog.h"
 #include "FileDialogs.h"
 #include "MainSidebar.h"
 #include "UtilityClasses/SearchWidgets.h"
@@ -271,7 +272,6 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     table->setCheckable(true);
     edit->setEnabled(false);
     contactAdd->setEnabled(false);
-    friendAdd->setEnabled(false);
     auto* contactMenu = new QMenu(contactAdd);
     QAction* import = contactMenu->addAction(tr("Import..."));
     import->setObjectName(QStringLiteral("actionImport"));
@@ -297,7 +297,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     m_toolbarPages->addWidget(editing);
 
     connect(edit, &QToolButton::clicked, this, &ContactsWidget::onContactEdit);
-    connect(friendAdd, &QToolButton::clicked, this, &ContactsWidget::onFriendAdd);
+    connect(friendAdd, &QToolButton::clicked, this, &ContactsWidget::onAddUpdateBuddyClicked);
     connect(contactAdd, &QToolButton::clicked, this, &ContactsWidget::createContactClicked);
     connect(group, &QToolButton::clicked, this, &ContactsWidget::createContactGroup);
     connect(import, &QAction::triggered, this, &ContactsWidget::importVcf);
@@ -561,7 +561,6 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
                    << "ContactPeerItem";
         return;
     }
-    button(QStringLiteral("btnFriendAdd"))->setEnabled(kindOf(peer) != ContactsManager::Roster);
     if (rows.size() >= 2) {
         edit->setEnabled(false);
         return;
@@ -872,6 +871,27 @@ void ContactsWidget::onFriendRemove()
             return;
         }
         run<RosterRemove>(entry);
+    }
+}
+
+void ContactsWidget::onAddUpdateBuddyClicked()
+{
+    ContactsManager* manager = contacts();
+    if (!manager)
+        return;
+    PeerSubscribeDialog dialog(manager, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedPeer())
+        return;
+    const QSharedPointer<Peer> peer = dialog.selectedPeer();
+    RosterManager* roster = manager->getRosterManager();
+    if (roster && roster->getPeer(peer->getPeer())) {
+        if (auto* command = manager->createPeerCommand<RosterUpdateGroup>(roster->getPeer(peer->getPeer()))) {
+            command->setGroup(dialog.selectedGroup());
+            command->exec();
+        }
+    } else if (auto* command = manager->createPeerCommand<RosterSubBoth>(peer)) {
+        command->setTargetGroup(dialog.selectedGroup());
+        command->exec();
     }
 }
 

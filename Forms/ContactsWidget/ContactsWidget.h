@@ -94,6 +94,7 @@ public Q_SLOTS:
     void onContactRemove();
     void onFriendAdd();
     void onFriendRemove();
+    void onAddUpdateBuddyClicked();
     void importVcf();
     void exportVcf();
 

@@ -77,7 +77,8 @@ GroupEditForm::GroupEditForm(QWidget* parent)
 
 void GroupEditForm::showAvatar(const QString& address, const QString& name)
 {
-    m_avatar->setPixmap(ContactAvatar::placeholder(address, name.isEmpty() ? QStringLiteral("#") : name, m_avatar->size()));
+    m_avatar->setPixmap(
+        ContactAvatar::placeholder(address, name.isEmpty() ? QStringLiteral("#") : name, m_avatar->size()));
 }
 
 QString GroupEditForm::groupName() const

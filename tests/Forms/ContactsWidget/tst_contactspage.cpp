@@ -16,6 +16,8 @@
 #include "ContactsWidget/GroupViewForm.h"
 #include "ContactsWidget/MaerluneSDK/VCard.h"
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
+#include "ContactsWidget/PeerSubscribeDialog.h"
+#include "Types/Contacts/RosterPeer.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ContactsPeerModel.h"
@@ -174,6 +176,9 @@ private Q_SLOTS:
     void theAttachPickerKeepsPicksAcrossFoldersAndSearches();
     void attachingWritesOneFilePerPickedContactInsideOneFolder();
     void theCompleterOffersTenRowsOfEachSourceAndKeepsOneModel();
+    void theSubscriptionDialogFindsTheContactToAdd_data();
+    void theSubscriptionDialogFindsTheContactToAdd();
+    void theSubscriptionDialogUpdatesOnlyAFriendsGroup();
     void screenshots();
 };
 
@@ -722,6 +727,73 @@ void ContactsPageTest::theCompleterOffersTenRowsOfEachSourceAndKeepsOneModel()
     QCOMPARE(completer.model()->findString(), QStringLiteral("bo"));
     completer.setAgent(nullptr);
     QVERIFY(!completer.model());
+}
+
+void ContactsPageTest::theSubscriptionDialogFindsTheContactToAdd_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an address-book contact") << QStringLiteral("bo@home.test") << true << QString();
+    QTest::newRow("a colleague of the domain") << QStringLiteral("ann@example.test") << true << QString();
+    QTest::newRow("nobody") << QStringLiteral("nobody@example.test") << false
+                            << QStringLiteral("Input error: No user was selected");
+    QTest::newRow("already a friend")
+        << QStringLiteral("fay@example.test") << false
+        << QStringLiteral("Unable to add user to friend list: Unable to add user to friend list because user with "
+                          "same address already exists.");
+    QTest::newRow("empty") << QString() << false << QStringLiteral("Input error: No user was selected");
+}
+
+void ContactsPageTest::theSubscriptionDialogFindsTheContactToAdd()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    QFETCH(QString, said);
+    ContactsTest::Book book;
+    book.contacts->addRecord(QSharedPointer<RosterPeer>::create(
+                                 QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work")),
+        ContactsManager::Roster);
+    PeerSubscribeDialog dialog(book.contacts);
+    QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Add to Buddies"));
+    dialog.emailLine()->setText(address);
+    dialog.groupLine()->setText(QStringLiteral("Friends"));
+    AnsweredBoxes boxes;
+    dialog.show();
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(boxes.said, said.isEmpty() ? QStringList() : QStringList { said });
+    if (accepted) {
+        QCOMPARE(dialog.selectedPeer()->getPeer(), address);
+        QCOMPARE(dialog.selectedGroup(), QStringLiteral("Friends"));
+    }
+}
+
+void ContactsPageTest::theSubscriptionDialogUpdatesOnlyAFriendsGroup()
+{
+    ContactsTest::Book book;
+    auto fay = QSharedPointer<RosterPeer>::create(
+        QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work"));
+    book.contacts->addRecord(fay, ContactsManager::Roster);
+    PeerSubscribeDialog dialog(book.contacts, fay, fay->getGroup(), nullptr);
+    QVERIFY(dialog.emailLine()->isReadOnly());
+    QCOMPARE(dialog.emailLine()->text(), QStringLiteral("fay@example.test"));
+    QCOMPARE(dialog.groupLine()->text(), QStringLiteral("Work"));
+    QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Update"));
+    dialog.groupLine()->setText(QStringLiteral("Family"));
+    dialog.show();
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedGroup(), QStringLiteral("Family"));
+    QCOMPARE(dialog.selectedPeer(), QSharedPointer<Peer>(fay));
+
+    // A contact that is no friend cannot have its group changed.
+    PeerSubscribeDialog other(book.contacts, book.bo, QString(), nullptr);
+    AnsweredBoxes boxes;
+    other.show();
+    QTest::mouseClick(other.confirmButton(), Qt::LeftButton);
+    QVERIFY(other.result() != QDialog::Accepted);
+    QCOMPARE(boxes.said, QStringList { QStringLiteral("Input error: No user was selected") });
 }
 
 namespace {
