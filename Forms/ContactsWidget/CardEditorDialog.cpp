@@ -5,6 +5,13 @@
 #include "ContactsWidget/DirectoryPeerEditForm.h"
 #include "UtilityClasses/StyledMessageBox.h"
 
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Commands/ProfileCommands.h"
+#include "Contacts/Tables/ProfileDbProvider.h"
+#include "Types/Contacts/Profile.h"
+
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -76,14 +83,36 @@ void CardEditorDialog::onButtonSaveClicked()
     accept();
 }
 
-bool CardEditorDialog::editOwnCard(QWidget* parent, const Peer& card)
+bool CardEditorDialog::editOwnCard(QWidget* parent, Kestrune::Environment::XIMSSAgent* agent, const Peer& card)
 {
+    ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    QSharedPointer<Profile> profile;
+    if (contacts) {
+        for (const QSharedPointer<Profile>& stored : ProfileDbProvider(contacts->getDbEngine()).select())
+            if (stored && stored->getPeer() == card.getPeer())
+                profile = stored;
+    }
+    if (!profile)
+        profile = QSharedPointer<Profile>::create(card.getPeer(), card.getDisplayName());
     CardEditorDialog editor(parent);
     editor.setWindowTitle(tr("Edit Profile"));
-    editor.setExtendedPeer(card);
+    editor.setExtendedPeer(profile.staticCast<ExtendedPeer>());
     if (editor.exec() != QDialog::Accepted)
         return false;
-    StyledMessageBox::information(parent, tr("Profile not saved"),
-        tr("This version of Maerlune cannot save your own card yet. Your changes were not kept."));
+    ProfileWrite* command = ProfileWrite::create(contacts, profile);
+    if (!command) {
+        StyledMessageBox::information(parent, tr("Profile not saved"),
+            tr("This account keeps no contacts, so its own card cannot be saved. Your changes were not kept."));
+        return true;
+    }
+    connect(command, &AbstractCommand::finished, AgentManager::instance(), &AgentManager::ProfileUpdated);
+    // The own card has no journal: written while offline it would be lost without a word.
+    connect(command, &AbstractCommand::failed, parent, [parent, agent] {
+        if (agent->state() != Kestrune::Environment::XIMSSAgent::Authorized)
+            StyledMessageBox::information(parent, tr("Profile not saved"),
+                tr("Maerlune is not connected to the server, so your own card cannot be saved now. Your changes were "
+                   "not kept."));
+    });
+    command->exec();
     return true;
 }

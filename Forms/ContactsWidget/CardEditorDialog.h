@@ -10,6 +10,9 @@
 #include <QtCore/QSharedPointer>
 #include <QtWidgets/QDialog>
 
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
 class CardEditForm;
 class DirectoryPeerEditForm;
 class QPushButton;
@@ -30,10 +33,12 @@ public:
     DirectoryPeerEditForm* directoryForm() const { return m_directory; }
     QPushButton* saveButton() const { return m_save; }
 
-    /// Edits the account owner's own card @p card in a modal editor over @p parent. Writing
-    /// the own card to the server is not built yet; a saved edit is refused openly rather than
-    /// dropped without a word. True when the editor was saved.
-    static bool editOwnCard(QWidget* parent, const Peer& card);
+    /// Edits the own card of @p agent's account in a modal editor over @p parent: the stored
+    /// card, else a new one with @p card's address and name. Save writes it to the server (and,
+    /// once there, into the account's "Profile" table); the account's manager then announces
+    /// AgentManager::ProfileUpdated. An account without contacts cannot keep its card, which is
+    /// said openly. True when the editor was saved.
+    static bool editOwnCard(QWidget* parent, Kestrune::Environment::XIMSSAgent* agent, const Peer& card);
 
 private Q_SLOTS:
     void onButtonSaveClicked();

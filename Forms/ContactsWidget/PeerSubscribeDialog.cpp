@@ -51,7 +51,8 @@ void PeerSubscribeDialog::init()
     m_email->setObjectName(QStringLiteral("lineEditEmail"));
     m_email->setPlaceholderText(tr("E-mail"));
     m_email->setMinimumHeight(25);
-    QAction* pick = m_email->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QAction* pick
+        = m_email->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("actionPickContact"));
     layout->addWidget(m_email);
     auto* groupRow = new QHBoxLayout;

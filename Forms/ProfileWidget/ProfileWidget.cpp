@@ -382,7 +382,7 @@ void ProfileWidget::onEditProfileClicked()
     if (!agent || !agent->getConnectionInfo())
         return;
     const auto info = agent->getConnectionInfo();
-    CardEditorDialog::editOwnCard(this, Peer(info->getUserName(), info->getRealName()));
+    CardEditorDialog::editOwnCard(this, agent, Peer(info->getUserName(), info->getRealName()));
 }
 
 void ProfileWidget::resizeAccountList()

@@ -185,7 +185,7 @@ void AccountSettingsTab::onAccountEditClicked()
     if (!agent || !agent->getConnectionInfo())
         return;
     const auto info = agent->getConnectionInfo();
-    if (CardEditorDialog::editOwnCard(this, Peer(info->getUserName(), info->getRealName())))
+    if (CardEditorDialog::editOwnCard(this, agent, Peer(info->getUserName(), info->getRealName())))
         onAccountClicked(m_list->currentIndex());
 }
 

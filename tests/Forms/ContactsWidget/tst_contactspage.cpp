@@ -179,6 +179,7 @@ private Q_SLOTS:
     void theSubscriptionDialogFindsTheContactToAdd_data();
     void theSubscriptionDialogFindsTheContactToAdd();
     void theSubscriptionDialogUpdatesOnlyAFriendsGroup();
+    void theOwnCardEditedOfflineIsNotTakenForSaved();
     void screenshots();
 };
 
@@ -794,6 +795,25 @@ void ContactsPageTest::theSubscriptionDialogUpdatesOnlyAFriendsGroup()
     QTest::mouseClick(other.confirmButton(), Qt::LeftButton);
     QVERIFY(other.result() != QDialog::Accepted);
     QCOMPARE(boxes.said, QStringList { QStringLiteral("Input error: No user was selected") });
+}
+
+void ContactsPageTest::theOwnCardEditedOfflineIsNotTakenForSaved()
+{
+    ContactsTest::Book book;
+    QWidget parent;
+    QTimer save;
+    save.setInterval(10);
+    connect(&save, &QTimer::timeout, [] {
+        if (auto* editor = qobject_cast<CardEditorDialog*>(QApplication::activeModalWidget()))
+            editor->saveButton()->click();
+    });
+    save.start();
+    AnsweredBoxes boxes;
+    QVERIFY(CardEditorDialog::editOwnCard(
+        &parent, book.agent.get(), Peer(QStringLiteral("me@example.test"), QStringLiteral("Me"))));
+    QCOMPARE(boxes.said,
+        QStringList { QStringLiteral("Profile not saved: Maerlune is not connected to the server, so your own card "
+                                     "cannot be saved now. Your changes were not kept.") });
 }
 
 namespace {
