@@ -35,6 +35,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QDebug>
+#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -214,6 +215,20 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     connect(
         m_folders->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ContactsWidget::onFolderChanged);
     connect(m_list, &QListView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
+    m_peerMenu = new QMenu(this);
+    m_peerMenu->setObjectName(QStringLiteral("peerMenu"));
+    connect(m_peerMenu->addAction(tr("Add as Friend")), &QAction::triggered, this, &ContactsWidget::onFriendAdd);
+    connect(
+        m_peerMenu->addAction(tr("Remove from Friends")), &QAction::triggered, this, &ContactsWidget::onFriendRemove);
+    m_groupMenu = m_peerMenu->addMenu(tr("Change group..."));
+    connect(m_groupMenu, &QMenu::triggered, this, &ContactsWidget::onFriendUpdateGroup);
+    connect(m_peerMenu->addAction(tr("Edit")), &QAction::triggered, this, &ContactsWidget::onContactEdit);
+    m_peerMenu->addSeparator();
+    connect(m_peerMenu->addAction(tr("Export")), &QAction::triggered, this, &ContactsWidget::exportVcf);
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*> { m_list, m_table }) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, &ContactsWidget::onPeersContextMenu);
+    }
     connect(m_table, &QTableView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ContactsWidget::onAgentChanged);
     applyTheme();
@@ -275,8 +290,6 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* contactMenu = new QMenu(contactAdd);
     QAction* import = contactMenu->addAction(tr("Import..."));
     import->setObjectName(QStringLiteral("actionImport"));
-    QAction* exportAction = contactMenu->addAction(tr("Export..."));
-    exportAction->setObjectName(QStringLiteral("actionExport"));
     contactAdd->setMenu(contactMenu);
     contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
     for (QWidget* widget : std::initializer_list<QWidget*> {
@@ -301,7 +314,6 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     connect(contactAdd, &QToolButton::clicked, this, &ContactsWidget::createContactClicked);
     connect(group, &QToolButton::clicked, this, &ContactsWidget::createContactGroup);
     connect(import, &QAction::triggered, this, &ContactsWidget::importVcf);
-    connect(exportAction, &QAction::triggered, this, &ContactsWidget::exportVcf);
     connect(columns, &QToolButton::clicked, this, [this] { onViewModeChanged(0); });
     connect(table, &QToolButton::clicked, this, [this] { onViewModeChanged(1); });
     connect(cancel, &QToolButton::clicked, this, &ContactsWidget::onContactEditCancel);
@@ -871,6 +883,97 @@ void ContactsWidget::onFriendRemove()
             return;
         }
         run<RosterRemove>(entry);
+    }
+}
+
+QMenu* ContactsWidget::preparePeerMenu()
+{
+    QModelIndexList rows;
+    if (m_contactSelection)
+        for (const QModelIndex& index : m_contactSelection->selection().indexes())
+            if (index.column() == 0)
+                rows << index;
+    if (rows.isEmpty() || !rows.first().isValid())
+        return nullptr;
+    const QList<QAction*> actions = m_peerMenu->actions();
+    QAction* friendAdd = actions.at(0);
+    QAction* friendRemove = actions.at(1);
+    QAction* changeGroup = m_groupMenu->menuAction();
+    QAction* edit = actions.at(3);
+    for (QAction* action : actions) {
+        action->setVisible(true);
+        action->setEnabled(true);
+    }
+    const QSharedPointer<Peer> first = rows.first().data(PeerRole).value<QSharedPointer<Peer>>();
+    if (!first) {
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
+        return nullptr;
+    }
+    changeGroup->setVisible(false);
+    friendAdd->setEnabled(false);
+    friendRemove->setEnabled(false);
+    edit->setVisible(rows.size() == 1
+        && (first.dynamicCast<AddressPeer>() || first.dynamicCast<AddressGroupPeer>()
+            || first.dynamicCast<DirectoryPeer>()));
+    bool allFriends = true;
+    bool canAdd = true;
+    for (const QSharedPointer<Peer>& peer : selectedPeerItems()) {
+        if (!peer)
+            continue;
+        if (peer.dynamicCast<RosterPeer>()) {
+            canAdd = false;
+        } else if (peer.dynamicCast<AddressGroupPeer>()) {
+            canAdd = false;
+            allFriends = false;
+        } else {
+            allFriends = false;
+        }
+    }
+    if (allFriends) {
+        friendRemove->setEnabled(true);
+        changeGroup->setVisible(true);
+        m_groupMenu->clear();
+        const QStringList groups = PeerSubscribeDialog::rosterGroups(contacts());
+        for (const QString& group : groups)
+            m_groupMenu->addAction(group);
+        if (!groups.isEmpty())
+            m_groupMenu->addSeparator();
+        m_newGroupAction = m_groupMenu->addAction(tr("New Group..."));
+    }
+    friendAdd->setEnabled(canAdd);
+    return m_peerMenu;
+}
+
+void ContactsWidget::onPeersContextMenu()
+{
+    if (QMenu* menu = preparePeerMenu())
+        menu->popup(QCursor::pos());
+}
+
+void ContactsWidget::onFriendUpdateGroup(QAction* action)
+{
+    ContactsManager* manager = contacts();
+    const QList<QSharedPointer<Peer>> peers = selectedPeerItems();
+    const QSharedPointer<Peer> current = peers.value(0);
+    if (!action || !manager || !current) {
+        qWarning() << "Invalid pointer to"
+                   << "Peer";
+        return;
+    }
+    QString group = action->text();
+    if (action == m_newGroupAction) {
+        const auto friendEntry = current.dynamicCast<RosterPeer>();
+        PeerSubscribeDialog dialog(manager, current, friendEntry ? friendEntry->getGroup() : QString(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        group = dialog.selectedGroup();
+    }
+    for (const QSharedPointer<Peer>& peer : peers) {
+        if (auto* command = manager->createPeerCommand<RosterUpdateGroup>(peer)) {
+            command->setGroup(group);
+            command->exec();
+        }
     }
 }
 

@@ -30,6 +30,8 @@ class QItemSelection;
 class QItemSelectionModel;
 class QLabel;
 class QListView;
+class QMenu;
+class QAction;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
@@ -70,6 +72,10 @@ public:
     ContactsSearchWidget* searchWidget() const { return m_search; }
     ConcatenateContactsPeerModel* contactModel() const { return m_contactModel; }
     QToolButton* button(const QString& objectName) const;
+    /// The contact menu prepared for the current selection (what onPeersContextMenu() pops
+    /// up); null without a selected row.
+    QMenu* preparePeerMenu();
+    QMenu* peerMenu() const { return m_peerMenu; }
 
     /// Binds the page to @p agent's account (null: none); the current account's change
     /// binds it to the new current account.
@@ -95,6 +101,8 @@ public Q_SLOTS:
     void onFriendAdd();
     void onFriendRemove();
     void onAddUpdateBuddyClicked();
+    void onFriendUpdateGroup(QAction* action);
+    void onPeersContextMenu();
     void importVcf();
     void exportVcf();
 
@@ -132,6 +140,9 @@ private:
     GroupViewForm* m_groupView = nullptr;
     GroupEditForm* m_groupEdit = nullptr;
     QToolButton* m_editSave = nullptr;
+    QMenu* m_peerMenu = nullptr;
+    QMenu* m_groupMenu = nullptr;
+    QAction* m_newGroupAction = nullptr;
 
     // Owned by the page and replaced on every change of account.
     ConcatenateContactsPeerModel* m_contactModel = nullptr;

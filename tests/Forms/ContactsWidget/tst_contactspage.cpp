@@ -37,6 +37,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
@@ -180,6 +181,8 @@ private Q_SLOTS:
     void theSubscriptionDialogFindsTheContactToAdd();
     void theSubscriptionDialogUpdatesOnlyAFriendsGroup();
     void theOwnCardEditedOfflineIsNotTakenForSaved();
+    void theContactMenuFollowsTheSelection_data();
+    void theContactMenuFollowsTheSelection();
     void screenshots();
 };
 
@@ -795,6 +798,47 @@ void ContactsPageTest::theSubscriptionDialogUpdatesOnlyAFriendsGroup()
     QTest::mouseClick(other.confirmButton(), Qt::LeftButton);
     QVERIFY(other.result() != QDialog::Accepted);
     QCOMPARE(boxes.said, QStringList { QStringLiteral("Input error: No user was selected") });
+}
+
+void ContactsPageTest::theContactMenuFollowsTheSelection_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("menu");
+    // Each entry: visible ("+") or hidden ("-"), then enabled ("on") or not ("off").
+    QTest::newRow("one contact") << QStringList {
+        QStringLiteral("Bo Berg")
+    } << QStringLiteral("Add as Friend +on|Remove from Friends +off|Change group... -|Edit +on|Export +on");
+    QTest::newRow("a group") << QStringList {
+        QStringLiteral("Team")
+    } << QStringLiteral("Add as Friend +off|Remove from Friends +off|Change group... -|Edit +on|Export +on");
+    QTest::newRow("two contacts") << QStringList {
+        QStringLiteral("Bo Berg"), QStringLiteral("cy@example.test")
+    } << QStringLiteral("Add as Friend +on|Remove from Friends +off|Change group... -|Edit -|Export +on");
+}
+
+void ContactsPageTest::theContactMenuFollowsTheSelection()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, menu);
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QTRY_VERIFY(rowOf(page, selected.first()).isValid());
+    QVERIFY(!page.preparePeerMenu());
+    for (const QString& name : selected)
+        page.contactList()->selectionModel()->select(
+            rowOf(page, name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QMenu* prepared = page.preparePeerMenu();
+    QVERIFY(prepared);
+    QStringList entries;
+    for (QAction* action : prepared->actions()) {
+        if (action->isSeparator())
+            continue;
+        entries << action->text() + QLatin1Char(' ')
+                + (action->isVisible() ? (action->isEnabled() ? QStringLiteral("+on") : QStringLiteral("+off"))
+                                       : QStringLiteral("-"));
+    }
+    QCOMPARE(entries.join(QLatin1Char('|')), menu);
 }
 
 void ContactsPageTest::theOwnCardEditedOfflineIsNotTakenForSaved()
