@@ -6,7 +6,7 @@
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthorizationForm.h"
-#include "ContactsWidget/StandIns/CardEditorDialog.h"
+#include "ContactsWidget/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/AccountListModel.h"
 #include "Types/Contacts/Peer.h"
 #include "UtilityClasses/QFontIconButton.h"
@@ -382,7 +382,7 @@ void ProfileWidget::onEditProfileClicked()
     if (!agent || !agent->getConnectionInfo())
         return;
     const auto info = agent->getConnectionInfo();
-    CardEditorDialog::editOwnCard(this, Peer(info->getUserName(), info->getRealName()));
+    CardEditorDialog::editOwnCard(this, agent, Peer(info->getUserName(), info->getRealName()));
 }
 
 void ProfileWidget::resizeAccountList()

@@ -3,9 +3,9 @@
 #include "ACL/ACLData.h"
 #include "AccessRights/AclUserWidget.h"
 #include "AccessRights/CustomAclMenu.h"
+#include "AddressCompletion/ContactsModelCompleter.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "StandIns/ContactsModelCompleter.h"
 #include "Types/Contacts/Peer.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/StyledMessageBox.h"
@@ -196,7 +196,7 @@ void ACLDialog::initialize(const QString& objectName)
 
     m_ui->cbSubfolders->setVisible(m_type != DomainType::File);
 
-    m_completer = new ContactsModelCompleter(this);
+    m_completer = new ContactsModelCompleter(m_ui->lePeer, this);
     m_completer->setAgent(AgentManager::instance()->getCurrentAgent());
     m_ui->lePeer->setCompleter(m_completer);
 

@@ -1,12 +1,12 @@
 #include "HtmlEditor/EditWebView.h"
 
+#include "AddressCompletion/ContactsModelCompleter.h"
 #include "Agent/AgentManager.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "HtmlEditor/SafeWebPage.h"
 #include "HtmlEditor/StyleInliner.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "SpellcheckManager.h"
-#include "StandIns/ContactsModelCompleter.h"
 #include "Types/Contacts/Peer.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/TextUtils.h"

@@ -1,7 +1,7 @@
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 
 #include "Authorization/AuthorizationForm.h"
-#include "ContactsWidget/StandIns/CardEditorDialog.h"
+#include "ContactsWidget/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
 #include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
@@ -185,7 +185,7 @@ void AccountSettingsTab::onAccountEditClicked()
     if (!agent || !agent->getConnectionInfo())
         return;
     const auto info = agent->getConnectionInfo();
-    if (CardEditorDialog::editOwnCard(this, Peer(info->getUserName(), info->getRealName())))
+    if (CardEditorDialog::editOwnCard(this, agent, Peer(info->getUserName(), info->getRealName())))
         onAccountClicked(m_list->currentIndex());
 }
 

@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "CalendarWidget/CalendarWidget.h"
+#include "ContactsWidget/ContactsWidget.h"
 #include "HomeWidget/HomeWidget.h"
 #include "MailRules/MailRuleEditorDialog.h"
 #include "MailRules/MailRulesTab.h"
@@ -12,7 +13,6 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
-#include "MainWindow/StandIns/Contacts/ContactsWidget.h"
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
 #include "ModulePageStandIn.h"
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QSignalSpy quitting(&window, &CoreForm::aboutToQuit);
         window.onExit();
         QCOMPARE(quitting.size(), 1);
-        QCOMPARE(window.getContactsWidget()->aboutToQuitCalls(), 1);
+        QCOMPARE(window.getTalkWidget()->aboutToQuitCalls(), 1);
         QCOMPARE(window.getTaskWidget()->aboutToQuitCalls(), 0);
         // Until the accounts have finished, a window says the program is ending; the user
         // cannot close it.

@@ -142,9 +142,9 @@ private Q_SLOTS:
         QCOMPARE(panel.form()->btnStatus->text(), QStringLiteral("Away"));
     }
 
-    // Saving one's own card is not possible yet: the saved editor is answered with a
-    // message, and no profile change is announced.
-    void editingTheOwnCardIsRefusedWithAMessage()
+    // The own card saved while the account is offline is not kept, and the panel says so; the
+    // attempt is announced as every attempt is, so the profile button redraws.
+    void editingTheOwnCardOfflineSaysItIsNotSaved()
     {
         m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
         ProfileWidget panel;
@@ -170,8 +170,9 @@ private Q_SLOTS:
         answer.stop();
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen.at(0), QStringLiteral("editor"));
-        QVERIFY2(seen.at(1).startsWith(QStringLiteral("Profile not saved|")), qPrintable(seen.at(1)));
-        QCOMPARE(updated.size(), 0);
+        QVERIFY2(seen.at(1).startsWith(QStringLiteral("Profile not saved|Maerlune is not connected")),
+            qPrintable(seen.at(1)));
+        QTRY_COMPARE(updated.size(), 1);
     }
 
     void exitHidesThePanelAndAsksOnce()

@@ -7,7 +7,8 @@
 
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
-#include "ContactsWidget/StandIns/CardEditorDialog.h"
+#include "Contacts/ContactsDatabase.h"
+#include "ContactsWidget/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/AccountListModel.h"
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
@@ -25,6 +26,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -125,6 +127,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_env = new Environment;
+        // As the program does: each account's contacts database gets its tables.
+        ContactsDatabase::registerAccountPreparation();
         QString error;
         QVERIFY2(m_certificates.generate(&error), qPrintable(error));
         m_certificates.trustByDefault();
@@ -218,9 +222,9 @@ private Q_SLOTS:
         QTest::newRow("ready") << QStringLiteral("old") << QStringLiteral("n3w") << QStringLiteral("n3w")
                                << int(ChangePasswordWidget::Ready) << QString();
     }
-    // Edit opens the card editor on the selected account's own card; until the own card can
-    // be written, saving says so instead of dropping the change.
-    void editOpensTheSelectedAccountsCardAndSayingItIsNotSavedYet()
+    // Edit opens the card editor on the selected account's own card; Save writes it to the
+    // server as the account's "profile.vcf", and the next Edit shows the saved card.
+    void editOpensTheSelectedAccountsCardAndSavesItOnTheServer()
     {
         XIMSSAgent* alice = signInThroughTheDialog(QStringLiteral("alice"), QStringLiteral("alice-password"));
         QVERIFY(alice);
@@ -235,20 +239,31 @@ private Q_SLOTS:
 
         QString shownName;
         MessageBoxWatcher boxes;
+        QSignalSpy updated(AgentManager::instance(), &AgentManager::ProfileUpdated);
         whileModal<CardEditorDialog>([tab] { QTest::mouseClick(tab->editButton(), Qt::LeftButton); },
             [&shownName](CardEditorDialog* editor) {
-                shownName = editor->findChild<QLabel*>(QStringLiteral("cardName"))->text();
-                editor->accept();
+                shownName = editor->findChild<QLineEdit*>(QStringLiteral("lineEditDisplayName"))->text();
+                editor->findChild<QLineEdit*>(QStringLiteral("lineEditJobTitle"))->setText(QStringLiteral("Pilot"));
+                editor->saveButton()->click();
             });
         QCOMPARE(shownName, alice->getConnectionInfo()->getRealName());
-        QCOMPARE(boxes.seen,
-            QStringList { QStringLiteral("Profile not saved: This version of Maerlune cannot save your own card yet. "
-                                         "Your changes were not kept.") });
+        QVERIFY(updated.count() > 0 || updated.wait());
+        QVERIFY(boxes.seen.isEmpty());
+        QByteArray stored;
+        m_server.withState([&stored](XimssTest::ServerState& state) {
+            stored
+                = state.findAccount(QStringLiteral("alice"))->files.value(QStringLiteral("private/profile.vcf")).data;
+        });
+        QVERIFY2(stored.contains("Pilot"), stored.constData());
 
-        // Cancelled: nothing is said.
-        boxes.seen.clear();
+        // Cancelled: nothing is said, and the card shown is the saved one.
+        QString shownTitle;
         whileModal<CardEditorDialog>([tab] { QTest::mouseClick(tab->editButton(), Qt::LeftButton); },
-            [](CardEditorDialog* editor) { editor->reject(); });
+            [&shownTitle](CardEditorDialog* editor) {
+                shownTitle = editor->findChild<QLineEdit*>(QStringLiteral("lineEditJobTitle"))->text();
+                editor->reject();
+            });
+        QCOMPARE(shownTitle, QStringLiteral("Pilot"));
         QVERIFY(boxes.seen.isEmpty());
     }
 

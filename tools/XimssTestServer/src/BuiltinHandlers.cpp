@@ -1,6 +1,7 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountAclRequests.h"
+#include "ProfileCardRequests.h"
 #include "XimssTestServer/DirectoryStore.h"
 
 #include "AccountRequests.h"
@@ -41,6 +42,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerDatasetRequests(table);
     registerStorageRequests(table);
     registerAccountAclRequests(table);
+    registerProfileCardRequests(table);
     registerSharedFileRequests(table);
 }
 

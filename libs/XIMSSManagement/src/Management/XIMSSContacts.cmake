@@ -37,6 +37,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Commands/AddressBookCommands.h Contacts/Commands/AddressBookCommands.cpp
         Contacts/Commands/RosterCommands.h Contacts/Commands/RosterCommands.cpp
         Contacts/Commands/DirectoryCommands.h Contacts/Commands/DirectoryCommands.cpp
+        Contacts/Commands/ProfileCommands.h Contacts/Commands/ProfileCommands.cpp
         Contacts/Commands/ContactCommandFactory.h
         Contacts/Models/DistinctContactsPeerModel.h Contacts/Models/DistinctContactsPeerModel.cpp
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp

@@ -1,0 +1,88 @@
+#include "AddressCompletion/ContactsModelCompleter.h"
+
+#include "Contacts/Models/ContactsPeerModelCompleter.h"
+
+#include <QtWidgets/QLineEdit>
+
+ContactsModelCompleter::ContactsModelCompleter(QObject* parent)
+    : QCompleter(parent)
+{
+    init();
+}
+
+ContactsModelCompleter::ContactsModelCompleter(QLineEdit* edit, QObject* parent)
+    : QCompleter(parent)
+    , m_edit(edit)
+{
+    init();
+    updateConnections();
+}
+
+ContactsModelCompleter::~ContactsModelCompleter()
+{
+    resetModel(nullptr);
+}
+
+ContactsPeerModelCompleter* ContactsModelCompleter::model() const
+{
+    return m_model;
+}
+
+void ContactsModelCompleter::init()
+{
+    setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    setModelSorting(QCompleter::UnsortedModel);
+    setFilterMode(Qt::MatchContains);
+    setCaseSensitivity(Qt::CaseInsensitive);
+    setCompletionRole(Qt::DisplayRole);
+    setMaxVisibleItems(11);
+}
+
+void ContactsModelCompleter::setAgent(Kestrune::Environment::XIMSSAgent* agent)
+{
+    m_agent = agent;
+    resetModel(agent ? ContactsPeerModelCompleter::createContactsPeerModelComleter(agent, true, nullptr) : nullptr);
+}
+
+void ContactsModelCompleter::resetModel(ContactsPeerModelCompleter* model)
+{
+    disconnect(m_search);
+    disconnect(m_resume);
+    if (QAbstractItemModel* proxy = QCompleter::model()) {
+        setModel(nullptr);
+        proxy->deleteLater();
+    }
+    delete m_model;
+    m_model = model;
+    if (!model)
+        return;
+    model->setLimit(RowLimit);
+    auto* proxy = new DistinctContactsPeerProxyModel;
+    proxy->setSourceModel(model);
+    proxy->sort(0, Qt::AscendingOrder);
+    setModel(proxy);
+    if (m_edit) {
+        model->selectFindString(m_edit->text());
+        updateConnections();
+    }
+}
+
+void ContactsModelCompleter::updateConnections()
+{
+    if (!m_edit || !m_model)
+        return;
+    disconnect(m_search);
+    m_search = connect(m_edit, &QLineEdit::textChanged, m_model.data(), &ContactsPeerModelCompleter::selectFindString);
+    // A highlighted entry fills the line edit: that change is not searched, the next one is.
+    connect(
+        this, QOverload<const QString&>::of(&QCompleter::highlighted), this,
+        [this] {
+            disconnect(m_search);
+            disconnect(m_resume);
+            m_resume = connect(m_edit, &QLineEdit::textChanged, this, [this] {
+                disconnect(m_resume);
+                updateConnections();
+            });
+        },
+        Qt::UniqueConnection);
+}

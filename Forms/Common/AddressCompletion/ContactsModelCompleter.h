@@ -1,0 +1,47 @@
+#pragma once
+
+// The completer that offers contacts while an address is typed: a QCompleter over the
+// contacts completion list of one account, at most 10 rows from each of its sources. It does
+// not follow the current account by itself; its owner calls setAgent().
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QCompleter>
+
+class ContactsPeerModelCompleter;
+class QLineEdit;
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+class ContactsModelCompleter : public QCompleter
+{
+    Q_OBJECT
+
+public:
+    /// Rows each source of the completion list gives at most.
+    static constexpr int RowLimit = 10;
+
+    /// Without a line edit: the owner drives the search itself through model().
+    explicit ContactsModelCompleter(QObject* parent = nullptr);
+    /// Searches as @p edit's text changes; attaching the completer to it is the caller's.
+    ContactsModelCompleter(QLineEdit* edit, QObject* parent);
+    ~ContactsModelCompleter() override;
+
+    /// The account whose contacts are offered; null offers nothing.
+    void setAgent(Kestrune::Environment::XIMSSAgent* agent);
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
+    /// The current completion list; null without an account.
+    ContactsPeerModelCompleter* model() const;
+
+private:
+    void init();
+    void resetModel(ContactsPeerModelCompleter* model);
+    void updateConnections();
+
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    QPointer<ContactsPeerModelCompleter> m_model;
+    QLineEdit* m_edit = nullptr;
+    QMetaObject::Connection m_search;
+    QMetaObject::Connection m_resume;
+};

@@ -1,0 +1,430 @@
+#include "ContactsWidget/CardEditForm.h"
+
+#include "ContactsWidget/ContactAvatar.h"
+#include "FileDialogs.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDate>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QPainter>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+const QString displayFormat = QStringLiteral("dd/MM/yyyy");
+const QString storedFormat = QStringLiteral("yyyyMMdd");
+constexpr int maxPhotoSide = 1000;
+
+QStringList phoneKinds()
+{
+    return { ExtendedPhone::typeLocaleString(ExtendedPhone::Home), ExtendedPhone::typeLocaleString(ExtendedPhone::Work),
+        ExtendedPhone::typeLocaleString(ExtendedPhone::Cell), ExtendedPhone::typeLocaleString(ExtendedPhone::Fax) };
+}
+
+QStringList emailKinds()
+{
+    return { ExtendedEMail::typeLocaleString(ExtendedEMail::Home),
+        ExtendedEMail::typeLocaleString(ExtendedEMail::Work) };
+}
+
+} // namespace
+
+CardEditForm::CardEditForm(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cardEdit"));
+    setWindowTitle(tr("Card editor"));
+    auto* top = new QHBoxLayout(this);
+    top->setSpacing(16);
+    top->setContentsMargins(16, 16, 16, 16);
+
+    auto* avatarColumn = new QVBoxLayout;
+    avatarColumn->setSpacing(4);
+    m_avatar = new QLabel(tr("<User Avatar>"), this);
+    m_avatar->setObjectName(QStringLiteral("lblAvatar"));
+    m_avatar->setTextFormat(Qt::PlainText);
+    m_avatar->setFixedSize(112, 112);
+    m_avatar->setAlignment(Qt::AlignCenter);
+    auto* avatarSet = new QPushButton(tr("Upload photo"), this);
+    avatarSet->setObjectName(QStringLiteral("btnAvatarSet"));
+    m_avatarRemove = new QPushButton(tr("Remove photo"), this);
+    m_avatarRemove->setObjectName(QStringLiteral("btnAvatarRemove"));
+    m_avatarRemove->hide();
+    avatarColumn->addWidget(m_avatar);
+    avatarColumn->addWidget(avatarSet);
+    avatarColumn->addWidget(m_avatarRemove);
+    avatarColumn->addStretch();
+    top->addLayout(avatarColumn);
+    connect(avatarSet, &QPushButton::clicked, this, &CardEditForm::onAvatarSet);
+    connect(m_avatarRemove, &QPushButton::clicked, this, &CardEditForm::onAvatarRemove);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* contents = new QWidget(scroll);
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto* fields = new QVBoxLayout(contents);
+    fields->setSpacing(8);
+    fields->setContentsMargins(0, 0, 8, 0);
+    addLine(fields, "lineEditDisplayName", tr("Display Name"));
+    addLine(fields, "lineEditFirstName", tr("First Name"));
+    addLine(fields, "lineEditMiddleName", tr("Middle Name"));
+    addLine(fields, "lineEditLastName", tr("Last Name"));
+    addLine(fields, "lineEditSuffix", tr("Suffix"));
+    QLineEdit* birthday = addLine(fields, "lineEditBirthday", tr("DD/MM/YYYY"));
+    birthday->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,2}\\/\\d{0,2}\\/\\d{0,4}")), birthday));
+    m_dateError = birthday->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+    m_dateError->setToolTip(tr("Entered date is not valid."));
+    m_dateError->setVisible(false);
+    connect(birthday, &QLineEdit::textChanged, this, &CardEditForm::onBirthdayEdited);
+    addLine(fields, "lineEditOrganization", tr("Organization"));
+    addLine(fields, "lineEditUnit", tr("Unit"));
+    addLine(fields, "lineEditJobTitle", tr("Job Title"));
+
+    m_phones = new QVBoxLayout;
+    m_phones->setSpacing(4);
+    auto* phoneAdd = new QToolButton(contents);
+    phoneAdd->setObjectName(QStringLiteral("btnPhoneAdd"));
+    phoneAdd->setText(tr("Add Phone Number"));
+    m_phones->addWidget(phoneAdd, 0, Qt::AlignLeft);
+    fields->addLayout(m_phones);
+    connect(phoneAdd, &QToolButton::clicked, this, [this] { addPhoneRow(); });
+
+    m_emails = new QVBoxLayout;
+    m_emails->setSpacing(4);
+    auto* emailAdd = new QToolButton(contents);
+    emailAdd->setObjectName(QStringLiteral("btnEmailAdd"));
+    emailAdd->setText(tr("Add Email Address"));
+    m_emails->addWidget(emailAdd, 0, Qt::AlignLeft);
+    fields->addLayout(m_emails);
+    connect(emailAdd, &QToolButton::clicked, this, [this] { addEmailRow(); });
+
+    addLine(fields, "lineEditWebSite", tr("Web Site"));
+    addLine(fields, "lineEditPostalLabel", tr("Home Address"));
+    addLine(fields, "lineEditProfession", tr("Profession"));
+    addLine(fields, "lineEditNote", tr("Note"));
+    fields->addStretch();
+    scroll->setWidget(contents);
+    top->addWidget(scroll, 1);
+
+    connect(field(QStringLiteral("lineEditFirstName")), &QLineEdit::textChanged, this, &CardEditForm::onNameChanged);
+    connect(field(QStringLiteral("lineEditLastName")), &QLineEdit::textChanged, this, &CardEditForm::onNameChanged);
+    connect(field(QStringLiteral("lineEditDisplayName")), &QLineEdit::textChanged, this,
+        &CardEditForm::onDisplayNameChanged);
+    m_fallbackAddress = generateEmail();
+}
+
+QLineEdit* CardEditForm::addLine(QVBoxLayout* layout, const char* name, const QString& placeholder)
+{
+    auto* line = new QLineEdit(layout->parentWidget());
+    line->setObjectName(QString::fromLatin1(name));
+    line->setPlaceholderText(placeholder);
+    line->setProperty("underlined", true);
+    layout->addWidget(line);
+    return line;
+}
+
+QLineEdit* CardEditForm::field(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QLineEdit* CardEditForm::addRow(QVBoxLayout* layout, const QStringList& kinds, int kind, const QString& value)
+{
+    auto* row = new QFrame(layout->parentWidget());
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("btnRowRemove"));
+    remove->setText(QStringLiteral("\u2212"));
+    remove->setToolTip(tr("Remove"));
+    auto* combo = new QComboBox(row);
+    combo->setMinimumWidth(125);
+    for (int i = 0; i < kinds.size(); ++i)
+        combo->addItem(kinds.at(i), i);
+    combo->setCurrentIndex(kind >= 0 && kind < kinds.size() ? kind : -1);
+    auto* line = new QLineEdit(value, row);
+    rowLayout->addWidget(remove);
+    rowLayout->addWidget(combo);
+    rowLayout->addWidget(line, 1);
+    layout->insertWidget(layout->count() - 1, row);
+    auto& rows = layout == m_phones ? m_phoneRows : m_emailRows;
+    rows.append(qMakePair(combo, line));
+    connect(remove, &QToolButton::clicked, this, [this, row, line] {
+        for (auto* rows : { &m_phoneRows, &m_emailRows })
+            for (int i = rows->size() - 1; i >= 0; --i)
+                if (rows->at(i).second == line)
+                    rows->removeAt(i);
+        row->deleteLater();
+    });
+    return line;
+}
+
+QLineEdit* CardEditForm::addEmailRow()
+{
+    return addRow(m_emails, emailKinds(), ExtendedEMail::Home, QString());
+}
+
+QLineEdit* CardEditForm::addPhoneRow()
+{
+    return addRow(m_phones, phoneKinds(), ExtendedPhone::Home, QString());
+}
+
+void CardEditForm::clearFields()
+{
+    for (auto* rows : { &m_phoneRows, &m_emailRows }) {
+        for (const auto& row : qAsConst(*rows))
+            row.second->parentWidget()->deleteLater();
+        rows->clear();
+    }
+    for (QLineEdit* line : findChildren<QLineEdit*>())
+        line->clear();
+}
+
+void CardEditForm::setExtendedPeer(QSharedPointer<ExtendedPeer> peer)
+{
+    clearFields();
+    m_peer = peer;
+    // A photo chosen for an earlier card is not carried into this one.
+    m_photo = QPixmap();
+    m_fallbackAddress = generateEmail();
+    if (!peer)
+        return;
+    m_avatarState = peer->hasAvatar() ? 2 : 1;
+    m_avatarRemove->setVisible(peer->hasAvatar());
+    showAvatar();
+    field(QStringLiteral("lineEditDisplayName"))->setText(peer->getDisplayName());
+    field(QStringLiteral("lineEditFirstName"))->setText(peer->getFirstName());
+    field(QStringLiteral("lineEditMiddleName"))->setText(peer->getMiddleName());
+    field(QStringLiteral("lineEditLastName"))->setText(peer->getLastName());
+    field(QStringLiteral("lineEditSuffix"))->setText(peer->getSuffix());
+    const QDate birthday = QDate::fromString(peer->getBirthday().left(8), storedFormat);
+    field(QStringLiteral("lineEditBirthday"))
+        ->setText(birthday.isValid() ? birthday.toString(displayFormat) : QString());
+    field(QStringLiteral("lineEditOrganization"))->setText(peer->getOrganization());
+    field(QStringLiteral("lineEditUnit"))->setText(peer->getUnit());
+    field(QStringLiteral("lineEditJobTitle"))->setText(peer->getJobTitle());
+    field(QStringLiteral("lineEditProfession"))->setText(peer->getProfession());
+    field(QStringLiteral("lineEditPostalLabel"))->setText(peer->getPostalLabel());
+    field(QStringLiteral("lineEditWebSite"))->setText(peer->getWebSite());
+    field(QStringLiteral("lineEditNote"))->setText(peer->note());
+    for (const ExtendedPhone& phone : peer->getPhoneList())
+        addRow(m_phones, phoneKinds(), phone.getType(), phone.getValue());
+    for (const ExtendedEMail& email : peer->getEmailsList())
+        addRow(m_emails, emailKinds(), email.getType(), email.getValue());
+    onNameChanged();
+    checkValidity();
+}
+
+void CardEditForm::setPeer(QSharedPointer<Peer> peer)
+{
+    if (!peer)
+        return;
+    auto card = QSharedPointer<ExtendedPeer>::create(peer->getPeer(), peer->getDisplayName());
+    card->addEmail(ExtendedEMail(ExtendedEMail::Home, peer->getPeer()));
+    QLineEdit* first = field(QStringLiteral("lineEditFirstName"));
+    QLineEdit* last = field(QStringLiteral("lineEditLastName"));
+    const QSignalBlocker blockFirst(first);
+    const QSignalBlocker blockLast(last);
+    setExtendedPeer(card);
+}
+
+void CardEditForm::onDisplayNameChanged(const QString& text)
+{
+    // A name typed by hand stays while the names change; emptying it gives the generated
+    // name back (the flag is cleared, not flipped, so emptying it twice cannot lock it).
+    m_displayNameTyped = !text.isEmpty();
+    onNameChanged();
+}
+
+void CardEditForm::onNameChanged()
+{
+    if (!m_displayNameTyped) {
+        QStringList names;
+        for (const char* name : { "lineEditFirstName", "lineEditLastName" })
+            if (const QString text = field(QString::fromLatin1(name))->text(); !text.isEmpty())
+                names << text;
+        QLineEdit* display = field(QStringLiteral("lineEditDisplayName"));
+        const QSignalBlocker blocker(display);
+        display->setText(names.join(QLatin1Char(' ')));
+    }
+    if (m_avatarState != 2) {
+        m_avatarState = 1;
+        showAvatar();
+    }
+}
+
+void CardEditForm::showAvatar()
+{
+    if (m_avatarState == 2 && !m_photo.isNull()) {
+        m_avatar->setPixmap(m_photo.scaled(m_avatar->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                .copy(QRect(QPoint(0, 0), m_avatar->size())));
+    } else if (m_avatarState == 2 && m_peer) {
+        m_avatar->setPixmap(ContactAvatar::pixmap(*m_peer, m_avatar->size()));
+    } else {
+        const QString address = m_emailRows.isEmpty() ? m_fallbackAddress : m_emailRows.first().second->text();
+        m_avatar->setPixmap(ContactAvatar::placeholder(
+            address, field(QStringLiteral("lineEditDisplayName"))->text(), m_avatar->size()));
+    }
+}
+
+void CardEditForm::onBirthdayEdited(const QString& text)
+{
+    QLineEdit* birthday = field(QStringLiteral("lineEditBirthday"));
+    // Typing forward adds the slashes: "17" becomes "17/", "17/05" becomes "17/05/".
+    static const QRegularExpression day(QStringLiteral("^\\d{2}$"));
+    static const QRegularExpression dayMonth(QStringLiteral("^\\d{2}/\\d{2}$"));
+    if (text.size() > m_previousBirthday.size() && (day.match(text).hasMatch() || dayMonth.match(text).hasMatch())) {
+        m_previousBirthday = text + QLatin1Char('/');
+        birthday->setText(m_previousBirthday);
+        return;
+    }
+    m_previousBirthday = text;
+    checkValidity();
+}
+
+void CardEditForm::checkValidity()
+{
+    const QString text = field(QStringLiteral("lineEditBirthday"))->text();
+    m_validity = text.isEmpty() || QDate::fromString(text, displayFormat).isValid() ? Valid : Invalid;
+    m_dateError->setVisible(m_validity == Invalid);
+    Q_EMIT validityChanged(m_validity);
+}
+
+QPixmap CardEditForm::fitPhoto(const QPixmap& photo)
+{
+    if (photo.width() <= maxPhotoSide && photo.height() <= maxPhotoSide)
+        return photo;
+    return photo.scaled(maxPhotoSide, maxPhotoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void CardEditForm::choosePhoto(const QPixmap& photo)
+{
+    if (photo.isNull())
+        return;
+    m_photo = photo;
+    m_avatarState = 2;
+    m_avatarRemove->show();
+    showAvatar();
+}
+
+void CardEditForm::onAvatarSet()
+{
+    const QString path = getSelectedFile(this, QString(), QString(), tr("Images (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    QPixmap photo;
+    if (!path.isEmpty() && photo.load(path))
+        choosePhoto(photo);
+}
+
+void CardEditForm::onAvatarRemove()
+{
+    m_photo = QPixmap();
+    m_avatarState = 0;
+    m_avatarRemove->hide();
+    m_avatar->setPixmap(QPixmap());
+    onNameChanged();
+}
+
+QString CardEditForm::generateEmail() const
+{
+    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QString local;
+    for (int i = 0; i < 8; ++i)
+        local += alphabet.at(QRandomGenerator::global()->bounded(alphabet.size()));
+    QString user;
+    if (auto* agent = AgentManager::instance()->getCurrentAgent())
+        if (auto info = agent->getConnectionInfo())
+            user = info->getUserName();
+    const int at = user.indexOf(QLatin1Char('@'));
+    return QStringLiteral("%1@%2").arg(local, at < 0 ? user : user.mid(at + 1));
+}
+
+void CardEditForm::save()
+{
+    if (!m_peer)
+        return;
+    if (m_validity == Invalid) {
+        qWarning() << "Save has been requested but input data is not valid!";
+        return;
+    }
+    if (m_avatarState == 2 && !m_photo.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        fitPhoto(m_photo).save(&buffer, "PNG");
+        m_peer->setAvatar(png.toBase64());
+    }
+    m_peer->setDisplayName(field(QStringLiteral("lineEditDisplayName"))->text());
+    m_peer->setFirstName(field(QStringLiteral("lineEditFirstName"))->text());
+    m_peer->setMiddleName(field(QStringLiteral("lineEditMiddleName"))->text());
+    m_peer->setLastName(field(QStringLiteral("lineEditLastName"))->text());
+    m_peer->setSuffix(field(QStringLiteral("lineEditSuffix"))->text());
+    const QDate birthday = QDate::fromString(field(QStringLiteral("lineEditBirthday"))->text(), displayFormat);
+    m_peer->setBirthday(birthday.isValid() ? birthday.toString(storedFormat) : QString());
+    m_peer->setOrganization(field(QStringLiteral("lineEditOrganization"))->text());
+    m_peer->setUnit(field(QStringLiteral("lineEditUnit"))->text());
+    m_peer->setJobTitle(field(QStringLiteral("lineEditJobTitle"))->text());
+    m_peer->setProfession(field(QStringLiteral("lineEditProfession"))->text());
+    m_peer->setPostalLabel(field(QStringLiteral("lineEditPostalLabel"))->text());
+    m_peer->setWebSite(field(QStringLiteral("lineEditWebSite"))->text());
+    m_peer->setNote(field(QStringLiteral("lineEditNote"))->text());
+    m_peer->clearEmailList();
+    for (const auto& row : qAsConst(m_emailRows))
+        if (!row.second->text().isEmpty())
+            m_peer->addEmail(
+                ExtendedEMail(ExtendedEMail::Type(qMax(0, row.first->currentData().toInt())), row.second->text()));
+    m_peer->clearPhoneList();
+    for (const auto& row : qAsConst(m_phoneRows))
+        if (!row.second->text().isEmpty())
+            m_peer->addPhone(
+                ExtendedPhone(ExtendedPhone::Type(qMax(0, row.first->currentData().toInt())), row.second->text()));
+    if (m_peer->getPeer().isEmpty()) {
+        const auto emails = m_peer->getEmailsList();
+        m_peer->setPeer(emails.isEmpty() ? m_fallbackAddress : emails.first().getValue());
+    }
+    if (m_avatarState < 2)
+        m_peer->clearAvatar();
+}
+
+void CardEditForm::showEvent(QShowEvent* event)
+{
+    // Empty fields show their name dimmed, apart from typed values. The style sheet gives the
+    // fields its text colour when they are polished, so the dimmed colour is set after that.
+    QColor dim = ThemeManager::instance()->color(ColorName::TxtAlt);
+    dim.setAlphaF(0.75);
+    for (QLineEdit* line : findChildren<QLineEdit*>()) {
+        line->ensurePolished();
+        QPalette colours = line->palette();
+        colours.setColor(QPalette::PlaceholderText, dim);
+        line->setPalette(colours);
+    }
+    QWidget::showEvent(event);
+}
+
+void CardEditForm::paintEvent(QPaintEvent* event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}

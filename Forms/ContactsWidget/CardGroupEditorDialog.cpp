@@ -1,0 +1,47 @@
+#include "ContactsWidget/CardGroupEditorDialog.h"
+
+#include "ContactsWidget/ContactsStyle.h"
+#include "ContactsWidget/GroupEditForm.h"
+
+#include "Utils/StringUtils.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+CardGroupEditorDialog::CardGroupEditorDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CardGroupEditorDialog"));
+    setWindowTitle(tr("Edit Group"));
+    resize(500, 600);
+    setStyleSheet(ContactsStyle::styleSheet());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    m_form = new GroupEditForm(this);
+    layout->addWidget(m_form, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 0, 16, 0);
+    buttons->addStretch();
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_save = new QPushButton(tr("Save"), this);
+    m_save->setObjectName(QStringLiteral("btnSave"));
+    m_save->setEnabled(false);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_save);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_form->trySave())
+            accept();
+    });
+    connect(m_form, &GroupEditForm::groupNameChanged, this,
+        [this](const QString& name) { m_save->setEnabled(StringUtils::isValidContactsGroupName(name)); });
+}
+
+void CardGroupEditorDialog::setPeer(QSharedPointer<AddressGroupPeer> group)
+{
+    m_form->setGroup(std::move(group));
+    m_save->setEnabled(StringUtils::isValidContactsGroupName(m_form->groupName()));
+}

@@ -1,0 +1,213 @@
+#include "ContactsWidget/CardViewForm.h"
+
+#include "ContactsWidget/ContactAvatar.h"
+
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QPainter>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Contact kinds as the contacts manager numbers them.
+enum Kind { Roster = 0, Domain = 1, AddressBook = 2, Directory = 4 };
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+CardViewForm::CardViewForm(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cardView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    m_avatar = new QLabel(this);
+    m_avatar->setObjectName(QStringLiteral("lblAvatar"));
+    m_avatar->setFixedSize(96, 96);
+    header->addWidget(m_avatar);
+    auto* names = new QVBoxLayout;
+    m_name = plainLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("title"));
+    QFont big = m_name->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    m_name->setFont(big);
+    m_address = plainLabel(QString(), this);
+    m_address->setObjectName(QStringLiteral("subtitle"));
+    names->addStretch();
+    names->addWidget(m_name);
+    names->addWidget(m_address);
+    names->addStretch();
+    header->addLayout(names, 1);
+    layout->addLayout(header);
+
+    auto* buttons = new QHBoxLayout;
+    m_friendAdd = new QPushButton(tr("Add Friend"), this);
+    m_friendRemove = new QPushButton(tr("Remove Friend"), this);
+    m_contactAdd = new QPushButton(tr("Add to Contacts"), this);
+    m_contactRemove = new QPushButton(tr("Remove Contact"), this);
+    m_friendAdd->setObjectName(QStringLiteral("btnFriendAdd"));
+    m_friendRemove->setObjectName(QStringLiteral("btnFriendRemove"));
+    m_contactAdd->setObjectName(QStringLiteral("btnContactAdd"));
+    m_contactRemove->setObjectName(QStringLiteral("btnContactRemove"));
+    for (QPushButton* button : { m_friendAdd, m_friendRemove, m_contactAdd, m_contactRemove })
+        buttons->addWidget(button);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(m_friendAdd, &QPushButton::clicked, this, &CardViewForm::friendAdd);
+    connect(m_friendRemove, &QPushButton::clicked, this, &CardViewForm::friendRemove);
+    connect(m_contactAdd, &QPushButton::clicked, this, &CardViewForm::contactAdd);
+    connect(m_contactRemove, &QPushButton::clicked, this, &CardViewForm::contactRemove);
+
+    m_fields = new QFormLayout;
+    m_fields->setObjectName(QStringLiteral("fields"));
+    m_fields->setHorizontalSpacing(16);
+    m_fields->setVerticalSpacing(8);
+    layout->addLayout(m_fields);
+    layout->addStretch();
+}
+
+QString CardViewForm::webSiteMarkup(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    const QUrl url = QUrl::fromUserInput(trimmed);
+    const QString scheme = QUrl(trimmed).scheme().toLower();
+    // Only an address that names http or https itself, or names no scheme at all, is a link.
+    const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && (scheme.isEmpty() || scheme == url.scheme()) && !url.host().isEmpty();
+    if (!web)
+        return trimmed.toHtmlEscaped();
+    const QString encoded = QString::fromLatin1(url.toEncoded(QUrl::FullyEncoded));
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(encoded.toHtmlEscaped(), trimmed.toHtmlEscaped());
+}
+
+void CardViewForm::reset(const Peer& peer)
+{
+    while (m_fields->rowCount() > 0)
+        m_fields->removeRow(0);
+    m_name->setText(peer.getDisplayOrPeerName());
+    m_address->setText(peer.getPeer());
+}
+
+void CardViewForm::addField(const QString& label, const QString& value)
+{
+    if (value.trimmed().isEmpty())
+        return;
+    QLabel* name = plainLabel(label, this);
+    name->setObjectName(QStringLiteral("fieldLabel"));
+    m_fields->addRow(name, plainLabel(value, this));
+}
+
+void CardViewForm::addLinkField(const QString& label, const QString& markup)
+{
+    // The link's colour is the theme's: rich text does not take it from the style sheet.
+    QString coloured = markup;
+    if (coloured.startsWith(QLatin1String("<a ")))
+        coloured.insert(
+            3, QStringLiteral("style=\"color: %1\" ").arg(ThemeManager::instance()->colorString(ColorName::Link)));
+    auto* value = new QLabel(coloured, this);
+    value->setTextFormat(Qt::RichText);
+    value->setOpenExternalLinks(true);
+    value->setWordWrap(true);
+    value->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    QLabel* name = plainLabel(label, this);
+    name->setObjectName(QStringLiteral("fieldLabel"));
+    m_fields->addRow(name, value);
+}
+
+void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
+{
+    m_peer = peer;
+    if (!peer)
+        return;
+    reset(*peer);
+    m_avatar->setPixmap(ContactAvatar::pixmap(*peer, m_avatar->size()));
+    for (const ExtendedEMail& email : peer->getEmailsList())
+        addField(ExtendedEMail::typeLocaleString(email.getType()) + QLatin1Char(' ') + tr("Email"), email.getValue());
+    for (const ExtendedPhone& phone : peer->getPhoneList())
+        addField(ExtendedPhone::typeLocaleString(phone.getType()) + QLatin1Char(' ') + tr("Phone"), phone.getValue());
+    QStringList organization { peer->getOrganization(), peer->getUnit() };
+    organization.removeAll(QString());
+    addField(tr("Organization"), organization.join(QStringLiteral(", ")));
+    addField(tr("Job Title"), peer->getJobTitle());
+    addField(tr("Profession"), peer->getProfession());
+    if (!peer->getBirthday().isEmpty()) {
+        const QDate date = QDate::fromString(peer->getBirthday().left(8), QStringLiteral("yyyyMMdd"));
+        addField(tr("Birthday"), date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : peer->getBirthday());
+    }
+    for (const ExtendedAddress& address : peer->getAddressesList()) {
+        QStringList parts;
+        for (const QString& part : { address.getPostBox(), address.getSuite(), address.getStreet(), address.getCity(),
+                 address.getState(), address.getPostalCode(), address.getCountry() })
+            if (!part.trimmed().isEmpty())
+                parts << part;
+        addField(ExtendedAddress::typeLocaleString(address.getType()) + QLatin1Char(' ') + tr("Address"),
+            parts.join(QStringLiteral(", ")));
+    }
+    if (!peer->getWebSite().trimmed().isEmpty())
+        addLinkField(tr("Web Site"), webSiteMarkup(peer->getWebSite()));
+    addField(tr("Note"), peer->note());
+
+    m_friendAdd->setVisible(type != Roster);
+    m_friendRemove->setVisible(type == Roster);
+    m_contactAdd->setVisible(type == Domain);
+    m_contactRemove->setVisible(type == AddressBook);
+}
+
+void CardViewForm::setPeer(QSharedPointer<DirectoryPeer> peer)
+{
+    m_peer = peer;
+    if (!peer)
+        return;
+    reset(*peer);
+    m_avatar->setPixmap(ContactAvatar::pixmap(*peer, m_avatar->size()));
+    m_friendAdd->setVisible(true);
+    m_friendRemove->setVisible(false);
+    m_contactAdd->setVisible(true);
+    m_contactRemove->setVisible(true);
+}
+
+void CardViewForm::setReadOnly(bool readOnly)
+{
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->textFormat() == Qt::PlainText)
+            label->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse : Qt::TextEditorInteraction);
+}
+
+QStringList CardViewForm::shownFields() const
+{
+    QStringList lines;
+    for (int row = 0; row < m_fields->rowCount(); ++row) {
+        auto* label = qobject_cast<QLabel*>(m_fields->itemAt(row, QFormLayout::LabelRole)->widget());
+        auto* value = qobject_cast<QLabel*>(m_fields->itemAt(row, QFormLayout::FieldRole)->widget());
+        if (label && value)
+            lines << label->text() + QStringLiteral(": ") + value->text();
+    }
+    return lines;
+}
+
+void CardViewForm::paintEvent(QPaintEvent* event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}

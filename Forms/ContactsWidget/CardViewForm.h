@@ -1,0 +1,60 @@
+#pragma once
+
+// The read-only card of one contact: photo, name and the contact's fields, with the buttons
+// that add or remove it as a friend or a contact. Everything a record holds is shown as text;
+// only a web site of http or https becomes a link.
+
+#include "Types/Contacts/DirectoryPeer.h"
+#include "Types/Contacts/ExtendedPeer.h"
+
+#include <QtCore/QSharedPointer>
+#include <QtWidgets/QWidget>
+
+class QFormLayout;
+class QLabel;
+class QPushButton;
+
+class CardViewForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CardViewForm(QWidget* parent = nullptr);
+
+    /// Shows a full card (address-book, roster, domain or own); @p type is the record's
+    /// ContactsManager::PeerType and chooses the buttons.
+    void setPeer(QSharedPointer<ExtendedPeer> peer, int type);
+    void setPeer(QSharedPointer<DirectoryPeer> peer);
+    void setReadOnly(bool readOnly);
+    QSharedPointer<Peer> peer() const { return m_peer; }
+
+    /// A link for @p address when it is an http or https address, its text escaped and the
+    /// address encoded; plain escaped text otherwise.
+    static QString webSiteMarkup(const QString& address);
+    /// The text of the field labels and values shown, in order ("Label: value" a line).
+    QStringList shownFields() const;
+
+Q_SIGNALS:
+    void friendAdd();
+    void friendRemove();
+    void contactAdd();
+    void contactRemove();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void reset(const Peer& peer);
+    void addField(const QString& label, const QString& value);
+    void addLinkField(const QString& label, const QString& markup);
+
+    QSharedPointer<Peer> m_peer;
+    QLabel* m_avatar = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_address = nullptr;
+    QFormLayout* m_fields = nullptr;
+    QPushButton* m_friendAdd = nullptr;
+    QPushButton* m_friendRemove = nullptr;
+    QPushButton* m_contactAdd = nullptr;
+    QPushButton* m_contactRemove = nullptr;
+};

@@ -1,0 +1,1031 @@
+#include "ContactsWidget/ContactsWidget.h"
+
+#include "ContactsWidget/CardEditorDialog.h"
+#include "ContactsWidget/CardGroupEditorDialog.h"
+#include "ContactsWidget/CardViewForm.h"
+#include "ContactsWidget/ContactPeerItemDelegate.h"
+#include "ContactsWidget/ContactsStyle.h"
+#include "ContactsWidget/DirectoryPeerEditForm.h"
+#include "ContactsWidget/GroupEditForm.h"
+#include "ContactsWidget/GroupViewForm.h"
+#include "ContactsWidget/MaerluneSDK/VCard.h"
+#include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
+#include "ContactsWidget/PeerSubscribeDialog.h"
+#include "FileDialogs.h"
+#include "MainSidebar.h"
+#include "UtilityClasses/SearchWidgets.h"
+#include "UtilityClasses/StyledMessageBox.h"
+#include "Utils/StringUtils.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/RosterManager.h"
+#include "Contacts/Commands/AddressBookCommands.h"
+#include "Contacts/Commands/DirectoryCommands.h"
+#include "Contacts/Commands/RosterCommands.h"
+#include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ContactsFolderModel.h"
+#include "Logging/SafeFileName.h"
+#include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/DirectoryPeer.h"
+#include "Types/Contacts/DomainPeer.h"
+#include "Types/Contacts/RosterPeer.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QtCore/QDebug>
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QShortcut>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+constexpr int FolderItemRole = Qt::UserRole + 1;
+constexpr int PeerRole = Qt::UserRole + 2;
+
+// The contacts manager's numbering of record kinds.
+int kindOf(const QSharedPointer<Peer>& peer)
+{
+    if (peer.dynamicCast<RosterPeer>())
+        return ContactsManager::Roster;
+    if (peer.dynamicCast<DomainPeer>())
+        return ContactsManager::Domain;
+    if (peer.dynamicCast<AddressPeer>())
+        return ContactsManager::AddressBook;
+    if (peer.dynamicCast<AddressGroupPeer>())
+        return ContactsManager::AddressBookGroup;
+    if (peer.dynamicCast<DirectoryPeer>())
+        return ContactsManager::Directory;
+    return ContactsManager::Unknown;
+}
+
+QToolButton* toolbarButton(QWidget* parent, const char* name, const QString& text, const QString& shortcutText = {})
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    if (!shortcutText.isEmpty())
+        button->setToolTip(text + QStringLiteral(" (") + shortcutText + QLatin1Char(')'));
+    return button;
+}
+
+QFrame* separator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(28);
+    return line;
+}
+
+} // namespace
+
+ContactsWidget::ContactsWidget(QWidget* parent)
+    : ModuleWidget(parent)
+    , m_vcardHandler(QSharedPointer<VCardHandlerImpl>::create())
+{
+    setObjectName(QStringLiteral("ContactsWidget"));
+    setWindowTitle(tr("Contacts"));
+    setProperty("WidgetType", int(MainSidebar::WidgetType::Contacts));
+    VCardHandler::Instance().installHandler(m_vcardHandler);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* toolbar = new QFrame(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setFixedHeight(60);
+    buildToolbar(toolbar);
+    layout->addWidget(toolbar);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter, 1);
+
+    auto* folderFrame = new QFrame(m_splitter);
+    folderFrame->setObjectName(QStringLiteral("frameFolders"));
+    folderFrame->setMinimumWidth(220);
+    auto* folderLayout = new QVBoxLayout(folderFrame);
+    folderLayout->setContentsMargins(0, 0, 0, 0);
+    m_folders = new QTreeView(folderFrame);
+    m_folders->setObjectName(QStringLiteral("treeViewFolders"));
+    m_folders->setFrameShape(QFrame::NoFrame);
+    m_folders->setHeaderHidden(true);
+    m_folders->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_folders->setSortingEnabled(true);
+    folderLayout->addWidget(m_folders);
+    m_folderProxy = new ContactsFolderProxyModel(this);
+    m_folders->setModel(m_folderProxy);
+
+    m_viewPortSplitter = new QSplitter(Qt::Horizontal, m_splitter);
+    m_viewPortSplitter->setObjectName(QStringLiteral("viewPortSplitter"));
+    m_viewPortSplitter->setChildrenCollapsible(false);
+    m_searchPages = new QStackedWidget(m_viewPortSplitter);
+    m_searchPages->setObjectName(QStringLiteral("stackedWidgetSearch"));
+    m_searchPages->setMinimumWidth(240);
+    m_contactsFrame = new QWidget(m_searchPages);
+    m_contactsFrame->setObjectName(QStringLiteral("frameViewContacts"));
+    auto* contactsLayout = new QVBoxLayout(m_contactsFrame);
+    contactsLayout->setSpacing(0);
+    contactsLayout->setContentsMargins(0, 0, 0, 0);
+    m_status = new QLabel(m_contactsFrame);
+    m_status->setObjectName(QStringLiteral("labelLoadedContacts"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setMinimumHeight(32);
+    m_status->setContentsMargins(12, 4, 12, 4);
+    contactsLayout->addWidget(m_status);
+    m_list = new QListView(m_contactsFrame);
+    m_list->setObjectName(QStringLiteral("listViewContacts"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new ContactPeerItemDelegate(m_list));
+    contactsLayout->addWidget(m_list);
+    m_table = new QTableView(m_contactsFrame);
+    m_table->setObjectName(QStringLiteral("tableViewContacts"));
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setShowGrid(false);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setMinimumSectionSize(100);
+    m_table->horizontalHeader()->setDefaultSectionSize(213);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->hide();
+    contactsLayout->addWidget(m_table);
+    auto* notFound = new QLabel(tr("No results found"), m_searchPages);
+    notFound->setObjectName(QStringLiteral("lblNotFound"));
+    notFound->setAlignment(Qt::AlignCenter);
+    m_searchPages->addWidget(m_contactsFrame);
+    m_searchPages->addWidget(notFound);
+
+    m_viewport = new QStackedWidget(m_viewPortSplitter);
+    m_viewport->setObjectName(QStringLiteral("swViewport"));
+    m_viewport->setMinimumWidth(240);
+    m_viewport->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    m_placeholder = new QLabel(
+        tr("To view or edit contact info, click onto user in the middle section of this window. "), m_viewport);
+    m_placeholder->setObjectName(QStringLiteral("lblPlaceholder"));
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder->setWordWrap(true);
+    m_placeholder->setMargin(60);
+    m_cardView = new CardViewForm(m_viewport);
+    m_cardEdit = new CardEditForm(m_viewport);
+    m_directoryEdit = new DirectoryPeerEditForm(m_viewport);
+    m_groupView = new GroupViewForm(m_viewport);
+    m_groupEdit = new GroupEditForm(m_viewport);
+    m_viewport->addWidget(m_placeholder);
+    m_viewport->addWidget(m_cardView);
+    m_viewport->addWidget(m_cardEdit);
+    m_viewport->addWidget(m_groupView);
+    m_viewport->addWidget(m_groupEdit);
+    m_viewport->addWidget(m_directoryEdit);
+    m_viewport->setCurrentWidget(m_placeholder);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 20);
+    m_viewPortSplitter->setStretchFactor(1, 1);
+
+    connect(m_cardView, &CardViewForm::friendAdd, this, &ContactsWidget::onFriendAdd);
+    connect(m_cardView, &CardViewForm::friendRemove, this, &ContactsWidget::onFriendRemove);
+    connect(m_cardView, &CardViewForm::contactRemove, this, &ContactsWidget::onContactRemove);
+    connect(m_groupView, &GroupViewForm::groupDelete, this, &ContactsWidget::onGroupDelete);
+    connect(m_groupEdit, &GroupEditForm::groupNameChanged, this,
+        [this](const QString& name) { m_editSave->setEnabled(StringUtils::isValidContactsGroupName(name)); });
+    connect(m_cardEdit, &CardEditForm::validityChanged, this,
+        [this](CardEditForm::InputValidity validity) { m_editSave->setEnabled(validity == CardEditForm::Valid); });
+    connect(
+        m_folders->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ContactsWidget::onFolderChanged);
+    connect(m_list, &QListView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
+    m_peerMenu = new QMenu(this);
+    m_peerMenu->setObjectName(QStringLiteral("peerMenu"));
+    connect(m_peerMenu->addAction(tr("Add as Friend")), &QAction::triggered, this, &ContactsWidget::onFriendAdd);
+    connect(
+        m_peerMenu->addAction(tr("Remove from Friends")), &QAction::triggered, this, &ContactsWidget::onFriendRemove);
+    m_groupMenu = m_peerMenu->addMenu(tr("Change group..."));
+    connect(m_groupMenu, &QMenu::triggered, this, &ContactsWidget::onFriendUpdateGroup);
+    connect(m_peerMenu->addAction(tr("Edit")), &QAction::triggered, this, &ContactsWidget::onContactEdit);
+    m_peerMenu->addSeparator();
+    connect(m_peerMenu->addAction(tr("Export")), &QAction::triggered, this, &ContactsWidget::exportVcf);
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*> { m_list, m_table }) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, &ContactsWidget::onPeersContextMenu);
+    }
+    connect(m_table, &QTableView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
+    connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ContactsWidget::onAgentChanged);
+    applyTheme();
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, &ContactsWidget::applyTheme);
+    onAgentChanged();
+}
+
+ContactsWidget::~ContactsWidget()
+{
+    VCardHandler::Instance().removeHandler(m_vcardHandler);
+    // The models go first: their rows leaving must not reach the page's half-destroyed widgets.
+    bindAgent(nullptr);
+}
+
+void ContactsWidget::applyTheme()
+{
+    setStyleSheet(ContactsStyle::styleSheet());
+}
+
+void ContactsWidget::buildToolbar(QWidget* toolbar)
+{
+    auto* layout = new QHBoxLayout(toolbar);
+    layout->setSpacing(8);
+    layout->setContentsMargins(8, 0, 8, 0);
+    auto* collapse = toolbarButton(toolbar, "btnCollapseView", QStringLiteral("\u2630"));
+    collapse->setCheckable(true);
+    collapse->setToolTip(tr("Hide folders"));
+    layout->addWidget(collapse);
+    connect(collapse, &QToolButton::toggled, this, &ContactsWidget::onCollapseView);
+
+    m_toolbarPages = new QStackedWidget(toolbar);
+    m_toolbarPages->setObjectName(QStringLiteral("swToolbar"));
+    // The toolbar never widens the page: on a narrow window its buttons are cut, not the panes.
+    m_toolbarPages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_toolbarPages, 1);
+
+    auto* defaults = new QWidget(m_toolbarPages);
+    defaults->setObjectName(QStringLiteral("pageDefaultButtons"));
+    auto* row = new QHBoxLayout(defaults);
+    row->setSpacing(4);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_search = new ContactsSearchWidget(defaults);
+    m_search->setObjectName(QStringLiteral("searchWidget"));
+    m_search->setPlaceholderText(tr("Search Contacts"));
+    row->addWidget(m_search);
+    row->addStretch();
+    auto* edit = toolbarButton(defaults, "btnContactEdit", tr("Edit"));
+    auto* friendAdd = toolbarButton(defaults, "btnFriendAdd", tr("Add Friend"));
+    auto* contactAdd = toolbarButton(defaults, "btnContactAdd", tr("New Contact"), QStringLiteral("Ctrl+N"));
+    auto* group = toolbarButton(defaults, "btnContactGroup", tr("New Group"), QStringLiteral("Ctrl+G"));
+    group->setEnabled(false);
+    auto* columns = toolbarButton(defaults, "btnColumnView", tr("Columns"));
+    auto* table = toolbarButton(defaults, "btnTableView", tr("Table"));
+    columns->setCheckable(true);
+    columns->setChecked(true);
+    table->setCheckable(true);
+    edit->setEnabled(false);
+    contactAdd->setEnabled(false);
+    auto* contactMenu = new QMenu(contactAdd);
+    QAction* import = contactMenu->addAction(tr("Import..."));
+    import->setObjectName(QStringLiteral("actionImport"));
+    contactAdd->setMenu(contactMenu);
+    contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             edit, separator(defaults), friendAdd, contactAdd, separator(defaults), columns, table })
+        row->addWidget(widget);
+    m_toolbarPages->addWidget(defaults);
+
+    auto* editing = new QWidget(m_toolbarPages);
+    editing->setObjectName(QStringLiteral("pageContactEditButtons"));
+    auto* editRow = new QHBoxLayout(editing);
+    editRow->setContentsMargins(8, 0, 16, 0);
+    editRow->addStretch();
+    auto* cancel = toolbarButton(editing, "btnEditCancel", tr("Cancel"));
+    m_editSave = toolbarButton(editing, "btnEditSave", tr("Save"), QStringLiteral("Ctrl+S"));
+    editRow->addWidget(cancel);
+    editRow->addWidget(separator(editing));
+    editRow->addWidget(m_editSave);
+    m_toolbarPages->addWidget(editing);
+
+    connect(edit, &QToolButton::clicked, this, &ContactsWidget::onContactEdit);
+    connect(friendAdd, &QToolButton::clicked, this, &ContactsWidget::onAddUpdateBuddyClicked);
+    connect(contactAdd, &QToolButton::clicked, this, &ContactsWidget::createContactClicked);
+    connect(group, &QToolButton::clicked, this, &ContactsWidget::createContactGroup);
+    connect(import, &QAction::triggered, this, &ContactsWidget::importVcf);
+    connect(columns, &QToolButton::clicked, this, [this] { onViewModeChanged(0); });
+    connect(table, &QToolButton::clicked, this, [this] { onViewModeChanged(1); });
+    connect(cancel, &QToolButton::clicked, this, &ContactsWidget::onContactEditCancel);
+    connect(m_editSave, &QToolButton::clicked, this, &ContactsWidget::onContactEditSave);
+    connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &ContactsWidget::onSearchTextChanged);
+    auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (m_toolbarPages->currentIndex() == 1 && m_editSave->isEnabled())
+            onContactEditSave();
+    });
+    auto* create = new QShortcut(QKeySequence(QStringLiteral("Ctrl+N")), this);
+    connect(create, &QShortcut::activated, this, &ContactsWidget::createContactClicked);
+    auto* newGroup = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
+    connect(newGroup, &QShortcut::activated, this, &ContactsWidget::createContactGroup);
+    auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
+    connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
+}
+
+QToolButton* ContactsWidget::button(const QString& objectName) const
+{
+    return findChild<QToolButton*>(objectName);
+}
+
+ContactsManager* ContactsWidget::contacts() const
+{
+    return m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;
+}
+
+void ContactsWidget::inform(const QString& text)
+{
+    StyledMessageBox::information(this, QStringLiteral("Maerlune"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+template <class Command>
+void ContactsWidget::run(const QSharedPointer<Peer>& peer)
+{
+    ContactsManager* manager = contacts();
+    if (!manager || !peer)
+        return;
+    // A record removed only locally gives no command; it is skipped silently.
+    if (auto* command = manager->createPeerCommand<Command>(peer))
+        command->exec();
+}
+
+void ContactsWidget::onAgentChanged()
+{
+    bindAgent(AgentManager::instance()->getCurrentAgent());
+}
+
+void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
+{
+    m_agent = agent;
+    for (const auto& connection : qAsConst(m_agentConnections))
+        disconnect(connection);
+    m_agentConnections.clear();
+    if (m_contactSelection)
+        m_contactSelection->disconnect(this);
+    m_list->setModel(nullptr);
+    m_table->setModel(nullptr);
+    delete m_contactSelection;
+    m_contactSelection = nullptr;
+    delete m_contactProxy;
+    m_contactProxy = nullptr;
+    delete m_contactModel;
+    m_contactModel = nullptr;
+    m_folderProxy->setSourceModel(nullptr);
+    delete m_folderModel;
+    m_folderModel = nullptr;
+
+    m_viewport->setCurrentWidget(m_placeholder);
+    showDefaultButtons();
+    if (!agent || !agent->getPlugin<ContactsManager>()) {
+        updateFolderStatusBar();
+        return;
+    }
+    m_contactModel = ConcatenateContactsPeerModel::createContactsPeerModel(agent, this);
+    m_contactProxy = new ContactsPeerProxyModel(this);
+    m_contactProxy->setSourceModel(m_contactModel);
+    m_contactProxy->sort(0);
+    m_list->setModel(m_contactProxy);
+    m_table->setModel(m_contactProxy);
+    m_contactSelection = new QItemSelectionModel(m_contactProxy, this);
+    m_list->setSelectionModel(m_contactSelection);
+    m_table->setSelectionModel(m_contactSelection);
+    connect(
+        m_contactSelection, &QItemSelectionModel::selectionChanged, this, &ContactsWidget::onContactSelectionChanged);
+    m_agentConnections << connect(
+        m_contactModel, &ConcatenateContactsPeerModel::selectStarted, this, &ContactsWidget::updateFolderStatusBar);
+    m_agentConnections << connect(
+        m_contactModel, &ConcatenateContactsPeerModel::selectFinished, this, &ContactsWidget::updateFolderStatusBar);
+    m_agentConnections << connect(
+        m_contactProxy, &QAbstractItemModel::layoutChanged, this, &ContactsWidget::checkContactsPlaceholder);
+    m_agentConnections << connect(
+        m_contactProxy, &QAbstractItemModel::rowsInserted, this, &ContactsWidget::checkContactsPlaceholder);
+    m_agentConnections << connect(
+        m_contactProxy, &QAbstractItemModel::modelReset, this, &ContactsWidget::checkContactsPlaceholder);
+    m_contactModel->setFindString(m_search->getLineEdit()->text(), m_search->searchEverywhere());
+
+    m_folderModel = ContactsFolderModel::createContactsFolderModel(agent, false, this);
+    m_folderProxy->setSourceModel(m_folderModel);
+    m_folderProxy->sort(0, Qt::DescendingOrder);
+    m_folders->expandAll();
+    QModelIndex initial;
+    if (const auto book = agent->getPlugin<ContactsManager>()->defaultAddressBook())
+        initial = m_folderProxy->mapFromSource(m_folderModel->mailboxItemIndex(book->fullName()));
+    if (!initial.isValid())
+        initial = m_folderProxy->index(0, 0);
+    m_folders->setCurrentIndex(initial);
+}
+
+void ContactsWidget::onViewModeChanged(int id)
+{
+    button(QStringLiteral("btnColumnView"))->setChecked(id == 0);
+    button(QStringLiteral("btnTableView"))->setChecked(id != 0);
+    m_list->setVisible(id == 0);
+    m_table->setVisible(id != 0);
+    m_viewPortSplitter->setOrientation(id == 0 ? Qt::Horizontal : Qt::Vertical);
+}
+
+void ContactsWidget::onCollapseView(bool checked)
+{
+    QList<int> sizes = m_splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    // Every pane gets its size: a list naming only the folder pane would leave the other
+    // pane's size to chance.
+    if (checked && sizes.value(0) != 0) {
+        m_splitter->setChildrenCollapsible(true);
+        m_splitter->setSizes({ 0, total });
+    } else if (!checked && sizes.value(0) == 0) {
+        const int folders = m_splitter->widget(0)->minimumWidth();
+        m_splitter->setSizes({ folders, qMax(0, total - folders) });
+        m_splitter->setChildrenCollapsible(false);
+    }
+}
+
+void ContactsWidget::onSearchTextChanged(const QString& text)
+{
+    if (!m_contactModel)
+        return;
+    m_contactModel->setFindString(text, m_search->searchEverywhere());
+    m_contactModel->select();
+    m_viewport->setCurrentWidget(m_placeholder);
+    button(QStringLiteral("btnContactEdit"))->setEnabled(false);
+}
+
+ContactFolderItem* ContactsWidget::selectedFolderItem() const
+{
+    const QModelIndex current = m_folders->currentIndex();
+    if (!current.isValid()) {
+        qWarning() << "QModelIndex"
+                   << "is not valid.";
+        return nullptr;
+    }
+    return dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>());
+}
+
+void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelIndex&)
+{
+    button(QStringLiteral("btnContactAdd"))->setEnabled(false);
+    button(QStringLiteral("btnContactGroup"))->setEnabled(false);
+    auto* item = current.isValid()
+        ? dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>())
+        : nullptr;
+    if (!item || !m_contactModel)
+        return;
+    m_contactModel->setFilterFolder(item->mailbox());
+    button(QStringLiteral("btnContactAdd"))
+        ->setEnabled(item->type() == ContactFolderItem::Address || item->type() == ContactFolderItem::Directory);
+    button(QStringLiteral("btnContactGroup"))->setEnabled(item->type() == ContactFolderItem::Address);
+    m_contactModel->select();
+    button(QStringLiteral("btnContactEdit"))->setEnabled(false);
+    m_viewport->setCurrentWidget(m_placeholder);
+    showDefaultButtons();
+    updateFolderStatusBar();
+}
+
+void ContactsWidget::updateFolderStatusBar()
+{
+    if (!m_contactModel) {
+        m_status->clear();
+        return;
+    }
+    if (m_contactModel->isSelected()) {
+        m_status->setText(tr("Selecting data..."));
+        return;
+    }
+    const int total = m_contactModel->rowCount();
+    const int shown = m_contactProxy ? m_contactProxy->rowCount() : 0;
+    if (total == 0)
+        m_status->clear();
+    else if (m_contactModel->findString().isEmpty())
+        m_status->setText(tr("Displaying %n peers", nullptr, total));
+    else
+        m_status->setText(tr("Found %1 out of %n peers", nullptr, total).arg(shown));
+    checkContactsPlaceholder();
+}
+
+void ContactsWidget::checkContactsPlaceholder()
+{
+    const bool rows = m_contactProxy && m_contactProxy->rowCount() > 0;
+    m_searchPages->setCurrentIndex(rows ? 0 : 1);
+}
+
+QSharedPointer<Peer> ContactsWidget::selectedPeerItem() const
+{
+    const QModelIndex current = m_contactSelection ? m_contactSelection->currentIndex() : QModelIndex();
+    if (!current.isValid()) {
+        qWarning() << "QModelIndex"
+                   << "is not valid.";
+        return {};
+    }
+    auto peer = current.sibling(current.row(), 0).data(PeerRole).value<QSharedPointer<Peer>>();
+    if (!peer)
+        qWarning() << "Failed to convert"
+                   << "QModelIndex"
+                   << "to"
+                   << "ContactPeerItem";
+    return peer;
+}
+
+QList<QSharedPointer<Peer>> ContactsWidget::selectedPeerItems() const
+{
+    QList<QSharedPointer<Peer>> peers;
+    if (!m_contactSelection)
+        return peers;
+    // Column 0 of each selected row, whether the view selected whole rows or single cells.
+    for (const QModelIndex& index : m_contactSelection->selection().indexes())
+        if (index.column() == 0)
+            peers << index.data(PeerRole).value<QSharedPointer<Peer>>();
+    return peers;
+}
+
+void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (selected.isEmpty() && deselected.isEmpty())
+        return;
+    QModelIndexList rows;
+    for (const QModelIndex& index : m_contactSelection->selection().indexes())
+        if (index.column() == 0)
+            rows << index;
+    QToolButton* edit = button(QStringLiteral("btnContactEdit"));
+    QSharedPointer<Peer> peer;
+    if (!selected.isEmpty()) {
+        const QModelIndex last = selected.indexes().last();
+        if (!last.isValid())
+            return;
+        peer = last.sibling(last.row(), 0).data(PeerRole).value<QSharedPointer<Peer>>();
+    } else if (rows.isEmpty()) {
+        edit->setEnabled(false);
+        m_viewport->hide();
+        return;
+    } else {
+        peer = rows.first().data(PeerRole).value<QSharedPointer<Peer>>();
+    }
+    if (!peer) {
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
+        return;
+    }
+    if (rows.size() >= 2) {
+        edit->setEnabled(false);
+        return;
+    }
+    const int kind = kindOf(peer);
+    if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
+        edit->setEnabled(true);
+        m_groupView->setReadOnly(true);
+        m_groupView->setGroup(group);
+        m_viewport->show();
+        m_viewport->setCurrentWidget(m_groupView);
+        showDefaultButtons();
+        return;
+    }
+    if (auto card = peer.dynamicCast<ExtendedPeer>()) {
+        edit->setEnabled(kind == ContactsManager::AddressBook);
+        m_cardView->setReadOnly(true);
+        m_cardView->setPeer(card, kind);
+    } else if (auto entry = peer.dynamicCast<DirectoryPeer>()) {
+        edit->setEnabled(true);
+        m_cardView->setPeer(entry);
+    } else {
+        return;
+    }
+    m_viewport->show();
+    m_viewport->setCurrentWidget(m_cardView);
+    showDefaultButtons();
+}
+
+void ContactsWidget::showEditor(QWidget* editor)
+{
+    m_viewport->show();
+    m_viewport->setCurrentWidget(editor);
+    m_toolbarPages->setCurrentIndex(1);
+    m_editSave->setEnabled(true);
+}
+
+void ContactsWidget::showDefaultButtons()
+{
+    m_toolbarPages->setCurrentIndex(0);
+}
+
+void ContactsWidget::onContactEdit()
+{
+    const QSharedPointer<Peer> peer = selectedPeerItem();
+    if (!peer) {
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
+        return;
+    }
+    if (auto card = peer.dynamicCast<AddressPeer>()) {
+        m_cardEdit->setExtendedPeer(card);
+        showEditor(m_cardEdit);
+    } else if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
+        m_groupEdit->setGroup(group);
+        showEditor(m_groupEdit);
+        m_editSave->setEnabled(StringUtils::isValidContactsGroupName(m_groupEdit->groupName()));
+    } else if (auto entry = peer.dynamicCast<DirectoryPeer>()) {
+        m_directoryEdit->setPeer(entry);
+        showEditor(m_directoryEdit);
+    }
+}
+
+void ContactsWidget::onContactEditSave()
+{
+    if (m_viewport->currentWidget() == m_cardEdit && m_cardEdit->peer()) {
+        if (m_cardEdit->validity() != CardEditForm::Valid)
+            return;
+        m_cardEdit->save();
+        run<AddressBookSave>(m_cardEdit->peer());
+        m_cardView->setPeer(m_cardEdit->peer(), kindOf(m_cardEdit->peer()));
+        m_viewport->setCurrentWidget(m_cardView);
+    } else if (m_viewport->currentWidget() == m_groupEdit && m_groupEdit->group()) {
+        if (!m_groupEdit->trySave()) {
+            qWarning() << "Save contacts group failed!";
+            return;
+        }
+        run<AddressBookSave>(m_groupEdit->group());
+        m_groupView->setGroup(m_groupEdit->group());
+        m_viewport->setCurrentWidget(m_groupView);
+    } else if (m_viewport->currentWidget() == m_directoryEdit && m_directoryEdit->peer()) {
+        m_directoryEdit->save();
+        // An existing entry is changed, not added again.
+        run<DirectoryPeerChange>(m_directoryEdit->peer());
+        m_cardView->setPeer(m_directoryEdit->peer());
+        m_viewport->setCurrentWidget(m_cardView);
+    }
+    showDefaultButtons();
+}
+
+void ContactsWidget::onContactEditCancel()
+{
+    if (m_viewport->currentWidget() == m_cardEdit) {
+        m_cardEdit->clearFields();
+        m_viewport->setCurrentWidget(m_cardView);
+    } else if (m_viewport->currentWidget() == m_groupEdit) {
+        m_groupEdit->clear();
+        m_viewport->setCurrentWidget(m_groupView);
+    } else if (m_viewport->currentWidget() == m_directoryEdit) {
+        m_directoryEdit->clearFields();
+        m_viewport->setCurrentWidget(m_cardView);
+    }
+    m_editSave->setEnabled(true);
+    showDefaultButtons();
+}
+
+void ContactsWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_toolbarPages->currentIndex() == 1) {
+        onContactEditCancel();
+        return;
+    }
+    ModuleWidget::keyPressEvent(event);
+}
+
+void ContactsWidget::createContactClicked()
+{
+    ContactFolderItem* item = selectedFolderItem();
+    ContactsManager* manager = contacts();
+    if (!item || !manager) {
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
+        return;
+    }
+    const auto folder = item->mailbox();
+    if (!folder) {
+        inform(tr("Select address book folder"));
+        return;
+    }
+    if (item->type() != ContactFolderItem::Address && item->type() != ContactFolderItem::Directory) {
+        inform(tr("Select address book folder or simple address book"));
+        return;
+    }
+    if (folder->hasSharedRights() && !(folder->sharedRights() & Kestrune::Environment::ACLTypes(4))) {
+        inform(tr("Not enough rights to create a contact!"));
+        return;
+    }
+    CardEditorDialog dialog(this);
+    if (item->type() == ContactFolderItem::Directory) {
+        auto entry = QSharedPointer<DirectoryPeer>::create();
+        entry->setFolderName(folder->fullName());
+        dialog.setDirectoryPeer(entry);
+        connect(&dialog, &QDialog::accepted, this, [this, manager, entry, folder] {
+            if (manager->tryStoreLocal(entry, folder))
+                run<DirectoryPeerAdd>(entry);
+        });
+    } else {
+        auto contact = QSharedPointer<AddressPeer>::create();
+        contact->setDisplayName(QString());
+        contact->setFolderName(folder->fullName());
+        dialog.setExtendedPeer(contact);
+        connect(&dialog, &QDialog::accepted, this, [this, manager, contact, folder] {
+            if (manager->tryStoreLocal(contact, folder))
+                run<AddressBookSave>(contact);
+        });
+    }
+    dialog.exec();
+}
+
+void ContactsWidget::createContactGroup()
+{
+    ContactFolderItem* item = selectedFolderItem();
+    ContactsManager* manager = contacts();
+    if (!item || !manager) {
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
+        return;
+    }
+    const auto folder = item->mailbox();
+    if (!folder || item->type() != ContactFolderItem::Address) {
+        inform(tr("Select address book folder"));
+        return;
+    }
+    if (folder->hasSharedRights() && !(folder->sharedRights() & Kestrune::Environment::ACLTypes(8))) {
+        inform(tr("Not enough rights to create a contact group!"));
+        return;
+    }
+    auto group = QSharedPointer<AddressGroupPeer>::create();
+    group->setDisplayName(QString());
+    group->setFolderName(folder->fullName());
+    CardGroupEditorDialog dialog(this);
+    dialog.setPeer(group);
+    connect(&dialog, &QDialog::accepted, this, [this, manager, group, folder] {
+        if (manager->tryStoreLocal(group, folder))
+            run<AddressBookSave>(group);
+    });
+    dialog.exec();
+}
+
+void ContactsWidget::onGroupDelete()
+{
+    if (StyledMessageBox::question(this, tr("Remove group?"),
+            tr("Are you sure you want to remove this group? This action is permanent!"), tr("Remove"), tr("Cancel"))
+        != 0)
+        return;
+    const QSharedPointer<AddressGroupPeer> group = m_groupView->groupPeer();
+    if (!group) {
+        qWarning() << "Group instance pointer is not valid";
+        return;
+    }
+    run<AddressBookRemove>(group);
+    m_viewport->setCurrentWidget(m_placeholder);
+}
+
+void ContactsWidget::onContactDoubleClickEdit()
+{
+    const QSharedPointer<Peer> peer = selectedPeerItem();
+    if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
+        CardGroupEditorDialog dialog(this);
+        dialog.setPeer(group);
+        if (dialog.exec() == QDialog::Accepted) {
+            run<AddressBookSave>(group);
+            m_groupView->setGroup(group);
+        }
+        return;
+    }
+    CardEditorDialog dialog(this);
+    if (auto card = peer.dynamicCast<AddressPeer>())
+        dialog.setExtendedPeer(card);
+    else if (auto entry = peer.dynamicCast<DirectoryPeer>())
+        dialog.setDirectoryPeer(entry);
+    else
+        return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // An existing directory entry is changed in place; a new one would be a second entry.
+    if (peer.dynamicCast<DirectoryPeer>())
+        run<DirectoryPeerChange>(peer);
+    else
+        run<AddressBookSave>(peer);
+    m_cardView->setPeer(peer.dynamicCast<ExtendedPeer>(), kindOf(peer));
+    if (auto entry = peer.dynamicCast<DirectoryPeer>())
+        m_cardView->setPeer(entry);
+}
+
+void ContactsWidget::onContactRemove()
+{
+    const QList<QSharedPointer<Peer>> peers = selectedPeerItems();
+    if (peers.isEmpty())
+        return;
+    const bool one = peers.size() == 1;
+    const int answer = StyledMessageBox::question(this, one ? tr("Remove contact?") : tr("Remove contacts?"),
+        one ? tr("Are you sure you want to remove this user from your contact list? This action is permanent!")
+            : tr("Are you sure you want to remove this users from your contact list? This action is permanent!"),
+        tr("Remove"), tr("Cancel"));
+    if (answer != 0)
+        return;
+    for (const QSharedPointer<Peer>& peer : peers) {
+        m_viewport->setCurrentWidget(m_placeholder);
+        if (peer.dynamicCast<DirectoryPeer>())
+            run<DirectoryPeerDelete>(peer);
+        else
+            run<AddressBookRemove>(peer);
+    }
+}
+
+void ContactsWidget::onFriendAdd()
+{
+    ContactsManager* manager = contacts();
+    RosterManager* roster = manager ? manager->getRosterManager() : nullptr;
+    for (const QSharedPointer<Peer>& peer : selectedPeerItems()) {
+        if (!peer)
+            continue;
+        if (auto card = peer.dynamicCast<AddressPeer>(); card && card->getPeer().isEmpty()) {
+            const int answer = StyledMessageBox::question(this, tr("Unable to add user to friend list"),
+                tr("Unable to add user to friend list because it is missing an email. Would you like to set email "
+                   "now?"),
+                tr("Yes"), tr("No"));
+            if (answer == 0) {
+                m_cardEdit->setExtendedPeer(card);
+                showEditor(m_cardEdit);
+            }
+            return;
+        }
+        if (roster && roster->getPeer(peer->getPeer())) {
+            inform(tr("Unable to add user to friend list because user with same address already exists."));
+            return;
+        }
+        if (!manager)
+            return;
+        if (auto* command = manager->createPeerCommand<RosterSubBoth>(peer)) {
+            command->setTargetGroup(QStringLiteral("Buddies"));
+            command->exec();
+        }
+    }
+}
+
+void ContactsWidget::onFriendRemove()
+{
+    const QList<QSharedPointer<Peer>> peers = selectedPeerItems();
+    ContactsManager* manager = contacts();
+    RosterManager* roster = manager ? manager->getRosterManager() : nullptr;
+    if (peers.isEmpty() || !roster)
+        return;
+    const bool one = peers.size() == 1;
+    if (StyledMessageBox::question(this, one ? tr("Remove friend?") : tr("Remove friends?"),
+            one ? tr("Are you sure you want to remove this user from your friend list?")
+                : tr("Are you sure you want to remove this users from your friend list?"),
+            tr("Remove"), tr("Cancel"))
+        != 0)
+        return;
+    for (const QSharedPointer<Peer>& peer : peers) {
+        // The roster's own record is removed, whatever list the row came from.
+        const QSharedPointer<RosterPeer> entry = peer ? roster->getPeer(peer->getPeer()) : nullptr;
+        if (!entry) {
+            inform(tr("This user doesn't seem to belong to your friend list."));
+            qWarning() << "Trying to remove non Roster peer from Roster.";
+            return;
+        }
+        run<RosterRemove>(entry);
+    }
+}
+
+QMenu* ContactsWidget::preparePeerMenu()
+{
+    QModelIndexList rows;
+    if (m_contactSelection)
+        for (const QModelIndex& index : m_contactSelection->selection().indexes())
+            if (index.column() == 0)
+                rows << index;
+    if (rows.isEmpty() || !rows.first().isValid())
+        return nullptr;
+    const QList<QAction*> actions = m_peerMenu->actions();
+    QAction* friendAdd = actions.at(0);
+    QAction* friendRemove = actions.at(1);
+    QAction* changeGroup = m_groupMenu->menuAction();
+    QAction* edit = actions.at(3);
+    for (QAction* action : actions) {
+        action->setVisible(true);
+        action->setEnabled(true);
+    }
+    const QSharedPointer<Peer> first = rows.first().data(PeerRole).value<QSharedPointer<Peer>>();
+    if (!first) {
+        qWarning() << "Invalid pointer to"
+                   << "ContactPeerItem";
+        return nullptr;
+    }
+    changeGroup->setVisible(false);
+    friendAdd->setEnabled(false);
+    friendRemove->setEnabled(false);
+    edit->setVisible(rows.size() == 1
+        && (first.dynamicCast<AddressPeer>() || first.dynamicCast<AddressGroupPeer>()
+            || first.dynamicCast<DirectoryPeer>()));
+    bool allFriends = true;
+    bool canAdd = true;
+    for (const QSharedPointer<Peer>& peer : selectedPeerItems()) {
+        if (!peer)
+            continue;
+        if (peer.dynamicCast<RosterPeer>()) {
+            canAdd = false;
+        } else if (peer.dynamicCast<AddressGroupPeer>()) {
+            canAdd = false;
+            allFriends = false;
+        } else {
+            allFriends = false;
+        }
+    }
+    if (allFriends) {
+        friendRemove->setEnabled(true);
+        changeGroup->setVisible(true);
+        m_groupMenu->clear();
+        const QStringList groups = PeerSubscribeDialog::rosterGroups(contacts());
+        for (const QString& group : groups)
+            m_groupMenu->addAction(group);
+        if (!groups.isEmpty())
+            m_groupMenu->addSeparator();
+        m_newGroupAction = m_groupMenu->addAction(tr("New Group..."));
+    }
+    friendAdd->setEnabled(canAdd);
+    return m_peerMenu;
+}
+
+void ContactsWidget::onPeersContextMenu()
+{
+    if (QMenu* menu = preparePeerMenu())
+        menu->popup(QCursor::pos());
+}
+
+void ContactsWidget::onFriendUpdateGroup(QAction* action)
+{
+    ContactsManager* manager = contacts();
+    const QList<QSharedPointer<Peer>> peers = selectedPeerItems();
+    const QSharedPointer<Peer> current = peers.value(0);
+    if (!action || !manager || !current) {
+        qWarning() << "Invalid pointer to"
+                   << "Peer";
+        return;
+    }
+    QString group = action->text();
+    if (action == m_newGroupAction) {
+        const auto friendEntry = current.dynamicCast<RosterPeer>();
+        PeerSubscribeDialog dialog(manager, current, friendEntry ? friendEntry->getGroup() : QString(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        group = dialog.selectedGroup();
+    }
+    for (const QSharedPointer<Peer>& peer : peers) {
+        if (auto* command = manager->createPeerCommand<RosterUpdateGroup>(peer)) {
+            command->setGroup(group);
+            command->exec();
+        }
+    }
+}
+
+void ContactsWidget::onAddUpdateBuddyClicked()
+{
+    ContactsManager* manager = contacts();
+    if (!manager)
+        return;
+    PeerSubscribeDialog dialog(manager, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedPeer())
+        return;
+    const QSharedPointer<Peer> peer = dialog.selectedPeer();
+    RosterManager* roster = manager->getRosterManager();
+    if (roster && roster->getPeer(peer->getPeer())) {
+        if (auto* command = manager->createPeerCommand<RosterUpdateGroup>(roster->getPeer(peer->getPeer()))) {
+            command->setGroup(dialog.selectedGroup());
+            command->exec();
+        }
+    } else if (auto* command = manager->createPeerCommand<RosterSubBoth>(peer)) {
+        command->setTargetGroup(dialog.selectedGroup());
+        command->exec();
+    }
+}
+
+QString ContactsWidget::exportFileName(const Peer& peer)
+{
+    return Kestrune::safeFileName(peer.getDisplayOrPeerName()) + QStringLiteral(".vcf");
+}
+
+bool ContactsWidget::exportVcfTo(const QString& path)
+{
+    const QSharedPointer<Peer> peer = selectedPeerItem();
+    return peer && !path.isEmpty() && VCard::WriteFile(*peer, path);
+}
+
+void ContactsWidget::exportVcf()
+{
+    const QSharedPointer<Peer> peer = selectedPeerItem();
+    if (!peer)
+        return;
+    exportVcfTo(getSaveFileName(this, tr("Export"), exportFileName(*peer)));
+}
+
+bool ContactsWidget::importVcfFrom(const QString& path)
+{
+    ContactFolderItem* item = selectedFolderItem();
+    if (path.isEmpty() || !item || item->type() != ContactFolderItem::Address || !item->mailbox())
+        return false;
+    return m_vcardHandler->openFromFile(path, item->mailbox()->fullName());
+}
+
+void ContactsWidget::importVcf()
+{
+    importVcfFrom(getSelectedFile(this, tr("Import"), QString(), tr("VCard (*.vcf)")));
+}

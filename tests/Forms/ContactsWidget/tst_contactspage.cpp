@@ -1,0 +1,981 @@
+// The contacts page over a small contact book: the tree, the list and the table, the card,
+// the editors and the vCard import and export; and the card view's handling of markup.
+
+#include "../../Support/ThemeTestSupport.h"
+#include "../UtilityClasses/ContactsTestSupport.h"
+
+#include "AddressCompletion/ContactsModelCompleter.h"
+#include "ContactsWidget/AttachCardWidget.h"
+#include "ContactsWidget/CardEditForm.h"
+#include "ContactsWidget/CardEditorDialog.h"
+#include "ContactsWidget/CardGroupEditorDialog.h"
+#include "ContactsWidget/CardViewForm.h"
+#include "ContactsWidget/ContactsWidget.h"
+#include "ContactsWidget/GroupContactForm.h"
+#include "ContactsWidget/GroupEditForm.h"
+#include "ContactsWidget/GroupViewForm.h"
+#include "ContactsWidget/MaerluneSDK/VCard.h"
+#include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
+#include "ContactsWidget/PeerSubscribeDialog.h"
+#include "Types/Contacts/RosterPeer.h"
+
+#include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ContactsPeerModel.h"
+#include "Contacts/Models/ContactsPeerModelCompleter.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include "UtilityClasses/SearchWidgets.h"
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QtTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+
+namespace {
+
+// The name of a row; a row whose page has not come yet shows as "?" (asking loads it).
+QString nameOf(const QModelIndex& index)
+{
+    const auto peer = index.data(Qt::UserRole + 2).value<QSharedPointer<Peer>>();
+    return peer ? peer->getDisplayOrPeerName() : QStringLiteral("?");
+}
+
+// The names the list shows, once the contact model has loaded them.
+QStringList shownNames(ContactsWidget& page)
+{
+    QStringList names;
+    const auto read = [&page, &names] {
+        names.clear();
+        const QAbstractItemModel* model = page.contactList()->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            names << nameOf(model->index(row, 0));
+        return page.contactModel() && !page.contactModel()->isSelected() && !names.contains(QStringLiteral("?"));
+    };
+    if (!QTest::qWaitFor(read))
+        names << QStringLiteral("<still loading>");
+    return names;
+}
+
+QModelIndex folderIndex(const QTreeView* tree, const QString& name, const QModelIndex& parent = QModelIndex())
+{
+    const QAbstractItemModel* model = tree->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == name)
+            return index;
+        if (const QModelIndex inner = folderIndex(tree, name, index); inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+QModelIndex rowOf(ContactsWidget& page, const QString& name)
+{
+    const QAbstractItemModel* model = page.contactList()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (nameOf(model->index(row, 0)) == name)
+            return model->index(row, 0);
+    return {};
+}
+
+// Answers each message box the handler shows with its first button and keeps what it said.
+struct AnsweredBoxes
+{
+    AnsweredBoxes()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            said << box->windowTitle() + QStringLiteral(": ") + box->text();
+            box->buttons().isEmpty() ? box->reject() : box->buttons().first()->click();
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QStringList said;
+};
+
+QPixmap photo(int width, int height)
+{
+    QPixmap picture(width, height);
+    picture.fill(Qt::darkCyan);
+    return picture;
+}
+
+} // namespace
+
+class ContactsPageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Page
+    {
+        Page()
+        {
+            page.bindAgent(book.agent.get());
+            page.resize(1100, 600);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+        }
+        void selectFolder(const QString& name)
+        {
+            const QModelIndex index = folderIndex(page.folderTree(), name);
+            QVERIFY2(index.isValid(), qPrintable(name));
+            page.folderTree()->setCurrentIndex(index);
+        }
+        void selectContact(const QString& name)
+        {
+            QVERIFY(QTest::qWaitFor([this, name] { return rowOf(page, name).isValid(); }));
+            page.contactList()->setCurrentIndex(rowOf(page, name));
+        }
+        ContactsTest::Book book;
+        ContactsWidget page;
+    };
+
+private Q_SLOTS:
+    void thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsInListAndTable();
+    void selectingAContactShowsItsCardAndEnablesEditOnlyForAddressBookContacts();
+    void collapsingAndExpandingGivesEveryPaneASize();
+    void inlineEditingSavesIntoTheCardAndLeavesTheEditor();
+    void theCardShowsEverythingAContactHoldsAsText_data();
+    void theCardShowsEverythingAContactHoldsAsText();
+    void onlyWebAddressesBecomeLinks_data();
+    void onlyWebAddressesBecomeLinks();
+    void theEditorChecksTheBirthdayAndTheDialogFollowsIt_data();
+    void theEditorChecksTheBirthdayAndTheDialogFollowsIt();
+    void theDisplayNameFollowsTheNamesUntilTypedAndAgainOnceCleared();
+    void aPhotoIsStoredAtMostAThousandPixelsAsPng_data();
+    void aPhotoIsStoredAtMostAThousandPixelsAsPng();
+    void exportProposesASafeFileName_data();
+    void exportProposesASafeFileName();
+    void exportWritesTheSelectedContactAndImportOpensItInTheEditor();
+    void importRefusesFilesWithoutExactlyOneCard();
+    void groupNamesAreCheckedBeforeTheGroupIsWritten_data();
+    void groupNamesAreCheckedBeforeTheGroupIsWritten();
+    void savingAGroupKeepsTheMembersWithAnAddress();
+    void theGroupViewShowsNameNoteAndMembersAsText();
+    void aSelectedGroupIsShownAndEditedInPlace();
+    void theAttachPickerKeepsPicksAcrossFoldersAndSearches();
+    void attachingWritesOneFilePerPickedContactInsideOneFolder();
+    void theCompleterOffersTenRowsOfEachSourceAndKeepsOneModel();
+    void theSubscriptionDialogFindsTheContactToAdd_data();
+    void theSubscriptionDialogFindsTheContactToAdd();
+    void theSubscriptionDialogUpdatesOnlyAFriendsGroup();
+    void theOwnCardEditedOfflineIsNotTakenForSaved();
+    void theContactMenuFollowsTheSelection_data();
+    void theContactMenuFollowsTheSelection();
+    void screenshots();
+};
+
+void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsInListAndTable()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    QVERIFY(page.folderTree()->model()->rowCount() > 0);
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QTRY_COMPARE(shownNames(page).size(), 3);
+    QStringList names = shownNames(page);
+    names.sort();
+    QCOMPARE(
+        names, (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("Team"), QStringLiteral("cy@example.test") }));
+    QTRY_COMPARE(page.statusLabel()->text(), QStringLiteral("Displaying 3 peers"));
+    QVERIFY(page.button(QStringLiteral("btnContactAdd"))->isEnabled());
+
+    // The table shows the same rows.
+    QVERIFY(page.contactList()->isVisible());
+    QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
+    QVERIFY(page.contactTable()->isVisible());
+    QVERIFY(!page.contactList()->isVisible());
+    QCOMPARE(page.contactTable()->model()->rowCount(), 3);
+    QTest::mouseClick(page.button(QStringLiteral("btnColumnView")), Qt::LeftButton);
+    QVERIFY(page.contactList()->isVisible());
+
+    // A search narrows the rows and says so.
+    page.searchWidget()->getLineEdit()->setText(QStringLiteral("Bo"));
+    QTRY_COMPARE(shownNames(page), QStringList { QStringLiteral("Bo Berg") });
+    QTRY_VERIFY(page.statusLabel()->text().startsWith(QStringLiteral("Found 1 out of")));
+
+    // Without an account the views are empty.
+    page.bindAgent(nullptr);
+    QVERIFY(!page.contactList()->model());
+    QVERIFY(page.statusLabel()->text().isEmpty());
+}
+
+void ContactsPageTest::selectingAContactShowsItsCardAndEnablesEditOnlyForAddressBookContacts()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QVERIFY(page.cardView()->shownFields().contains(QStringLiteral("Work Email: bo@work.test")));
+    QVERIFY(page.button(QStringLiteral("btnContactEdit"))->isEnabled());
+
+    fixture.selectFolder(QStringLiteral("Domain"));
+    QTRY_VERIFY(rowOf(page, QStringLiteral("Ann Lee")).isValid());
+    QVERIFY(!page.button(QStringLiteral("btnContactEdit"))->isEnabled());
+    QVERIFY(!page.button(QStringLiteral("btnContactAdd"))->isEnabled());
+    fixture.selectContact(QStringLiteral("Ann Lee"));
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QVERIFY(!page.button(QStringLiteral("btnContactEdit"))->isEnabled());
+}
+
+void ContactsPageTest::collapsingAndExpandingGivesEveryPaneASize()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    QToolButton* collapse = page.button(QStringLiteral("btnCollapseView"));
+    const int total = page.splitter()->sizes().value(0) + page.splitter()->sizes().value(1);
+    collapse->click();
+    QCOMPARE(page.splitter()->sizes().size(), 2);
+    QCOMPARE(page.splitter()->sizes().value(0), 0);
+    QVERIFY(page.splitter()->sizes().value(1) >= total - 1);
+    collapse->click();
+    QCOMPARE(page.splitter()->sizes().value(0), 220);
+    QVERIFY(page.splitter()->sizes().value(1) > 0);
+}
+
+void ContactsPageTest::inlineEditingSavesIntoTheCardAndLeavesTheEditor()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    const auto bo = page.selectedPeerItem().dynamicCast<AddressPeer>();
+    QVERIFY(bo);
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardEdit()));
+    QLineEdit* job = page.cardEdit()->field(QStringLiteral("lineEditJobTitle"));
+    job->setText(QStringLiteral("Captain"));
+    const int saves = fixture.book.contacts->savedRecords().size();
+    QTest::mouseClick(page.button(QStringLiteral("btnEditSave")), Qt::LeftButton);
+    QCOMPARE(bo->getJobTitle(), QStringLiteral("Captain"));
+    // The save command was made for the edited record (without server books it is kept in
+    // the manager's own book).
+    QTRY_COMPARE(fixture.book.contacts->savedRecords().size(), saves + 1);
+    QCOMPARE(fixture.book.contacts->savedRecords().last(), page.selectedPeerItem());
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QVERIFY(page.cardView()->shownFields().contains(QStringLiteral("Job Title: Captain")));
+
+    // Escape leaves the editor without saving.
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    page.cardEdit()->field(QStringLiteral("lineEditJobTitle"))->setText(QStringLiteral("Cook"));
+    QTest::keyClick(&page, Qt::Key_Escape);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
+    QCOMPARE(bo->getJobTitle(), QStringLiteral("Captain"));
+}
+
+void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << QStringLiteral("<b>bold</b><img src=x onerror=alert(1)>");
+    QTest::newRow("a link") << QStringLiteral("<a href=\"file:///etc/passwd\">click</a>");
+    QTest::newRow("entities") << QStringLiteral("&lt;script&gt; &amp;");
+}
+
+void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText()
+{
+    QFETCH(QString, text);
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("x@example.test"), text);
+    card->setNote(text);
+    card->setOrganization(text);
+    ExtendedAddress address;
+    address.setStreet(text);
+    card->addAddress(address);
+    CardViewForm view;
+    view.setPeer(card, 2);
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->text().contains(text))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QVERIFY(view.shownFields().contains(QStringLiteral("Note: ") + text));
+    QVERIFY(view.shownFields().contains(QStringLiteral("Organization: ") + text));
+    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), text);
+}
+
+void ContactsPageTest::onlyWebAddressesBecomeLinks_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("https") << QStringLiteral("https://ann.test/a?b=1&c=2")
+                           << QStringLiteral(
+                                  "<a href=\"https://ann.test/a?b=1&amp;c=2\">https://ann.test/a?b=1&amp;c=2</a>");
+    QTest::newRow("bare host") << QStringLiteral("ann.test")
+                               << QStringLiteral("<a href=\"http://ann.test\">ann.test</a>");
+    QTest::newRow("quote in the address")
+        << QStringLiteral("http://ann.test/\"onmouseover=\"x")
+        << QStringLiteral(
+               "<a href=\"http://ann.test/%22onmouseover=%22x\">http://ann.test/&quot;onmouseover=&quot;x</a>");
+    QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QStringLiteral("javascript:alert(1)");
+    QTest::newRow("javascript with markup")
+        << QStringLiteral("javascript:alert('<b>')") << QStringLiteral("javascript:alert('&lt;b&gt;')");
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("own scheme") << QStringLiteral("data:text/html,<script>")
+                                << QStringLiteral("data:text/html,&lt;script&gt;");
+}
+
+void ContactsPageTest::onlyWebAddressesBecomeLinks()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, markup);
+    QCOMPARE(CardViewForm::webSiteMarkup(site), markup);
+}
+
+void ContactsPageTest::theEditorChecksTheBirthdayAndTheDialogFollowsIt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a date") << QStringLiteral("17/05/1980") << true << QStringLiteral("19800517");
+    QTest::newRow("no such day") << QStringLiteral("31/02/2000") << false << QString();
+    QTest::newRow("two-digit year") << QStringLiteral("17/05/80") << false << QString();
+    QTest::newRow("empty") << QString() << true << QString();
+}
+
+void ContactsPageTest::theEditorChecksTheBirthdayAndTheDialogFollowsIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+    QFETCH(QString, stored);
+    CardEditorDialog dialog;
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("x@example.test"), QStringLiteral("X"));
+    dialog.setExtendedPeer(card);
+    QLineEdit* birthday = dialog.cardForm()->field(QStringLiteral("lineEditBirthday"));
+    // Typed digit by digit, the slashes come by themselves.
+    QTest::keyClicks(birthday, QString(typed).remove(QLatin1Char('/')));
+    QCOMPARE(birthday->text(), typed);
+    QCOMPARE(dialog.cardForm()->validity() == CardEditForm::Valid, valid);
+    QCOMPARE(dialog.saveButton()->isEnabled(), valid);
+    if (valid) {
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(card->getBirthday(), stored);
+    }
+    birthday->clear();
+    QVERIFY(dialog.saveButton()->isEnabled());
+}
+
+void ContactsPageTest::theDisplayNameFollowsTheNamesUntilTypedAndAgainOnceCleared()
+{
+    CardEditForm form;
+    form.setExtendedPeer(QSharedPointer<ExtendedPeer>::create());
+    QLineEdit* display = form.field(QStringLiteral("lineEditDisplayName"));
+    QLineEdit* first = form.field(QStringLiteral("lineEditFirstName"));
+    QLineEdit* last = form.field(QStringLiteral("lineEditLastName"));
+    display->clear();
+    first->setText(QStringLiteral("Ann"));
+    last->setText(QStringLiteral("Lee"));
+    QCOMPARE(display->text(), QStringLiteral("Ann Lee"));
+    display->setText(QStringLiteral("Annie"));
+    first->setText(QStringLiteral("Anna"));
+    QCOMPARE(display->text(), QStringLiteral("Annie"));
+    // Cleared by hand (twice in a row too) the generated name comes back, it never locks.
+    display->clear();
+    QCOMPARE(display->text(), QStringLiteral("Anna Lee"));
+    display->setText(QString());
+    display->clear();
+    first->setText(QStringLiteral("Ada"));
+    QCOMPARE(display->text(), QStringLiteral("Ada Lee"));
+
+    // A new card without e-mail gets a generated address in the account's domain.
+    form.save();
+    QVERIFY(!form.peer()->getPeer().isEmpty());
+}
+
+void ContactsPageTest::aPhotoIsStoredAtMostAThousandPixelsAsPng_data()
+{
+    QTest::addColumn<QSize>("chosen");
+    QTest::addColumn<QSize>("stored");
+    QTest::newRow("wide") << QSize(4000, 2000) << QSize(1000, 500);
+    QTest::newRow("tall") << QSize(1200, 3000) << QSize(400, 1000);
+    QTest::newRow("both large, square") << QSize(1500, 1500) << QSize(1000, 1000);
+    QTest::newRow("small") << QSize(640, 480) << QSize(640, 480);
+}
+
+void ContactsPageTest::aPhotoIsStoredAtMostAThousandPixelsAsPng()
+{
+    QFETCH(QSize, chosen);
+    QFETCH(QSize, stored);
+    CardEditForm form;
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("x@example.test"), QStringLiteral("X"));
+    form.setExtendedPeer(card);
+    form.choosePhoto(photo(chosen.width(), chosen.height()));
+    form.save();
+    const QByteArray bytes = QByteArray::fromBase64(card->getAvatar());
+    QVERIFY(bytes.startsWith("\x89PNG"));
+    QImage image;
+    QVERIFY(image.loadFromData(bytes, "PNG"));
+    QCOMPARE(image.size(), stored);
+
+    // Removing the photo clears it from the card.
+    form.findChild<QPushButton*>(QStringLiteral("btnAvatarRemove"))->click();
+    form.save();
+    QVERIFY(!card->hasAvatar());
+}
+
+void ContactsPageTest::exportProposesASafeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << QStringLiteral("Bo Berg") << QStringLiteral("Bo Berg.vcf");
+    QTest::newRow("path") << QStringLiteral("../../.ssh/authorized_keys")
+                          << QStringLiteral("___.__.ssh_authorized_keys.vcf");
+    QTest::newRow("leading dot") << QStringLiteral(".profile") << QStringLiteral("_profile.vcf");
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("a_b.vcf");
+}
+
+void ContactsPageTest::exportProposesASafeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    const QString proposed = ContactsWidget::exportFileName(Peer(QStringLiteral("x@example.test"), name));
+    QCOMPARE(proposed, file);
+    QVERIFY(!proposed.contains(QLatin1Char('/')));
+    QVERIFY(!proposed.startsWith(QLatin1Char('.')));
+}
+
+void ContactsPageTest::exportWritesTheSelectedContactAndImportOpensItInTheEditor()
+{
+    QTemporaryDir folder;
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    const QString path = folder.filePath(ContactsWidget::exportFileName(*fixture.book.bo));
+    QVERIFY(page.exportVcfTo(path));
+    const QList<ExtendedPeer> back = VCard::ReadFromFile(path);
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back.first().getDisplayName(), QStringLiteral("Bo Berg"));
+
+    // Importing opens the editor on a new contact of the selected address book; nothing is
+    // stored before Save.
+    QVERIFY(page.importVcfFrom(path));
+    CardEditorDialog* editor = nullptr;
+    QTRY_VERIFY((editor = qobject_cast<CardEditorDialog*>(QApplication::activeModalWidget())) != nullptr
+        || (editor = page.findChild<CardEditorDialog*>()) != nullptr || [&editor] {
+               for (QWidget* widget : QApplication::topLevelWidgets())
+                   if ((editor = qobject_cast<CardEditorDialog*>(widget)) && widget->isVisible())
+                       return true;
+               return false;
+           }());
+    auto contact = editor->cardForm()->peer().dynamicCast<AddressPeer>();
+    QVERIFY(contact);
+    QCOMPARE(contact->folderName(), QStringLiteral("Contacts"));
+    QCOMPARE(int(contact->objectState()), 1);
+    QCOMPARE(editor->cardForm()->field(QStringLiteral("lineEditDisplayName"))->text(), QStringLiteral("Bo Berg"));
+    const int saved = fixture.book.contacts->savedRecords().size();
+    editor->reject();
+    QCOMPARE(fixture.book.contacts->savedRecords().size(), saved);
+}
+
+void ContactsPageTest::importRefusesFilesWithoutExactlyOneCard()
+{
+    QTemporaryDir folder;
+    const QString two = folder.filePath(QStringLiteral("two.vcf"));
+    QFile file(two);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD\n");
+    file.close();
+    const QString empty = folder.filePath(QStringLiteral("empty.vcf"));
+    QFile(empty).open(QIODevice::WriteOnly);
+
+    VCardHandlerImpl handler;
+    AnsweredBoxes boxes;
+    QVERIFY(!handler.openFromFile(two, QStringLiteral("Contacts")));
+    QVERIFY(!handler.openFromFile(empty, QStringLiteral("Contacts")));
+    QCOMPARE(boxes.said,
+        (QStringList { QStringLiteral("Maerlune: This file contains multiple vCard objects and it import of such files "
+                                      "is not supported at the moment. Please select a file containing only 1 vCard "
+                                      "object."),
+            QStringLiteral("Maerlune: Unable to find any vCard information in a file.") }));
+    // One card but no folder: nothing opens and nothing is said.
+    QVERIFY(!handler.open({ ExtendedPeer() }, QString()));
+}
+
+void ContactsPageTest::groupNamesAreCheckedBeforeTheGroupIsWritten_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("letters, digits and signs") << QStringLiteral("Team-2 + friends_of.Bo") << true;
+    QTest::newRow("non-Latin letters") << QString::fromUtf8("Команда") << true;
+    QTest::newRow("slash") << QStringLiteral("a/b") << false;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << false;
+    QTest::newRow("markup") << QStringLiteral("<b>x</b>") << false;
+}
+
+void ContactsPageTest::groupNamesAreCheckedBeforeTheGroupIsWritten()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, valid);
+    CardGroupEditorDialog dialog;
+    auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("old@groups.test"), QStringLiteral("Old"));
+    dialog.setPeer(group);
+    dialog.form()->findChild<QLineEdit*>(QStringLiteral("lineEditTitle"))->setText(title);
+    QCOMPARE(dialog.saveButton()->isEnabled(), valid);
+    if (!valid)
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Current group name '%1' is not valid!").arg(title.trimmed())));
+    QCOMPARE(dialog.form()->trySave(), valid);
+    QCOMPARE(group->getDisplayName(), valid ? title.trimmed() : QStringLiteral("Old"));
+}
+
+void ContactsPageTest::savingAGroupKeepsTheMembersWithAnAddress()
+{
+    ContactsTest::Book book;
+    GroupEditForm form;
+    form.setGroup(book.team);
+    QCOMPARE(form.rows().size(), 2);
+    GroupContactForm* noAddress = form.addGroupContact();
+    noAddress->setUser(QStringLiteral("Nobody"));
+    GroupContactForm* noName = form.addGroupContact();
+    noName->setEmail(QStringLiteral("dee@example.test"));
+    // The first member leaves.
+    form.rows().first()->parentWidget()->findChild<QToolButton*>(QStringLiteral("btnRowRemove"))->click();
+    QTRY_COMPARE(form.rows().size(), 3);
+    QVERIFY(form.trySave());
+    QStringList members;
+    for (const QSharedPointer<Peer>& member : book.team->members())
+        members << member->getDisplayName() + QLatin1Char('<') + member->getPeer() + QLatin1Char('>');
+    QCOMPARE(members,
+        (QStringList { QStringLiteral("cy@example.test<cy@example.test>"), QStringLiteral("<dee@example.test>") }));
+    // A saved group gets an address made of its name, four digits and the account's domain.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Team\\.\\d{4}@")).match(book.team->getPeer()).hasMatch(),
+        qPrintable(book.team->getPeer()));
+}
+
+void ContactsPageTest::theGroupViewShowsNameNoteAndMembersAsText()
+{
+    auto group
+        = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("g@groups.test"), QStringLiteral("<i>Friends</i>"));
+    group->setNote(QStringLiteral("<a href=\"javascript:alert(1)\">x</a>"));
+    group->setMembers({ QSharedPointer<Peer>::create(QStringLiteral("a@example.test"), QStringLiteral("<b>A</b>")) });
+    GroupViewForm view;
+    view.setGroup(group);
+    auto* name = view.findChild<QLabel*>(QStringLiteral("title"));
+    auto* note = view.findChild<QLabel*>(QStringLiteral("subtitle"));
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    QCOMPARE(note->textFormat(), Qt::PlainText);
+    QCOMPARE(name->text(), QStringLiteral("<i>Friends</i>"));
+    QCOMPARE(view.members()->rowCount(), 1);
+    QCOMPARE(view.members()->item(0, 1)->text(), QStringLiteral("<b>A</b>"));
+}
+
+void ContactsPageTest::aSelectedGroupIsShownAndEditedInPlace()
+{
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QVERIFY(page.button(QStringLiteral("btnContactGroup"))->isEnabled());
+    fixture.selectContact(QStringLiteral("Team"));
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.groupView()));
+    QCOMPARE(page.groupView()->members()->rowCount(), 2);
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.groupEdit()));
+    auto* title = page.groupEdit()->findChild<QLineEdit*>(QStringLiteral("lineEditTitle"));
+    title->setText(QStringLiteral("a/b"));
+    QVERIFY(!page.button(QStringLiteral("btnEditSave"))->isEnabled());
+    title->setText(QStringLiteral("Crew"));
+    QVERIFY(page.button(QStringLiteral("btnEditSave"))->isEnabled());
+    const int saves = fixture.book.contacts->savedRecords().size();
+    QTest::mouseClick(page.button(QStringLiteral("btnEditSave")), Qt::LeftButton);
+    QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.groupView()));
+    QCOMPARE(page.groupView()->groupPeer()->getDisplayName(), QStringLiteral("Crew"));
+    QTRY_COMPARE(fixture.book.contacts->savedRecords().size(), saves + 1);
+}
+
+namespace {
+
+QStringList pickerRows(AttachCardWidget& picker)
+{
+    QStringList rows;
+    const auto read = [&picker, &rows] {
+        rows.clear();
+        for (int row = 0; row < picker.contactModel()->rowCount(); ++row)
+            rows << nameOf(picker.contactModel()->index(row, 0));
+        return !picker.contactModel()->isSelected() && !rows.contains(QStringLiteral("?"));
+    };
+    if (!QTest::qWaitFor(read))
+        rows << QStringLiteral("<still loading>");
+    return rows;
+}
+
+QModelIndex pickerRow(AttachCardWidget& picker, const QString& name)
+{
+    const int row = pickerRows(picker).indexOf(name);
+    return row < 0 ? QModelIndex() : picker.contactModel()->index(row, 0);
+}
+
+QStringList selectedNames(AttachCardWidget& picker)
+{
+    QStringList names;
+    for (const QModelIndex& index : picker.contactList()->selectionModel()->selectedIndexes())
+        names << nameOf(index);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void ContactsPageTest::theAttachPickerKeepsPicksAcrossFoldersAndSearches()
+{
+    ContactsTest::Book book;
+    // An address that begins with another's: picking one must not mark the other.
+    auto longer = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@home.test.org"), QStringLiteral("Bo Two"));
+    longer->setFolderName(QStringLiteral("Contacts"));
+    QVERIFY(AddressPeerDbProvider(book.contacts->getDbEngine()).insert(longer));
+    AttachCardWidget picker(book.agent.get());
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(!picker.attachButton()->isEnabled());
+    picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Contacts")));
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Bo Berg")).isValid());
+    QTest::mouseClick(picker.contactList()->viewport(), Qt::LeftButton, {},
+        picker.contactList()->visualRect(pickerRow(picker, QStringLiteral("Bo Berg"))).center());
+    QCOMPARE(picker.countLabel()->text(), QStringLiteral("Selected: 1"));
+    QVERIFY(picker.attachButton()->isEnabled());
+
+    // Another folder, and back: the pick stays, and only the exact address is marked.
+    picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Domain")));
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Ann Lee")).isValid());
+    picker.toggleIndex(pickerRow(picker, QStringLiteral("Ann Lee")));
+    QCOMPARE(picker.countLabel()->text(), QStringLiteral("Selected: 2"));
+    picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Contacts")));
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Bo Two")).isValid());
+    QTRY_COMPARE(selectedNames(picker), QStringList { QStringLiteral("Bo Berg") });
+
+    // A search that hides the pick keeps it; unpicking by a click removes it.
+    picker.searchLine()->setText(QStringLiteral("cy"));
+    QTRY_COMPARE(pickerRows(picker), QStringList { QStringLiteral("cy@example.test") });
+    QCOMPARE(picker.selected().size(), 2);
+    picker.searchLine()->clear();
+    QTRY_VERIFY(pickerRow(picker, QStringLiteral("Bo Berg")).isValid());
+    QTRY_COMPARE(selectedNames(picker), QStringList { QStringLiteral("Bo Berg") });
+    picker.toggleIndex(pickerRow(picker, QStringLiteral("Bo Berg")));
+    QCOMPARE(picker.selected().size(), 1);
+    QCOMPARE(picker.selected().first()->getPeer(), QStringLiteral("ann@example.test"));
+}
+
+void ContactsPageTest::attachingWritesOneFilePerPickedContactInsideOneFolder()
+{
+    const auto card = [](const QString& name) {
+        return QSharedPointer<Peer>(new ExtendedPeer(QStringLiteral("x@example.test"), name));
+    };
+    const QStringList paths = VCardHandlerImpl::writeFiles(
+        { card(QStringLiteral("Ann Lee")), card(QStringLiteral("../../evil")), card(QStringLiteral("Ann Lee")) });
+    QCOMPARE(paths.size(), 3);
+    const QString folder = QFileInfo(paths.first()).absolutePath();
+    for (const QString& path : paths) {
+        QCOMPARE(QFileInfo(path).absolutePath(), folder);
+        QCOMPARE(VCard::ReadFromFile(path).size(), 1);
+    }
+    // The same name twice gives the same file, the second replacing the first.
+    QCOMPARE(paths.at(0), paths.at(2));
+    QVERIFY(!QFileInfo(paths.at(1)).fileName().startsWith(QLatin1Char('.')));
+
+    // Cancelling the picker gives no files, at once.
+    VCardHandlerImpl handler;
+    QWidget parent;
+    QTimer cancel;
+    cancel.setInterval(10);
+    connect(&cancel, &QTimer::timeout, [] {
+        if (auto* picker = qobject_cast<AttachCardWidget*>(QApplication::activeModalWidget()))
+            picker->reject();
+    });
+    cancel.start();
+    const QFuture<QStringList> none = handler.saveToFile(parent);
+    QVERIFY(none.isFinished());
+    QVERIFY(none.result().isEmpty());
+}
+
+void ContactsPageTest::theCompleterOffersTenRowsOfEachSourceAndKeepsOneModel()
+{
+    ContactsTest::Book book;
+    QLineEdit edit;
+    ContactsModelCompleter completer(&edit, nullptr);
+    edit.setCompleter(&completer);
+    QVERIFY(!completer.model());
+    QCOMPARE(completer.filterMode(), Qt::MatchContains);
+    QCOMPARE(completer.caseSensitivity(), Qt::CaseInsensitive);
+    QCOMPARE(completer.maxVisibleItems(), 11);
+    completer.setAgent(book.agent.get());
+    QPointer<ContactsPeerModelCompleter> first = completer.model();
+    QVERIFY(first);
+    QCOMPARE(first->limit(), 10);
+    completer.setAgent(book.agent.get());
+    QVERIFY(!first);
+    QVERIFY(completer.model());
+    QCOMPARE(completer.model()->limit(), ContactsModelCompleter::RowLimit);
+    // Typing searches the list.
+    QSignalSpy searched(completer.model(), &ContactsPeerModelCompleter::selectStarted);
+    edit.setText(QStringLiteral("bo"));
+    QVERIFY(searched.count() > 0 || searched.wait());
+    QCOMPARE(completer.model()->findString(), QStringLiteral("bo"));
+    completer.setAgent(nullptr);
+    QVERIFY(!completer.model());
+}
+
+void ContactsPageTest::theSubscriptionDialogFindsTheContactToAdd_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an address-book contact") << QStringLiteral("bo@home.test") << true << QString();
+    QTest::newRow("a colleague of the domain") << QStringLiteral("ann@example.test") << true << QString();
+    QTest::newRow("nobody") << QStringLiteral("nobody@example.test") << false
+                            << QStringLiteral("Input error: No user was selected");
+    QTest::newRow("already a friend")
+        << QStringLiteral("fay@example.test") << false
+        << QStringLiteral("Unable to add user to friend list: Unable to add user to friend list because user with "
+                          "same address already exists.");
+    QTest::newRow("empty") << QString() << false << QStringLiteral("Input error: No user was selected");
+}
+
+void ContactsPageTest::theSubscriptionDialogFindsTheContactToAdd()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    QFETCH(QString, said);
+    ContactsTest::Book book;
+    book.contacts->addRecord(QSharedPointer<RosterPeer>::create(
+                                 QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work")),
+        ContactsManager::Roster);
+    PeerSubscribeDialog dialog(book.contacts);
+    QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Add to Buddies"));
+    dialog.emailLine()->setText(address);
+    dialog.groupLine()->setText(QStringLiteral("Friends"));
+    AnsweredBoxes boxes;
+    dialog.show();
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(boxes.said, said.isEmpty() ? QStringList() : QStringList { said });
+    if (accepted) {
+        QCOMPARE(dialog.selectedPeer()->getPeer(), address);
+        QCOMPARE(dialog.selectedGroup(), QStringLiteral("Friends"));
+    }
+}
+
+void ContactsPageTest::theSubscriptionDialogUpdatesOnlyAFriendsGroup()
+{
+    ContactsTest::Book book;
+    auto fay = QSharedPointer<RosterPeer>::create(
+        QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work"));
+    book.contacts->addRecord(fay, ContactsManager::Roster);
+    PeerSubscribeDialog dialog(book.contacts, fay, fay->getGroup(), nullptr);
+    QVERIFY(dialog.emailLine()->isReadOnly());
+    QCOMPARE(dialog.emailLine()->text(), QStringLiteral("fay@example.test"));
+    QCOMPARE(dialog.groupLine()->text(), QStringLiteral("Work"));
+    QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Update"));
+    dialog.groupLine()->setText(QStringLiteral("Family"));
+    dialog.show();
+    QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedGroup(), QStringLiteral("Family"));
+    QCOMPARE(dialog.selectedPeer(), QSharedPointer<Peer>(fay));
+
+    // A contact that is no friend cannot have its group changed.
+    PeerSubscribeDialog other(book.contacts, book.bo, QString(), nullptr);
+    AnsweredBoxes boxes;
+    other.show();
+    QTest::mouseClick(other.confirmButton(), Qt::LeftButton);
+    QVERIFY(other.result() != QDialog::Accepted);
+    QCOMPARE(boxes.said, QStringList { QStringLiteral("Input error: No user was selected") });
+}
+
+void ContactsPageTest::theContactMenuFollowsTheSelection_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("menu");
+    // Each entry: visible ("+") or hidden ("-"), then enabled ("on") or not ("off").
+    QTest::newRow("one contact") << QStringList {
+        QStringLiteral("Bo Berg")
+    } << QStringLiteral("Add as Friend +on|Remove from Friends +off|Change group... -|Edit +on|Export +on");
+    QTest::newRow("a group") << QStringList {
+        QStringLiteral("Team")
+    } << QStringLiteral("Add as Friend +off|Remove from Friends +off|Change group... -|Edit +on|Export +on");
+    QTest::newRow("two contacts") << QStringList {
+        QStringLiteral("Bo Berg"), QStringLiteral("cy@example.test")
+    } << QStringLiteral("Add as Friend +on|Remove from Friends +off|Change group... -|Edit -|Export +on");
+}
+
+void ContactsPageTest::theContactMenuFollowsTheSelection()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, menu);
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QTRY_VERIFY(rowOf(page, selected.first()).isValid());
+    QVERIFY(!page.preparePeerMenu());
+    for (const QString& name : selected)
+        page.contactList()->selectionModel()->select(
+            rowOf(page, name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QMenu* prepared = page.preparePeerMenu();
+    QVERIFY(prepared);
+    QStringList entries;
+    for (QAction* action : prepared->actions()) {
+        if (action->isSeparator())
+            continue;
+        entries << action->text() + QLatin1Char(' ')
+                + (action->isVisible() ? (action->isEnabled() ? QStringLiteral("+on") : QStringLiteral("+off"))
+                                       : QStringLiteral("-"));
+    }
+    QCOMPARE(entries.join(QLatin1Char('|')), menu);
+}
+
+void ContactsPageTest::theOwnCardEditedOfflineIsNotTakenForSaved()
+{
+    ContactsTest::Book book;
+    QWidget parent;
+    QTimer save;
+    save.setInterval(10);
+    connect(&save, &QTimer::timeout, [] {
+        if (auto* editor = qobject_cast<CardEditorDialog*>(QApplication::activeModalWidget()))
+            editor->saveButton()->click();
+    });
+    save.start();
+    AnsweredBoxes boxes;
+    QVERIFY(CardEditorDialog::editOwnCard(
+        &parent, book.agent.get(), Peer(QStringLiteral("me@example.test"), QStringLiteral("Me"))));
+    QCOMPARE(boxes.said,
+        QStringList { QStringLiteral("Profile not saved: Maerlune is not connected to the server, so your own card "
+                                     "cannot be saved now. Your changes were not kept.") });
+}
+
+namespace {
+
+// A photo for the pictures: a soft gradient with a head and shoulders.
+QByteArray portrait(const QColor& colour)
+{
+    QImage image(160, 160, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, 160);
+    gradient.setColorAt(0, colour.lighter(150));
+    gradient.setColorAt(1, colour);
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(QPoint(80, 62), 30, 34);
+    painter.drawEllipse(QRect(28, 104, 104, 90));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toBase64();
+}
+
+} // namespace
+
+/// Pictures of the page with a realistic book, list and table, a card and the editor, in
+/// $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-contacts-page.sh); skipped without it. One
+/// theme a run: $MAERLUNE_SCREENSHOT_THEME, "Light" by default ("Space" is the dark one).
+void ContactsPageTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+    const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME", QStringLiteral("Light"));
+    const QString suffix = theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light");
+    LibFontAwesome::InitializeResources();
+    ThemeManager::registerResources();
+    ThemeTest::apply(theme);
+
+    Page fixture;
+    struct Person
+    {
+        const char* first;
+        const char* last;
+        const char* organization;
+        const char* title;
+        const char* phone;
+        QColor photo;
+    };
+    const Person people[] = {
+        { "Amelia", "Hart", "Northwind Traders", "Head of Sales", "+44 20 7946 0101", QColor(70, 130, 180) },
+        { "Dmitri", "Volkov", "Fjord Logistics", "Dispatcher", "+47 22 12 34 56", QColor() },
+        { "Elena", "Garc\u00eda", "Acme Iberia", "Architect", "+34 91 555 0199", QColor(190, 110, 90) },
+        { "Hiroshi", "Tanaka", "Kumo Systems", "Engineer", "+81 3 5555 0123", QColor() },
+        { "Ingrid", "Larsen", "Fjord Logistics", "Accountant", "+47 22 98 76 54", QColor(120, 160, 100) },
+        { "Kwame", "Mensah", "Sahel Energy", "Project Manager", "+233 30 555 0188", QColor() },
+        { "Lucia", "Rossi", "Studio Rossi", "Designer", "+39 06 5555 0142", QColor(160, 100, 170) },
+        { "Noah", "Fischer", "Bergwerk AG", "Geologist", "+49 30 5555 0177", QColor() },
+    };
+    AddressPeerDbProvider cards(fixture.book.contacts->getDbEngine());
+    for (const Person& person : people) {
+        const QString first = QString::fromUtf8(person.first);
+        const QString last = QString::fromUtf8(person.last);
+        auto card = QSharedPointer<AddressPeer>::create(first.toLower() + QLatin1Char('.')
+                + QString(last).toLower().replace(QChar(0xed), QLatin1Char('i')) + QStringLiteral("@example.test"),
+            first + QLatin1Char(' ') + last);
+        card->setFirstName(first);
+        card->setLastName(last);
+        card->setOrganization(QString::fromUtf8(person.organization));
+        card->setJobTitle(QString::fromUtf8(person.title));
+        card->addEmail(ExtendedEMail(ExtendedEMail::Work, card->getPeer()));
+        card->addPhone(ExtendedPhone(ExtendedPhone::Work, QString::fromUtf8(person.phone)));
+        card->setWebSite(QStringLiteral("https://")
+            + QString::fromUtf8(person.organization).section(QLatin1Char(' '), 0, 0).toLower()
+            + QStringLiteral(".test"));
+        card->setBirthday(QStringLiteral("19840312"));
+        card->setNote(QStringLiteral("Met at the spring fair; prefers calls in the morning."));
+        if (person.photo.isValid())
+            card->setAvatar(portrait(person.photo));
+        ExtendedAddress office;
+        office.setType(ExtendedAddress::Work);
+        office.setStreet(QStringLiteral("12 Harbour Road"));
+        office.setCity(QStringLiteral("Bergen"));
+        office.setCountry(QStringLiteral("Norway"));
+        card->addAddress(office);
+        card->setFolderName(QStringLiteral("Contacts"));
+        QVERIFY(cards.insert(card));
+    }
+    ContactsWidget& page = fixture.page;
+    page.resize(1280, 760);
+    // The page read the book before these were stored: choosing the folder again reads them.
+    fixture.selectFolder(QStringLiteral("Domain"));
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    QTRY_COMPARE(shownNames(page).size(), 11);
+    fixture.selectContact(QStringLiteral("Amelia Hart"));
+    QTest::qWait(100);
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-list-%2.png").arg(folder, suffix)));
+    QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
+    fixture.selectContact(QStringLiteral("Elena Garc\u00eda"));
+    QTest::qWait(100);
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-table-%2.png").arg(folder, suffix)));
+    QTest::mouseClick(page.button(QStringLiteral("btnColumnView")), Qt::LeftButton);
+    fixture.selectContact(QStringLiteral("Lucia Rossi"));
+    QVERIFY(page.cardView()->grab().save(QStringLiteral("%1/contacts-card-%2.png").arg(folder, suffix)));
+    QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-editor-%2.png").arg(folder, suffix)));
+    page.onContactEditCancel();
+
+    CardEditorDialog dialog;
+    dialog.setExtendedPeer(page.selectedPeerItem().dynamicCast<ExtendedPeer>());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.grab().save(QStringLiteral("%1/contacts-editor-dialog-%2.png").arg(folder, suffix)));
+}
+
+QTEST_MAIN(ContactsPageTest)
+#include "tst_contactspage.moc"
