@@ -19,12 +19,12 @@ AssigneePickerWidget::AssigneePickerWidget(const TaskManagerBridge* bridge, Disp
 {
     Kestrune::Environment::XIMSSAgent* agent = bridge ? bridge->agent() : nullptr;
     ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
-    m_completer
-        = ContactsPeerModelCompleter::createContactsPeerModelComleter(contacts ? agent : nullptr, false, this);
+    m_completer = ContactsPeerModelCompleter::createContactsPeerModelComleter(contacts ? agent : nullptr, false, this);
     m_completer->setLimit(30);
     auto* distinct = new DistinctContactsPeerProxyModel(this);
     distinct->setSourceModel(m_completer);
-    connect(m_completer, &ContactsPeerModelCompleter::selectFinished, this, &AssigneePickerWidget::notifySearchFinished);
+    connect(
+        m_completer, &ContactsPeerModelCompleter::selectFinished, this, &AssigneePickerWidget::notifySearchFinished);
     m_completer->select();
     setLineEditPlaceholderText(tr("Assignee"));
     setWidgetPlaceholderText(tr("Assignee not found"));

@@ -36,9 +36,8 @@ BadgeWidget::BadgeWidget(QWidget* parent)
     setControlBehavior(None);
     setCursor(Qt::PointingHandCursor);
     initTextDocument();
-    LibCore::EventFilter::ConstructObserver(*this, QEvent::EnabledChange, [this](const QEvent&) {
-        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-    });
+    LibCore::EventFilter::ConstructObserver(*this, QEvent::EnabledChange,
+        [this](const QEvent&) { setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ForbiddenCursor); });
 }
 
 BadgeWidget::BadgeWidget(QString title, QWidget* parent)
@@ -275,7 +274,7 @@ void BadgeWidget::paintText(QPainter& painter, QRect& running)
     const int textHeight = int(std::ceil(m_document->size().height()));
     {
         LibUi::PainterTransformScope scope(painter);
-        painter.translate(running.left(), (height() - textHeight) / 2);
+        scope.translate(QPointF(running.left(), (height() - textHeight) / 2));
         QAbstractTextDocumentLayout::PaintContext context;
         const QColor color = isEnabled() ? LibUi::GetPalette().txtMain : LibUi::GetPalette().txtAlt;
         for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {

@@ -52,7 +52,8 @@ public:
     static bool hasEndTime(const QDateTime& dateTime);
     /// "Yesterday", "Today" or a time today, a weekday this week, a day and month this year,
     /// else day, month and year; empty for an invalid date-time. @p now is the current time.
-    static QString DateToStringLocale(const QDateTime& dateTime, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    static QString DateToStringLocale(
+        const QDateTime& dateTime, const QDateTime& now = QDateTime::currentDateTimeUtc());
     /// A fading bubble with @p text over @p widget.
     static void spawnFloatingMessage(QWidget* widget, const QString& text);
 };

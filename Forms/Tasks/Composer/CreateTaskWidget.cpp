@@ -201,8 +201,11 @@ void CreateTaskWidget::setupUi()
     m_ui->scrollAreaWidgetContents->layout()->setAlignment(Qt::AlignTop);
     m_ui->scrollArea->setFrameShape(QFrame::NoFrame);
     m_ui->scrollArea->setMinimumHeight(88);
-    m_ui->lblPriority->setIcon(
-        LibFontAwesome::Glyph(0xF024), ThemeManager::instance()->color(ColorName::TxtAlt), LibFontAwesome::Style::Light);
+    m_ui->lblPriority->setIcon(LibFontAwesome::Glyph(0xF024), ThemeManager::instance()->color(ColorName::TxtAlt),
+        LibFontAwesome::Style::Light);
+    // A flag on the page, not a framed button.
+    m_ui->lblPriority->setAutoRaise(true);
+    m_ui->lblPriority->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(m_ui->lblPriority, &QAbstractButton::clicked, this, [this] {
         std::unique_ptr<LibUi::PopupMenu> menu(
             TaskHelper::CreatePriorityMenu(m_task.priority.value_or(Tasks::Priority::Normal), this));
@@ -215,8 +218,22 @@ void CreateTaskWidget::setupUi()
     QFont titleFont = QApplication::font();
     titleFont.setPixelSize(18);
     titleFont.setWeight(QFont::Medium);
+    QFont descriptionFont = QApplication::font();
+    descriptionFont.setPixelSize(14);
+    // The separators in the theme's line colour, not in the text colour plain frames take.
+    for (QFrame* line : { m_ui->line, m_ui->line_2 }) {
+        line->setStyleSheet(QStringLiteral("QFrame { color: %1; }")
+                                .arg(ThemeManager::instance()->color(ColorName::FgLine).name(QColor::HexArgb)));
+    }
     for (QPlainTextEdit* input : { static_cast<QPlainTextEdit*>(m_ui->subjectTextEdit), m_ui->descriptionTextEdit }) {
         input->setFrameShape(QFrame::NoFrame);
+        // The application's style sheet frames text inputs; these two lie on the page itself.
+        // A style sheet of its own also sets the font, or the application's would win.
+        const QFont font = input == m_ui->subjectTextEdit ? titleFont : descriptionFont;
+        input->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; background: transparent; font-size: %1px; "
+                                            "font-weight: %2; }")
+                                 .arg(font.pixelSize())
+                                 .arg(font.weight() == QFont::Medium ? 500 : 400));
         input->verticalScrollBar()->setEnabled(false);
         input->setTabChangesFocus(true);
         input->setAcceptDrops(false);
@@ -225,8 +242,6 @@ void CreateTaskWidget::setupUi()
     }
     m_ui->subjectTextEdit->setFont(titleFont);
     m_ui->subjectTextEdit->setPlaceholderText(tr("Title"));
-    QFont descriptionFont = QApplication::font();
-    descriptionFont.setPixelSize(14);
     m_ui->descriptionTextEdit->setFont(descriptionFont);
     m_ui->descriptionTextEdit->setPlaceholderText(tr("Description"));
 
@@ -344,7 +359,8 @@ void CreateTaskWidget::createStatusBage()
     const TaskStatus::Status status = TaskStatus::GetStatusForTask(m_task);
     m_statusBadge = new BadgeWidget(TaskStatus::StatusToString(status), this);
     m_statusBadge->setObjectName(QStringLiteral("statusBadge"));
-    m_statusBadge->setIcon(LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
+    m_statusBadge->setIcon(
+        LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
     const bool editable = isEditable();
     m_statusBadge->setEnabled(editable);
     m_statusBadge->setControlBehavior(editable ? BadgeWidget::DropDown : BadgeWidget::None);
@@ -420,8 +436,8 @@ void CreateTaskWidget::setPriority(Tasks::Priority priority)
     m_task.priority = priority;
     const QColor alt = ThemeManager::instance()->color(ColorName::TxtAlt);
     if (priority == Tasks::Priority::High) {
-        m_ui->lblPriority->setIcon(LibFontAwesome::Glyph(0xF06A), QColor(QStringLiteral("#E1645B")),
-            LibFontAwesome::Style::Solid);
+        m_ui->lblPriority->setIcon(
+            LibFontAwesome::Glyph(0xF06A), QColor(QStringLiteral("#E1645B")), LibFontAwesome::Style::Solid);
     } else if (priority == Tasks::Priority::Low) {
         m_ui->lblPriority->setIcon(LibFontAwesome::Glyph(0xF024), alt, LibFontAwesome::Style::Light);
     } else {
@@ -431,7 +447,8 @@ void CreateTaskWidget::setPriority(Tasks::Priority priority)
 
 void CreateTaskWidget::setStatus(TaskStatus::Status status)
 {
-    m_statusBadge->setIcon(LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
+    m_statusBadge->setIcon(
+        LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
     m_statusBadge->setTitle(TaskStatus::StatusToString(status));
     switch (status) {
     case TaskStatus::New:
@@ -505,8 +522,7 @@ void CreateTaskWidget::validate()
 
 void CreateTaskWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (AcceptableSaveKeys().contains(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)
-        && canSave()) {
+    if (AcceptableSaveKeys().contains(event->key()) && event->modifiers().testFlag(Qt::ControlModifier) && canSave()) {
         onCreateClicked();
         event->accept();
         return;
@@ -549,8 +565,8 @@ CreateTaskWidget::UserDecision CreateTaskWidget::getUserDecisionOnWindowClose()
     const bool noTitle = m_ui->subjectTextEdit->toPlainText().isEmpty();
     const int answer = noTitle
         ? StyledMessageBox::question(this, tr("Unsaved Changes"),
-            tr("Are you sure you want to close this task without saving?"),
-            QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel)
+            tr("Are you sure you want to close this task without saving?"), QMessageBox::Discard | QMessageBox::Cancel,
+            QMessageBox::Cancel)
         : StyledMessageBox::question(this, tr("Unsaved Changes"), tr("Do you want to save changes made to this Task?"),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Discard) {

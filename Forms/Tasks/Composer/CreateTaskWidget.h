@@ -45,8 +45,8 @@ public:
     enum ExecOnSave { Exec = 0, NoExec = 1 };
     /// Runs a modal chooser of @p agent's file storage and hands the chosen entries to the
     /// callback while they exist (nothing when the chooser is dismissed).
-    using StorageChooser = std::function<void(
-        Kestrune::Environment::XIMSSAgent* agent, QWidget* parent, const std::function<void(const QVector<StorageFileDirItem*>&)>&)>;
+    using StorageChooser = std::function<void(Kestrune::Environment::XIMSSAgent* agent, QWidget* parent,
+        const std::function<void(const QVector<StorageFileDirItem*>&)>&)>;
 
     ~CreateTaskWidget() override;
 

@@ -57,7 +57,8 @@ void CreateTaskWidget::setupAttachments()
     attachments->setAcceptDrops(true);
     attachments->setCanAcceptEmailDrops(false);
     attachments->setAttachmentsEditable(true);
-    connect(attachments, &AttachmentsContainerWidget::attachmentsChanged, this, &CreateTaskWidget::onAttachmentsChanged);
+    connect(
+        attachments, &AttachmentsContainerWidget::attachmentsChanged, this, &CreateTaskWidget::onAttachmentsChanged);
 
     m_ui->btnAttach->setMenuButtonDecorative(true);
     m_ui->btnAttach->setPopupMode(LibUi::AbstractButton::PopupMode::MenuButtonPopup);
@@ -186,8 +187,8 @@ PublishActionPayload CreateTaskWidget::preparePayload() const
     payload.localFiles = localFiles;
     QList<CopyFile> copyFiles;
     for (const auto& [mailbox, part] : attachments->copyMimesWithMailbox()) {
-        copyFiles.append(CopyFile { part.fileName(), part.estimatedSize(), mailbox, part.uploadID().toLongLong(),
-            part.partID() });
+        copyFiles.append(
+            CopyFile { part.fileName(), part.estimatedSize(), mailbox, part.uploadID().toLongLong(), part.partID() });
     }
     payload.copyFiles = copyFiles;
     QList<CloudFile> cloudFiles;

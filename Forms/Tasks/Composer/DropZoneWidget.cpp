@@ -37,7 +37,10 @@ void DropZoneWidget::prepareLayout()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
     layout->addStretch();
-    auto* icon = new QFontIconLabel(LibFontAwesome::Glyph(0xF0EE), this);
+    auto* icon = new QFontIconLabel(this);
+    // In the text's colour, so that it shows on the light and the dark page alike.
+    icon->setIcon(LibFontAwesome::Glyph(0xF0EE), ThemeManager::instance()->color(ColorName::TxtMain),
+        LibFontAwesome::Style::Solid);
     icon->setObjectName(QStringLiteral("dropZoneIcon"));
     icon->setFixedSize(25, 25);
     layout->addWidget(icon);

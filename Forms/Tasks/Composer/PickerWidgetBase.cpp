@@ -198,8 +198,8 @@ void PickerWidgetBase::notifySearchFinished()
     if (rows > 0) {
         height = m_listView->visualRect(m_combinedModel->index(qMin(rows - 1, VisibleRows - 1), 0)).bottom() + 1;
         if (rows > VisibleRows - 1) {
-            const QSize row = m_listView->itemDelegate()->sizeHint(
-                QStyleOptionViewItem(), m_combinedModel->index(VisibleRows, 0));
+            const QSize row
+                = m_listView->itemDelegate()->sizeHint(QStyleOptionViewItem(), m_combinedModel->index(VisibleRows, 0));
             height += row.height() / 2;
         }
     }

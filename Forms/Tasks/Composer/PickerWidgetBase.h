@@ -81,7 +81,7 @@ protected:
     virtual void handleActivatedIndex(const QModelIndex& index) = 0;
     virtual int uniqueIdRole() const = 0;
 
-    void notifySearchStarted() {}
+    void notifySearchStarted() { }
     /// The rows changed: the list (or the placeholder) is sized to show up to six rows and
     /// half of a seventh.
     void notifySearchFinished();

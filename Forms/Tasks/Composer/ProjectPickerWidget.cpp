@@ -107,8 +107,9 @@ void ProjectPickerDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!m_currentSelection.isNull()
         && ((!fullName.isEmpty() && m_currentSelection == fullName) || (!id.isEmpty() && m_currentSelection == id))) {
         const int top = content.top() + (content.height() - 15) / 2;
-        LibFontAwesome::Paint(*painter, m_mark, QRect(QPoint(content.right() - 15, top), QPoint(content.right(), top + 15)),
-            LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF00C), 16);
+        LibFontAwesome::Paint(*painter, m_mark,
+            QRect(QPoint(content.right() - 15, top), QPoint(content.right(), top + 15)), LibFontAwesome::Style::Light,
+            LibFontAwesome::Glyph(0xF00C), 16);
         content.setRight(content.right() - 20);
     }
     const QRect icon(content.left(), content.top() + (content.height() - 27) / 2, 28, 28);

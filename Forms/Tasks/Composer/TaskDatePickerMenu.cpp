@@ -75,10 +75,12 @@ TaskDatePickerMenu::TaskDatePickerMenu(const QDateTime& current, QWidget* parent
     add(Tomorrow, tomorrow, tomorrow.toString(QStringLiteral("ddd")), QColor(QStringLiteral("#F16822")), 0xE28F);
     if (currentDate == today) {
         const QDateTime dayAfter = at(today.addDays(2));
-        add(DayAfterTomorrow, dayAfter, dayAfter.toString(QStringLiteral("ddd")), theme->color(ColorName::Link), 0xF01E);
+        add(DayAfterTomorrow, dayAfter, dayAfter.toString(QStringLiteral("ddd")), theme->color(ColorName::Link),
+            0xF01E);
     }
     const QDateTime nextWeek = at(today.addDays(8 - today.dayOfWeek()));
-    add(NextWeek, nextWeek, nextWeek.toString(QStringLiteral("ddd dd MMMM")), QColor(QStringLiteral("#3D3BE4")), 0xE0D0);
+    add(NextWeek, nextWeek, nextWeek.toString(QStringLiteral("ddd dd MMMM")), QColor(QStringLiteral("#3D3BE4")),
+        0xE0D0);
     add(NoDate, QDateTime(), QString(), theme->color(ColorName::TxtAlt), 0xF05E);
     addSeparator();
 

@@ -83,8 +83,8 @@ inline void chooseInNextMenu(const QString& text, QStringList* seen = nullptr)
 }
 
 /// Answers the next message box with @p button; @p seen receives its text and buttons.
-inline void answerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr,
-    QMessageBox::StandardButtons* buttons = nullptr)
+inline void answerNextMessageBox(
+    QMessageBox::StandardButton button, QString* text = nullptr, QMessageBox::StandardButtons* buttons = nullptr)
 {
     whenShown([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
         [button, text, buttons](QWidget* widget) {

@@ -214,8 +214,9 @@ private Q_SLOTS:
     {
         BadgeWidget badge(QStringLiteral("<b>Bob</b> & co"), nullptr);
         badge.setValue(QStringLiteral("<img src=x>"));
-        QCOMPARE(badge.computedText(), QStringLiteral("&lt;b&gt;Bob&lt;/b&gt; &amp; co: <span style=\"font-weight: "
-                                                      "500\">&lt;img src=x&gt;</span>"));
+        QCOMPARE(badge.computedText(),
+            QStringLiteral("&lt;b&gt;Bob&lt;/b&gt; &amp; co: <span style=\"font-weight: "
+                           "500\">&lt;img src=x&gt;</span>"));
     }
 
     void theClearControlEmptiesTheValuesAndOtherClicksAreClicks()
@@ -251,6 +252,24 @@ private Q_SLOTS:
         badge.resize(badge.sizeHint());
         QTest::mouseClick(&badge, Qt::LeftButton, {}, badge.controlRect().center());
         QCOMPARE(cleared.count(), 2);
+    }
+
+    // Behind an image the text starts further right; the control stays where it is hit.
+    void theControlIsPaintedWhereItIsHit()
+    {
+        BadgeWidget badge(LibFontAwesome::Glyph(0xF783), QStringLiteral("Due"), nullptr);
+        badge.setControlBehavior(BadgeWidget::Clear);
+        badge.setClearControlAlwaysVisible(true);
+        badge.resize(badge.sizeHint());
+        const QImage picture = badge.grab().toImage();
+        const QRect control = badge.controlRect();
+        int inked = 0;
+        for (int x = control.left(); x <= control.right(); ++x) {
+            for (int y = control.top(); y <= control.bottom(); ++y) {
+                inked += picture.pixelColor(x, y) != picture.pixelColor(control.left(), 2) ? 1 : 0;
+            }
+        }
+        QVERIFY2(inked > 4, qPrintable(QString::number(inked)));
     }
 
     void aDropDownControlAsksForTheMenu()
@@ -312,7 +331,7 @@ private Q_SLOTS:
             for (int row = 0; row < picker.combinedModel()->rowCount(); ++row) {
                 const QModelIndex index = picker.combinedModel()->index(row, 0);
                 texts << (index.data(FakeItemModel::IsSeparatorRole).toBool() ? QStringLiteral("|")
-                                                                               : index.data().toString());
+                                                                              : index.data().toString());
             }
             return texts;
         };
@@ -421,13 +440,16 @@ private Q_SLOTS:
         QTest::newRow("today, whole day") << at(2026, 12, 16) << wednesday << QStringLiteral("Today");
         QTest::newRow("today at midnight") << at(2026, 12, 16, 0, 0, 0) << wednesday << QStringLiteral("Today");
         QTest::newRow("today with a time") << at(2026, 12, 16, 14, 30, 0) << wednesday << QStringLiteral("14:30");
-        QTest::newRow("yesterday with a time") << at(2026, 12, 15, 14, 30, 0) << wednesday << QStringLiteral("Yesterday");
-        QTest::newRow("this week") << at(2026, 12, 18) << wednesday << QDate(2026, 12, 18).toString(QStringLiteral("dddd"));
-        QTest::newRow("this year") << at(2026, 3, 2) << wednesday << QDate(2026, 3, 2).toString(QStringLiteral("d MMM"));
+        QTest::newRow("yesterday with a time")
+            << at(2026, 12, 15, 14, 30, 0) << wednesday << QStringLiteral("Yesterday");
+        QTest::newRow("this week") << at(2026, 12, 18) << wednesday
+                                   << QDate(2026, 12, 18).toString(QStringLiteral("dddd"));
+        QTest::newRow("this year") << at(2026, 3, 2) << wednesday
+                                   << QDate(2026, 3, 2).toString(QStringLiteral("d MMM"));
         QTest::newRow("last day of last year, on new year's day")
             << at(2025, 12, 31) << at(2026, 1, 1, 9, 0, 0) << QStringLiteral("Yesterday");
-        QTest::newRow("two days before new year's day")
-            << at(2025, 12, 30) << at(2026, 1, 1, 9, 0, 0) << QDate(2025, 12, 30).toString(QStringLiteral("d MMM yyyy"));
+        QTest::newRow("two days before new year's day") << at(2025, 12, 30) << at(2026, 1, 1, 9, 0, 0)
+                                                        << QDate(2025, 12, 30).toString(QStringLiteral("d MMM yyyy"));
         QTest::newRow("invalid") << QDateTime() << wednesday << QString();
     }
     void deadlineTexts()
@@ -446,17 +468,20 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("nextWeek");
         const QDateTime wednesday = at(2026, 12, 16, 10, 0, 0);
         QTest::newRow("no deadline") << QDateTime() << wednesday
-                                     << QStringList { "Today", "Tomorrow", "Next Week", "No Date" } << QDate(2026, 12, 21);
-        QTest::newRow("deadline tomorrow") << at(2026, 12, 17) << wednesday
-                                           << QStringList { "Today", "Tomorrow", "Next Week", "No Date" }
-                                           << QDate(2026, 12, 21);
+                                     << QStringList { "Today", "Tomorrow", "Next Week", "No Date" }
+                                     << QDate(2026, 12, 21);
+        QTest::newRow("deadline tomorrow")
+            << at(2026, 12, 17) << wednesday << QStringList { "Today", "Tomorrow", "Next Week", "No Date" }
+            << QDate(2026, 12, 21);
         QTest::newRow("deadline today") << at(2026, 12, 16) << wednesday
                                         << QStringList { "Tomorrow", "Day After Tomorrow", "Next Week", "No Date" }
                                         << QDate(2026, 12, 21);
         QTest::newRow("on a Sunday") << QDateTime() << at(2026, 12, 20, 10, 0, 0)
-                                     << QStringList { "Today", "Tomorrow", "Next Week", "No Date" } << QDate(2026, 12, 21);
+                                     << QStringList { "Today", "Tomorrow", "Next Week", "No Date" }
+                                     << QDate(2026, 12, 21);
         QTest::newRow("on a Monday") << QDateTime() << at(2026, 12, 21, 10, 0, 0)
-                                     << QStringList { "Today", "Tomorrow", "Next Week", "No Date" } << QDate(2026, 12, 28);
+                                     << QStringList { "Today", "Tomorrow", "Next Week", "No Date" }
+                                     << QDate(2026, 12, 28);
     }
     void theDeadlineMenuOffersDaysFromTheCurrentDeadline()
     {

@@ -12,12 +12,14 @@
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/ContactsDatabase.h"
 #include "MainWindow/StandIns/Tasks/TaskWidget.h"
+#include "Settings/GuiApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Startup/StartupSteps.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Composer/AssigneePickerWidget.h"
 #include "Tasks/Composer/BadgeWidget.h"
 #include "Tasks/Composer/CreateTaskWidget.h"
-#include "Tasks/Composer/AssigneePickerWidget.h"
 #include "Tasks/Composer/DropZoneWidget.h"
 #include "Tasks/Composer/PickerWidgetBase.h"
 #include "Tasks/Composer/ProjectPickerWidget.h"
@@ -38,6 +40,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -87,6 +90,12 @@ Picker* openPicker(const char* name)
     return nullptr;
 }
 
+/// Whether the pictures are asked for in the dark theme (scripts/screenshots-task-composer.sh).
+bool darkPictures()
+{
+    return qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark");
+}
+
 /// Clicks the picker's row whose text is @p text.
 bool clickRow(PickerWidgetBase* picker, const QString& text)
 {
@@ -95,8 +104,8 @@ bool clickRow(PickerWidgetBase* picker, const QString& text)
         const QModelIndex index = model->index(row, 0);
         if (index.data(Qt::DisplayRole).toString() == text || index.data(Qt::UserRole + 2).toString() == text) {
             picker->listView()->scrollTo(index);
-            QTest::mouseClick(picker->listView()->viewport(), Qt::LeftButton, {},
-                picker->listView()->visualRect(index).center());
+            QTest::mouseClick(
+                picker->listView()->viewport(), Qt::LeftButton, {}, picker->listView()->visualRect(index).center());
             return true;
         }
     }
@@ -119,6 +128,7 @@ class TestTaskComposer : public QObject
 
     AgentTest::Server m_server;
     QTemporaryDir m_dir;
+    QSharedPointer<QSettings> m_settings;
     std::unique_ptr<TaskWidget> m_page;
     XIMSSAgent* m_alice = nullptr;
     TaskManagerBridge* m_bridge = nullptr;
@@ -140,8 +150,9 @@ class TestTaskComposer : public QObject
     int serverTaskCount(const QString& list)
     {
         int count = 0;
-        m_server.server.withState(
-            [&](XimssTest::ServerState& state) { count = state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages.size(); });
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            count = state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages.size();
+        });
         return count;
     }
 
@@ -188,6 +199,11 @@ private Q_SLOTS:
     {
         LibFontAwesome::InitializeResources();
         ThemeManager::registerResources();
+        // The theme as the program applies it at its start (the pictures choose it).
+        m_settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
+        GuiApplicationSettings::instance()->installApplicationSettings(m_settings);
+        m_settings->setValue(QStringLiteral("SettingsWidget/Style"), darkPictures() ? 1 : 0);
+        StartupSteps::applyTheme();
         Tasks::TaskManager::registerPlugin();
         ContactsDatabase::registerAccountPreparation();
         AddressBook::registerBooks();
@@ -233,10 +249,7 @@ private Q_SLOTS:
         m_page.reset();
     }
 
-    void init()
-    {
-        QVERIFY(CreateTaskWidget::openComposers().isEmpty());
-    }
+    void init() { QVERIFY(CreateTaskWidget::openComposers().isEmpty()); }
 
     void cleanup()
     {
@@ -264,7 +277,8 @@ private Q_SLOTS:
         QVERIFY(composer->canSave());
         // The side pane's new task is due tonight.
         QCOMPARE(composer->task().endAt,
-            EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), EmbeddedModuleTaskWidget::ApplicationZone()));
+            EmbeddedModuleTaskWidget::EndOfToday(
+                QDateTime::currentDateTimeUtc(), EmbeddedModuleTaskWidget::ApplicationZone()));
         QCOMPARE(badge(composer, "deadlineBadge")->title(), QStringLiteral("Today"));
         // A subject handed in by an opener keeps to one line as well.
         composer->setSubject(QStringLiteral("From\r\na mail\u2028subject"));
@@ -296,7 +310,8 @@ private Q_SLOTS:
         chooseInNextMenu(QStringLiteral("Tomorrow"), &deadlines);
         QTest::mouseClick(badge(composer, "deadlineBadge"), Qt::LeftButton, {}, QPoint(4, 14));
         QCOMPARE(deadlines.mid(0, 4), (QStringList { "Tomorrow", "Day After Tomorrow", "Next Week", "No Date" }));
-        const QDate tomorrow = QDateTime::currentDateTimeUtc().toTimeZone(EmbeddedModuleTaskWidget::ApplicationZone()).date().addDays(1);
+        const QDate tomorrow
+            = QDateTime::currentDateTimeUtc().toTimeZone(EmbeddedModuleTaskWidget::ApplicationZone()).date().addDays(1);
         QCOMPARE(composer->task().endAt.date(), tomorrow);
         QCOMPARE(composer->task().endAt.time(), QTime(23, 59, 59));
 
@@ -371,7 +386,8 @@ private Q_SLOTS:
     void theStatusAndListOfATaskAssignedToSomebodyElseAreFixed()
     {
         QTRY_VERIFY_WITH_TIMEOUT(shownTask(QStringLiteral("Quarterly plan")), Patience);
-        CreateTaskWidget* composer = CreateTaskWidget::ConstructForEdit(m_bridge, *shownTask(QStringLiteral("Quarterly plan")), nullptr);
+        CreateTaskWidget* composer
+            = CreateTaskWidget::ConstructForEdit(m_bridge, *shownTask(QStringLiteral("Quarterly plan")), nullptr);
         QVERIFY(!badge(composer, "statusBadge")->isEnabled());
         QCOMPARE(badge(composer, "statusBadge")->controlBehaviour(), BadgeWidget::None);
         QVERIFY(!badge(composer, "projectBadge")->isEnabled());
@@ -388,15 +404,14 @@ private Q_SLOTS:
         pane.setBridge(m_bridge);
         auto* list = pane.findChild<QTreeWidget*>(QStringLiteral("listView"));
         QTreeWidgetItem* row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (row = [&]() -> QTreeWidgetItem* {
-                for (QTreeWidgetItem* group = list->topLevelItem(0); group; group = list->itemBelow(group)) {
-                    if (group->text(0) == QLatin1String("Quarterly plan")) {
-                        return group;
-                    }
+        QTRY_VERIFY_WITH_TIMEOUT((row = [&]() -> QTreeWidgetItem* {
+            for (QTreeWidgetItem* group = list->topLevelItem(0); group; group = list->itemBelow(group)) {
+                if (group->text(0) == QLatin1String("Quarterly plan")) {
+                    return group;
                 }
-                return nullptr;
-            }()),
+            }
+            return nullptr;
+        }()),
             Patience);
         Q_EMIT list->itemDoubleClicked(row, 0);
         QCOMPARE(CreateTaskWidget::openComposers().size(), 1);
@@ -432,7 +447,8 @@ private Q_SLOTS:
         waitUntilSettled();
         // Closed, the next edit opens a new window.
         QTRY_VERIFY_WITH_TIMEOUT(shownTask(QStringLiteral("Quarterly plan, revised")), Patience);
-        CreateTaskWidget* again = CreateTaskWidget::ConstructForEdit(m_bridge, *shownTask(QStringLiteral("Quarterly plan, revised")), nullptr);
+        CreateTaskWidget* again = CreateTaskWidget::ConstructForEdit(
+            m_bridge, *shownTask(QStringLiteral("Quarterly plan, revised")), nullptr);
         QVERIFY(again);
         QCOMPARE(CreateTaskWidget::openComposers().size(), 1);
         delete again;
@@ -575,7 +591,8 @@ private Q_SLOTS:
         CreateTaskWidget::NotifyAppAboutToQuit();
         // Read at once, on a connection of its own: the row is there.
         {
-            QSqlDatabase copy = QSqlDatabase::cloneDatabase(m_bridge->manager()->database(), QStringLiteral("quit-check"));
+            QSqlDatabase copy
+                = QSqlDatabase::cloneDatabase(m_bridge->manager()->database(), QStringLiteral("quit-check"));
             QVERIFY(copy.open());
             QSqlQuery rows(copy);
             QVERIFY(rows.exec(QStringLiteral("SELECT Subject, Description FROM UserAction_Publish")));
@@ -587,12 +604,46 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("quit-check"));
         QCOMPARE(answered.size(), 2);
-        QCOMPARE(answered.first(), QStringLiteral("Application is about to quit. Do you want to save changes made to this Task?"));
+        QCOMPARE(answered.first(),
+            QStringLiteral("Application is about to quit. Do you want to save changes made to this Task?"));
         QTRY_VERIFY(kept.isNull() && dropped.isNull());
         // Stored only: nothing is queued to run now.
         QVERIFY(m_bridge->queuedActions().isEmpty());
         QVERIFY(!serverTask(List, QStringLiteral("Unnamed Task")).exists());
         QVERIFY(!serverTask(List, QStringLiteral("Dropped at quit")).exists());
+    }
+
+    // The composer empty and filled (badges, priority, a file), in the theme that
+    // MAERLUNE_SCREENSHOT_THEME names, into MAERLUNE_SCREENSHOT_DIR.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QString theme = darkPictures() ? QStringLiteral("dark") : QStringLiteral("light");
+        QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
+        composer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        QTest::qWait(200);
+        QVERIFY(composer->grab().save(QStringLiteral("%1/task-composer-empty-%2.png").arg(folder, theme)));
+        QTest::keyClicks(title(composer), QStringLiteral("Prepare the quarterly review"));
+        composer->setDescription(QStringLiteral("Collect the numbers from every team.\nDraft the slides by Thursday."));
+        composer->setPriority(Tasks::Priority::High);
+        composer->setDeadline(QDateTime(QDate::currentDate().addDays(3), QTime(23, 59, 59)));
+        composer->setMailbox(Work);
+        composer->setAssignee(Kestrune::Calendars::Attendee(
+            Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob Example"))));
+        QMimeData dropped;
+        dropped.setUrls({ QUrl::fromLocalFile(writeFile(QStringLiteral("review-notes.txt"), QByteArray(2048, 'n'))) });
+        part<DropZoneWidget>(composer, "dropZoneWidget")->onDrop(dropped);
+        auto* attachments = part<AttachmentsContainerWidget>(composer, "attachmentsWidget");
+        QTRY_VERIFY_WITH_TIMEOUT(attachments->countAttachments() == 1 && !attachments->isLoading(), Patience);
+        QTest::qWait(200);
+        QVERIFY(composer->grab().save(QStringLiteral("%1/task-composer-filled-%2.png").arg(folder, theme)));
+        answerNextMessageBox(QMessageBox::Discard);
+        composer->close();
+        QTRY_VERIFY(composer.isNull());
     }
 };
 
