@@ -4,6 +4,8 @@
 #include "Settings/ApplicationSettings.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Composer/CreateTaskWidget.h"
+#include "Tasks/Composer/ItemViewSelectionController.h"
+#include "Tasks/Composer/TaskPlaceholderWidget.h"
 #include "Tasks/Models/TaskListModel.h"
 
 #include <QHBoxLayout>
@@ -30,7 +32,7 @@ EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
     , m_title(new QLabel(tr("Today"), this))
     , m_createButton(new QToolButton(this))
     , m_stack(new QStackedWidget(this))
-    , m_placeholder(new QLabel(tr("No Tasks"), this))
+    , m_placeholder(new TaskPlaceholderWidget(this))
     , m_list(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("EmbeddedModuleTaskWidget"));
@@ -43,12 +45,12 @@ EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
     m_createButton->setText(QStringLiteral("+"));
     m_createButton->setToolTip(tr("Create Task..."));
     m_placeholder->setObjectName(QStringLiteral("placeholderWidget"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
     m_list->setObjectName(QStringLiteral("listView"));
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    new ItemViewSelectionController(m_list);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 0, 12, 0);

@@ -62,7 +62,7 @@ private:
     QLabel* m_title;
     QToolButton* m_createButton;
     QStackedWidget* m_stack;
-    QLabel* m_placeholder;
+    QWidget* m_placeholder;
     QTreeWidget* m_list;
 };
 

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page.bridges()->firstBridge(), 10000);
         TaskManagerBridge* bridge = page.bridges()->firstBridge();
         QTRY_VERIFY_WITH_TIMEOUT(bridge->isSyncFinished(), 10000);
-        agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List);
         QTRY_COMPARE(bridge->settings()->mainMailbox(), List);
 
         // The page answers for task mails in the mail list and the reader.
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page.bridges()->bridge(QStringLiteral("bob@example.test")), 10000);
         TaskManagerBridge* bridge = page.bridges()->bridge(QStringLiteral("bob@example.test"));
         QTRY_VERIFY_WITH_TIMEOUT(bridge->isSyncFinished(), 10000);
-        bob->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        bob->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List);
         QTRY_COMPARE(bridge->settings()->mainMailbox(), List);
         QVERIFY(page.bridges()->firstBridge() != bridge);
 

@@ -6,9 +6,12 @@
 #include "Tasks/Composer/ComposerMenus.h"
 #include "Tasks/Composer/ComposerTaskStatus.h"
 #include "Tasks/Composer/DropZoneWidget.h"
+#include "Tasks/Composer/ItemViewSelectionController.h"
 #include "Tasks/Composer/PickerWidgetBase.h"
 #include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
+#include "Tasks/Composer/SmartFilterButton.h"
 #include "Tasks/Composer/TaskDatePickerMenu.h"
+#include "Tasks/Composer/TaskPlaceholderWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -23,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTimeZone>
 #include <QtTest/QtTest>
@@ -427,6 +431,62 @@ private Q_SLOTS:
         QVERIFY(label->text().contains(QLatin1String(">choose</a>")));
         Q_EMIT label->linkActivated(QStringLiteral("#choose"));
         QCOMPARE(request.count(), 1);
+    }
+
+    // --- Small task widgets -----------------------------------------------------------------
+
+    void aCheckedFilterButtonKeepsTheCheckedColourUnderTheMouse()
+    {
+        SmartFilterButton button;
+        button.setText(QStringLiteral("Today"));
+        QVERIFY(button.isCheckable());
+        QCOMPARE(button.height(), 32);
+        QVERIFY(!button.hasIconCode());
+        const QSize bare = button.sizeHint();
+        button.setIconCode(LibFontAwesome::Glyph(0xF783));
+        QCOMPARE(button.sizeHint().width(), bare.width() + 36);
+        ThemeManager* theme = ThemeManager::instance();
+        QCOMPARE(button.backgroundColor(false), theme->color(ColorName::BgMedium));
+        QCOMPARE(button.backgroundColor(true), theme->color(ColorName::Accent20));
+        button.setChecked(true);
+        QCOMPARE(button.backgroundColor(true), theme->color(ColorName::Accent));
+        QCOMPARE(button.backgroundColor(false), theme->color(ColorName::Accent));
+    }
+
+    void aPressOnEmptySpaceOrEscapeClearsTheSelection()
+    {
+        QStringListModel model({ QStringLiteral("one"), QStringLiteral("two") });
+        QListView view;
+        view.setModel(&model);
+        view.resize(200, 300);
+        new ItemViewSelectionController(&view);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect first = view.visualRect(model.index(0, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(view.selectionModel()->selectedIndexes().size(), 1);
+        // A press on a row behaves as usual.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(1, 0)).center());
+        QCOMPARE(view.selectionModel()->selectedIndexes(), QModelIndexList { model.index(1, 0) });
+        // Empty space: cleared, and the press does not reach the view.
+        QSignalSpy pressed(&view, &QAbstractItemView::pressed);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(100, 280));
+        QVERIFY(view.selectionModel()->selectedIndexes().isEmpty());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(pressed.count(), 1);
+        QTest::keyClick(&view, Qt::Key_A);
+        QCOMPARE(view.selectionModel()->selectedIndexes().size(), 1);
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QVERIFY(view.selectionModel()->selectedIndexes().isEmpty());
+    }
+
+    void thePlaceholderSaysNoTasks()
+    {
+        TaskPlaceholderWidget placeholder;
+        QCOMPARE(placeholder.findChild<QLabel*>(QStringLiteral("placeholderText"))->text(), QStringLiteral("No Tasks"));
+        const QPixmap sparkle
+            = placeholder.findChild<QLabel*>(QStringLiteral("placeholderIcon"))->pixmap(Qt::ReturnByValue);
+        QCOMPARE(sparkle.size() / sparkle.devicePixelRatio(), QSize(31, 32));
     }
 
     // --- Deadlines --------------------------------------------------------------------------
