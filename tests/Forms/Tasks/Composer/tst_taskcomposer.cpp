@@ -15,6 +15,7 @@
 #include "Settings/GuiApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Startup/StartupSteps.h"
+#include "Storage/StorageFileDirItem.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Composer/AssigneePickerWidget.h"
@@ -30,13 +31,16 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/AbstractButton.h>
+#include <LibUi/PopupMenu.h>
 #include <LibUi/PopupWidget.h>
+#include <LibUi/ToolbarButton.h>
 
 #include <XimssTestServer/ContactStore.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -566,6 +570,106 @@ private Q_SLOTS:
         waitUntilSettled();
     }
 
+    void theListPickerOffersFixedRowsAndFollowsTheLists()
+    {
+        const auto rows = [](PickerWidgetBase& picker) {
+            QStringList texts;
+            QAbstractItemModel* model = picker.combinedModel();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, 0);
+                texts << (index.data(FakeItemModel::IsSeparatorRole).toBool() ? QStringLiteral("|")
+                                                                              : index.data().toString());
+            }
+            return texts;
+        };
+        // The side pane's form: "All", "Taskbox", a line, then the other lists.
+        ProjectPickerWidget pane(m_bridge, PickerWidgetBase::Popup);
+        pane.enableFakeItems();
+        pane.setTaskboxSelected();
+        QCOMPARE(rows(pane), (QStringList { "All", "Taskbox", "|", Work }));
+        QCOMPARE(pane.currentSelection(), ProjectPickerWidget::TaskboxId);
+        QSignalSpy all(&pane, &ProjectPickerWidget::allProjectsSelected);
+        QSignalSpy selected(&pane, &ProjectPickerWidget::selected);
+        pane.activateIndex(pane.combinedModel()->index(0, 0));
+        QCOMPARE(all.count(), 1);
+        QCOMPARE(selected.count(), 0);
+        // A search hides the fixed rows and matches in any letter case.
+        pane.searchLineEdit()->setText(QStringLiteral("wOR"));
+        QCOMPARE(rows(pane), QStringList { Work });
+        pane.searchLineEdit()->setText(QStringLiteral("nothing"));
+        QCOMPARE(pane.stackedWidget()->currentIndex(), 1);
+        // The menu's form: every list, the default one among them; a second page has no mark.
+        ProjectPickerWidgetAction action(*m_bridge, Work, nullptr);
+        QWidget menu;
+        std::unique_ptr<QWidget> first(action.requestWidget(&menu));
+        auto* picker = qobject_cast<ProjectPickerWidget*>(first.get());
+        QVERIFY(picker);
+        QCOMPARE(rows(*picker), (QStringList { List, Work }));
+        QCOMPARE(picker->currentSelection(), Work);
+        QSignalSpy chosen(&action, &ProjectPickerWidgetAction::selected);
+        picker->activateIndex(picker->combinedModel()->index(1, 0));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toString(), Work);
+        action.releaseWidget(first.release());
+        std::unique_ptr<QWidget> second(action.requestWidget(&menu));
+        QVERIFY(qobject_cast<ProjectPickerWidget*>(second.get())->currentSelection().isEmpty());
+        action.releaseWidget(second.release());
+    }
+
+    // "Attach" > "File Storage": the files chosen (folders and nameless entries skipped) go as
+    // references to the storage and land in the task with their content.
+    void filesFromTheFileStorageGoAsStorageParts()
+    {
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->files.insert(QStringLiteral("Documents/plan.txt"),
+                    XimssTest::StoredFile { QByteArrayLiteral("stored plan"), QDateTime::currentDateTimeUtc() });
+        });
+        std::vector<std::unique_ptr<StorageFileDirItem>> items;
+        const auto item = [&items](const QString& fullName, bool folder) {
+            items.push_back(std::make_unique<StorageFileDirItem>(nullptr));
+            items.back()->setFullName(fullName);
+            items.back()->setName(fullName.section(QLatin1Char('/'), -1));
+            items.back()->setIsDir(folder);
+            items.back()->setSize(11);
+            return items.back().get();
+        };
+        const QVector<StorageFileDirItem*> chosen { item(QStringLiteral("Documents"), true), item(QString(), false),
+            item(QStringLiteral("Documents/plan.txt"), false) };
+        CreateTaskWidget::SetStorageChooser(
+            [&chosen](Kestrune::Environment::XIMSSAgent*, QWidget*,
+                const std::function<void(const QVector<StorageFileDirItem*>&)>& take) { take(chosen); });
+        QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
+        composer->show();
+        QTest::keyClicks(title(composer), QStringLiteral("From storage"));
+        QAction* storage = nullptr;
+        QStringList entries;
+        for (QAction* action : part<LibUi::ToolbarButton>(composer, "btnAttach")->menu()->actions()) {
+            entries << action->text();
+            if (action->objectName() == QLatin1String("attachStorage")) {
+                storage = action;
+            }
+        }
+        QCOMPARE(entries, (QStringList { "Local Computer", "File Storage" }));
+        QVERIFY(storage);
+        QVERIFY(storage->isEnabled());
+        storage->trigger();
+        auto* attachments = part<AttachmentsContainerWidget>(composer, "attachmentsWidget");
+        QCOMPARE(attachments->countAttachments(), 1);
+        QCOMPARE(part<QStackedWidget>(composer, "stackedWidget")->currentWidget(), attachments);
+        const PublishActionPayload payload = composer->preparePayload();
+        QCOMPARE(payload.cloudFiles->size(), 1);
+        QCOMPARE(payload.cloudFiles->first().path, QStringLiteral("Documents/plan.txt"));
+        QCOMPARE(payload.cloudFiles->first().size, qint64(11));
+        QTest::mouseClick(part<LibUi::AbstractButton>(composer, "btnCreate"), Qt::LeftButton);
+        QTRY_VERIFY(composer.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(serverTask(List, QStringLiteral("From storage")).exists(), Patience);
+        const ServerTask stored = serverTask(List, QStringLiteral("From storage"));
+        QVERIFY(stored.raw.contains(QByteArrayLiteral("stored plan").toBase64()));
+        QVERIFY(stored.raw.contains("filename=\"plan.txt\""));
+        waitUntilSettled();
+    }
+
     // At quit each composer with changes is asked about; a kept one is stored, to go out after
     // the next start, and the quit returns only once it is written.
     void aQuitStoresTheKeptChangesBeforeItReturns()
@@ -588,7 +692,8 @@ private Q_SLOTS:
                         static_cast<QMessageBox*>(second)->button(QMessageBox::No)->click();
                     });
             });
-        CreateTaskWidget::NotifyAppAboutToQuit();
+        // As the main window does when the program ends.
+        m_page->aboutToQuit();
         // Read at once, on a connection of its own: the row is there.
         {
             QSqlDatabase copy
