@@ -3,12 +3,14 @@
 #include "Agent/XIMSSAgent.h"
 #include "Settings/ApplicationSettings.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Composer/CreateTaskWidget.h"
+#include "Tasks/Composer/ItemViewSelectionController.h"
+#include "Tasks/Composer/TaskPlaceholderWidget.h"
 #include "Tasks/Models/TaskListModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -29,9 +31,8 @@ EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
     : QWidget(parent)
     , m_title(new QLabel(tr("Today"), this))
     , m_createButton(new QToolButton(this))
-    , m_newTaskEdit(new QLineEdit(this))
     , m_stack(new QStackedWidget(this))
-    , m_placeholder(new QLabel(tr("No Tasks"), this))
+    , m_placeholder(new TaskPlaceholderWidget(this))
     , m_list(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("EmbeddedModuleTaskWidget"));
@@ -43,16 +44,13 @@ EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
     m_createButton->setObjectName(QStringLiteral("createButton"));
     m_createButton->setText(QStringLiteral("+"));
     m_createButton->setToolTip(tr("Create Task..."));
-    m_newTaskEdit->setObjectName(QStringLiteral("newTaskEdit"));
-    m_newTaskEdit->setPlaceholderText(tr("New task for today"));
-    m_newTaskEdit->hide();
     m_placeholder->setObjectName(QStringLiteral("placeholderWidget"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
     m_list->setObjectName(QStringLiteral("listView"));
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    new ItemViewSelectionController(m_list);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 0, 12, 0);
@@ -70,16 +68,13 @@ EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(headerFrame);
-    layout->addWidget(m_newTaskEdit);
     layout->addWidget(m_stack);
 
     connect(m_createButton, &QToolButton::clicked, this, &EmbeddedModuleTaskWidget::createTask);
-    connect(m_newTaskEdit, &QLineEdit::returnPressed, this, [this] {
-        const QString subject = m_newTaskEdit->text().trimmed();
-        m_newTaskEdit->clear();
-        m_newTaskEdit->hide();
-        if (!subject.isEmpty()) {
-            createTaskForToday(subject);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
+        const TaskItem item = itemOf(row);
+        if (m_bridge && item.projectItem()) {
+            editTask(item);
         }
     });
     connect(m_list, &QTreeWidget::customContextMenuRequested, this, &EmbeddedModuleTaskWidget::doContextMenu);
@@ -105,10 +100,7 @@ void EmbeddedModuleTaskWidget::setBridge(TaskManagerBridge* bridge)
     m_connections.clear();
     m_bridge = bridge;
     m_createButton->setEnabled(bridge != nullptr);
-    if (!bridge) {
-        m_newTaskEdit->clear();
-        m_newTaskEdit->hide();
-    } else {
+    if (bridge) {
         TaskListModel* model = bridge->taskModel();
         m_connections << connect(model, &QAbstractItemModel::rowsInserted, this, &EmbeddedModuleTaskWidget::refresh)
                       << connect(model, &QAbstractItemModel::rowsRemoved, this, &EmbeddedModuleTaskWidget::refresh)
@@ -164,22 +156,17 @@ void EmbeddedModuleTaskWidget::createTask()
     if (!m_bridge) {
         return;
     }
-    m_newTaskEdit->show();
-    m_newTaskEdit->setFocus();
+    CreateTaskWidget* composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
+    composer->setDeadline(EndOfToday(QDateTime::currentDateTimeUtc(), ApplicationZone()));
+    composer->show();
 }
 
-void EmbeddedModuleTaskWidget::createTaskForToday(const QString& subject)
+void EmbeddedModuleTaskWidget::editTask(const TaskItem& item)
 {
     if (!m_bridge) {
         return;
     }
-    PublishActionPayload payload;
-    payload.mailbox = m_bridge->settings()->mainMailbox();
-    payload.subject = subject;
-    payload.deadline = EndOfToday(QDateTime::currentDateTimeUtc(), ApplicationZone()).toUTC();
-    payload.organizer = Kestrune::Mail::Address(m_bridge->agent()->peer(), QString());
-    m_bridge->publish(std::move(payload),
-        TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase | TaskManagerBridge::Execute));
+    CreateTaskWidget::ConstructForEdit(m_bridge, item.task(), nullptr)->show();
 }
 
 TaskItem EmbeddedModuleTaskWidget::itemOf(QTreeWidgetItem* row) const

@@ -3,8 +3,8 @@
 // The compact task list that the mail and calendar pages show in their side pane: the
 // current account's open tasks with a deadline, in a "Today" group (due today in the
 // application's zone, or overdue) and an "Upcoming" group, the "No Tasks" placeholder when
-// there are none, a context menu with the usual edits and a line that creates a task due at
-// the end of today.
+// there are none, a context menu with the usual edits; "Create Task..." opens the task
+// composer for a task due at the end of today, a double click on a task opens it for editing.
 //
 // Threads: the GUI thread.
 
@@ -19,7 +19,6 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
@@ -48,10 +47,10 @@ public:
     static QTimeZone ApplicationZone();
 
 public Q_SLOTS:
-    /// Opens the line for a new task's title.
+    /// Opens the task composer for a new task due at the end of today.
     void createTask();
-    /// Publishes a task named @p subject into the main task list, due at the end of today.
-    void createTaskForToday(const QString& subject);
+    /// Opens the task composer on @p item's task.
+    void editTask(const TaskItem& item);
     void refresh();
 
 private:
@@ -62,9 +61,8 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QLabel* m_title;
     QToolButton* m_createButton;
-    QLineEdit* m_newTaskEdit;
     QStackedWidget* m_stack;
-    QLabel* m_placeholder;
+    QWidget* m_placeholder;
     QTreeWidget* m_list;
 };
 

@@ -1,7 +1,7 @@
 #include "Tasks/Embeds/TaskComposeSdkImplementation.h"
 
 #include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Embeds/StandIns/CreateTaskWidget.h"
+#include "Tasks/Composer/CreateTaskWidget.h"
 
 namespace TasksUi {
 

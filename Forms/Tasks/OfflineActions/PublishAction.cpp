@@ -1,11 +1,16 @@
 #include "Tasks/OfflineActions/PublishAction.h"
 
+#include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
 #include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
+#include "Types/Mail/Mailbox.h"
 
+#include <LibAssertion/Assert.h>
+
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QUuid>
@@ -24,12 +29,42 @@ qint64 NextUid()
     return --counter;
 }
 
-bool hasFiles(const PublishActionPayload& payload)
+} // namespace
+
+std::optional<Kestrune::Mail::MimeCollection> PublishAction::PayloadFilesToMimeCollection(
+    const PublishActionPayload& payload)
 {
-    return (payload.localFiles && !payload.localFiles->isEmpty())
-        || (payload.cloudFiles && !payload.cloudFiles->isEmpty())
-        || (payload.copyFiles && !payload.copyFiles->isEmpty());
+    if (!payload.localFiles && !payload.copyFiles && !payload.cloudFiles) {
+        return std::nullopt;
+    }
+    Kestrune::Mail::MimeCollection parts;
+    for (const LocalFile& file : payload.localFiles.value_or(QList<LocalFile>())) {
+        // The name only: the folders of this computer are nobody else's business.
+        Kestrune::Mail::MIME part
+            = Kestrune::Mail::MIME::asFile(file.uploadId.value_or(QString()), QFileInfo(file.path).fileName());
+        part.setEstimatedSize(file.size);
+        parts.append(part);
+    }
+    for (const CopyFile& file : payload.copyFiles.value_or(QList<CopyFile>())) {
+        Kestrune::Mail::MIME part;
+        part.setFolderName(Kestrune::Mail::Mailbox::fetchViewName(file.mailbox));
+        part.setUploadID(QString::number(file.uid));
+        part.setPartID(file.partId);
+        part.setDispositionName(file.fileName);
+        part.setEstimatedSize(file.size);
+        parts.append(part);
+    }
+    for (const CloudFile& file : payload.cloudFiles.value_or(QList<CloudFile>())) {
+        const int slash = file.path.indexOf(QLatin1Char('/'));
+        const QString name = slash < 0 ? file.path : file.path.mid(slash + 1);
+        Kestrune::Mail::MIME part = Kestrune::Mail::MIME::asStorageFile(file.path, name, file.size);
+        part.setEstimatedSize(file.size);
+        parts.append(part);
+    }
+    return parts;
 }
+
+namespace {
 
 } // namespace
 
@@ -85,6 +120,11 @@ void PublishAction::makeTaskObjectFromPayload()
     task.description = m_payload.description;
     task.completed = m_payload.completion.value_or(0);
     task.priority = m_payload.priority;
+    if (const auto parts = PayloadFilesToMimeCollection(m_payload)) {
+        for (const Kestrune::Mail::MIME& part : *parts) {
+            task.files.append(Tasks::File { part.fileName(), QString(), part.estimatedSize() });
+        }
+    }
     // An edit of a task without participants carries an empty assignee: it has none.
     if (m_payload.assignee && !m_payload.assignee->getPeer().isEmpty()) {
         Kestrune::Calendars::Attendee assignee(*m_payload.assignee);
@@ -135,13 +175,76 @@ void PublishAction::exec()
     if (m_payload.isEdit()) {
         m_host.addIgnoredTaskUid(m_task.taskUid);
     }
-    if (hasFiles(m_payload)) {
-        warnln(QStringLiteral("Attachments cannot be published yet; nothing is sent."), TASK_ACTION_LOC);
-        fail(Exceptions::XimssOperationException(TransactionErrorInfo(
-            501, QStringLiteral("Attachments are not supported"), QStringLiteral("calendarPublish"))));
+    m_pendingUploads.clear();
+    if (m_payload.localFiles) {
+        for (const LocalFile& file : qAsConst(*m_payload.localFiles)) {
+            if (!file.uploadId) {
+                m_pendingUploads.append(file.path);
+            }
+        }
+        uploadNextFile();
         return;
     }
     submit();
+}
+
+void PublishAction::uploadNextFile()
+{
+    if (m_pendingUploads.isEmpty()) {
+        infoln(QStringLiteral("Uploads finished!"), TASK_ACTION_LOC);
+        submit();
+        return;
+    }
+    Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
+    const QString path = m_pendingUploads.first();
+    if (!QFileInfo::exists(path)) {
+        // The file is gone from this computer: the task can never carry it.
+        m_pendingUploads.clear();
+        fail(Exceptions::XimssOperationException(
+            TransactionErrorInfo(500, QStringLiteral("The file to attach is missing"), QStringLiteral("upload"))));
+        return;
+    }
+    if (!agent || !agent->getConnectionInfo()) {
+        m_pendingUploads.clear();
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("upload"))));
+        return;
+    }
+    auto* upload = new UploadManager(agent->getConnectionInfo(), this);
+    connect(upload, &UploadManager::complete, this, &PublishAction::onFileUploadCompleted);
+    connect(upload, &UploadManager::complete, upload, &QObject::deleteLater);
+    // A failed upload ends the run as a network failure: the action runs again later and
+    // uploads what is still missing.
+    connect(upload, &UploadManager::exceptionReceived, this, [this, upload](const QString& error) {
+        upload->deleteLater();
+        m_pendingUploads.clear();
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, error, QStringLiteral("upload"))));
+    });
+    upload->setLocalPath(path);
+    if (!upload->start()) {
+        upload->deleteLater();
+        m_pendingUploads.clear();
+        fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("upload"))));
+    }
+}
+
+void PublishAction::onFileUploadCompleted(const QString& uploadId, const QString& localPath)
+{
+    LibAssertion::Assert(m_payload.localFiles.has_value(), "_payload.localFiles.has_value()", LIBASSERTION_LOCATION);
+    if (!m_payload.localFiles) {
+        return;
+    }
+    for (LocalFile& file : *m_payload.localFiles) {
+        if (file.path == localPath && !file.uploadId) {
+            file.uploadId = uploadId;
+            break;
+        }
+    }
+    m_pendingUploads.removeOne(localPath);
+    infoln(QStringLiteral("File upload finished (%1/%2)")
+               .arg(m_payload.localFiles->size() - m_pendingUploads.size())
+               .arg(m_payload.localFiles->size()),
+        TASK_ACTION_LOC);
+    uploadNextFile();
 }
 
 void PublishAction::submit()
@@ -160,9 +263,11 @@ void PublishAction::submit()
     registerCallback(runId);
     const QString calendar = CalendarOperationExecutor::CalendarName(m_payload.mailbox);
     const Tasks::Task task = m_task;
+    const std::optional<Kestrune::Mail::MimeCollection> files = PayloadFilesToMimeCollection(m_payload);
     const QFuture<void> run = CalendarOperationExecutor::Start(
-        *agent, m_payload.mailbox, [calendar, task](QObject* receiver, Transaction::FinishCallback finish) {
-            return new tran_CalendarPublish(calendar, Tasks::TaskSerializable(task), receiver, std::move(finish));
+        *agent, m_payload.mailbox, [calendar, task, files](QObject* receiver, Transaction::FinishCallback finish) {
+            return new tran_CalendarPublish(
+                calendar, Tasks::TaskSerializable(task, files), receiver, std::move(finish));
         });
     // The watcher is a child of the action: destroyed with it, it reports nothing to a gone action.
     auto* watcher = new QFutureWatcher<void>(this);

@@ -3,15 +3,21 @@
 // The organiser creates a task or publishes a changed one: the task shows in its list at once,
 // is published as a VTODO in its list's calendar, and the action ends when the server's copy
 // of the task comes back through the list's synchronisation (the stored row goes only then).
+// Local files that were not uploaded yet go first, one after the other; copies of message
+// parts and storage files travel as references in the request.
 // A publish that fails for good takes its view change back and lets bulk loads show the task
 // again; one that failed on the network keeps both and runs again.
 
+#include "Mail/MIME.h"
 #include "Tasks/OfflineActions/ActionPayloads.h"
 #include "Tasks/OfflineActions/ITaskOfflineAction.h"
 #include "Tasks/OfflineActions/TaskActionHost.h"
 #include "Tasks/Task.h"
 
+#include <QStringList>
+
 #include <memory>
+#include <optional>
 
 namespace TasksUi {
 
@@ -30,7 +36,6 @@ public:
     /// The task as shown and published.
     const Tasks::Task& task() const { return m_task; }
 
-    /// Attachments are not carried yet: a payload with files fails for good, without a request.
     /// The run has ended at the server and the action waits for the server's copy of the task.
     bool awaitsServerCopy() const { return m_waiting && !future().isFinished(); }
     void exec() override;
@@ -39,7 +44,17 @@ public:
     void saveToDatabase() override;
     void removeFromDatabase() override;
 
+    /// The payload's attachments as the parts of the published request, in the order local,
+    /// copied, storage files; nothing when the payload names no file list.
+    static std::optional<Kestrune::Mail::MimeCollection> PayloadFilesToMimeCollection(
+        const PublishActionPayload& payload);
+
+private Q_SLOTS:
+    void onFileUploadCompleted(const QString& uploadId, const QString& localPath);
+
 private:
+    /// Uploads the first local file still to go, or publishes once none is left.
+    void uploadNextFile();
     void makeTaskObjectFromPayload();
     void submit();
     /// Watches for the server's copy of the task during run @p run and after it.
@@ -56,6 +71,8 @@ private:
     /// The current run has ended and waits for the server's copy.
     bool m_waiting = false;
     PublishActionPayload m_payload;
+    /// Local files of the current run still to upload, in payload order.
+    QStringList m_pendingUploads;
     std::shared_ptr<PublishActionDbProviderAsync> m_table;
 };
 

@@ -1,6 +1,8 @@
 #include "CalendarTaskRequests.h"
 
 #include "MailAccess.h"
+#include "MessageForms.h"
+#include "MessageRequests.h"
 #include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
@@ -68,7 +70,24 @@ void publishTask(RequestContext& context, const MailboxRef& list)
             }
         }
     }
-    putTask(context.state(), list.owner->login, list.mailbox->name, xml, origUid);
+    // The request's parts are the task's files; without any (and without "noMIME") the
+    // stored version keeps its own.
+    std::optional<QList<QByteArray>> attachments;
+    const PartSources sources = messagePartSources(context);
+    for (const XmlElement& child : context.request().children()) {
+        if (child.name() == QLatin1String("noMIME")) {
+            attachments = attachments.value_or(QList<QByteArray>());
+        } else if (child.name() == QLatin1String("MIME") || child.name() == QLatin1String("copyMIME")) {
+            QString error;
+            const std::optional<QByteArray> part = buildPart(child, sources, &error);
+            if (!part) {
+                context.fail(ServerErrors::BadRequest, error);
+                return;
+            }
+            attachments = attachments.value_or(QList<QByteArray>()) << *part;
+        }
+    }
+    putTask(context.state(), list.owner->login, list.mailbox->name, xml, origUid, attachments);
 }
 
 void cancelTask(RequestContext& context, const MailboxRef& list)

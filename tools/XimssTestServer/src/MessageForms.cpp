@@ -692,4 +692,15 @@ std::optional<BuiltMessage> buildMessage(
     return built;
 }
 
+std::optional<QByteArray> buildPart(const XmlElement& part, const PartSources& sources, QString* error)
+{
+    MessageBuilder builder(sources);
+    const QByteArray entity = builder.entity(part);
+    if (entity.isNull()) {
+        *error = builder.error;
+        return std::nullopt;
+    }
+    return entity;
+}
+
 } // namespace XimssTest

@@ -74,4 +74,8 @@ struct BuiltMessage
 std::optional<BuiltMessage> buildMessage(
     const XmlElement& email, const PartSources& sources, const QString& domain, QString* error);
 
+/// The headers and body of one "MIME" or "copyMIME" element as buildMessage() makes them;
+/// nullopt with the reason when it cannot be made.
+std::optional<QByteArray> buildPart(const XmlElement& part, const PartSources& sources, QString* error);
+
 } // namespace XimssTest

@@ -483,6 +483,11 @@ void smimeLock(RequestContext& context)
 
 } // namespace
 
+PartSources messagePartSources(RequestContext& context)
+{
+    return partSources(context);
+}
+
 void registerMessageRequests(HandlerTable& table)
 {
     table.add(QStringLiteral("messageMark"), messageMark);

@@ -7,6 +7,8 @@
 #include "XimssTestServer/ServerState.h"
 #include "XimssTestServer/TaskStore.h"
 
+#include "MimeEntity.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -107,11 +109,33 @@ void registerTaskRequests(HandlerTable& table)
     table.add(QStringLiteral("mailboxSync"), mailboxSync);
 }
 
-QByteArray taskMessageText(const QString& icalendarXml)
+QByteArray taskMessageText(const QString& icalendarXml, const QList<QByteArray>& attachments)
 {
-    return QByteArrayLiteral("From: tasks@example.test\r\nSubject: task\r\nMIME-Version: 1.0\r\n"
-                             "Content-Type: text/calendar; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n")
-        + icalendarXml.toUtf8();
+    const QByteArray calendar
+        = QByteArrayLiteral("Content-Type: text/calendar; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n");
+    const QByteArray headers = QByteArrayLiteral("From: tasks@example.test\r\nSubject: task\r\nMIME-Version: 1.0\r\n");
+    if (attachments.isEmpty()) {
+        return headers + calendar + icalendarXml.toUtf8();
+    }
+    const QByteArray boundary = QByteArrayLiteral("=_task_attachments");
+    QByteArray body = "--" + boundary + "\r\n" + calendar + icalendarXml.toUtf8() + "\r\n";
+    for (const QByteArray& part : attachments) {
+        body += "--" + boundary + "\r\n" + part + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return headers + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n" + body;
+}
+
+QList<QByteArray> taskAttachments(const QByteArray& raw)
+{
+    QList<QByteArray> parts;
+    const MimeEntity message = MimeEntity::parse(raw);
+    if (message.isMultipart()) {
+        for (int i = 1; i < message.children.size(); ++i) {
+            parts.append(message.children.at(i).rawText);
+        }
+    }
+    return parts;
 }
 
 void resetTaskList(ServerState& state, const QString& login, const QString& mailbox)
@@ -126,8 +150,8 @@ void resetTaskList(ServerState& state, const QString& login, const QString& mail
     account->mail.mailboxes.insert(mailbox, list);
 }
 
-int putTask(
-    ServerState& state, const QString& login, const QString& mailboxName, const QString& icalendarXml, int origUid)
+int putTask(ServerState& state, const QString& login, const QString& mailboxName, const QString& icalendarXml,
+    int origUid, const std::optional<QList<QByteArray>>& attachments)
 {
     Account* account = state.findAccount(login);
     Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
@@ -135,13 +159,16 @@ int putTask(
         return 0;
     }
     StoredMessage message;
-    message.raw = taskMessageText(icalendarXml);
+    message.raw = taskMessageText(icalendarXml, attachments.value_or(QList<QByteArray>()));
     message.internalDate = QDateTime::currentDateTimeUtc();
     if (origUid != 0) {
         const auto old = std::find_if(mailbox->messages.begin(), mailbox->messages.end(),
             [origUid](const StoredMessage& stored) { return stored.stableUid() == origUid; });
         if (old == mailbox->messages.end()) {
             return 0;
+        }
+        if (!attachments) {
+            message.raw = taskMessageText(icalendarXml, taskAttachments(old->raw));
         }
         message.flags = old->flags;
         mailbox->messages.erase(old);

@@ -5,8 +5,10 @@
 #include "ComposeSdk.h"
 #include "EmailTextFactories.h"
 #include "EmbeddedModuleRegistry.h"
+#include "MailWidget/AttachStorageWidget.h"
 #include "NotifyBlockFactory.h"
 #include "Tasks/Bridge/TaskBridges.h"
+#include "Tasks/Composer/CreateTaskWidget.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/Embeds/TaskComposeSdkImplementation.h"
 #include "Tasks/Embeds/TaskNotifyBannerFactory.h"
@@ -47,6 +49,21 @@ TaskWidget::TaskWidget(QWidget* parent)
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &TaskWidget::followCurrentBridge);
     EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
     TaskComposeSdk::Register(m_composeFactory);
+    // The composer's "Attach" > "File Storage" runs the mail composer's storage chooser.
+    TasksUi::CreateTaskWidget::SetStorageChooser(
+        [](Kestrune::Environment::XIMSSAgent* agent, QWidget* parent, const auto& chosen) {
+            AttachStorageWidget dialog(agent, parent);
+            dialog.setLinksAttachEnabled(false);
+            if (dialog.exec() == QDialog::Accepted) {
+                chosen(dialog.getSelectedItems());
+            }
+        });
+}
+
+void TaskWidget::aboutToQuit()
+{
+    ModulePageStandIn::aboutToQuit();
+    TasksUi::CreateTaskWidget::NotifyAppAboutToQuit();
 }
 
 TaskWidget::~TaskWidget()

@@ -1,7 +1,8 @@
 // The task page's services for the other modules, against the loopback server: "Convert to
 // task" of a message opens the task composer of the signed-in account filled from the
-// message, which saves the task into the account's default task list through the queue of
-// user actions; without an account nothing opens. The preview and text of task mails answer
+// message with the mail's file as a copy of its part, which saves the task with that file into
+// the account's default task list through the queue of user actions; without an account
+// nothing opens. The preview and text of task mails answer
 // once the page is there.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
@@ -14,8 +15,11 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Embeds/StandIns/CreateTaskWidget.h"
+#include "Tasks/Composer/CreateTaskWidget.h"
 #include "Tasks/TaskManager.h"
+#include "Transactions/FolderViewRequests.h"
+#include "Types/Mail/Mailbox.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -48,16 +52,31 @@ CreateTaskWidget* openComposer()
     return nullptr;
 }
 
-/// The payload the mail page's "Convert to task" makes of a message with one attachment.
-TaskComposeSdk::Payload fromMessage()
+/// A mail from bob with one attached file.
+const QByteArray MailWithFile("From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Quarterly report\r\n"
+                              "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                              "--b1\r\nContent-Type: text/plain\r\n\r\nPlease read the draft\r\n"
+                              "--b1\r\nContent-Type: text/plain; name=\"<b>agenda</b>.txt\"\r\n"
+                              "Content-Disposition: attachment; filename=\"<b>agenda</b>.txt\"\r\n\r\nagenda text\r\n"
+                              "--b1--\r\n");
+
+/// The payload the mail page's "Convert to task" makes of message @p uid of INBOX with its
+/// attachment (part 2).
+TaskComposeSdk::Payload fromMessage(qint64 uid = 7)
 {
     TaskComposeSdk::Payload payload;
     payload.subject = QStringLiteral("Quarterly report");
     payload.description = QStringLiteral("Please read the draft\nby Friday");
     payload.addresses = { Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")) };
     payload.mailbox = QStringLiteral("INBOX");
-    payload.uid = 7;
-    payload.files = { Kestrune::Mail::MIME::asFile(QStringLiteral("up-1"), QStringLiteral("<b>agenda</b>.pdf"), 1200) };
+    payload.uid = uid;
+    Kestrune::Mail::MIME file;
+    file.setType(MimeType::Text);
+    file.setDisposition(QStringLiteral("attachment"));
+    file.setDispositionName(QStringLiteral("<b>agenda</b>.txt"));
+    file.setPartID(QStringLiteral("2"));
+    file.setEstimatedSize(11);
+    payload.files = { file };
     return payload;
 }
 
@@ -122,7 +141,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page.bridges()->firstBridge(), 10000);
         TaskManagerBridge* bridge = page.bridges()->firstBridge();
         QTRY_VERIFY_WITH_TIMEOUT(bridge->isSyncFinished(), 10000);
-        agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List);
         QTRY_COMPARE(bridge->settings()->mainMailbox(), List);
 
         // The page answers for task mails in the mail list and the reader.
@@ -132,8 +151,16 @@ private Q_SLOTS:
         QCOMPARE(EmailPreviewFactory::Create(taskMail), QStringLiteral("Preview me"));
         QVERIFY(EmailTextFactory::Create(taskMail).contains(QLatin1String("From mail")));
 
+        const int uid = m_server.server.deliverMessage(QStringLiteral("alice"), MailWithFile);
+        QVERIFY(uid > 0);
+        // The mail page has the message's folder open, as the server needs for copying its parts.
+        bool opened = false;
+        agent->startTransaction(new tran_FolderOpen(QStringLiteral("INBOX"),
+            Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), QString(), this,
+            [&opened](Transaction* done) { opened = done->isSuccess(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
         m_server.server.clearRequests();
-        TaskComposeSdk::Compose(fromMessage());
+        TaskComposeSdk::Compose(fromMessage(uid));
         QPointer<CreateTaskWidget> composer = openComposer();
         QVERIFY(composer);
         QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
@@ -141,14 +168,16 @@ private Q_SLOTS:
             QStringLiteral("Quarterly report"));
         QCOMPARE(composer->findChild<QPlainTextEdit*>(QStringLiteral("descriptionTextEdit"))->toPlainText(),
             QStringLiteral("Please read the draft\nby Friday"));
-        // The message's file is named as plain text; it is not copied into the task yet.
-        auto* files = composer->findChild<QLabel*>(QStringLiteral("attachmentsLabel"));
+        // The message's file is offered as a copy of its part.
+        auto* files = composer->findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
         QVERIFY(files->isVisible());
-        QCOMPARE(files->textFormat(), Qt::PlainText);
-        QVERIFY(files->text().contains(QLatin1String("<b>agenda</b>.pdf")));
-        QCOMPARE(composer->offeredFiles().size(), 1);
-        QCOMPARE(composer->offeredFiles().first().mailbox, QStringLiteral("INBOX"));
-        QCOMPARE(composer->offeredFiles().first().uid, qint64(7));
+        QCOMPARE(files->countAttachments(), 1);
+        const PublishActionPayload offered = composer->preparePayload();
+        QCOMPARE(offered.copyFiles->size(), 1);
+        QCOMPARE(offered.copyFiles->first().fileName, QStringLiteral("<b>agenda</b>.txt"));
+        QCOMPARE(offered.copyFiles->first().mailbox, QStringLiteral("INBOX"));
+        QCOMPARE(offered.copyFiles->first().uid, qint64(uid));
+        QCOMPARE(offered.copyFiles->first().partId, QStringLiteral("2"));
         if (const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR"); !dir.isEmpty()) {
             QVERIFY(composer->grab().save(dir + QStringLiteral("/task-composer.png")));
         }
@@ -163,6 +192,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(create, Qt::LeftButton);
         QTRY_VERIFY(composer.isNull());
+
         QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(), QStringList { "Quarterly report" }, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             bridge->taskModel()->rowCount() == 1 && !bridge->taskModel()->taskItems().first().isLocal(), 10000);
@@ -172,6 +202,9 @@ private Q_SLOTS:
         QCOMPARE(saved.organizer.userName, QStringLiteral("alice@example.test"));
         QVERIFY(saved.isOrganizer);
         QVERIFY(saved.participants.isEmpty());
+        // The file was copied from the mail into the task, its name kept as text.
+        QCOMPARE(saved.files.size(), 1);
+        QCOMPARE(saved.files.first().name, QStringLiteral("<b>agenda</b>.txt"));
         QTRY_VERIFY(bridge->queuedActions().isEmpty());
         QVERIFY(bridge->failedActions().isEmpty());
     }
@@ -189,7 +222,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page.bridges()->bridge(QStringLiteral("bob@example.test")), 10000);
         TaskManagerBridge* bridge = page.bridges()->bridge(QStringLiteral("bob@example.test"));
         QTRY_VERIFY_WITH_TIMEOUT(bridge->isSyncFinished(), 10000);
-        bob->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        bob->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List);
         QTRY_COMPARE(bridge->settings()->mainMailbox(), List);
         QVERIFY(page.bridges()->firstBridge() != bridge);
 
@@ -200,7 +233,7 @@ private Q_SLOTS:
         TaskComposeSdk::Compose(payload);
         QPointer<CreateTaskWidget> composer = openComposer();
         QVERIFY(composer);
-        QVERIFY(composer->findChild<QLabel*>(QStringLiteral("attachmentsLabel"))->isHidden());
+        QVERIFY(composer->findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"))->isHidden());
         QTest::mouseClick(composer->findChild<LibUi::AbstractButton*>(QStringLiteral("btnCreate")), Qt::LeftButton);
         QTRY_VERIFY(composer.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(QStringLiteral("bob")), QStringList { "For bob" }, 10000);

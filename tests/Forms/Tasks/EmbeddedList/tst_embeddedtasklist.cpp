@@ -12,6 +12,7 @@
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Composer/CreateTaskWidget.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskManager.h"
 
@@ -20,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -230,15 +232,19 @@ private Q_SLOTS:
         EmbeddedModuleTaskWidget widget;
         widget.setBridge(m_bridge.get());
         auto* list = widget.findChild<QTreeWidget*>(QStringLiteral("listView"));
-        auto* edit = widget.findChild<QLineEdit*>(QStringLiteral("newTaskEdit"));
         QCOMPARE(list->topLevelItemCount(), 0);
 
-        widget.findChild<QToolButton*>(QStringLiteral("createButton"))->click();
-        QVERIFY(!edit->isHidden());
-        edit->setText(QStringLiteral("Call Bob"));
+        // "Create Task..." opens the task composer for a task due tonight.
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(edit->isHidden());
+        widget.findChild<QToolButton*>(QStringLiteral("createButton"))->click();
+        QCOMPARE(CreateTaskWidget::openComposers().size(), 1);
+        QPointer<CreateTaskWidget> composer = CreateTaskWidget::openComposers().first();
+        composer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        auto* title = composer->findChild<QPlainTextEdit*>(QStringLiteral("subjectTextEdit"));
+        QTest::keyClicks(title, QStringLiteral("Call Bob"));
+        QTest::keyClick(title, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(composer.isNull());
 
         // Shown at once, then confirmed by the server's copy.
         QTRY_COMPARE_WITH_TIMEOUT(groups(list), QStringList { QStringLiteral("Today: Call Bob") }, 10000);

@@ -13,6 +13,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -242,23 +243,87 @@ private Q_SLOTS:
         QCOMPARE(host.stored().size(), 1);
     }
 
-    // Attachments are not carried yet: such a publish fails for good, sends nothing and
-    // loses no stored row.
-    void publishWithFilesFailsWithoutRequest()
+    // Local files still on this computer are uploaded one after the other before the publish;
+    // one that already has an upload id is not sent again. The published task carries them all
+    // as parts, and the task shows their names at once.
+    void localFilesAreUploadedInOrderAndPublishedWithTheTask()
+    {
+        QTemporaryDir dir;
+        const auto write = [&dir](const QString& name, const QByteArray& data) {
+            QFile file(dir.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(data);
+            return file.fileName();
+        };
+        Host host(m_tasksDb, m_agent.get());
+        PublishActionPayload p = payload(List, QStringLiteral("With files"));
+        const QString first = write(QStringLiteral("first.txt"), QByteArrayLiteral("first file"));
+        const QString second = write(QStringLiteral("second.txt"), QByteArrayLiteral("second file"));
+        p.localFiles
+            = QList<LocalFile> { LocalFile { first, 10, std::nullopt }, LocalFile { second, 11, std::nullopt } };
+        p.copyFiles = QList<CopyFile>();
+        p.cloudFiles = QList<CloudFile>();
+        auto action = PublishAction::Create(host, p);
+        QCOMPARE(action->task().files.size(), 2);
+        // Shown and sent by name, never by the local path.
+        QCOMPARE(action->task().files[0].name, QStringLiteral("first.txt"));
+        action->saveToDatabase();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("File upload finished \\(1/2\\)")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("File upload finished \\(2/2\\)")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Uploads finished!")));
+        runUntilPublished(host, *action);
+        QVERIFY2(!action->future().isFinished(), qPrintable(thrownClass(action->future())));
+        QCOMPARE(publishRequestCount(), 1);
+        QCOMPARE(serverTasks().size(), 1);
+        const QString stored = serverTasks().first();
+        QVERIFY(stored.contains(QLatin1String("Content-Disposition: attachment; filename=\"first.txt\"")));
+        QVERIFY(stored.contains(QLatin1String("Content-Disposition: attachment; filename=\"second.txt\"")));
+        QVERIFY(stored.indexOf(QLatin1String("first.txt")) < stored.indexOf(QLatin1String("second.txt")));
+        QVERIFY(stored.contains(QString::fromLatin1(QByteArrayLiteral("second file").toBase64())));
+        QVERIFY(!stored.contains(dir.path()));
+        host.arrive(action->task().taskUid);
+        QTRY_VERIFY(action->future().isFinished());
+        QVERIFY(host.stored().isEmpty());
+    }
+
+    // A local file that is gone can never be attached: the publish fails for good without a
+    // request.
+    void aMissingLocalFileFailsForGoodWithoutARequest()
     {
         Host host(m_tasksDb, m_agent.get());
-        PublishActionPayload p = payload(List, QStringLiteral("With file"));
-        p.cloudFiles = QList<CloudFile> { CloudFile { QStringLiteral("docs/a.txt"), 3 } };
+        PublishActionPayload p = payload(List, QStringLiteral("Lost file"));
+        p.localFiles = QList<LocalFile> { LocalFile { QStringLiteral("/nonexistent/gone.txt"), 3, std::nullopt } };
         auto action = PublishAction::Create(host, p);
         action->saveToDatabase();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Attachments cannot be published")));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar operation failed!")));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'calendarPublish'")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Operation: 'upload'")));
         action->exec();
         QVERIFY(action->future().isFinished());
         QVERIFY(action->isFatal());
         QCOMPARE(publishRequestCount(), 0);
         QCOMPARE(host.stored().size(), 1);
+    }
+
+    void payloadFilesBecomeRequestParts()
+    {
+        PublishActionPayload p = payload(List, QStringLiteral("Parts"));
+        QVERIFY(!PublishAction::PayloadFilesToMimeCollection(p));
+        p.cloudFiles = QList<CloudFile> { CloudFile { QStringLiteral("docs/plans/a.pdf"), 5 },
+            CloudFile { QStringLiteral("whole.txt"), 6 } };
+        p.copyFiles = QList<CopyFile> { CopyFile {
+            QStringLiteral("c.txt"), 7, QStringLiteral("INBOX"), 42, QStringLiteral("2") } };
+        const auto parts = PublishAction::PayloadFilesToMimeCollection(p);
+        QVERIFY(parts);
+        QCOMPARE(parts->size(), 3);
+        QVERIFY(parts->at(0).isCopyMime());
+        QCOMPARE(parts->at(0).uploadID(), QStringLiteral("42"));
+        QCOMPARE(parts->at(0).partID(), QStringLiteral("2"));
+        QCOMPARE(parts->at(1).fileName(), QStringLiteral("plans/a.pdf"));
+        QCOMPARE(parts->at(1).serverFilePath(), QStringLiteral("docs/plans/a.pdf"));
+        QCOMPARE(parts->at(2).fileName(), QStringLiteral("whole.txt"));
+        p.copyFiles = QList<CopyFile>();
+        p.cloudFiles.reset();
+        QCOMPARE(PublishAction::PayloadFilesToMimeCollection(p)->size(), 0);
     }
 
     // Offline the edit fails in a way that lets it run again: the change stays shown and hidden

@@ -8,8 +8,9 @@
 // StorageManager::createStorageCommand only.
 //
 // Below them, the promise wrapper the attachment strip runs commands with. It rejects with
-// its own Exceptions::XimssOperationException, a class apart from the transactions'
-// XimssOperationException (Transactions/XimssOperationException.h).
+// Exceptions::StorageOperationException, a class apart from the transactions'
+// XimssOperationException (Transactions/XimssOperationException.h); the two must not share
+// a name, or one library's objects are handled with the other's virtual functions.
 
 #include "ACL/ACLData.h"
 #include "Storage/StorageCommand.h"
@@ -92,10 +93,10 @@ private:
 
 namespace Exceptions {
 /// A server command that failed, with the server's record of it.
-class XimssOperationException : public std::exception
+class StorageOperationException : public std::exception
 {
 public:
-    explicit XimssOperationException(const TransactionErrorInfo& info)
+    explicit StorageOperationException(const TransactionErrorInfo& info)
         : m_info(info)
     {
     }
@@ -108,7 +109,7 @@ private:
 } // namespace Exceptions
 
 /// Starts @p command; the promise is fulfilled when it succeeds and rejected with an
-/// Exceptions::XimssOperationException when it fails.
+/// Exceptions::StorageOperationException when it fails.
 template <typename Command>
 LibCore::Promise RunCommandWithPromise(Command* command)
 {
@@ -118,7 +119,7 @@ LibCore::Promise RunCommandWithPromise(Command* command)
             QObject::connect(command, &Command::succeeded, [resolve]() { resolve(); });
             QObject::connect(command, &Command::failed, [guarded, reject]() {
                 reject(std::make_exception_ptr(
-                    Exceptions::XimssOperationException(guarded ? guarded->errorInfo() : TransactionErrorInfo())));
+                    Exceptions::StorageOperationException(guarded ? guarded->errorInfo() : TransactionErrorInfo())));
             });
             command->exec();
         });

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Saves pictures of the task composer, empty and filled (badges, priority, a file), light and
+# dark, on a virtual X display.
+# Usage: scripts/screenshots-task-composer.sh
+# Build folder: $MAERLUNE_BUILD_DIR (default build); pictures go to its
+# screenshots/task-composer/ folder. $MAERLUNE_JOBS: build jobs (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+. scripts/screenshot-common.sh
+prepare_screenshots tst_taskcomposer task-composer
+test_binary=$(find "$build_dir/tests" -name tst_taskcomposer -type f -perm -u+x | head -1)
+# The theme is chosen before the program starts, as the program applies it: one run each.
+for theme in light dark; do
+  rm -rf "${home:?}"/* "$home"/.[!.]* 2>/dev/null || true
+  HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
+    MAERLUNE_SCREENSHOT_THEME="$theme" \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
+done
+echo "Pictures in $out"
