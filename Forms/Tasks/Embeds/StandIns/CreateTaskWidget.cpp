@@ -20,6 +20,27 @@ CreateTaskWidget* CreateTaskWidget::ConstructForPublish(TaskManagerBridge* bridg
     return composer;
 }
 
+CreateTaskWidget* CreateTaskWidget::ConstructForEdit(
+    TaskManagerBridge* bridge, const Tasks::Task& task, QWidget* parent)
+{
+    CreateTaskWidget* composer = ConstructForPublish(bridge, parent);
+    composer->m_edited = task;
+    composer->m_task = task;
+    composer->setWindowTitle(tr("Edit task"));
+    composer->m_create->setText(tr("Save"));
+    composer->setSubject(task.subject);
+    composer->setDescription(task.description);
+    return composer;
+}
+
+void CreateTaskWidget::setAssignee(const Kestrune::Calendars::Attendee& assignee)
+{
+    m_task.participants.clear();
+    if (!assignee.getAddress().getPeer().isEmpty()) {
+        m_task.participants.append(assignee);
+    }
+}
+
 CreateTaskWidget::CreateTaskWidget(TaskManagerBridge* bridge, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_bridge(bridge)
@@ -112,11 +133,27 @@ void CreateTaskWidget::onCreateClicked()
     if (!canSave() || !m_bridge) {
         return;
     }
+    if (m_edited) {
+        PublishActionPayload payload = PublishActionPayload::ConstructForEdit(*m_edited);
+        payload.mailbox = m_edited->mailbox;
+        payload.subject = m_subject->toPlainText();
+        payload.description = m_description->toPlainText();
+        m_bridge->publish(std::move(payload),
+            TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase | TaskManagerBridge::Execute));
+        close();
+        return;
+    }
     PublishActionPayload payload;
     payload.mailbox = m_task.mailbox;
     payload.subject = m_subject->toPlainText();
     payload.description = m_description->toPlainText();
     payload.priority = m_task.priority;
+    if (m_task.endAt.isValid()) {
+        payload.deadline = m_task.endAt.toUTC();
+    }
+    if (!m_task.participants.isEmpty()) {
+        payload.assignee = m_task.participants.first().getAddress();
+    }
     payload.organizer = Kestrune::Mail::Address(m_task.organizer.userName, m_task.organizer.realName);
     payload.localFiles = QList<LocalFile>();
     payload.cloudFiles = QList<CloudFile>();

@@ -10,8 +10,10 @@
 #include "Tasks/Task.h"
 
 #include <QList>
+
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -33,7 +35,18 @@ public:
     /// fills it and shows it.
     static CreateTaskWidget* ConstructForPublish(TaskManagerBridge* bridge, QWidget* parent);
 
+    /// A composer of an edit of @p task, filled from it.
+    static CreateTaskWidget* ConstructForEdit(TaskManagerBridge* bridge, const Tasks::Task& task, QWidget* parent);
+
     void setSubject(const QString& subject);
+    void setMailbox(const QString& mailbox) { m_task.mailbox = mailbox; }
+    /// A null value means no deadline.
+    void setDeadline(const QDateTime& deadline) { m_task.endAt = deadline; }
+    void setPriority(Tasks::Priority priority) { m_task.priority = priority; }
+    void setAssignee(const Kestrune::Calendars::Attendee& assignee);
+    /// The task the composer will save, as far as it has been filled.
+    const Tasks::Task& task() const { return m_task; }
+    bool isEdit() const { return m_edited.has_value(); }
     void setDescription(const QString& description);
     /// The parts of the message @p uid in @p mailbox offered as the task's files.
     void setFiles(const QString& mailbox, qint64 uid, const Kestrune::Mail::MimeCollection& attachments);
@@ -52,6 +65,7 @@ private:
 
     QPointer<TaskManagerBridge> m_bridge;
     Tasks::Task m_task;
+    std::optional<Tasks::Task> m_edited;
     QList<CopyFile> m_offeredFiles;
     QPlainTextEdit* m_subject;
     QPlainTextEdit* m_description;

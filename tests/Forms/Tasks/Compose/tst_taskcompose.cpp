@@ -10,12 +10,12 @@
 #include "Agent/XIMSSAgent.h"
 #include "ComposeSdk.h"
 #include "EmailTextFactories.h"
-#include "MainWindow/StandIns/Tasks/TaskWidget.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Embeds/StandIns/CreateTaskWidget.h"
 #include "Tasks/TaskManager.h"
+#include "Tasks/TaskWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
