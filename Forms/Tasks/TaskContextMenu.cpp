@@ -18,8 +18,8 @@ namespace {
 
 QIcon MenuIcon(quint16 glyph)
 {
-    return LibUi::MakeContextMenuIcon(LibFontAwesome::Style::Light, LibFontAwesome::Glyph(glyph),
-        ThemeManager::instance()->color(ColorName::TxtAlt));
+    return LibUi::MakeContextMenuIcon(
+        LibFontAwesome::Style::Light, LibFontAwesome::Glyph(glyph), ThemeManager::instance()->color(ColorName::TxtAlt));
 }
 
 /// The user organises the task and nobody but the user is assigned to it.
@@ -51,14 +51,16 @@ TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::T
     const bool single = tasks.size() == 1;
     const Tasks::Task first = single ? tasks.first() : Tasks::Task();
     if (single) {
-        connect(createAction(tr("Edit..."), MenuIcon(0xF304)), &QAction::triggered, this, &TaskContextMenu::editRequest);
+        connect(
+            createAction(tr("Edit..."), MenuIcon(0xF304)), &QAction::triggered, this, &TaskContextMenu::editRequest);
     }
     addSeparator();
     TaskHelper::AddDeadlineOptions(*this, CurrentDeadlineOf(tasks),
         [this](QAction* action) { Q_EMIT deadlineChangeRequest(action->data().toDateTime()); });
 
     PopupMenu* dates = createMenu(tr("Choose date..."), MenuIcon(0xF783));
-    auto* calendar = new TaskCalendarWidgetAction(single && first.endAt.isValid() ? first.endAt.date() : QDate(), dates);
+    auto* calendar
+        = new TaskCalendarWidgetAction(single && first.endAt.isValid() ? first.endAt.date() : QDate(), dates);
     dates->addActionAndTakeOwnership(calendar);
     connect(calendar, &TaskCalendarWidgetAction::selected, this, [this](const QDate& day) {
         Q_EMIT deadlineChangeRequest(QDateTime(day, TaskDatePickerMenu::DayEndTime, TaskHelper::DeadlineZone()));
@@ -67,20 +69,19 @@ TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::T
     addSeparator();
 
     PopupMenu* priorities = createMenu(tr("Priority"), MenuIcon(0xF024));
-    TaskHelper::AddPriorityActions(*priorities,
-        single ? first.priority.value_or(Tasks::Priority::Normal) : static_cast<Tasks::Priority>(0));
+    TaskHelper::AddPriorityActions(
+        *priorities, single ? first.priority.value_or(Tasks::Priority::Normal) : static_cast<Tasks::Priority>(0));
     connect(priorities, &PopupMenu::triggered, this, [this](QAction* action) {
-        Q_EMIT priorityChangeRequest(
-            action->data().canConvert<Tasks::Priority>() ? action->data().value<Tasks::Priority>()
-                                                         : static_cast<Tasks::Priority>(0));
+        Q_EMIT priorityChangeRequest(action->data().canConvert<Tasks::Priority>()
+                ? action->data().value<Tasks::Priority>()
+                : static_cast<Tasks::Priority>(0));
     });
 
     if (single && TaskStatus::CanChangeStatus(first)) {
         PopupMenu* statuses = createMenu(tr("Status"), MenuIcon(0xF336));
         TaskHelper::AddStatusActions(*statuses, first);
-        connect(statuses, &PopupMenu::triggered, this, [this](QAction* action) {
-            Q_EMIT changeStatusRequest(action->data().value<TaskStatus::Status>());
-        });
+        connect(statuses, &PopupMenu::triggered, this,
+            [this](QAction* action) { Q_EMIT changeStatusRequest(action->data().value<TaskStatus::Status>()); });
     }
 
     // The assignee by address; the contact picker of the composer takes its place later.

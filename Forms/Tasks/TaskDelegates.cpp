@@ -110,13 +110,13 @@ void TaskListDelegate::paintDescriptionLine(QPainter& painter, Options& options,
     const int top = options.rect.top();
     const QRect rect(QPoint(options.rect.left(), top), QPoint(right - 64, top + 16));
     const QFont font = FontOfSize(12);
-    const QString text = options.index.data(TaskListModel::DescriptionRole).toString().replace(
-        QLatin1Char('\n'), QLatin1Char(' '));
+    const QString text
+        = options.index.data(TaskListModel::DescriptionRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
     painter.save();
     painter.setFont(font);
     painter.setPen(overridePenColor(m_palette.descriptionText, options));
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+    painter.drawText(
+        rect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
     painter.restore();
     options.rect.setTop(top + 17);
 }
@@ -146,9 +146,9 @@ void TaskListDelegate::paintProject(QPainter& painter, const Options& options, Q
 {
     const int right = rect.right();
     const int t = rect.top() + Half(rect.bottom() - rect.top() - 15);
-    const QPixmap icon = PixmapManipulation::Scale(PixmapOf(options.index.data(options.selected
-                                                           ? TaskListModel::ProjectSelectedIconRole
-                                                           : TaskListModel::ProjectIconRole)),
+    const QPixmap icon = PixmapManipulation::Scale(
+        PixmapOf(options.index.data(
+            options.selected ? TaskListModel::ProjectSelectedIconRole : TaskListModel::ProjectIconRole)),
         { 10, 10 });
     painter.drawPixmap(QRect(Half((right - 1) + (right - 12)) - 4, Half(t + (t + 15)) - 4, 10, 10), icon);
     rect.setRight(right - 16);
@@ -166,8 +166,8 @@ QSize TaskListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 {
     Q_UNUSED(option)
     const bool description = index.data(TaskListModel::HasDescriptionRole).toBool();
-    const bool taskboxWithoutDeadline = index.data(TaskListModel::TaskboxRole).toBool()
-        && !index.data(TaskListModel::HasDeadlineRole).toBool();
+    const bool taskboxWithoutDeadline
+        = index.data(TaskListModel::TaskboxRole).toBool() && !index.data(TaskListModel::HasDeadlineRole).toBool();
     return { 120, (!description || taskboxWithoutDeadline) ? 56 : 73 };
 }
 
@@ -293,15 +293,15 @@ void TaskTableDelegate::paintSubject(QPainter& painter, const Options& options) 
 {
     const QRect& r = options.rect;
     PaintCompletionCheckbox(painter, options.index, { CheckboxArea(r, 0), 16, options.state() });
-    PaintSubject(
-        painter, options.index, { QRect(QPoint(r.left() + 40, r.top()), r.bottomRight()), options.state(), 14, 20, false });
+    PaintSubject(painter, options.index,
+        { QRect(QPoint(r.left() + 40, r.top()), r.bottomRight()), options.state(), 14, 20, false });
 }
 
 void TaskTableDelegate::paintDeadline(QPainter& painter, const Options& options) const
 {
     const QRect& r = options.rect;
-    PaintDeadline(
-        painter, options.index, { QRect(QPoint(r.left() + 8, r.top()), r.bottomRight()), options.state(), 12, 10, 12, 16 });
+    PaintDeadline(painter, options.index,
+        { QRect(QPoint(r.left() + 8, r.top()), r.bottomRight()), options.state(), 12, 10, 12, 16 });
 }
 
 void TaskTableDelegate::paintSecondaryText(QPainter& painter, const Options& options, const QString& text) const
@@ -349,9 +349,9 @@ void TaskTableDelegate::paintProject(QPainter& painter, const Options& options) 
 {
     const QRect& r = options.rect;
     const int t = r.top() + Half(r.bottom() - r.top() - 15);
-    const QPixmap icon = PixmapManipulation::Scale(PixmapOf(options.index.data(
-                                                       options.selected ? TaskListModel::ProjectSelectedIconRole
-                                                                        : TaskListModel::ProjectIconRole)),
+    const QPixmap icon = PixmapManipulation::Scale(
+        PixmapOf(options.index.data(
+            options.selected ? TaskListModel::ProjectSelectedIconRole : TaskListModel::ProjectIconRole)),
         { 10, 10 });
     painter.drawPixmap(QRect(Half((r.left() + 8) + (r.left() + 19)) - 4, Half(t + (t + 15)) - 4, 10, 10), icon);
     paintSecondaryText(painter, options, options.index.data(TaskListModel::ProjectRole).toString());

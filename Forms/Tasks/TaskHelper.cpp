@@ -37,7 +37,8 @@ QList<DeadlineOption> DeadlineOptions(const QDateTime& current)
     const auto at = [&zone](const QDate& day) { return QDateTime(day, TaskDatePickerMenu::DayEndTime, zone); };
     QList<DeadlineOption> options;
     if (currentDate != today) {
-        options.append({ TaskDeadlineOptionLocale::Today, at(today), QStringLiteral("ddd"), 0xF736, QColor("#4B9244") });
+        options.append(
+            { TaskDeadlineOptionLocale::Today, at(today), QStringLiteral("ddd"), 0xF736, QColor("#4B9244") });
     }
     options.append(
         { TaskDeadlineOptionLocale::Tomorrow, at(today.addDays(1)), QStringLiteral("ddd"), 0xE28F, QColor("#F16822") });
@@ -112,9 +113,8 @@ void TaskHelper::AddStatusActions(LibUi::PopupMenu& menu, const Tasks::Task& tas
     const TaskStatus::Status current = TaskStatus::GetStatusForTask(task);
     const QList<TaskStatus::Status> offered = task.isOrganizer
         ? QList<TaskStatus::Status> { TaskStatus::New, TaskStatus::InProcess, TaskStatus::Completed }
-        : QList<TaskStatus::Status> {
-              TaskStatus::Accepted, TaskStatus::Tentative, TaskStatus::InProcess, TaskStatus::Completed
-          };
+        : QList<TaskStatus::Status> { TaskStatus::Accepted, TaskStatus::Tentative, TaskStatus::InProcess,
+              TaskStatus::Completed };
     for (const TaskStatus::Status status : offered) {
         QAction* action = menu.createAction(TaskStatus::StatusToString(status), QIcon());
         action->setCheckable(true);

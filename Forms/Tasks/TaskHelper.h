@@ -95,4 +95,3 @@ Q_SIGNALS:
 };
 
 } // namespace TasksUi
-

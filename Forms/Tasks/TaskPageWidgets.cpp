@@ -65,8 +65,8 @@ void SmartFilterButton::paintEvent(QPaintEvent* event)
     painter.fillRect(rect(), background);
     const QColor foreground = isChecked() ? Theme(ColorName::FgSelected) : Theme(ColorName::TxtMain);
     if (m_hasIcon) {
-        LibFontAwesome::Paint(painter, foreground, QRectF(16, (height() - 20) / 2, 20, 20), LibFontAwesome::Style::Light,
-            m_iconCode, 14);
+        LibFontAwesome::Paint(
+            painter, foreground, QRectF(16, (height() - 20) / 2, 20, 20), LibFontAwesome::Style::Light, m_iconCode, 14);
     }
     QFont font = painter.font();
     font.setPixelSize(13);

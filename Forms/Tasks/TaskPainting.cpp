@@ -86,8 +86,8 @@ void PaintSeparator(QPainter& painter, const QModelIndex& index, SeparatorOption
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(GetPalette().separatorColor);
-    painter.drawRect(QRect(QPoint(options.rect.left(), options.rect.bottom()),
-        QPoint(options.rect.right(), options.rect.bottom())));
+    painter.drawRect(
+        QRect(QPoint(options.rect.left(), options.rect.bottom()), QPoint(options.rect.right(), options.rect.bottom())));
     painter.restore();
 }
 
@@ -166,8 +166,8 @@ QSize PaintDeadline(QPainter& painter, const QModelIndex& index, DeadlineOptions
         color = palette.completedText;
     }
     color = OverridePenColor(color, options.state);
-    const QRect box(rect.left(), rect.top() + Half(rect.height() - options.iconHeight), options.iconWidth,
-        options.iconHeight);
+    const QRect box(
+        rect.left(), rect.top() + Half(rect.height() - options.iconHeight), options.iconWidth, options.iconHeight);
     LibFontAwesome::Paint(
         painter, color, QRectF(box), LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF783), options.glyphSize);
 
@@ -196,7 +196,8 @@ void PaintPriority(QPainter& painter, const QModelIndex& index, const PriorityOp
     }
     const QColor color = priority == 1 ? GetPalette().overdueColor : GetPalette().mutedText;
     const auto [style, glyph] = TaskHelper::iconStyle(static_cast<Tasks::Priority>(priority));
-    const QRect box(options.rect.left(), options.rect.top() + Half(options.rect.bottom() - options.rect.top() - 9), 10, 10);
+    const QRect box(
+        options.rect.left(), options.rect.top() + Half(options.rect.bottom() - options.rect.top() - 9), 10, 10);
     LibFontAwesome::Paint(painter, OverridePenColor(color, options.state), QRectF(box), style, glyph, 10);
 }
 

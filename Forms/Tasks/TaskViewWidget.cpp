@@ -2,13 +2,13 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/TaskHelper.h"
+#include "Tasks/TaskPageWidgets.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontIconLabel.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/TaskHelper.h"
-#include "Tasks/TaskPageWidgets.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/StringUtils.h"
 
@@ -167,8 +167,8 @@ void TaskViewWidget::setBridge(TaskManagerBridge* bridge)
 
 void TaskViewWidget::setCompletionIcon(bool completed)
 {
-    m_check->setIcon(LibFontAwesome::Glyph(completed ? 0xF00C : 0xF111), Theme(ColorName::TxtAlt),
-        LibFontAwesome::Style::Light);
+    m_check->setIcon(
+        LibFontAwesome::Glyph(completed ? 0xF00C : 0xF111), Theme(ColorName::TxtAlt), LibFontAwesome::Style::Light);
 }
 
 void TaskViewWidget::clear()
@@ -225,7 +225,8 @@ void TaskViewWidget::setTask(const TaskItem& item)
     m_description->setText(description);
     m_description->setVisible(!description.isEmpty());
 
-    const QString organizer = m_task.organizer.realName.isEmpty() ? m_task.organizer.userName : m_task.organizer.realName;
+    const QString organizer
+        = m_task.organizer.realName.isEmpty() ? m_task.organizer.userName : m_task.organizer.realName;
     m_orgAvatar->setPixmap(AvatarStorage::instance()->userAvatar(m_task.organizer.userName, organizer, { 24, 24 }));
     m_orgName->setText(m_task.organizer.userName.isEmpty() ? tr("Organizer is not set") : organizer);
 
@@ -266,7 +267,8 @@ void TaskViewWidget::setTask(const TaskItem& item)
     const TaskStatus::Status status = TaskStatus::GetStatusForTask(m_task);
     m_statusBadge = new TaskBadge(TaskStatus::StatusToString(status), m_badgeFrame);
     m_statusBadge->setObjectName(QStringLiteral("statusBadge"));
-    m_statusBadge->setIcon(LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
+    m_statusBadge->setIcon(
+        LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
     m_statusBadge->setEnabled(assignedToUserOrNobody());
     connect(m_statusBadge, &TaskBadge::clicked, this, &TaskViewWidget::pickStatus);
     m_badges->addWidget(m_statusBadge);

@@ -6,15 +6,11 @@
 #include "ComposeSdk.h"
 #include "EmailTextFactories.h"
 #include "EmbeddedModuleRegistry.h"
-#include "UtilityClasses/FrameBorderStyle.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
 #include "NotifyBlockFactory.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SearchWidgetBase.h"
 #include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/StyledMessageBox.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
@@ -30,6 +26,10 @@
 #include "Tasks/TaskPageWidgets.h"
 #include "Tasks/TaskViewWidget.h"
 #include "Tasks/Views/ListViewCategoryModel.h"
+#include "UtilityClasses/FrameBorderStyle.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SearchWidgetBase.h"
+#include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -66,8 +66,8 @@ Kestrune::Logger Log()
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
 
-constexpr TaskManagerBridge::ActionPolicy Queued = TaskManagerBridge::ActionPolicy(
-    TaskManagerBridge::SaveToDatabase | TaskManagerBridge::Execute);
+constexpr TaskManagerBridge::ActionPolicy Queued
+    = TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase | TaskManagerBridge::Execute);
 
 /// Runs @p onResult with the future's first result, or @p onFailure with its failure (null
 /// for a future cancelled or ended without a result), on @p context's thread while it lives.
@@ -493,16 +493,15 @@ void TaskWidget::makeConnections()
     if (!bridge) {
         return;
     }
-    m_connections << connect(bridge, &TaskManagerBridge::taskboxUpdated, this, [this](const QString& name) {
-        m_taskProxy->setInbox(name);
-    });
+    m_connections << connect(
+        bridge, &TaskManagerBridge::taskboxUpdated, this, [this](const QString& name) { m_taskProxy->setInbox(name); });
     m_connections << connect(bridge, &TaskManagerBridge::taskListUpdate, this,
         [this](qint64 count) { Q_EMIT unreadCountChanged(static_cast<int>(count)); });
-    m_connections << connect(bridge->treeProjectModel(), &QAbstractItemModel::rowsInserted, treeViewFolders,
-        &QTreeView::expandAll);
+    m_connections << connect(
+        bridge->treeProjectModel(), &QAbstractItemModel::rowsInserted, treeViewFolders, &QTreeView::expandAll);
     if (Tasks::TaskManager* manager = bridge->manager()) {
-        m_connections << connect(manager, &Tasks::TaskManager::update, this,
-            [this](const QString& mailbox, const Tasks::Task& task) {
+        m_connections << connect(
+            manager, &Tasks::TaskManager::update, this, [this](const QString& mailbox, const Tasks::Task& task) {
                 if (mailbox != taskViewer->mailbox() || task.origUid != taskViewer->origUid()) {
                     return;
                 }
@@ -613,7 +612,8 @@ void TaskWidget::onProjectClicked(const QModelIndex& index)
     }
     m_selection->clearSelection();
     const QString fullName = index.data(BaseMailboxItemModel::FullNameRole).toString();
-    auto* item = dynamic_cast<ProjectItem*>(index.data(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>());
+    auto* item
+        = dynamic_cast<ProjectItem*>(index.data(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>());
     if (!item) {
         return;
     }
@@ -641,8 +641,8 @@ void TaskWidget::onProjectContextMenu(const QPoint& pos)
     connect(menu.createAction(tr("Remove")), &QAction::triggered, this, [this, kept] { onProjectRemove(kept); });
     LibUi::PopupMenu* colors = menu.createMenu(tr("Update Color..."));
     auto* picker = new ColorPickerWidgetAction(colors);
-    picker->setIndex(
-        static_cast<int>(bridge->settings()->colorIndex(ListName(index.data(BaseMailboxItemModel::FullNameRole).toString()))));
+    picker->setIndex(static_cast<int>(
+        bridge->settings()->colorIndex(ListName(index.data(BaseMailboxItemModel::FullNameRole).toString()))));
     colors->addActionAndTakeOwnership(picker);
     connect(picker, &ColorPickerWidgetAction::colorChanged, this, [this, kept, &menu](int colorIndex) {
         onProjectUpdateColor(kept, colorIndex);
@@ -711,8 +711,7 @@ void TaskWidget::onProjectRename(const QModelIndex& index)
     const QModelIndex source = bridge->treeProjectModel()->mailboxItemIndex(oldName);
     ProxyFolderManager manager;
     ProjectDelegate delegate;
-    MailboxCreateRenameDialog dialog(
-        &manager, bridge->treeProjectModel(), &delegate, source, DialogMode::Rename, this);
+    MailboxCreateRenameDialog dialog(&manager, bridge->treeProjectModel(), &delegate, source, DialogMode::Rename, this);
     dialog.setObjectName(QStringLiteral("renameProjectDialog"));
     dialog.setWindowTitle(tr("Rename Project"));
     dialog.hideParentPicker();
@@ -774,7 +773,8 @@ void TaskWidget::onProjectUpdateColor(const QModelIndex& index, int colorIndex)
         return;
     }
     const QString name = ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
-    Then(bridge->setMailboxColor(name, colorIndex), this, [] {}, [](const QException*) { qDebug() << "failed"; });
+    Then(
+        bridge->setMailboxColor(name, colorIndex), this, [] {}, [](const QException*) { qDebug() << "failed"; });
 }
 
 // --- Views, filters and selection --------------------------------------------------------------

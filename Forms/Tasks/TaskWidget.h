@@ -192,4 +192,3 @@ public:
     TasksUi::TaskViewWidget* taskViewer = nullptr;
     QFrame* taskViewerPlaceholder = nullptr;
 };
-

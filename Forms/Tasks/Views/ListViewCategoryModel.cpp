@@ -52,7 +52,7 @@ qint64 ListViewCategoryModel::categoryKey(const QModelIndex& sourceIndex) const
     const qint64 dateKey = day.year() * 10000LL + day.month() * 100LL + day.day();
     if (day < QDateTime::currentDateTimeUtc().date()) {
         return sourceIndex.data(TaskListModel::CompletedRole).toBool() ? dateKey + std::numeric_limits<qint64>::min()
-                                                                        : 0;
+                                                                       : 0;
     }
     return dateKey;
 }
