@@ -109,7 +109,18 @@ TaskManagerBridge::TaskManagerBridge(Tasks::TaskManager* manager, QThreadPool* p
     }
 
     connect(m_settings.data(), &Tasks::TasksSettings::settingsUpdated, this, &TaskManagerBridge::onSettingsUpdated);
-    connect(m_settings.data(), &Tasks::TasksSettings::taskboxUpdated, this, &TaskManagerBridge::taskboxUpdated);
+    connect(m_settings.data(), &Tasks::TasksSettings::taskboxUpdated, this, [this](const QString& name) {
+        // The lists learn which of them is the default list, then the views.
+        for (const QString& list : m_flatProjectModel->fullNames()) {
+            m_flatProjectModel->updateMailbox(list);
+            if (ProjectItem* item = m_treeProjectModel->projectItem(list)) {
+                item->markDirty();
+                m_treeProjectModel->updateMailbox(list);
+            }
+        }
+        m_taskModel->update();
+        Q_EMIT taskboxUpdated(name);
+    });
     connect(m_manager, &Tasks::TaskManager::added, this, &TaskManagerBridge::add);
     connect(m_manager, &Tasks::TaskManager::addedPackage, this, &TaskManagerBridge::addPackage);
     connect(m_manager, &Tasks::TaskManager::removedByUid, this, &TaskManagerBridge::removeByUid);

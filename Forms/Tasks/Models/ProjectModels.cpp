@@ -59,6 +59,8 @@ QPixmap ProjectItem::selectedIcon() const
 void ProjectItem::markDirty()
 {
     m_icon = QPixmap();
+    // The default list is often named by the preferences after the lists arrived.
+    m_isTaskbox = m_settings && mailbox() && CompareIgnoringCase(mailbox()->fullName(), m_settings->mainMailbox());
     setMailbox(mailbox());
     if (m_isTaskbox) {
         setDisplayName(TaskboxLocaleString());

@@ -31,14 +31,14 @@ class ProjectItem : public QObject, public BaseMailboxItem
 public:
     ProjectItem(QSharedPointer<Tasks::TasksSettings> settings, QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
 
-    /// The account's default list (names compared ignoring case); fixed at construction.
+    /// The account's default list (names compared ignoring case); read again by markDirty().
     bool isTaskbox() const { return m_isTaskbox; }
     QColor color() const;
     /// The list's icon in its colour; cached until markDirty().
     QPixmap icon() const;
     /// The list's icon for a selected row; cached for good.
     QPixmap selectedIcon() const;
-    /// Drops the cached icon and reads the names again from the mailbox record.
+    /// Drops the cached icon and reads the names and the default list again.
     void markDirty();
 
     static QString TaskboxLocaleString();

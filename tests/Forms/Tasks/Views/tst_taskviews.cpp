@@ -251,11 +251,11 @@ private Q_SLOTS:
         QTest::newRow("nobody, started") << QString() << 0 << 40 << int(TaskStatus::InProcess) << true;
         QTest::newRow("nobody, done") << QString() << 0 << 100 << int(TaskStatus::Completed) << true;
         QTest::newRow("nobody, zero") << QString() << 0 << 0 << int(TaskStatus::New) << true;
-        QTest::newRow("organiser in other case") << QStringLiteral("ALICE@EXAMPLE.TEST")
-                                                 << int(Kestrune::Calendars::Declined) << 100
-                                                 << int(TaskStatus::Completed) << true;
-        QTest::newRow("bob declined") << QStringLiteral("bob@example.test") << int(Kestrune::Calendars::Declined)
-                                      << 100 << int(TaskStatus::Declined) << false;
+        QTest::newRow("organiser in other case")
+            << QStringLiteral("ALICE@EXAMPLE.TEST") << int(Kestrune::Calendars::Declined) << 100
+            << int(TaskStatus::Completed) << true;
+        QTest::newRow("bob declined") << QStringLiteral("bob@example.test") << int(Kestrune::Calendars::Declined) << 100
+                                      << int(TaskStatus::Declined) << false;
         QTest::newRow("bob tentative") << QStringLiteral("bob@example.test") << int(Kestrune::Calendars::Tentative)
                                        << -1 << int(TaskStatus::Tentative) << false;
     }
@@ -352,7 +352,8 @@ private Q_SLOTS:
         proxy.setStringFilter(QString());
 
         proxy.setFilter(TaskProxyModel::UserFilter { true, true, false, false });
-        QCOMPARE(Subjects(proxy), (QStringList { "Due next month", "Starts tomorrow", "Started", "Done today", "Mine" }));
+        QCOMPARE(
+            Subjects(proxy), (QStringList { "Due next month", "Starts tomorrow", "Started", "Done today", "Mine" }));
         proxy.setFilter(TaskProxyModel::UserFilter { true, false, false, true });
         QCOMPARE(Subjects(proxy), QStringList { "Mine" });
         proxy.setFilter(TaskProxyModel::UserFilter { false, false, true, false });
@@ -424,7 +425,8 @@ private Q_SLOTS:
     {
         const QTimeZone zone("Europe/Berlin");
         const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(zone).date();
-        QCOMPARE(TaskItemHelper::DateToStringLocale(QDateTime(today, QTime(23, 59, 59), zone)), QStringLiteral("Today"));
+        QCOMPARE(
+            TaskItemHelper::DateToStringLocale(QDateTime(today, QTime(23, 59, 59), zone)), QStringLiteral("Today"));
         QCOMPARE(TaskItemHelper::DateToStringLocale(QDateTime(today, QTime(0, 0), zone)), QStringLiteral("Today"));
         QCOMPARE(TaskItemHelper::DateToStringLocale(QDateTime(today, QTime(14, 30), zone)), QStringLiteral("14:30"));
         QCOMPARE(TaskItemHelper::DateToStringLocale(QDateTime(today.addDays(-1), QTime(14, 30), zone)),
@@ -455,9 +457,8 @@ private Q_SLOTS:
 
         LibUi::PopupMenu menu;
         QList<QDateTime> picked;
-        TaskHelper::AddDeadlineOptions(menu, QDateTime(), [&picked](QAction* action) {
-            picked << action->data().toDateTime();
-        });
+        TaskHelper::AddDeadlineOptions(
+            menu, QDateTime(), [&picked](QAction* action) { picked << action->data().toDateTime(); });
         for (QAction* action : menu.actions()) {
             action->trigger();
         }
