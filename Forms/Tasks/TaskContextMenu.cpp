@@ -78,7 +78,7 @@ TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::T
     });
 
     if (single && TaskStatus::CanChangeStatus(first)) {
-        PopupMenu* statuses = createMenu(tr("Status"), MenuIcon(0xF336));
+        PopupMenu* statuses = createMenu(tr("Status"), MenuIcon(0xF0AE));
         TaskHelper::AddStatusActions(*statuses, first);
         connect(statuses, &PopupMenu::triggered, this,
             [this](QAction* action) { Q_EMIT changeStatusRequest(action->data().value<TaskStatus::Status>()); });
@@ -108,7 +108,7 @@ TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::T
     const QString peer = bridge.agent() ? bridge.agent()->peer() : QString();
     if (!tasks.isEmpty()
         && std::all_of(tasks.begin(), tasks.end(), [&](const Tasks::Task& task) { return MayMove(task, peer); })) {
-        PopupMenu* lists = createMenu(tr("Move..."), MenuIcon(0xF660));
+        PopupMenu* lists = createMenu(tr("Move..."), MenuIcon(0xF07C));
         const FlatProjectModel* model = bridge.flatProjectModel();
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row);

@@ -38,16 +38,16 @@ QList<DeadlineOption> DeadlineOptions(const QDateTime& current)
     QList<DeadlineOption> options;
     if (currentDate != today) {
         options.append(
-            { TaskDeadlineOptionLocale::Today, at(today), QStringLiteral("ddd"), 0xF736, QColor("#4B9244") });
+            { TaskDeadlineOptionLocale::Today, at(today), QStringLiteral("ddd"), 0xF185, QColor("#4B9244") });
     }
     options.append(
-        { TaskDeadlineOptionLocale::Tomorrow, at(today.addDays(1)), QStringLiteral("ddd"), 0xE28F, QColor("#F16822") });
+        { TaskDeadlineOptionLocale::Tomorrow, at(today.addDays(1)), QStringLiteral("ddd"), 0xF186, QColor("#F16822") });
     if (currentDate == today) {
         options.append({ TaskDeadlineOptionLocale::DayAfterTomorrow, at(today.addDays(2)), QStringLiteral("ddd"),
             0xF01E, Theme(ColorName::Link) });
     }
     options.append({ TaskDeadlineOptionLocale::NextWeek, at(today.addDays(8 - today.dayOfWeek())),
-        QStringLiteral("ddd dd MMMM"), 0xE0D0, QColor("#3D3BE4") });
+        QStringLiteral("ddd dd MMMM"), 0xF784, QColor("#3D3BE4") });
     options.append({ TaskDeadlineOptionLocale::NoDate, QDateTime(), QString(), 0xF05E, Theme(ColorName::TxtAlt) });
     return options;
 }

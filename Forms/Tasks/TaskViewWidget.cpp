@@ -127,10 +127,10 @@ TaskViewWidget::TaskViewWidget(QWidget* parent)
         avatar = new QLabel(frame);
         avatar->setFixedSize(24, 24);
         name = PlainLabel(QString(), frame);
+        name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addWidget(label);
         row->addWidget(avatar);
-        row->addWidget(name);
-        row->addStretch();
+        row->addWidget(name, 1);
         if (titleLabel) {
             *titleLabel = label;
         }

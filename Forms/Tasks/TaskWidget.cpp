@@ -184,7 +184,7 @@ TaskWidget::TaskWidget(QWidget* parent)
     EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
 
     const QList<QPair<SmartFilterButton*, quint16>> glyphs { { btnAll, 0xF07B }, { btnBucket, 0xF01C },
-        { btnToday, 0xF783 }, { btnUpcoming, 0xF073 }, { btnNoDeadline, 0xF187 }, { btnCompleted, 0xF467 } };
+        { btnToday, 0xF783 }, { btnUpcoming, 0xF073 }, { btnNoDeadline, 0xF187 }, { btnCompleted, 0xF14A } };
     for (const auto& [button, glyph] : glyphs) {
         button->setIconCode(LibFontAwesome::Glyph(glyph));
     }
@@ -200,7 +200,7 @@ TaskWidget::TaskWidget(QWidget* parent)
     style.useSolidStyleOnChecked = false;
     btnCollapseView->setStyle(style);
     btnCollapseView->setCheckable(true);
-    btnCollapseView->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF33A), LibFontAwesome::Glyph(0xF33B));
+    btnCollapseView->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF100), LibFontAwesome::Glyph(0xF101));
     connect(btnCollapseView, &LibUi::AbstractButton::toggled, this, &TaskWidget::onCollapseView);
     btnCreateTask->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF271));
     splitter->setCollapsible(0, true);
@@ -409,6 +409,24 @@ void TaskWidget::buildForm()
     placeholderLayout->addWidget(placeholderText);
     taskViewerPages->addWidget(taskViewer);
     taskViewerPages->addWidget(taskViewerPlaceholder);
+
+    // The theme's colours, the dark one included.
+    ThemeManager* theme = ThemeManager::instance();
+    setStyleSheet(
+        QStringLiteral("#TaskWidget, #taskViewContainer, #taskViewerPages, #taskViewerPlaceholder, #toolbar,"
+                       " #taskViewer, #taskViewer QScrollArea, #taskViewer QScrollArea > QWidget > QWidget"
+                       " { background-color: %2; }"
+                       "QTreeView, QTableView, QListView { color: %1; background-color: %2; border: none; }"
+                       "QHeaderView::section { font-size: 12px; color: %5; background-color: %2; border: none;"
+                       " border-bottom: 1px solid %6; padding-left: 8px; }"
+                       "#frameFilters, #frameSmartFilters, #frameFolderToolbar { background-color: %2; }"
+                       "#taskViewStatusBar { background-color: %2; }"
+                       "#lblStatus, #taskViewerPlaceholderText, #taskViewer QLabel { color: %1; }"
+                       "#splitter::handle { background-color: %6; width: 1px; }"
+                       "QFontIconButton { color: %5; border: none; background: transparent; }")
+            .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::BgLight),
+                theme->colorString(ColorName::Accent), theme->colorString(ColorName::FgSelected),
+                theme->colorString(ColorName::TxtAlt), theme->colorString(ColorName::FgLine)));
 }
 
 // --- Accounts ----------------------------------------------------------------------------------

@@ -75,11 +75,13 @@ QColor TaskStatus::StatusColor(Status status)
     return {};
 }
 
+// New and In-process take the dot and the hourglass: the program's icon font has no glyph at
+// the code points of the other icon set.
 LibFontAwesome::Glyph TaskStatus::StatusGlyph(Status status)
 {
     switch (status) {
     case New:
-        return LibFontAwesome::Glyph(0xE5D6);
+        return LibFontAwesome::Glyph(0xF192);
     case Accepted:
         return LibFontAwesome::Glyph(0xF017);
     case Tentative:
@@ -87,7 +89,7 @@ LibFontAwesome::Glyph TaskStatus::StatusGlyph(Status status)
     case Declined:
         return LibFontAwesome::Glyph(0xF00D);
     case InProcess:
-        return LibFontAwesome::Glyph(0xE5D4);
+        return LibFontAwesome::Glyph(0xF252);
     case Completed:
         return LibFontAwesome::Glyph(0xF058);
     }

@@ -116,7 +116,8 @@ class TestTaskPage : public QObject
     {
         QStringList subjects;
         m_server.server.withState([&](XimssTest::ServerState& state) {
-            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages) {
+            for (const auto& message :
+                state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages) {
                 const QString text = QString::fromUtf8(message.raw);
                 const int start = text.indexOf(QLatin1String("<summary>"));
                 const int end = text.indexOf(QLatin1String("</summary>"));
@@ -132,7 +133,8 @@ class TestTaskPage : public QObject
     {
         QString found;
         m_server.server.withState([&](XimssTest::ServerState& state) {
-            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages) {
+            for (const auto& message :
+                state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages) {
                 const QString text = QString::fromUtf8(message.raw);
                 if (text.contains(QStringLiteral("<summary>%1</summary>").arg(summary))) {
                     found = text;
@@ -176,10 +178,12 @@ class TestTaskPage : public QObject
             return false;
         }
         TaskManagerBridge* bridge = page.currentBridge();
-        const bool ready = QTest::qWaitFor([&] {
-            return bridge->settings()->mainMailbox() == Main && bridge->taskModel()->rowCount() >= 4
-                && bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty();
-        }, 15000);
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                return bridge->settings()->mainMailbox() == Main && bridge->taskModel()->rowCount() >= 4
+                    && bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty();
+            },
+            15000);
         if (!ready) {
             qWarning() << "not ready:" << bridge->settings()->mainMailbox() << bridge->taskModel()->rowCount()
                        << bridge->queuedActions() << bridge->runningAction();
@@ -194,7 +198,8 @@ class TestTaskPage : public QObject
             QVERIFY2(index.isValid(), qPrintable(subject));
             selection.select(index, index);
         }
-        page.tableView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        page.tableView->selectionModel()->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     /// A task of alice's, made through the page's bridge and confirmed by the server.
     bool publish(TaskWidget& page, const QString& list, const QString& subject)
@@ -207,11 +212,13 @@ class TestTaskPage : public QObject
         payload.organizer = Kestrune::Mail::Address(m_alice->peer(), QStringLiteral("Alice"));
         payload.completion = 0;
         bridge->publish(std::move(payload));
-        return QTest::qWaitFor([&] {
-            const TaskItem item = itemOf(bridge, subject);
-            return item.projectItem() && !item.isLocal() && bridge->queuedActions().isEmpty()
-                && bridge->runningAction().isEmpty();
-        }, 15000);
+        return QTest::qWaitFor(
+            [&] {
+                const TaskItem item = itemOf(bridge, subject);
+                return item.projectItem() && !item.isLocal() && bridge->queuedActions().isEmpty()
+                    && bridge->runningAction().isEmpty();
+            },
+            15000);
     }
     void picture(QWidget& widget, const QString& name)
     {
@@ -243,14 +250,15 @@ private Q_SLOTS:
         qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
         ThemePalette::applyCurrentThemeToKit();
         Tasks::TaskManager::registerPlugin();
-        GuiApplicationSettings::instance()->installApplicationSettings(QSharedPointer<QSettings>::create(
-            m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        GuiApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         QVERIFY(m_server.start());
         QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         m_server.server.withState([&](XimssTest::ServerState& state) {
-            state.findAccount(QStringLiteral("alice"))->prefs.insert(
-                QStringLiteral("TasksBox"), XimssTest::XmlElement(QStringLiteral("TasksBox")).setText(Main));
+            state.findAccount(QStringLiteral("alice"))
+                ->prefs.insert(
+                    QStringLiteral("TasksBox"), XimssTest::XmlElement(QStringLiteral("TasksBox")).setText(Main));
             XimssTest::resetTaskList(state, QStringLiteral("alice"), Main);
             XimssTest::resetTaskList(state, QStringLiteral("alice"), Work);
             XimssTest::putTask(state, QStringLiteral("alice"), Main,
@@ -260,11 +268,12 @@ private Q_SLOTS:
             XimssTest::putTask(state, QStringLiteral("alice"), Work,
                 Vtodo(QStringLiteral("p-2"), QStringLiteral("Late review"),
                     QStringLiteral("<due>%1</due>").arg(Stamp(now.addDays(-2)))));
-            XimssTest::putTask(state, QStringLiteral("alice"), Work,
-                Vtodo(QStringLiteral("p-3"), QStringLiteral("Plain"), QString()));
+            XimssTest::putTask(
+                state, QStringLiteral("alice"), Work, Vtodo(QStringLiteral("p-3"), QStringLiteral("Plain"), QString()));
             XimssTest::putTask(state, QStringLiteral("alice"), Work,
                 Vtodo(QStringLiteral("p-4"), QStringLiteral("Done"),
-                    QStringLiteral("<percent-complete>100</percent-complete><due>%1</due>").arg(Stamp(now.addDays(1)))));
+                    QStringLiteral("<percent-complete>100</percent-complete><due>%1</due>")
+                        .arg(Stamp(now.addDays(1)))));
         });
         m_page = std::make_unique<TaskWidget>();
         auto info = m_server.record();
@@ -413,7 +422,8 @@ private Q_SLOTS:
         QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewer));
         TaskViewWidget* details = page.taskViewer;
         QCOMPARE(details->findChild<QLabel*>(QStringLiteral("lblName"))->text(), QStringLiteral("Report"));
-        QCOMPARE(details->findChild<QLabel*>(QStringLiteral("lblDescription"))->text(), QStringLiteral("Quarterly figures"));
+        QCOMPARE(
+            details->findChild<QLabel*>(QStringLiteral("lblDescription"))->text(), QStringLiteral("Quarterly figures"));
         QCOMPARE(details->projectBadge()->title(), QStringLiteral("Taskbox"));
         QCOMPARE(details->statusBadge()->title(), QStringLiteral("New"));
         QVERIFY(details->findChild<QWidget*>(QStringLiteral("deadlineBadge")));
@@ -478,8 +488,10 @@ private Q_SLOTS:
         QCOMPARE(entries,
             (QStringList { "Today", "Tomorrow", "Next Week", "No Date", "Choose date...", "Priority", "Assignee...",
                 "Move...", "Remove" }));
-        QTRY_VERIFY_WITH_TIMEOUT(serverText(Work, QStringLiteral("Menu one")).contains(QLatin1String("<priority>1")), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(serverText(Work, QStringLiteral("Menu two")).contains(QLatin1String("<priority>1")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Menu one")).contains(QLatin1String("<priority>1")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Menu two")).contains(QLatin1String("<priority>1")), 15000);
     }
 
     void theTaskActionsChangeTheServersTask()
@@ -581,7 +593,8 @@ private Q_SLOTS:
             Answerer answer(QStringLiteral("Cancel"));
             page.onRemoveTaskShortcut();
             QCOMPARE(answer.asked.size(), 1);
-            QVERIFY2(answer.asked.first().contains(QLatin1String("Remove &lt;me&gt;?")), qPrintable(answer.asked.first()));
+            QVERIFY2(
+                answer.asked.first().contains(QLatin1String("Remove &lt;me&gt;?")), qPrintable(answer.asked.first()));
         }
         QCOMPARE(serverSubjects(Work).count(QStringLiteral("Remove &lt;me&gt;")), 1);
         {

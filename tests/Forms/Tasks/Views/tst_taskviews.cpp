@@ -288,6 +288,7 @@ private Q_SLOTS:
         QCOMPARE(TaskStatus::StatusToString(TaskStatus::InProcess), QStringLiteral("In-process"));
         QCOMPARE(TaskStatus::StatusColor(TaskStatus::Declined), QColor(QStringLiteral("#E1645B")));
         QCOMPARE(quint16(TaskStatus::StatusGlyph(TaskStatus::Completed)), quint16(0xF058));
+        QCOMPARE(quint16(TaskStatus::StatusGlyph(TaskStatus::New)), quint16(0xF192));
     }
 
     // --- Filter proxy ------------------------------------------------------------------------
