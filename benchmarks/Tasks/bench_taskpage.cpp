@@ -38,8 +38,8 @@ namespace {
 
 constexpr int Lists = 20;
 
-const char* const Words[] = { "report", "review", "budget", "plan", "call", "draft", "order", "check", "update",
-    "release" };
+const char* const Words[]
+    = { "report", "review", "budget", "plan", "call", "draft", "order", "check", "update", "release" };
 
 struct Row
 {
@@ -59,7 +59,8 @@ QList<Row> makeRows(int count)
         Row row;
         row.uid = i + 1;
         row.list = i % Lists;
-        row.subject = QStringLiteral("%1 %2 #%3").arg(QLatin1String(Words[i % 10]), QLatin1String(Words[(i / 10) % 10])).arg(i);
+        row.subject
+            = QStringLiteral("%1 %2 #%3").arg(QLatin1String(Words[i % 10]), QLatin1String(Words[(i / 10) % 10])).arg(i);
         row.description = QStringLiteral("Notes for item %1 of %2").arg(i).arg(QLatin1String(Words[(i / 7) % 10]));
         // A quarter without deadline, the others spread over sixty days around today.
         if (i % 4 != 0) {
@@ -239,7 +240,8 @@ int main(int argc, char** argv)
     std::vector<double> paintV, paintF, filterV, filterF, searchV, searchF, sortV, sortF;
     for (int round = 0; round < rounds; ++round) {
         paintF.push_back(query(db,
-            "SELECT * FROM Tasks ORDER BY CASE WHEN deadline IS NULL THEN 1 ELSE 0 END, deadline, completion, subject"));
+            "SELECT * FROM Tasks ORDER BY CASE WHEN deadline IS NULL THEN 1 ELSE 0 END, deadline, completion, "
+            "subject"));
         paintV.push_back(firstPaint(views, rows));
 
         filterF.push_back(query(db, todaySql.constData()) + query(db, "SELECT * FROM Tasks ORDER BY deadline"));
@@ -251,15 +253,16 @@ int main(int argc, char** argv)
             views.proxy->invalidate();
         }));
 
-        searchF.push_back(query(db,
-            "SELECT * FROM Tasks WHERE subject LIKE ?1 OR description LIKE ?1 ORDER BY deadline, subject",
-            QByteArrayLiteral("%budget%")));
+        searchF.push_back(
+            query(db, "SELECT * FROM Tasks WHERE subject LIKE ?1 OR description LIKE ?1 ORDER BY deadline, subject",
+                QByteArrayLiteral("%budget%")));
         searchV.push_back(timed(*views.list, [&] { views.proxy->setStringFilter(QStringLiteral("budget")); }));
         views.proxy->setStringFilter(QString());
 
         sortF.push_back(query(db, "SELECT * FROM Tasks ORDER BY deadline DESC"));
         sortV.push_back(timed(*views.table, [&] {
-            views.table->sortByColumn(round % 2 ? TaskListModel::Subject : TaskListModel::Deadline, Qt::DescendingOrder);
+            views.table->sortByColumn(
+                round % 2 ? TaskListModel::Subject : TaskListModel::Deadline, Qt::DescendingOrder);
         }));
     }
     std::printf("bench_taskpage: %d tasks in %d lists, %d interleaved rounds, load %s\n", count, Lists, rounds,

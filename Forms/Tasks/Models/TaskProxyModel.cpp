@@ -22,28 +22,35 @@ void TaskProxyModel::setMailbox(const QString& mailbox)
     m_mailbox = mailbox;
 }
 
+void TaskProxyModel::refilter()
+{
+    // One layout change rather than a removal per row: a category proxy and a categorised
+    // view above take one change far faster than thousands.
+    QSortFilterProxyModel::invalidate();
+}
+
 void TaskProxyModel::setStringFilter(const QString& text)
 {
     m_stringFilter = text;
-    invalidateFilter();
+    refilter();
 }
 
 void TaskProxyModel::setInbox(const QString& mailbox)
 {
     m_inbox = mailbox;
-    invalidateFilter();
+    refilter();
 }
 
 void TaskProxyModel::setFilter(UserFilter filter)
 {
     m_userFilter = filter;
-    invalidateFilter();
+    refilter();
 }
 
 void TaskProxyModel::clearCustomFilter()
 {
     m_userFilter.reset();
-    invalidateFilter();
+    refilter();
 }
 
 bool TaskProxyModel::MatchesPreset(

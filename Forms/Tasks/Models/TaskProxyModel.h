@@ -38,7 +38,9 @@ public:
     void setMailbox(const QString& mailbox);
     QString mailbox() const { return m_mailbox; }
     void clearMailboxFilter() { setMailbox(QString()); }
-    void invalidateFilter() { QSortFilterProxyModel::invalidateFilter(); }
+    /// Filters again in one layout change.
+    void invalidateFilter() { refilter(); }
+    void refilter();
     void setStringFilter(const QString& text);
     QString stringFilter() const { return m_stringFilter; }
     /// The account's default list, which the Inbox preset shows.
