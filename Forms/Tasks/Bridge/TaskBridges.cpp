@@ -78,6 +78,7 @@ void TaskBridges::removeAgent(const QString& peer)
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto& agent = (*it)->agent;
         if (!agent || agent->peer().compare(peer, Qt::CaseInsensitive) == 0) {
+            Q_EMIT bridgeAboutToBeRemoved((*it)->bridge.get());
             it = m_entries.erase(it);
         } else {
             ++it;

@@ -40,6 +40,8 @@ public:
 Q_SIGNALS:
     /// The overdue tasks of all accounts changed in number.
     void overdueCountChanged(qint64 count);
+    /// @p bridge is about to be deleted with its account: whoever shows it lets go now.
+    void bridgeAboutToBeRemoved(TasksUi::TaskManagerBridge* bridge);
     /// A bridge was made or deleted.
     void bridgesChanged();
 

@@ -5,6 +5,7 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Tasks/Models/ViewFirst.h"
 #include "Tasks/OfflineActions/AcceptAction.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
 #include "Tasks/OfflineActions/CalendarRequests.h"
@@ -83,78 +84,6 @@ std::optional<TaskItem> TakeLocal(TaskListModel* model, const QString& mailbox, 
 
 } // namespace
 
-/// Takes a task out of the list views; puts it back when reverted.
-class TaskManagerBridge::RemoveChange : public IViewFirst
-{
-public:
-    RemoveChange(TaskListModel* model, QString mailbox, quint32 uid)
-        : m_model(model)
-        , m_mailbox(std::move(mailbox))
-        , m_uid(uid)
-    {
-    }
-    void apply() override
-    {
-        if (m_model) {
-            m_taken = m_model->takeByUid(m_mailbox, m_uid);
-        }
-    }
-    void revert() override
-    {
-        if (m_model && m_taken) {
-            m_model->addTask(*m_taken);
-        }
-        m_taken.reset();
-    }
-
-private:
-    QPointer<TaskListModel> m_model;
-    QString m_mailbox;
-    quint32 m_uid;
-    std::optional<TaskItem> m_taken;
-};
-
-/// Shows a task the server has not confirmed, in place of the task it edits; reverting takes
-/// it out and puts the edited one back.
-class TaskManagerBridge::ShowChange : public IViewFirst
-{
-public:
-    ShowChange(TaskListModel* model, TaskItem item, bool replaces)
-        : m_model(model)
-        , m_item(std::move(item))
-        , m_replaces(replaces)
-    {
-    }
-    void apply() override
-    {
-        if (!m_model) {
-            return;
-        }
-        const QString mailbox = m_item.mailbox();
-        if (m_replaces) {
-            m_old = m_model->takeByItemUid(mailbox, m_item.task().taskUid);
-        }
-        m_model->addTask(m_item);
-    }
-    void revert() override
-    {
-        if (!m_model) {
-            return;
-        }
-        // Without the shown change the server's copy has taken its place already: it stays.
-        if (TakeLocal(m_model, m_item.mailbox(), m_item.task().taskUid) && m_old) {
-            m_model->addTask(*m_old);
-        }
-        m_old.reset();
-    }
-
-private:
-    QPointer<TaskListModel> m_model;
-    TaskItem m_item;
-    bool m_replaces;
-    std::optional<TaskItem> m_old;
-};
-
 TaskManagerBridge::TaskManagerBridge(Tasks::TaskManager* manager, QThreadPool* pool)
     : QObject(nullptr)
     , m_pool(pool)
@@ -163,6 +92,7 @@ TaskManagerBridge::TaskManagerBridge(Tasks::TaskManager* manager, QThreadPool* p
 {
     qRegisterMetaType<TaskItem>("TaskItem");
     m_flatProjectModel = new FlatProjectModel(m_settings, this);
+    m_treeProjectModel = new TreeProjectModel(m_settings, this);
     m_taskModel = new TaskListModel(manager->agent() ? manager->agent()->peer() : QString(), m_settings, this);
 
     // Every provider clones the connection on the pool's thread, where it is then used alone.
@@ -179,7 +109,18 @@ TaskManagerBridge::TaskManagerBridge(Tasks::TaskManager* manager, QThreadPool* p
     }
 
     connect(m_settings.data(), &Tasks::TasksSettings::settingsUpdated, this, &TaskManagerBridge::onSettingsUpdated);
-    connect(m_settings.data(), &Tasks::TasksSettings::taskboxUpdated, this, &TaskManagerBridge::taskboxUpdated);
+    connect(m_settings.data(), &Tasks::TasksSettings::taskboxUpdated, this, [this](const QString& name) {
+        // The lists learn which of them is the default list, then the views.
+        for (const QString& list : m_flatProjectModel->fullNames()) {
+            m_flatProjectModel->updateMailbox(list);
+            if (ProjectItem* item = m_treeProjectModel->projectItem(list)) {
+                item->markDirty();
+                m_treeProjectModel->updateMailbox(list);
+            }
+        }
+        m_taskModel->update();
+        Q_EMIT taskboxUpdated(name);
+    });
     connect(m_manager, &Tasks::TaskManager::added, this, &TaskManagerBridge::add);
     connect(m_manager, &Tasks::TaskManager::addedPackage, this, &TaskManagerBridge::addPackage);
     connect(m_manager, &Tasks::TaskManager::removedByUid, this, &TaskManagerBridge::removeByUid);
@@ -219,6 +160,7 @@ TaskManagerBridge::~TaskManagerBridge()
     m_publishActionDbProvider.reset();
     m_taskDbProvider.reset();
     delete m_taskModel;
+    delete m_treeProjectModel;
     delete m_flatProjectModel;
     if (auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr) {
         prefs->unsubscribe(m_settings.staticCast<PrefsObserver>());
@@ -259,7 +201,7 @@ std::weak_ptr<AcceptActionDbProviderAsync> TaskManagerBridge::acceptActionDataba
 
 std::unique_ptr<IViewFirst> TaskManagerBridge::removeViewFirst(const QString& mailbox, quint32 uid)
 {
-    return std::make_unique<RemoveChange>(m_taskModel, mailbox, uid);
+    return std::make_unique<RemoveViewFirst>(*m_taskModel, mailbox, uid);
 }
 
 std::unique_ptr<IViewFirst> TaskManagerBridge::showViewFirst(const Tasks::Task& task, bool replaces)
@@ -268,7 +210,11 @@ std::unique_ptr<IViewFirst> TaskManagerBridge::showViewFirst(const Tasks::Task& 
     if (!project) {
         return nullptr;
     }
-    return std::make_unique<ShowChange>(m_taskModel, TaskItem::CreateLocal(project, task), replaces);
+    TaskItem item = TaskItem::CreateLocal(project, task);
+    if (replaces) {
+        return std::make_unique<ExchangeViewFirst>(*m_taskModel, std::move(item));
+    }
+    return std::make_unique<AddViewFirst>(*m_taskModel, std::move(item));
 }
 
 void TaskManagerBridge::addIgnoredTaskUid(const QString& taskUid)
@@ -334,6 +280,10 @@ void TaskManagerBridge::onSettingsUpdated(const QString& mailbox)
         return;
     }
     m_flatProjectModel->updateMailbox(mailbox);
+    if (ProjectItem* item = m_treeProjectModel->projectItem(mailbox)) {
+        item->markDirty();
+        m_treeProjectModel->updateMailbox(mailbox);
+    }
     m_taskModel->update();
 }
 
@@ -637,6 +587,7 @@ void TaskManagerBridge::onMailboxAdded(QSharedPointer<Kestrune::Mail::Mailbox> m
         m_defaultMailboxMissing = false;
     }
     m_flatProjectModel->addMailbox(mailbox);
+    m_treeProjectModel->addMailbox(mailbox);
     fetchTasksFromDatabase(name);
     runMailboxAddedCallback(name);
 }
@@ -669,6 +620,7 @@ void TaskManagerBridge::onMailboxRenamed(QSharedPointer<Kestrune::Mail::Mailbox>
         m_taskDbProvider->updateMailbox(oldName, newName), this, [this, mailbox, oldName, newName](QFuture<bool>) {
             m_taskModel->removeTasksByMailbox(oldName);
             m_flatProjectModel->renameMailbox(mailbox, oldName);
+            m_treeProjectModel->renameMailbox(mailbox, oldName);
             whenFinished(
                 m_taskDbProvider->selectByMailbox(newName), this, [this, newName](QFuture<QList<Tasks::Task>> done) {
                     if (done.resultCount() > 0) {
@@ -684,6 +636,7 @@ void TaskManagerBridge::onMailboxRemoved(const QString& name)
     whenFinished(m_taskDbProvider->removeByMailbox(name), this, [this, name](QFuture<bool>) {
         m_taskModel->removeTasksByMailbox(name);
         m_flatProjectModel->deleteMailbox(name);
+        m_treeProjectModel->deleteMailbox(name);
     });
 }
 

@@ -68,6 +68,8 @@ public:
 
     Tasks::TaskManager* manager() const { return m_manager; }
     FlatProjectModel* flatProjectModel() const { return m_flatProjectModel; }
+    /// The lists under the page's "Projects" root.
+    TreeProjectModel* treeProjectModel() const { return m_treeProjectModel; }
     TaskListModel* taskModel() const { return m_taskModel; }
     QSharedPointer<Tasks::TasksSettings> settings() const { return m_settings; }
     std::weak_ptr<TaskDbProviderAsync> taskDatabaseProvider() const { return m_taskDbProvider; }
@@ -139,9 +141,6 @@ private Q_SLOTS:
     void onSettingsUpdated(const QString& mailbox);
 
 private:
-    class RemoveChange;
-    class ShowChange;
-
     void runTaskAddedUpdateCallbacks(const Tasks::Task& task);
     void fetchTasksFromDatabase(const QString& mailbox);
     QFuture<TaskItem> itemFuture(QFuture<Tasks::Task> read, bool byTaskMailbox, const QString& mailbox);
@@ -169,6 +168,7 @@ private:
     QPointer<Tasks::TaskManager> m_manager;
     QSharedPointer<Tasks::TasksSettings> m_settings;
     FlatProjectModel* m_flatProjectModel;
+    TreeProjectModel* m_treeProjectModel;
     TaskListModel* m_taskModel;
     std::shared_ptr<TaskDbProviderAsync> m_taskDbProvider;
     std::shared_ptr<PublishActionDbProviderAsync> m_publishActionDbProvider;

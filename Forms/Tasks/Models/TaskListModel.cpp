@@ -1,8 +1,33 @@
 #include "Tasks/Models/TaskListModel.h"
 
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "Utils/StringUtils.h"
+
+#include <LibAssertion/Assert.h>
+
 #include <QDateTime>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QPixmap>
 
 namespace TasksUi {
+
+namespace {
+
+QString OrganizerName(const Tasks::Task& task)
+{
+    return task.organizer.realName.isEmpty() ? task.organizer.userName : task.organizer.realName;
+}
+
+bool HasProject(const QPointer<ProjectItem>& project)
+{
+    LibAssertion::Assert(!project.isNull(), "_project", LIBASSERTION_LOCATION);
+    return !project.isNull();
+}
+
+} // namespace
 
 TaskItem TaskItem::Create(ProjectItem* project, Tasks::Task task)
 {
@@ -21,12 +46,22 @@ TaskItem TaskItem::CreateLocal(ProjectItem* project, Tasks::Task task)
 
 QString TaskItem::mailbox() const
 {
-    return m_project ? m_project->fullName() : QString();
+    return HasProject(m_project) ? m_project->fullName() : QString();
 }
 
 QString TaskItem::project() const
 {
-    return m_project ? m_project->displayName() : QString();
+    return HasProject(m_project) ? m_project->displayName() : QString();
+}
+
+QColor TaskItem::projectColor() const
+{
+    return HasProject(m_project) ? m_project->color() : QColor();
+}
+
+Kestrune::Calendars::Attendee TaskItem::assignee() const
+{
+    return m_task.participants.isEmpty() ? Kestrune::Calendars::Attendee() : m_task.participants.first();
 }
 
 bool TaskItem::isOverdue() const
@@ -43,6 +78,14 @@ bool TaskItem::isOverdueAt(const QDateTime& now) const
         return *m_overdue;
     }
     return m_task.endAt.isValid() && now >= m_task.endAt && !isCompleted();
+}
+
+Kestrune::Mail::Address ParticipantOrOrganizer(const TaskItem& item)
+{
+    if (item.hasAssignee()) {
+        return item.assignee().getAddress();
+    }
+    return Kestrune::Mail::Address(item.organizer().userName, item.organizer().realName);
 }
 
 TaskListModel::TaskListModel(const QString& peer, QSharedPointer<Tasks::TasksSettings> settings, QObject* parent)
@@ -69,44 +112,118 @@ int TaskListModel::columnCount(const QModelIndex& parent) const
 
 QVariant TaskListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    if (!index.isValid()) {
+        return {};
+    }
+    QMutexLocker lock(&m_mutex);
+    if (index.row() < 0 || index.row() >= m_items.size()) {
         return {};
     }
     const TaskItem& item = m_items.at(index.row());
-    const Tasks::Task& task = item.task();
-    switch (role) {
-    case Qt::DisplayRole:
+    if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case Subject:
-            return task.subject;
+            return item.subject();
+        case Deadline:
+            return item.deadline();
+        case Status:
+            return static_cast<int>(item.status());
+        case Priority:
+            return static_cast<int>(item.priority());
         case Project:
             return item.project();
-        case Deadline:
-            return task.endAt.isValid() ? task.endAt.toLocalTime() : QVariant();
-        case Status:
-            return item.completion();
-        case Priority:
-            return task.priority ? static_cast<int>(*task.priority) : 5;
-        case Assignee:
-            return task.participants.isEmpty() ? QString() : task.participants.first().getAddress().realNameOrPeer();
         case Organizer:
-            return task.organizer.realName.isEmpty() ? task.organizer.userName : task.organizer.realName;
+            return OrganizerName(item.task());
+        case Assignee:
+            return ParticipantOrOrganizer(item).realNameOrPeer();
         default:
             return {};
         }
-    case TaskItemRole:
-        return QVariant::fromValue(item);
+    }
+    if (role < SubjectRole) {
+        return {};
+    }
+    if (role > LastRole) {
+        KLOG_DEBUG(Kestrune::LoggerRegistry::instance()->defaultLogger(), "Unimplemented model role: {}", role);
+        return {};
+    }
+    return roleData(item, role);
+}
+
+QVariant TaskListModel::roleData(const TaskItem& item, int role) const
+{
+    const Tasks::Task& task = item.task();
+    switch (static_cast<Role>(role)) {
+    case SubjectRole:
+        return item.subject();
+    case DescriptionRole:
+        return item.description();
+    case HasDescriptionRole:
+        return !item.description().isEmpty();
+    case DeadlineRole:
+        return item.deadline();
+    case HasDeadlineRole:
+        return item.deadline().isValid();
+    case OverdueRole:
+        return item.isOverdue();
+    case StatusRole:
+        return QVariant::fromValue(item.status());
+    case PriorityRole:
+        return static_cast<int>(item.priority());
+    case HasFilesRole:
+        return !task.files.isEmpty();
+    case ProjectRole:
+        return item.project();
+    case ProjectColorRole:
+        return item.projectColor();
+    case ProjectIconRole:
+        return item.projectItem() ? item.projectItem()->icon() : QPixmap();
+    case ProjectSelectedIconRole:
+        return item.projectItem() ? item.projectItem()->selectedIcon() : QPixmap();
+    case ProjectSharedRole:
+        return item.projectItem() && item.projectItem()->isShared();
+    case TaskboxRole:
+        return m_settings && item.projectItem() && item.projectItem()->fullName() == m_settings->mainMailbox();
+    case OrganizerNameRole:
+        return OrganizerName(task);
+    case OrganizerAvatarRole:
+        return AvatarStorage::instance()->userAvatar(task.organizer.userName, OrganizerName(task));
+    case HasOrganizerRole:
+        return !task.organizer.userName.isEmpty();
+    case IsOrganizerRole:
+        return task.isOrganizer;
+    case ParticipantNameRole:
+        return ParticipantOrOrganizer(item).realNameOrPeer();
+    case ParticipantAvatarRole: {
+        const Kestrune::Mail::Address address = ParticipantOrOrganizer(item);
+        return AvatarStorage::instance()->userAvatar(address.getPeer(), address.realNameOrPeer());
+    }
+    case AssignedToMeRole:
+        return item.hasAssignee() && CompareIgnoringCase(item.assignee().getAddress().getPeer(), m_peer);
+    case HasAssigneeRole:
+        return item.hasAssignee();
+    case CompletionRole:
+        return item.completion();
+    case CompletedRole:
+        return item.isCompleted();
+    case CreatedRole:
+        return item.created();
+    case StartRole:
+        return item.start();
+    case LastModifiedRole:
+        return item.lastModified();
     case MailboxRole:
         return item.mailbox();
     case UidRole:
-        return task.uid;
-    case TaskUidRole:
-        return task.taskUid;
+        return item.uid();
     case LocalRole:
         return item.isLocal();
-    default:
-        return {};
+    case TaskItemRole:
+        return QVariant::fromValue(item);
+    case TaskRole:
+        return QVariant::fromValue(task);
     }
+    return {};
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -117,18 +234,18 @@ QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case Subject:
         return tr("Subject");
-    case Project:
-        return tr("Project");
     case Deadline:
         return tr("Deadline");
     case Status:
         return tr("Status");
     case Priority:
         return tr("Priority");
-    case Assignee:
-        return tr("Assignee");
+    case Project:
+        return tr("Project");
     case Organizer:
         return tr("Organizer");
+    case Assignee:
+        return tr("Assignee");
     default:
         return {};
     }
@@ -147,12 +264,12 @@ int TaskListModel::find(Match match) const
 
 bool TaskListModel::hasTask(const QString& mailbox, quint32 origUid) const
 {
-    return find([&](const TaskItem& item) { return item.task().origUid == origUid && item.mailbox() == mailbox; }) >= 0;
+    return find([&](const TaskItem& item) { return item.origUid() == origUid && item.mailbox() == mailbox; }) >= 0;
 }
 
 bool TaskListModel::hasTask(const QString& mailbox, const QString& taskUid) const
 {
-    return find([&](const TaskItem& item) { return item.task().taskUid == taskUid && item.mailbox() == mailbox; }) >= 0;
+    return find([&](const TaskItem& item) { return item.itemUid() == taskUid && item.mailbox() == mailbox; }) >= 0;
 }
 
 void TaskListModel::addTask(const TaskItem& item)
@@ -162,9 +279,10 @@ void TaskListModel::addTask(const TaskItem& item)
 
 void TaskListModel::addTasks(const QList<TaskItem>& items)
 {
+    QMutexLocker lock(&m_mutex);
     QList<TaskItem> fresh;
     for (const TaskItem& item : items) {
-        if (!hasTask(item.mailbox(), item.task().origUid)) {
+        if (!hasTask(item.mailbox(), item.origUid())) {
             fresh << item;
         }
     }
@@ -178,9 +296,10 @@ void TaskListModel::addTasks(const QList<TaskItem>& items)
 
 void TaskListModel::update(const TaskItem& item)
 {
+    QMutexLocker lock(&m_mutex);
     const QString mailbox = item.mailbox();
-    const int row = find(
-        [&](const TaskItem& held) { return held.task().origUid == item.task().origUid && held.mailbox() == mailbox; });
+    const int row
+        = find([&](const TaskItem& held) { return held.origUid() == item.origUid() && held.mailbox() == mailbox; });
     if (row < 0 || mailbox.isEmpty()) {
         return;
     }
@@ -190,16 +309,18 @@ void TaskListModel::update(const TaskItem& item)
 
 void TaskListModel::update()
 {
+    // An empty model has no range to report.
     if (!m_items.isEmpty()) {
-        Q_EMIT dataChanged(index(0, 0), index(m_items.size() - 1, ColumnCount - 1));
+        Q_EMIT dataChanged(index(0, Project), index(m_items.size() - 1, Project));
     }
 }
 
-void TaskListModel::removeRow(int row)
+std::optional<TaskItem> TaskListModel::takeRow(int row)
 {
     beginRemoveRows({}, row, row);
-    m_items.removeAt(row);
+    TaskItem item = m_items.takeAt(row);
     endRemoveRows();
+    return item;
 }
 
 void TaskListModel::removeByUid(const QString& mailbox, quint32 uid)
@@ -209,48 +330,76 @@ void TaskListModel::removeByUid(const QString& mailbox, quint32 uid)
 
 void TaskListModel::removeByOrigUid(const QString& mailbox, quint32 origUid)
 {
-    const int row
-        = find([&](const TaskItem& item) { return item.task().origUid == origUid && item.mailbox() == mailbox; });
-    if (row >= 0) {
-        removeRow(row);
-    }
+    takeByOrigUid(mailbox, origUid);
+}
+
+void TaskListModel::removeByItemUid(const QString& mailbox, const QString& taskUid)
+{
+    takeByItemUid(mailbox, taskUid);
 }
 
 void TaskListModel::removeTasksByMailbox(const QString& mailbox)
 {
     beginResetModel();
-    QList<TaskItem> kept;
-    for (const TaskItem& item : qAsConst(m_items)) {
-        // Items whose list is already gone go as well.
-        if (item.mailbox() != mailbox && !item.mailbox().isEmpty()) {
-            kept << item;
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<TaskItem> kept;
+        for (const TaskItem& item : qAsConst(m_items)) {
+            // Items whose list is already gone go as well.
+            if (item.projectItem() && item.mailbox() != mailbox) {
+                kept << item;
+            }
         }
+        m_items = kept;
     }
-    m_items = kept;
     endResetModel();
 }
 
 std::optional<TaskItem> TaskListModel::takeByUid(const QString& mailbox, quint32 uid)
 {
-    const int row = find([&](const TaskItem& item) { return item.task().uid == uid && item.mailbox() == mailbox; });
+    QMutexLocker lock(&m_mutex);
+    const int row = find([&](const TaskItem& item) { return item.uid() == uid && item.mailbox() == mailbox; });
     if (row < 0) {
+        qDebug().noquote() << QStringLiteral("Task(Mailbox: %1, UID: %2) not found").arg(mailbox).arg(uid);
         return std::nullopt;
     }
-    TaskItem item = m_items.at(row);
-    removeRow(row);
-    return item;
+    return takeRow(row);
+}
+
+std::optional<TaskItem> TaskListModel::takeByOrigUid(const QString& mailbox, quint32 origUid)
+{
+    QMutexLocker lock(&m_mutex);
+    const int row = find([&](const TaskItem& item) { return item.origUid() == origUid && item.mailbox() == mailbox; });
+    if (row < 0) {
+        qDebug().noquote() << QStringLiteral("Task(Mailbox: %1, ORIGUID: %2) not found").arg(mailbox).arg(origUid);
+        return std::nullopt;
+    }
+    return takeRow(row);
 }
 
 std::optional<TaskItem> TaskListModel::takeByItemUid(const QString& mailbox, const QString& taskUid)
 {
-    const int row
-        = find([&](const TaskItem& item) { return item.task().taskUid == taskUid && item.mailbox() == mailbox; });
+    QMutexLocker lock(&m_mutex);
+    const int row = find([&](const TaskItem& item) { return item.itemUid() == taskUid && item.mailbox() == mailbox; });
     if (row < 0) {
+        qDebug().noquote() << QStringLiteral("Task(Mailbox: %1, ItemUID: %2) not found").arg(mailbox, taskUid);
         return std::nullopt;
     }
-    TaskItem item = m_items.at(row);
-    removeRow(row);
-    return item;
+    return takeRow(row);
+}
+
+bool TaskListModel::exchange(TaskItem& item)
+{
+    QMutexLocker lock(&m_mutex);
+    const QString uid = item.itemUid();
+    const int row = find([&](const TaskItem& held) { return held.itemUid() == uid; });
+    if (row < 0) {
+        qDebug() << "Object with ItemUid =" << uid << "not found!";
+        return false;
+    }
+    std::swap(m_items[row], item);
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    return true;
 }
 
 } // namespace TasksUi

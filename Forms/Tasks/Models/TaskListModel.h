@@ -5,16 +5,20 @@
 // actions put their changes in at once (local items) and take them back on failure.
 //
 // Keys: list + origUid is a task across server updates (adding, replacing), list + uid one
-// stored version (removing), list + taskUid the iCalendar object.
+// stored version (removing), list + taskUid the iCalendar object; exchange() matches the
+// iCalendar UID alone.
 //
 // Threads: the GUI thread.
 
 #include "Tasks/Models/ProjectModels.h"
+#include "Tasks/Models/TaskStatus.h"
 #include "Tasks/Task.h"
+#include "Types/Mail/Address.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <optional>
@@ -35,9 +39,29 @@ public:
     ProjectItem* projectItem() const { return m_project.data(); }
     /// The full name of the item's list; empty once the list is gone.
     QString mailbox() const;
+    /// The list's display name; empty once the list is gone.
     QString project() const;
+    QColor projectColor() const;
+
+    QString subject() const { return m_task.subject; }
+    QString description() const { return m_task.description; }
+    QDateTime start() const { return m_task.startAt; }
+    QDateTime deadline() const { return m_task.endAt; }
+    QDateTime created() const { return m_task.createdAt; }
+    QDateTime lastModified() const { return m_task.lastModified; }
+    quint32 uid() const { return m_task.uid; }
+    quint32 origUid() const { return m_task.origUid; }
+    QString itemUid() const { return m_task.taskUid; }
+    QList<Tasks::File> files() const { return m_task.files; }
     int completion() const { return m_task.completed.value_or(0); }
     bool isCompleted() const { return completion() == 100; }
+    /// 5 (normal) when the task has none.
+    Tasks::Priority priority() const { return m_task.priority.value_or(Tasks::Priority::Normal); }
+    TaskStatus::Status status() const { return TaskStatus::GetStatusForTask(m_task); }
+    Tasks::User organizer() const { return m_task.organizer; }
+    bool hasAssignee() const { return !m_task.participants.isEmpty(); }
+    /// The first participant; a null attendee without participants.
+    Kestrune::Calendars::Attendee assignee() const;
     /// A deadline that has passed (to the second, in UTC) on a task that is not complete.
     /// Computed once per item value; copies keep the answer.
     bool isOverdue() const;
@@ -51,13 +75,52 @@ private:
     mutable std::optional<bool> m_overdue;
 };
 
+/// The assignee's address, or the organiser's when nobody is assigned.
+Kestrune::Mail::Address ParticipantOrOrganizer(const TaskItem& item);
+
 class TaskListModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Subject, Project, Deadline, Status, Priority, Assignee, Organizer, ColumnCount };
-    enum Role { TaskItemRole = Qt::UserRole + 1, MailboxRole, UidRole, TaskUidRole, LocalRole };
+    enum Column { Subject, Deadline, Status, Priority, Project, Organizer, Assignee, ColumnCount };
+    Q_ENUM(Column)
+    enum Role {
+        SubjectRole = 256,
+        DescriptionRole,
+        HasDescriptionRole,
+        DeadlineRole,
+        HasDeadlineRole,
+        OverdueRole,
+        StatusRole,
+        PriorityRole,
+        HasFilesRole,
+        ProjectRole,
+        ProjectColorRole,
+        ProjectIconRole,
+        ProjectSelectedIconRole,
+        ProjectSharedRole,
+        TaskboxRole,
+        OrganizerNameRole,
+        OrganizerAvatarRole,
+        HasOrganizerRole,
+        IsOrganizerRole,
+        ParticipantNameRole,
+        ParticipantAvatarRole,
+        AssignedToMeRole,
+        HasAssigneeRole,
+        CompletionRole,
+        CompletedRole,
+        CreatedRole,
+        StartRole,
+        LastModifiedRole,
+        MailboxRole,
+        UidRole,
+        LocalRole,
+        TaskItemRole,
+        TaskRole,
+        LastRole = TaskRole
+    };
 
     TaskListModel(const QString& peer, QSharedPointer<Tasks::TasksSettings> settings, QObject* parent = nullptr);
     explicit TaskListModel(QObject* parent = nullptr);
@@ -78,22 +141,29 @@ public:
     void addTasks(const QList<TaskItem>& items);
     /// Replaces the item of the same list + origUid; nothing when there is none.
     void update(const TaskItem& item);
-    /// Repaints every row (a list's name or colour changed).
+    /// Repaints the Project column of every row (a list's name or colour changed).
     void update();
     void removeByUid(const QString& mailbox, quint32 uid);
     void removeByOrigUid(const QString& mailbox, quint32 origUid);
+    void removeByItemUid(const QString& mailbox, const QString& taskUid);
     void removeTasksByMailbox(const QString& mailbox);
     /// Takes out the item of that list and message UID.
     std::optional<TaskItem> takeByUid(const QString& mailbox, quint32 uid);
+    std::optional<TaskItem> takeByOrigUid(const QString& mailbox, quint32 origUid);
     /// Takes out the item of that list and iCalendar UID.
     std::optional<TaskItem> takeByItemUid(const QString& mailbox, const QString& taskUid);
+    /// Swaps @p item with the first row of the same iCalendar UID (in any list): the model
+    /// then shows @p item and @p item holds what the row held. False when there is none.
+    bool exchange(TaskItem& item);
 
 private:
     template <typename Match>
     int find(Match match) const;
-    void removeRow(int row);
+    std::optional<TaskItem> takeRow(int row);
+    QVariant roleData(const TaskItem& item, int role) const;
 
     QString m_peer;
+    mutable QRecursiveMutex m_mutex;
     QSharedPointer<Tasks::TasksSettings> m_settings;
     QList<TaskItem> m_items;
 };
@@ -101,3 +171,4 @@ private:
 } // namespace TasksUi
 
 Q_DECLARE_METATYPE(TasksUi::TaskItem)
+Q_DECLARE_METATYPE(TasksUi::TaskListModel::Column)

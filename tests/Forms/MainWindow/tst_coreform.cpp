@@ -14,10 +14,10 @@
 #include "MainWindow/CoreForm.h"
 #include "MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
-#include "MainWindow/StandIns/Tasks/TaskWidget.h"
 #include "ModulePageStandIn.h"
 #include "SettingsWidget/SettingsWidget.h"
 #include "StorageWidget/StorageWidget.h"
+#include "Tasks/TaskWidget.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
@@ -407,7 +407,7 @@ private Q_SLOTS:
         };
         setMailUnread(3);
         window.getChatV2Widget()->setUnreadCount(2);
-        window.getTaskWidget()->setUnreadCount(120);
+        Q_EMIT window.getTaskWidget()->unreadCountChanged(120);
         auto badge = [&window](Type type) {
             return window.sidebar()->buttonBy(type)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
         };
@@ -437,7 +437,8 @@ private Q_SLOTS:
         window.onExit();
         QCOMPARE(quitting.size(), 1);
         QCOMPARE(window.getTalkWidget()->aboutToQuitCalls(), 1);
-        QCOMPARE(window.getTaskWidget()->aboutToQuitCalls(), 0);
+        // The undocked tasks page is not told (it has no composer open here either).
+        QVERIFY(window.getTaskWidget()->isWindow());
         // Until the accounts have finished, a window says the program is ending; the user
         // cannot close it.
         QWidget* finishing = window.finishingWindow();

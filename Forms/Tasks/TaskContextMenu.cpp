@@ -1,0 +1,155 @@
+#include "Tasks/TaskContextMenu.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/TaskHelper.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
+
+#include <LibUi/ContextMenuIcon.h>
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QWidgetAction>
+
+namespace TasksUi {
+
+namespace {
+
+QIcon MenuIcon(quint16 glyph)
+{
+    return LibUi::MakeContextMenuIcon(
+        LibFontAwesome::Style::Light, LibFontAwesome::Glyph(glyph), ThemeManager::instance()->color(ColorName::TxtAlt));
+}
+
+/// The user organises the task and nobody but the user is assigned to it.
+bool MayMove(const Tasks::Task& task, const QString& peer)
+{
+    return task.isOrganizer
+        && (task.participants.isEmpty() || CompareIgnoringCase(task.participants.first().getAddress().getPeer(), peer));
+}
+
+} // namespace
+
+QDateTime TaskContextMenu::CurrentDeadlineOf(const QList<Tasks::Task>& tasks)
+{
+    const QTimeZone zone = TaskHelper::DeadlineZone();
+    const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(zone);
+    const bool allToday = std::all_of(tasks.begin(), tasks.end(), [&](const Tasks::Task& task) {
+        return task.endAt.isValid() && task.endAt.toTimeZone(zone).date() == now.date();
+    });
+    if (allToday) {
+        return now;
+    }
+    return tasks.size() == 1 && tasks.first().endAt.isValid() ? tasks.first().endAt.toTimeZone(zone) : QDateTime();
+}
+
+TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::Task> tasks, QWidget* parent)
+    : LibUi::PopupMenu(parent)
+{
+    setObjectName(QStringLiteral("taskContextMenu"));
+    const bool single = tasks.size() == 1;
+    const Tasks::Task first = single ? tasks.first() : Tasks::Task();
+    if (single) {
+        connect(
+            createAction(tr("Edit..."), MenuIcon(0xF304)), &QAction::triggered, this, &TaskContextMenu::editRequest);
+    }
+    addSeparator();
+    TaskHelper::AddDeadlineOptions(*this, CurrentDeadlineOf(tasks),
+        [this](QAction* action) { Q_EMIT deadlineChangeRequest(action->data().toDateTime()); });
+
+    PopupMenu* dates = createMenu(tr("Choose date..."), MenuIcon(0xF783));
+    auto* calendar
+        = new TaskCalendarWidgetAction(single && first.endAt.isValid() ? first.endAt.date() : QDate(), dates);
+    dates->addActionAndTakeOwnership(calendar);
+    connect(calendar, &TaskCalendarWidgetAction::selected, this, [this](const QDate& day) {
+        Q_EMIT deadlineChangeRequest(QDateTime(day, TaskDatePickerMenu::DayEndTime, TaskHelper::DeadlineZone()));
+        hideTopLevelMenu();
+    });
+    addSeparator();
+
+    PopupMenu* priorities = createMenu(tr("Priority"), MenuIcon(0xF024));
+    TaskHelper::AddPriorityActions(
+        *priorities, single ? first.priority.value_or(Tasks::Priority::Normal) : static_cast<Tasks::Priority>(0));
+    connect(priorities, &PopupMenu::triggered, this, [this](QAction* action) {
+        Q_EMIT priorityChangeRequest(action->data().canConvert<Tasks::Priority>()
+                ? action->data().value<Tasks::Priority>()
+                : static_cast<Tasks::Priority>(0));
+    });
+
+    if (single && TaskStatus::CanChangeStatus(first)) {
+        PopupMenu* statuses = createMenu(tr("Status"), MenuIcon(0xF0AE));
+        TaskHelper::AddStatusActions(*statuses, first);
+        connect(statuses, &PopupMenu::triggered, this,
+            [this](QAction* action) { Q_EMIT changeStatusRequest(action->data().value<TaskStatus::Status>()); });
+    }
+
+    // The assignee by address; the contact picker of the composer takes its place later.
+    PopupMenu* assignees = createMenu(tr("Assignee..."), MenuIcon(0xF2BD));
+    auto* assignee = new QWidgetAction(assignees);
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("assigneeField"));
+    field->setPlaceholderText(tr("E-mail address"));
+    field->setMinimumWidth(220);
+    assignee->setDefaultWidget(field);
+    assignees->addActionAndTakeOwnership(assignee);
+    connect(field, &QLineEdit::returnPressed, this, [this, field] {
+        const QString address = field->text().trimmed();
+        if (!address.isEmpty()) {
+            Q_EMIT changeAssigneeRequest(Kestrune::Calendars::Attendee(Kestrune::Mail::Address(address, QString())));
+            hideTopLevelMenu();
+        }
+    });
+
+    if (single) {
+        connect(createAction(tr("Duplicate..."), MenuIcon(0xF24D)), &QAction::triggered, this,
+            &TaskContextMenu::duplicateRequest);
+    }
+    const QString peer = bridge.agent() ? bridge.agent()->peer() : QString();
+    if (!tasks.isEmpty()
+        && std::all_of(tasks.begin(), tasks.end(), [&](const Tasks::Task& task) { return MayMove(task, peer); })) {
+        PopupMenu* lists = createMenu(tr("Move..."), MenuIcon(0xF07C));
+        const FlatProjectModel* model = bridge.flatProjectModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row);
+            const QString name = index.data(FlatProjectModel::FullNameRole).toString();
+            if (index.data(FlatProjectModel::SharedRole).toBool()) {
+                continue;
+            }
+            QAction* action = lists->createAction(index.data(FlatProjectModel::DisplayNameRole).toString(),
+                QIcon(index.data(FlatProjectModel::IconRole).value<QPixmap>()));
+            action->setCheckable(true);
+            action->setChecked(single && name == first.mailbox);
+            connect(action, &QAction::triggered, this, [this, name] { Q_EMIT changeProjectRequest(name); });
+        }
+    }
+    addSeparator();
+    connect(createActionWithKeySequence(tr("Remove"), QKeySequence::Delete, MenuIcon(0xF1F8)), &QAction::triggered,
+        this, &TaskContextMenu::removeRequest);
+}
+
+TaskCalendarWidgetAction::TaskCalendarWidgetAction(const QDate& date, QObject* parent)
+    : QWidgetAction(parent)
+    , m_date(date)
+{
+}
+
+QWidget* TaskCalendarWidgetAction::createWidget(QWidget* parent)
+{
+    auto* calendar = new TaskCalendarWidget(parent);
+    calendar->setObjectName(QStringLiteral("taskCalendar"));
+    if (m_date.isValid()) {
+        calendar->setSelectedDate(m_date);
+    }
+    connect(calendar, &QCalendarWidget::clicked, this, &TaskCalendarWidgetAction::selected);
+    return calendar;
+}
+
+void TaskCalendarWidgetAction::deleteWidget(QWidget* widget)
+{
+    if (widget) {
+        widget->deleteLater();
+    }
+}
+
+} // namespace TasksUi

@@ -1,0 +1,370 @@
+#include "Tasks/TaskViewWidget.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/TaskHelper.h"
+#include "Tasks/TaskPageWidgets.h"
+#include "UtilityClasses/ElidedLabel.h"
+#include "UtilityClasses/FlowLayout.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/QFontIconLabel.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibUi/PopupPlacement.h>
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace TasksUi {
+
+namespace {
+
+QColor Theme(ColorName name)
+{
+    return ThemeManager::instance()->color(name);
+}
+
+QFrame* Line(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("color: %1").arg(Theme(ColorName::FgLine).name()));
+    return line;
+}
+
+QLabel* PlainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+TaskViewWidget::TaskViewWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TaskViewWidget"));
+    installEventFilter(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->installEventFilter(this);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(content);
+    layout->setSpacing(16);
+    layout->setContentsMargins(24, 24, 24, 24);
+
+    auto* header = new QFrame(content);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setSpacing(8);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_check = new QFontIconButton(header);
+    m_check->setObjectName(QStringLiteral("btnCheck"));
+    m_check->setFixedSize(28, 28);
+    m_check->setIconSize(QSize(20, 20));
+    headerLayout->addWidget(m_check, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(12);
+    m_name = new ElidedLabel(header);
+    m_name->setObjectName(QStringLiteral("lblName"));
+    m_description = new ElidedLabel(header);
+    m_description->setObjectName(QStringLiteral("lblDescription"));
+    for (ElidedLabel* label : { m_name, m_description }) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        label->setLineLimiter(-1);
+        label->setAdaptiveHeight(true);
+    }
+    QFont nameFont = m_name->font();
+    nameFont.setPixelSize(16);
+    nameFont.setWeight(QFont::DemiBold);
+    m_name->setFont(nameFont);
+    texts->addWidget(m_name);
+    texts->addWidget(m_description);
+    headerLayout->addLayout(texts, 1);
+    m_priority = new QFontIconLabel(header);
+    m_priority->setObjectName(QStringLiteral("lblPriority"));
+    m_priority->setFixedSize(20, 20);
+    headerLayout->addWidget(m_priority, 0, Qt::AlignTop);
+    layout->addWidget(header);
+
+    m_badgeFrame = new QFrame(content);
+    m_badgeFrame->setObjectName(QStringLiteral("badgeContainerFrame"));
+    m_badgeFrame->setMinimumHeight(28);
+    auto* badgeLayout = new QHBoxLayout(m_badgeFrame);
+    badgeLayout->setSpacing(0);
+    badgeLayout->setContentsMargins(35, 0, 8, 0);
+    m_badges = new FlowLayout(0, 8, 8);
+    badgeLayout->addLayout(m_badges);
+    layout->addWidget(m_badgeFrame);
+    layout->addWidget(Line(content));
+
+    const auto personRow = [&](const QString& title, QLabel*& avatar, QLabel*& name, QLabel** titleLabel) {
+        auto* frame = new QFrame(content);
+        frame->setFixedHeight(28);
+        auto* row = new QHBoxLayout(frame);
+        row->setSpacing(8);
+        row->setContentsMargins(35, 0, 0, 0);
+        auto* label = PlainLabel(title, frame);
+        label->setStyleSheet(QStringLiteral("color: %1").arg(Theme(ColorName::TxtAlt).name()));
+        label->setMinimumWidth(80);
+        avatar = new QLabel(frame);
+        avatar->setFixedSize(24, 24);
+        name = PlainLabel(QString(), frame);
+        name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        row->addWidget(label);
+        row->addWidget(avatar);
+        row->addWidget(name, 1);
+        if (titleLabel) {
+            *titleLabel = label;
+        }
+        return frame;
+    };
+    QFrame* organizer = personRow(tr("Organizer"), m_orgAvatar, m_orgName, nullptr);
+    organizer->setObjectName(QStringLiteral("organizerFrame"));
+    m_orgName->setObjectName(QStringLiteral("lblOrgUsername"));
+    layout->addWidget(organizer);
+    m_assigneeLine = Line(content);
+    m_assigneeLine->setObjectName(QStringLiteral("line_2"));
+    layout->addWidget(m_assigneeLine);
+    QFrame* assignee = personRow(tr("Assignee"), m_assigneeAvatar, m_assigneeName, &m_assigneeTitle);
+    assignee->setObjectName(QStringLiteral("assigneeFrame"));
+    m_assigneeName->setObjectName(QStringLiteral("lblAssigneeUsername"));
+    layout->addWidget(assignee);
+    layout->addStretch();
+
+    m_files = PlainLabel(QString(), this);
+    m_files->setObjectName(QStringLiteral("attachmentsWidget"));
+    m_files->setContentsMargins(24, 8, 24, 8);
+    m_files->setWordWrap(true);
+    m_files->setStyleSheet(QStringLiteral("border-top: 1px solid %1").arg(Theme(ColorName::FgLine).name()));
+    outer->addWidget(m_files);
+
+    connect(m_check, &QAbstractButton::clicked, this, &TaskViewWidget::onCheckClicked);
+    clear();
+}
+
+void TaskViewWidget::setBridge(TaskManagerBridge* bridge)
+{
+    m_bridge = bridge;
+}
+
+void TaskViewWidget::setCompletionIcon(bool completed)
+{
+    m_check->setIcon(
+        LibFontAwesome::Glyph(completed ? 0xF00C : 0xF111), Theme(ColorName::TxtAlt), LibFontAwesome::Style::Light);
+}
+
+void TaskViewWidget::clear()
+{
+    m_badgeFrame->hide();
+    while (QLayoutItem* item = m_badges->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_projectBadge = nullptr;
+    m_statusBadge = nullptr;
+    m_files->hide();
+    m_files->clear();
+}
+
+bool TaskViewWidget::assignedToUserOrNobody() const
+{
+    if (m_task.participants.isEmpty()) {
+        return true;
+    }
+    const QString peer = m_bridge && m_bridge->agent() ? m_bridge->agent()->peer() : QString();
+    return CompareIgnoringCase(m_task.participants.first().getAddress().getPeer(), peer);
+}
+
+void TaskViewWidget::setTask(const TaskItem& item)
+{
+    LibAssertion::Assert(item.projectItem() != nullptr, "item.projectItem()", LIBASSERTION_LOCATION);
+    LibAssertion::Assert(!m_bridge.isNull(), "_bridge", LIBASSERTION_LOCATION);
+    clear();
+    // Without its list or an account the task cannot be shown: the view stays empty.
+    if (!item.projectItem() || !m_bridge) {
+        m_task = Tasks::Task();
+        m_project = nullptr;
+        return;
+    }
+    m_project = item.projectItem();
+    m_task = item.task();
+    m_local = item.isLocal();
+
+    setWindowTitle(QString(m_task.subject).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    setCompletionIcon(m_task.completed && *m_task.completed == 100);
+    m_check->blockSignals(m_local);
+    m_check->setCursor(m_local ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    m_check->setEnabled(!m_project->isShared());
+
+    const Tasks::Priority priority = item.priority();
+    const auto [style, glyph] = TaskHelper::iconStyle(priority);
+    const QColor priorityColor = priority == Tasks::Priority::High ? QColor("#E1645B") : Theme(ColorName::TxtAlt);
+    m_priority->setIcon(glyph);
+    m_priority->setIconStyle(priorityColor, style);
+
+    m_name->setText(m_task.subject);
+    const QString description = m_task.description.trimmed();
+    m_description->setText(description);
+    m_description->setVisible(!description.isEmpty());
+
+    const QString organizer
+        = m_task.organizer.realName.isEmpty() ? m_task.organizer.userName : m_task.organizer.realName;
+    m_orgAvatar->setPixmap(AvatarStorage::instance()->userAvatar(m_task.organizer.userName, organizer, { 24, 24 }));
+    m_orgName->setText(m_task.organizer.userName.isEmpty() ? tr("Organizer is not set") : organizer);
+
+    const bool assigned = !m_task.participants.isEmpty();
+    if (assigned) {
+        const Kestrune::Mail::Address address = m_task.participants.first().getAddress();
+        m_assigneeName->setText(address.realNameOrPeer());
+        m_assigneeAvatar->setPixmap(
+            AvatarStorage::instance()->userAvatar(address.getPeer(), address.realNameOrPeer(), { 24, 24 }));
+    }
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { m_assigneeName, m_assigneeAvatar, m_assigneeTitle, m_assigneeLine }) {
+        widget->setVisible(assigned);
+    }
+
+    QStringList files;
+    for (const Tasks::File& file : m_task.files) {
+        files << file.name;
+    }
+    m_files->setText(tr("Files: %1").arg(files.join(QStringLiteral(", "))));
+    m_files->setVisible(!files.isEmpty());
+    m_files->setEnabled(!m_local);
+
+    if (m_task.endAt.isValid()) {
+        auto* deadline = new TaskBadge(
+            TaskItemHelper::DateToStringLocale(m_task.endAt.toTimeZone(TaskHelper::DeadlineZone())), m_badgeFrame);
+        deadline->setObjectName(QStringLiteral("deadlineBadge"));
+        deadline->setIcon(LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF783), Theme(ColorName::TxtAlt));
+        m_badges->addWidget(deadline);
+    }
+    m_projectBadge = new TaskBadge(QString(), m_badgeFrame);
+    m_projectBadge->setObjectName(QStringLiteral("projectBadge"));
+    setProjectBadgeLook(m_project->fullName());
+    m_projectBadge->setEnabled(!m_project->isShared() && !m_local && m_task.isOrganizer && assignedToUserOrNobody());
+    connect(m_projectBadge, &TaskBadge::clicked, this, &TaskViewWidget::pickProject);
+    m_badges->addWidget(m_projectBadge);
+
+    const TaskStatus::Status status = TaskStatus::GetStatusForTask(m_task);
+    m_statusBadge = new TaskBadge(TaskStatus::StatusToString(status), m_badgeFrame);
+    m_statusBadge->setObjectName(QStringLiteral("statusBadge"));
+    m_statusBadge->setIcon(
+        LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
+    m_statusBadge->setEnabled(assignedToUserOrNobody());
+    connect(m_statusBadge, &TaskBadge::clicked, this, &TaskViewWidget::pickStatus);
+    m_badges->addWidget(m_statusBadge);
+    m_badgeFrame->setVisible(m_badges->count() > 0);
+}
+
+void TaskViewWidget::setProjectBadgeLook(const QString& mailbox)
+{
+    if (!m_projectBadge || !m_bridge) {
+        return;
+    }
+    const bool main = mailbox == m_bridge->settings()->mainMailbox();
+    const ProjectItem* item = m_bridge->treeProjectModel()->projectItem(mailbox);
+    if (main) {
+        m_projectBadge->setIcon(
+            LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF01C), Theme(ColorName::TxtAltSecondary));
+        m_projectBadge->setTitle(ProjectItem::TaskboxLocaleString());
+        return;
+    }
+    const bool shared = mailbox.startsWith(QLatin1Char('~'));
+    m_projectBadge->setIcon(LibFontAwesome::Style::Solid, LibFontAwesome::Glyph(shared ? 0xF007 : 0xF111),
+        m_bridge->settings()->color(mailbox));
+    m_projectBadge->setTitle(item ? item->displayName() : mailbox.mid(mailbox.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+void TaskViewWidget::onCheckClicked()
+{
+    if (m_task.completed && *m_task.completed == 100) {
+        m_task.completed = 0;
+    } else {
+        m_task.completed = 100;
+    }
+    Q_EMIT toggleCompletion(m_task.mailbox, static_cast<int>(m_task.uid), *m_task.completed == 100);
+}
+
+void TaskViewWidget::pickProject()
+{
+    if (!m_bridge || !m_projectBadge) {
+        return;
+    }
+    LibUi::PopupMenu menu(this);
+    menu.setObjectName(QStringLiteral("projectPicker"));
+    const FlatProjectModel* model = m_bridge->flatProjectModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        if (index.data(FlatProjectModel::SharedRole).toBool()) {
+            continue;
+        }
+        const QString name = index.data(FlatProjectModel::FullNameRole).toString();
+        QAction* action = menu.createAction(index.data(FlatProjectModel::DisplayNameRole).toString(),
+            QIcon(index.data(FlatProjectModel::IconRole).value<QPixmap>()));
+        action->setCheckable(true);
+        action->setChecked(name == m_task.mailbox);
+        action->setData(name);
+    }
+    if (QAction* chosen = LibUi::ExecInTheCenter(menu, *m_projectBadge)) {
+        setMailbox(chosen->data().toString());
+    }
+}
+
+void TaskViewWidget::setMailbox(const QString& mailbox)
+{
+    if (!m_bridge) {
+        return;
+    }
+    setProjectBadgeLook(mailbox);
+    const QString source = m_task.mailbox;
+    m_task.mailbox = mailbox;
+    MoveActionPayload payload;
+    payload.sourceMailbox = source;
+    payload.targetMailbox = mailbox;
+    payload.uid = m_task.uid;
+    m_bridge->move(std::move(payload),
+        TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase | TaskManagerBridge::Execute));
+}
+
+void TaskViewWidget::pickStatus()
+{
+    if (!m_statusBadge) {
+        return;
+    }
+    std::unique_ptr<LibUi::PopupMenu> menu(TaskHelper::CreateStatusMenu(m_task, this));
+    if (QAction* chosen = LibUi::ExecInTheCenter(*menu, *m_statusBadge)) {
+        const QVariant data = chosen->data();
+        Q_EMIT changeStatus(m_task.mailbox, static_cast<int>(m_task.uid),
+            data.canConvert<TaskStatus::Status>() ? data.value<TaskStatus::Status>() : TaskStatus::New);
+    }
+}
+
+bool TaskViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        Q_EMIT editRequested();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace TasksUi

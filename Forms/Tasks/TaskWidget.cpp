@@ -1,0 +1,1405 @@
+#include "Tasks/TaskWidget.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "CalendarWidget/CalendarColorPickerWidget.h"
+#include "ComposeSdk.h"
+#include "EmailTextFactories.h"
+#include "EmbeddedModuleRegistry.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+#include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
+#include "NotifyBlockFactory.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Tasks/Bridge/TaskBridges.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "MailWidget/AttachStorageWidget.h"
+#include "Tasks/Composer/CreateTaskWidget.h"
+#include "Tasks/Embeds/TaskComposeSdkImplementation.h"
+#include "Tasks/Embeds/TaskNotifyBannerFactory.h"
+#include "Tasks/Embeds/TaskPreviewFactory.h"
+#include "Tasks/Embeds/TaskTextFactory.h"
+#include "Tasks/OfflineActions/QPromise.h"
+#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Tasks/TaskContextMenu.h"
+#include "Tasks/TaskDelegates.h"
+#include "Tasks/TaskHelper.h"
+#include "Tasks/TaskPageWidgets.h"
+#include "Tasks/TaskViewWidget.h"
+#include "Tasks/Views/ListViewCategoryModel.h"
+#include "UtilityClasses/FrameBorderStyle.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/SearchWidgetBase.h"
+#include "UtilityClasses/StyledMessageBox.h"
+#include "UtilityClasses/TextBubbleWidget.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibItemViews/CategorizedListView.h>
+#include <LibUi/ContextMenuIcon.h>
+#include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/PopupMenu.h>
+#include <LibUi/ToolbarButton.h>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using namespace TasksUi;
+
+namespace {
+
+Kestrune::Logger Log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+constexpr TaskManagerBridge::ActionPolicy Queued
+    = TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase | TaskManagerBridge::Execute);
+
+/// Runs @p onResult with the future's first result, or @p onFailure with its failure (null
+/// for a future cancelled or ended without a result), on @p context's thread while it lives.
+template <typename T, typename OnResult, typename OnFailure>
+void Then(const QFuture<T>& future, QObject* context, OnResult onResult, OnFailure onFailure)
+{
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, onResult, onFailure]() {
+        QFuture<T> done = watcher->future();
+        watcher->deleteLater();
+        try {
+            done.waitForFinished();
+            if constexpr (std::is_void_v<T>) {
+                if (done.isCanceled()) {
+                    onFailure(nullptr);
+                } else {
+                    onResult();
+                }
+            } else {
+                if (done.resultCount() == 0) {
+                    onFailure(nullptr);
+                } else {
+                    onResult(done.result());
+                }
+            }
+        } catch (const QException& error) {
+            onFailure(&error);
+        } catch (...) {
+            onFailure(nullptr);
+        }
+    });
+    watcher->setFuture(future);
+}
+
+template <typename T>
+QFuture<T> CancelledFuture()
+{
+    QFutureInterface<T> none;
+    none.reportStarted();
+    none.reportCanceled();
+    none.reportFinished();
+    return none.future();
+}
+
+LibUi::ToolbarButton* ToolbarButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* button = new LibUi::ToolbarButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    return button;
+}
+
+QFrame* VerticalLine(QWidget* parent, QHBoxLayout* into)
+{
+    auto* box = new QHBoxLayout;
+    box->setSpacing(0);
+    box->setContentsMargins(5, 8, 5, 8);
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    box->addWidget(line);
+    into->addLayout(box);
+    return line;
+}
+
+} // namespace
+
+void ProxyFolderManager::createMailbox(const QString& name)
+{
+    if (createCallback) {
+        createCallback(name);
+    }
+}
+
+void ProxyFolderManager::renameMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& newName)
+{
+    if (renameCallback) {
+        renameCallback(std::move(mailbox), newName);
+    }
+}
+
+TaskWidget::TaskWidget(QWidget* parent)
+    : ModuleWidget(parent)
+    , m_taskModel(new TaskListModel(this))
+    , m_taskProxy(new TaskProxyModel(this))
+    , m_bridges(new TaskBridges(this))
+{
+    qRegisterMetaType<TaskStatus::Status>("TaskStatus::Status");
+    qRegisterMetaType<Tasks::Priority>("Tasks::Priority");
+    qRegisterMetaType<TaskListModel::Column>("TaskListModel::Column");
+    buildForm();
+    setUndockButton(btnUndock);
+
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_F), this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] { searchWidget->getLineEdit()->setFocus(); });
+    connect(searchWidget->getLineEdit(), &QLineEdit::textChanged, m_taskProxy, &TaskProxyModel::setStringFilter);
+
+    // The pieces other modules embed, registered once; they follow the current account.
+    m_bannerFactory = QSharedPointer<TaskNotifyBannerFactory>::create();
+    QPointer<TaskBridges> bridges(m_bridges);
+    m_bannerFactory->setBridgeGetterCallback(
+        [bridges](const QString& peer) { return bridges ? bridges->bridge(peer) : nullptr; });
+    NotifyBlockFactory::Register(m_bannerFactory);
+    static const bool textsRegistered = [] {
+        EmailPreviewFactory::Register(QSharedPointer<TaskPreviewFactory>::create());
+        EmailTextFactory::Register(QSharedPointer<TaskTextFactory>::create());
+        return true;
+    }();
+    Q_UNUSED(textsRegistered)
+    m_composeFactory = QSharedPointer<TaskComposeSdkImplementation>::create();
+    TaskComposeSdk::Register(m_composeFactory);
+    // The composer's "Attach" > "File Storage" runs the mail composer's storage chooser.
+    TasksUi::CreateTaskWidget::SetStorageChooser(
+        [](Kestrune::Environment::XIMSSAgent* agent, QWidget* parent, const auto& chosen) {
+            AttachStorageWidget dialog(agent, parent);
+            dialog.setLinksAttachEnabled(false);
+            if (dialog.exec() == QDialog::Accepted) {
+                chosen(dialog.getSelectedItems());
+            }
+        });
+    m_embeddedProvider = QSharedPointer<EmbeddedModuleTaskProvider>::create();
+    EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
+
+    const QList<QPair<SmartFilterButton*, quint16>> glyphs { { btnAll, 0xF07B }, { btnBucket, 0xF01C },
+        { btnToday, 0xF783 }, { btnUpcoming, 0xF073 }, { btnNoDeadline, 0xF187 }, { btnCompleted, 0xF14A } };
+    for (const auto& [button, glyph] : glyphs) {
+        button->setIconCode(LibFontAwesome::Glyph(glyph));
+    }
+    connect(bgSmartFilters, &QButtonGroup::idToggled, this, &TaskWidget::onSmartFilterClicked);
+    buildViewMenu();
+    buildFilterMenu();
+    for (QScrollBar* bar : findChildren<QScrollBar*>()) {
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+
+    LibUi::ToolbarButton::Style style = btnCollapseView->style();
+    style.foregroundChecked = style.foregroundNormal;
+    style.useSolidStyleOnChecked = false;
+    btnCollapseView->setStyle(style);
+    btnCollapseView->setCheckable(true);
+    btnCollapseView->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF100), LibFontAwesome::Glyph(0xF101));
+    connect(btnCollapseView, &LibUi::AbstractButton::toggled, this, &TaskWidget::onCollapseView);
+    btnCreateTask->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF271));
+    splitter->setCollapsible(0, true);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 100);
+    connect(splitter, &QSplitter::splitterMoved, this, &TaskWidget::onSplitterMoved);
+
+    taskViewer->hide();
+    taskViewer->setMinimumWidth(320);
+    connect(taskViewer, &TaskViewWidget::toggleCompletion, this,
+        [this](const QString& mailbox, int uid, bool) { toggleTaskCompletion(mailbox, uid); });
+    connect(taskViewer, &TaskViewWidget::editRequested, this, &TaskWidget::onTaskEditClicked);
+    connect(taskViewer, &TaskViewWidget::changeStatus, this, &TaskWidget::changeTaskStatus);
+    taskViewerPages->setCurrentWidget(taskViewerPlaceholder);
+
+    m_taskProxy->setSourceModel(m_taskModel);
+    m_taskProxy->setFilter(TaskProxyModel::All);
+    initProjectTreeView();
+    initTaskListView();
+    initTaskTableView();
+    m_selection = new LinkedItemSelectionModel(m_taskProxy, listView->selectionModel(), m_categoryModel);
+    m_selection->setParent(this);
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, &TaskWidget::onTaskSelectionChanged);
+    tableView->setSelectionModel(m_selection);
+
+    auto* remove = new QShortcut(QKeySequence::Delete, this);
+    remove->setContext(Qt::WindowShortcut);
+    connect(remove, &QShortcut::activated, this, &TaskWidget::onRemoveTaskShortcut);
+    btnCreateFolder->setIcon(LibFontAwesome::Glyph(0xF055));
+    connect(btnCreateFolder, &QAbstractButton::clicked, this, &TaskWidget::onCreateProject);
+
+    AgentManager* agents = AgentManager::instance();
+    connect(agents, &AgentManager::currentAgentChanged, this, &TaskWidget::onAgentChanged);
+    connect(m_bridges, &TaskBridges::bridgeAboutToBeRemoved, this, &TaskWidget::releaseBridge);
+    connect(m_bridges, &TaskBridges::bridgesChanged, this, &TaskWidget::onAgentChanged);
+    connect(btnCreateTask, &LibUi::AbstractButton::clicked, this, &TaskWidget::createTask);
+    onAgentChanged();
+    onSmartFilterClicked();
+    loadSettings();
+
+    QLineEdit* line = searchWidget->getLineEdit();
+    line->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(line, &QWidget::customContextMenuRequested, this, [line](const QPoint& pos) {
+        std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+        LibUi::PopupMenu popup(menu.get(), line);
+        popup.exec(line->mapToGlobal(pos));
+    });
+}
+
+TaskWidget::~TaskWidget()
+{
+    saveSettings();
+    clearConnections();
+    TaskComposeSdk::Remove(m_composeFactory);
+    EmbeddedModuleRegistry::Instance()->remove(m_embeddedProvider);
+    // The views let go of the models before the bridges go.
+    listView->setModel(nullptr);
+    tableView->setModel(nullptr);
+    treeViewFolders->setModel(nullptr);
+    m_taskProxy->setSourceModel(m_taskModel);
+    if (m_treeProxy) {
+        m_treeProxy->setSourceModel(nullptr);
+    }
+    delete m_bridges;
+    m_bridges = nullptr;
+}
+
+void TaskWidget::buildForm()
+{
+    setObjectName(QStringLiteral("TaskWidget"));
+    resize(978, 797);
+    auto* page = new QVBoxLayout(this);
+    page->setObjectName(QStringLiteral("verticalLayout_4"));
+    page->setSpacing(0);
+    page->setContentsMargins(0, 0, 0, 0);
+
+    auto* toolbar = new QFrame(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setFixedHeight(60);
+    auto* bar = new QHBoxLayout(toolbar);
+    bar->setSpacing(8);
+    bar->setContentsMargins(8, 0, 12, 0);
+    btnCollapseView = ToolbarButton(QStringLiteral("btnCollapseView"), QString(), toolbar);
+    bar->addWidget(btnCollapseView);
+    searchWidget = new SearchWidgetBase(toolbar);
+    searchWidget->setObjectName(QStringLiteral("searchWidget"));
+    searchWidget->setMinimumWidth(260);
+    bar->addWidget(searchWidget);
+    bar->addStretch();
+    btnCreateTask = ToolbarButton(QStringLiteral("btnCreateTask"), tr("Create"), toolbar);
+    bar->addWidget(btnCreateTask);
+    VerticalLine(toolbar, bar)->setObjectName(QStringLiteral("line_3"));
+    btnViewSelector = ToolbarButton(QStringLiteral("btnViewSelector"), tr("View"), toolbar);
+    bar->addWidget(btnViewSelector);
+    btnFilter = ToolbarButton(QStringLiteral("btnFilter"), tr("Filter"), toolbar);
+    bar->addWidget(btnFilter);
+    VerticalLine(toolbar, bar)->setObjectName(QStringLiteral("line_5"));
+    btnUndock = ToolbarButton(QStringLiteral("btnUndock"), tr("Undock"), toolbar);
+    bar->addWidget(btnUndock);
+    page->addWidget(toolbar);
+
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setLineWidth(0);
+    splitter->setChildrenCollapsible(false);
+    // On a small screen the list column gives way (it is collapsible) rather than the window
+    // growing past the screen: the splitter asks only for the task views and the details.
+    splitter->setMinimumWidth(232 + 320 + 8);
+    page->addWidget(splitter);
+
+    frameFilters = new QFrame(splitter);
+    frameFilters->setObjectName(QStringLiteral("frameFilters"));
+    frameFilters->setMinimumWidth(260);
+    auto* filters = new QVBoxLayout(frameFilters);
+    filters->setSpacing(0);
+    filters->setContentsMargins(0, 0, 0, 0);
+    auto* smart = new QFrame(frameFilters);
+    smart->setObjectName(QStringLiteral("frameSmartFilters"));
+    smart->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* smartLayout = new QVBoxLayout(smart);
+    smartLayout->setSpacing(0);
+    smartLayout->setContentsMargins(0, 0, 0, 16);
+    bgSmartFilters = new QButtonGroup(this);
+    bgSmartFilters->setObjectName(QStringLiteral("bgSmartFilters"));
+    const auto smartButton = [&](const QString& name, const QString& text) {
+        auto* button = new SmartFilterButton(smart);
+        button->setObjectName(name);
+        button->setText(text);
+        smartLayout->addWidget(button);
+        bgSmartFilters->addButton(button);
+        return button;
+    };
+    btnAll = smartButton(QStringLiteral("btnAll"), tr("All"));
+    btnBucket = smartButton(QStringLiteral("btnBucket"), tr("Копилка"));
+    btnToday = smartButton(QStringLiteral("btnToday"), tr("Today"));
+    btnUpcoming = smartButton(QStringLiteral("btnUpcoming"), tr("Upcoming"));
+    btnNoDeadline = smartButton(QStringLiteral("btnNoDeadline"), tr("No Deadline"));
+    btnCompleted = smartButton(QStringLiteral("btnCompleted"), tr("Completed"));
+    btnAll->setChecked(true);
+    filters->addWidget(smart);
+    treeViewFolders = new QTreeView(frameFilters);
+    treeViewFolders->setObjectName(QStringLiteral("treeViewFolders"));
+    treeViewFolders->setFrameShape(QFrame::NoFrame);
+    treeViewFolders->setFrameShadow(QFrame::Plain);
+    filters->addWidget(treeViewFolders);
+    auto* folderBar = new QFrame(frameFilters);
+    folderBar->setObjectName(QStringLiteral("frameFolderToolbar"));
+    folderBar->setFixedHeight(42);
+    auto* folderLayout = new QHBoxLayout(folderBar);
+    folderLayout->setSpacing(8);
+    folderLayout->setContentsMargins(9, 8, 9, 8);
+    folderLayout->addStretch();
+    btnCreateFolder = new QFontIconButton(folderBar);
+    btnCreateFolder->setObjectName(QStringLiteral("btnCreateFolder"));
+    btnCreateFolder->setFixedSize(24, 24);
+    btnCreateFolder->setIconSize(QSize(20, 20));
+    btnCreateFolder->setToolTip(tr("Create Project"));
+    folderLayout->addWidget(btnCreateFolder);
+    filters->addWidget(folderBar);
+
+    auto* container = new QFrame(splitter);
+    container->setObjectName(QStringLiteral("taskViewContainer"));
+    auto* views = new QVBoxLayout(container);
+    views->setSpacing(0);
+    views->setContentsMargins(0, 0, 0, 0);
+    auto* statusBar = new QFrame(container);
+    statusBar->setObjectName(QStringLiteral("taskViewStatusBar"));
+    statusBar->setFixedHeight(40);
+    auto* statusLayout = new QHBoxLayout(statusBar);
+    statusLayout->setSpacing(8);
+    statusLayout->setContentsMargins(16, 0, 8, 0);
+    lblStatus = new QLabel(tr("[ current date ]"), statusBar);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    QFont statusFont = lblStatus->font();
+    statusFont.setPixelSize(16);
+    statusFont.setWeight(QFont::DemiBold);
+    lblStatus->setFont(statusFont);
+    statusLayout->addWidget(lblStatus);
+    statusLayout->addStretch();
+    new FrameBorderStyle(ThemeManager::instance()->color(ColorName::FgLine), *statusBar);
+    views->addWidget(statusBar);
+    stackedWidget = new QStackedWidget(container);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    listView = new LibItemViews::CategorizedListView(stackedWidget);
+    listView->setObjectName(QStringLiteral("listView"));
+    listView->setFrameShape(QFrame::NoFrame);
+    tableView = new QTableView(stackedWidget);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setFrameShape(QFrame::NoFrame);
+    tableView->setFrameShadow(QFrame::Plain);
+    stackedWidget->addWidget(listView);
+    stackedWidget->addWidget(tableView);
+    views->addWidget(stackedWidget);
+
+    taskViewerPages = new QStackedWidget(splitter);
+    taskViewerPages->setObjectName(QStringLiteral("taskViewerPages"));
+    taskViewer = new TaskViewWidget(taskViewerPages);
+    taskViewer->setObjectName(QStringLiteral("taskViewer"));
+    taskViewerPlaceholder = new QFrame(taskViewerPages);
+    taskViewerPlaceholder->setObjectName(QStringLiteral("taskViewerPlaceholder"));
+    auto* placeholderLayout = new QVBoxLayout(taskViewerPlaceholder);
+    auto* placeholderText = new QLabel(tr("No Task Selected"), taskViewerPlaceholder);
+    placeholderText->setObjectName(QStringLiteral("taskViewerPlaceholderText"));
+    placeholderText->setAlignment(Qt::AlignCenter);
+    placeholderLayout->addWidget(placeholderText);
+    taskViewerPages->addWidget(taskViewer);
+    taskViewerPages->addWidget(taskViewerPlaceholder);
+
+    // The theme's colours, the dark one included.
+    ThemeManager* theme = ThemeManager::instance();
+    setStyleSheet(
+        QStringLiteral("#TaskWidget, #taskViewContainer, #taskViewerPages, #taskViewerPlaceholder, #toolbar,"
+                       " #taskViewer, #taskViewer QScrollArea, #taskViewer QScrollArea > QWidget > QWidget"
+                       " { background-color: %2; }"
+                       "QTreeView, QTableView, QListView { color: %1; background-color: %2; border: none; }"
+                       "QHeaderView::section { font-size: 12px; color: %5; background-color: %2; border: none;"
+                       " border-bottom: 1px solid %6; padding-left: 8px; }"
+                       "#frameFilters, #frameSmartFilters, #frameFolderToolbar { background-color: %2; }"
+                       "#taskViewStatusBar { background-color: %2; }"
+                       "#lblStatus, #taskViewerPlaceholderText, #taskViewer QLabel { color: %1; }"
+                       "#splitter::handle { background-color: %6; width: 1px; }"
+                       "QFontIconButton { color: %5; border: none; background: transparent; }")
+            .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::BgLight),
+                theme->colorString(ColorName::Accent), theme->colorString(ColorName::FgSelected),
+                theme->colorString(ColorName::TxtAlt), theme->colorString(ColorName::FgLine)));
+}
+
+// --- Accounts ----------------------------------------------------------------------------------
+
+TaskManagerBridge* TaskWidget::currentBridge() const
+{
+    const Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    return agent && m_bridges ? m_bridges->bridge(agent->peer()) : nullptr;
+}
+
+int TaskWidget::unreadCount() const
+{
+    const TaskManagerBridge* bridge = currentBridge();
+    return bridge ? static_cast<int>(bridge->overdueCount()) : 0;
+}
+
+void TaskWidget::aboutToQuit()
+{
+    // The open composers are asked about their changes, and what is kept is written.
+    TasksUi::CreateTaskWidget::NotifyAppAboutToQuit();
+}
+
+void TaskWidget::releaseBridge(TaskManagerBridge* bridge)
+{
+    if (!bridge) {
+        return;
+    }
+    if (m_taskProxy->sourceModel() == bridge->taskModel()) {
+        m_selection->clearSelection();
+        m_taskProxy->setSourceModel(m_taskModel);
+        taskViewer->clear();
+        taskViewerPages->setCurrentWidget(taskViewerPlaceholder);
+        clearConnections();
+    }
+    if (m_treeProxy && m_treeProxy->sourceModel() == bridge->treeProjectModel()) {
+        m_treeProxy->setSourceModel(nullptr);
+    }
+    m_embeddedProvider->setBridge(nullptr);
+    m_composeFactory->setBridge(nullptr);
+    taskViewer->setBridge(nullptr);
+}
+
+void TaskWidget::onAgentChanged()
+{
+    clearConnections();
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        if (AgentManager::instance()->getCurrentAgent()) {
+            KLOG_WARNING(Log(), "Bridge doesn't exist!");
+        }
+        // Until the current account has one, the side pane and "Convert to task" use the
+        // first account with tasks.
+        TaskManagerBridge* first = m_bridges->firstBridge();
+        m_embeddedProvider->setBridge(first);
+        m_composeFactory->setBridge(first);
+        taskViewer->setBridge(nullptr);
+        return;
+    }
+    if (m_taskProxy->sourceModel() != bridge->taskModel()) {
+        m_selection->clearSelection();
+        m_taskProxy->setSourceModel(bridge->taskModel());
+        m_treeProxy->setSourceModel(bridge->treeProjectModel());
+        treeViewFolders->expandAll();
+        taskViewerPages->setCurrentWidget(taskViewerPlaceholder);
+        taskViewer->clear();
+    }
+    m_taskProxy->setInbox(bridge->settings()->mainMailbox());
+    makeConnections();
+    m_embeddedProvider->setBridge(bridge);
+    m_composeFactory->setBridge(bridge);
+    taskViewer->setBridge(bridge);
+    Q_EMIT unreadCountChanged(unreadCount());
+}
+
+void TaskWidget::makeConnections()
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        return;
+    }
+    m_connections << connect(
+        bridge, &TaskManagerBridge::taskboxUpdated, this, [this](const QString& name) { m_taskProxy->setInbox(name); });
+    m_connections << connect(bridge, &TaskManagerBridge::taskListUpdate, this,
+        [this](qint64 count) { Q_EMIT unreadCountChanged(static_cast<int>(count)); });
+    m_connections << connect(
+        bridge->treeProjectModel(), &QAbstractItemModel::rowsInserted, treeViewFolders, &QTreeView::expandAll);
+    if (Tasks::TaskManager* manager = bridge->manager()) {
+        m_connections << connect(
+            manager, &Tasks::TaskManager::update, this, [this](const QString& mailbox, const Tasks::Task& task) {
+                if (mailbox != taskViewer->mailbox() || task.origUid != taskViewer->origUid()) {
+                    return;
+                }
+                TaskManagerBridge* current = currentBridge();
+                if (!current) {
+                    return;
+                }
+                QPointer<TaskViewWidget> viewer(taskViewer);
+                Then(
+                    current->fetchTaskItem(task.mailbox, task.uid), this,
+                    [viewer](const TaskItem& item) {
+                        if (viewer) {
+                            viewer->setTask(item);
+                        }
+                    },
+                    [](const QException*) {});
+            });
+    }
+}
+
+void TaskWidget::clearConnections()
+{
+    for (const auto& connection : qAsConst(m_connections)) {
+        disconnect(connection);
+    }
+    m_connections.clear();
+}
+
+// --- Settings and the list column ----------------------------------------------------------------
+
+void TaskWidget::loadSettings()
+{
+    GuiApplicationSettings* settings = GuiApplicationSettings::instance();
+    const int view = settings->value(QStringLiteral("Tasks/View"), 0).toInt();
+    if (view == ListView || view == TableView) {
+        setCurrentView(static_cast<View>(view));
+    }
+    settings->loadSettings(QList<QObject*> { splitter, tableView }, QStringLiteral("Tasks"), false);
+    const int pane = splitter->indexOf(frameFilters);
+    const QList<int> sizes = splitter->sizes();
+    const QSignalBlocker blocker(btnCollapseView);
+    btnCollapseView->setChecked(pane < 0 || pane >= sizes.size() || sizes.at(pane) == 0);
+}
+
+void TaskWidget::saveSettings()
+{
+    GuiApplicationSettings* settings = GuiApplicationSettings::instance();
+    settings->setValue(QStringLiteral("Tasks/View"), static_cast<int>(m_view));
+    settings->saveSettings(QList<QObject*> { splitter, tableView }, false);
+}
+
+void TaskWidget::onCollapseView(bool checked)
+{
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.isEmpty()) {
+        return;
+    }
+    if (checked && sizes.first() != 0) {
+        splitter->setSizes({ 0 });
+    } else if (!checked && sizes.first() == 0) {
+        splitter->setSizes({ frameFilters->minimumWidth() });
+    }
+}
+
+void TaskWidget::onSplitterMoved(int pos, int index)
+{
+    Q_UNUSED(index)
+    btnCollapseView->setChecked(pos == 0);
+}
+
+void TaskWidget::spawnFloatingMessage(const QString& text)
+{
+    SpawnMessageBubble(this, text);
+}
+
+QString TaskWidget::ListName(const QString& name)
+{
+    const QString root = ProjectItem::FakeRootName();
+    return name.startsWith(root) ? name.mid(root.size() + 1) : name;
+}
+
+void TaskWidget::initProjectTreeView()
+{
+    delete m_treeProxy;
+    m_treeProxy = new TreeProjectProxyModel(this);
+    m_treeProxy->sort(0, Qt::AscendingOrder);
+    treeViewFolders->setModel(m_treeProxy);
+    treeViewFolders->setItemDelegate(new ProjectDelegate(this));
+    treeViewFolders->setHeaderHidden(true);
+    treeViewFolders->setUniformRowHeights(true);
+    treeViewFolders->setExpandsOnDoubleClick(false);
+    treeViewFolders->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeViewFolders, &QTreeView::clicked, this, &TaskWidget::onProjectClicked);
+    connect(treeViewFolders, &QWidget::customContextMenuRequested, this, &TaskWidget::onProjectContextMenu);
+}
+
+void TaskWidget::onProjectClicked(const QModelIndex& index)
+{
+    if (index.data(TreeProjectModel::FakeRootRole).toBool()) {
+        return;
+    }
+    {
+        const QSignalBlocker blocker(bgSmartFilters);
+        bgSmartFilters->setExclusive(false);
+        if (QAbstractButton* checked = bgSmartFilters->checkedButton()) {
+            checked->setChecked(false);
+        }
+    }
+    m_selection->clearSelection();
+    const QString fullName = index.data(BaseMailboxItemModel::FullNameRole).toString();
+    auto* item
+        = dynamic_cast<ProjectItem*>(index.data(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>());
+    if (!item) {
+        return;
+    }
+    btnCreateTask->setEnabled(!item->isShared());
+    m_taskProxy->setMailbox(fullName);
+    m_taskProxy->invalidate();
+    lblStatus->setText(index.data(TreeProjectModel::DisplayNameRole).toString());
+}
+
+void TaskWidget::onProjectContextMenu(const QPoint& pos)
+{
+    const QModelIndex index = treeViewFolders->indexAt(pos);
+    if (index.isValid()) {
+        onProjectClicked(index);
+    }
+    TaskManagerBridge* bridge = currentBridge();
+    if (!index.isValid() || !bridge || TreeProjectModel::isFakeRoot(index)
+        || bridge->treeProjectModel()->isShared(index)) {
+        return;
+    }
+    LibUi::PopupMenu menu(this);
+    menu.setObjectName(QStringLiteral("projectContextMenu"));
+    const QPersistentModelIndex kept(index);
+    connect(menu.createAction(tr("Rename...")), &QAction::triggered, this, [this, kept] { onProjectRename(kept); });
+    connect(menu.createAction(tr("Remove")), &QAction::triggered, this, [this, kept] { onProjectRemove(kept); });
+    LibUi::PopupMenu* colors = menu.createMenu(tr("Update Color..."));
+    auto* picker = new ColorPickerWidgetAction(colors);
+    picker->setIndex(static_cast<int>(
+        bridge->settings()->colorIndex(ListName(index.data(BaseMailboxItemModel::FullNameRole).toString()))));
+    colors->addActionAndTakeOwnership(picker);
+    connect(picker, &ColorPickerWidgetAction::colorChanged, this, [this, kept, &menu](int colorIndex) {
+        onProjectUpdateColor(kept, colorIndex);
+        menu.hideTopLevelMenu();
+    });
+    menu.exec(treeViewFolders->viewport()->mapToGlobal(pos));
+}
+
+void TaskWidget::onCreateProject()
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        return;
+    }
+    ProxyFolderManager manager;
+    ProjectDelegate delegate;
+    MailboxCreateRenameDialog dialog(&manager, bridge->treeProjectModel(), &delegate, DialogMode::Create, this);
+    dialog.setObjectName(QStringLiteral("createProjectDialog"));
+    dialog.setWindowTitle(tr("Create Project"));
+    dialog.hideParentPicker();
+    auto* picker = new CalendarColorPickerWidget(&dialog);
+    picker->setTitleVisible(false);
+    dialog.addAdditionalWidget(picker);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    QString result = dialog.resultName();
+    // Below the fake root the dialog names the list under it.
+    if (!result.startsWith(ProjectItem::FakeRootName())) {
+        result = ProjectItem::FakeRootName() + QLatin1Char('/') + result;
+    }
+    const QString name = ListName(result);
+    const int color = picker->index();
+    QPointer<TaskWidget> page(this);
+    QPointer<TaskManagerBridge> target(bridge);
+    Then(
+        bridge->createMailbox(name), this,
+        [target, name, color] {
+            if (target) {
+                target->setMailboxColor(name, color);
+            }
+        },
+        [page, name](const QException* error) {
+            if (!page || !error) {
+                return;
+            }
+            if (dynamic_cast<const Exceptions::MailboxCreate::MailboxExists*>(error)) {
+                page->spawnFloatingMessage(tr("Folder '%1' is already exists!").arg(name));
+            } else if (dynamic_cast<const Exceptions::MailboxCreate::IllegalMailboxName*>(error)) {
+                page->spawnFloatingMessage(tr("'%1' is an illegal name for a folder!").arg(name));
+            } else if (dynamic_cast<const Exceptions::MailboxCreate::MailboxLimit*>(error)) {
+                page->spawnFloatingMessage(tr("Folder limit is exceeded!"));
+            } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
+                page->spawnFloatingMessage(other->error().responseText());
+            }
+        });
+}
+
+void TaskWidget::onProjectRename(const QModelIndex& index)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge || !index.isValid()) {
+        return;
+    }
+    const QString oldName = ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
+    const QModelIndex source = bridge->treeProjectModel()->mailboxItemIndex(oldName);
+    ProxyFolderManager manager;
+    ProjectDelegate delegate;
+    MailboxCreateRenameDialog dialog(&manager, bridge->treeProjectModel(), &delegate, source, DialogMode::Rename, this);
+    dialog.setObjectName(QStringLiteral("renameProjectDialog"));
+    dialog.setWindowTitle(tr("Rename Project"));
+    dialog.hideParentPicker();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString newName = ListName(dialog.resultName());
+    QPointer<TaskWidget> page(this);
+    Then(
+        bridge->renameMailbox(oldName, newName), this, [] {},
+        [page, newName](const QException* error) {
+            if (!page || !error) {
+                return;
+            }
+            if (dynamic_cast<const Exceptions::MailboxRename::MailboxExists*>(error)) {
+                page->spawnFloatingMessage(tr("Folder '%1' is already exists!").arg(newName));
+            } else if (dynamic_cast<const Exceptions::MailboxRename::IllegalMailboxName*>(error)) {
+                page->spawnFloatingMessage(tr("'%1' is an illegal name for a folder!").arg(newName));
+            } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
+                page->spawnFloatingMessage(other->error().responseText());
+            }
+        });
+}
+
+void TaskWidget::onProjectRemove(const QModelIndex& index)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!index.isValid() || !bridge) {
+        return;
+    }
+    const QString name = ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
+    const int answer = StyledMessageBox::question(this, tr("Removing Project"),
+        tr("Are you sure you want to delete <i>%1</i> project? It will also delete all inner projects folders and "
+           "all tasks in them. This action is permanent!")
+            .arg(name.toHtmlEscaped()),
+        tr("Delete"), tr("Cancel"), QString(), 0, 1);
+    if (answer != 0) {
+        return;
+    }
+    QPointer<TaskWidget> page(this);
+    Then(
+        bridge->removeMailbox(name), this, [] {},
+        [page](const QException* error) {
+            if (!page || !error) {
+                return;
+            }
+            if (dynamic_cast<const Exceptions::MailboxRemove::MailboxIsInUse*>(error)) {
+                page->spawnFloatingMessage(tr("Mailbox is in use"));
+            } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
+                page->spawnFloatingMessage(other->error().responseText());
+            }
+        });
+}
+
+void TaskWidget::onProjectUpdateColor(const QModelIndex& index, int colorIndex)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        return;
+    }
+    const QString name = ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
+    Then(
+        bridge->setMailboxColor(name, colorIndex), this, [] {}, [](const QException*) { qDebug() << "failed"; });
+}
+
+// --- Views, filters and selection --------------------------------------------------------------
+
+void TaskWidget::setCurrentView(View view)
+{
+    if (view == ListView) {
+        m_view = ListView;
+        onListViewActivated();
+    } else if (view == TableView) {
+        m_view = TableView;
+        onTableViewActivated();
+    }
+}
+
+void TaskWidget::onListViewActivated()
+{
+    stackedWidget->setCurrentWidget(listView);
+    btnViewSelector->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF022));
+    splitter->setCollapsible(splitter->indexOf(taskViewerPages), false);
+    taskViewerPages->show();
+}
+
+void TaskWidget::onTableViewActivated()
+{
+    stackedWidget->setCurrentWidget(tableView);
+    btnViewSelector->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF0DB));
+    splitter->setCollapsible(splitter->indexOf(taskViewerPages), true);
+    taskViewerPages->setVisible(m_selection && m_selection->hasSelection());
+}
+
+void TaskWidget::initTaskListView()
+{
+    new ItemViewSelectionController(listView);
+    delete m_listDelegate;
+    m_listDelegate = new TaskListDelegate(this);
+    connect(m_listDelegate, &TaskListDelegate::toggleCompletion, this, &TaskWidget::toggleTaskCompletion);
+    m_categoryModel = new ListViewCategoryModel(this);
+    m_categoryModel->setSourceModel(m_taskProxy);
+    m_categoryModel->sort(0, Qt::AscendingOrder);
+    listView->setMouseTracking(true);
+    listView->setCategoryPainter(new TaskCategoryPainter);
+    listView->setModel(m_categoryModel);
+    listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listView->setItemDelegate(m_listDelegate);
+    listView->setContextMenuPolicy(Qt::CustomContextMenu);
+    listView->setMinimumWidth(232);
+    connect(listView, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& index) { onTaskDoubleClicked(m_categoryModel->mapToSource(index)); });
+    connect(listView, &QWidget::customContextMenuRequested, this, &TaskWidget::onTaskContextMenuRequested);
+}
+
+void TaskWidget::initTaskTableView()
+{
+    new ItemViewSelectionController(tableView);
+    delete m_tableDelegate;
+    m_tableDelegate = new TaskTableDelegate(tableView, this);
+    connect(m_tableDelegate, &TaskTableDelegate::toggleCompletion, this, &TaskWidget::toggleTaskCompletion);
+    tableView->setModel(m_taskProxy);
+    tableView->setMouseTracking(true);
+    tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView->setGridStyle(Qt::NoPen);
+    tableView->setShowGrid(false);
+    tableView->setSortingEnabled(true);
+    tableView->setItemDelegate(m_tableDelegate);
+    tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tableView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    tableView->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    connect(tableView, &QAbstractItemView::doubleClicked, this, &TaskWidget::onTaskDoubleClicked);
+    connect(tableView, &QWidget::customContextMenuRequested, this, &TaskWidget::onTaskContextMenuRequested);
+    QHeaderView* vertical = tableView->verticalHeader();
+    vertical->setSectionResizeMode(QHeaderView::Fixed);
+    vertical->setDefaultSectionSize(44);
+    vertical->hide();
+    QHeaderView* header = tableView->horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, &TaskWidget::onTableHeaderContextMenu);
+    header->setFixedHeight(50);
+    header->setMinimumSectionSize(80);
+    header->setSectionsMovable(true);
+    header->setFirstSectionMovable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->resizeSection(TaskListModel::Subject, 320);
+}
+
+void TaskWidget::buildViewMenu()
+{
+    btnViewSelector->setMenuButtonDecorative(true);
+    btnViewSelector->setPopupMode(LibUi::AbstractButton::PopupMode::MenuButtonPopup);
+    LibUi::PopupMenu* menu = btnViewSelector->menu();
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const QList<std::tuple<int, QString, quint16>> layouts { { ListView, tr("List"), 0xF022 },
+        { TableView, tr("Table"), 0xF0DB } };
+    for (const auto& [view, title, glyph] : layouts) {
+        QAction* action = menu->createAction(title, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(glyph)));
+        action->setCheckable(true);
+        action->setChecked(view == m_view);
+        action->setData(view);
+        group->addAction(action);
+    }
+    connect(menu, &LibUi::PopupMenu::triggered, this, [this, group](QAction* action) {
+        setCurrentView(static_cast<View>(action->data().toUInt()));
+        Q_UNUSED(group)
+    });
+}
+
+void TaskWidget::buildFilterMenu()
+{
+    btnFilter->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF0B0));
+    btnFilter->setPopupMode(LibUi::AbstractButton::PopupMode::MenuButtonPopup);
+    btnFilter->setCheckable(true);
+    btnFilter->setMenuButtonDecorative(false);
+    LibUi::PopupMenu* menu = btnFilter->menu();
+    menu->setObjectName(QStringLiteral("filterMenu"));
+    menu->setUseAlternativeCheckbox(true);
+    menu->setCloseOnTrigger(false);
+    menu->addSection(tr("Filters"));
+    const auto entry = [this, menu](const QString& title, bool TaskProxyModel::UserFilter::*flag) {
+        QAction* action = menu->createAction(title, QIcon());
+        action->setCheckable(true);
+        action->setChecked(m_userFilter.*flag);
+        connect(action, &QAction::toggled, this, [this, flag](bool on) {
+            m_userFilter.*flag = on;
+            btnFilter->setChecked(true);
+            updateTasksUserFilter();
+        });
+    };
+    entry(tr("My Tasks"), &TaskProxyModel::UserFilter::myTasks);
+    entry(tr("No Assignee"), &TaskProxyModel::UserFilter::noAssignee);
+    menu->addSeparator();
+    entry(tr("High Priority"), &TaskProxyModel::UserFilter::highPriority);
+    menu->addSeparator();
+    entry(tr("Has Attachments"), &TaskProxyModel::UserFilter::hasAttachments);
+    const auto anyFlag = [this] {
+        return m_userFilter.myTasks || m_userFilter.noAssignee || m_userFilter.highPriority
+            || m_userFilter.hasAttachments;
+    };
+    connect(btnFilter, &LibUi::AbstractButton::toggled, this, [this, anyFlag](bool checked) {
+        if (!checked) {
+            m_taskProxy->clearCustomFilter();
+        } else if (anyFlag()) {
+            updateTasksUserFilter();
+        } else {
+            btnFilter->popupMenu();
+        }
+    });
+    connect(menu, &LibUi::PopupWidget::aboutToHide, this, [this, anyFlag] {
+        if (!anyFlag()) {
+            btnFilter->setChecked(false);
+        }
+    });
+}
+
+void TaskWidget::updateTasksUserFilter()
+{
+    m_taskProxy->setFilter(m_userFilter);
+    m_taskProxy->invalidateFilter();
+}
+
+void TaskWidget::onSmartFilterClicked()
+{
+    bgSmartFilters->setExclusive(true);
+    static const QMap<QString, TaskProxyModel::FilterPreset> presets {
+        { QStringLiteral("btnAll"), TaskProxyModel::All },
+        { QStringLiteral("btnBucket"), TaskProxyModel::Inbox },
+        { QStringLiteral("btnToday"), TaskProxyModel::Today },
+        { QStringLiteral("btnUpcoming"), TaskProxyModel::Upcoming },
+        { QStringLiteral("btnNoDeadline"), TaskProxyModel::NoDeadline },
+        { QStringLiteral("btnCompleted"), TaskProxyModel::Completed },
+    };
+    QAbstractButton* checked = bgSmartFilters->checkedButton();
+    TaskProxyModel::FilterPreset preset = TaskProxyModel::All;
+    if (checked && presets.contains(checked->objectName())) {
+        preset = presets.value(checked->objectName());
+    } else {
+        LibAssertion::Assert(false, "false", "Assert not reached!", LIBASSERTION_LOCATION);
+    }
+    if (m_selection) {
+        m_selection->clearSelection();
+    }
+    if (treeViewFolders->selectionModel()) {
+        treeViewFolders->selectionModel()->clearSelection();
+    }
+    m_taskProxy->clearMailboxFilter();
+    m_taskProxy->setFilter(preset);
+    m_taskProxy->invalidate();
+    btnCreateTask->setEnabled(true);
+    if (checked) {
+        lblStatus->setText(checked->text());
+    }
+}
+
+void TaskWidget::onTableHeaderContextMenu()
+{
+    QHeaderView* header = tableView->horizontalHeader();
+    LibUi::PopupMenu menu(this);
+    menu.setObjectName(QStringLiteral("tableHeaderMenu"));
+    for (int i = 0; i < header->count(); ++i) {
+        const int column = header->visualIndex(i);
+        if (column == 0) {
+            continue;
+        }
+        QAction* action = menu.createAction(m_taskProxy->headerData(column, Qt::Horizontal).toString(), QIcon());
+        action->setData(QVariant::fromValue(static_cast<TaskListModel::Column>(column)));
+        action->setCheckable(true);
+        action->setChecked(!header->isSectionHidden(column));
+    }
+    menu.setCloseOnTrigger(false);
+    connect(&menu, &LibUi::PopupMenu::triggered, this, [this, header](QAction* action) {
+        const int column = action->data().canConvert<TaskListModel::Column>()
+            ? static_cast<int>(action->data().value<TaskListModel::Column>())
+            : 0;
+        if (action->isChecked()) {
+            tableView->hideColumn(column);
+        } else {
+            tableView->showColumn(column);
+            if (header->sectionSize(column) < 80) {
+                header->resizeSection(column, 80);
+            }
+        }
+    });
+    menu.exec(QCursor::pos());
+}
+
+void TaskWidget::onTaskSelectionChanged(const QItemSelection& selected)
+{
+    if (m_view == TableView) {
+        taskViewerPages->setVisible(!selected.isEmpty());
+    } else {
+        taskViewerPages->show();
+        if (selected.isEmpty()) {
+            taskViewerPages->setCurrentWidget(taskViewerPlaceholder);
+        }
+    }
+    const QModelIndexList indexes = selected.indexes();
+    if (indexes.isEmpty() || !indexes.first().isValid()) {
+        return;
+    }
+    const TaskItem item = indexes.first().data(TaskListModel::TaskItemRole).value<TaskItem>();
+    KLOG_DEBUG(Log(), "Selection moved to {}", item.subject());
+    taskViewerPages->setCurrentWidget(taskViewer);
+    taskViewer->setTask(item);
+    // A task that cannot be shown (its list is gone) leaves the placeholder.
+    if (!item.projectItem()) {
+        taskViewerPages->setCurrentWidget(taskViewerPlaceholder);
+    }
+}
+
+QFuture<TaskItem> TaskWidget::fetchTask(const QModelIndex& index)
+{
+    if (!index.isValid() || !index.model()) {
+        return CancelledFuture<TaskItem>();
+    }
+    QPromise<TaskItem> promise;
+    promise.addResult(index.data(TaskListModel::TaskItemRole).value<TaskItem>());
+    promise.finish();
+    return promise.future();
+}
+
+QFuture<TaskItem> TaskWidget::fetchTask(const QString& mailbox, quint32 uid)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        KLOG_WARNING(Log(), "Bridge for current user is not valid!");
+        return CancelledFuture<TaskItem>();
+    }
+    return bridge->fetchTaskItem(mailbox, uid);
+}
+
+void TaskWidget::onTaskDoubleClicked(const QModelIndex& index)
+{
+    QPointer<TaskWidget> page(this);
+    Then(
+        fetchTask(index), this,
+        [page](const TaskItem& item) {
+            if (page && item.projectItem() && !item.projectItem()->isShared()) {
+                page->doEditTask(item);
+            }
+        },
+        [](const QException*) {});
+}
+
+void TaskWidget::onTaskEditClicked()
+{
+    const QModelIndexList selected = m_selection->selectedIndexes();
+    if (!selected.isEmpty() && selected.first().isValid()) {
+        onTaskDoubleClicked(selected.first());
+    }
+}
+
+void TaskWidget::createTask()
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        return;
+    }
+    TaskComposeSdkImplementation::Draft draft;
+    const TaskProxyModel::FilterPreset preset = m_taskProxy->filter();
+    if (preset == TaskProxyModel::Today || preset == TaskProxyModel::Upcoming) {
+        draft.deadline = QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), Qt::LocalTime);
+    }
+    draft.mailbox = preset == TaskProxyModel::Mailbox ? m_taskProxy->mailbox() : bridge->settings()->mainMailbox();
+    m_composeFactory->setBridge(bridge);
+    m_composeFactory->composeTask(draft);
+}
+
+// --- Task menu and actions ---------------------------------------------------------------------
+
+QList<TaskItem> TaskWidget::selectedItems() const
+{
+    QList<TaskItem> items;
+    for (const QModelIndex& index : m_selection->selectedRows(0)) {
+        items << index.data(TaskListModel::TaskItemRole).value<TaskItem>();
+    }
+    return items;
+}
+
+void TaskWidget::onTaskContextMenuRequested(const QPoint& pos)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(sender());
+    if (!view || !view->indexAt(pos).isValid()) {
+        return;
+    }
+    doTaskContextMenu();
+}
+
+void TaskWidget::doTaskContextMenu()
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        return;
+    }
+    const QList<TaskItem> items = selectedItems();
+    QList<Tasks::Task> tasks;
+    for (const TaskItem& item : items) {
+        if (!item.task().isOrganizer || item.isLocal()) {
+            return;
+        }
+        tasks << item.task();
+    }
+    if (items.isEmpty()) {
+        return;
+    }
+    const TaskItem first = items.first();
+    TaskContextMenu menu(*bridge, tasks, this);
+    connect(&menu, &TaskContextMenu::editRequest, this, [this, first] { doEditTask(first); });
+    connect(&menu, &TaskContextMenu::deadlineChangeRequest, this, [this, items](const QDateTime& deadline) {
+        for (const TaskItem& item : items) {
+            doSetTaskDeadline(item, deadline.date(), deadline.time());
+        }
+    });
+    connect(&menu, &TaskContextMenu::priorityChangeRequest, this, [this, items](Tasks::Priority priority) {
+        for (const TaskItem& item : items) {
+            doSetTaskPriority(item, priority);
+        }
+    });
+    connect(&menu, &TaskContextMenu::changeAssigneeRequest, this,
+        [this, items](const Kestrune::Calendars::Attendee& attendee) {
+            for (const TaskItem& item : items) {
+                doSetTaskAssignee(item, attendee);
+            }
+        });
+    connect(&menu, &TaskContextMenu::changeStatusRequest, this, [this, items](TaskStatus::Status status) {
+        for (const TaskItem& item : items) {
+            doSetTaskStatus(item, status);
+        }
+    });
+    connect(&menu, &TaskContextMenu::duplicateRequest, this, [this, first] { doDuplicateTask(first); });
+    connect(&menu, &TaskContextMenu::changeProjectRequest, this, [this, items](const QString& list) {
+        for (const TaskItem& item : items) {
+            doSetTaskProject(item, list);
+        }
+    });
+    connect(&menu, &TaskContextMenu::removeRequest, this, [this, items] { doRemoveTasks(items); });
+    menu.exec();
+}
+
+void TaskWidget::onRemoveTaskShortcut()
+{
+    const QList<TaskItem> items = selectedItems();
+    for (const TaskItem& item : items) {
+        if (!item.task().isOrganizer) {
+            return;
+        }
+    }
+    doRemoveTasks(items);
+}
+
+void TaskWidget::doSetTaskPriority(const TaskItem& item, Tasks::Priority priority)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge || !item.projectItem()) {
+        return;
+    }
+    PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
+    payload.mailbox = item.mailbox();
+    payload.priority = priority;
+    payload.organizer = Kestrune::Mail::Address(item.organizer().userName, item.organizer().realName);
+    bridge->publish(std::move(payload), Queued);
+}
+
+void TaskWidget::doSetTaskDeadline(const TaskItem& item, const QDate& date, const QTime& time)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge || !item.projectItem()) {
+        return;
+    }
+    PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
+    payload.mailbox = item.mailbox();
+    // "No Date" comes as a null date: the task loses its deadline.
+    payload.deadline = date.isValid() ? QDateTime(date, time, Qt::LocalTime).toUTC() : QDateTime();
+    payload.organizer = Kestrune::Mail::Address(item.organizer().userName, item.organizer().realName);
+    bridge->publish(std::move(payload), Queued);
+}
+
+void TaskWidget::doSetTaskAssignee(const TaskItem& item, const Kestrune::Calendars::Attendee& attendee)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge || !item.projectItem()) {
+        return;
+    }
+    PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
+    payload.mailbox = item.mailbox();
+    payload.assignee = attendee.getAddress();
+    bridge->publish(std::move(payload), Queued);
+}
+
+void TaskWidget::doSetTaskStatus(const TaskItem& item, TaskStatus::Status status)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge || !item.projectItem() || status == item.status()) {
+        return;
+    }
+    const int completion = status == TaskStatus::Completed ? 100 : status == TaskStatus::InProcess ? 50 : 0;
+    if (item.task().isOrganizer) {
+        PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
+        payload.mailbox = item.mailbox();
+        payload.completion = static_cast<quint8>(completion);
+        bridge->publish(std::move(payload), Queued);
+        return;
+    }
+    AcceptActionPayload payload;
+    payload.mailbox = item.mailbox();
+    payload.partstat = TaskStatus::GetPartstatFromStatus(status);
+    payload.sendReply = true;
+    payload.object = AcceptExistingObjectData { item.mailbox(), item.uid(), completion };
+    bridge->accept(std::move(payload), Queued);
+}
+
+void TaskWidget::doSetTaskProject(const TaskItem& item, const QString& mailbox)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge || !item.projectItem()) {
+        return;
+    }
+    MoveActionPayload payload;
+    payload.sourceMailbox = item.mailbox();
+    payload.targetMailbox = mailbox;
+    payload.uid = item.uid();
+    bridge->move(std::move(payload), Queued);
+}
+
+void TaskWidget::doRemoveTasks(const QList<TaskItem>& items)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    // Nothing selected: nothing to ask about.
+    if (!bridge || items.isEmpty()) {
+        return;
+    }
+    const QString text = items.size() == 1
+        ? tr("Are you sure you want to delete task <span style=\"font-weight: 500\">%1?</span>")
+              .arg(items.first().subject().toHtmlEscaped())
+        : tr("Are you sure you want to delete %n tasks?", "", items.size());
+    if (StyledMessageBox::question(this, tr("Removing Task"), text, tr("Delete"), tr("Cancel"), QString(), 0, 1) != 0) {
+        return;
+    }
+    QPointer<TaskWidget> page(this);
+    for (const TaskItem& item : items) {
+        Then(
+            bridge->autoRemoveTask(item.task()), this, [] {},
+            [page](const QException* error) {
+                if (page && dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
+                    page->spawnFloatingMessage(tr("Failed to remove task"));
+                }
+            });
+    }
+}
+
+void TaskWidget::doEditTask(const TaskItem& item)
+{
+    if (!item.task().isOrganizer || item.isLocal() || !currentBridge()) {
+        return;
+    }
+    m_composeFactory->setBridge(currentBridge());
+    m_composeFactory->editTask(item.task());
+}
+
+void TaskWidget::doDuplicateTask(const TaskItem& item)
+{
+    if (!currentBridge()) {
+        return;
+    }
+    TaskComposeSdkImplementation::Draft draft;
+    draft.subject = item.subject();
+    draft.description = item.description();
+    draft.mailbox = item.mailbox();
+    draft.deadline = item.deadline();
+    draft.filesMailbox = item.mailbox();
+    draft.filesUid = item.uid();
+    draft.files = item.files();
+    if (item.hasAssignee()) {
+        draft.assignee = item.assignee();
+    }
+    draft.priority = item.priority();
+    m_composeFactory->setBridge(currentBridge());
+    m_composeFactory->composeTask(draft);
+}
+
+// --- In-place changes --------------------------------------------------------------------------
+
+void TaskWidget::toggleTaskCompletion(const QString& mailbox, int uid)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        return;
+    }
+    // The change goes to the account whose task was read, also when another became current.
+    QPointer<TaskManagerBridge> reader(bridge);
+    Then(
+        bridge->fetchTask(mailbox, static_cast<quint32>(uid)), this,
+        [reader](const Tasks::Task& task) {
+            if (reader) {
+                reader->autoToggleCompletion(task);
+            }
+        },
+        [](const QException* error) {
+            if (dynamic_cast<const ObjectNotFound*>(error)) {
+                qDebug() << "failed to fetch task";
+            }
+        });
+}
+
+void TaskWidget::changeTaskStatus(const QString& mailbox, int uid, TaskStatus::Status status)
+{
+    TaskManagerBridge* bridge = currentBridge();
+    if (!bridge) {
+        return;
+    }
+    QPointer<TaskWidget> page(this);
+    Then(
+        bridge->fetchTaskItem(mailbox, static_cast<quint32>(uid)), this,
+        [page, status](const TaskItem& item) {
+            if (page) {
+                page->doSetTaskStatus(item, status);
+            }
+        },
+        [](const QException*) { qDebug() << "failed to fetch task"; });
+}
+
+void TaskWidget::changeTaskPriority(const QString& mailbox, int uid, Tasks::Priority priority)
+{
+    QPointer<TaskWidget> page(this);
+    Then(
+        fetchTask(mailbox, static_cast<quint32>(uid)), this,
+        [page, priority](const TaskItem& item) {
+            if (page) {
+                page->doSetTaskPriority(item, priority);
+            }
+        },
+        [](const QException*) { qDebug() << "failed to fetch task"; });
+}
+
+void TaskWidget::changeTaskDeadline(const QString& mailbox, int uid, const QDate& date, const QTime& time)
+{
+    QPointer<TaskWidget> page(this);
+    Then(
+        fetchTask(mailbox, static_cast<quint32>(uid)), this,
+        [page, date, time](const TaskItem& item) {
+            if (page) {
+                page->doSetTaskDeadline(item, date, time);
+            }
+        },
+        [](const QException*) { qDebug() << "failed to fetch task"; });
+}
+
+void TaskWidget::changeTaskProject(const QString& mailbox, int uid, QString project)
+{
+    QPointer<TaskWidget> page(this);
+    Then(
+        fetchTask(mailbox, static_cast<quint32>(uid)), this,
+        [page, project](const TaskItem& item) {
+            if (page) {
+                page->doSetTaskProject(item, project);
+            }
+        },
+        [](const QException*) { qDebug() << "failed to fetch task"; });
+}

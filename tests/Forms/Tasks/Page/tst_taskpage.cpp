@@ -1,0 +1,637 @@
+// The tasks page bound to alice's account on the loopback server, offscreen: the page shows
+// the current account's tasks in the list and the table, the list tree, filters, search,
+// selection and details; the check box, the task menu and the Delete key change tasks on the
+// server through the bridge, shown at once; removing
+// the account lets go of its bridge everywhere first. Pictures of the page and the details
+// go to MAERLUNE_SCREENSHOT_DIR when it is set.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Settings/ApplicationSettings.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Tasks/Bridge/TaskBridges.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Embeds/StandIns/CreateTaskWidget.h"
+#include "Tasks/TaskContextMenu.h"
+#include "Tasks/TaskDelegates.h"
+#include "Tasks/TaskManager.h"
+#include "Tasks/TaskPageWidgets.h"
+#include "Tasks/TaskViewWidget.h"
+#include "Tasks/TaskWidget.h"
+#include "UtilityClasses/SearchWidgetBase.h"
+#include "UtilityClasses/TextBubbleWidget.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/ThemePalette.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <LibItemViews/CategorizedListView.h>
+#include <LibUi/ToolbarButton.h>
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+const QString Main = QStringLiteral("Tasks");
+const QString Work = QStringLiteral("Work");
+
+QString Stamp(const QDateTime& moment)
+{
+    return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+QString Vtodo(const QString& uid, const QString& summary, const QString& extra)
+{
+    return QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                          "<uid>%1</uid><organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                          "<summary>%2</summary>%3</vtodo></vCalendar></iCalendar>")
+        .arg(uid, summary, extra);
+}
+
+/// Answers the next question box with the button of @p text and keeps its text.
+class Answerer : public QObject
+{
+public:
+    explicit Answerer(const QString& text)
+        : m_text(text)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                return;
+            }
+            asked << box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == m_text) {
+                    button->click();
+                    return;
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList asked;
+
+private:
+    QString m_text;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestTaskPage : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    QTemporaryDir m_dir;
+    XIMSSAgent* m_alice = nullptr;
+    // One page for the run, made before alice signs in as the main window makes it: its
+    // bridge sees her lists' first synchronisation, after which queued actions run.
+    std::unique_ptr<TaskWidget> m_page;
+
+    QStringList serverSubjects(const QString& list)
+    {
+        QStringList subjects;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message :
+                state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages) {
+                const QString text = QString::fromUtf8(message.raw);
+                const int start = text.indexOf(QLatin1String("<summary>"));
+                const int end = text.indexOf(QLatin1String("</summary>"));
+                if (start >= 0 && end > start) {
+                    subjects << text.mid(start + 9, end - start - 9);
+                }
+            }
+        });
+        subjects.sort();
+        return subjects;
+    }
+    QString serverText(const QString& list, const QString& summary)
+    {
+        QString found;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message :
+                state.findAccount(QStringLiteral("alice"))->mail.mailboxes.value(list).messages) {
+                const QString text = QString::fromUtf8(message.raw);
+                if (text.contains(QStringLiteral("<summary>%1</summary>").arg(summary))) {
+                    found = text;
+                }
+            }
+        });
+        return found;
+    }
+    static QStringList rows(const QAbstractItemModel* model)
+    {
+        QStringList out;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            out << model->index(row, 0).data(TaskListModel::SubjectRole).toString();
+        }
+        out.sort();
+        return out;
+    }
+    static QModelIndex rowOf(const QAbstractItemModel* model, const QString& subject)
+    {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data(TaskListModel::SubjectRole).toString() == subject) {
+                return model->index(row, 0);
+            }
+        }
+        return {};
+    }
+    static TaskItem itemOf(TaskManagerBridge* bridge, const QString& subject)
+    {
+        for (const TaskItem& item : bridge->taskModel()->taskItems()) {
+            if (item.subject() == subject) {
+                return item;
+            }
+        }
+        return {};
+    }
+    /// The page, bound to alice with every stored task shown and no action left.
+    bool bound(TaskWidget& page)
+    {
+        if (!QTest::qWaitFor([&] { return page.currentBridge() && page.currentBridge()->isSyncFinished(); }, 15000)) {
+            qWarning() << "no bridge or no sync";
+            return false;
+        }
+        TaskManagerBridge* bridge = page.currentBridge();
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                return bridge->settings()->mainMailbox() == Main && bridge->taskModel()->rowCount() >= 4
+                    && bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty();
+            },
+            15000);
+        if (!ready) {
+            qWarning() << "not ready:" << bridge->settings()->mainMailbox() << bridge->taskModel()->rowCount()
+                       << bridge->queuedActions() << bridge->runningAction();
+        }
+        return ready;
+    }
+    void select(TaskWidget& page, const QStringList& subjects)
+    {
+        QItemSelection selection;
+        for (const QString& subject : subjects) {
+            const QModelIndex index = rowOf(page.taskProxy(), subject);
+            QVERIFY2(index.isValid(), qPrintable(subject));
+            selection.select(index, index);
+        }
+        page.tableView->selectionModel()->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    /// A task of alice's, made through the page's bridge and confirmed by the server.
+    bool publish(TaskWidget& page, const QString& list, const QString& subject)
+    {
+        TaskManagerBridge* bridge = page.currentBridge();
+        PublishActionPayload payload;
+        payload.mailbox = list;
+        payload.subject = subject;
+        payload.priority = Tasks::Priority::Normal;
+        payload.organizer = Kestrune::Mail::Address(m_alice->peer(), QStringLiteral("Alice"));
+        payload.completion = 0;
+        bridge->publish(std::move(payload));
+        return QTest::qWaitFor(
+            [&] {
+                const TaskItem item = itemOf(bridge, subject);
+                return item.projectItem() && !item.isLocal() && bridge->queuedActions().isEmpty()
+                    && bridge->runningAction().isEmpty();
+            },
+            15000);
+    }
+    void picture(QWidget& widget, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            return;
+        }
+        const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME");
+        QVERIFY(widget.grab().save(
+            dir + QStringLiteral("/%1%2.png").arg(name, theme.isEmpty() ? QString() : QLatin1Char('-') + theme)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        // Pictures in the dark theme come from a run of their own: the painters take their
+        // colours once per process.
+        if (qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark")) {
+            ThemeManager* themes = ThemeManager::instance();
+            const auto schemes = themes->themes();
+            for (int i = 0; i < schemes.size(); ++i) {
+                if (schemes.at(i).name() == QLatin1String("Space")) {
+                    themes->setCurrentTheme(i);
+                }
+            }
+        }
+        qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+        ThemePalette::applyCurrentThemeToKit();
+        Tasks::TaskManager::registerPlugin();
+        GuiApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        QVERIFY(m_server.start());
+        QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->prefs.insert(
+                    QStringLiteral("TasksBox"), XimssTest::XmlElement(QStringLiteral("TasksBox")).setText(Main));
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), Main);
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), Work);
+            XimssTest::putTask(state, QStringLiteral("alice"), Main,
+                Vtodo(QStringLiteral("p-1"), QStringLiteral("Report"),
+                    QStringLiteral("<description>Quarterly figures</description><priority>1</priority><due>%1</due>")
+                        .arg(Stamp(now.addDays(2)))));
+            XimssTest::putTask(state, QStringLiteral("alice"), Work,
+                Vtodo(QStringLiteral("p-2"), QStringLiteral("Late review"),
+                    QStringLiteral("<due>%1</due>").arg(Stamp(now.addDays(-2)))));
+            XimssTest::putTask(
+                state, QStringLiteral("alice"), Work, Vtodo(QStringLiteral("p-3"), QStringLiteral("Plain"), QString()));
+            XimssTest::putTask(state, QStringLiteral("alice"), Work,
+                Vtodo(QStringLiteral("p-4"), QStringLiteral("Done"),
+                    QStringLiteral("<percent-complete>100</percent-complete><due>%1</due>")
+                        .arg(Stamp(now.addDays(1)))));
+        });
+        m_page = std::make_unique<TaskWidget>();
+        auto info = m_server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        m_alice = AgentManager::instance()->createNewAgent(info);
+        QSignalSpy authorized(m_alice, &XIMSSAgent::authorized);
+        m_alice->prepareState();
+        QVERIFY(authorized.wait(10000));
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->currentBridge() && m_page->currentBridge()->isSyncFinished(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->currentBridge()->settings()->mainMailbox(), Main, 10000);
+    }
+    void init()
+    {
+        m_page->setCurrentView(TaskWidget::ListView);
+        QTest::mouseClick(m_page->btnAll, Qt::LeftButton);
+        m_page->searchWidget->getLineEdit()->clear();
+        m_page->btnFilter->setChecked(false);
+        m_page->tableView->selectionModel()->clearSelection();
+    }
+    void cleanupTestCase() { m_page.reset(); }
+
+    void thePageShowsTheCurrentAccountsTasks()
+    {
+        TaskWidget& page = *m_page;
+        page.resize(1280, 760);
+        page.show();
+        QVERIFY(bound(page));
+        TaskManagerBridge* bridge = page.currentBridge();
+        QCOMPARE(page.taskProxy()->sourceModel(), static_cast<QAbstractItemModel*>(bridge->taskModel()));
+        QCOMPARE(rows(page.taskProxy()), (QStringList { "Done", "Late review", "Plain", "Report" }));
+        QCOMPARE(page.listView->model()->rowCount(), 4);
+        QCOMPARE(page.tableView->model()->rowCount(), 4);
+        // One overdue task: the module badge.
+        QCOMPARE(page.unreadCount(), 1);
+        // The tree: "Projects" with Work; the taskbox is not listed.
+        QTRY_COMPARE(page.treeViewFolders->model()->rowCount(), 1);
+        const QModelIndex root = page.treeViewFolders->model()->index(0, 0);
+        QCOMPARE(root.data().toString(), QStringLiteral("Projects"));
+        QCOMPARE(page.treeViewFolders->model()->rowCount(root), 1);
+        QCOMPARE(page.treeViewFolders->model()->index(0, 0, root).data().toString(), Work);
+        QCOMPARE(page.lblStatus->text(), QStringLiteral("All"));
+        QVERIFY(page.taskViewerPages->isVisible());
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
+        QTest::qWait(0);
+        picture(page, QStringLiteral("task-page-list"));
+
+        page.setCurrentView(TaskWidget::TableView);
+        QCOMPARE(page.stackedWidget->currentWidget(), static_cast<QWidget*>(page.tableView));
+        // In the table the details show only with a selection.
+        QVERIFY(!page.taskViewerPages->isVisible());
+        select(page, { QStringLiteral("Report") });
+        QVERIFY(page.taskViewerPages->isVisible());
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewer));
+        picture(page, QStringLiteral("task-page-table"));
+        picture(*page.taskViewer, QStringLiteral("task-details"));
+        // The selection is the list view's too.
+        QCOMPARE(page.listView->selectionModel()->selectedRows().size(), 1);
+        page.tableView->selectionModel()->clearSelection();
+        QVERIFY(!page.taskViewerPages->isVisible());
+    }
+
+    void filtersSearchAndTheTree()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        QTest::mouseClick(page.btnCompleted, Qt::LeftButton);
+        QCOMPARE(rows(page.taskProxy()), QStringList { "Done" });
+        QCOMPARE(page.lblStatus->text(), QStringLiteral("Completed"));
+        QTest::mouseClick(page.btnBucket, Qt::LeftButton);
+        QCOMPARE(rows(page.taskProxy()), QStringList { "Report" });
+        QTest::mouseClick(page.btnNoDeadline, Qt::LeftButton);
+        QCOMPARE(rows(page.taskProxy()), QStringList { "Plain" });
+
+        // A list of the tree: its tasks only, its name above them, no smart filter checked.
+        QAbstractItemModel* tree = page.treeViewFolders->model();
+        QTRY_COMPARE(tree->rowCount(tree->index(0, 0)), 1);
+        const QModelIndex work = tree->index(0, 0, tree->index(0, 0));
+        page.onProjectClicked(work);
+        QCOMPARE(rows(page.taskProxy()), (QStringList { "Done", "Late review", "Plain" }));
+        QCOMPARE(page.lblStatus->text(), Work);
+        QVERIFY(!page.bgSmartFilters->checkedButton());
+        QVERIFY(page.btnCreateTask->isEnabled());
+        // The root changes nothing.
+        page.onProjectClicked(tree->index(0, 0));
+        QCOMPARE(page.lblStatus->text(), Work);
+        QTest::mouseClick(page.btnAll, Qt::LeftButton);
+        QCOMPARE(page.taskProxy()->rowCount(), 4);
+
+        QTest::keyClicks(page.searchWidget->getLineEdit(), QStringLiteral("QUARTERLY"));
+        QCOMPARE(rows(page.taskProxy()), QStringList { "Report" });
+        page.searchWidget->getLineEdit()->clear();
+        QCOMPARE(page.taskProxy()->rowCount(), 4);
+
+        // "High Priority" checks the filter button; unchecking the button shows all again.
+        LibUi::PopupMenu* menu = page.btnFilter->menu();
+        QAction* high = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QLatin1String("High Priority")) {
+                high = action;
+            }
+        }
+        QVERIFY(high);
+        high->setChecked(true);
+        QVERIFY(page.btnFilter->isChecked());
+        QCOMPARE(rows(page.taskProxy()), QStringList { "Report" });
+        page.btnFilter->setChecked(false);
+        QCOMPARE(page.taskProxy()->rowCount(), 4);
+        QVERIFY(high->isChecked());
+        page.btnFilter->setChecked(true);
+        QCOMPARE(page.taskProxy()->rowCount(), 1);
+    }
+
+    void theTableHeaderMenuHidesAndShowsColumns()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        QStringList offered;
+        QTimer::singleShot(50, this, [&] {
+            auto* menu = page.findChild<LibUi::PopupMenu*>(QStringLiteral("tableHeaderMenu"));
+            if (!menu) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                offered << action->text();
+            }
+            // The menu reports the trigger before the check flips: Status is shown, so hidden.
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QLatin1String("Status")) {
+                    Q_EMIT menu->triggered(action);
+                }
+            }
+            menu->hideTopLevelMenu();
+        });
+        page.onTableHeaderContextMenu();
+        QCOMPARE(offered, (QStringList { "Deadline", "Status", "Priority", "Project", "Organizer", "Assignee" }));
+        QVERIFY(page.tableView->isColumnHidden(TaskListModel::Status));
+    }
+
+    void selectionFillsTheDetails()
+    {
+        TaskWidget& page = *m_page;
+        page.show();
+        QVERIFY(bound(page));
+        select(page, { QStringLiteral("Report") });
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewer));
+        TaskViewWidget* details = page.taskViewer;
+        QCOMPARE(details->findChild<QLabel*>(QStringLiteral("lblName"))->text(), QStringLiteral("Report"));
+        QCOMPARE(
+            details->findChild<QLabel*>(QStringLiteral("lblDescription"))->text(), QStringLiteral("Quarterly figures"));
+        QCOMPARE(details->projectBadge()->title(), QStringLiteral("Taskbox"));
+        QCOMPARE(details->statusBadge()->title(), QStringLiteral("New"));
+        QVERIFY(details->findChild<QWidget*>(QStringLiteral("deadlineBadge")));
+        QCOMPARE(details->findChild<QLabel*>(QStringLiteral("lblOrgUsername"))->text(), QStringLiteral("Alice"));
+        // An empty selection in the list view: the placeholder.
+        page.listView->selectionModel()->clearSelection();
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
+        // An item without its list clears the view rather than showing a task of no list.
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("item.projectItem")));
+        details->setTask(TaskItem());
+        QVERIFY(!details->projectBadge());
+        QCOMPARE(details->mailbox(), QString());
+    }
+
+    // The check box of a row: the server gets the completed task, the list shows it done.
+    void theCheckBoxCompletesTheTaskOnTheServer()
+    {
+        TaskWidget& page = *m_page;
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(bound(page));
+        QVERIFY(publish(page, Work, QStringLiteral("Tick me")));
+        const QModelIndex source = rowOf(page.taskProxy(), QStringLiteral("Tick me"));
+        QVERIFY(source.isValid());
+        auto* categories = static_cast<QAbstractProxyModel*>(page.listView->model());
+        const QRect rect = page.listView->visualRect(categories->mapFromSource(source));
+        QVERIFY(rect.isValid());
+        const QPoint box = TaskListDelegate::CheckboxHitArea(rect).center();
+        QTest::mouseClick(page.listView->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Tick me")).contains(QLatin1String("<percent-complete>100")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rowOf(page.taskProxy(), QStringLiteral("Tick me")).data(TaskListModel::CompletedRole).toBool(), 15000);
+    }
+
+    // The menu's entries reach the actions: two own tasks get two edits.
+    void theTaskMenuActsOnTheSelection()
+    {
+        TaskWidget& page = *m_page;
+        page.show();
+        QVERIFY(bound(page));
+        QVERIFY(publish(page, Work, QStringLiteral("Menu one")));
+        QVERIFY(publish(page, Work, QStringLiteral("Menu two")));
+        select(page, { QStringLiteral("Menu one"), QStringLiteral("Menu two") });
+        QStringList entries;
+        QTimer::singleShot(50, this, [&] {
+            auto* menu = page.findChild<TaskContextMenu*>();
+            if (!menu) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                }
+            }
+            Q_EMIT menu->priorityChangeRequest(Tasks::Priority::High);
+            menu->hideTopLevelMenu();
+        });
+        page.doTaskContextMenu();
+        // Two tasks: no Edit..., Status or Duplicate...
+        QCOMPARE(entries,
+            (QStringList { "Today", "Tomorrow", "Next Week", "No Date", "Choose date...", "Priority", "Assignee...",
+                "Move...", "Remove" }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Menu one")).contains(QLatin1String("<priority>1")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Menu two")).contains(QLatin1String("<priority>1")), 15000);
+    }
+
+    void theTaskActionsChangeTheServersTask()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        TaskManagerBridge* bridge = page.currentBridge();
+        QVERIFY(publish(page, Work, QStringLiteral("Act on me")));
+        const QDate day = QDate::currentDate().addDays(5);
+        page.doSetTaskDeadline(itemOf(bridge, QStringLiteral("Act on me")), day, QTime(23, 59, 59));
+        QTRY_VERIFY_WITH_TIMEOUT(serverText(Work, QStringLiteral("Act on me")).contains(QLatin1String("<due>")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(itemOf(bridge, QStringLiteral("Act on me")).deadline().isValid()
+                && !itemOf(bridge, QStringLiteral("Act on me")).isLocal(),
+            15000);
+        QCOMPARE(itemOf(bridge, QStringLiteral("Act on me")).deadline().toLocalTime().date(), day);
+
+        // The same status sends nothing; In-process is completion 50.
+        const int before = int(m_server.server.requests().size());
+        page.doSetTaskStatus(itemOf(bridge, QStringLiteral("Act on me")), TaskStatus::New);
+        QCOMPARE(bridge->queuedActions().size(), 0);
+        QCOMPARE(int(m_server.server.requests().size()), before);
+        page.doSetTaskStatus(itemOf(bridge, QStringLiteral("Act on me")), TaskStatus::InProcess);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Act on me")).contains(QLatin1String("<percent-complete>50")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty(), 15000);
+
+        page.doSetTaskAssignee(itemOf(bridge, QStringLiteral("Act on me")),
+            Kestrune::Calendars::Attendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QString())));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Act on me")).contains(QLatin1String("bob@example.test")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty(), 15000);
+
+        // A move: the task leaves Work for the main list on the server.
+        QTRY_VERIFY_WITH_TIMEOUT(!itemOf(bridge, QStringLiteral("Act on me")).isLocal(), 15000);
+        page.doSetTaskProject(itemOf(bridge, QStringLiteral("Act on me")), Main);
+        QTRY_VERIFY_WITH_TIMEOUT(serverSubjects(Main).contains(QStringLiteral("Act on me")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!serverSubjects(Work).contains(QStringLiteral("Act on me")), 15000);
+    }
+
+    void duplicateAndCreateOpenTheComposer()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        TaskManagerBridge* bridge = page.currentBridge();
+        page.doDuplicateTask(itemOf(bridge, QStringLiteral("Report")));
+        CreateTaskWidget* composer = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<CreateTaskWidget*>(window); found && found->isVisible()) {
+                composer = found;
+            }
+        }
+        QVERIFY(composer);
+        QCOMPARE(composer->task().mailbox, Main);
+        QCOMPARE(composer->task().priority, std::optional<Tasks::Priority>(Tasks::Priority::High));
+        QVERIFY(composer->task().endAt.isValid());
+        QVERIFY(!composer->isEdit());
+        composer->close();
+
+        QTest::mouseClick(page.btnToday, Qt::LeftButton);
+        page.createTask();
+        composer = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<CreateTaskWidget*>(window); found && found->isVisible()) {
+                composer = found;
+            }
+        }
+        QVERIFY(composer);
+        QCOMPARE(composer->task().endAt.time(), QTime(0, 0));
+        QCOMPARE(composer->task().endAt.date(), QDateTime::currentDateTimeUtc().date());
+        composer->close();
+
+        page.doEditTask(itemOf(bridge, QStringLiteral("Plain")));
+        composer = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<CreateTaskWidget*>(window); found && found->isVisible()) {
+                composer = found;
+            }
+        }
+        QVERIFY(composer);
+        QVERIFY(composer->isEdit());
+        composer->close();
+    }
+
+    // Delete with nothing selected asks nothing; with one task it names it; Cancel keeps it.
+    void removalAsksFirst()
+    {
+        TaskWidget& page = *m_page;
+        page.show();
+        QVERIFY(bound(page));
+        {
+            Answerer answer(QStringLiteral("Cancel"));
+            page.onRemoveTaskShortcut();
+            QTest::qWait(50);
+            QVERIFY(answer.asked.isEmpty());
+        }
+        QVERIFY(publish(page, Work, QStringLiteral("Remove <me>")));
+        select(page, { QStringLiteral("Remove <me>") });
+        {
+            Answerer answer(QStringLiteral("Cancel"));
+            page.onRemoveTaskShortcut();
+            QCOMPARE(answer.asked.size(), 1);
+            QVERIFY2(
+                answer.asked.first().contains(QLatin1String("Remove &lt;me&gt;?")), qPrintable(answer.asked.first()));
+        }
+        QCOMPARE(serverSubjects(Work).count(QStringLiteral("Remove &lt;me&gt;")), 1);
+        {
+            Answerer answer(QStringLiteral("Delete"));
+            page.onRemoveTaskShortcut();
+            QCOMPARE(answer.asked.size(), 1);
+        }
+        QVERIFY(!rowOf(page.taskProxy(), QStringLiteral("Remove <me>")).isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(!serverSubjects(Work).contains(QStringLiteral("Remove &lt;me&gt;")), 15000);
+    }
+
+    // Removing the account lets go of its bridge in the views, the details and the embeds
+    // before the bridge is deleted.
+    void removingTheAccountReleasesItsBridge()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        select(page, { QStringLiteral("Report") });
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewer));
+        TaskManagerBridge* bridge = page.currentBridge();
+        QSignalSpy released(page.bridges(), &TaskBridges::bridgeAboutToBeRemoved);
+        QPointer<QAbstractItemModel> model(bridge->taskModel());
+        Q_EMIT AgentManager::instance()->agentRemoved(m_alice->peer());
+        QCOMPARE(released.size(), 1);
+        QVERIFY(model.isNull());
+        QVERIFY(page.taskProxy()->sourceModel() != nullptr);
+        QCOMPARE(page.taskProxy()->rowCount(), 0);
+        QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
+        QCOMPARE(page.currentBridge(), nullptr);
+        QCOMPARE(page.unreadCount(), 0);
+        // Nothing of the page reaches for the gone bridge.
+        page.toggleTaskCompletion(Main, 1);
+        page.onRemoveTaskShortcut();
+        page.changeTaskPriority(Main, 1, Tasks::Priority::High);
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(TestTaskPage)
+#include "tst_taskpage.moc"
