@@ -28,6 +28,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtTest>
 #include <QtWidgets/QFileDialog>
@@ -814,6 +815,7 @@ private Q_SLOTS:
     {
         // Given a server that names a spam address but no not-spam address,
         const QString strings = XIMSSStrings::stringsFilePath(f.agent->getConnectionInfo());
+        QVERIFY(QDir().mkpath(QFileInfo(strings).absolutePath())); // start-up makes the database folder
         QVERIFY(AppUtils::FileSystem::createFileWithData(
             strings, "<strings><string name=\"SpamFalseNegativeReportEmail\">spam@example.test</string></strings>"));
         auto junk = f.stored(QStringLiteral("Junk"));
