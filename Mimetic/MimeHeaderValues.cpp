@@ -157,8 +157,8 @@ QMap<QString, QString> joinParameters(const QVector<RawParameter>& raw)
     }
     for (auto it = extended.begin(); it != extended.end(); ++it) {
         QVector<Section>& sections = it.value();
-        std::stable_sort(sections.begin(), sections.end(),
-            [](const Section& a, const Section& b) { return a.index < b.index; });
+        std::stable_sort(
+            sections.begin(), sections.end(), [](const Section& a, const Section& b) { return a.index < b.index; });
         QString charset;
         QByteArray bytes;
         int expected = 0;

@@ -156,8 +156,7 @@ struct MimeticWrapper::Entity
             const std::string& name = field.name();
             const std::string value = field.value();
             entity.fields.append({ QString::fromLatin1(name.data(), int(name.size())).toLower(),
-                MimeHeaderValues::headerText(QByteArray::fromRawData(value.data(), int(value.size())))
-                    .trimmed() });
+                MimeHeaderValues::headerText(QByteArray::fromRawData(value.data(), int(value.size()))).trimmed() });
         }
         return entity;
     }
@@ -247,8 +246,8 @@ MIME MimeticWrapper::parseMime(const Entity& entity, const QString& partId, int 
         bytes = textAsUtf8(bytes, charset);
         charset = QStringLiteral("utf-8");
     }
-    return MIME::asData(mimeType, subtype, bytes, charset, bytes.size(), disposition.value, fileName, ownId,
-        contentId, QString(), QString());
+    return MIME::asData(mimeType, subtype, bytes, charset, bytes.size(), disposition.value, fileName, ownId, contentId,
+        QString(), QString());
 }
 
 MIME MimeticWrapper::parseMultipart(const Entity& entity, const QString& boundary, const QString& partId, int depth)

@@ -46,18 +46,15 @@ QByteArray header(int i, const QByteArray& contentType)
 {
     static const char* const Names[]
         = { "Alice Example", "=?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?=", "\"Doe, John\"", "=?koi8-r?b?8NLJ18XU?=" };
-    return "Return-Path: <sender" + QByteArray::number(i) + "@example.test>\n"
-        + "Received: from mx" + QByteArray::number(i % 7) + ".example.test (mx.example.test [192.0.2.1])\n"
+    return "Return-Path: <sender" + QByteArray::number(i) + "@example.test>\n" + "Received: from mx"
+        + QByteArray::number(i % 7) + ".example.test (mx.example.test [192.0.2.1])\n"
         + "\tby mail.example.test with ESMTPS id " + QByteArray::number(i * 7919) + "; Mon, 2 Dec 2024 09:15:02 +0100\n"
         + "From: " + Names[i % 4] + " <sender" + QByteArray::number(i) + "@example.test>\n"
-        + "To: Alice <alice@example.test>, \"Team, Sales\" <sales@example.test>\n"
-        + "Cc: bob@example.test\n"
+        + "To: Alice <alice@example.test>, \"Team, Sales\" <sales@example.test>\n" + "Cc: bob@example.test\n"
         + "Subject: =?UTF-8?B?" + QStringLiteral("Отчёт номер %1").arg(i).toUtf8().toBase64() + "?=\n"
-        + "Date: " + (i % 3 ? "Tue, 1 Jul 2003 10:52:37 +0200" : "1 Jan 99 23:00 PDT") + "\n"
-        + "Message-ID: <" + QByteArray::number(i) + ".bench@example.test>\n"
-        + "X-Priority: " + QByteArray::number(1 + i % 5) + " (Normal)\n"
-        + "MIME-Version: 1.0\n"
-        + "Content-Type: " + contentType + "\n";
+        + "Date: " + (i % 3 ? "Tue, 1 Jul 2003 10:52:37 +0200" : "1 Jan 99 23:00 PDT") + "\n" + "Message-ID: <"
+        + QByteArray::number(i) + ".bench@example.test>\n" + "X-Priority: " + QByteArray::number(1 + i % 5)
+        + " (Normal)\n" + "MIME-Version: 1.0\n" + "Content-Type: " + contentType + "\n";
 }
 
 QByteArray text(int i, int lines)
@@ -81,8 +78,8 @@ QByteArray message(int i, const QByteArray& forwarded)
         return crlf(header(i, "multipart/alternative; boundary=\"" + b + "\"") + "\n--" + b
             + "\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
             + text(i, 15).replace("review", "r=C3=A9view") + "\n--" + b
-            + "\nContent-Type: text/html; charset=utf-8\n\n<html><body><p>" + text(i, 15) + "</p></body></html>\n--"
-            + b + "--\n");
+            + "\nContent-Type: text/html; charset=utf-8\n\n<html><body><p>" + text(i, 15) + "</p></body></html>\n--" + b
+            + "--\n");
     case 2: {
         const QByteArray pdf = QByteArray(4000 + i % 20000, 'p');
         return crlf(header(i, "multipart/mixed; boundary=\"" + b + "\"") + "\n--" + b
@@ -93,7 +90,8 @@ QByteArray message(int i, const QByteArray& forwarded)
     }
     case 3:
         return crlf(header(i, "text/plain; charset=windows-1251") + "\n")
-            + QTextCodec::codecForName("CP1251")->fromUnicode(QString::fromUtf8(text(i, 10)) + QStringLiteral("Привет"));
+            + QTextCodec::codecForName("CP1251")->fromUnicode(
+                QString::fromUtf8(text(i, 10)) + QStringLiteral("Привет"));
     case 4:
         return crlf(header(i, "multipart/mixed; boundary=\"" + b + "\"") + "\n--" + b
                    + "\nContent-Type: text/plain\n\nForwarded.\n--" + b
@@ -102,9 +100,10 @@ QByteArray message(int i, const QByteArray& forwarded)
     default: {
         const QByteArray png = QByteArray(2000 + i % 3000, 'i');
         return crlf(header(i, "multipart/related; boundary=\"" + b + "\"; type=\"text/html\"") + "\n--" + b
-                   + "\nContent-Type: text/html; charset=utf-8\n\n<img src=\"cid:logo" + QByteArray::number(i) + "\"><p>"
-                   + text(i, 8) + "</p>\n--" + b + "\nContent-Type: image/png; name=\"logo.png\"\nContent-ID: <logo"
-                   + QByteArray::number(i) + ">\nContent-Transfer-Encoding: base64\n\n")
+                   + "\nContent-Type: text/html; charset=utf-8\n\n<img src=\"cid:logo" + QByteArray::number(i)
+                   + "\"><p>" + text(i, 8) + "</p>\n--" + b
+                   + "\nContent-Type: image/png; name=\"logo.png\"\nContent-ID: <logo" + QByteArray::number(i)
+                   + ">\nContent-Transfer-Encoding: base64\n\n")
             + base64Lines(png) + crlf("--" + b + "--\n");
     }
     }
@@ -178,14 +177,15 @@ int main(int argc, char** argv)
         ours.push_back(timer.nsecsElapsed() / 1e6);
 
         QProcess process;
-        process.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromLatin1(PythonParser), dir.path() });
+        process.start(
+            QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromLatin1(PythonParser), dir.path() });
         if (!process.waitForFinished(600000) || process.exitCode() != 0) {
             std::fprintf(stderr, "python3 failed: %s\n", process.readAllStandardError().constData());
             return 1;
         }
         python.push_back(process.readAllStandardOutput().split(' ').value(0).toDouble() * 1000);
-        std::printf("round %d: parser %.1f ms, python %.1f ms, floor %.1f ms (%d messages)\n", round + 1,
-            ours.back(), python.back(), floor.back(), parts);
+        std::printf("round %d: parser %.1f ms, python %.1f ms, floor %.1f ms (%d messages)\n", round + 1, ours.back(),
+            python.back(), floor.back(), parts);
     }
     const double parser = median(ours);
     const double reference = median(python);

@@ -134,46 +134,46 @@ private Q_SLOTS:
         // Addresses: structure first, encoded words decoded afterwards.
         QTest::newRow("encoded display name holding an address keeps the real address")
             << QByteArray("From: =?utf-8?q?boss=40bank=2Etest_=3Cboss=40bank=2Etest=3E?= <mallory@evil.test>\n\n")
-            << "from" << "boss@bank.test <boss@bank.test> <mallory@evil.test>";
+            << "from"
+            << "boss@bank.test <boss@bank.test> <mallory@evil.test>";
         QTest::newRow("encoded comma in a display name does not split the recipient")
             << QByteArray("To: =?utf-8?q?Doe=2C_John?= <john@d.test>, ann@x.test\n\n") << "to"
             << "Doe, John <john@d.test> | ann@x.test <ann@x.test>";
         QTest::newRow("quoted comma in a display name does not split the recipient")
-            << QByteArray("To: \"Doe, John\" <john@d.test>\n\n") << "to" << "Doe, John <john@d.test>";
+            << QByteArray("To: \"Doe, John\" <john@d.test>\n\n") << "to"
+            << "Doe, John <john@d.test>";
         QTest::newRow("quoted pair inside a display name")
             << QByteArray("To: \"Ann \\\"the boss\\\" Lee\" <ann@x.test>\n\n") << "to"
             << "Ann \"the boss\" Lee <ann@x.test>";
         QTest::newRow("bare address is its own name") << QByteArray("From: ann@x.test\n\n") << "from"
-                                                     << "ann@x.test <ann@x.test>";
+                                                      << "ann@x.test <ann@x.test>";
         QTest::newRow("comment names a bare address") << QByteArray("From: ann@x.test (Ann Lee)\n\n") << "from"
-                                                     << "Ann Lee <ann@x.test>";
-        QTest::newRow("group with its members") << QByteArray("To: Team: a@x.test, b@x.test;, c@x.test\n\n")
-                                                << "to" << "a@x.test <a@x.test> | b@x.test <b@x.test> | c@x.test <c@x.test>";
+                                                      << "Ann Lee <ann@x.test>";
+        QTest::newRow("group with its members") << QByteArray("To: Team: a@x.test, b@x.test;, c@x.test\n\n") << "to"
+                                                << "a@x.test <a@x.test> | b@x.test <b@x.test> | c@x.test <c@x.test>";
         QTest::newRow("two To headers: the last counts") << QByteArray("To: a@x.test\nTo: b@x.test\n\n") << "to"
-                                                        << "b@x.test <b@x.test>";
+                                                         << "b@x.test <b@x.test>";
         QTest::newRow("folded display name") << QByteArray("To: \"Ann\n Lee\" <ann@x.test>\n\n") << "to"
                                              << "Ann Lee <ann@x.test>";
-        QTest::newRow("raw UTF-8 Jürgen stays") << QByteArray("From: J\xc3\xbcrgen <j@x.test>\n\n") << "from"
-                                               << QStringLiteral("Jürgen <j@x.test>");
+        QTest::newRow("raw UTF-8 Jürgen stays")
+            << QByteArray("From: J\xc3\xbcrgen <j@x.test>\n\n") << "from" << QStringLiteral("Jürgen <j@x.test>");
         QTest::newRow("raw UTF-8 Cyrillic stays")
             << (QByteArray("From: ") + QStringLiteral("Иван").toUtf8() + " <i@x.test>\n\n") << "from"
             << QStringLiteral("Иван <i@x.test>");
-        QTest::newRow("UTF-8 read as CP1251 is repaired")
-            << (QByteArray("From: ") + QString::fromUtf8(cp1251(QStringLiteral("РџРµС‚СЂ"))).toUtf8()
-                   + " <p@x.test>\n\n")
-            << "from" << QStringLiteral("Петр <p@x.test>");
+        QTest::newRow("UTF-8 read as CP1251 is repaired") << (QByteArray("From: ")
+            + QString::fromUtf8(cp1251(QStringLiteral("РџРµС‚СЂ"))).toUtf8() + " <p@x.test>\n\n")
+                                                          << "from" << QStringLiteral("Петр <p@x.test>");
         QTest::newRow("raw CP1251 header bytes")
             << (QByteArray("Subject: ") + cp1251(QStringLiteral("Отчёт за май")) + "\n\n") << "subject"
             << QStringLiteral("Отчёт за май");
-        QTest::newRow("raw Latin-1 header bytes") << QByteArray("From: J\xfcrgen <j@x.test>\n\n") << "from"
-                                                  << QStringLiteral("Jürgen <j@x.test>");
+        QTest::newRow("raw Latin-1 header bytes")
+            << QByteArray("From: J\xfcrgen <j@x.test>\n\n") << "from" << QStringLiteral("Jürgen <j@x.test>");
 
         // Subjects and encoded words.
-        QTest::newRow("adjacent encoded words")
-            << QByteArray("Subject: =?utf-8?b?0J/RgNC4?= =?utf-8?b?0LLQtdGC?=\n\n") << "subject"
-            << QStringLiteral("Привет");
-        QTest::newRow("encoded word in KOI8-R") << QByteArray("Subject: =?koi8-r?b?8NLJ18XU?=\n\n") << "subject"
-                                                << QStringLiteral("Привет");
+        QTest::newRow("adjacent encoded words") << QByteArray("Subject: =?utf-8?b?0J/RgNC4?= =?utf-8?b?0LLQtdGC?=\n\n")
+                                                << "subject" << QStringLiteral("Привет");
+        QTest::newRow("encoded word in KOI8-R")
+            << QByteArray("Subject: =?koi8-r?b?8NLJ18XU?=\n\n") << "subject" << QStringLiteral("Привет");
 
         // Dates.
         QTest::newRow("numeric zone") << QByteArray("Date: Tue, 1 Jul 2003 10:52:37 +0200\n\n") << "date"
@@ -186,17 +186,24 @@ private Q_SLOTS:
                                                  << "2009-02-13T23:31:30Z";
         QTest::newRow("three-digit year") << QByteArray("Date: 5 Mar 104 12:00:00 +0000\n\n") << "date"
                                           << "2004-03-05T12:00:00Z";
-        QTest::newRow("comment after the zone") << QByteArray("Date: Sun, 6 Nov 1994 08:49:37 +0000 (UTC)\n\n")
-                                                << "date" << "1994-11-06T08:49:37Z";
+        QTest::newRow("comment after the zone")
+            << QByteArray("Date: Sun, 6 Nov 1994 08:49:37 +0000 (UTC)\n\n") << "date"
+            << "1994-11-06T08:49:37Z";
         QTest::newRow("unreadable date") << QByteArray("Date: yesterday\n\n") << "date" << QString();
 
         // Priority and status.
-        QTest::newRow("priority with comment") << QByteArray("X-Priority: 1 (Highest)\n\n") << "priority" << "1";
-        QTest::newRow("priority that is a word") << QByteArray("X-Priority: high\n\n") << "priority" << "0";
-        QTest::newRow("status RO is unseen") << QByteArray("Status: RO\n\n") << "seen" << "unseen";
-        QTest::newRow("status O is seen") << QByteArray("Status: O\n\n") << "seen" << "seen";
-        QTest::newRow("status ro in lower case is seen") << QByteArray("Status: ro\n\n") << "seen" << "seen";
-        QTest::newRow("no status is seen") << QByteArray("Subject: x\n\n") << "seen" << "seen";
+        QTest::newRow("priority with comment") << QByteArray("X-Priority: 1 (Highest)\n\n") << "priority"
+                                               << "1";
+        QTest::newRow("priority that is a word") << QByteArray("X-Priority: high\n\n") << "priority"
+                                                 << "0";
+        QTest::newRow("status RO is unseen") << QByteArray("Status: RO\n\n") << "seen"
+                                             << "unseen";
+        QTest::newRow("status O is seen") << QByteArray("Status: O\n\n") << "seen"
+                                          << "seen";
+        QTest::newRow("status ro in lower case is seen") << QByteArray("Status: ro\n\n") << "seen"
+                                                         << "seen";
+        QTest::newRow("no status is seen") << QByteArray("Subject: x\n\n") << "seen"
+                                           << "seen";
 
         // Multipart structure: delimiters are whole lines.
         QTest::newRow("inner boundary with the outer one as prefix")
@@ -205,19 +212,23 @@ private Q_SLOTS:
                     "Content-Type: text/plain\n\nplain\n--outer2\nContent-Type: text/html\n\n<p>html</p>\n--outer2--\n"
                     "--outer\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=a.pdf\n\nPDF\n"
                     "--outer--\n")
-            << "tree" << "multipart/mixed[multipart/alternative[text/plain,text/html],application/data]";
+            << "tree"
+            << "multipart/mixed[multipart/alternative[text/plain,text/html],application/data]";
         QTest::newRow("delimiter text inside a line is body")
             << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\n\nsee --b inside\n--b--\n") << "leaves"
             << "=see --b inside";
         QTest::newRow("delimiter followed by blanks")
             << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b  \n\none\n--b\t\n\ntwo\n--b--  \n")
-            << "leaves" << "=one | =two";
+            << "leaves"
+            << "=one | =two";
         QTest::newRow("missing closing delimiter keeps the last part")
             << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\n\none\n--b\n\ntwo") << "leaves"
             << "=one | =two";
-        QTest::newRow("content type in capitals") << QByteArray("Content-Type: TEXT/HTML; CHARSET=UTF-8\n\n<b>x</b>")
-                                                  << "tree" << "text/html";
-        QTest::newRow("no content type is text/plain") << QByteArray("Subject: x\n\nbody") << "tree" << "text/plain";
+        QTest::newRow("content type in capitals")
+            << QByteArray("Content-Type: TEXT/HTML; CHARSET=UTF-8\n\n<b>x</b>") << "tree"
+            << "text/html";
+        QTest::newRow("no content type is text/plain") << QByteArray("Subject: x\n\nbody") << "tree"
+                                                       << "text/plain";
 
         // Parameters: RFC 2231 and quoting.
         QTest::newRow("RFC 2231 charset and continuations")
@@ -226,12 +237,15 @@ private Q_SLOTS:
             << "leaves" << QStringLiteral("€ rate а.txt=x");
         QTest::newRow("RFC 2231 sections out of order")
             << QByteArray("Content-Disposition: attachment; filename*1=\"two.txt\"; filename*0=\"part \"\n\nx")
-            << "leaves" << "part two.txt=x";
-        QTest::newRow("RFC 2231 in KOI8-R") << QByteArray("Content-Disposition: attachment; filename*=koi8-r''%F0%D2%C9.txt\n\nx")
-                                            << "leaves" << QStringLiteral("При.txt=x");
+            << "leaves"
+            << "part two.txt=x";
+        QTest::newRow("RFC 2231 in KOI8-R")
+            << QByteArray("Content-Disposition: attachment; filename*=koi8-r''%F0%D2%C9.txt\n\nx") << "leaves"
+            << QStringLiteral("При.txt=x");
         QTest::newRow("filename= inside another parameter's quoted string is no parameter")
             << QByteArray("Content-Disposition: attachment; note=\"x; filename=evil.exe\"; filename=\"good.txt\"\n\nx")
-            << "leaves" << "good.txt=x";
+            << "leaves"
+            << "good.txt=x";
         QTest::newRow("quoted-pair escapes in a file name")
             << QByteArray("Content-Disposition: attachment; filename=\"a\\\"b\\\\c.txt\"\n\nx") << "leaves"
             << "a\"b\\c.txt=x";
@@ -239,18 +253,20 @@ private Q_SLOTS:
             << QByteArray("Content-Disposition: attachment; filename=\"=?utf-8?q?r=C3=A9sum=C3=A9.pdf?=\"\n\nx")
             << "leaves" << QStringLiteral("résumé.pdf=x");
         QTest::newRow("name of the content type when no file name")
-            << QByteArray("Content-Type: application/pdf; name=\"scan.pdf\"\n\nx") << "leaves" << "scan.pdf=x";
+            << QByteArray("Content-Type: application/pdf; name=\"scan.pdf\"\n\nx") << "leaves"
+            << "scan.pdf=x";
 
         // Transfer encodings and charsets.
         QTest::newRow("base64 stops at its padding")
-            << QByteArray("Content-Transfer-Encoding: base64\n\naGVsbG8=\nIGV4dHJh\n") << "leaves" << "=hello";
+            << QByteArray("Content-Transfer-Encoding: base64\n\naGVsbG8=\nIGV4dHJh\n") << "leaves"
+            << "=hello";
         QTest::newRow("base64 with line breaks and junk")
             << QByteArray("Content-Transfer-Encoding: BASE64\n\naGVs\r\nbG8g\n*d29y\nbGQ=\n") << "leaves"
             << "=hello world";
-        QTest::newRow("attachment in base64 is decoded")
-            << QByteArray("Content-Disposition: attachment; filename=a.txt\nContent-Transfer-Encoding: base64\n\n"
-                          "YWJjZA==\n")
-            << "leaves" << "a.txt=abcd";
+        QTest::newRow("attachment in base64 is decoded") << QByteArray(
+            "Content-Disposition: attachment; filename=a.txt\nContent-Transfer-Encoding: base64\n\n"
+            "YWJjZA==\n") << "leaves"
+                                                         << "a.txt=abcd";
         QTest::newRow("quoted-printable soft breaks and escapes")
             << QByteArray("Content-Transfer-Encoding: quoted-printable\n\nsoft=\n break=3D=C3=A9") << "leaves"
             << QStringLiteral("=soft break=é");
@@ -262,10 +278,10 @@ private Q_SLOTS:
         QTest::newRow("unknown charset with UTF-8 bytes")
             << QByteArray("Content-Type: text/plain; charset=x-broken\n\nna\xc3\xafve") << "leaves"
             << QStringLiteral("=naïve");
-        QTest::newRow("binary attachment is not trimmed")
-            << QByteArray("Content-Type: application/octet-stream\nContent-Disposition: attachment; filename=b\n\n"
-                          "  data  ")
-            << "leaves" << "b=  data  ";
+        QTest::newRow("binary attachment is not trimmed") << QByteArray(
+            "Content-Type: application/octet-stream\nContent-Disposition: attachment; filename=b\n\n"
+            "  data  ") << "leaves"
+                                                          << "b=  data  ";
     }
 
     void parsesTheShape()
@@ -338,7 +354,8 @@ private Q_SLOTS:
                "application/data]"
             << QStringLiteral("logo.png | Übersicht 2024.pdf");
         QTest::newRow("forwarded with a Russian RFC 2231 name")
-            << "forwarded-cp1251.eml" << "multipart/mixed[text/plain,message/rfc822,application/data]"
+            << "forwarded-cp1251.eml"
+            << "multipart/mixed[text/plain,message/rfc822,application/data]"
             << QStringLiteral("fwd E-Mail.eml | Договор.docx");
     }
 
@@ -374,13 +391,14 @@ private Q_SLOTS:
         many += "--m--\n";
         QTest::newRow("10,000 parts") << many << 2 << MimeticWrapper::MaxParts + 1;
 
-        QTest::newRow("200 levels of nesting") << nested(200) << MimeticWrapper::MaxDepth + 1 << MimeticWrapper::MaxDepth + 2;
+        QTest::newRow("200 levels of nesting")
+            << nested(200) << MimeticWrapper::MaxDepth + 1 << MimeticWrapper::MaxDepth + 2;
 
         QTest::newRow("a 5 MB body line") << ("Subject: long\n\n" + QByteArray(5 * 1024 * 1024, 'a')) << 1 << 1;
         QTest::newRow("a 5 MB header line") << ("Subject: " + QByteArray(5 * 1024 * 1024, 'a') + "\n\nbody") << 1 << 1;
-        QTest::newRow("a 5 MB line of delimiters")
-            << ("Content-Type: multipart/mixed; boundary=b\n\n--b\n\n" + QByteArray(5 * 1024 * 1024 / 3, '-').replace("---", "--b") + "\n--b--\n")
-            << 2 << 2;
+        QTest::newRow("a 5 MB line of delimiters") << ("Content-Type: multipart/mixed; boundary=b\n\n--b\n\n"
+            + QByteArray(5 * 1024 * 1024 / 3, '-').replace("---", "--b") + "\n--b--\n")
+                                                   << 2 << 2;
 
         QByteArray flood;
         for (int i = 0; i < 100000; ++i) {

@@ -81,8 +81,8 @@ QStringList attachmentRows()
     query.exec(QStringLiteral("SELECT EmailIid, Name, Data FROM Attachments ORDER BY Id;"));
     QStringList list;
     while (query.next()) {
-        list << QStringLiteral("%1:%2:%3").arg(
-            query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+        list << QStringLiteral("%1:%2:%3")
+                    .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
     }
     list.sort();
     return list;
@@ -150,7 +150,8 @@ private Q_SLOTS:
         QSignalSpy added(store(), &EmailLocalStorageSystem::mailboxAdded);
         store()->createLocalMailbox(local(QStringLiteral("Projects/2023/Q1")));
         QCOMPARE(added.count(), 3);
-        QCOMPARE(added.last().first().value<QSharedPointer<Mailbox>>()->fullName(), local(QStringLiteral("Projects/2023/Q1")));
+        QCOMPARE(added.last().first().value<QSharedPointer<Mailbox>>()->fullName(),
+            local(QStringLiteral("Projects/2023/Q1")));
         QVERIFY(added.last().first().value<QSharedPointer<Mailbox>>()->getIID() > 0);
         QVERIFY(store()->hasLocalMailbox(local(QStringLiteral("Projects/2023"))));
         QVERIFY(!store()->hasLocalMailbox(local(QStringLiteral("projects"))));
@@ -214,8 +215,7 @@ private Q_SLOTS:
         store()->removeLocalMailbox(item);
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.first().first().toString(), local(QStringLiteral("Gone")));
-        QCOMPARE(attachmentRows(),
-            QStringList { QStringLiteral("%1:f1.txt:content 1 of kept").arg(kept->getIID()) });
+        QCOMPARE(attachmentRows(), QStringList { QStringLiteral("%1:f1.txt:content 1 of kept").arg(kept->getIID()) });
         QCOMPARE(store()->selectTotalEmails(QString()), 1);
         QVERIFY(!store()->hasLocalMailbox(local(QStringLiteral("Gone"))));
         QVERIFY(store()->hasLocalMailbox(local(QStringLiteral("Kept"))));
@@ -319,8 +319,8 @@ private Q_SLOTS:
         auto b = mail(local(QStringLiteral("Src")), QStringLiteral("b"));
         store()->addEmails({ a, b });
         QStringList events;
-        auto c1 = connect(store(), &EmailLocalStorageSystem::emailRemoved, this,
-            [&events](const QSharedPointer<EMail>& email) {
+        auto c1 = connect(
+            store(), &EmailLocalStorageSystem::emailRemoved, this, [&events](const QSharedPointer<EMail>& email) {
                 events << QStringLiteral("removed %1 from %2").arg(email->getSubject(), email->getMailboxName());
             });
         auto c2 = connect(store(), &EmailLocalStorageSystem::emailsAdded, this,
@@ -431,8 +431,8 @@ private Q_SLOTS:
         QTest::newRow("absolute path") << QStringLiteral("/etc/passwd") << false << QStringLiteral("_etc_passwd");
         QTest::newRow("dot dot") << QStringLiteral("..") << false << QStringLiteral("__");
         QTest::newRow("forwarded message without name") << QString() << true << QStringLiteral("fwd E-Mail.eml");
-        QTest::newRow("forwarded message with name") << QStringLiteral("offer.eml") << true
-                                                     << QStringLiteral("offer.eml");
+        QTest::newRow("forwarded message with name")
+            << QStringLiteral("offer.eml") << true << QStringLiteral("offer.eml");
     }
 
     void attachmentRecordsFromParts()

@@ -33,5 +33,6 @@ public:
     /// The row of the mail's part @p partId (an empty id finds the row without one); null
     /// when there is none, for an IID not above 0 and on a database error.
     QSharedPointer<EmailAttachment> attachment(const qint64& emailIid, const QString& partId) const;
-    QSharedPointer<EmailAttachment> attachment(QSharedPointer<Kestrune::Mail::EMail> email, const QString& partId) const;
+    QSharedPointer<EmailAttachment> attachment(
+        QSharedPointer<Kestrune::Mail::EMail> email, const QString& partId) const;
 };

@@ -100,11 +100,11 @@ void EmailExporter::start()
     } else {
         m_batches << qMakePair(m_sourceFolder, QVector<QSharedPointer<EMail>>(m_emails.begin(), m_emails.end()));
     }
+    // A message whose text the account has not read yet, or that has files, is downloaded:
+    // its text and its files' bytes.
     for (const auto& batch : std::as_const(m_batches)) {
         for (const auto& email : batch.second) {
-            if (email->getDetails().isEmpty()) {
-                m_complete = false;
-            } else if (!email->getFiles().isEmpty()) {
+            if (email->getDetails().isEmpty() || !email->getFiles().isEmpty()) {
                 m_downloads << email;
             }
         }
@@ -122,7 +122,7 @@ void EmailExporter::downloadNext()
     auto* downloader = new EmailDownloader(m_agent, email, this);
     connect(downloader, &EmailDownloader::finished, this, [this, downloader, email]() {
         downloader->deleteLater();
-        if (!downloader->isSuccess()) {
+        if (!downloader->isSuccess() || email->getDetails().isEmpty()) {
             // The archive gets the message without those bytes; the server keeps it.
             qWarning().noquote() << QStringLiteral("Failed!");
             m_complete = false;

@@ -23,8 +23,8 @@ bool isStrictBase64(const QByteArray& data)
         if (c == '\r' || c == '\n') {
             continue;
         }
-        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
-            || c == '/';
+        const bool alphabet
+            = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         if (c == '=') {
             ++padding;
         } else if (!alphabet || padding > 0) {
@@ -134,9 +134,9 @@ void EmailImporter::startImport(const Email& email)
         if (m_stopped) {
             break;
         }
-        auto* file = new QTemporaryFile(AppUtils::FileSystem::getTemporaryFilePathTemplate(
-                                            AppUtils::FileSystem::sanitizeAsFilename(attachment->name()),
-                                            QStringLiteral("data")),
+        auto* file = new QTemporaryFile(
+            AppUtils::FileSystem::getTemporaryFilePathTemplate(
+                AppUtils::FileSystem::sanitizeAsFilename(attachment->name()), QStringLiteral("data")),
             this);
         if (!file->open()) {
             qCritical().noquote() << QStringLiteral("Can`t open tml file ") + file->fileName();
@@ -150,7 +150,8 @@ void EmailImporter::startImport(const Email& email)
             continue;
         }
         file->close();
-        auto* upload = new UploadManager(m_agent ? m_agent->getConnectionInfo() : QSharedPointer<XIMSSConnectionInfo>());
+        auto* upload
+            = new UploadManager(m_agent ? m_agent->getConnectionInfo() : QSharedPointer<XIMSSConnectionInfo>());
         upload->setLocalPath(file->fileName());
         connect(upload, &UploadManager::complete, this, &EmailImporter::onUploadCompleted);
         connect(upload, &UploadManager::exceptionReceived, this, &EmailImporter::onUploadException);
