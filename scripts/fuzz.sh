@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs each of them.
 # Usage: scripts/fuzz.sh [seconds per target, default 600] [target...]
-# Targets: xml incoming text date http sanitizer linkify mailto (default: all).
+# Targets: xml incoming text date http sanitizer linkify mailto eml (default: all).
 # Build folder: build-fuzz/ (or $MAERLUNE_FUZZ_BUILD_DIR). New inputs that
 # raise coverage go to build-fuzz/fuzz-corpus/<target>/; a crash leaves its
 # input in build-fuzz/fuzz-findings/<target>/ and the script fails. Commit the
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(xml incoming text date http sanitizer linkify mailto)
+[ ${#targets[@]} -gt 0 ] || targets=(xml incoming text date http sanitizer linkify mailto eml)
 
 bash scripts/install-deps.sh --fuzz
 bash scripts/install-fonts.sh

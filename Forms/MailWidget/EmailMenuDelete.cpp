@@ -3,8 +3,8 @@
 #include "MailWidget/EmailMenu.h"
 
 #include "Mail/Archiving/EmailExporter.h"
+#include "Mail/Archiving/EmailImporter.h"
 #include "MailWidget/FolderPicker/EmailMoveWidget.h"
-#include "MailWidget/StandIns/EmailImporter.h"
 
 #include "UtilityClasses/StyledMessageBox.h"
 

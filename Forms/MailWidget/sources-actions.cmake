@@ -2,6 +2,4 @@
 list(APPEND MAIL_MODULE_SOURCES
     EmailMenu.h EmailMenu.cpp EmailMenuFlags.cpp EmailMenuDelete.cpp EmailMenuCompose.cpp EmailMenuSave.cpp
     DecomposeEmail.h EmailSaveFileName.h EmailSaveFileName.cpp
-    # Stand-in of a module not built yet: the local mail archive.
-    StandIns/EmailImporter.h StandIns/EmailImporter.cpp
 )

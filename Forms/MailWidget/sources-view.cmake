@@ -14,5 +14,4 @@ list(APPEND MAIL_MODULE_SOURCES
     EmlFileOpener.h EmlFileOpener.cpp
     MailReader.qrc
     # Stand-in of the message importer, until the MIME import adapter provides it.
-    StandIns/EMailFactory.h StandIns/EMailFactory.cpp
 )

@@ -85,6 +85,16 @@ inline QByteArray rfc822(const QString& subject, const QString& messageId)
     return rfc822(fromBob(subject), messageId);
 }
 
+/// Makes the local archive's folders exactly @p fullNames (their mails stay).
+inline void setLocalFolders(const QStringList& fullNames)
+{
+    auto* store = EmailLocalStorageSystem::instance();
+    QSqlQuery(store->database()).exec(QStringLiteral("DELETE FROM Mailboxes;"));
+    for (const QString& name : fullNames) {
+        store->createLocalMailbox(name);
+    }
+}
+
 /// "name a=1 b=2 [child:text] ..." of a request element, its id left out.
 inline QString summary(const XimssTest::XmlElement& element)
 {

@@ -7,6 +7,8 @@
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/SafeFileName.h"
+#include "Mail/Archiving/EmailAttachment.h"
+#include "Mimetic/MimeticWrapper.h"
 #include "Settings/ApplicationSettings.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/DateUtils.h"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -324,6 +327,29 @@ void httpParser(const std::uint8_t* data, std::size_t size)
             check(++requests <= raw.size(), "http", "more requests than bytes");
         }
     }
+}
+
+void emlParser(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const MimeticWrapper parsed(bytes);
+    check(parsed.mime().size() == 1, "eml", "not exactly one root part");
+    int parts = 0;
+    int deepest = 0;
+    const std::function<void(const Kestrune::Mail::MIME&, int)> walk
+        = [&](const Kestrune::Mail::MIME& part, int depth) {
+              ++parts;
+              deepest = std::max(deepest, depth);
+              const QString name = EmailAttachment(part).name();
+              check(!name.contains(QLatin1Char('/')) && name != QLatin1String("..") && name != QLatin1String("."),
+                  "eml", "unsafe attachment name " + name.toStdString());
+              for (const auto& child : part.children()) {
+                  walk(child, depth + 1);
+              }
+          };
+    walk(parsed.mime().first(), 0);
+    check(deepest <= MimeticWrapper::MaxDepth, "eml", "deeper than the limit");
+    check(parts <= MimeticWrapper::MaxParts + MimeticWrapper::MaxDepth + 1, "eml", "more parts than the limit");
 }
 
 } // namespace FuzzEntry

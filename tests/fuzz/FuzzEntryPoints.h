@@ -54,4 +54,9 @@ void linkRewriter(const std::uint8_t* data, std::size_t size);
 /// (the bytes are cut at their first NUL into a subject and a body).
 void mailtoLinks(const std::uint8_t* data, std::size_t size);
 
+/// Internet messages (.eml) through the MIME parser: any bytes give a message with one
+/// root part, the tree stays within the parser's depth and part limits, and no file name
+/// of a part holds a path separator once made an attachment record.
+void emlParser(const std::uint8_t* data, std::size_t size);
+
 } // namespace FuzzEntry

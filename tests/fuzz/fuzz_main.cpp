@@ -14,6 +14,7 @@ void run(const std::uint8_t* data, std::size_t size)
 #define MAERLUNE_FUZZ_CALL_sanitizer FuzzEntry::htmlSanitizer
 #define MAERLUNE_FUZZ_CALL_linkify FuzzEntry::linkRewriter
 #define MAERLUNE_FUZZ_CALL_mailto FuzzEntry::mailtoLinks
+#define MAERLUNE_FUZZ_CALL_eml FuzzEntry::emlParser
 #define MAERLUNE_FUZZ_CALL(target) MAERLUNE_FUZZ_CALL_##target
 #define MAERLUNE_FUZZ_EXPAND(target) MAERLUNE_FUZZ_CALL(target)
     MAERLUNE_FUZZ_EXPAND(MAERLUNE_FUZZ_TARGET)(data, size);

@@ -27,6 +27,7 @@ const QList<QPair<QString, EntryPoint>>& targets()
         { QStringLiteral("sanitizer"), FuzzEntry::htmlSanitizer },
         { QStringLiteral("linkify"), FuzzEntry::linkRewriter },
         { QStringLiteral("mailto"), FuzzEntry::mailtoLinks },
+        { QStringLiteral("eml"), FuzzEntry::emlParser },
     };
     return list;
 }

@@ -59,8 +59,7 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
             folder(QStringLiteral("Trash")), folder(QStringLiteral("<b>R&D")), shared });
         made->attachPlugin(mail);
         const QString local = BaseMailboxItem::localMailboxName();
-        EmailLocalStorageSystem::instance()->setMailboxes(
-            { folder(local + QStringLiteral("/Archive")), folder(local + QStringLiteral("/Archive/2020")) });
+        EmailLocalStorageSystem::instance()->createLocalMailbox(local + QStringLiteral("/Archive/2020"));
         return made;
     }();
     return agent;

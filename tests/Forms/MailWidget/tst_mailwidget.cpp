@@ -207,7 +207,8 @@ private Q_SLOTS:
         QCOMPARE(page->objectName(), QStringLiteral("MailWidget"));
         QVERIFY(page->undockButton());
         auto* tree = child<QTreeView>(*page, "treeViewFolders");
-        QCOMPARE(tree->model()->rowCount(), 5);
+        // The server's folders and the local archive's root, which always holds "Archive".
+        QCOMPARE(tree->model()->rowCount(), 6);
         QCOMPARE(
             tree->model()->index(0, 0).data(BaseMailboxItemModel::FullNameRole).toString(), QStringLiteral("INBOX"));
         QCOMPARE(currentFolder(*page), QStringLiteral("INBOX"));
@@ -431,7 +432,7 @@ private Q_SLOTS:
         QTRY_VERIFY(oldList.isNull());
         QTRY_VERIFY(oldTree.isNull());
         auto* tree = child<QTreeView>(*page, "treeViewFolders");
-        QCOMPARE(tree->model()->rowCount(), 2);
+        QCOMPARE(tree->model()->rowCount(), 3); // with the local archive's root
         // The action menu and the reader pane follow bob: his tags (not alice's own), his account.
         const int bobTags = MailManager::of(bob)->getSettings()->allMessageTags().size();
         QVERIFY(bobTags != aliceTags);

@@ -6,9 +6,9 @@
 # (MailManager::registerPlugin()). GUI code links it (the list model and the tags use the
 # theme's colours), the companion tool does not.
 #
-# Stand-ins of the local mail archive until that module is built: Mail/Archiving/
-# EmailLocalStorageSystem and Mail/Archiving/EmailAttachment; of the file storage core:
-# Mail/StorageStandIns/.
+# Mail/Archiving/ holds the local mail archive: the store, its attachment table, the export
+# of server mail into it and the import of its mail back to the server. Stand-in of the
+# file storage core: Mail/StorageStandIns/.
 # (Types/Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
 maerlune_core_library(XIMSSMail
     FOLDERS Mail
@@ -28,16 +28,18 @@ maerlune_core_library(XIMSSMail
         Mail/MailDbProvider.h Mail/MailDbProvider.cpp
         Mail/MailViewDbProvider.h Mail/MailViewDbProvider.cpp
         Mail/Archiving/EmailLocalStorageSystem.h Mail/Archiving/EmailLocalStorageSystem.cpp
+        Mail/Archiving/EmailAttachmentDbProvider.h Mail/Archiving/EmailAttachmentDbProvider.cpp
         Mail/Archiving/EmailExporter.h Mail/Archiving/EmailExporter.cpp
+        Mail/Archiving/EmailImporter.h Mail/Archiving/EmailImporter.cpp
         Mail/MailClipboard.h Mail/MailClipboard.cpp
         Mail/RecallMail.h Mail/RecallMail.cpp
         Mail/MailTableModel.h Mail/MailTableModel.cpp
         Mail/MailboxItem.h Mail/MailboxItem.cpp
         Mail/MailboxItemModel.h Mail/MailboxItemModel.cpp
         Mail/MailboxItemProxyModel.h Mail/MailboxItemProxyModel.cpp
-        # Message commands with their requests, the message downloader, and the stand-ins
-        # of the file storage core that they use (Mail/StorageStandIns/) and of the local
-        # mail archive's attachment record (Mail/Archiving/EmailAttachment).
+        # Message commands with their requests, the message downloader with the local
+        # archive's attachment record that it fills, and the stand-ins of the file storage
+        # core that they use (Mail/StorageStandIns/).
         Mail/MailTransactions.h Mail/MailTransactions.cpp
         Mail/EmailCommand.h Mail/EmailCommand.cpp
         Mail/EmailCommandSend.h Mail/EmailCommandSend.cpp
@@ -63,4 +65,4 @@ maerlune_core_library(XIMSSMail
         Mail/RuleService/MailRuleManager.h Mail/RuleService/MailRuleManager_impl.h Mail/RuleService/MailRuleManager.cpp
     PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
     PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging
-    RESOURCES Mail/Resources/MailDatabase.qrc)
+    RESOURCES Mail/Resources/MailDatabase.qrc Mail/Archiving/Resources/LocalMailDatabase.qrc)

@@ -5,6 +5,7 @@
 
 #include "../../../Support/MailTestSupport.h"
 
+#include "Mail/Archiving/EmailAttachmentDbProvider.h"
 #include "Mail/Archiving/EmailExporter.h"
 #include "MailWidget/DecomposeEmail.h"
 #include "MailWidget/EmailMenu.h"
@@ -15,6 +16,7 @@
 #include "MailWidget/MailRedirectSelectorDialog.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MessageTagWidgetAction.h"
+#include "Mimetic/EMailFactory.h"
 
 #include "ComposeSdk.h"
 #include <QtWidgets/QMenu>
@@ -28,6 +30,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtTest>
 #include <QtWidgets/QFileDialog>
@@ -502,6 +505,87 @@ private Q_SLOTS:
         QCOMPARE(f.requests(QStringLiteral("messageMove")), QStringList());
     }
 
+    void archivedAndImportedBackKeepsTextAndFilesByteIdentical()
+    {
+        // Given a message with a text and a binary file in alice's INBOX, its text not read yet
+        QByteArray file;
+        for (int i = 0; i < 5000; ++i) {
+            file += char((i * 37 + i / 256) % 256);
+        }
+        const QByteArray text = "Quarterly figures attached.\r\nLine two \xc3\xa9t\xc3\xa9.";
+        QByteArray encoded;
+        for (int i = 0; i < file.toBase64().size(); i += 76) {
+            encoded += file.toBase64().mid(i, 76) + "\r\n";
+        }
+        const QByteArray raw = "From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Figures\r\n"
+                               "Message-ID: <figures@example.test>\r\nDate: Mon, 01 Jun 2026 10:00:00 +0000\r\n"
+                               "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"fig\"\r\n\r\n--fig\r\n"
+                               "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+            + text
+            + "\r\n--fig\r\nContent-Type: application/octet-stream; name=\"figures.bin\"\r\n"
+              "Content-Disposition: attachment; filename=\"figures.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+            + encoded + "--fig--\r\n";
+        const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, {}, QStringLiteral("INBOX"));
+        QSharedPointer<EMail> server;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid), 10000);
+        QVERIFY(!server->getFiles().isEmpty());
+
+        // When it is moved to a local folder through the menu
+        const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/RoundTrip");
+        menu->moveOrCopyEmails({ server }, target, true);
+        QTRY_COMPARE_WITH_TIMEOUT(EmailLocalStorageSystem::instance()->selectTotalEmails(target), 1, 10000);
+        QTRY_VERIFY(!f.serverMailbox(QStringLiteral("INBOX")).find(uid));
+        const auto local = EmailLocalStorageSystem::instance()->selectEmails(target).first();
+        const auto rows = EmailLocalStorageSystem::instance()->localEmailAttachments(local);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->name(), QStringLiteral("figures.bin"));
+        QVERIFY(rows.first()->data() == file);
+
+        // and moved back to the server
+        menu->moveOrCopyEmails({ local }, QStringLiteral("INBOX"), true);
+        const XimssTest::StoredMessage* back = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                const auto messages = f.serverMailbox(QStringLiteral("INBOX")).messages;
+                for (const auto& message : messages) {
+                    if (message.raw.contains("Subject: Figures")) {
+                        static XimssTest::StoredMessage found;
+                        found = message;
+                        back = &found;
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            10000);
+
+        // Then the server's copy has the same text and the same file, byte for byte,
+        const EMail again = EMailFactory::create(back->raw);
+        QStringList bodies;
+        QByteArray returned;
+        using Kestrune::Mail::MIME;
+        const std::function<void(const MIME&)> walk = [&](const MIME& part) {
+            if (part.dispositionName() == QLatin1String("figures.bin")) {
+                returned = part.value();
+            } else if (part.type() == MimeType::Text && part.children().isEmpty()) {
+                bodies << QString::fromUtf8(part.value());
+            }
+            for (const MIME& child : part.children()) {
+                walk(child);
+            }
+        };
+        walk(again.getMIME().first());
+        QVERIFY2(returned == file, qPrintable(QString::number(returned.size())));
+        QVERIFY2(bodies.join(QString()).contains(QString::fromUtf8(text)), qPrintable(bodies.join(QLatin1Char('|'))));
+        // and the local copy is gone with its file.
+        QTRY_COMPARE(EmailLocalStorageSystem::instance()->selectTotalEmails(target), 0);
+        QCOMPARE(EmailAttachmentDbProvider(EmailLocalStorageSystem::instance()->database())
+                     .attachments(qint64(local->getIID()))
+                     .size(),
+            0);
+    }
+
     void movingToALocalFolderRemovesOnlyTheMovedServerMessage()
     {
         // Given one message to move and one the user marked deleted in the same folder.
@@ -814,6 +898,7 @@ private Q_SLOTS:
     {
         // Given a server that names a spam address but no not-spam address,
         const QString strings = XIMSSStrings::stringsFilePath(f.agent->getConnectionInfo());
+        QVERIFY(QDir().mkpath(QFileInfo(strings).absolutePath())); // start-up makes the database folder
         QVERIFY(AppUtils::FileSystem::createFileWithData(
             strings, "<strings><string name=\"SpamFalseNegativeReportEmail\">spam@example.test</string></strings>"));
         auto junk = f.stored(QStringLiteral("Junk"));

@@ -63,8 +63,7 @@ inline void useFolders(MailTest::Fixture& f, const QVector<QSharedPointer<Mailbo
     // INBOX is on the server's list already: the manager keeps its own folder object, whose
     // unseen count its reader keeps; give that object the count.
     f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(2);
-    EmailLocalStorageSystem::instance()->setMailboxes(
-        { folder(Local + QStringLiteral("/Old")), folder(Local + QStringLiteral("/Old/2020")) });
+    MailTest::setLocalFolders({ Local + QStringLiteral("/Old"), Local + QStringLiteral("/Old/2020") });
 }
 
 /// Answers the next modal message box: records its title, text and default button's text,

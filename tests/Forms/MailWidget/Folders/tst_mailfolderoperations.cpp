@@ -517,6 +517,9 @@ private Q_SLOTS:
     {
         f.stored(QStringLiteral("Projects/2026")); // no details stored
         f.manager->getMailbox(QStringLiteral("Projects/2026"))->setMessages(1);
+        // and the server does not give the text either
+        f.server.server.scriptReply(
+            QStringLiteral("folderRead"), XimssTest::ScriptedReply::error(5, QStringLiteral("refused")).always());
         EmailExporter exporter(f.agent.get(), f.manager->getMailbox(QStringLiteral("Projects/2026")),
             { f.manager->getMailbox(QStringLiteral("Projects/2026")) });
         exporter.setPath(Local + QStringLiteral("/Partial"));
@@ -524,8 +527,27 @@ private Q_SLOTS:
         exporter.start();
         QVERIFY(finished.wait(5000));
         QVERIFY(!exporter.isSuccess());
+        f.server.server.clearScriptsAndFaults();
         QVERIFY(f.requests(QStringLiteral("mailboxRemove")).isEmpty());
         QCOMPARE(f.serverMailbox(QStringLiteral("Projects/2026")).messages.size(), 1);
+    }
+
+    void archiveFetchesTheTextTheAccountHasNotReadYet()
+    {
+        auto email = f.stored(QStringLiteral("Projects/2026"), {}, QStringLiteral("Unread")); // no details stored
+        auto folder = f.manager->getMailbox(QStringLiteral("Projects/2026"));
+        folder->setMessages(1);
+        EmailExporter exporter(f.agent.get(), folder, { folder });
+        exporter.setPath(Local + QStringLiteral("/Fetched"));
+        QSignalSpy finished(&exporter, &EmailExporter::finished);
+        exporter.start();
+        QVERIFY(finished.wait(5000));
+        QVERIFY2(exporter.isSuccess(), qPrintable(exporter.errorText()));
+        const auto archived
+            = EmailLocalStorageSystem::instance()->selectEmails(Local + QStringLiteral("/Fetched/2026"));
+        QCOMPARE(archived.size(), 1);
+        QVERIFY(archived.first()->getDetails().contains(QStringLiteral("Hello.")));
+        QCOMPARE(f.requests(QStringLiteral("mailboxRemove")).size(), 1);
     }
 
     void movesLocalFolders()

@@ -75,7 +75,7 @@ private:
         // INBOX is on the server's list already: the manager keeps its own folder object, whose
         // unseen count its reader keeps; give that object the count.
         f.manager->getMailbox(QStringLiteral("INBOX"))->setUnseen(3);
-        EmailLocalStorageSystem::instance()->setMailboxes({ folder(Local + QStringLiteral("/Archive")) });
+        MailTest::setLocalFolders({ Local + QStringLiteral("/Archive") });
     }
 
     QMimeData* shallow(const QList<QSharedPointer<EMail>>& emails)

@@ -9,9 +9,26 @@ EmailAttachment::EmailAttachment(const Kestrune::Mail::MIME& part)
 {
     QString name = part.dispositionName();
     if (name.isEmpty() && part.isEmail()) {
-        name = tr("fwd E-Mail.eml");
+        name = QCoreApplication::translate("QObject", "fwd E-Mail.eml");
     }
-    m_name = AppUtils::FileSystem::sanitizeAsFilename(name);
+    setName(name);
+}
+
+EmailAttachment::EmailAttachment(const QString& name, const QByteArray& data, qint64 size)
+    : m_size(size < 0 ? data.size() : size)
+    , m_data(data)
+{
+    setName(name);
+}
+
+void EmailAttachment::setName(const QString& name)
+{
+    m_name = name.isEmpty() ? QString() : AppUtils::FileSystem::sanitizeAsFilename(name);
+}
+
+bool EmailAttachment::isNull() const
+{
+    return m_partId.isEmpty() && m_name.isEmpty() && m_data.isEmpty() && m_emailIid == -1 && m_size == -1;
 }
 
 QString EmailAttachment::savePath(const QDir& folder) const

@@ -4,6 +4,7 @@
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/MailboxCommands.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/EmailDownloader.h"
 #include "Mail/EmailFolderCommands.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
@@ -79,12 +80,7 @@ void EmailExporter::start()
         fail(tr("Import path cannot be empty!"));
         return;
     }
-    EmailLocalStorageSystem* archive = EmailLocalStorageSystem::instance();
     MailDbProvider table(manager->getDbEngine());
-
-    // What goes where: each server folder's messages, with their whole text.
-    QList<QPair<QString, QVector<QSharedPointer<EMail>>>> batches;
-    bool complete = true;
     if (m_root) {
         for (const auto& folder : m_folders) {
             if (!folder) {
@@ -97,29 +93,69 @@ void EmailExporter::start()
             }
             // The account's copy must hold the whole folder, or removing it would lose mail.
             if (emails.size() < folder->getMessages()) {
-                complete = false;
+                m_complete = false;
             }
-            batches << qMakePair(folder->fullName(), emails);
+            m_batches << qMakePair(folder->fullName(), emails);
         }
     } else {
-        batches << qMakePair(m_sourceFolder, QVector<QSharedPointer<EMail>>(m_emails.begin(), m_emails.end()));
+        m_batches << qMakePair(m_sourceFolder, QVector<QSharedPointer<EMail>>(m_emails.begin(), m_emails.end()));
     }
-    for (const auto& batch : batches) {
+    // A message whose text the account has not read yet, or that has files, is downloaded:
+    // its text and its files' bytes.
+    for (const auto& batch : std::as_const(m_batches)) {
         for (const auto& email : batch.second) {
-            if (email->getDetails().isEmpty()) {
-                complete = false;
+            if (email->getDetails().isEmpty() || !email->getFiles().isEmpty()) {
+                m_downloads << email;
             }
         }
     }
+    downloadNext();
+}
 
-    for (const auto& batch : batches) {
+void EmailExporter::downloadNext()
+{
+    if (m_downloads.isEmpty() || !m_agent) {
+        store();
+        return;
+    }
+    const QSharedPointer<EMail> email = m_downloads.takeFirst();
+    auto* downloader = new EmailDownloader(m_agent, email, this);
+    connect(downloader, &EmailDownloader::finished, this, [this, downloader, email]() {
+        downloader->deleteLater();
+        if (!downloader->isSuccess() || email->getDetails().isEmpty()) {
+            // The archive gets the message without those bytes; the server keeps it.
+            qWarning().noquote() << QStringLiteral("Failed!");
+            m_complete = false;
+        } else {
+            QList<EmailAttachment> files = downloader->attachments();
+            // The downloader hands the bytes over as Base64 text; the archive keeps them as
+            // they are in the file.
+            for (EmailAttachment& file : files) {
+                file.setData(QByteArray::fromBase64(file.data()));
+                file.setSize(file.data().size());
+            }
+            m_files.insert(email.data(), files);
+        }
+        downloadNext();
+    });
+    downloader->start();
+}
+
+void EmailExporter::store()
+{
+    EmailLocalStorageSystem* archive = EmailLocalStorageSystem::instance();
+    for (const auto& batch : std::as_const(m_batches)) {
         const QString target = localNameOf(batch.first);
         archive->createLocalMailbox(target);
         if (!archive->hasLocalMailbox(target)) {
             fail(tr("The local folder %1 cannot be created.").arg(target));
             return;
         }
-        if (!archive->storeEmails(batch.second, target)) {
+        QVector<QList<EmailAttachment>> files;
+        for (const auto& email : batch.second) {
+            files << m_files.value(email.data());
+        }
+        if (!archive->storeEmails(batch.second, target, files)) {
             fail(tr("The E-mails of %1 could not be stored locally; nothing was removed from the server.")
                      .arg(batch.first));
             return;
@@ -132,7 +168,7 @@ void EmailExporter::start()
         finish();
         return;
     }
-    if (!complete) {
+    if (!m_complete) {
         // Copies are kept; the originals stay on the server until they can all be copied.
         fail(tr("Not every E-mail was downloaded; the server copies were kept."));
         return;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
 #include "Types/Mail/Mailbox.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -13,7 +15,9 @@ class XIMSSAgent;
 }
 
 /// Copies server mail into the local archive: either given messages, or every message of a
-/// folder tree (parents first), each folder below the target path. Server data is removed
+/// folder tree (parents first), each folder below the target path. The bytes of each
+/// message's files are downloaded first (EmailDownloader, one message at a time) and stored
+/// in the archive's attachment table. Server data is removed
 /// afterwards (unless told otherwise), and only when every message was written to the
 /// archive and read back intact and the account's copy of each folder was complete; any
 /// failure before that leaves the server untouched, so nothing is lost half-way.
@@ -53,6 +57,8 @@ Q_SIGNALS:
     void finished();
 
 private:
+    void downloadNext();
+    void store();
     void fail(const QString& text);
     void finish();
     void removeServerData();
@@ -70,4 +76,10 @@ private:
     bool m_started = false;
     QString m_error;
     int m_exported = 0;
+    bool m_complete = true;
+    /// What goes where: each server folder's messages, with their whole text.
+    QList<QPair<QString, QVector<QSharedPointer<Kestrune::Mail::EMail>>>> m_batches;
+    /// Messages whose files are still to be downloaded, and the files of those done.
+    QList<QSharedPointer<Kestrune::Mail::EMail>> m_downloads;
+    QHash<Kestrune::Mail::EMail*, QList<EmailAttachment>> m_files;
 };

@@ -1,0 +1,2 @@
+ALTER TABLE Mails RENAME COLUMN Anno TO PlainText;
+Update Mails SET PlainText = XIMSSToPlainText(Details);
