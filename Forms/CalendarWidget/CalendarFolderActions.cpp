@@ -1,7 +1,7 @@
 #include "CalendarWidget/CalendarFolderActions.h"
 
 #include "CalendarWidget/CalendarColorPickerWidget.h"
-#include "CalendarWidget/StandIns/LibicalWrapper.h"
+#include "LibicalWrapper.h"
 
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -92,8 +93,21 @@ const char* const FolderAndBelow = "(\"Mailbox\" = ? OR substr(\"Mailbox\", 1, l
 
 } // namespace
 
+QVector<QSharedPointer<Mailbox>> EmailLocalStorageSystem::selectMailboxes() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_mailboxes;
+}
+
+void EmailLocalStorageSystem::setMailboxes(const QVector<QSharedPointer<Mailbox>>& mailboxes)
+{
+    QMutexLocker locker(&m_lock);
+    m_mailboxes = mailboxes;
+}
+
 bool EmailLocalStorageSystem::hasLocalMailbox(const QString& fullName) const
 {
+    QMutexLocker locker(&m_lock);
     for (const auto& mailbox : m_mailboxes) {
         if (mailbox->fullName() == fullName) {
             return true;
@@ -120,11 +134,73 @@ void EmailLocalStorageSystem::createLocalMailbox(const QString& fullName)
     if (hasLocalMailbox(fullName)) {
         return;
     }
-    auto mailbox = QSharedPointer<Mailbox>::create(fullName);
+    createLocalMailbox(QSharedPointer<Mailbox>::create(fullName));
+}
+
+void EmailLocalStorageSystem::createLocalMailbox(QSharedPointer<Mailbox> mailbox)
+{
+    if (!mailbox) {
+        qCritical().noquote() << QStringLiteral("mailbox must be valid!");
+        return;
+    }
     mailbox->setObjectState(Kestrune::Environment::ObjectState::osIgnoreSync);
-    mailbox->setState(Mailbox::Loaded);
-    m_mailboxes.append(mailbox);
+    {
+        QMutexLocker locker(&m_lock);
+        if (hasLocalMailbox(mailbox->fullName())) {
+            return;
+        }
+        mailbox->setState(Mailbox::Loaded);
+        m_mailboxes.append(mailbox);
+    }
     Q_EMIT mailboxAdded(mailbox);
+}
+
+void EmailLocalStorageSystem::addEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails)
+{
+    if (emails.isEmpty()) {
+        return;
+    }
+    for (const auto& email : emails) {
+        if (!isLocalName(email->getMailboxName())) {
+            QString name = email->getMailboxName();
+            if (name.startsWith(QLatin1Char('/'))) {
+                name.remove(0, 1);
+            }
+            email->setMailboxName(BaseMailboxItem::localMailboxName() + QLatin1Char('/') + name);
+        }
+        if (email->getIID() <= 0) {
+            email->setIID(0);
+        }
+    }
+    // A connection of the calling thread's own, removed again at the end.
+    const QString name = QStringLiteral("local_mail-") + QUuid::createUuid().toString().mid(1, 8);
+    bool stored = false;
+    {
+        SqliteCipherDriver::registerDriver();
+        QDir().mkpath(QFileInfo(ELS::Helpers::databasePath()).absolutePath());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), name);
+        db.setDatabaseName(ELS::Helpers::databasePath());
+        MailDbProvider provider(db);
+        if (db.open() && provider.prepare() && db.transaction()) {
+            stored = provider.insert(emails);
+            for (const auto& email : emails) {
+                stored = stored && (email->getDetails().isEmpty() || provider.updateDetails(email));
+            }
+            stored = stored && db.commit();
+            if (!stored) {
+                db.rollback();
+            }
+        }
+        if (!stored) {
+            qCritical().noquote() << QStringLiteral("Storing messages in the local archive failed:")
+                                  << provider.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (stored) {
+        Q_EMIT emailsAdded(emails);
+    }
 }
 
 bool EmailLocalStorageSystem::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QString& newFullName)
@@ -154,6 +230,7 @@ bool EmailLocalStorageSystem::renameLocalMailbox(QSharedPointer<Mailbox> mailbox
         db.rollback();
         return false;
     }
+    QMutexLocker locker(&m_lock);
     for (const auto& folder : m_mailboxes) {
         const QString name = folder->fullName();
         if (folder != mailbox && name.startsWith(oldName + QLatin1Char('/'))) {
@@ -185,6 +262,7 @@ bool EmailLocalStorageSystem::removeLocalMailbox(BaseMailboxItem* item)
         qCritical().noquote() << query.lastError().text();
         return false;
     }
+    QMutexLocker locker(&m_lock);
     m_mailboxes.erase(std::remove_if(m_mailboxes.begin(), m_mailboxes.end(),
                           [&name](const QSharedPointer<Mailbox>& folder) {
                               return folder->fullName() == name

@@ -7,6 +7,7 @@ class BaseMailboxItem;
 #include "Types/Mail/Mailbox.h"
 
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -30,8 +31,8 @@ public:
 
     /// The archive's connection ("local_mail"), opened and prepared on first use.
     QSqlDatabase database();
-    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> selectMailboxes() const { return m_mailboxes; }
-    void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes) { m_mailboxes = mailboxes; }
+    QVector<QSharedPointer<Kestrune::Mail::Mailbox>> selectMailboxes() const;
+    void setMailboxes(const QVector<QSharedPointer<Kestrune::Mail::Mailbox>>& mailboxes);
     /// The archived message with that local id, with its details; null when there is none.
     QSharedPointer<Kestrune::Mail::EMail> selectLocalEmail(int iid);
     /// The number of archived messages of @p folder; 0 when the archive cannot be read.
@@ -42,6 +43,13 @@ public:
     bool hasLocalMailbox(const QString& fullName) const;
     /// Creates the folder (and any missing level above it) unless it exists.
     void createLocalMailbox(const QString& fullName);
+    /// Adds the folder object (object state 7) unless a folder of its full name exists.
+    /// Any thread; mailboxAdded() is emitted on the caller's thread.
+    void createLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    /// Stores new messages, all in one transaction on a connection of the caller's thread
+    /// (the PST import calls it from its own); a folder name outside the archive is put under
+    /// its root. Any thread; emailsAdded() is emitted on the caller's thread.
+    void addEmails(const QVector<QSharedPointer<Kestrune::Mail::EMail>>& emails);
     /// Gives the folder and the folders below it the new name, their messages moving with
     /// them in one transaction; false, with nothing changed, when either name is outside
     /// the archive or the database fails.
@@ -81,5 +89,7 @@ Q_SIGNALS:
 private:
     EmailLocalStorageSystem() = default;
 
+    // The folder list is shared with the import thread.
+    mutable QRecursiveMutex m_lock;
     QVector<QSharedPointer<Kestrune::Mail::Mailbox>> m_mailboxes;
 };

@@ -1,4 +1,4 @@
-#include "StandIns/EMailFactory.h"
+#include "EMailFactory.h"
 
 #include "Mail/MIME.h"
 #include "Types/Mail/Address.h"
