@@ -75,8 +75,7 @@ QDateTime dateTime(icalcomponent* root, icalproperty* property, icaltimetype tim
     if (!tzid.isEmpty() && !zone.platform.isValid()) {
         qDebug().noquote() << "Unknown time zone:" << tzid;
     }
-    return AppUtils::Date::ConvertFromXIMSSDate(
-        value.left(15), zone.platform.isValid() ? zone.platform : QTimeZone());
+    return AppUtils::Date::ConvertFromXIMSSDate(value.left(15), zone.platform.isValid() ? zone.platform : QTimeZone());
 }
 
 namespace internal {
@@ -139,7 +138,8 @@ Kestrune::Mail::MIME attach(icalproperty* property)
             }
             break;
         default:
-            qDebug().noquote() << "Unknown parameter:" << text(icalparameter_kind_to_string(icalparameter_isa(parameter)));
+            qDebug().noquote() << "Unknown parameter:"
+                               << text(icalparameter_kind_to_string(icalparameter_isa(parameter)));
             break;
         }
     }
@@ -148,8 +148,7 @@ Kestrune::Mail::MIME attach(icalproperty* property)
         return {};
     }
     const QByteArray bytes = QByteArray::fromBase64(reinterpret_cast<const char*>(icalattach_get_data(data)));
-    auto part = Kestrune::Mail::MIME::asData(
-        MimeType::Application, MimeSubtype::OctetStream, bytes, QString());
+    auto part = Kestrune::Mail::MIME::asData(MimeType::Application, MimeSubtype::OctetStream, bytes, QString());
     part.setEstimatedSize(bytes.size());
     // The name comes from someone else's file: it never names a place outside the folder it
     // is saved in.
@@ -185,8 +184,8 @@ RecurrencyRule rrule(icalproperty* property, const QDateTime& start)
             until = QDate(recurrence.until.year, recurrence.until.month, recurrence.until.day);
         }
     }
-    RecurrencyRule rule(frequency, weekDay(recurrence.week_start), qMax(1, int(recurrence.interval)),
-        qMax(0, recurrence.count), until);
+    RecurrencyRule rule(
+        frequency, weekDay(recurrence.week_start), qMax(1, int(recurrence.interval)), qMax(0, recurrence.count), until);
     for (const short day : recurrence.by_day) {
         if (day == ICAL_RECURRENCE_ARRAY_MAX) {
             break;
@@ -429,9 +428,8 @@ void LibicalWrapper::vAlarmProcess(icalcomponent* component, Fields& fields)
 
 QSharedPointer<CalendarEvent> LibicalWrapper::build(const Fields& fields) const
 {
-    auto event = QSharedPointer<CalendarEvent>::create(m_method, fields.uid, fields.start, fields.end,
-        BusyStatus::FREE, fields.location, fields.priority, QString(), fields.summary, fields.description, false,
-        QDateTime());
+    auto event = QSharedPointer<CalendarEvent>::create(m_method, fields.uid, fields.start, fields.end, BusyStatus::FREE,
+        fields.location, fields.priority, QString(), fields.summary, fields.description, false, QDateTime());
     event->setOrganizer(fields.organizer);
     event->setAttendees(fields.attendees);
     event->setAlarm(fields.alarm);

@@ -2,9 +2,9 @@
 
 #include "PstHeaderFields.h"
 
+#include "EMailFactory.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Logging/SafeFileName.h"
-#include "EMailFactory.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -142,7 +142,8 @@ bool PstConverter::convert()
     return true;
 }
 
-void PstConverter::process(pst_desc_tree* first, const QString& parentPath, QSharedPointer<Kestrune::Mail::Mailbox> mailbox)
+void PstConverter::process(
+    pst_desc_tree* first, const QString& parentPath, QSharedPointer<Kestrune::Mail::Mailbox> mailbox)
 {
     for (pst_desc_tree* record = first; record; record = record->next) {
         if (isStopped()) {
@@ -375,8 +376,8 @@ QByteArray PstConverter::write_body_part(
         charset = QStringLiteral("utf-8");
     }
     const QByteArray text = bytes(*body);
-    QByteArray out = "\n--" + boundary + "\nContent-Type: " + mimeType.toUtf8() + "; charset=\"" + charset.toUtf8()
-        + "\"\n";
+    QByteArray out
+        = "\n--" + boundary + "\nContent-Type: " + mimeType.toUtf8() + "; charset=\"" + charset.toUtf8() + "\"\n";
     if (needsBase64(text)) {
         out += "Content-Transfer-Encoding: base64\n\n" + text.toBase64();
     } else {
@@ -451,9 +452,9 @@ QByteArray PstConverter::write_embedded_message(
     }
     QByteArray out;
     if (!item->email) {
-        qWarning().noquote()
-            << QStringLiteral("write_embedded_message: pst_parse_item returned type %1, not an email message")
-                   .arg(item->type);
+        qWarning().noquote() << QStringLiteral(
+            "write_embedded_message: pst_parse_item returned type %1, not an email message")
+                                    .arg(item->type);
     } else {
         out = "\n--" + boundary + "\nContent-Type: " + bytes(attach->mimetype) + "\n\n"
             + write_normal_email(item, pst, extraMimeHeaders, depth + 1);

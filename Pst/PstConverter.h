@@ -67,6 +67,8 @@ Q_SIGNALS:
     void newEmails(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
 
 private:
+    friend class tst_PstConverter;
+
     void process(pst_desc_tree* first, const QString& parentPath, QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
     /// @p extraMimeHeaders: the header blocks left over from the enclosing message (null at the
     /// top); @p depth: how many messages this one is embedded in.

@@ -20,8 +20,7 @@ void PstConverterThreaded::start(const QString& path, const QString& name)
     PstConverterWorker* worker = m_worker;
     // The import runs while the thread starts, before its event loop.
     connect(
-        m_thread, &QThread::started, worker, [worker, path, name] { worker->start(path, name); },
-        Qt::DirectConnection);
+        m_thread, &QThread::started, worker, [worker, path, name] { worker->start(path, name); }, Qt::DirectConnection);
     m_thread->start(QThread::InheritPriority);
 }
 

@@ -29,8 +29,7 @@ int header_get_field(const QByteArray& text, const QByteArray& pattern)
     }
     // A field on the first line has no line feed before it.
     const QByteArray bare = pattern.startsWith('\n') ? pattern.mid(1) : pattern;
-    return qstrnicmp(text.constData(), bare.constData(), uint(bare.size())) == 0 && text.size() >= bare.size() ? 0
-                                                                                                           : -1;
+    return qstrnicmp(text.constData(), bare.constData(), uint(bare.size())) == 0 && text.size() >= bare.size() ? 0 : -1;
 }
 
 bool header_has_field(const QByteArray& text, const QByteArray& pattern)
@@ -70,11 +69,18 @@ QByteArray header_get_subfield(const QByteArray& text, int field, const QByteArr
     }
     const int end = header_end_field(text, field);
     const QByteArray value = text.mid(field + 1, end < 0 ? -1 : end - field - 1);
-    QByteArray pattern(" ");
-    pattern += name;
+    QByteArray pattern = name;
     pattern += '=';
-    pattern.truncate(59);
-    const int found = my_stristr(value, pattern);
+    pattern.truncate(58);
+    // The parameter follows a blank; on a folded line that blank is often a tab.
+    int found = -1;
+    for (int at = my_stristr(value, pattern); at >= 0; at = my_stristr(value, pattern, at + 1)) {
+        const char before = at > 0 ? value.at(at - 1) : '\0';
+        if (before == ' ' || before == '\t' || before == ';') {
+            found = at;
+            break;
+        }
+    }
     if (found < 0) {
         return {};
     }

@@ -21,8 +21,9 @@ bool header_has_field(const QByteArray& text, const QByteArray& pattern);
 int header_end_field(const QByteArray& text, int field);
 /// Removes every occurrence of the field with its continuation lines.
 void header_strip_field(QByteArray& text, const QByteArray& pattern);
-/// The value of parameter @p name ("charset") of the field at @p field: quoted up to the next
-/// double quote, else up to ";" or the field's end; a null array when it is not there.
+/// The value of parameter @p name ("charset") of the field at @p field, after a space, a tab
+/// or a ";": quoted up to the next double quote, else up to ";" or the field's end; a null
+/// array when it is not there.
 QByteArray header_get_subfield(const QByteArray& text, int field, const QByteArray& name);
 /// Moves @p headers (header blocks separated by empty lines) on past the block whose
 /// Content-Type is message/rfc822, or past the last empty line when none is.

@@ -141,24 +141,21 @@ private Q_SLOTS:
             << QStringList { "uid=e1@example.test", "summary=Trip to the lake", "location=Lake, north shore",
                    "description=Bring\nboots", "start=2024-06-01T08:00:00Z", "endReal=2024-06-01T09:00:00Z",
                    "allDay=no", "priority=1", "stamp=20240301T080000Z", "method=0", "recurrent=no" };
-        QTest::newRow("an alarm fifteen minutes ahead")
-            << calendar(vevent("DTSTART:20240601T080000Z\nBEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Soon\\, go\n"
-                               "TRIGGER:-PT15M\nEND:VALARM\n"))
-            << 1 << QStringList { "alarm=DISPLAY Soon\\, go 900" };
+        QTest::newRow("an alarm fifteen minutes ahead") << calendar(
+            vevent("DTSTART:20240601T080000Z\nBEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Soon\\, go\n"
+                   "TRIGGER:-PT15M\nEND:VALARM\n")) << 1 << QStringList { "alarm=DISPLAY Soon\\, go 900" };
         QTest::newRow("no alarm") << calendar(vevent("DTSTART:20240601T080000Z\n")) << 1
                                   << QStringList { "alarm=  -1" };
         // The end of a day event is the day after its last day; it is kept, not moved on by one.
         QTest::newRow("dates make a day event ending where DTEND says")
             << calendar(vevent("DTSTART;VALUE=DATE:20240329\nDTEND;VALUE=DATE:20240402\n")) << 1
             << QStringList { "allDay=yes", "start=2024-03-29T00:00:00Z", "endReal=2024-04-02T00:00:00Z" };
-        QTest::newRow("a date start without end is no day event")
-            << calendar(vevent("DTSTART;VALUE=DATE:20240329\n")) << 1
-            << QStringList { "allDay=no", "start=2024-03-29T00:00:00Z" };
-        QTest::newRow("a duration gives the end")
-            << calendar(vevent("DTSTART:20240601T080000Z\nDURATION:PT1H30M\n")) << 1
-            << QStringList { "endReal=2024-06-01T09:30:00Z" };
-        QTest::newRow("no busy status is free") << calendar(vevent("DTSTART:20240601T080000Z\n")) << 1
-                                                << QStringList { "busy=1" };
+        QTest::newRow("a date start without end is no day event") << calendar(
+            vevent("DTSTART;VALUE=DATE:20240329\n")) << 1 << QStringList { "allDay=no", "start=2024-03-29T00:00:00Z" };
+        QTest::newRow("a duration gives the end") << calendar(vevent("DTSTART:20240601T080000Z\nDURATION:PT1H30M\n"))
+                                                  << 1 << QStringList { "endReal=2024-06-01T09:30:00Z" };
+        QTest::newRow("no busy status is free")
+            << calendar(vevent("DTSTART:20240601T080000Z\n")) << 1 << QStringList { "busy=1" };
         QTest::newRow("busy status out of office")
             << calendar(vevent("DTSTART:20240601T080000Z\nX-MICROSOFT-CDO-BUSYSTATUS:OOF\n")) << 1
             << QStringList { "busy=4" };
@@ -180,8 +177,7 @@ private Q_SLOTS:
                    "rule=weekly wkst MO every 2 count 0 until 2024-06-30 byday MO/0,WE/0 bymonth  bymonthday  "
                    "from 2024-06-03" };
         QTest::newRow("monthly on the second Tuesday and the last Sunday")
-            << calendar(vevent("DTSTART:20240611T080000Z\nRRULE:FREQ=MONTHLY;COUNT=6;BYDAY=2TU,-1SU;WKST=SU\n"))
-            << 1
+            << calendar(vevent("DTSTART:20240611T080000Z\nRRULE:FREQ=MONTHLY;COUNT=6;BYDAY=2TU,-1SU;WKST=SU\n")) << 1
             << QStringList { "rule=monthly wkst SU every 1 count 6 until - byday SU/-1,TU/2 bymonth  bymonthday  "
                              "from 2024-06-11" };
         QTest::newRow("yearly by month and day")
@@ -199,13 +195,11 @@ private Q_SLOTS:
             << calendar(vevent("DTSTART:20240603T080000Z\nRRULE:FREQ=DAILY\nEXDATE:20240605T080000Z\n"
                                "EXDATE:20240607T080000Z\n"))
             << 1 << QStringList { "removed=2024-06-05,2024-06-07" };
-        QTest::newRow("a zone the text defines")
-            << calendar(vevent("DTSTART;TZID=Custom Berlin:20240601T100000\nDTEND;TZID=Custom Berlin:20241201T100000\n"),
-                   Berlin)
-            << 1 << QStringList { "start=2024-06-01T08:00:00Z", "endReal=2024-12-01T09:00:00Z" };
-        QTest::newRow("a zone by its IANA name")
-            << calendar(vevent("DTSTART;TZID=Asia/Tokyo:20240601T100000\n")) << 1
-            << QStringList { "start=2024-06-01T01:00:00Z" };
+        QTest::newRow("a zone the text defines") << calendar(
+            vevent("DTSTART;TZID=Custom Berlin:20240601T100000\nDTEND;TZID=Custom Berlin:20241201T100000\n"),
+            Berlin) << 1 << QStringList { "start=2024-06-01T08:00:00Z", "endReal=2024-12-01T09:00:00Z" };
+        QTest::newRow("a zone by its IANA name") << calendar(vevent("DTSTART;TZID=Asia/Tokyo:20240601T100000\n")) << 1
+                                                 << QStringList { "start=2024-06-01T01:00:00Z" };
         QTest::newRow("a zone by its Windows name")
             << calendar(vevent("DTSTART;TZID=Tokyo Standard Time:20240601T100000\n")) << 1
             << QStringList { "start=2024-06-01T01:00:00Z" };
@@ -213,22 +207,22 @@ private Q_SLOTS:
             << calendar(vevent("DTSTART:20240601T080000Z\nATTACH;VALUE=BINARY;ENCODING=BASE64;X-FILENAME=a.txt:"
                                "aGVsbG8=\nATTACH:https://example.test/agenda.pdf\n"))
             << 1 << QStringList { "parts=a.txt 5 [hello];  0 []" };
-        QTest::newRow("a file name with a path stays in its folder")
-            << calendar(vevent("DTSTART:20240601T080000Z\nATTACH;VALUE=BINARY;ENCODING=BASE64;"
-                               "X-FILENAME=../../.bashrc:aGk=\n"))
-            << 1 << QStringList { "parts=___.__.bashrc 2 [hi]" };
-        QTest::newRow("the calendar's method") << calendar(vevent("DTSTART:20240601T080000Z\n"), "METHOD:REQUEST\n")
-                                               << 1 << QStringList { "method=1" };
-        QTest::newRow("two events stay two")
-            << calendar(vevent("SUMMARY:First\nDTSTART:20240601T080000Z\nATTENDEE:a@example.test\n")
-                   + vevent("SUMMARY:Second\nDTSTART:20240602T080000Z\nATTENDEE:b@example.test\n")
-                         .replace("e1@", "e2@"))
-            << 2 << QStringList { "summary=First", "attendees=|a@example.test r0 p0 -" };
+        QTest::newRow("a file name with a path stays in its folder") << calendar(
+            vevent("DTSTART:20240601T080000Z\nATTACH;VALUE=BINARY;ENCODING=BASE64;"
+                   "X-FILENAME=../../.bashrc:aGk=\n")) << 1 << QStringList { "parts=___.__.bashrc 2 [hi]" };
+        QTest::newRow("the calendar's method")
+            << calendar(vevent("DTSTART:20240601T080000Z\n"), "METHOD:REQUEST\n") << 1 << QStringList { "method=1" };
+        QTest::newRow("two events stay two") << calendar(
+            vevent("SUMMARY:First\nDTSTART:20240601T080000Z\nATTENDEE:a@example.test\n")
+            + vevent("SUMMARY:Second\nDTSTART:20240602T080000Z\nATTENDEE:b@example.test\n").replace("e1@", "e2@"))
+                                             << 2
+                                             << QStringList { "summary=First", "attendees=|a@example.test r0 p0 -" };
         QTest::newRow("a changed occurrence belongs to its series")
             << calendar(vevent("SUMMARY:Stand-up\nDTSTART:20240603T080000Z\nRRULE:FREQ=DAILY;COUNT=5\n")
                    + vevent("SUMMARY:Late stand-up\nRECURRENCE-ID:20240604T080000Z\nDTSTART:20240604T100000Z\n"))
             << 1
-            << QStringList { "summary=Stand-up", "exceptions=2024-06-04T08:00:00Z Late stand-up at 2024-06-04T10:00:00Z" };
+            << QStringList { "summary=Stand-up",
+                   "exceptions=2024-06-04T08:00:00Z Late stand-up at 2024-06-04T10:00:00Z" };
     }
 
     void eventsCarryWhatTheTextSays()
