@@ -106,7 +106,8 @@ inline QMap<QString, Folder> readpstFolders(const QString& output)
         const QByteArray text = mbox.readAll();
         // Each message begins with a "From " line; readpst quotes such lines inside bodies.
         QVector<int> starts;
-        for (int at = 0; at >= 0 && at < text.size(); at = text.indexOf('\n', at) < 0 ? -1 : text.indexOf('\n', at) + 1) {
+        for (int at = 0; at >= 0 && at < text.size();
+             at = text.indexOf('\n', at) < 0 ? -1 : text.indexOf('\n', at) + 1) {
             if (text.mid(at, 5) == "From ") {
                 starts << at;
             }

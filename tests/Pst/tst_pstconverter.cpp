@@ -203,11 +203,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("senderName");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("read, with a sender")
-            << true << QByteArray("ann@example.test") << QByteArray("Ann")
-            << QStringList { "Status: RO", "From: Ann <ann@example.test>", "Subject: Plans", "To: Bob",
-                   "Date: ", "MIME-Version: 1.0" }
-            << QStringList { "X-libpst-forensic-sender" };
+        QTest::newRow("read, with a sender") << true << QByteArray("ann@example.test") << QByteArray("Ann")
+                                             << QStringList { "Status: RO", "From: Ann <ann@example.test>",
+                                                    "Subject: Plans", "To: Bob", "Date: ", "MIME-Version: 1.0" }
+                                             << QStringList { "X-libpst-forensic-sender" };
         QTest::newRow("unread, a sender without @")
             << false << QByteArray("/O=EXAMPLE/CN=ANN") << QByteArray()
             << QStringList { "From: <MAILER-DAEMON>", "X-libpst-forensic-sender: /O=EXAMPLE/CN=ANN" }
@@ -279,15 +278,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("present");
         QTest::newRow("short name only: type from the name, name unescaped")
             << QByteArray() << QByteArray("report.pdf") << QByteArray()
-            << QStringList { "Content-Type: application/pdf", "Content-Disposition: attachment; filename=\"report.pdf\"" };
+            << QStringList { "Content-Type: application/pdf",
+                   "Content-Disposition: attachment; filename=\"report.pdf\"" };
         QTest::newRow("a quote in the long name is escaped")
             << QByteArray("say \"hi\".txt") << QByteArray() << QByteArray("text/plain")
             << QStringList { "Content-Type: text/plain", "\tfilename=\"say \\\"hi\\\".txt\"", "\tfilename*=" };
         QTest::newRow("a path in the name stays in its folder")
             << QByteArray("../../.bashrc") << QByteArray("..\\evil.exe") << QByteArray()
             << QStringList { "\tfilename=\"___.__.bashrc\"" };
-        QTest::newRow("no name is inline") << QByteArray() << QByteArray() << QByteArray("image/png")
-                                           << QStringList { "Content-Disposition: inline" };
+        QTest::newRow("no name is inline")
+            << QByteArray() << QByteArray() << QByteArray("image/png") << QStringList { "Content-Disposition: inline" };
     }
 
     void attachmentsKeepSafeNamesAndTheirBytes()
@@ -304,7 +304,8 @@ private Q_SLOTS:
             shortName.isEmpty() ? nullptr : shortName.constData(), type.isEmpty() ? nullptr : type.constData(), data);
         const QByteArray text = write(converter, item);
         for (const QString& line : present) {
-            QVERIFY2(text.contains(line.toUtf8()), qPrintable(line + QStringLiteral(" in\n") + QString::fromUtf8(text)));
+            QVERIFY2(
+                text.contains(line.toUtf8()), qPrintable(line + QStringLiteral(" in\n") + QString::fromUtf8(text)));
         }
         QVERIFY(!text.contains("../"));
         QVERIFY(text.contains(data.toBase64()));
