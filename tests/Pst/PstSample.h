@@ -19,6 +19,13 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+extern "C" {
+#include <libpst/libpst.h>
+}
 
 namespace PstSample {
 
@@ -79,6 +86,60 @@ inline QString path(QString* why)
         return {};
     }
     return sample;
+}
+
+/// A copy of @p sample at @p copy whose message store holds @p checksum as its password
+/// checksum (property 0x67FF): the protected file of the password tests. The store's block is
+/// written with the file's own byte substitution, learnt from blocks libpst decodes.
+inline bool protectedCopy(const QString& sample, const QString& copy, quint32 checksum)
+{
+    if (!QFile::copy(sample, copy)) {
+        return false;
+    }
+    pst_file pst {};
+    const QByteArray name = sample.toUtf8();
+    if (pst_open(&pst, name.constData(), nullptr) != 0) {
+        return false;
+    }
+    pst_load_index(&pst);
+    QFile raw(sample);
+    bool written = false;
+    if (raw.open(QIODevice::ReadOnly) && pst.d_head && pst.d_head->desc) {
+        int substitution[256];
+        std::fill(std::begin(substitution), std::end(substitution), -1);
+        for (size_t i = 0; i < pst.i_count; ++i) {
+            const pst_index_ll& block = pst.i_table[i];
+            if ((block.i_id & 2) || block.size == 0 || block.size > 65536 || !raw.seek(qint64(block.offset))) {
+                continue;
+            }
+            const QByteArray stored = raw.read(qint64(block.size));
+            char* plain = nullptr;
+            const size_t size = pst_ff_getIDblock_dec(&pst, block.i_id, &plain);
+            for (size_t k = 0; size == size_t(stored.size()) && k < size; ++k) {
+                substitution[static_cast<unsigned char>(plain[k])] = static_cast<unsigned char>(stored.at(int(k)));
+            }
+            std::free(plain);
+        }
+        const pst_index_ll* store = pst.d_head->desc;
+        char* plain = nullptr;
+        const size_t size = pst_ff_getIDblock_dec(&pst, store->i_id, &plain);
+        const QByteArray block(plain, int(size));
+        std::free(plain);
+        const int entry = block.indexOf(QByteArray("\xff\x67\x03\x00", 4));
+        QFile target(copy);
+        if (entry >= 0 && target.open(QIODevice::ReadWrite) && target.seek(qint64(store->offset) + entry + 4)) {
+            QByteArray value;
+            bool known = true;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int byte = substitution[(checksum >> shift) & 0xFF];
+                known = known && byte >= 0;
+                value += char(byte);
+            }
+            written = known && target.write(value) == 4;
+        }
+    }
+    pst_close(&pst);
+    return written;
 }
 
 /// Runs readpst on @p sample into @p output (recursive mbox folders); false when it fails.

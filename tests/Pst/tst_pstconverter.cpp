@@ -133,6 +133,25 @@ private Q_SLOTS:
         QCOMPARE(PstConverter::passwordChecksum(sample), 0u);
     }
 
+    void aProtectedFileGivesItsPasswordChecksum()
+    {
+        QString why;
+        const QString sample = PstSample::path(&why);
+        if (sample.isEmpty()) {
+            QSKIP(qPrintable(QStringLiteral("No sample PST: %1").arg(why)));
+        }
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QStringLiteral("protected.pst"));
+        const quint32 checksum = PstConverter::crc32Checksum(QStringLiteral("secret"));
+        QVERIFY(PstSample::protectedCopy(sample, copy, checksum));
+        QCOMPARE(PstConverter::passwordChecksum(copy), checksum);
+        QVERIFY(PstConverter::crc32Checksum(QStringLiteral("Secret")) != checksum);
+        PstConverter converter(copy, QStringLiteral("protected"));
+        QSignalSpy batches(&converter, &PstConverter::newEmails);
+        QVERIFY(converter.convert());
+        QVERIFY(batches.count() > 0);
+    }
+
     void aFileThatIsNoPstAnnouncesNothing()
     {
         QTemporaryDir folder;

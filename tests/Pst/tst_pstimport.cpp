@@ -3,6 +3,7 @@
 // during the walk; and the import dialog offscreen: choosing and dropping files, the
 // import's progress to its end, Cancel during the import, closing while it runs.
 
+#include "PstConverter.h"
 #include "PstConverterThreaded.h"
 #include "PstSample.h"
 
@@ -273,6 +274,60 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog);
     }
 
+    void aProtectedFileAsksForItsPassword()
+    {
+        if (m_sample.isEmpty()) {
+            QSKIP("needs the sample PST");
+        }
+        const QString path = m_files.filePath(QStringLiteral("protected.pst"));
+        QVERIFY(PstSample::protectedCopy(m_sample, path, PstConverter::crc32Checksum(QStringLiteral("secret"))));
+        PstImportWidget dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Ui_PstImportWidget& ui = dialog.form();
+        dialog.setPstPath(path);
+        QVERIFY(ui.lePstPassword->isVisible());
+        QVERIFY(ui.lblPasswordRequest->isVisible());
+        QCOMPARE(ui.lblPasswordRequest->text(), QStringLiteral("Import 'protected.pst' requires a password"));
+        QVERIFY(ui.lePstPassword->hasFocus());
+        QVERIFY(!ui.btnRight->isEnabled());
+        // Return with nothing typed does nothing: the button is disabled.
+        QTest::keyClick(ui.lePstPassword, Qt::Key_Return);
+        QCOMPARE(dialog.state(), Pst::FileSelected);
+        QTest::keyClicks(ui.lePstPassword, QStringLiteral("nope"));
+        QVERIFY(ui.btnRight->isEnabled());
+        QTest::mouseClick(ui.btnRight, Qt::LeftButton);
+        QCOMPARE(dialog.state(), Pst::WrongPassword);
+        QVERIFY(ui.lblWrongPassword->isVisible());
+        QCOMPARE(ui.lblWrongPassword->text(), QStringLiteral("Wrong password"));
+        QCOMPARE(ui.lePstPassword->text(), QStringLiteral("nope"));
+        QVERIFY(ui.lePstPassword->hasFocus());
+        QVERIFY(!EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(QStringLiteral("protected"))));
+        // Another, unprotected file hides the field and enables Import.
+        QTest::ignoreMessage(QtCriticalMsg, "Could not get root record");
+        dialog.setPstPath(damagedFile());
+        QVERIFY(ui.lePstPassword->isHidden());
+        QVERIFY(ui.lblWrongPassword->isHidden());
+        QVERIFY(ui.btnRight->isEnabled());
+    }
+
+    void returnInThePasswordFieldStartsTheImport()
+    {
+        if (m_sample.isEmpty()) {
+            QSKIP("needs the sample PST");
+        }
+        const QString path = m_files.filePath(QStringLiteral("locked.pst"));
+        QVERIFY(PstSample::protectedCopy(m_sample, path, PstConverter::crc32Checksum(QStringLiteral("пароль"))));
+        PstImportWidget dialog;
+        dialog.show();
+        const Ui_PstImportWidget& ui = dialog.form();
+        dialog.setPstPath(path);
+        ui.lePstPassword->setText(QStringLiteral("пароль"));
+        QTest::keyClick(ui.lePstPassword, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.state(), Pst::Finished, 60000);
+        QVERIFY(EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(QStringLiteral("locked"))));
+    }
+
     void cancelDuringTheImportReturnsToTheStart()
     {
         if (m_sample.isEmpty()) {
@@ -310,6 +365,8 @@ private Q_SLOTS:
         PstImportWidget dialog;
         dialog.show();
         const Ui_PstImportWidget& ui = dialog.form();
+        // An unreadable file counts as unprotected; its import fails.
+        QTest::ignoreMessage(QtCriticalMsg, "Could not get root record");
         dialog.setPstPath(damagedFile());
         ui.lePstName->setText(QStringLiteral("damaged again"));
         QTest::mouseClick(ui.btnRight, Qt::LeftButton);
