@@ -5,15 +5,16 @@
 
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/XIMSSActiveSession.h"
+#include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "FileDialogs.h"
 #include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
 #include "MailWidget/FolderOperations/MailboxOperations.h"
-#include "MailWidget/StandIns/EventComposerDialog.h"
 #include "Types/Agent/ObjectState.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/SubscribeWidget.h"
@@ -452,14 +453,32 @@ void CalendarFolderActions::onImportEvent()
     if (bytes.isEmpty()) {
         return;
     }
-    const auto event = LibicalWrapper(bytes).event();
+    // Only a file that holds events is sent; the server reads every event of it.
+    const auto events = LibicalWrapper(bytes).events();
     CalendarItem* calendar = selectedCalendarItem();
     auto* account = agent();
-    if (!event || !calendar || !account) {
+    if (events.isEmpty() || !calendar || !account || !account->activeSession()) {
         return;
     }
-    event->setCalendarName(calendar->fullName());
-    // The composer keeps its own copy; the user completes and saves the event there.
-    CalendarEventItem item(account, event);
-    EventComposerDialog::copyEvent(calendar, &item, true, account, nullptr)->show();
+    const QString calendarName = calendar->fullName();
+    auto* upload = new UploadManager(account->getConnectionInfo(), this, account->activeSession()->networkAccess());
+    upload->setLocalPath(path);
+    connect(upload, &UploadManager::complete, this,
+        [this, upload, calendarName, event = events.first()](const QString& uploadId) {
+            upload->deleteLater();
+            CalendarsManager* calendars = manager();
+            event->setCalendarName(calendarName);
+            if (auto* command = calendars
+                    ? calendars->createEventCommand<Kestrune::Calendars::CalendarEventImportCommand>(
+                        event, false, QString())
+                    : nullptr) {
+                command->setUploadId(uploadId);
+                command->exec();
+            }
+        });
+    connect(upload, &UploadManager::exceptionReceived, upload, &QObject::deleteLater);
+    connect(upload, &UploadManager::stopped, upload, &QObject::deleteLater);
+    if (!upload->start()) {
+        upload->deleteLater();
+    }
 }
