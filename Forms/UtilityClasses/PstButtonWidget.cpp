@@ -115,19 +115,20 @@ void PstButtonWidget::setState(Pst::State state)
     case Pst::Finished:
         ui.stackedWidget->setCurrentWidget(ui.lblIcon);
         ui.lblText->setText(m_archiveName);
-        ui.lblIcon->setIcon(Glyph(0xF316));
+        // The free icon font has no glyph U+F316; the finished import shows a circled check.
+        ui.lblIcon->setIcon(Glyph(0xF058), theme->color(ColorName::TxtMain), LibFontAwesome::Style::Solid);
         setFlag("successful", true);
         break;
     case Pst::WrongPassword:
         ui.stackedWidget->setCurrentWidget(ui.lblIcon);
         ui.lblText->setText(m_archiveName);
-        ui.lblIcon->setIcon(Glyph(0xF56F));
+        ui.lblIcon->setIcon(Glyph(0xF56F), theme->color(ColorName::TxtMain), LibFontAwesome::Style::Solid);
         setFlag("fail", true);
         break;
     case Pst::Failed:
         ui.stackedWidget->setCurrentWidget(ui.lblIcon);
         ui.lblText->setText(m_archiveName);
-        ui.lblIcon->setIcon(Glyph(0xF188));
+        ui.lblIcon->setIcon(Glyph(0xF188), theme->color(ColorName::Error), LibFontAwesome::Style::Solid);
         setFlag("fail", true);
         break;
     }

@@ -8,6 +8,7 @@
 
 #include "Folders/BaseMailboxItem.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +274,34 @@ private Q_SLOTS:
         QVERIFY(text.contains("Content-Type: multipart/mixed;\n\tboundary=\"--boundary-LibPST-iamunique-"));
         QVERIFY(text.endsWith("_-_---\n\n"));
         QVERIFY(text.contains("Subject: \n"));
+    }
+
+    void embeddedMessagesAreReadOnlyToTheDepthLimit()
+    {
+        PstConverter converter { QString(), QString() };
+        Item item;
+        Item::set(item.item->body, "Forwarded below.");
+        item.attach(nullptr, nullptr, nullptr, QByteArray("x"))->method = PST_ATTACH_EMBEDDED;
+        // At the limit the embedded message is left out before the file is read again.
+        QTest::ignoreMessage(
+            QtWarningMsg, "write_embedded_message: messages nested too deep, the embedded message is left out");
+        const QByteArray text
+            = converter.write_normal_email(item.item, nullptr, nullptr, PstConverter::MaxEmbeddingDepth);
+        QVERIFY(!text.contains("Content-Type: message/rfc822"));
+        QVERIFY(text.contains("Forwarded below."));
+    }
+
+    void everyMessageHasABoundaryOfItsOwn()
+    {
+        PstConverter converter { QString(), QString() };
+        QSet<QByteArray> boundaries;
+        for (int i = 0; i < 20; ++i) {
+            Item item;
+            const QByteArray text = write(converter, item);
+            const int start = text.indexOf("boundary=\"") + 10;
+            boundaries.insert(text.mid(start, text.indexOf('"', start) - start));
+        }
+        QCOMPARE(boundaries.size(), 20);
     }
 
     void bodiesStoredAsUtf8AreLabelledSo()

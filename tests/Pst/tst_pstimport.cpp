@@ -7,12 +7,15 @@
 #include "PstConverterThreaded.h"
 #include "PstSample.h"
 
+#include "../Support/ThemeTestSupport.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/LoadingWidget.h"
 #include "UtilityClasses/PstButtonWidget.h"
 #include "UtilityClasses/PstImportWidget.h"
+
+#include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -326,6 +329,47 @@ private Q_SLOTS:
         QTest::keyClick(ui.lePstPassword, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(dialog.state(), Pst::Finished, 60000);
         QVERIFY(EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(QStringLiteral("locked"))));
+    }
+
+    /// Pictures of the dialog in its states, light and dark, when MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        if (m_sample.isEmpty()) {
+            QSKIP("needs the sample PST");
+        }
+        const QString locked = m_files.filePath(QStringLiteral("Project archive 2023.pst"));
+        QVERIFY(QFile::exists(locked)
+            || PstSample::protectedCopy(m_sample, locked, PstConverter::crc32Checksum(QStringLiteral("secret"))));
+        LibFontAwesome::InitializeResources();
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            const auto shoot = [&](PstImportWidget& dialog, const char* state) {
+                QTest::qWait(200); // only lets the layout settle before the picture
+                QVERIFY(dialog.grab().save(
+                    QStringLiteral("%1/pst-import-%2-%3.png").arg(folder, QLatin1String(state), theme.toLower())));
+            };
+            PstImportWidget dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            shoot(dialog, "initial");
+            dialog.setPstPath(locked);
+            dialog.form().lePstPassword->setText(QStringLiteral("wrong"));
+            QTest::mouseClick(dialog.form().btnRight, Qt::LeftButton);
+            shoot(dialog, "wrong-password");
+            dialog.form().lePstPassword->setText(QStringLiteral("secret"));
+            dialog.form().lePstName->setText(QStringLiteral("Project archive 2023 ") + theme);
+            QTest::mouseClick(dialog.form().btnRight, Qt::LeftButton);
+            shoot(dialog, "processing");
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.state(), Pst::Finished, 60000);
+            shoot(dialog, "finished");
+            dialog.setState(Pst::Failed, QStringLiteral("Something went wrong..."),
+                QStringLiteral("PST archive with name 'Project archive 2023' has already been imported."));
+            shoot(dialog, "failed");
+        }
     }
 
     void cancelDuringTheImportReturnsToTheStart()

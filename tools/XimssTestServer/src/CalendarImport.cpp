@@ -78,8 +78,9 @@ QString xrule(const QString& value)
             for (const QString& day : items.split(QLatin1Char(','))) {
                 const QString code = day.right(2);
                 const QString week = day.left(day.size() - 2);
-                children += week.isEmpty() ? QStringLiteral("<BYDAY>%1</BYDAY>").arg(code)
-                                           : QStringLiteral("<BYDAY week=\"%1\">%2</BYDAY>").arg(QString(week).remove(QLatin1Char('+')), code);
+                children += week.isEmpty()
+                    ? QStringLiteral("<BYDAY>%1</BYDAY>").arg(code)
+                    : QStringLiteral("<BYDAY week=\"%1\">%2</BYDAY>").arg(QString(week).remove(QLatin1Char('+')), code);
             }
         } else if (key == QLatin1String("BYMONTH") || key == QLatin1String("BYMONTHDAY")) {
             for (const QString& item : items.split(QLatin1Char(','))) {
@@ -130,7 +131,8 @@ QStringList icalendarEventsXml(const QByteArray& text)
             if (kind == QLatin1String("VEVENT") && stack.size() == 2) {
                 current.clear();
             } else if (stack.size() >= 3 || kind == QLatin1String("VTIMEZONE")) {
-                (stack.contains(QLatin1String("VEVENT")) ? current : zones) += QStringLiteral("<%1>").arg(kind.toLower());
+                (stack.contains(QLatin1String("VEVENT")) ? current : zones)
+                    += QStringLiteral("<%1>").arg(kind.toLower());
             }
             continue;
         }
@@ -139,7 +141,8 @@ QStringList icalendarEventsXml(const QByteArray& text)
             if (kind == QLatin1String("VEVENT") && stack.size() == 1) {
                 events << current;
             } else if (!stack.isEmpty() && (stack.size() >= 2 || kind == QLatin1String("VTIMEZONE"))) {
-                (stack.contains(QLatin1String("VEVENT")) ? current : zones) += QStringLiteral("</%1>").arg(kind.toLower());
+                (stack.contains(QLatin1String("VEVENT")) ? current : zones)
+                    += QStringLiteral("</%1>").arg(kind.toLower());
             }
             continue;
         }
