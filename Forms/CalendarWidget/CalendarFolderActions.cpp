@@ -1,14 +1,16 @@
 #include "CalendarWidget/CalendarFolderActions.h"
 
 #include "CalendarWidget/CalendarColorPickerWidget.h"
-#include "CalendarWidget/StandIns/LibicalWrapper.h"
+#include "LibicalWrapper.h"
 
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/XIMSSActiveSession.h"
+#include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "FileDialogs.h"
@@ -452,14 +454,32 @@ void CalendarFolderActions::onImportEvent()
     if (bytes.isEmpty()) {
         return;
     }
-    const auto event = LibicalWrapper(bytes).event();
+    // Only a file that holds events is sent; the server reads every event of it.
+    const auto events = LibicalWrapper(bytes).events();
     CalendarItem* calendar = selectedCalendarItem();
     auto* account = agent();
-    if (!event || !calendar || !account) {
+    if (events.isEmpty() || !calendar || !account || !account->activeSession()) {
         return;
     }
-    event->setCalendarName(calendar->fullName());
-    // The composer keeps the event, not the item; the user completes and saves it there.
-    CalendarEventItem item(account, event);
-    EventComposerDialog::createEvent(calendar, &item, account, nullptr)->show();
+    const QString calendarName = calendar->fullName();
+    auto* upload = new UploadManager(account->getConnectionInfo(), this, account->activeSession()->networkAccess());
+    upload->setLocalPath(path);
+    connect(upload, &UploadManager::complete, this,
+        [this, upload, calendarName, event = events.first()](const QString& uploadId) {
+            upload->deleteLater();
+            CalendarsManager* calendars = manager();
+            event->setCalendarName(calendarName);
+            if (auto* command = calendars
+                    ? calendars->createEventCommand<Kestrune::Calendars::CalendarEventImportCommand>(
+                        event, false, QString())
+                    : nullptr) {
+                command->setUploadId(uploadId);
+                command->exec();
+            }
+        });
+    connect(upload, &UploadManager::exceptionReceived, upload, &QObject::deleteLater);
+    connect(upload, &UploadManager::stopped, upload, &QObject::deleteLater);
+    if (!upload->start()) {
+        upload->deleteLater();
+    }
 }

@@ -13,5 +13,4 @@ list(APPEND MAIL_MODULE_SOURCES
     MailReaderWidget.h MailReaderWidget.cpp
     EmlFileOpener.h EmlFileOpener.cpp
     MailReader.qrc
-    # Stand-in of the message importer, until the MIME import adapter provides it.
 )

@@ -19,6 +19,9 @@ list(APPEND UTILITY_CLASSES_SOURCES
     InfoPopup.h InfoPopup.cpp
     TextBubbleWidget.h TextBubbleWidget.cpp
     SmimeUnlockWidget.h SmimeUnlockWidget.cpp
+    # The PST import dialog and its drop target.
+    PstImportWidget.h PstImportWidget.cpp
+    PstButtonWidget.h PstButtonWidget.cpp
     AppContextWidgets/EventReplyWidget.h AppContextWidgets/EventReplyWidget.cpp
     DebugInfoWidget.h DebugInfoWidget.cpp
     # The loading indicator sits beside the main window's sources; the module pages

@@ -16,6 +16,7 @@
 #include "MailWidget/FolderRows/MailboxItemDelegate.h"
 #include "Transactions/FolderViewRequests.h"
 #include "Transactions/MessageStore.h"
+#include "UtilityClasses/PstImportWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/SubscribeWidget.h"
@@ -345,10 +346,6 @@ LibUi::PopupMenu* MailboxOperations::createEmptyMailboxTreeContextMenu()
     QAction* importPst = menu->createAction(tr("Import PST archive..."));
     importPst->setObjectName(QStringLiteral("actionImportPst"));
     importPst->setIcon(LibUi::MakeContextMenuIcon(Glyph(0xF56F)));
-    // The archive import is a module of its own; until one is built in, the entry says so.
-    importPst->setEnabled(bool(m_pstImporter));
-    if (!m_pstImporter)
-        importPst->setToolTip(tr("Importing PST archives is not available in this version."));
     connect(importPst, &QAction::triggered, this, &MailboxOperations::onMailboxImportPst);
     return menu;
 }
@@ -491,8 +488,9 @@ void MailboxOperations::onMailboxSubscribe()
 
 void MailboxOperations::onMailboxImportPst()
 {
-    if (m_pstImporter)
-        m_pstImporter();
+    // A window of its own, not modal; it deletes itself when closed.
+    auto* dialog = new PstImportWidget();
+    dialog->show();
 }
 
 void MailboxOperations::onMailboxReadAll()

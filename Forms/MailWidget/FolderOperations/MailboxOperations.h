@@ -78,8 +78,6 @@ public:
     void setMessageSelection(QItemSelectionModel* selection);
     void setQuotaLabels(QFontIconLabel* icon, QLabel* text);
     void setEmailMover(EmailMover mover) { m_mover = std::move(mover); }
-    /// Opens the PST archive import; the empty-area entry is enabled only once one is set.
-    void setPstImporter(std::function<void()> importer) { m_pstImporter = std::move(importer); }
     /// Follows folder renames and removals of every account in @p settings.
     void initExpandConnects(ExpandedFoldersSettings* settings);
     /// How long a transfer waits for a server folder it asked for (default 30 s).
@@ -160,7 +158,6 @@ private:
     QPointer<QLabel> m_quotaText;
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     EmailMover m_mover;
-    std::function<void()> m_pstImporter;
     int m_folderWaitTimeout = 30000;
     LibUi::PopupMenu* m_menu = nullptr;
     QVector<QAction*> m_actions;

@@ -293,16 +293,23 @@ private Q_SLOTS:
         QCOMPARE(states(*actions), expected);
     }
 
-    void anIcsFileOpensInTheComposerForTheChosenCalendar()
+    void everyEventOfAnIcsFileLandsInTheChosenCalendar()
     {
         QTemporaryDir files;
         const QString path = files.filePath(QStringLiteral("trip.ics"));
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:trip@example.test\r\n"
+            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+                       "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                       "END:STANDARD\r\nEND:VTIMEZONE\r\n"
+                       "BEGIN:VEVENT\r\nUID:trip@example.test\r\nDTSTAMP:20240501T080000Z\r\n"
                        "DTSTART:20240601T080000Z\r\nDTEND:20240601T090000Z\r\nSUMMARY:Trip to\r\n  the lake\r\n"
-                       "LOCATION:Lake\\, north shore\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                       "LOCATION:Lake\\, north shore\r\nEND:VEVENT\r\n"
+                       "BEGIN:VEVENT\r\nUID:jour-fixe@example.test\r\nDTSTAMP:20240501T080000Z\r\n"
+                       "DTSTART;TZID=Europe/Berlin:20240603T100000\r\nDTEND;TZID=Europe/Berlin:20240603T110000\r\n"
+                       "RRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=10\r\nSUMMARY:Jour fixe\r\nEND:VEVENT\r\n"
+                       "END:VCALENDAR\r\n");
         }
         QVERIFY(select(QStringLiteral("Work")));
         QTimer::singleShot(0, [path] {
@@ -313,21 +320,34 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         m_page->folderActions()->action(CalendarFolderActions::ImportEvent)->trigger();
-        QPointer<EventComposerDialog> composer;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<EventComposerDialog*>(widget); found && found->isVisible()) {
-                composer = found;
-            }
-        }
-        QVERIFY(composer);
-        QVERIFY(composer->editedEvent());
-        QCOMPARE(composer->form().lineEditSubject->text(), QStringLiteral("Trip to the lake"));
-        QCOMPARE(composer->form().cbWhere->currentText(), QStringLiteral("Lake, north shore"));
-        QCOMPARE(CalendarTestSupport::utcText(composer->fieldsStart()), QStringLiteral("2024-06-01T08:00:00Z"));
-        QCOMPARE(composer->form().comboBoxCalendarSelection->currentText(), QStringLiteral("Work"));
-        // A file's event sends no invitations.
-        QVERIFY(!composer->form().toolButtonSendRequests->isChecked());
-        composer->reject();
+        // The file is uploaded and imported by the calendar's import request.
+        QTRY_COMPARE_WITH_TIMEOUT(sent(QStringLiteral("calendarImport")).size(), 1, 10000);
+        QStringList stored;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            stored.clear();
+            m_server.withState([&](XimssTest::ServerState& state) {
+                const auto* work = state.findAccount(QStringLiteral("alice"))->mail.find(QStringLiteral("Work"));
+                for (const auto& message : work->messages) {
+                    stored << QString::fromUtf8(message.raw);
+                }
+            });
+            return stored.size() == 2;
+        }()),
+            10000);
+        const QString all = stored.join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QStringLiteral("<summary>Trip to the lake</summary>")));
+        QVERIFY(all.contains(QStringLiteral("<location>Lake, north shore</location>")));
+        QVERIFY(all.contains(
+            QStringLiteral("<xrule freq=\"WEEKLY\" count=\"10\"><BYDAY>MO</BYDAY><BYDAY>WE</BYDAY></xrule>")));
+        QVERIFY(all.contains(QStringLiteral("<dtstart tzid=\"Europe/Berlin\">20240603T100000</dtstart>")));
+        // The calendar reads both back: the series keeps its plain days and its zone.
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("jour-fixe@example.test")), 10000);
+        QVERIFY(item(QStringLiteral("trip@example.test")));
+        const auto series = item(QStringLiteral("jour-fixe@example.test"))->event();
+        QCOMPARE(CalendarTestSupport::utcText(series->dateStart()), QStringLiteral("2024-06-03T08:00:00Z"));
+        QCOMPARE(series->recurrenceRule().getByDay(),
+            (QVector<Kestrune::Calendars::ByDay> {
+                { Kestrune::Calendars::Monday, 0 }, { Kestrune::Calendars::Wednesday, 0 } }));
     }
 
     void aClickOnACalendarsSquareShowsOrHidesIt()

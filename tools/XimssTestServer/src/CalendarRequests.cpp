@@ -2,6 +2,7 @@
 
 #include "XimssTestServer/CalendarMail.h"
 
+#include "CalendarImport.h"
 #include "CalendarTaskRequests.h"
 #include "MailAccess.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -253,9 +254,28 @@ void calendarForward(RequestContext& context)
     }
 }
 
+// The uploaded iCalendar file's events are stored as published ones; an event whose uid the
+// calendar holds already replaces it.
 void calendarImport(RequestContext& context)
 {
-    openCalendar(context);
+    const std::optional<MailboxRef> calendar = openCalendar(context);
+    if (!calendar) {
+        return;
+    }
+    const auto upload = context.session()->uploads.constFind(context.request().attribute(QStringLiteral("uploadID")));
+    if (upload == context.session()->uploads.constEnd()) {
+        context.fail(ServerErrors::NotFound, QStringLiteral("upload not found"));
+        return;
+    }
+    const QStringList events = icalendarEventsXml(upload->data);
+    if (events.isEmpty()) {
+        context.fail(ServerErrors::BadRequest, QStringLiteral("no event"));
+        return;
+    }
+    for (const QString& xml : events) {
+        const StoredMessage* old = findByEventUid(*calendar->mailbox, elementText(xml, QStringLiteral("uid")));
+        putEvent(context.state(), calendar->owner->login, calendar->mailbox->name, xml, old ? old->stableUid() : 0);
+    }
 }
 
 } // namespace

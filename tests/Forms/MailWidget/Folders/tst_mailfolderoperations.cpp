@@ -10,6 +10,7 @@
 #include "Mail/MailboxItemProxyModel.h"
 #include "MailWidget/FolderOperations/MailboxOperations.h"
 #include "Transactions/MessageStore.h"
+#include "UtilityClasses/PstImportWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/SubscribeWidget.h"
@@ -18,6 +19,7 @@
 #include <LibUi/PopupMenu.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -195,9 +197,20 @@ private Q_SLOTS:
             QCOMPARE(texts(*menu),
                 (QStringList { "New Mailbox...", "|", "Subscribe to Mailbox...", "|", "Import PST archive..." }));
             QCOMPARE(menu->actions().at(0), page.operations.action(MailboxOperations::NewMailbox));
-            // No archive import is built in yet: the entry says so instead of doing nothing.
-            QVERIFY(!menu->actions().at(4)->isEnabled());
-            QVERIFY(!menu->actions().at(4)->toolTip().isEmpty());
+            // The archive import opens its own window, without a parent; closing deletes it.
+            QVERIFY(menu->actions().at(4)->isEnabled());
+            menu->actions().at(4)->trigger();
+            QPointer<PstImportWidget> import;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<PstImportWidget*>(widget); found && found->isVisible()) {
+                    import = found;
+                }
+            }
+            QVERIFY(import);
+            QVERIFY(!import->parentWidget());
+            QCOMPARE(import->windowTitle(), QStringLiteral("Import Outlook PST"));
+            import->close();
+            QTRY_VERIFY(!import);
             menu->actions().at(2)->trigger();
             QCOMPARE(panels(page.widget).size(), 1);
             QVERIFY(panels(page.widget).first()->isVisible());

@@ -1,0 +1,53 @@
+#pragma once
+
+// One PST import from start to end, on the import thread: refuses an archive name that is
+// already taken, drives a PstConverter and stores every folder and batch of messages it
+// announces in the local mail archive while the file is read, and reports the import's
+// progress by state(). Lives (and is deleted) in the import thread; only stop() and
+// isStopped() are called from other threads, under the worker's lock.
+
+#include "PstState.h"
+
+#include "Mail/EMail.h"
+#include "Types/Mail/Mailbox.h"
+
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+
+class PstConverter;
+
+class PstConverterWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    PstConverterWorker();
+    ~PstConverterWorker() override;
+
+    /// Runs one import of the file @p path into the archive folder @p name; returns when it
+    /// is over. States: Failed (name taken); Processing, Failed (unreadable file);
+    /// Processing, Stopped; or Processing, Processing, Finished.
+    void start(const QString& path, const QString& name);
+    /// Asks the running conversion to stop; nothing when there is none.
+    void stop();
+    bool isStopped() const;
+    /// The step after conversion: the messages were stored while the file was read.
+    Pst::State insertData();
+
+Q_SIGNALS:
+    void state(Pst::State state, const QString& title = QString(), const QString& subtitle = QString());
+
+public Q_SLOTS:
+    void onNewMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
+    void onNewEmails(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+
+private:
+    void createConverter(const QString& path, const QString& name);
+    void destroyConverter();
+
+    mutable QRecursiveMutex m_lock;
+    PstConverter* m_converter = nullptr;
+};
