@@ -16,6 +16,7 @@
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "SettingsWidget/StandIns/NotificationTab.h"
 #include "UtilityClasses/AppButton.h"
@@ -226,6 +227,7 @@ void SettingsWidget::createTabs()
     m_tabs << new DevicesSettingsTab;
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
+    m_tabs << new MailSettingsTab;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;
