@@ -18,6 +18,7 @@
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
+#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
 #include "SettingsWidget/StandIns/NotificationTab.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/HintWidget.h"
@@ -227,7 +228,7 @@ void SettingsWidget::createTabs()
     m_tabs << new DevicesSettingsTab;
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
-    m_tabs << new MailSettingsTab;
+    m_tabs << new MailSettingsTab << new TrustedAddressesTab;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;
