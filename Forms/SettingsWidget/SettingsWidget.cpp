@@ -16,6 +16,7 @@
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
 #include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
@@ -228,7 +229,7 @@ void SettingsWidget::createTabs()
     m_tabs << new DevicesSettingsTab;
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
-    m_tabs << new MailSettingsTab << new TrustedAddressesTab;
+    m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;

@@ -4,6 +4,7 @@
 #include "XimssTestServer/DirectoryStore.h"
 
 #include "AccountRequests.h"
+#include "CliRequests.h"
 #include "DatasetRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
@@ -40,6 +41,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerStorageRequests(table);
     registerAccountAclRequests(table);
     registerSharedFileRequests(table);
+    registerCliRequests(table);
 }
 
 } // namespace XimssTest
