@@ -12,6 +12,7 @@
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/AboutTab.h"
 #include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
 #include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
@@ -229,7 +230,7 @@ void SettingsWidget::createTabs()
     m_tabs << new DevicesSettingsTab;
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
-    m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget;
+    m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;
