@@ -85,7 +85,7 @@ void AnsweringMachineWidget::setupUi()
     const auto label = [](QWidget* parent, const char* name, const QString& text) {
         auto* result = new QLabel(text, parent);
         result->setObjectName(QString::fromLatin1(name));
-        result->setFixedWidth(292);
+        result->setMinimumWidth(292);
         result->setMinimumHeight(30);
         return result;
     };

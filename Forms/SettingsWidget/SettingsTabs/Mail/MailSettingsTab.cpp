@@ -233,7 +233,7 @@ void MailSettingsTab::setupUi()
     row(grid, frame, "labelDeleteMethod", m_ui.cbMailboxDeleteMethod, &m_ui.widgetDefaultDeleteMenthod);
     m_ui.warningDelWidget = new WarningMessageWidget(frame);
     m_ui.warningDelWidget->setObjectName(QStringLiteral("warningDelWidget"));
-    grid->addWidget(m_ui.warningDelWidget, grid->rowCount(), 2, Qt::AlignLeft);
+    grid->addWidget(m_ui.warningDelWidget, grid->rowCount(), 0, 1, 4, Qt::AlignLeft);
 
     grid = groupFrame(contents, column, m_ui.frameAttachmentLimit, title);
     m_ui.titles << title;
