@@ -121,8 +121,8 @@ private Q_SLOTS:
         restoreStoredIdentities();
         // The server has what the client has, so no write of the restore comes late.
         QTRY_VERIFY_WITH_TIMEOUT(serverPref(QStringLiteral("UserFrom")) == prefs()->value(QStringLiteral("UserFrom"))
-                && serverPref(QStringLiteral("UserFroms")).contains(QStringLiteral("help@example.test"))
-                && serverPref(QStringLiteral("UserFroms")).contains(QStringLiteral("sales@")),
+                && serverPref(QStringLiteral("UserFroms"))
+                    == QStringLiteral("Sales <sales@example.test>|help@example.test|"),
             10000);
         m_live.server.clearRequests();
         m_live.server.clearScriptsAndFaults();
