@@ -19,6 +19,7 @@
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
 #include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
 #include "SettingsWidget/StandIns/NotificationTab.h"
@@ -230,7 +231,8 @@ void SettingsWidget::createTabs()
     m_tabs << new DevicesSettingsTab;
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
-    m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget;
+    m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget
+           << new MessageTagsTab;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;
