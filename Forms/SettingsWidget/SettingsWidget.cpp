@@ -12,11 +12,16 @@
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/AboutTab.h"
 #include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
 #include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
+#include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
+#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
 #include "SettingsWidget/StandIns/NotificationTab.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/HintWidget.h"
@@ -226,6 +231,8 @@ void SettingsWidget::createTabs()
     m_tabs << new DevicesSettingsTab;
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
+    m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget
+           << new MessageTagsTab;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;
@@ -384,6 +391,7 @@ void SettingsWidget::changeEvent(QEvent* event)
 void SettingsWidget::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
-    m_hint->move(size.width() - 8 - m_hint->width(), size.height() - 8 - m_hint->height());
+    // Above the Save and Revert buttons, which it must not cover.
+    m_hint->move(size.width() - 8 - m_hint->width(), size.height() - 8 - m_hint->height() - m_actionButtons->height());
     QWidget::resizeEvent(event);
 }

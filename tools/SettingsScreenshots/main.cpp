@@ -17,6 +17,7 @@
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/MainSidebar.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "SettingsContract/ISettingsTab.h"
 #include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
@@ -130,6 +131,27 @@ QString sampleCertificate(const QTemporaryDir& folder)
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
 }
 
+/// The mail tabs, and the preferences they show as a server would have given them.
+QList<QPair<SettingsTabType, QString>> mailTabs()
+{
+    return { { SettingsTabType::Mail, QStringLiteral("mail") },
+        { SettingsTabType::Identities, QStringLiteral("identities") },
+        { SettingsTabType::AnsweringMachine, QStringLiteral("answering-machine") },
+        { SettingsTabType::TrustedAddresses, QStringLiteral("trusted-addresses") } };
+}
+
+void fillMailPreferences()
+{
+    auto* prefs = AgentManager::instance()->getCurrentAgent()->getPlugin<PrefSettingsManager>();
+    prefs->setValue(QStringLiteral("CanChangeTrustedAddresses"), QStringLiteral("YES"), false);
+    prefs->setValue(QStringLiteral("TrustedAddresses"), QStringLiteral("example.org,partner.example"), false);
+    prefs->setValue(QStringLiteral("UserFrom"), QStringLiteral("Alice Work <alice.work@example.test>"), false);
+    prefs->setValue(QStringLiteral("UserFroms"),
+        QStringLiteral("<UserFroms><subValue>Sales &lt;sales@example.test&gt;</subValue></UserFroms>"), false);
+    prefs->setValue(QStringLiteral("LimitAttachSize"), QStringLiteral("20"), false);
+    prefs->setValue(QStringLiteral("AutoNotifyWhenRead"), QStringLiteral("YES"), false);
+}
+
 void saveDialog(QWidget* dialog, const QString& path)
 {
     dialog->show();
@@ -168,16 +190,21 @@ int main(int argc, char* argv[])
         // The server offers no calls: the modules tab shows that row greyed.
         info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Chats
             | AgentModules::Module::Contacts | AgentModules::Module::Calendars | AgentModules::Module::Files
-            | AgentModules::Module::Tasks | AgentModules::Module::Home | AgentModules::Module::ChatsV2);
+            | AgentModules::Module::Tasks | AgentModules::Module::Home | AgentModules::Module::ChatsV2
+            | AgentModules::Module::Prefs);
         Q_EMIT AgentManager::instance()->createNewAgent(info)->authorized();
     }
+    fillMailPreferences();
+    // The account settings hear of the preferences by queued notices.
+    QCoreApplication::processEvents();
 
-    const QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
+    QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
         { SettingsTabType::Modules, QStringLiteral("modules") }, { SettingsTabType::Home, QStringLiteral("home") },
         { SettingsTabType::Accounts, QStringLiteral("accounts") }, { SettingsTabType::About, QStringLiteral("about") },
         { SettingsTabType::Devices, QStringLiteral("devices") },
         { SettingsTabType::AccountACL, QStringLiteral("access-rights") },
         { SettingsTabType::Certificate, QStringLiteral("encryption") } };
+    tabs << mailTabs();
     const QString certificatePem = sampleCertificate(home);
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
         const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");

@@ -83,14 +83,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<AgentModules::Modules>("modules");
         QTest::addColumn<QString>("tree");
-        // Until the mail options tab exists, Encryption (listed under it) stands at the top level.
+        // The mail section stands under Modules and holds Encryption and Mail Rules.
         QTest::newRow("every module") << allModules()
-                                      << QStringLiteral("General(Devices, Access Control List), Modules(Home window), "
-                                                        "Encryption, Mail Rules, Accounts, About");
+                                      << QStringLiteral("General(Devices, Access Control List), Modules(Home window, "
+                                                        "Mail(Encryption, Mail Rules)), Accounts, About");
         QTest::newRow("no home page")
             << (allModules() & ~AgentModules::Modules(Module::Home))
             << QStringLiteral(
-                   "General(Devices, Access Control List), Modules, Encryption, Mail Rules, Accounts, About");
+                   "General(Devices, Access Control List), Modules(Mail(Encryption, Mail Rules)), Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules()
             << QStringLiteral("General(Devices, Access Control List), Modules, Accounts, About");
@@ -151,7 +151,7 @@ private Q_SLOTS:
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Encryption, Mail Rules, "
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Encryption, Mail Rules)), "
                            "Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window), Encryption, Mail Rules, "
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Encryption, Mail Rules)), "
                            "Accounts, About"));
     }
 

@@ -5,6 +5,7 @@
 #include "XimssTestServer/DirectoryStore.h"
 
 #include "AccountRequests.h"
+#include "CliRequests.h"
 #include "DatasetRequests.h"
 #include "FileRequests.h"
 #include "FolderRequests.h"
@@ -44,6 +45,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerAccountAclRequests(table);
     registerProfileCardRequests(table);
     registerSharedFileRequests(table);
+    registerCliRequests(table);
 }
 
 } // namespace XimssTest

@@ -84,6 +84,10 @@ void datasetDelete(RequestContext& context)
 /// "datasetRemove dataset=… [ifExists=yes]".
 void datasetRemove(RequestContext& context)
 {
+    // "RepliedAddresses" is where the auto-reply keeps the senders it answered.
+    if (datasetName(context) == QLatin1String("RepliedAddresses")) {
+        context.account()->repliedAddresses.clear();
+    }
     const bool removed = context.account()->datasets.remove(datasetName(context)) > 0;
     if (!removed && context.request().attribute(QStringLiteral("ifExists")) != QLatin1String("yes")) {
         context.fail(ServerErrors::BadRequest, QStringLiteral("unknown dataset"));

@@ -19,3 +19,13 @@ QString CliCommand::escapeQuoted(const QString& value)
     }
     return escaped;
 }
+
+bool CliCommand::isQuotable(const QString& value)
+{
+    for (const QChar c : value) {
+        if (c.category() == QChar::Other_Control) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -21,4 +21,7 @@ public:
     /// double quote and backslash preceded by a backslash, so the value cannot
     /// end the quoted string.
     static QString escapeQuoted(const QString& value);
+    /// Whether @p value may stand in a quoted string of the command line: it holds no
+    /// control character (a line break or tab would end or split the command).
+    static bool isQuotable(const QString& value);
 };

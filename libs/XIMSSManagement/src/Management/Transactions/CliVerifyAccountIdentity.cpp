@@ -23,3 +23,8 @@ QString CliVerifyAccountIdentity::identityToCliView() const
     }
     return m_identity.getPeer();
 }
+
+bool CliVerifyAccountIdentity::isSendable() const
+{
+    return isQuotable(m_account) && isQuotable(identityToCliView());
+}

@@ -19,6 +19,9 @@ public:
 
     /// "Display Name <address>" when the display name is set, else the address.
     QString identityToCliView() const;
+    /// False when the account or the identity holds a control character: such a command is
+    /// never sent.
+    bool isSendable() const;
     QString currentPeer() const { return m_account; }
     Kestrune::Mail::Address identity() const { return m_identity; }
 

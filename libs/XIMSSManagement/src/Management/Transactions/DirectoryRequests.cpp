@@ -170,3 +170,15 @@ void tran_DatasetListSubsets::processInMessageCore(QSharedPointer<InMessageBase>
         m_datasets.append(subset->datasetName());
     }
 }
+
+tran_DatasetRemove::OutMsg_DatasetRemove::OutMsg_DatasetRemove(const QString& dataset)
+    : AttributeRequest(QStringLiteral("datasetRemove"))
+{
+    addAttribute("dataset", dataset);
+    addAttribute("ifExists", QStringLiteral("yes"));
+}
+
+tran_DatasetRemove::tran_DatasetRemove(const QString& dataset, QObject* receiver, FinishCallback finish)
+    : Transaction(Low, receiver, std::move(finish), new OutMsg_DatasetRemove(dataset))
+{
+}

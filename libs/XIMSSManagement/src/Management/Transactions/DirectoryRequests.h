@@ -149,3 +149,17 @@ protected:
 private:
     QVector<QString> m_datasets;
 };
+
+/// "datasetRemove" (Low): removes a whole dataset of the account ("ifExists"="yes", so a
+/// missing one is no error).
+class tran_DatasetRemove : public Transaction
+{
+public:
+    class OutMsg_DatasetRemove : public AttributeRequest
+    {
+    public:
+        explicit OutMsg_DatasetRemove(const QString& dataset);
+    };
+
+    tran_DatasetRemove(const QString& dataset, QObject* receiver, FinishCallback finish);
+};

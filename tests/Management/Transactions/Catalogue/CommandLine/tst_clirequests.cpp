@@ -46,6 +46,8 @@ private Q_SLOTS:
     void verification();
     void request();
     void refusedCommand();
+    void controlCharactersMakeTheCommandUnsendable_data();
+    void controlCharactersMakeTheCommandUnsendable();
 };
 
 void TestCliRequests::verification_data()
@@ -135,6 +137,40 @@ void TestCliRequests::refusedCommand()
     feed(execute, { "<response errorNum=\"512\" errorText=\"identity is not allowed\"/>" });
     QCOMPARE(code, 512);
     QCOMPARE(text, QStringLiteral("identity is not allowed"));
+}
+
+void TestCliRequests::controlCharactersMakeTheCommandUnsendable_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<bool>("sendable");
+    QTest::newRow("plain") << "anna@ex.org"
+                           << "a@ex.org"
+                           << "Anna" << true;
+    QTest::newRow("quote and backslash are escaped, not refused") << "anna@ex.org"
+                                                                  << "a@ex.org"
+                                                                  << "A \\ \"B\"" << true;
+    // A line break would end the command line and let a second command follow.
+    QTest::newRow("line break in the name") << "anna@ex.org"
+                                            << "a@ex.org"
+                                            << "Anna\nDELETEACCOUNT x" << false;
+    QTest::newRow("carriage return in the address") << "anna@ex.org"
+                                                    << "a@ex.org\r" << QString() << false;
+    QTest::newRow("tab in the account") << "anna\t@ex.org"
+                                        << "a@ex.org" << QString() << false;
+    QTest::newRow("NUL in the name") << "anna@ex.org"
+                                     << "a@ex.org" << QString(QChar(0)) + "x" << false;
+}
+
+void TestCliRequests::controlCharactersMakeTheCommandUnsendable()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, address);
+    QFETCH(QString, displayName);
+    QFETCH(bool, sendable);
+    const CliVerifyAccountIdentity command(account, Address(address, displayName));
+    QCOMPARE(command.isSendable(), sendable);
 }
 
 QTEST_GUILESS_MAIN(TestCliRequests)

@@ -1,0 +1,249 @@
+// The "Mail" tab against the loopback test server, reached as a person reaches it: the
+// settings window's "Mail" entry under Modules, which now holds Encryption and Mail Rules.
+// Loading shows each option's cloud button off with the server's default, or on with the
+// account's own value; Save writes exactly the own values and resets the rest; Revert brings
+// the stored values back.
+
+#include "MailTabsTestSupport.h"
+
+#include "SettingsContract/ISettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Mail/MailAttachSizeComboBox.h"
+#include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
+#include "UtilityClasses/HintWidget.h"
+#include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "UtilityClasses/QFontIconButton.h"
+#include "UtilityClasses/WarningMessageWidget.h"
+
+#include "Folders/BaseMailboxItem.h"
+#include "Folders/BaseMailboxItemModel.h"
+#include "Settings/GuiApplicationSettings.h"
+
+#include <LibUi/Checkbox.h>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QTreeView>
+
+using namespace MainWindowTest;
+using namespace MailTabsTest;
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test", "defaultPrefs": {
+        "EnableDomainBooks": "YES", "SentBox": "Sent", "DraftsBox": "Drafts", "JunkBox": "Junk",
+        "TrashBox": "Trash", "MarkAsReadTimeout": "5s", "AutoSavePeriod": "2m",
+        "ForwardMessagesInline": "YES", "AutoNotifyWhenRead": "NO", "DeleteMode": "Move To Trash",
+        "EmailDownloadInterval": "1", "LimitAttachSize": "-1" } },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+          "prefs": { "DraftsBox": "Projects", "AutoNotifyWhenRead": "YES", "DeleteMode": "Immediately",
+                     "LimitAttachSize": "7", "EmailDownloadInterval": "3", "AutoSavePeriod": "30s" },
+          "mailboxes": [ { "name": "INBOX" }, { "name": "Sent" }, { "name": "Drafts" }, { "name": "Junk" },
+                         { "name": "Trash" }, { "name": "Projects" } ] }
+    ] })";
+
+QString selectedFolder(const TreeComboBox* list)
+{
+    const auto* item = list->selectedData(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>();
+    return item ? item->fullName() : QString();
+}
+
+/// An option as "own|default: shown value", "disabled" added when its control is off.
+QString option(const QFontIconButton* button, const QWidget* control, const QString& shown)
+{
+    return QStringLiteral("%1: %2%3")
+        .arg(button->isChecked() ? QStringLiteral("own") : QStringLiteral("default"), shown,
+            control->isEnabled() ? QString() : QStringLiteral(" disabled"));
+}
+
+QStringList options(const Ui_MailSettingsTab& ui)
+{
+    return {
+        option(ui.widgetDefaultSentBox, ui.cbMailboxSentName, selectedFolder(ui.cbMailboxSentName)),
+        option(ui.widgetDefaultDraftsBox, ui.cbMailboxDraftsName, selectedFolder(ui.cbMailboxDraftsName)),
+        option(ui.btnDefaultMarkAsRead, ui.cbMarkAsRead, ui.cbMarkAsRead->currentText()),
+        option(ui.btnDefaultAutoSavePeriod, ui.cbAutoSavePeriod, ui.cbAutoSavePeriod->currentText()),
+        option(ui.btnDefaultForward, ui.cbForwardInline, ui.cbForwardInline->isChecked() ? "on" : "off"),
+        option(ui.btnDefaultNotifyRead, ui.cbNotifyRead, ui.cbNotifyRead->isChecked() ? "on" : "off"),
+        option(ui.btnSendMailSigned, ui.cbSendMailSigned, ui.cbSendMailSigned->isChecked() ? "on" : "off"),
+        option(ui.widgetDefaultDeleteMenthod, ui.cbMailboxDeleteMethod, ui.cbMailboxDeleteMethod->currentText()),
+        option(ui.widgetDefaultLimitSize, ui.comboBoxAttachSize,
+            QString::number(ui.comboBoxAttachSize->selectedAttachSize())),
+        option(
+            ui.toolButtonDefaultDownloadEmail, ui.comboBoxDownloadInterval, ui.comboBoxDownloadInterval->currentText()),
+    };
+}
+
+} // namespace
+
+class MailSettingsTabTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Environment* m_env = nullptr;
+    SettingsTest::LiveServer m_live;
+    XIMSSAgent* m_alice = nullptr;
+    std::unique_ptr<MailSettingsTab> m_builtWithoutAccount;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env = new Environment;
+        m_env->reset();
+        // The window may build its tabs before any account is signed in.
+        QVERIFY(!AgentManager::instance()->getCurrentAgent());
+        m_builtWithoutAccount = std::make_unique<MailSettingsTab>();
+        m_builtWithoutAccount->loadSettings();
+        QVERIFY(m_live.start(Fixture));
+        m_alice = m_live.signIn(QStringLiteral("alice"));
+        QVERIFY(m_alice);
+        QVERIFY(waitForAccount(m_alice, QStringLiteral("Projects")));
+    }
+    void cleanupTestCase()
+    {
+        m_builtWithoutAccount.reset();
+        SettingsTest::LiveServer::removeAccounts();
+        delete m_env;
+    }
+    void init() { m_live.server.clearRequests(); }
+
+    /// The preference writes of this tab, sorted (the store sends them in batches).
+    QStringList mailWrites() const
+    {
+        QStringList writes
+            = prefWrites(m_live.server).filter(QRegularExpression(QStringLiteral("^(?!MaerluneStartPage=)")));
+        writes.sort();
+        return writes;
+    }
+
+    void theMailEntryStandsUnderModulesAndHoldsEncryptionAndMailRules()
+    {
+        Window<MailSettingsTab> w(SettingsTabType::Mail);
+        QVERIFY(w.tab);
+        const QModelIndex entry = w.widget.treeView()->currentIndex();
+        QCOMPARE(entry.data().toString(), QStringLiteral("Mail"));
+        QCOMPARE(entry.parent().data().toString(), QStringLiteral("Modules"));
+        QStringList children;
+        for (int row = 0; row < w.widget.model()->rowCount(entry); ++row)
+            children << w.widget.model()->index(row, 0, entry).data().toString();
+        QVERIFY2(children.contains(QStringLiteral("Mail Rules")), qPrintable(children.join(", ")));
+        QVERIFY2(children.contains(QStringLiteral("Encryption")), qPrintable(children.join(", ")));
+        QVERIFY(w.widget.saveButton()->isVisible());
+        QVERIFY(w.widget.hintWidget()->isVisible());
+    }
+
+    void aTabBuiltWithoutAccountBindsTheAccountWhenSettingsLoad()
+    {
+        MailSettingsTab* tab = m_builtWithoutAccount.get();
+        tab->loadSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(selectedFolder(tab->ui().cbMailboxDraftsName), QStringLiteral("Projects"), 10000);
+        QVERIFY(tab->ui().widgetDefaultDraftsBox->isChecked());
+    }
+
+    void loadingShowsTheServerDefaultsBehindUncheckedCloudButtons()
+    {
+        Window<MailSettingsTab> w(SettingsTabType::Mail);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedFolder(w.tab->ui().cbMailboxSentName), QStringLiteral("Sent"), 10000);
+        QCOMPARE(options(w.tab->ui()),
+            (QStringList { "default: Sent disabled", "own: Projects", "default: 5 second(s) disabled",
+                "own: 30 second(s)", "default: on disabled", "own: on", "default: off disabled",
+                "own: Delete completely", "own: 7", "own: for the last year" }));
+        // A 7 MB limit is inserted between the 5 and 10 MB presets, once.
+        const MailAttachSizeComboBox* sizes = w.tab->ui().comboBoxAttachSize;
+        QCOMPARE(sizes->itemData(1).toInt(), 5);
+        QCOMPARE(sizes->itemData(2).toInt(), 7);
+        QCOMPARE(sizes->itemData(3).toInt(), 10);
+        w.revert();
+        QCOMPARE(sizes->findData(7), 2);
+        QCOMPARE(sizes->count(), 12);
+        // "Delete completely" touches local mail the same way: no warning about it.
+        QVERIFY(!w.tab->ui().warningDelWidget->isVisible());
+        QCOMPARE(prefWrites(m_live.server), QStringList());
+    }
+
+    void saveWritesTheOwnValuesAndResetsTheOthersThenRevertShowsThem()
+    {
+        Window<MailSettingsTab> w(SettingsTabType::Mail);
+        const Ui_MailSettingsTab& ui = w.tab->ui();
+        QTRY_COMPARE_WITH_TIMEOUT(selectedFolder(ui.cbMailboxSentName), QStringLiteral("Sent"), 10000);
+
+        // Sent becomes the account's own choice; Drafts goes back to the server's default.
+        QTest::mouseClick(ui.widgetDefaultSentBox, Qt::LeftButton);
+        QVERIFY(ui.cbMailboxSentName->isEnabled());
+        ui.cbMailboxSentName->selectIndex(w.tab->mailboxItemIndex(QStringLiteral("DraftsBox"), true));
+        QTest::mouseClick(ui.widgetDefaultDraftsBox, Qt::LeftButton);
+        QCOMPARE(selectedFolder(ui.cbMailboxDraftsName), QStringLiteral("Drafts"));
+        // Mark-as-read "Disabled" of the account's own; signing on.
+        QTest::mouseClick(ui.btnDefaultMarkAsRead, Qt::LeftButton);
+        ui.cbMarkAsRead->setCurrentIndex(ui.cbMarkAsRead->findData(-1));
+        QTest::mouseClick(ui.btnSendMailSigned, Qt::LeftButton);
+        flip(ui.cbSendMailSigned);
+        // Auto-save "Disabled"; the removal method back to the default (which shows the warning).
+        ui.cbAutoSavePeriod->setCurrentIndex(ui.cbAutoSavePeriod->findData(-1));
+        QTest::mouseClick(ui.widgetDefaultDeleteMenthod, Qt::LeftButton);
+        QCOMPARE(ui.cbMailboxDeleteMethod->currentText(), QStringLiteral("Move to Trash"));
+        QVERIFY(ui.warningDelWidget->isVisible());
+        // No attachment limit: "No limit" selected, the list disabled.
+        QTest::mouseClick(ui.widgetDefaultLimitSize, Qt::LeftButton);
+        QCOMPARE(ui.comboBoxAttachSize->selectedAttachSize(), -1);
+        QVERIFY(!ui.comboBoxAttachSize->isEnabled());
+        ui.comboBoxDownloadInterval->setCurrentIndex(4);
+        flip(ui.checkboxShAttachImg);
+        const bool showImages = ui.checkboxShAttachImg->isChecked();
+
+        QCOMPARE(w.save(), QStringList { QStringLiteral("Success save: Settings have been saved") });
+        // What the store did not know is written too; an unchanged value is not. The home
+        // tab's own write is left out.
+        QTRY_COMPARE_WITH_TIMEOUT(mailWrites(),
+            (QStringList { "AutoNotifyWhenDelivered=default", "AutoSavePeriod=default", "DeleteMode=default",
+                "DraftsBox=default", "EmailDownloadInterval=4", "LimitAttachSize=-1", "MarkAsReadTimeout=-1s",
+                "MarkAsSeenWhenReplyingOrForwarding=NO", "SendMailSigned=YES", "SentBox=Projects" }),
+            10000);
+        QCOMPARE(GuiApplicationSettings::instance()->value(QStringLiteral("showAttachImg")).toBool(), showImages);
+
+        w.revert();
+        QTRY_COMPARE_WITH_TIMEOUT(options(ui),
+            // The auto-save setter writes "Disabled" as the word "default", which this session's
+            // store keeps as the account's own value.
+            (QStringList { "own: Projects", "default: Drafts disabled", "own: Disabled", "own: Disabled",
+                "default: on disabled", "own: on", "own: on", "default: Move to Trash disabled", "default: -1 disabled",
+                "own: all emails" }),
+            10000);
+    }
+
+    void theAttachmentSizesKeepAscendingOrder_data()
+    {
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<QList<int>>("items");
+        QTest::newRow("a preset is selected, not added") << QList<int> { 20 } << QList<int> {};
+        QTest::newRow("a size between presets") << QList<int> { 7 } << QList<int> { 7 };
+        QTest::newRow("the same size twice") << QList<int> { 7, 7 } << QList<int> { 7 };
+        QTest::newRow("beyond the presets and below") << QList<int> { 64, 1 } << QList<int> { 1, 64 };
+    }
+    void theAttachmentSizesKeepAscendingOrder()
+    {
+        QFETCH(QList<int>, sizes);
+        QFETCH(QList<int>, items);
+        MailAttachSizeComboBox box;
+        QCOMPARE(box.count(), 11);
+        QCOMPARE(box.itemData(0).toInt(), int(MailAttachSizeComboBox::NoLimit));
+        for (int size : sizes) {
+            box.setAttachSize(size);
+            QCOMPARE(box.selectedAttachSize(), size);
+        }
+        QList<int> data;
+        for (int i = 1; i < box.count(); ++i)
+            data << box.itemData(i).toInt();
+        QVERIFY(std::is_sorted(data.begin(), data.end()));
+        for (int extra : items)
+            QVERIFY(data.contains(extra) && extra % 5 != 0);
+        QCOMPARE(box.count(), 11 + items.size());
+        QCOMPARE(box.insertCustomSize(10), -1);
+        QCOMPARE(box.megaBytesToBytes(3), 3LL * 1048576);
+        QCOMPARE(box.bytesToMegaBytes(3LL * 1048576 - 1), 2LL);
+    }
+};
+
+QTEST_MAIN(MailSettingsTabTest)
+#include "tst_mailsettingstab.moc"
