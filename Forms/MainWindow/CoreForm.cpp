@@ -25,7 +25,7 @@
 #include "ProfileWidget/ProfileWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "SettingsWidget/SettingsWidget.h"
-#include "SettingsWidget/StandIns/NotificationTab.h"
+#include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
 #include "Shell/Application.h"
 #include "Shell/ApplicationCustomStyle.h"
 #include "ShellUi/ApplicationUpdater.h"

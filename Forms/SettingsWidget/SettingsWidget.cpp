@@ -11,13 +11,19 @@
 #include "SettingsContract/SettingsTabItem.h"
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/AboutTab.h"
+#include "SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
+#include "SettingsWidget/SettingsTabs/ContactSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/DialerSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
+#include "SettingsWidget/SettingsTabs/StorageSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
-#include "SettingsWidget/StandIns/NotificationTab.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/StyledMessageBox.h"
@@ -133,7 +139,6 @@ SettingsWidget::~SettingsWidget()
     for (const QMetaObject::Connection& connection : qAsConst(m_connections))
         disconnect(connection);
     m_tree->setModel(nullptr);
-    delete m_notificationTab;
     // The tab widgets are children of the page stack; the interface-only tabs are ours.
     for (ISettingsTab* tab : qAsConst(m_tabs)) {
         if (!dynamic_cast<QWidget*>(tab))
@@ -227,6 +232,9 @@ void SettingsWidget::createTabs()
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
     m_notificationTab = new NotificationTab;
+    m_tabs << m_notificationTab << new MultimediaSettingsTab;
+    m_tabs << new CalendarSettingsTab << new ContactSettingsTab << new ChatV2SettingsTab << new DialerSettingsTab
+           << new StorageSettingsTab;
 
     bool anyPluginPage = false;
     QVector<ISettingsTab*> pluginTabs;

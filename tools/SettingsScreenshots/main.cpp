@@ -10,6 +10,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
 #include "Mail/MailManager.h"
 #include "Mail/Rules/MailRules.h"
 #include "MailRules/MailRuleEditorDialog.h"
@@ -17,6 +18,7 @@
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/MainSidebar.h"
 #include "Settings/GuiApplicationSettings.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "SettingsContract/ISettingsTab.h"
 #include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
@@ -85,6 +87,36 @@ void settle()
 {
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
+}
+
+/// The module tabs and their picture names.
+QList<QPair<SettingsTabType, QString>> moduleTabs()
+{
+    return { { SettingsTabType::Calendar, QStringLiteral("calendar") },
+        { SettingsTabType::Contacts, QStringLiteral("contacts") }, { SettingsTabType::ChatV2, QStringLiteral("chats") },
+        { SettingsTabType::Dialer, QStringLiteral("dialer") }, { SettingsTabType::Storage, QStringLiteral("file-storage") },
+        { SettingsTabType::Multimedia, QStringLiteral("audio-video") },
+        { SettingsTabType::Notification, QStringLiteral("notifications") } };
+}
+
+/// A few own preferences as a server would have them, so that the module tabs show values
+/// beside switched-on cloud buttons.
+void fillModulePreferences(Kestrune::Environment::XIMSSAgent* agent)
+{
+    auto* prefs = agent->getPlugin<PrefSettingsManager>();
+    if (!prefs)
+        return;
+    const QList<QPair<QString, QString>> values = {
+        { QStringLiteral("WorkDays"),
+            QStringLiteral("<WorkDays><subValue>Mon</subValue><subValue>Tue</subValue><subValue>Wed</subValue>"
+                           "<subValue>Thu</subValue><subValue>Fri</subValue></WorkDays>") },
+        { QStringLiteral("WeekStart"), QStringLiteral("Mon") }, { QStringLiteral("WorkDayStart"), QStringLiteral("32400") },
+        { QStringLiteral("WorkDayEnd"), QStringLiteral("64800") }, { QStringLiteral("CalendarAlarmEMail"), QStringLiteral("YES") },
+        { QStringLiteral("PublishFreeBusy"), QStringLiteral("60") }, { QStringLiteral("ServerSearch"), QStringLiteral("YES") },
+        { QStringLiteral("AlternativeContact"), QStringLiteral("+1 555 0100") },
+    };
+    for (const auto& value : values)
+        prefs->setValue(value.first, value.second, false);
 }
 
 /// The access list as the server would answer it.
@@ -157,6 +189,7 @@ int main(int argc, char* argv[])
     LibFontAwesome::InitializeResources();
     ThemeManager::registerResources();
     MailManager::registerPlugin();
+    CalendarsManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
@@ -169,15 +202,18 @@ int main(int argc, char* argv[])
         info->setAvailableModules(AgentModules::Modules(AgentModules::Module::Mail) | AgentModules::Module::Chats
             | AgentModules::Module::Contacts | AgentModules::Module::Calendars | AgentModules::Module::Files
             | AgentModules::Module::Tasks | AgentModules::Module::Home | AgentModules::Module::ChatsV2);
-        Q_EMIT AgentManager::instance()->createNewAgent(info)->authorized();
+        Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
+        fillModulePreferences(agent);
+        Q_EMIT agent->authorized();
     }
 
-    const QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
+    QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
         { SettingsTabType::Modules, QStringLiteral("modules") }, { SettingsTabType::Home, QStringLiteral("home") },
         { SettingsTabType::Accounts, QStringLiteral("accounts") }, { SettingsTabType::About, QStringLiteral("about") },
         { SettingsTabType::Devices, QStringLiteral("devices") },
         { SettingsTabType::AccountACL, QStringLiteral("access-rights") },
         { SettingsTabType::Certificate, QStringLiteral("encryption") } };
+    tabs << moduleTabs();
     const QString certificatePem = sampleCertificate(home);
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
         const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
