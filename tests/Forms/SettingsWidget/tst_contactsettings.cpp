@@ -84,8 +84,15 @@ private:
                 own.insert(QStringLiteral("EnableDomainBooks"),
                     XimssTest::XmlElement(QStringLiteral("EnableDomainBooks")).setText(value));
         });
-        QVERIFY(m_live.server.queueMessage(
-            m_alice->getConnectionInfo()->getSessionId(), XimssTest::XmlElement(QStringLiteral("prefsModified"))));
+        // The store takes the first notices for the answers to its own earlier saves (the
+        // mail module's at the sign-in): the server tells until the store reads again.
+        const QString expected = value.isEmpty() ? QStringLiteral("YES") : value;
+        for (int notice = 0; notice < 5 && prefs()->value(QStringLiteral("EnableDomainBooks")) != expected; ++notice) {
+            QVERIFY(m_live.server.queueMessage(m_alice->getConnectionInfo()->getSessionId(),
+                XimssTest::XmlElement(QStringLiteral("prefsModified"))));
+            if (QTest::qWaitFor([&] { return prefs()->value(QStringLiteral("EnableDomainBooks")) == expected; }, 2000))
+                break;
+        }
     }
 
     static void waitForBooks(Window& w)
@@ -144,6 +151,7 @@ private Q_SLOTS:
         const Ui_ContactSettingsTab& form = w.tab->form();
         // Another client turns the domain directory off: the server tells, the row follows.
         setServerDomainBooks(QStringLiteral("NO"));
+        QTRY_COMPARE_WITH_TIMEOUT(prefs()->value(QStringLiteral("EnableDomainBooks")), QStringLiteral("NO"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(form.btnDefaultEnableDomainBooks->isChecked(), 10000);
         QVERIFY(!form.spacerEnableDomainBooks->isChecked());
 
@@ -174,15 +182,16 @@ private Q_SLOTS:
         w.save();
         QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live, ContactPrefs), QStringList { QStringLiteral("<ServerSearch>NO</ServerSearch>") }, 10000);
 
-        // The domain directory off as an own value, the main folder back to the default.
+        // The domain directory off as an own value, the main folder back to the default (a reset
+        // reaches the store a moment after the own values).
         m_live.server.clearRequests();
         QTest::mouseClick(form.btnDefaultEnableDomainBooks, Qt::LeftButton);
         flip(form.spacerEnableDomainBooks);
         QTest::mouseClick(form.btnDefaultMainFolder, Qt::LeftButton);
         w.save();
         QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live, ContactPrefs),
-            (QStringList { QStringLiteral("<ContactsBox>default</ContactsBox>"),
-                QStringLiteral("<EnableDomainBooks>NO</EnableDomainBooks>") }),
+            (QStringList { QStringLiteral("<EnableDomainBooks>NO</EnableDomainBooks>"),
+                QStringLiteral("<ContactsBox>default</ContactsBox>") }),
             10000);
         QTRY_COMPARE_WITH_TIMEOUT(serverPref(m_live, QStringLiteral("alice"), QStringLiteral("ContactsBox")), QString(), 10000);
 
