@@ -392,6 +392,8 @@ void SettingsWidget::changeEvent(QEvent* event)
 void SettingsWidget::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
-    m_hint->move(size.width() - 8 - m_hint->width(), size.height() - 8 - m_hint->height());
+    // Above the Save and Revert row, which the hint must not cover.
+    m_hint->move(size.width() - 8 - m_hint->width(),
+        size.height() - 8 - m_hint->height() - m_actionButtons->height());
     QWidget::resizeEvent(event);
 }

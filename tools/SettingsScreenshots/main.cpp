@@ -31,6 +31,7 @@
 #include "SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
+#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 #include "SettingsWidget/SettingsWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -119,6 +120,18 @@ void fillModulePreferences(Kestrune::Environment::XIMSSAgent* agent)
         prefs->setValue(value.first, value.second, false);
 }
 
+/// A microphone, speakers and a camera, whatever the machine has.
+void showSampleDevices(SettingsWidget* settings)
+{
+    auto* media = dynamic_cast<MultimediaSettingsTab*>(settings->tab(SettingsTabType::Multimedia));
+    media->setDeviceSource([] {
+        return MediaDevices { { QStringLiteral("Built-in Microphone"), QStringLiteral("USB Headset") },
+            { QStringLiteral("Speakers") },
+            { { QStringLiteral("/dev/video0"), QStringLiteral("Integrated Camera"), { { QSize(1280, 720), 30 } } } } };
+    });
+    media->loadSettings();
+}
+
 /// The access list as the server would answer it.
 void fillAccessRights(SettingsWidget* settings)
 {
@@ -203,8 +216,8 @@ int main(int argc, char* argv[])
             | AgentModules::Module::Contacts | AgentModules::Module::Calendars | AgentModules::Module::Files
             | AgentModules::Module::Tasks | AgentModules::Module::Home | AgentModules::Module::ChatsV2);
         Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
-        fillModulePreferences(agent);
         Q_EMIT agent->authorized();
+        fillModulePreferences(agent);
     }
 
     QList<QPair<SettingsTabType, QString>> tabs = { { SettingsTabType::General, QStringLiteral("general") },
@@ -222,6 +235,7 @@ int main(int argc, char* argv[])
         window.resize(1100, 720);
         window.sidebar()->buttonBy(MainSidebar::WidgetType::Settings)->click();
         fillAccessRights(window.getSettingsWidget());
+        showSampleDevices(window.getSettingsWidget());
         for (const auto& tab : tabs) {
             window.getSettingsWidget()->activateSettingsTab(tab.first);
             settle();

@@ -86,13 +86,6 @@ Switcher* makeSwitch(QWidget* parent, const QString& name, bool fixed)
     return switcher;
 }
 
-QWidget* narrowFiller(QWidget* parent)
-{
-    auto* filler = new QWidget(parent);
-    filler->setMaximumWidth(36);
-    return filler;
-}
-
 int secondsOf(const QTime& time)
 {
     return time.hour() * 3600 + time.minute() * 60;
@@ -122,7 +115,7 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
         grid->addWidget(label, row, 0);
         if (button)
             grid->addWidget(button, row, 1);
-        grid->addWidget(editor, row, 2);
+        grid->addWidget(editor, row, 2, Qt::AlignLeft);
         grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), row, 3);
     };
 
@@ -137,7 +130,7 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
     comboBoxMainCalendarName->setObjectName(QStringLiteral("comboBoxMainCalendarName"));
     comboBoxMainCalendarName->setMinimumWidth(240);
     addRow(grid, 1, labelMainCalendarName, widgetDefaultMailCalendar, comboBoxMainCalendarName);
-    grid->addWidget(narrowFiller(calendars), 1, 3);
+    grid->setColumnStretch(3, 1);
     column->addWidget(calendars);
 
     // Work time
@@ -151,7 +144,7 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
     frameWorkingDays->setObjectName(QStringLiteral("frameWorkingDays"));
     auto* days = new QHBoxLayout(frameWorkingDays);
     days->setContentsMargins(0, 0, 0, 0);
-    days->setSpacing(20);
+    days->setSpacing(14);
     for (const int day : WrittenDayOrder) {
         dayBoxes[day] = new LibUi::Checkbox(frameWorkingDays);
         dayBoxes[day]->setObjectName(QStringLiteral("checkBox%1").arg(QLatin1String(DayNames[day])));
@@ -164,6 +157,7 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
     widgetDefaultFirstWeekDay = SettingsParts::cloudButton(work, QStringLiteral("widgetDefaultFirstWeekDay"));
     comboBoxWeekStart = new QComboBox(work);
     comboBoxWeekStart->setObjectName(QStringLiteral("comboBoxWeekStart"));
+    comboBoxWeekStart->setMinimumWidth(160);
     addRow(grid, 2, labelWeekStart, widgetDefaultFirstWeekDay, comboBoxWeekStart);
     labelWorkingHours = rowLabel(work, QStringLiteral("labelWorkingHours"));
     widgetDefaultWorkingHours = SettingsParts::cloudButton(work, QStringLiteral("widgetDefaultWorkingHours"));
@@ -178,7 +172,7 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
     timeEditWorkingHoursEnd->setObjectName(QStringLiteral("timeEditWorkingHoursEnd"));
     for (QTimeEdit* edit : { timeEditWorkingHoursStart, timeEditWorkingHoursEnd }) {
         edit->setDisplayFormat(QStringLiteral("HH:mm"));
-        edit->setMinimumWidth(90);
+        edit->setFixedWidth(100);
         hoursRow->addWidget(edit);
     }
     addRow(grid, 3, labelWorkingHours, widgetDefaultWorkingHours, hours);
@@ -218,7 +212,7 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
     comboBoxPublishDays->setObjectName(QStringLiteral("comboBoxPublishDays"));
     comboBoxPublishDays->setMinimumWidth(90);
     addRow(grid, 1, labelPublishDays, widgetDefaultDaysPublish, comboBoxPublishDays);
-    grid->addWidget(narrowFiller(publishing), 1, 3);
+    grid->setColumnStretch(3, 1);
     column->addWidget(publishing);
     column->addStretch(1);
 

@@ -7,10 +7,15 @@
 MediaDevices MediaDevices::system()
 {
     MediaDevices devices;
-    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
-        devices.microphones << device.deviceName();
-    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput))
-        devices.speakers << device.deviceName();
+    // A device without a name is nothing a person could choose (or find again by its name).
+    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
+        if (!device.deviceName().isEmpty())
+            devices.microphones << device.deviceName();
+    }
+    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput)) {
+        if (!device.deviceName().isEmpty())
+            devices.speakers << device.deviceName();
+    }
     for (const QCameraInfo& info : QCameraInfo::availableCameras()) {
         CameraInfo camera { info.deviceName(), info.description(), {} };
         QCamera probe(info);

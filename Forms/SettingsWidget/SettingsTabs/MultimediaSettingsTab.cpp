@@ -221,7 +221,10 @@ void MultimediaSettingsTab::loadSettings()
              static_cast<QWidget*>(m_camera) })
         widget->setVisible(anyCamera);
     if (anyCamera) {
+        // Idle again: a camera that came since an earlier load can be tried.
         m_camera->setEnabled(true);
+        m_start->setEnabled(true);
+        m_stop->setEnabled(false);
     } else {
         m_start->setEnabled(false);
         m_camera->addItem(tr("No device available"));

@@ -29,6 +29,7 @@ QLineEdit* boxedInput(QWidget* parent, const QString& formName)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("boxedInput"));
     edit->setProperty("formName", formName);
+    edit->setMinimumWidth(300);
     edit->setMaximumWidth(380);
     return edit;
 }

@@ -276,6 +276,20 @@ private Q_SLOTS:
         QVERIFY(!w.tab->preview()->isVisible());
         QVERIFY(w.tab->startButton()->isEnabled());
     }
+
+    void aCameraThatComesLaterCanBeTried()
+    {
+        bool cameras = false;
+        Window<MultimediaSettingsTab> w(SettingsTabType::Multimedia, [&cameras](MultimediaSettingsTab* tab) {
+            tab->setDeviceSource([&cameras] { return cameras ? twoCameras() : MediaDevices(); });
+        });
+        QVERIFY(!w.tab->startButton()->isEnabled());
+        cameras = true;
+        QTest::mouseClick(w.widget.revertButton(), Qt::LeftButton);
+        QVERIFY(w.tab->startButton()->isVisible());
+        QVERIFY(w.tab->startButton()->isEnabled());
+        QVERIFY(!w.tab->stopButton()->isEnabled());
+    }
 };
 
 QTEST_MAIN(LocalSettingsTabsTest)

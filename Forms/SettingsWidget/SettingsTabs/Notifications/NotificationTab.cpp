@@ -50,8 +50,9 @@ void Ui_NotificationTab::setupUi(QWidget* tab)
     grid->addWidget(lblNotifications, 0, 0, 1, 2);
     // The banner column's heading: a speech bubble.
     lblBanner = headingIcon(frameActivation, "lblBanner", 0xF075, QSize(16, 16));
-    lblSound = headingIcon(frameActivation, "lblSound", 0xF6A8, QSize(16, 16));
-    lblBlink = headingIcon(frameActivation, "lblBlink", 0xF672, QSize(16, 16));
+    // A loudspeaker and a flash: the glyphs of the font's free edition.
+    lblSound = headingIcon(frameActivation, "lblSound", 0xF028, QSize(16, 16));
+    lblBlink = headingIcon(frameActivation, "lblBlink", 0xF0E7, QSize(16, 16));
     grid->addWidget(lblBanner, 0, 3);
     grid->addWidget(lblSound, 0, 4);
     grid->addWidget(lblBlink, 0, 5, 1, 3);
