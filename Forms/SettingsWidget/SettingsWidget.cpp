@@ -11,19 +11,19 @@
 #include "SettingsContract/SettingsTabItem.h"
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/AboutTab.h"
+#include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ContactSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/DialerSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
-#include "SettingsWidget/SettingsTabs/StorageSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/DialerSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
+#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
+#include "SettingsWidget/SettingsTabs/StorageSettingsTab.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/StyledMessageBox.h"
@@ -393,7 +393,6 @@ void SettingsWidget::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
     // Above the Save and Revert row, which the hint must not cover.
-    m_hint->move(size.width() - 8 - m_hint->width(),
-        size.height() - 8 - m_hint->height() - m_actionButtons->height());
+    m_hint->move(size.width() - 8 - m_hint->width(), size.height() - 8 - m_hint->height() - m_actionButtons->height());
     QWidget::resizeEvent(event);
 }

@@ -95,7 +95,8 @@ QList<QPair<SettingsTabType, QString>> moduleTabs()
 {
     return { { SettingsTabType::Calendar, QStringLiteral("calendar") },
         { SettingsTabType::Contacts, QStringLiteral("contacts") }, { SettingsTabType::ChatV2, QStringLiteral("chats") },
-        { SettingsTabType::Dialer, QStringLiteral("dialer") }, { SettingsTabType::Storage, QStringLiteral("file-storage") },
+        { SettingsTabType::Dialer, QStringLiteral("dialer") },
+        { SettingsTabType::Storage, QStringLiteral("file-storage") },
         { SettingsTabType::Multimedia, QStringLiteral("audio-video") },
         { SettingsTabType::Notification, QStringLiteral("notifications") } };
 }
@@ -111,9 +112,12 @@ void fillModulePreferences(Kestrune::Environment::XIMSSAgent* agent)
         { QStringLiteral("WorkDays"),
             QStringLiteral("<WorkDays><subValue>Mon</subValue><subValue>Tue</subValue><subValue>Wed</subValue>"
                            "<subValue>Thu</subValue><subValue>Fri</subValue></WorkDays>") },
-        { QStringLiteral("WeekStart"), QStringLiteral("Mon") }, { QStringLiteral("WorkDayStart"), QStringLiteral("32400") },
-        { QStringLiteral("WorkDayEnd"), QStringLiteral("64800") }, { QStringLiteral("CalendarAlarmEMail"), QStringLiteral("YES") },
-        { QStringLiteral("PublishFreeBusy"), QStringLiteral("60") }, { QStringLiteral("ServerSearch"), QStringLiteral("YES") },
+        { QStringLiteral("WeekStart"), QStringLiteral("Mon") },
+        { QStringLiteral("WorkDayStart"), QStringLiteral("32400") },
+        { QStringLiteral("WorkDayEnd"), QStringLiteral("64800") },
+        { QStringLiteral("CalendarAlarmEMail"), QStringLiteral("YES") },
+        { QStringLiteral("PublishFreeBusy"), QStringLiteral("60") },
+        { QStringLiteral("ServerSearch"), QStringLiteral("YES") },
         { QStringLiteral("AlternativeContact"), QStringLiteral("+1 555 0100") },
     };
     for (const auto& value : values)

@@ -1,8 +1,8 @@
 #include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
 #include "CalendarWidget/CalendarEventMenu.h"
-#include "CalendarWidget/CommonEventActions.h"
 #include "CalendarWidget/CalendarWidget.h"
+#include "CalendarWidget/CommonEventActions.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarSettings.h"
@@ -196,9 +196,8 @@ void EmbeddedModuleCalendarWidget::setAgent(Kestrune::Environment::XIMSSAgent* a
                 &Kestrune::Calendars::CalendarSettings::calendarSettingsUpdated, this,
                 &EmbeddedModuleCalendarWidget::updateVisibleCalendars);
             // The week as the calendar settings say: first day, working days and hours.
-            const auto applyWeek = [this, settings] {
-                CalendarWidget::updateQmlCalendarSettings(m_quick->rootObject(), settings);
-            };
+            const auto applyWeek
+                = [this, settings] { CalendarWidget::updateQmlCalendarSettings(m_quick->rootObject(), settings); };
             m_agentConnections << connect(
                 settings.data(), &Kestrune::Calendars::CalendarSettings::settingsUpdated, this, applyWeek);
             applyWeek();

@@ -247,14 +247,17 @@ CalendarSettingsTab::CalendarSettingsTab(QWidget* parent)
     ui->setupUi(this);
     m_delegate = new CalendarItemDelegate(false, this);
 
-    connect(ui->widgetDefaultMailCalendar, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultCalendarName);
+    connect(
+        ui->widgetDefaultMailCalendar, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultCalendarName);
     connect(ui->widgetDefaultWorkingWeek, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultWorkingDays);
     connect(
         ui->widgetDefaultFirstWeekDay, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultFirstWorkingDay);
-    connect(ui->widgetDefaultWorkingHours, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultWorkingHours);
+    connect(
+        ui->widgetDefaultWorkingHours, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultWorkingHours);
     connect(
         ui->widgetDefaultAlarmCall, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultSentAlarmPhoneCall);
-    connect(ui->widgetDefaultAlarmEmail, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultSendAlarmEmail);
+    connect(
+        ui->widgetDefaultAlarmEmail, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultSendAlarmEmail);
     connect(ui->widgetDefaultAlarmIM, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultSendAlarmIm);
     connect(ui->widgetDefaultDaysPublish, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultDaysPublish);
 
@@ -467,8 +470,8 @@ void CalendarSettingsTab::saveSettings()
     write(ui->widgetDefaultWorkingWeek, WorkDays, workDaysValue());
     write(ui->widgetDefaultFirstWeekDay, WeekStart,
         CalendarSettings::workDaysToString(WeekDay(ui->comboBoxWeekStart->currentIndex())));
-    write(ui->widgetDefaultWorkingHours, WorkDayStart,
-        QString::number(secondsOf(ui->timeEditWorkingHoursStart->time())));
+    write(
+        ui->widgetDefaultWorkingHours, WorkDayStart, QString::number(secondsOf(ui->timeEditWorkingHoursStart->time())));
     write(ui->widgetDefaultWorkingHours, WorkDayEnd, QString::number(secondsOf(ui->timeEditWorkingHoursEnd->time())));
     write(ui->widgetDefaultAlarmEmail, AlarmEMail, ui->checkBoxAlarmEmail->isChecked() ? Yes : No);
     write(ui->widgetDefaultAlarmIM, AlarmIM, ui->checkBoxAlarmIM->isChecked() ? Yes : No);

@@ -78,9 +78,9 @@ ChatV2SettingsTab::ChatV2SettingsTab(QWidget* parent)
 void ChatV2SettingsTab::onInvitePrefChanged(bool checked)
 {
     m_description->setText(checked ? tr("When somebody add you to the group you will became the member immediately, "
-                                         "without any additional confirmation ")
-                                    : tr("When somebody add you to the group you will able to choose accept or "
-                                         "decline your membership"));
+                                        "without any additional confirmation ")
+                                   : tr("When somebody add you to the group you will able to choose accept or "
+                                        "decline your membership"));
 }
 
 void ChatV2SettingsTab::onPrefsUpdated(Kestrune::Environment::XIMSSAgent* agent)
@@ -91,8 +91,8 @@ void ChatV2SettingsTab::onPrefsUpdated(Kestrune::Environment::XIMSSAgent* agent)
     const ChatV2::PrefManager* prefs = chat->prefManager();
     const QMap<QString, QString> customs = prefs->customs();
     // An own value wins, even an empty one.
-    const QString value
-        = customs.contains(AddToGroupDirectly) ? customs.value(AddToGroupDirectly) : prefs->defaults().value(AddToGroupDirectly);
+    const QString value = customs.contains(AddToGroupDirectly) ? customs.value(AddToGroupDirectly)
+                                                               : prefs->defaults().value(AddToGroupDirectly);
     m_caption->setEnabled(true);
     m_switch->setEnabled(true);
     m_switch->setValue(value == Allow ? 1 : 0);

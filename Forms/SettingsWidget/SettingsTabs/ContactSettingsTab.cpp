@@ -136,8 +136,8 @@ void ContactSettingsTab::connectAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
     m_prefs = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr;
     if (m_prefs) {
-        m_connections
-            << connect(m_prefs.data(), &PrefSettingsManager::prefUpdated, this, &ContactSettingsTab::updateWidgetValue);
+        m_connections << connect(
+            m_prefs.data(), &PrefSettingsManager::prefUpdated, this, &ContactSettingsTab::updateWidgetValue);
     }
 }
 
@@ -261,8 +261,8 @@ void ContactSettingsTab::saveSettings()
     if (!ui->btnDefaultMainFolder->isChecked()) {
         if (m_prefs->contains(ContactsBox))
             m_prefs->setValueToDefault(ContactsBox, true);
-    } else if (const auto* item = ui->cbDefaultMainFolder->selectedData(BaseMailboxItemModel::MailboxItemRole)
-                                      .value<BaseMailboxItem*>()) {
+    } else if (const auto* item
+        = ui->cbDefaultMainFolder->selectedData(BaseMailboxItemModel::MailboxItemRole).value<BaseMailboxItem*>()) {
         // No book chosen: the stored name stays.
         m_prefs->setValue(ContactsBox, item->fullName(), true);
     }

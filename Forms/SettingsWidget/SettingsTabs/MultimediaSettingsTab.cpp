@@ -216,9 +216,9 @@ void MultimediaSettingsTab::loadSettings()
             m_camera->addItem(camera.description, QVariant::fromValue(camera));
         m_camera->setCurrentIndex(-1);
     }
-    for (QWidget* widget : { static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_stop),
-             static_cast<QWidget*>(m_videoTitle), static_cast<QWidget*>(m_cameraCaption),
-             static_cast<QWidget*>(m_camera) })
+    for (QWidget* widget :
+        { static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_stop), static_cast<QWidget*>(m_videoTitle),
+            static_cast<QWidget*>(m_cameraCaption), static_cast<QWidget*>(m_camera) })
         widget->setVisible(anyCamera);
     if (anyCamera) {
         // Idle again: a camera that came since an earlier load can be tried.
@@ -292,8 +292,8 @@ void MultimediaSettingsTab::cameraDeviceVideoModesSet()
     m_videoMode->clear();
     const QVector<VideoMode> modes = currentCameraInfo().modes;
     for (const VideoMode& mode : modes) {
-        m_videoMode->addItem(
-            QStringLiteral("%1 x %2").arg(mode.resolution.width()).arg(mode.resolution.height()), QVariant::fromValue(mode));
+        m_videoMode->addItem(QStringLiteral("%1 x %2").arg(mode.resolution.width()).arg(mode.resolution.height()),
+            QVariant::fromValue(mode));
     }
     m_videoMode->setEnabled(!modes.isEmpty());
     if (modes.isEmpty())

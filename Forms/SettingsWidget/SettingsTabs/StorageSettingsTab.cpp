@@ -125,9 +125,11 @@ void StorageSettingsTab::loadSettings()
 {
     GuiApplicationSettings* settings = GuiApplicationSettings::instance();
     // The same default as every reader of the download folder.
-    m_downloadPath->setText(settings->value(DownloadPathKey, QString(QDir::homePath() + QStringLiteral("/Downloads/"))).toString());
+    m_downloadPath->setText(
+        settings->value(DownloadPathKey, QString(QDir::homePath() + QStringLiteral("/Downloads/"))).toString());
     m_syncEnabled->setChecked(settings->value(SyncEnableKey, false).toBool());
-    m_syncPath->setText(settings->value(SyncPathKey, QString(QDir::homePath() + QStringLiteral("/MaerluneStorage"))).toString());
+    m_syncPath->setText(
+        settings->value(SyncPathKey, QString(QDir::homePath() + QStringLiteral("/MaerluneStorage"))).toString());
 }
 
 void StorageSettingsTab::saveSettings()
@@ -144,7 +146,8 @@ void StorageSettingsTab::initButtonIcons()
     if (!m_selectSync)
         return;
     const QColor text = m_selectSync->palette().color(QPalette::Text);
-    m_selectSync->setIcon(LibFontAwesome::ConstructIcon(LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF141), text));
+    m_selectSync->setIcon(
+        LibFontAwesome::ConstructIcon(LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF141), text));
 }
 
 void StorageSettingsTab::changeEvent(QEvent* event)

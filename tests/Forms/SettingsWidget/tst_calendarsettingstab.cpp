@@ -21,6 +21,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTimeEdit>
+#include <XimssTestServer/ScriptedReply.h>
 
 using namespace MainWindowTest;
 using namespace SettingsTest;
@@ -181,8 +182,8 @@ private Q_SLOTS:
                 QStringLiteral("<CalendarAlarmIM>NO</CalendarAlarmIM>") }),
             10000);
         QCOMPARE(prefs()->value(QStringLiteral("CalendarAlarmMaerlune")), QStringLiteral("NO"));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            serverPref(m_live, QStringLiteral("alice"), QStringLiteral("WeekStart")), QStringLiteral("<WeekStart>Mon</WeekStart>"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverPref(m_live, QStringLiteral("alice"), QStringLiteral("WeekStart")),
+            QStringLiteral("<WeekStart>Mon</WeekStart>"), 10000);
     }
 
     void changesAreSavedAsOwnValuesOrResetsAndRevertShowsTheStore()
@@ -202,11 +203,13 @@ private Q_SLOTS:
         form.comboBoxMainCalendarName->selectIndex(form.comboBoxMainCalendarName->model()->index(0, 0));
         flip(form.checkBoxAlarmMaerlune);
         QCOMPARE(w.tab->workDaysValue(),
-            QStringLiteral("<WorkDays><subValue>Mon</subValue><subValue>Tue</subValue><subValue>Sun</subValue></WorkDays>"));
+            QStringLiteral(
+                "<WorkDays><subValue>Mon</subValue><subValue>Tue</subValue><subValue>Sun</subValue></WorkDays>"));
         w.save();
         QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live, CalendarPrefs),
             (QStringList { QStringLiteral("<CalendarBox>Calendar</CalendarBox>"),
-                QStringLiteral("<WorkDays><subValue>Mon</subValue><subValue>Tue</subValue><subValue>Sun</subValue></WorkDays>"),
+                QStringLiteral(
+                    "<WorkDays><subValue>Mon</subValue><subValue>Tue</subValue><subValue>Sun</subValue></WorkDays>"),
                 QStringLiteral("<WorkDayStart>30600</WorkDayStart>"),
                 QStringLiteral("<CalendarAlarmEMail>NO</CalendarAlarmEMail>") }),
             10000);
@@ -234,20 +237,24 @@ private Q_SLOTS:
                 QStringLiteral("<WorkDayEnd>default</WorkDayEnd>"),
                 QStringLiteral("<CalendarAlarmEMail>default</CalendarAlarmEMail>") }),
             10000);
-        QTRY_COMPARE_WITH_TIMEOUT(serverPref(m_live, QStringLiteral("alice"), QStringLiteral("WorkDayEnd")), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            serverPref(m_live, QStringLiteral("alice"), QStringLiteral("WorkDayEnd")), QString(), 10000);
     }
 
     void workingDaysAreReadFromTheirItems_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("weekend only")
-            << "<WorkDays><subValue>Sat</subValue><subValue>Sun</subValue></WorkDays>" << "Sat Sun";
-        QTest::newRow("lower case day") << "<WorkDays><subValue>monday</subValue></WorkDays>" << "Mon";
+        QTest::newRow("weekend only") << "<WorkDays><subValue>Sat</subValue><subValue>Sun</subValue></WorkDays>"
+                                      << "Sat Sun";
+        QTest::newRow("lower case day") << "<WorkDays><subValue>monday</subValue></WorkDays>"
+                                        << "Mon";
         QTest::newRow("an item that names no day is Sunday") << "<WorkDays><subValue>holiday</subValue></WorkDays>"
-                                                               << "Sun";
-        QTest::newRow("root of any name") << "<Days><subValue>Wed</subValue></Days>" << "Wed";
-        QTest::newRow("no day") << "<WorkDays/>" << "";
+                                                             << "Sun";
+        QTest::newRow("root of any name") << "<Days><subValue>Wed</subValue></Days>"
+                                          << "Wed";
+        QTest::newRow("no day") << "<WorkDays/>"
+                                << "";
     }
     void workingDaysAreReadFromTheirItems()
     {
@@ -311,6 +318,9 @@ private Q_SLOTS:
 
     void anotherAccountsCalendarsReplaceTheListAndAMissingDefaultShowsAsText()
     {
+        // bob may not create calendars: his client cannot add the main calendar the server's
+        // default names.
+        m_live.server.scriptReply(QStringLiteral("mailboxCreate"), XimssTest::ScriptedReply::error(5, "not allowed"));
         XIMSSAgent* bob = m_live.signIn(QStringLiteral("bob"));
         QVERIFY(bob);
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
@@ -324,6 +334,7 @@ private Q_SLOTS:
         QVERIFY(!form.widgetDefaultMailCalendar->isChecked());
         QVERIFY(form.comboBoxMainCalendarName->isEditable());
         QCOMPARE(form.comboBoxMainCalendarName->lineEdit()->text(), QStringLiteral("Calendar"));
+        m_live.server.clearScriptsAndFaults();
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
         QTRY_COMPARE_WITH_TIMEOUT(offeredCalendars(w.tab).size(), 2, 10000);
     }

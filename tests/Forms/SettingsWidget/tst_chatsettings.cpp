@@ -98,7 +98,8 @@ private Q_SLOTS:
         QTest::newRow("default allow") << QVariantMap() << allow << true;
         QTest::newRow("neither") << QVariantMap() << QVariantMap() << false;
         QTest::newRow("empty own value wins") << QVariantMap { { Key, QString() } } << allow << false;
-        QTest::newRow("other letter case") << QVariantMap { { Key, QStringLiteral("Allow") } } << QVariantMap() << false;
+        QTest::newRow("other letter case")
+            << QVariantMap { { Key, QStringLiteral("Allow") } } << QVariantMap() << false;
         QTest::newRow("trailing blank") << QVariantMap { { Key, QStringLiteral("allow ") } } << QVariantMap() << false;
         QTest::newRow("own allow") << allow << QVariantMap() << true;
     }

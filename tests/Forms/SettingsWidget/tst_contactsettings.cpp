@@ -88,8 +88,8 @@ private:
         // mail module's at the sign-in): the server tells until the store reads again.
         const QString expected = value.isEmpty() ? QStringLiteral("YES") : value;
         for (int notice = 0; notice < 5 && prefs()->value(QStringLiteral("EnableDomainBooks")) != expected; ++notice) {
-            QVERIFY(m_live.server.queueMessage(m_alice->getConnectionInfo()->getSessionId(),
-                XimssTest::XmlElement(QStringLiteral("prefsModified"))));
+            QVERIFY(m_live.server.queueMessage(
+                m_alice->getConnectionInfo()->getSessionId(), XimssTest::XmlElement(QStringLiteral("prefsModified"))));
             if (QTest::qWaitFor([&] { return prefs()->value(QStringLiteral("EnableDomainBooks")) == expected; }, 2000))
                 break;
         }
@@ -180,7 +180,8 @@ private Q_SLOTS:
         const Ui_ContactSettingsTab& form = w.tab->form();
         // Unchanged: only the lower-case "yes", shown off, is written as "NO".
         w.save();
-        QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live, ContactPrefs), QStringList { QStringLiteral("<ServerSearch>NO</ServerSearch>") }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            prefWrites(m_live, ContactPrefs), QStringList { QStringLiteral("<ServerSearch>NO</ServerSearch>") }, 10000);
 
         // The domain directory off as an own value, the main folder back to the default (a reset
         // reaches the store a moment after the own values).
@@ -193,7 +194,8 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("<EnableDomainBooks>NO</EnableDomainBooks>"),
                 QStringLiteral("<ContactsBox>default</ContactsBox>") }),
             10000);
-        QTRY_COMPARE_WITH_TIMEOUT(serverPref(m_live, QStringLiteral("alice"), QStringLiteral("ContactsBox")), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            serverPref(m_live, QStringLiteral("alice"), QStringLiteral("ContactsBox")), QString(), 10000);
 
         // An unsaved change goes with Revert.
         flip(form.spacerEnableDomainBooks);
@@ -223,7 +225,6 @@ private Q_SLOTS:
         QCOMPARE(prefs()->value(QStringLiteral("ContactsBox")), QStringLiteral("family"));
         prefs()->setValueToDefault(QStringLiteral("ContactsBox"), false);
     }
-
 };
 
 QTEST_MAIN(ContactSettingsTest)

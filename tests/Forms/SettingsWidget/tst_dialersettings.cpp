@@ -89,8 +89,8 @@ private Q_SLOTS:
         AgentManager::instance()->setCurrentAgentPeer(m_bob->peer());
         QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("operator"), 10000);
         w.save();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            prefWrites(m_live, { QStringLiteral("AlternativeContact") }), QStringList { QStringLiteral("<AlternativeContact>operator</AlternativeContact>") }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live, { QStringLiteral("AlternativeContact") }),
+            QStringList { QStringLiteral("<AlternativeContact>operator</AlternativeContact>") }, 10000);
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
         QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QString(), 10000);
     }

@@ -162,7 +162,8 @@ private Q_SLOTS:
         QVERIFY(w.tab->syncBox()->isChecked());
         w.tab->downloadPathEdit()->clear();
         w.save();
-        QCOMPARE(m_env->settings->value(QStringLiteral("StorageDefaultDownloadPath"), QStringLiteral("unset")).toString(),
+        QCOMPARE(
+            m_env->settings->value(QStringLiteral("StorageDefaultDownloadPath"), QStringLiteral("unset")).toString(),
             QString());
         QCOMPARE(m_env->settings->value(QStringLiteral("StorageSystemSyncEnable")).toBool(), true);
     }
@@ -196,8 +197,8 @@ private Q_SLOTS:
 
     void aFirstLoadChoosesTheOptimalModeAndWritesTheWholeGroup()
     {
-        Window<MultimediaSettingsTab> w(SettingsTabType::Multimedia,
-            [](MultimediaSettingsTab* tab) { tab->setDeviceSource(&twoCameras); });
+        Window<MultimediaSettingsTab> w(
+            SettingsTabType::Multimedia, [](MultimediaSettingsTab* tab) { tab->setDeviceSource(&twoCameras); });
         QCOMPARE(w.entryPath(), QStringLiteral("General/Audio and Video"));
         QCOMPARE(items(w.tab->microphoneBox()), (QStringList { "Built-in Microphone", "USB Headset" }));
         QCOMPARE(items(w.tab->qualityBox()), (QStringList { "Very Low", "Low", "Normal", "High", "Very High" }));
@@ -217,11 +218,10 @@ private Q_SLOTS:
         m_env->settings->setValue(QStringLiteral("Speaker"), QStringLiteral("USB Headset"));
         m_env->settings->setValue(QStringLiteral("AudioQuality"), 4);
         m_env->settings->setValue(QStringLiteral("CameraDevice"), QStringLiteral("Slow cam"));
-        m_env->settings->setValue(
-            QStringLiteral("VideoMode"), QVariant::fromValue(VideoMode { QSize(640, 480), 25 }));
+        m_env->settings->setValue(QStringLiteral("VideoMode"), QVariant::fromValue(VideoMode { QSize(640, 480), 25 }));
         m_env->settings->endGroup();
-        Window<MultimediaSettingsTab> w(SettingsTabType::Multimedia,
-            [](MultimediaSettingsTab* tab) { tab->setDeviceSource(&twoCameras); });
+        Window<MultimediaSettingsTab> w(
+            SettingsTabType::Multimedia, [](MultimediaSettingsTab* tab) { tab->setDeviceSource(&twoCameras); });
         QCOMPARE(w.tab->microphoneBox()->currentText(), QStringLiteral("USB Headset"));
         QCOMPARE(w.tab->speakerBox()->currentText(), QStringLiteral("USB Headset"));
         QCOMPARE(w.tab->qualityBox()->currentText(), QStringLiteral("Very High"));
@@ -257,8 +257,8 @@ private Q_SLOTS:
 
     void theCameraTestShowsThePreviewUntilStoppedOrReloaded()
     {
-        Window<MultimediaSettingsTab> w(SettingsTabType::Multimedia,
-            [](MultimediaSettingsTab* tab) { tab->setDeviceSource(&twoCameras); });
+        Window<MultimediaSettingsTab> w(
+            SettingsTabType::Multimedia, [](MultimediaSettingsTab* tab) { tab->setDeviceSource(&twoCameras); });
         QVERIFY(w.tab->startButton()->isEnabled());
         QVERIFY(!w.tab->stopButton()->isEnabled());
         QVERIFY(!w.tab->preview()->isVisible());

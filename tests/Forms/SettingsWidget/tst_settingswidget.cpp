@@ -85,9 +85,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tree");
         // Until the mail options tab exists, Encryption (listed under it) stands at the top level.
         QTest::newRow("every module") << allModules()
-                                      << QStringLiteral("General(Devices, Audio and Video, Notifications, Access "
-                                                        "Control List), Modules(Home window, Chats, Contacts, Dialer, "
-                                                        "Calendar, File Storage), Encryption, Mail Rules, Accounts, About");
+                                      << QStringLiteral(
+                                             "General(Devices, Audio and Video, Notifications, Access "
+                                             "Control List), Modules(Home window, Chats, Contacts, Dialer, "
+                                             "Calendar, File Storage), Encryption, Mail Rules, Accounts, About");
         QTest::newRow("no home page")
             << (allModules() & ~AgentModules::Modules(Module::Home))
             << QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Chats, "
@@ -153,9 +154,10 @@ private Q_SLOTS:
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
-                           "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
-                           "About"));
+            QStringLiteral(
+                "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
+                "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
+                "About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
         Environment::changeModules(alice, AgentModules::MinimalModules());
@@ -168,9 +170,10 @@ private Q_SLOTS:
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
-                           "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
-                           "About"));
+            QStringLiteral(
+                "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
+                "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
+                "About"));
     }
 
     void saveWritesEveryTabEvenHiddenOnesAndSaysSoOnce()
