@@ -95,7 +95,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QString(), 10000);
     }
 
-    void anAccountWithoutThePreferenceShowsAnEmptyField()
+    void anAccountWithoutThePreferenceShowsAnEmptyFieldAndSavingItWritesNothing()
     {
         m_live.server.withState([](XimssTest::ServerState& state) {
             state.defaultPrefs.remove(QStringLiteral("AlternativeContact"));
@@ -109,6 +109,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_bob->getPlugin<PrefSettingsManager>()->getIsFinishedReadPrefs(), 10000);
         Window w(SettingsTabType::Dialer);
         QCOMPARE(w.tab->alternativeContactEdit()->text(), QString());
+        // Saving the untouched empty field gives bob no own value.
+        m_live.server.clearRequests();
+        w.save();
+        QVERIFY(!m_bob->getPlugin<PrefSettingsManager>()->contains(QStringLiteral("AlternativeContact")));
+        QTest::keyClicks(w.tab->alternativeContactEdit(), QStringLiteral("7"));
+        w.save();
+        QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live, { QStringLiteral("AlternativeContact") }),
+            QStringList { QStringLiteral("<AlternativeContact>7</AlternativeContact>") }, 10000);
     }
 };
 

@@ -61,10 +61,17 @@ private Q_SLOTS:
         QVERIFY(calendar->form().widgetDefaultFirstWeekDay->isChecked());
         QVERIFY(contacts->form().btnDefaultServerSearch->isChecked());
 
-        // Bound now, Save writes to alice's store.
+        // Bound now, Save writes to alice's store; a preference the store does not hold, shown
+        // at its (unknown) default, is not reset.
         dialer->alternativeContactEdit()->setText(QStringLiteral("+1 555 0142"));
         dialer->saveSettings();
         QCOMPARE(prefs->value(QStringLiteral("AlternativeContact")), QStringLiteral("+1 555 0142"));
+        calendar->saveSettings();
+        contacts->saveSettings();
+        QCoreApplication::processEvents();
+        QCOMPARE(prefs->value(QStringLiteral("WeekStart")), QStringLiteral("Thu"));
+        for (const char* name : { "CalendarBox", "WorkDays", "PublishFreeBusy", "ContactsBox", "EnableDomainBooks" })
+            QVERIFY2(!prefs->contains(QLatin1String(name)), name);
         QCOMPARE(AssertionRecorder::reports(), QStringList());
         LiveServer::removeAccounts();
     }
