@@ -31,7 +31,7 @@ public:
     void setTaskName(const QString& name) { m_taskName = name; }
     QString taskName() const { return m_taskName; }
 
-    PrefManager* prefManager() const { return const_cast<PrefManager*>(&m_prefManager); }
+    PrefManager* prefManager() const { return &m_prefManager; }
     /// Asks the chat service for the user's preferences ("getUserPrefs"); the future is given
     /// the answer after the store has taken it in.
     QFuture<Prefs> getUserPrefs();
@@ -49,7 +49,8 @@ public:
 
 private:
     QString m_taskName;
-    PrefManager m_prefManager;
+    /// The store the chats tab reads and follows; not part of the manager's own state.
+    mutable PrefManager m_prefManager;
     QVector<QFutureInterface<Prefs>> m_prefRequests;
     QStringList m_pending;
 };
