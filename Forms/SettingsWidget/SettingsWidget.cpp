@@ -13,8 +13,12 @@
 #include "SettingsWidget/SettingsTabs/AboutTab.h"
 #include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
+#include "SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
+#include "SettingsWidget/SettingsTabs/ContactSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/DialerSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
@@ -22,7 +26,9 @@
 #include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
-#include "SettingsWidget/StandIns/NotificationTab.h"
+#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
+#include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
+#include "SettingsWidget/SettingsTabs/StorageSettingsTab.h"
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/StyledMessageBox.h"
@@ -138,7 +144,6 @@ SettingsWidget::~SettingsWidget()
     for (const QMetaObject::Connection& connection : qAsConst(m_connections))
         disconnect(connection);
     m_tree->setModel(nullptr);
-    delete m_notificationTab;
     // The tab widgets are children of the page stack; the interface-only tabs are ours.
     for (ISettingsTab* tab : qAsConst(m_tabs)) {
         if (!dynamic_cast<QWidget*>(tab))
@@ -234,6 +239,9 @@ void SettingsWidget::createTabs()
     m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget
            << new MessageTagsTab;
     m_notificationTab = new NotificationTab;
+    m_tabs << m_notificationTab << new MultimediaSettingsTab;
+    m_tabs << new CalendarSettingsTab << new ContactSettingsTab << new ChatV2SettingsTab << new DialerSettingsTab
+           << new StorageSettingsTab;
 
     bool anyPluginPage = false;
     QVector<ISettingsTab*> pluginTabs;

@@ -10,6 +10,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
 #include "Mail/MailManager.h"
 #include "Mail/Rules/MailRules.h"
 #include "MailRules/MailRuleEditorDialog.h"
@@ -30,6 +31,7 @@
 #include "SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
 #include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
+#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 #include "SettingsWidget/SettingsWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -86,6 +88,52 @@ void settle()
 {
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
+}
+
+/// The module tabs and their picture names.
+QList<QPair<SettingsTabType, QString>> moduleTabs()
+{
+    return { { SettingsTabType::Calendar, QStringLiteral("calendar") },
+        { SettingsTabType::Contacts, QStringLiteral("contacts") }, { SettingsTabType::ChatV2, QStringLiteral("chats") },
+        { SettingsTabType::Dialer, QStringLiteral("dialer") },
+        { SettingsTabType::Storage, QStringLiteral("file-storage") },
+        { SettingsTabType::Multimedia, QStringLiteral("audio-video") },
+        { SettingsTabType::Notification, QStringLiteral("notifications") } };
+}
+
+/// A few own preferences as a server would have them, so that the module tabs show values
+/// beside switched-on cloud buttons.
+void fillModulePreferences(Kestrune::Environment::XIMSSAgent* agent)
+{
+    auto* prefs = agent->getPlugin<PrefSettingsManager>();
+    if (!prefs)
+        return;
+    const QList<QPair<QString, QString>> values = {
+        { QStringLiteral("WorkDays"),
+            QStringLiteral("<WorkDays><subValue>Mon</subValue><subValue>Tue</subValue><subValue>Wed</subValue>"
+                           "<subValue>Thu</subValue><subValue>Fri</subValue></WorkDays>") },
+        { QStringLiteral("WeekStart"), QStringLiteral("Mon") },
+        { QStringLiteral("WorkDayStart"), QStringLiteral("32400") },
+        { QStringLiteral("WorkDayEnd"), QStringLiteral("64800") },
+        { QStringLiteral("CalendarAlarmEMail"), QStringLiteral("YES") },
+        { QStringLiteral("PublishFreeBusy"), QStringLiteral("60") },
+        { QStringLiteral("ServerSearch"), QStringLiteral("YES") },
+        { QStringLiteral("AlternativeContact"), QStringLiteral("+1 555 0100") },
+    };
+    for (const auto& value : values)
+        prefs->setValue(value.first, value.second, false);
+}
+
+/// A microphone, speakers and a camera, whatever the machine has.
+void showSampleDevices(SettingsWidget* settings)
+{
+    auto* media = dynamic_cast<MultimediaSettingsTab*>(settings->tab(SettingsTabType::Multimedia));
+    media->setDeviceSource([] {
+        return MediaDevices { { QStringLiteral("Built-in Microphone"), QStringLiteral("USB Headset") },
+            { QStringLiteral("Speakers") },
+            { { QStringLiteral("/dev/video0"), QStringLiteral("Integrated Camera"), { { QSize(1280, 720), 30 } } } } };
+    });
+    media->loadSettings();
 }
 
 /// The access list as the server would answer it.
@@ -179,6 +227,7 @@ int main(int argc, char* argv[])
     LibFontAwesome::InitializeResources();
     ThemeManager::registerResources();
     MailManager::registerPlugin();
+    CalendarsManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
@@ -192,7 +241,9 @@ int main(int argc, char* argv[])
             | AgentModules::Module::Contacts | AgentModules::Module::Calendars | AgentModules::Module::Files
             | AgentModules::Module::Tasks | AgentModules::Module::Home | AgentModules::Module::ChatsV2
             | AgentModules::Module::Prefs);
-        Q_EMIT AgentManager::instance()->createNewAgent(info)->authorized();
+        Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
+        Q_EMIT agent->authorized();
+        fillModulePreferences(agent);
     }
     fillMailPreferences();
     // The account settings hear of the preferences by queued notices.
@@ -204,7 +255,7 @@ int main(int argc, char* argv[])
         { SettingsTabType::Devices, QStringLiteral("devices") },
         { SettingsTabType::AccountACL, QStringLiteral("access-rights") },
         { SettingsTabType::Certificate, QStringLiteral("encryption") } };
-    tabs << mailTabs();
+    tabs << mailTabs() << moduleTabs();
     const QString certificatePem = sampleCertificate(home);
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
         const QString suffix = theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark");
@@ -213,6 +264,7 @@ int main(int argc, char* argv[])
         window.resize(1100, 720);
         window.sidebar()->buttonBy(MainSidebar::WidgetType::Settings)->click();
         fillAccessRights(window.getSettingsWidget());
+        showSampleDevices(window.getSettingsWidget());
         for (const auto& tab : tabs) {
             window.getSettingsWidget()->activateSettingsTab(tab.first);
             settle();

@@ -1,6 +1,7 @@
 #include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
 #include "CalendarWidget/CalendarEventMenu.h"
+#include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/CommonEventActions.h"
 
 #include "Agent/XIMSSAgent.h"
@@ -190,9 +191,16 @@ void EmbeddedModuleCalendarWidget::setAgent(Kestrune::Environment::XIMSSAgent* a
         }
         updateVisibleCalendars();
         if (auto* manager = agent->getPlugin<CalendarsManager>(); manager && manager->calendarSettings()) {
-            m_agentConnections << connect(manager->calendarSettings().data(),
+            const QSharedPointer<Kestrune::Calendars::CalendarSettings> settings = manager->calendarSettings();
+            m_agentConnections << connect(settings.data(),
                 &Kestrune::Calendars::CalendarSettings::calendarSettingsUpdated, this,
                 &EmbeddedModuleCalendarWidget::updateVisibleCalendars);
+            // The week as the calendar settings say: first day, working days and hours.
+            const auto applyWeek
+                = [this, settings] { CalendarWidget::updateQmlCalendarSettings(m_quick->rootObject(), settings); };
+            m_agentConnections << connect(
+                settings.data(), &Kestrune::Calendars::CalendarSettings::settingsUpdated, this, applyWeek);
+            applyWeek();
         }
     } else {
         m_aggregate->setSourceModel(nullptr);

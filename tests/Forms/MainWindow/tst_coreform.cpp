@@ -535,7 +535,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("flags");
         QTest::addColumn<bool>("infoCard");
         QTest::addColumn<int>("position");
-        QTest::newRow("nothing stored") << QVariant() << QVariant() << QList<int> { 7, 7, 0, 7, 3 } << true
+        // A first start turns every kind on, friendship requests too.
+        QTest::newRow("nothing stored") << QVariant() << QVariant() << QList<int> { 7, 7, 7, 7, 3 } << true
                                         << int(NotificationManager::BottomLeft);
         QTest::newRow("stored, utilities off")
             << QVariant(QVariantList { 1, 3, 0, 5, 0 }) << QVariant(1) << QList<int> { 1, 3, 0, 5, 0 } << false

@@ -52,8 +52,13 @@ private:
         m_env->settings->sync();
         QStringList lines;
         const QStringList keys = m_env->settings->allKeys();
-        for (const QString& key : keys)
-            lines << key + QLatin1Char('=') + m_env->settings->value(key).toString();
+        // Save writes every tab: the local settings of the notifications, file storage and
+        // audio and video tabs are theirs.
+        static const QRegularExpression others(QStringLiteral("^(NotificationSettings|MediaDevices)/|^Storage"));
+        for (const QString& key : keys) {
+            if (!others.match(key).hasMatch())
+                lines << key + QLatin1Char('=') + m_env->settings->value(key).toString();
+        }
         lines.sort();
         return lines;
     }

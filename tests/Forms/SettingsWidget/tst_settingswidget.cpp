@@ -85,15 +85,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tree");
         // The mail section stands under Modules and holds Encryption and Mail Rules.
         QTest::newRow("every module") << allModules()
-                                      << QStringLiteral("General(Devices, Access Control List), Modules(Home window, "
-                                                        "Mail(Encryption, Mail Rules)), Accounts, About");
+                                      << QStringLiteral(
+                                             "General(Devices, Audio and Video, Notifications, Access "
+                                             "Control List), Modules(Home window, Chats, Contacts, Dialer, "
+                                             "Calendar, File Storage), Encryption, Mail Rules, Accounts, About");
         QTest::newRow("no home page")
             << (allModules() & ~AgentModules::Modules(Module::Home))
-            << QStringLiteral(
-                   "General(Devices, Access Control List), Modules(Mail(Encryption, Mail Rules)), Accounts, About");
+            << QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Chats, "
+                              "Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules()
-            << QStringLiteral("General(Devices, Access Control List), Modules, Accounts, About");
+            << QStringLiteral(
+                   "General(Devices, Audio and Video, Notifications, Access Control List), Modules, Accounts, About");
     }
     void theTreeOffersTheTabsOfTheAccountsModulesInTheFixedOrder()
     {
@@ -135,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(window.actionButtons()->isVisible());
         QVERIFY(!window.hintWidget()->isVisible());
         // No entry of that type: the open page stays.
-        window.activateSettingsTab(SettingsTabType::Dialer);
+        window.activateSettingsTab(SettingsTabType::Calls);
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::Home);
         QCOMPARE(window.saveButton()->text(), QStringLiteral("Save"));
         QCOMPARE(window.revertButton()->text(), QStringLiteral("Revert"));
@@ -151,21 +154,26 @@ private Q_SLOTS:
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Encryption, Mail Rules)), "
-                           "Accounts, About"));
+            QStringLiteral(
+                "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
+                "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
+                "About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
         Environment::changeModules(alice, AgentModules::MinimalModules());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules, Accounts, About"));
+            QStringLiteral(
+                "General(Devices, Audio and Video, Notifications, Access Control List), Modules, Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::General);
 
         // Taking bob as current shows his tabs (he has lost the home page too).
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Encryption, Mail Rules)), "
-                           "Accounts, About"));
+            QStringLiteral(
+                "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
+                "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
+                "About"));
     }
 
     void saveWritesEveryTabEvenHiddenOnesAndSaysSoOnce()

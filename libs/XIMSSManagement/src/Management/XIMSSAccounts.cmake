@@ -49,7 +49,8 @@ maerlune_core_library(XIMSSAccounts
         Crypto/SmimeSignature.h Crypto/SmimeSignature.cpp
         Agent/Modules/Calls/CallManager.h
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
-        Agent/Modules/ChatV2/ChatManager.h
+        Agent/Modules/ChatV2/ChatManager.h Agent/Modules/ChatV2/ChatManager.cpp
+        Agent/Modules/ChatV2/PrefManager.h Agent/Modules/ChatV2/PrefManager.cpp
     PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
     PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}
     RESOURCES Agent/Resources/Accounts.qrc)

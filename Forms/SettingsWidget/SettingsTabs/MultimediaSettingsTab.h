@@ -1,0 +1,86 @@
+#pragma once
+
+#include "SettingsContract/ISettingsTab.h"
+#include "SettingsWidget/SettingsTabs/MediaDevices.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class PrimaryButton;
+class QComboBox;
+class QFrame;
+class QLabel;
+
+/// The "Audio and Video" page under General: microphone, speakers, audio quality, camera and
+/// its video mode (the mode row hidden; its combo still chosen and saved), kept in the local
+/// settings group "MediaDevices" that the call media read. The camera test shows the preview
+/// area; frames come with the call module's capture devices. GUI thread only.
+class MultimediaSettingsTab : public QWidget, public ISettingsTab
+{
+    Q_OBJECT
+
+public:
+    /// Lists the devices at every load.
+    using DeviceSource = std::function<MediaDevices()>;
+
+    explicit MultimediaSettingsTab(QWidget* parent = nullptr);
+
+    LibFontAwesome::Glyph iconCode() const override { return LibFontAwesome::Glyph(0xF028); }
+    SettingsTabType tabType() const override { return SettingsTabType::Multimedia; }
+    QString tabName() const override { return tr("Audio and Video"); }
+    AgentModules::Module requiredModule() const override { return AgentModules::Module::None; }
+    SettingsTabType parentTabType() const override { return SettingsTabType::General; }
+    bool isSaveButtonsEnable() const override { return true; }
+    void loadSettings() override;
+    void saveSettings() override;
+
+    /// Replaces Qt Multimedia's device list (tests); an empty one restores it.
+    void setDeviceSource(DeviceSource source);
+
+    QComboBox* microphoneBox() const { return m_mic; }
+    QComboBox* speakerBox() const { return m_speaker; }
+    QComboBox* qualityBox() const { return m_quality; }
+    QComboBox* cameraBox() const { return m_camera; }
+    QComboBox* videoModeBox() const { return m_videoMode; }
+    PrimaryButton* startButton() const { return m_start; }
+    PrimaryButton* stopButton() const { return m_stop; }
+    QFrame* preview() const { return m_preview; }
+    bool previewRunning() const { return m_previewRunning; }
+
+public Q_SLOTS:
+    void startCameraTestClick();
+    void stopCameraTestClick();
+    void cameraDeviceChanged();
+    void cameraVideoModeChanged();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
+    CameraInfo currentCameraInfo() const;
+    VideoMode currentVideoMode() const;
+    void cameraDeviceVideoModesSet();
+    void makeVideoModeConnection();
+    void clearVideoModeConnection();
+    void fillAudio(QComboBox* box, const QStringList& names);
+
+    QLabel* m_audioTitle = nullptr;
+    QLabel* m_micCaption = nullptr;
+    QLabel* m_speakerCaption = nullptr;
+    QLabel* m_qualityCaption = nullptr;
+    QLabel* m_videoTitle = nullptr;
+    QLabel* m_cameraCaption = nullptr;
+    QLabel* m_videoModeCaption = nullptr;
+    QComboBox* m_mic = nullptr;
+    QComboBox* m_speaker = nullptr;
+    QComboBox* m_quality = nullptr;
+    QComboBox* m_camera = nullptr;
+    QComboBox* m_videoMode = nullptr;
+    PrimaryButton* m_start = nullptr;
+    PrimaryButton* m_stop = nullptr;
+    QFrame* m_preview = nullptr;
+    bool m_previewRunning = false;
+    DeviceSource m_source;
+};
