@@ -11,7 +11,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/ContactsDatabase.h"
-#include "MainWindow/StandIns/Tasks/TaskWidget.h"
+#include "Tasks/TaskWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Startup/StartupSteps.h"

@@ -14,7 +14,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Embeds/StandIns/CreateTaskWidget.h"
+#include "Tasks/Composer/CreateTaskWidget.h"
 #include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskDelegates.h"
 #include "Tasks/TaskManager.h"
@@ -547,8 +547,9 @@ private Q_SLOTS:
         QCOMPARE(composer->task().mailbox, Main);
         QCOMPARE(composer->task().priority, std::optional<Tasks::Priority>(Tasks::Priority::High));
         QVERIFY(composer->task().endAt.isValid());
-        QVERIFY(!composer->isEdit());
-        composer->close();
+        QVERIFY(!composer->isEditing());
+        // Gone without the question about its changes.
+        delete composer;
 
         QTest::mouseClick(page.btnToday, Qt::LeftButton);
         page.createTask();
@@ -561,7 +562,8 @@ private Q_SLOTS:
         QVERIFY(composer);
         QCOMPARE(composer->task().endAt.time(), QTime(0, 0));
         QCOMPARE(composer->task().endAt.date(), QDateTime::currentDateTimeUtc().date());
-        composer->close();
+        // Gone without the question about its changes.
+        delete composer;
 
         page.doEditTask(itemOf(bridge, QStringLiteral("Plain")));
         composer = nullptr;
@@ -571,8 +573,9 @@ private Q_SLOTS:
             }
         }
         QVERIFY(composer);
-        QVERIFY(composer->isEdit());
-        composer->close();
+        QVERIFY(composer->isEditing());
+        // Gone without the question about its changes.
+        delete composer;
     }
 
     // Delete with nothing selected asks nothing; with one task it names it; Cancel keeps it.
