@@ -7,6 +7,7 @@
 
 #include "Mail/Archiving/EmailAttachmentDbProvider.h"
 #include "Mail/Archiving/EmailExporter.h"
+#include "Mail/Archiving/EmailImporter.h"
 #include "MailWidget/DecomposeEmail.h"
 #include "MailWidget/EmailMenu.h"
 #include "MailWidget/EmailSaveFileName.h"
@@ -584,6 +585,62 @@ private Q_SLOTS:
                      .attachments(qint64(local->getIID()))
                      .size(),
             0);
+    }
+
+    void aSaveTheServerRefusesKeepsTheLocalCopy()
+    {
+        // Given a local message with a file, and a server that refuses to store it
+        using Kestrune::Mail::MIME;
+        auto local = message(QStringLiteral("MRLN-LOCAL-MAILBOX/Refused"), QString(), true);
+        MIME root = MIME::asData(MimeType::Multipart, MimeSubtype::Mixed, {}, QString());
+        root.appendChild(MIME::asData(MimeType::Text, MimeSubtype::Plain, "kept", QStringLiteral("utf-8"), 4, QString(),
+            QString(), QStringLiteral("1"), QString(), QString(), QString()));
+        root.appendChild(MIME::asData(MimeType::Application, MimeSubtype::OctetStream, "file bytes", QString(), 10,
+            QStringLiteral("attachment"), QStringLiteral("a.bin"), QStringLiteral("2"), QString(), QString(),
+            QString()));
+        local->appendMime(root);
+        EmailLocalStorageSystem::instance()->addEmail(local);
+        f.server.server.scriptReply(
+            QStringLiteral("messageAppend"), XimssTest::ScriptedReply::error(5, QStringLiteral("refused")));
+
+        EmailImporter importer(f.agent.get(), QStringLiteral("INBOX"), { local });
+        QSignalSpy finished(&importer, &EmailImporter::finished);
+        importer.start();
+        QVERIFY(finished.wait(10000));
+
+        // Then the file went up, the server said no, and the local message keeps its file.
+        QCOMPARE(f.requests(QStringLiteral("messageAppend")).size(), 1);
+        QCOMPARE(
+            EmailLocalStorageSystem::instance()->selectTotalEmails(QStringLiteral("MRLN-LOCAL-MAILBOX/Refused")), 1);
+        QCOMPARE(EmailLocalStorageSystem::instance()->localEmailAttachments(local).size(), 1);
+    }
+
+    void importUploadsAStoredFileAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("uploaded");
+        QTest::newRow("the file's own bytes")
+            << QByteArray("\x00\x01binary", 8) << qint64(8) << QByteArray("\x00\x01binary", 8);
+        QTest::newRow("a text whose last line looks like Base64")
+            << QByteArray("Dear Ann,\nsee you\nQUJD\n") << qint64(22) << QByteArray("Dear Ann,\nsee you\nQUJD\n");
+        QTest::newRow("a text that is Base64 throughout, of its own size")
+            << QByteArray("QUJD") << qint64(4) << QByteArray("QUJD");
+        QTest::newRow("Base64 of a row that names the decoded size")
+            << QByteArray("aGVs\nbG8=\n") << qint64(5) << QByteArray("hello");
+        QTest::newRow("Base64 of a row without a size") << QByteArray("aGVsbG8=") << qint64(-1) << QByteArray("hello");
+        QTest::newRow("data after the padding is no Base64")
+            << QByteArray("aGVsbG8=QUJD") << qint64(5) << QByteArray("aGVsbG8=QUJD");
+    }
+
+    void importUploadsAStoredFileAsItIs()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, uploaded);
+        EmailAttachment row(QStringLiteral("a.txt"), data, size);
+        row.setSize(size);
+        QCOMPARE(EmailImporter::fileContent(row), uploaded);
     }
 
     void movingToALocalFolderRemovesOnlyTheMovedServerMessage()
