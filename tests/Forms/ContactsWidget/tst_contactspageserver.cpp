@@ -5,6 +5,7 @@
 #include "../../Management/Agent/Support/AgentTestSupport.h"
 #include "../../Management/Contacts/Support/ContactsTestSupport.h"
 
+#include "ContactsPageTestSupport.h"
 #include "ContactsWidget/CardEditForm.h"
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/ContactsWidget.h"
@@ -34,37 +35,11 @@
 
 using Kestrune::Environment::XIMSSAgent;
 
+using namespace ContactsPageSupport;
+
 namespace {
 
 const QString Book = QStringLiteral("Contacts");
-
-QString nameOf(const QModelIndex& index)
-{
-    const auto peer = index.data(Qt::UserRole + 2).value<QSharedPointer<Peer>>();
-    return peer ? peer->getDisplayOrPeerName() : QStringLiteral("?");
-}
-
-QModelIndex rowOf(ContactsWidget& page, const QString& name)
-{
-    const QAbstractItemModel* model = page.contactList()->model();
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        if (nameOf(model->index(row, 0)) == name)
-            return model->index(row, 0);
-    return {};
-}
-
-QModelIndex folderIndex(const QTreeView* tree, const QString& name, const QModelIndex& parent = QModelIndex())
-{
-    const QAbstractItemModel* model = tree->model();
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        if (index.data().toString() == name)
-            return index;
-        if (const QModelIndex inner = folderIndex(tree, name, index); inner.isValid())
-            return inner;
-    }
-    return {};
-}
 
 // Runs @p step on each modal window of class T that comes up, and answers message boxes with
 // their first button (what they said is kept).
@@ -201,7 +176,8 @@ private Q_SLOTS:
             });
             QTest::mouseClick(page.button(QStringLiteral("btnContactAdd")), Qt::LeftButton);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { QStringLiteral("Carol Jensen"), QStringLiteral("Dana") }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            serverNames(), (QStringList { QStringLiteral("Carol Jensen"), QStringLiteral("Dana") }), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(page, QStringLiteral("Dana")).isValid(), 10000);
 
         // Edited in place: the server's card is replaced, not doubled.
@@ -209,15 +185,17 @@ private Q_SLOTS:
         QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
         page.cardEdit()->field(QStringLiteral("lineEditDisplayName"))->setText(QStringLiteral("Carol J."));
         QTest::mouseClick(page.button(QStringLiteral("btnEditSave")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { QStringLiteral("Carol J."), QStringLiteral("Dana") }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            serverNames(), (QStringList { QStringLiteral("Carol J."), QStringLiteral("Dana") }), 10000);
 
         // Removed: asked first, then gone from the server.
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(page, QStringLiteral("Dana")).isValid(), 10000);
         page.contactList()->setCurrentIndex(rowOf(page, QStringLiteral("Dana")));
         Answering<QDialog> boxes([](QDialog*) {});
         page.onContactRemove();
-        QCOMPARE(boxes.said, QStringList { QStringLiteral("Are you sure you want to remove this user from your contact "
-                                                          "list? This action is permanent!") });
+        QCOMPARE(boxes.said,
+            QStringList { QStringLiteral("Are you sure you want to remove this user from your contact "
+                                         "list? This action is permanent!") });
         QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { QStringLiteral("Carol J.") }, 10000);
     }
 
@@ -244,7 +222,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(page, QStringLiteral("Eve")).isValid(), 10000);
         QCOMPARE(serverNames(), QStringList { QStringLiteral("Carol Jensen") });
         QVERIFY(signIn(*agent));
-        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), (QStringList { QStringLiteral("Carol Jensen"), QStringLiteral("Eve") }), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            serverNames(), (QStringList { QStringLiteral("Carol Jensen"), QStringLiteral("Eve") }), 15000);
     }
 };
 
