@@ -295,7 +295,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     contactAdd->setMenu(contactMenu);
     contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
     for (QWidget* widget : std::initializer_list<QWidget*> {
-             edit, separator(defaults), friendAdd, contactAdd, separator(defaults), columns, table })
+             edit, separator(defaults), friendAdd, contactAdd, group, separator(defaults), columns, table })
         row->addWidget(widget);
     m_toolbarPages->addWidget(defaults);
 

@@ -943,7 +943,10 @@ void ContactsPageTest::screenshots()
     QTest::qWait(100);
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-editor-%2.png").arg(folder, suffix)));
     page.onContactEditCancel();
+    fixture.selectContact(QStringLiteral("Team"));
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-group-%2.png").arg(folder, suffix)));
 
+    fixture.selectContact(QStringLiteral("Lucia Rossi"));
     CardEditorDialog dialog;
     dialog.setExtendedPeer(page.selectedPeerItem().dynamicCast<ExtendedPeer>());
     dialog.show();
