@@ -321,6 +321,11 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     connect(cancel, &QToolButton::clicked, this, &ContactsWidget::onContactEditCancel);
     connect(m_editSave, &QToolButton::clicked, this, &ContactsWidget::onContactEditSave);
     connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &ContactsWidget::onSearchTextChanged);
+    // "Everywhere" changes the scope of a search under way; without a search text it does nothing.
+    connect(m_search, &SearchWidgetBase::filterButtonClicked, this, [this] {
+        if (m_contactModel && !m_contactModel->findString().isEmpty())
+            onSearchTextChanged(m_contactModel->findString());
+    });
     auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
     connect(save, &QShortcut::activated, this, [this] {
         if (m_toolbarPages->currentIndex() == 1 && m_editSave->isEnabled())

@@ -187,6 +187,15 @@ void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsIn
     page.searchWidget()->getLineEdit()->setText(QStringLiteral("Bo"));
     QTRY_COMPARE(shownNames(page), QStringList { QStringLiteral("Bo Berg") });
     QTRY_VERIFY(page.statusLabel()->text().startsWith(QStringLiteral("Found 1 out of")));
+    // "Everywhere" runs the search again in its new scope; without a text it runs nothing.
+    const int searches = page.contactModel()->selectCount();
+    Q_EMIT page.searchWidget()->filterButtonClicked(SearchWidgetBase::ButtonId(0));
+    QCOMPARE(page.contactModel()->selectCount(), searches + 1);
+    page.searchWidget()->getLineEdit()->clear();
+    QTRY_COMPARE(shownNames(page).size(), 3);
+    const int cleared = page.contactModel()->selectCount();
+    Q_EMIT page.searchWidget()->filterButtonClicked(SearchWidgetBase::ButtonId(0));
+    QCOMPARE(page.contactModel()->selectCount(), cleared);
 
     // Without an account the views are empty.
     page.bindAgent(nullptr);
