@@ -20,7 +20,7 @@ QString styleSheet()
                           "#swViewport QLabel#subtitle, #swViewport QLabel#fieldLabel, #lblPlaceholder { color: %5; }"
                           "#title { font-size: 20px; font-weight: bold; }"
                           "QToolButton { color: %1; border: none; padding: 4px 8px; border-radius: 4px; }"
-                          "QToolButton:checked, QToolButton:hover { background-color: %8; }"
+                          "QToolButton:checked, QToolButton:hover { background-color: %6; }"
                           "QToolButton:disabled { color: %5; }"
                           "QPushButton { color: %3; background: transparent; border: 1px solid %3; border-radius: 4px;"
                           " padding: 4px 12px; }"
@@ -30,7 +30,7 @@ QString styleSheet()
         .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::BgLight),
             theme->colorString(ColorName::Accent), theme->colorString(ColorName::FgSelected),
             theme->colorString(ColorName::TxtAlt), theme->colorString(ColorName::FgLine),
-            theme->colorString(ColorName::BgMedium), theme->colorString(ColorName::BgDark));
+            theme->colorString(ColorName::BgMedium));
 }
 
 } // namespace ContactsStyle

@@ -20,12 +20,14 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Commands/DirectoryCommands.h"
 #include "Contacts/Commands/RosterCommands.h"
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ContactsFolderModel.h"
+#include "Contacts/Models/ContactsPeerModel.h"
 #include "Logging/SafeFileName.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
@@ -293,7 +295,7 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     contactAdd->setMenu(contactMenu);
     contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
     for (QWidget* widget : std::initializer_list<QWidget*> {
-             edit, separator(defaults), friendAdd, contactAdd, separator(defaults), columns, table })
+             edit, separator(defaults), friendAdd, contactAdd, group, separator(defaults), columns, table })
         row->addWidget(widget);
     m_toolbarPages->addWidget(defaults);
 
@@ -319,6 +321,11 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     connect(cancel, &QToolButton::clicked, this, &ContactsWidget::onContactEditCancel);
     connect(m_editSave, &QToolButton::clicked, this, &ContactsWidget::onContactEditSave);
     connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &ContactsWidget::onSearchTextChanged);
+    // "Everywhere" changes the scope of a search under way; without a search text it does nothing.
+    connect(m_search, &SearchWidgetBase::filterButtonClicked, this, [this] {
+        if (m_contactModel && !m_contactModel->findString().isEmpty())
+            onSearchTextChanged(m_contactModel->findString());
+    });
     auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
     connect(save, &QShortcut::activated, this, [this] {
         if (m_toolbarPages->currentIndex() == 1 && m_editSave->isEnabled())
@@ -411,6 +418,22 @@ void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
     m_agentConnections << connect(
         m_contactProxy, &QAbstractItemModel::modelReset, this, &ContactsWidget::checkContactsPlaceholder);
     m_contactModel->setFindString(m_search->getLineEdit()->text(), m_search->searchEverywhere());
+    // The list follows the address books as they are read and changed.
+    if (auto* books = qobject_cast<AddressBook*>(agent->getPlugin<ContactsManager>()->getAddressBook())) {
+        if (ContactsPeerModel* list = m_contactModel->contactsModel()) {
+            m_agentConnections << connect(books, &AddressBook::addedPeer, list, &ContactsPeerModel::insertPeer);
+            m_agentConnections << connect(books, &AddressBook::removedPeer, list, &ContactsPeerModel::deletePeer);
+            m_agentConnections << connect(books, &AddressBook::updatedPeer, list, [list](QSharedPointer<Peer> peer) {
+                // A null record stands for many rows of a folder: they are read again.
+                if (peer)
+                    list->updatePeer(peer);
+                else
+                    list->select();
+            });
+        }
+        m_agentConnections << connect(books, &AddressBook::addedPeer, this, &ContactsWidget::updateFolderStatusBar);
+        m_agentConnections << connect(books, &AddressBook::removedPeer, this, &ContactsWidget::updateFolderStatusBar);
+    }
 
     m_folderModel = ContactsFolderModel::createContactsFolderModel(agent, false, this);
     m_folderProxy->setSourceModel(m_folderModel);

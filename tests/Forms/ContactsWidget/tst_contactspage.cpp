@@ -5,6 +5,7 @@
 #include "../UtilityClasses/ContactsTestSupport.h"
 
 #include "AddressCompletion/ContactsModelCompleter.h"
+#include "ContactsPageTestSupport.h"
 #include "ContactsWidget/AttachCardWidget.h"
 #include "ContactsWidget/CardEditForm.h"
 #include "ContactsWidget/CardEditorDialog.h"
@@ -46,14 +47,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
-namespace {
+using namespace ContactsPageSupport;
 
-// The name of a row; a row whose page has not come yet shows as "?" (asking loads it).
-QString nameOf(const QModelIndex& index)
-{
-    const auto peer = index.data(Qt::UserRole + 2).value<QSharedPointer<Peer>>();
-    return peer ? peer->getDisplayOrPeerName() : QStringLiteral("?");
-}
+namespace {
 
 // The names the list shows, once the contact model has loaded them.
 QStringList shownNames(ContactsWidget& page)
@@ -69,28 +65,6 @@ QStringList shownNames(ContactsWidget& page)
     if (!QTest::qWaitFor(read))
         names << QStringLiteral("<still loading>");
     return names;
-}
-
-QModelIndex folderIndex(const QTreeView* tree, const QString& name, const QModelIndex& parent = QModelIndex())
-{
-    const QAbstractItemModel* model = tree->model();
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        if (index.data().toString() == name)
-            return index;
-        if (const QModelIndex inner = folderIndex(tree, name, index); inner.isValid())
-            return inner;
-    }
-    return {};
-}
-
-QModelIndex rowOf(ContactsWidget& page, const QString& name)
-{
-    const QAbstractItemModel* model = page.contactList()->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (nameOf(model->index(row, 0)) == name)
-            return model->index(row, 0);
-    return {};
 }
 
 // Answers each message box the handler shows with its first button and keeps what it said.
@@ -213,6 +187,15 @@ void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsIn
     page.searchWidget()->getLineEdit()->setText(QStringLiteral("Bo"));
     QTRY_COMPARE(shownNames(page), QStringList { QStringLiteral("Bo Berg") });
     QTRY_VERIFY(page.statusLabel()->text().startsWith(QStringLiteral("Found 1 out of")));
+    // "Everywhere" runs the search again in its new scope; without a text it runs nothing.
+    const int searches = page.contactModel()->selectCount();
+    Q_EMIT page.searchWidget()->filterButtonClicked(SearchWidgetBase::ButtonId(0));
+    QCOMPARE(page.contactModel()->selectCount(), searches + 1);
+    page.searchWidget()->getLineEdit()->clear();
+    QTRY_COMPARE(shownNames(page).size(), 3);
+    const int cleared = page.contactModel()->selectCount();
+    Q_EMIT page.searchWidget()->filterButtonClicked(SearchWidgetBase::ButtonId(0));
+    QCOMPARE(page.contactModel()->selectCount(), cleared);
 
     // Without an account the views are empty.
     page.bindAgent(nullptr);
@@ -969,7 +952,10 @@ void ContactsPageTest::screenshots()
     QTest::qWait(100);
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-editor-%2.png").arg(folder, suffix)));
     page.onContactEditCancel();
+    fixture.selectContact(QStringLiteral("Team"));
+    QVERIFY(page.grab().save(QStringLiteral("%1/contacts-group-%2.png").arg(folder, suffix)));
 
+    fixture.selectContact(QStringLiteral("Lucia Rossi"));
     CardEditorDialog dialog;
     dialog.setExtendedPeer(page.selectedPeerItem().dynamicCast<ExtendedPeer>());
     dialog.show();
