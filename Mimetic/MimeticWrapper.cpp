@@ -242,7 +242,11 @@ MIME MimeticWrapper::parseMime(const Entity& entity, const QString& partId, int 
         subtype = MimeSubtype::Data;
     }
     QString charset = type.parameter(QStringLiteral("charset"));
-    if (mimeType == MimeType::Text) {
+    // Text shown as the message's body is kept as UTF-8; a text file attached keeps its bytes
+    // (it is saved as it was sent).
+    const bool attachedFile
+        = disposition.value.compare(QLatin1String("attachment"), Qt::CaseInsensitive) == 0 || !fileName.isEmpty();
+    if (mimeType == MimeType::Text && !attachedFile) {
         bytes = textAsUtf8(bytes, charset);
         charset = QStringLiteral("utf-8");
     }

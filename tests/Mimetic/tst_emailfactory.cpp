@@ -292,6 +292,32 @@ private Q_SLOTS:
         QCOMPARE(probe(message, field), expected);
     }
 
+    /// Text in the body is shown as UTF-8; a text file attached is saved with the bytes sent.
+    void aTextFileAttachedKeepsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("disposition");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("attachment") << QByteArray("Content-Disposition: attachment\n") << true;
+        QTest::newRow("inline with a file name") << QByteArray("Content-Disposition: inline; filename=a.txt\n") << true;
+        QTest::newRow("body text") << QByteArray() << false;
+    }
+    void aTextFileAttachedKeepsItsBytes()
+    {
+        QFETCH(QByteArray, disposition);
+        QFETCH(bool, kept);
+        const QByteArray bytes("caf\xe9 \x00\xff", 7);
+        const QByteArray message
+            = "Content-Type: multipart/mixed; boundary=z\n\n--z\nContent-Type: text/plain\n\nhello\n"
+              "--z\nContent-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: base64\n"
+            + disposition + "\n" + bytes.toBase64() + "\n--z--\n";
+        const EMail email = EMailFactory::create(message);
+        const MIME part = email.getMIME().first().children().at(1);
+        QCOMPARE(part.value() == bytes, kept);
+        if (!kept) {
+            QCOMPARE(QString::fromUtf8(part.value()), QString::fromLatin1(bytes));
+        }
+    }
+
     void forwardedMessageIsKeptWholeAndOpensAgain()
     {
         const QByteArray inner = crlf("From: bob@x.test\nSubject: Inner\n\ninner body\n");
