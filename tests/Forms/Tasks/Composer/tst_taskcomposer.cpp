@@ -27,6 +27,7 @@
 #include "Tasks/TaskManager.h"
 #include "Tasks/TaskWidget.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -40,6 +41,8 @@
 #include <XimssTestServer/TaskStore.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -568,6 +571,59 @@ private Q_SLOTS:
         QTRY_VERIFY(composer.isNull());
         QTRY_VERIFY_WITH_TIMEOUT(!serverTask(List, QStringLiteral("Saved on close")).exists(), Patience);
         waitUntilSettled();
+    }
+
+    // The drop zone's "choose" opens the file chooser: of three files the empty one is refused
+    // with one floating message, the two others are uploaded.
+    void chosenLocalFilesAreCheckedAndUploaded()
+    {
+        writeFile(QStringLiteral("one.txt"), QByteArrayLiteral("one"));
+        writeFile(QStringLiteral("zero.txt"), QByteArray());
+        writeFile(QStringLiteral("two.txt"), QByteArrayLiteral("two"));
+        QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
+        composer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
+        const auto bubbles = [] {
+            QStringList texts;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* bubble = qobject_cast<TextBubbleWidget*>(widget)) {
+                    texts << bubble->text();
+                }
+            }
+            return texts;
+        };
+        const QStringList before = bubbles();
+        const QString folder = m_dir.path();
+        whenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+            [folder](QWidget* widget) {
+                auto* dialog = static_cast<QFileDialog*>(widget);
+                dialog->setDirectory(folder);
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                    ->setText(QStringLiteral("\"one.txt\" \"zero.txt\" \"two.txt\""));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        auto* link
+            = part<DropZoneWidget>(composer, "dropZoneWidget")->findChild<QLabel*>(QStringLiteral("dropZoneLabel"));
+        Q_EMIT link->linkActivated(QStringLiteral("#choose"));
+        QStringList shown = bubbles();
+        for (const QString& old : before) {
+            shown.removeOne(old);
+        }
+        QCOMPARE(shown, QStringList { QStringLiteral("It is not possible to attach file with size of 0") });
+        auto* attachments = part<AttachmentsContainerWidget>(composer, "attachmentsWidget");
+        QTRY_VERIFY_WITH_TIMEOUT(attachments->countAttachments() == 2 && !attachments->isLoading(), Patience);
+        QVERIFY(composer->hasChanges());
+        const PublishActionPayload payload = composer->preparePayload();
+        QStringList names;
+        for (const LocalFile& file : *payload.localFiles) {
+            names << file.path;
+            QVERIFY(file.uploadId);
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList { "one.txt", "two.txt" }));
+        answerNextMessageBox(QMessageBox::Discard);
+        composer->close();
+        QTRY_VERIFY(composer.isNull());
     }
 
     void theListPickerOffersFixedRowsAndFollowsTheLists()
