@@ -14,6 +14,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/Embeds/StandIns/CreateTaskWidget.h"
 #include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskDelegates.h"
@@ -47,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -604,6 +606,61 @@ private Q_SLOTS:
         }
         QVERIFY(!rowOf(page.taskProxy(), QStringLiteral("Remove <me>")).isValid());
         QTRY_VERIFY_WITH_TIMEOUT(!serverSubjects(Work).contains(QStringLiteral("Remove &lt;me&gt;")), 15000);
+    }
+
+    // The side pane's task list opens the page's task menu: its deadline and priority edits
+    // reach the server.
+    void theSidePanesListEditsDeadlineAndPriority()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        TaskManagerBridge* bridge = page.currentBridge();
+        QVERIFY(publish(page, Work, QStringLiteral("Side pane")));
+        page.doSetTaskDeadline(
+            itemOf(bridge, QStringLiteral("Side pane")), QDate::currentDate().addDays(3), QTime(23, 59, 59));
+        QTRY_VERIFY_WITH_TIMEOUT(serverText(Work, QStringLiteral("Side pane")).contains(QLatin1String("<due>"))
+                && !itemOf(bridge, QStringLiteral("Side pane")).isLocal() && bridge->queuedActions().isEmpty()
+                && bridge->runningAction().isEmpty(),
+            15000);
+        EmbeddedModuleTaskWidget pane;
+        pane.setBridge(bridge);
+        auto* list = pane.findChild<QTreeWidget*>(QStringLiteral("listView"));
+        QTreeWidgetItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (row = list->findItems(QStringLiteral("Side pane"), Qt::MatchRecursive).value(0)), 10000);
+        pane.resize(300, 500);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        list->scrollToItem(row);
+        QPoint point = list->visualItemRect(row).center();
+        const auto openAndSend = [&](std::function<void(TaskContextMenu*)> send) {
+            bool opened = false;
+            QTimer::singleShot(50, this, [&] {
+                auto* menu = pane.findChild<TaskContextMenu*>();
+                if (!menu) {
+                    return;
+                }
+                opened = true;
+                send(menu);
+                menu->hideTopLevelMenu();
+            });
+            Q_EMIT list->customContextMenuRequested(point);
+            return opened;
+        };
+        QVERIFY(openAndSend([](TaskContextMenu* menu) { Q_EMIT menu->priorityChangeRequest(Tasks::Priority::Low); }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Side pane")).contains(QLatin1String("<priority>9")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!itemOf(bridge, QStringLiteral("Side pane")).isLocal()
+                && bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty(),
+            15000);
+        row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (row = list->findItems(QStringLiteral("Side pane"), Qt::MatchRecursive).value(0)), 10000);
+        list->scrollToItem(row);
+        point = list->visualItemRect(row).center();
+        QVERIFY(openAndSend([](TaskContextMenu* menu) { Q_EMIT menu->deadlineChangeRequest(QDateTime()); }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !serverText(Work, QStringLiteral("Side pane")).contains(QLatin1String("<due>")), 15000);
     }
 
     // Removing the account lets go of its bridge in the views, the details and the embeds
