@@ -139,14 +139,14 @@ QList<MIME> AttachmentsContainerWidget::createNewAttachmentMime(int sizeLimitMiB
         });
     }
 
-    const auto record = [outcome](const Exceptions::XimssOperationException& failure) {
+    const auto record = [outcome](const Exceptions::StorageCommandException& failure) {
         if (outcome->error.isEmpty())
             outcome->error = failure.errorInfo();
     };
     LibCore::Promise::all(stores)
         .then([shares]() { return LibCore::Promise::all(shares); })
         // A failed share is a failure too: the file would silently be missing from the mail.
-        .fail<Exceptions::XimssOperationException>(record)
+        .fail<Exceptions::StorageCommandException>(record)
         .wait();
     outcome->settled = true;
 

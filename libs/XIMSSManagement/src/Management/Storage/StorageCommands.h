@@ -8,8 +8,11 @@
 // StorageManager::createStorageCommand only.
 //
 // Below them, the promise wrapper the attachment strip runs commands with. It rejects with
-// its own Exceptions::XimssOperationException, a class apart from the transactions'
-// XimssOperationException (Transactions/XimssOperationException.h).
+// its own Exceptions::StorageCommandException, a class apart from the transactions'
+// XimssOperationException (Transactions/XimssOperationException.h). It must not share that
+// name: a program holding both would merge the two classes' inline code and type records,
+// and the task module's failures (XimssOperationException, a QException) would no longer
+// be caught as QExceptions.
 
 #include "ACL/ACLData.h"
 #include "Storage/StorageCommand.h"
@@ -92,10 +95,10 @@ private:
 
 namespace Exceptions {
 /// A server command that failed, with the server's record of it.
-class XimssOperationException : public std::exception
+class StorageCommandException : public std::exception
 {
 public:
-    explicit XimssOperationException(const TransactionErrorInfo& info)
+    explicit StorageCommandException(const TransactionErrorInfo& info)
         : m_info(info)
     {
     }
@@ -108,7 +111,7 @@ private:
 } // namespace Exceptions
 
 /// Starts @p command; the promise is fulfilled when it succeeds and rejected with an
-/// Exceptions::XimssOperationException when it fails.
+/// Exceptions::StorageCommandException when it fails.
 template <typename Command>
 LibCore::Promise RunCommandWithPromise(Command* command)
 {
@@ -118,7 +121,7 @@ LibCore::Promise RunCommandWithPromise(Command* command)
             QObject::connect(command, &Command::succeeded, [resolve]() { resolve(); });
             QObject::connect(command, &Command::failed, [guarded, reject]() {
                 reject(std::make_exception_ptr(
-                    Exceptions::XimssOperationException(guarded ? guarded->errorInfo() : TransactionErrorInfo())));
+                    Exceptions::StorageCommandException(guarded ? guarded->errorInfo() : TransactionErrorInfo())));
             });
             command->exec();
         });
