@@ -135,6 +135,92 @@ QFrame* VerticalLine(QWidget* parent, QHBoxLayout* into)
     return line;
 }
 
+void PublishPriority(TaskManagerBridge& bridge, const TaskItem& item, Tasks::Priority priority)
+{
+    PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
+    payload.mailbox = item.mailbox();
+    payload.priority = priority;
+    payload.organizer = Kestrune::Mail::Address(item.organizer().userName, item.organizer().realName);
+    bridge.publish(std::move(payload), Queued);
+}
+
+void PublishDeadline(TaskManagerBridge& bridge, const TaskItem& item, const QDate& date, const QTime& time)
+{
+    PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
+    payload.mailbox = item.mailbox();
+    // "No Date" comes as a null date: the task loses its deadline.
+    payload.deadline = date.isValid() ? QDateTime(date, time, Qt::LocalTime).toUTC() : QDateTime();
+    payload.organizer = Kestrune::Mail::Address(item.organizer().userName, item.organizer().realName);
+    bridge.publish(std::move(payload), Queued);
+}
+
+void SetStatus(TaskManagerBridge& bridge, const TaskItem& item, TaskStatus::Status status)
+{
+    if (status == item.status()) {
+        return;
+    }
+    const int completion = status == TaskStatus::Completed ? 100 : status == TaskStatus::InProcess ? 50 : 0;
+    if (item.task().isOrganizer) {
+        PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
+        payload.mailbox = item.mailbox();
+        payload.completion = static_cast<quint8>(completion);
+        bridge.publish(std::move(payload), Queued);
+        return;
+    }
+    AcceptActionPayload payload;
+    payload.mailbox = item.mailbox();
+    payload.partstat = TaskStatus::GetPartstatFromStatus(status);
+    payload.sendReply = true;
+    payload.object = AcceptExistingObjectData { item.mailbox(), item.uid(), completion };
+    bridge.accept(std::move(payload), Queued);
+}
+
+void QueueMove(TaskManagerBridge& bridge, const TaskItem& item, const QString& mailbox)
+{
+    MoveActionPayload payload;
+    payload.sourceMailbox = item.mailbox();
+    payload.targetMailbox = mailbox;
+    payload.uid = item.uid();
+    bridge.move(std::move(payload), Queued);
+}
+
+/// The side pane's task list runs the page's menu for one own task: deadline and priority
+/// edits, status, move and removal go to that list's bridge.
+void RunEmbeddedTaskMenu(TaskManagerBridge* bridge, const TaskItem& item, QWidget* parent)
+{
+    if (!bridge || !item.projectItem()) {
+        return;
+    }
+    QPointer<TaskManagerBridge> target(bridge);
+    TaskContextMenu menu(*bridge, { item.task() }, parent);
+    QObject::connect(&menu, &TaskContextMenu::deadlineChangeRequest, parent, [target, item](const QDateTime& deadline) {
+        if (target) {
+            PublishDeadline(*target, item, deadline.date(), deadline.time());
+        }
+    });
+    QObject::connect(&menu, &TaskContextMenu::priorityChangeRequest, parent, [target, item](Tasks::Priority priority) {
+        if (target) {
+            PublishPriority(*target, item, priority);
+        }
+    });
+    QObject::connect(&menu, &TaskContextMenu::changeStatusRequest, parent, [target, item](TaskStatus::Status status) {
+        if (target) {
+            SetStatus(*target, item, status);
+        }
+    });
+    QObject::connect(&menu, &TaskContextMenu::changeProjectRequest, parent, [target, item](const QString& list) {
+        if (target) {
+            QueueMove(*target, item, list);
+        }
+    });
+    QObject::connect(&menu, &TaskContextMenu::removeRequest, parent, [target, item] {
+        if (target) {
+            target->autoRemoveTask(item.task());
+        }
+    });
+    menu.exec();
+}
+
 } // namespace
 
 void ProxyFolderManager::createMailbox(const QString& name)
@@ -193,6 +279,7 @@ TaskWidget::TaskWidget(QWidget* parent)
         });
     m_embeddedProvider = QSharedPointer<EmbeddedModuleTaskProvider>::create();
     EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
+    EmbeddedModuleTaskWidget::SetTaskMenuRunner(&RunEmbeddedTaskMenu);
 
     const QList<QPair<SmartFilterButton*, quint16>> glyphs { { btnAll, 0xF07B }, { btnBucket, 0xF01C },
         { btnToday, 0xF783 }, { btnUpcoming, 0xF073 }, { btnNoDeadline, 0xF187 }, { btnCompleted, 0xF14A } };
@@ -266,6 +353,7 @@ TaskWidget::~TaskWidget()
     saveSettings();
     clearConnections();
     TaskComposeSdk::Remove(m_composeFactory);
+    EmbeddedModuleTaskWidget::SetTaskMenuRunner(nullptr);
     EmbeddedModuleRegistry::Instance()->remove(m_embeddedProvider);
     // The views let go of the models before the bridges go.
     listView->setModel(nullptr);
@@ -1200,11 +1288,7 @@ void TaskWidget::doSetTaskPriority(const TaskItem& item, Tasks::Priority priorit
     if (!bridge || !item.projectItem()) {
         return;
     }
-    PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
-    payload.mailbox = item.mailbox();
-    payload.priority = priority;
-    payload.organizer = Kestrune::Mail::Address(item.organizer().userName, item.organizer().realName);
-    bridge->publish(std::move(payload), Queued);
+    PublishPriority(*bridge, item, priority);
 }
 
 void TaskWidget::doSetTaskDeadline(const TaskItem& item, const QDate& date, const QTime& time)
@@ -1213,12 +1297,7 @@ void TaskWidget::doSetTaskDeadline(const TaskItem& item, const QDate& date, cons
     if (!bridge || !item.projectItem()) {
         return;
     }
-    PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
-    payload.mailbox = item.mailbox();
-    // "No Date" comes as a null date: the task loses its deadline.
-    payload.deadline = date.isValid() ? QDateTime(date, time, Qt::LocalTime).toUTC() : QDateTime();
-    payload.organizer = Kestrune::Mail::Address(item.organizer().userName, item.organizer().realName);
-    bridge->publish(std::move(payload), Queued);
+    PublishDeadline(*bridge, item, date, time);
 }
 
 void TaskWidget::doSetTaskAssignee(const TaskItem& item, const Kestrune::Calendars::Attendee& attendee)
@@ -1236,36 +1315,17 @@ void TaskWidget::doSetTaskAssignee(const TaskItem& item, const Kestrune::Calenda
 void TaskWidget::doSetTaskStatus(const TaskItem& item, TaskStatus::Status status)
 {
     TaskManagerBridge* bridge = currentBridge();
-    if (!bridge || !item.projectItem() || status == item.status()) {
-        return;
+    if (bridge && item.projectItem()) {
+        SetStatus(*bridge, item, status);
     }
-    const int completion = status == TaskStatus::Completed ? 100 : status == TaskStatus::InProcess ? 50 : 0;
-    if (item.task().isOrganizer) {
-        PublishActionPayload payload = PublishActionPayload::ConstructForEdit(item.task());
-        payload.mailbox = item.mailbox();
-        payload.completion = static_cast<quint8>(completion);
-        bridge->publish(std::move(payload), Queued);
-        return;
-    }
-    AcceptActionPayload payload;
-    payload.mailbox = item.mailbox();
-    payload.partstat = TaskStatus::GetPartstatFromStatus(status);
-    payload.sendReply = true;
-    payload.object = AcceptExistingObjectData { item.mailbox(), item.uid(), completion };
-    bridge->accept(std::move(payload), Queued);
 }
 
 void TaskWidget::doSetTaskProject(const TaskItem& item, const QString& mailbox)
 {
     TaskManagerBridge* bridge = currentBridge();
-    if (!bridge || !item.projectItem()) {
-        return;
+    if (bridge && item.projectItem()) {
+        QueueMove(*bridge, item, mailbox);
     }
-    MoveActionPayload payload;
-    payload.sourceMailbox = item.mailbox();
-    payload.targetMailbox = mailbox;
-    payload.uid = item.uid();
-    bridge->move(std::move(payload), Queued);
 }
 
 void TaskWidget::doRemoveTasks(const QList<TaskItem>& items)

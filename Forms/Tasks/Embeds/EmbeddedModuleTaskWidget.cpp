@@ -25,6 +25,12 @@ namespace {
 
 constexpr int ItemRole = Qt::UserRole + 1;
 
+EmbeddedModuleTaskWidget::TaskMenuRunner& MenuRunner()
+{
+    static EmbeddedModuleTaskWidget::TaskMenuRunner runner;
+    return runner;
+}
+
 } // namespace
 
 EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
@@ -90,6 +96,11 @@ QTimeZone EmbeddedModuleTaskWidget::ApplicationZone()
 {
     QTimeZone zone(ApplicationSettings::instance()->getTimeZone());
     return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+}
+
+void EmbeddedModuleTaskWidget::SetTaskMenuRunner(TaskMenuRunner runner)
+{
+    MenuRunner() = std::move(runner);
 }
 
 void EmbeddedModuleTaskWidget::setBridge(TaskManagerBridge* bridge)
@@ -179,9 +190,14 @@ void EmbeddedModuleTaskWidget::doContextMenu(const QPoint& point)
     if (!m_bridge) {
         return;
     }
+    const TaskItem item = itemOf(m_list->itemAt(point));
+    // An own task confirmed by the server gets the tasks page's menu (deadline, priority...).
+    if (MenuRunner() && item.projectItem() && item.task().isOrganizer && !item.isLocal()) {
+        MenuRunner()(m_bridge, item, this);
+        return;
+    }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("taskContextMenu"));
-    const TaskItem item = itemOf(m_list->itemAt(point));
     if (item.projectItem()) {
         const Tasks::Task task = item.task();
         QPointer<TaskManagerBridge> bridge(m_bridge);

@@ -18,6 +18,8 @@
 #include <QTimeZone>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -45,6 +47,11 @@ public:
     static QDateTime EndOfToday(const QDateTime& now, const QTimeZone& zone);
     /// The zone in which the list tells today from later days: the application's.
     static QTimeZone ApplicationZone();
+
+    /// Runs the tasks page's task menu for @p item of @p bridge over @p parent; the page sets
+    /// it (it owns that menu) and clears it when it goes. Without it the list offers its own.
+    using TaskMenuRunner = std::function<void(TaskManagerBridge* bridge, const TaskItem& item, QWidget* parent)>;
+    static void SetTaskMenuRunner(TaskMenuRunner runner);
 
 public Q_SLOTS:
     /// Opens the task composer for a new task due at the end of today.

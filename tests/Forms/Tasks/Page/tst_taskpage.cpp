@@ -1,7 +1,7 @@
 // The tasks page bound to alice's account on the loopback server, offscreen: the page shows
 // the current account's tasks in the list and the table, the list tree, filters, search,
 // selection and details; the check box, the task menu and the Delete key change tasks on the
-// server through the bridge, shown at once; removing
+// server through the bridge, shown at once and taken back when the server refuses; removing
 // the account lets go of its bridge everywhere first. Pictures of the page and the details
 // go to MAERLUNE_SCREENSHOT_DIR when it is set.
 
@@ -15,6 +15,7 @@
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Composer/CreateTaskWidget.h"
+#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskDelegates.h"
 #include "Tasks/TaskManager.h"
@@ -47,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -509,10 +511,10 @@ private Q_SLOTS:
         QCOMPARE(itemOf(bridge, QStringLiteral("Act on me")).deadline().toLocalTime().date(), day);
 
         // The same status sends nothing; In-process is completion 50.
-        const int before = int(m_server.server.requests().size());
+        QTRY_VERIFY_WITH_TIMEOUT(bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty(), 15000);
         page.doSetTaskStatus(itemOf(bridge, QStringLiteral("Act on me")), TaskStatus::New);
-        QCOMPARE(bridge->queuedActions().size(), 0);
-        QCOMPARE(int(m_server.server.requests().size()), before);
+        QVERIFY(bridge->queuedActions().isEmpty());
+        QVERIFY(bridge->runningAction().isEmpty());
         page.doSetTaskStatus(itemOf(bridge, QStringLiteral("Act on me")), TaskStatus::InProcess);
         QTRY_VERIFY_WITH_TIMEOUT(
             serverText(Work, QStringLiteral("Act on me")).contains(QLatin1String("<percent-complete>50")), 15000);
@@ -607,6 +609,99 @@ private Q_SLOTS:
         }
         QVERIFY(!rowOf(page.taskProxy(), QStringLiteral("Remove <me>")).isValid());
         QTRY_VERIFY_WITH_TIMEOUT(!serverSubjects(Work).contains(QStringLiteral("Remove &lt;me&gt;")), 15000);
+    }
+
+    // A change the server refuses is shown at once and taken back; a refused removal says so.
+    // (The refusal travels as an exception through the actions' futures: it is caught there
+    // also in a program that holds every module.)
+    void refusedChangesAreTakenBack()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        TaskManagerBridge* bridge = page.currentBridge();
+        QVERIFY(publish(page, Work, QStringLiteral("Refused")));
+        m_server.server.scriptReply(QStringLiteral("calendarOpen"),
+            XimssTest::ScriptedReply::error(5, QStringLiteral("mailbox does not exist")).always());
+        page.doSetTaskPriority(itemOf(bridge, QStringLiteral("Refused")), Tasks::Priority::Low);
+        QCOMPARE(itemOf(bridge, QStringLiteral("Refused")).priority(), Tasks::Priority::Low);
+        QVERIFY(itemOf(bridge, QStringLiteral("Refused")).isLocal());
+        QTRY_VERIFY_WITH_TIMEOUT(!itemOf(bridge, QStringLiteral("Refused")).isLocal(), 15000);
+        QCOMPARE(itemOf(bridge, QStringLiteral("Refused")).priority(), Tasks::Priority::Normal);
+        QTRY_VERIFY_WITH_TIMEOUT(bridge->runningAction().isEmpty(), 15000);
+
+        select(page, { QStringLiteral("Refused") });
+        {
+            Answerer answer(QStringLiteral("Delete"));
+            page.onRemoveTaskShortcut();
+        }
+        QVERIFY(!itemOf(bridge, QStringLiteral("Refused")).projectItem());
+        QTRY_VERIFY_WITH_TIMEOUT(itemOf(bridge, QStringLiteral("Refused")).projectItem(), 15000);
+        const auto bubbleShown = [] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<TextBubbleWidget*>(window)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bubbleShown(), 15000);
+        m_server.server.clearScriptsAndFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty(), 15000);
+    }
+
+    // The side pane's task list opens the page's task menu: its deadline and priority edits
+    // reach the server.
+    void theSidePanesListEditsDeadlineAndPriority()
+    {
+        TaskWidget& page = *m_page;
+        QVERIFY(bound(page));
+        TaskManagerBridge* bridge = page.currentBridge();
+        QVERIFY(publish(page, Work, QStringLiteral("Side pane")));
+        page.doSetTaskDeadline(
+            itemOf(bridge, QStringLiteral("Side pane")), QDate::currentDate().addDays(3), QTime(23, 59, 59));
+        QTRY_VERIFY_WITH_TIMEOUT(serverText(Work, QStringLiteral("Side pane")).contains(QLatin1String("<due>"))
+                && !itemOf(bridge, QStringLiteral("Side pane")).isLocal() && bridge->queuedActions().isEmpty()
+                && bridge->runningAction().isEmpty(),
+            15000);
+        EmbeddedModuleTaskWidget pane;
+        pane.setBridge(bridge);
+        auto* list = pane.findChild<QTreeWidget*>(QStringLiteral("listView"));
+        QTreeWidgetItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (row = list->findItems(QStringLiteral("Side pane"), Qt::MatchRecursive).value(0)), 10000);
+        pane.resize(300, 500);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        list->scrollToItem(row);
+        QPoint point = list->visualItemRect(row).center();
+        const auto openAndSend = [&](std::function<void(TaskContextMenu*)> send) {
+            bool opened = false;
+            QTimer::singleShot(50, this, [&] {
+                auto* menu = pane.findChild<TaskContextMenu*>();
+                if (!menu) {
+                    return;
+                }
+                opened = true;
+                send(menu);
+                menu->hideTopLevelMenu();
+            });
+            Q_EMIT list->customContextMenuRequested(point);
+            return opened;
+        };
+        QVERIFY(openAndSend([](TaskContextMenu* menu) { Q_EMIT menu->priorityChangeRequest(Tasks::Priority::Low); }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverText(Work, QStringLiteral("Side pane")).contains(QLatin1String("<priority>9")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!itemOf(bridge, QStringLiteral("Side pane")).isLocal()
+                && bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty(),
+            15000);
+        row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (row = list->findItems(QStringLiteral("Side pane"), Qt::MatchRecursive).value(0)), 10000);
+        list->scrollToItem(row);
+        point = list->visualItemRect(row).center();
+        QVERIFY(openAndSend([](TaskContextMenu* menu) { Q_EMIT menu->deadlineChangeRequest(QDateTime()); }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !serverText(Work, QStringLiteral("Side pane")).contains(QLatin1String("<due>")), 15000);
     }
 
     // Removing the account lets go of its bridge in the views, the details and the embeds
