@@ -654,13 +654,14 @@ private Q_SLOTS:
         QCOMPARE(rows(pane), QStringList { Work });
         pane.searchLineEdit()->setText(QStringLiteral("nothing"));
         QCOMPARE(pane.stackedWidget()->currentIndex(), 1);
-        // The menu's form: every list, the default one among them; a second page has no mark.
+        // The menu's form: every list, the default one among them (shown as "Taskbox", as the
+        // task lists name it); a second page has no mark.
         ProjectPickerWidgetAction action(*m_bridge, Work, nullptr);
         QWidget menu;
         std::unique_ptr<QWidget> first(action.requestWidget(&menu));
         auto* picker = qobject_cast<ProjectPickerWidget*>(first.get());
         QVERIFY(picker);
-        QCOMPARE(rows(*picker), (QStringList { List, Work }));
+        QCOMPARE(rows(*picker), (QStringList { "Taskbox", Work }));
         QCOMPARE(picker->currentSelection(), Work);
         QSignalSpy chosen(&action, &ProjectPickerWidgetAction::selected);
         picker->activateIndex(picker->combinedModel()->index(1, 0));
