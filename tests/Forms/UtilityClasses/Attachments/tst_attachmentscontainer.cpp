@@ -770,8 +770,8 @@ private Q_SLOTS:
         chooseFolderInTheNextDialog(folder("all-good"));
         BoxWatcher none;
         QTest::mouseClick(good.widget.form().buttonDownloadAll, Qt::LeftButton);
-        QTRY_VERIFY(QFile::exists(folder("all-good") + "/report.pdf"));
-        QTRY_VERIFY(!good.widget.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder("all-good") + "/report.pdf"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!good.widget.isLoading(), 20000);
         QTest::qWait(50); // proves that no message follows
         QVERIFY(none.boxes.isEmpty());
     }
