@@ -1,4 +1,4 @@
-#include "EMailFactory.h"
+#include "Mimetic/EMailFactory.h"
 
 #include "Mail/MIME.h"
 #include "Types/Mail/Address.h"

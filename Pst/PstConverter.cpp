@@ -2,9 +2,9 @@
 
 #include "PstHeaderFields.h"
 
-#include "EMailFactory.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Logging/SafeFileName.h"
+#include "Mimetic/EMailFactory.h"
 
 #include <QDateTime>
 #include <QDebug>

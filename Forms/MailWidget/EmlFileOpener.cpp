@@ -1,7 +1,7 @@
 #include "EmlFileOpener.h"
 
-#include "EMailFactory.h"
 #include "MailReaderWidget.h"
+#include "Mimetic/EMailFactory.h"
 
 #include "Agent/AgentManager.h"
 #include "Mail/EMail.h"

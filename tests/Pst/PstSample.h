@@ -4,7 +4,7 @@
 // (example/testdata/enron.pst), kept in a cache folder outside the tree, and what Debian's
 // readpst makes of it: the reference of the PST tests and of the import benchmark.
 
-#include "EMailFactory.h"
+#include "Mimetic/EMailFactory.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "GalleryMailReaderPage.h"
 
-#include "EMailFactory.h"
 #include "MailReaderWidget.h"
+#include "Mimetic/EMailFactory.h"
 
 #include "Mail/EMail.h"
 
