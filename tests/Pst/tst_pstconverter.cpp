@@ -329,8 +329,9 @@ private Q_SLOTS:
             << QStringList { "Content-Type: application/pdf",
                    "Content-Disposition: attachment; filename=\"report.pdf\"" };
         QTest::newRow("a quote in the long name is escaped")
-            << QByteArray("say \"hi\".txt") << QByteArray() << QByteArray("text/plain")
-            << QStringList { "Content-Type: text/plain", "\tfilename=\"say \\\"hi\\\".txt\"", "\tfilename*=" };
+            << QByteArray("say \"hi\".bin") << QByteArray() << QByteArray()
+            << QStringList { "Content-Type: application/octet-stream", "\tfilename=\"say \\\"hi\\\".bin\"",
+                   "\tfilename*=" };
         QTest::newRow("a path in the name stays in its folder")
             << QByteArray("../../.bashrc") << QByteArray("..\\evil.exe") << QByteArray()
             << QStringList { "\tfilename=\"___.__.bashrc\"" };

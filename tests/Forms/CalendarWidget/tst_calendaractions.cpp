@@ -343,6 +343,11 @@ private Q_SLOTS:
         // The calendar reads both back: the series keeps its plain days and its zone.
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("jour-fixe@example.test")), 10000);
         QVERIFY(item(QStringLiteral("trip@example.test")));
+        int trips = 0;
+        for (CalendarEventItem* candidate : m_page->aggregateModel()->sourceModel()->events()) {
+            trips += candidate->event() && candidate->event()->eventUid() == QLatin1String("trip@example.test");
+        }
+        QCOMPARE(trips, 1);
         const auto series = item(QStringLiteral("jour-fixe@example.test"))->event();
         QCOMPARE(CalendarTestSupport::utcText(series->dateStart()), QStringLiteral("2024-06-03T08:00:00Z"));
         QCOMPARE(series->recurrenceRule().getByDay(),
