@@ -21,7 +21,10 @@ Kestrune::Mail::EMail EMailFactory::create(const QByteArray& data)
     email.setContentType(parsed.contentType());
     email.setMimes(parsed.mime());
     email.setMessageId(parsed.messageId());
-    if (parsed.status() != QLatin1String("RO")) {
+    // The mbox "Status" field marks a read message with "R" ("RO": read and old, as readpst and
+    // the PST conversion write it); a file without the field is one the user opens.
+    const QString status = parsed.status();
+    if (status.isNull() || status.contains(QLatin1Char('R'), Qt::CaseInsensitive)) {
         email.addFlag(Kestrune::Mail::EMailFlag::Seen);
     }
     email.rebuildDetails();

@@ -11,7 +11,8 @@ class EMailFactory
 {
 public:
     /// The message in @p data with its addresses, subject, date, priority, MIME tree and
-    /// details; the flag Seen unless its Status header is exactly "RO"; in the folder
+    /// details; the flag Seen when it has no Status header or its status holds "R" (read, as in
+    /// "RO"); in the folder
     /// "FAKE_MAILBOX" with object state 7 (local only). Never fails: any bytes give a
     /// message of whatever could be read.
     [[nodiscard]] static Kestrune::Mail::EMail create(const QByteArray& data);

@@ -265,9 +265,9 @@ QByteArray PstConverter::write_normal_email(pst_item* item, pst_file* pst, QByte
         pst_convert_utf8(item, &item->subject);
     }
 
-    if (item->flags & 1) {
-        out += "Status: RO\n";
-    }
+    // Read ("RO") or not read ("O"): without the field the message parser takes a message as
+    // one the user has opened, as it does for a file.
+    out += (item->flags & 1) ? "Status: RO\n" : "Status: O\n";
     if (!hasFrom) {
         if (isSet(email->outlook_sender_name)) {
             out += "From: " + encodedWord(item, email->outlook_sender_name, true) + " <" + sender + ">\n";

@@ -196,10 +196,11 @@ private Q_SLOTS:
                                                << "1";
         QTest::newRow("priority that is a word") << QByteArray("X-Priority: high\n\n") << "priority"
                                                  << "0";
-        QTest::newRow("status RO is unseen") << QByteArray("Status: RO\n\n") << "seen"
-                                             << "unseen";
-        QTest::newRow("status O is seen") << QByteArray("Status: O\n\n") << "seen"
-                                          << "seen";
+        // "R" marks a read message: readpst and the PST conversion write "RO" for one.
+        QTest::newRow("status RO is seen") << QByteArray("Status: RO\n\n") << "seen"
+                                           << "seen";
+        QTest::newRow("status O is unseen") << QByteArray("Status: O\n\n") << "seen"
+                                            << "unseen";
         QTest::newRow("status ro in lower case is seen") << QByteArray("Status: ro\n\n") << "seen"
                                                          << "seen";
         QTest::newRow("no status is seen") << QByteArray("Subject: x\n\n") << "seen"

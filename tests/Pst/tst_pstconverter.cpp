@@ -229,7 +229,7 @@ private Q_SLOTS:
                                              << QStringList { "X-libpst-forensic-sender" };
         QTest::newRow("unread, a sender without @")
             << false << QByteArray("/O=EXAMPLE/CN=ANN") << QByteArray()
-            << QStringList { "From: <MAILER-DAEMON>", "X-libpst-forensic-sender: /O=EXAMPLE/CN=ANN" }
+            << QStringList { "Status: O", "From: <MAILER-DAEMON>", "X-libpst-forensic-sender: /O=EXAMPLE/CN=ANN" }
             << QStringList { "Status: RO" };
         QTest::newRow("a sender of just a dot")
             << false << QByteArray(".") << QByteArray() << QStringList { "From: <MAILER-DAEMON>" }
@@ -264,6 +264,8 @@ private Q_SLOTS:
         for (const QString& line : absent) {
             QVERIFY2(lines.filter(line).isEmpty(), qPrintable(line));
         }
+        // A read message arrives read, an unread one unread.
+        QCOMPARE(EMailFactory::create(text).isSeen(), read);
     }
 
     void aMessageWithoutBodiesKeepsItsFrame()
