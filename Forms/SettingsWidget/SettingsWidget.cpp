@@ -20,6 +20,7 @@
 #include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
 #include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
+#include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
 #include "SettingsWidget/StandIns/NotificationTab.h"
@@ -232,7 +233,7 @@ void SettingsWidget::createTabs()
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
     m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget
-           << new MessageTagsTab;
+           << new MessageTagsTab << new SignatureAndFontTab;
     m_notificationTab = new NotificationTab;
 
     bool anyPluginPage = false;
