@@ -86,11 +86,12 @@ private Q_SLOTS:
         // The mail section stands under Modules and holds Encryption and Mail Rules.
         QTest::newRow("every module") << allModules()
                                       << QStringLiteral("General(Devices, Access Control List), Modules(Home window, "
-                                                        "Mail(Encryption, Mail Rules)), Accounts, About");
+                                                        "Mail(Signature and font, Encryption, Mail Rules, Message "
+                                                        "Tags, Answering Machine, Identities)), Accounts, About");
         QTest::newRow("no home page")
             << (allModules() & ~AgentModules::Modules(Module::Home))
-            << QStringLiteral(
-                   "General(Devices, Access Control List), Modules(Mail(Encryption, Mail Rules)), Accounts, About");
+            << QStringLiteral("General(Devices, Access Control List), Modules(Mail(Signature and font, Encryption, "
+                              "Mail Rules, Message Tags, Answering Machine, Identities)), Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules()
             << QStringLiteral("General(Devices, Access Control List), Modules, Accounts, About");
@@ -151,7 +152,8 @@ private Q_SLOTS:
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Encryption, Mail Rules)), "
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Signature and font, "
+                           "Encryption, Mail Rules, Message Tags, Answering Machine, Identities)), "
                            "Accounts, About"));
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
@@ -164,7 +166,8 @@ private Q_SLOTS:
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
         QCOMPARE(flatten(*window.model()),
-            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Encryption, Mail Rules)), "
+            QStringLiteral("General(Devices, Access Control List), Modules(Home window, Mail(Signature and font, "
+                           "Encryption, Mail Rules, Message Tags, Answering Machine, Identities)), "
                            "Accounts, About"));
     }
 
@@ -188,8 +191,11 @@ private Q_SLOTS:
         MessageBoxWatcher boxes;
         QTest::mouseClick(window.saveButton(), Qt::LeftButton);
 
-        // then both tabs are written and one box tells so.
-        QCOMPARE(boxes.seen, QStringList { QStringLiteral("Success save: Settings have been saved") });
+        // then both tabs are written and one box tells so; the auto-reply, which this account
+        // without a server cannot hand over, says so first.
+        QCOMPARE(boxes.seen,
+            (QStringList { QStringLiteral("Maerlune: No connection to the server!"),
+                QStringLiteral("Success save: Settings have been saved") }));
         QCOMPARE(prefs->value(QStringLiteral("MaerluneStartPage")), QStringLiteral("http://intranet.example.test"));
         QCOMPARE(alice->getConnectionInfo()->disabledModules(), AgentModules::Modules(Module::Calls | Module::Home));
         QCOMPARE(storedDisabledModules(alice), AgentModules::Modules(Module::Calls | Module::Home));
