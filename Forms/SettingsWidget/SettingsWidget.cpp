@@ -24,6 +24,7 @@
 #include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
 #include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
+#include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
 #include "SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
@@ -237,7 +238,7 @@ void SettingsWidget::createTabs()
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
     m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget
-           << new MessageTagsTab;
+           << new MessageTagsTab << new SignatureAndFontTab;
     m_notificationTab = new NotificationTab;
     m_tabs << m_notificationTab << new MultimediaSettingsTab;
     m_tabs << new CalendarSettingsTab << new ContactSettingsTab << new ChatV2SettingsTab << new DialerSettingsTab

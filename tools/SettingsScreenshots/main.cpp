@@ -185,7 +185,9 @@ QList<QPair<SettingsTabType, QString>> mailTabs()
     return { { SettingsTabType::Mail, QStringLiteral("mail") },
         { SettingsTabType::Identities, QStringLiteral("identities") },
         { SettingsTabType::AnsweringMachine, QStringLiteral("answering-machine") },
-        { SettingsTabType::TrustedAddresses, QStringLiteral("trusted-addresses") } };
+        { SettingsTabType::TrustedAddresses, QStringLiteral("trusted-addresses") },
+        { SettingsTabType::MessageTags, QStringLiteral("message-tags") },
+        { SettingsTabType::SignatureAndFont, QStringLiteral("signature-and-font") } };
 }
 
 void fillMailPreferences()
@@ -198,6 +200,13 @@ void fillMailPreferences()
         QStringLiteral("<UserFroms><subValue>Sales &lt;sales@example.test&gt;</subValue></UserFroms>"), false);
     prefs->setValue(QStringLiteral("LimitAttachSize"), QStringLiteral("20"), false);
     prefs->setValue(QStringLiteral("AutoNotifyWhenRead"), QStringLiteral("YES"), false);
+    prefs->setValue(QStringLiteral("UseHTMLCompose"), QStringLiteral("YES"), false);
+    prefs->setValue(
+        QStringLiteral("HTMLSignatureData"), QStringLiteral("<p><b>Alice Example</b><br/>Maerlune team</p>"), false);
+    prefs->setValue(QStringLiteral("MessageTags"),
+        QStringLiteral("<MessageTags><subKey key=\"$CustomTag0\"><subKey key=\"color\">#2e7d32</subKey>"
+                       "<subKey key=\"title\">Projects</subKey></subKey></MessageTags>"),
+        false);
 }
 
 void saveDialog(QWidget* dialog, const QString& path)

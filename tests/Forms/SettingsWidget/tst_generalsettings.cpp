@@ -201,7 +201,10 @@ private Q_SLOTS:
         tab->highDpiBox()->setChecked(false);
         MessageBoxWatcher boxes;
         QTest::mouseClick(window.saveButton(), Qt::LeftButton);
-        QCOMPARE(stored(), QStringList { QStringLiteral("HighDpiScaling=false") });
+        // The mail tabs write their two local settings with every save too.
+        QCOMPARE(stored(),
+            (QStringList { QStringLiteral("HighDpiScaling=false"), QStringLiteral("UseDefaultFontSettings=false"),
+                QStringLiteral("showAttachImg=true") }));
         QCOMPARE(boxes.seen.value(0),
             QStringLiteral("Maerlune: Changing the high DPI scaling requires a restart of the application."));
     }

@@ -108,11 +108,19 @@ private Q_SLOTS:
     }
     void init() { m_live.server.clearRequests(); }
 
-    /// The preference writes of this tab, sorted (the store sends them in batches).
+    /// The preference writes of this tab's options, sorted (the store sends them in batches; the
+    /// window's other tabs write their own).
     QStringList mailWrites() const
     {
-        QStringList writes
-            = prefWrites(m_live.server).filter(QRegularExpression(QStringLiteral("^(?!MaerluneStartPage=)")));
+        static const QStringList keys { "SentBox", "DraftsBox", "JunkBox", "TrashBox", "MarkAsReadTimeout",
+            "MarkAsSeenWhenReplyingOrForwarding", "ForwardMessagesInline", "AutoNotifyWhenRead",
+            "AutoNotifyWhenDelivered", "SendMailSigned", "AutoSavePeriod", "DeleteMode", "LimitAttachSize",
+            "EmailDownloadInterval" };
+        QStringList writes;
+        for (const QString& write : prefWrites(m_live.server)) {
+            if (keys.contains(write.section(QLatin1Char('='), 0, 0)))
+                writes << write;
+        }
         writes.sort();
         return writes;
     }
@@ -193,8 +201,7 @@ private Q_SLOTS:
         const bool showImages = ui.checkboxShAttachImg->isChecked();
 
         QCOMPARE(w.save(), QStringList { QStringLiteral("Success save: Settings have been saved") });
-        // What the store did not know is written too; an unchanged value is not. The home
-        // tab's own write is left out.
+        // What the store did not know is written too; an unchanged value is not.
         QTRY_COMPARE_WITH_TIMEOUT(mailWrites(),
             (QStringList { "AutoNotifyWhenDelivered=default", "AutoSavePeriod=default", "DeleteMode=default",
                 "DraftsBox=default", "EmailDownloadInterval=4", "LimitAttachSize=-1", "MarkAsReadTimeout=-1s",

@@ -127,7 +127,8 @@ private Q_SLOTS:
             QStringLiteral("Hints.Mail.FolderReader.DefaultSettings"));
         HintSettingsWidget settings;
         QCOMPARE(settings.findChildren<QLabel*>(QStringLiteral("hintMinorText")).size(), 2);
-        QCOMPARE(settings.size(), QSize(372, 270));
+        // Taller than the other hints: its two legend rows stand below the body text.
+        QCOMPARE(settings.size(), QSize(372, 340));
         HintFolderReader reader;
         QCOMPARE(reader.findChild<QLabel*>(QStringLiteral("hintTitle"))->text(),
             QStringLiteral("Limited E-mail collection"));

@@ -1,0 +1,182 @@
+// The "Signature and font" tab against the loopback test server, under Mail: the signature
+// from the preferences, its HTML form uploaded into the account's files from a private
+// temporary file of its own, an empty signature reset to the defaults, the signature after a
+// reply with its cloud button, and the own font switch.
+
+#include "MailTabsTestSupport.h"
+
+#include "FontSettings/QFontSettings.h"
+#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
+#include "UtilityClasses/QFontIconButton.h"
+
+#include "Settings/GuiApplicationSettings.h"
+#include "Storage/StorageManager.h"
+#include "Utils/FileSystemUtils.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFontComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <XimssTestServer/ServerState.h>
+
+using namespace MainWindowTest;
+using namespace MailTabsTest;
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test", "defaultPrefs": { "EnableDomainBooks": "YES", "LimitAttachSize": "-1",
+                "SignatureAfterReply": "NO" } },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example",
+          "prefs": { "UseHTMLCompose": "YES", "Signature": "Alice", "HTMLSignatureData": "<b>Alice</b>" },
+          "files": { "private/settings/signatures/signature.html": { "lines": [ "<b>Alice</b>" ] } },
+          "mailboxes": [ { "name": "INBOX" } ] }
+    ] })";
+
+const QString SignaturePath = QStringLiteral("private/settings/signatures/signature.html");
+
+QStringList signatureFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({ QStringLiteral("signature*") }, QDir::Files);
+}
+
+} // namespace
+
+class SignatureAndFontTabTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Environment* m_env = nullptr;
+    SettingsTest::LiveServer m_live;
+    XIMSSAgent* m_alice = nullptr;
+
+    PrefSettingsManager* prefs() const { return m_alice->getPlugin<PrefSettingsManager>(); }
+
+    QByteArray storedSignature()
+    {
+        QByteArray data;
+        m_live.server.withState([&](XimssTest::ServerState& state) {
+            const auto* account = state.findAccount(QStringLiteral("alice"));
+            if (account && account->files.contains(SignaturePath))
+                data = account->files.value(SignaturePath).data;
+        });
+        return data;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env = new Environment;
+        m_env->reset();
+        // The account's files, where the HTML signature is uploaded.
+        StorageManager::registerPlugin();
+        QVERIFY(m_live.start(Fixture));
+        m_alice = m_live.signIn(QStringLiteral("alice"));
+        QVERIFY(m_alice);
+        QVERIFY(waitForAccount(m_alice, QStringLiteral("INBOX")));
+    }
+    void cleanupTestCase()
+    {
+        SettingsTest::LiveServer::removeAccounts();
+        delete m_env;
+    }
+    void init() { m_live.server.clearRequests(); }
+
+    void theFormNamesItsWidgetsAndRetranslates()
+    {
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        QVERIFY(w.tab);
+        QCOMPARE(w.widget.treeView()->currentIndex().parent().data().toString(), QStringLiteral("Mail"));
+        const Ui_SignatureAndFontTab& ui = w.tab->ui();
+        QCOMPARE(ui.labelSignature->text(), QStringLiteral("Signature"));
+        QCOMPARE(ui.labelSignature->objectName(), QStringLiteral("settingsGroupTitle"));
+        QCOMPARE(ui.labelSigAfterReply->text(), QStringLiteral("Signature after reply"));
+        QCOMPARE(ui.labelChooseYourOwnFont->text(), QStringLiteral("Choose your own font"));
+        QCOMPARE(ui.btnDefaultSigAfterReply->objectName(), QStringLiteral("defaultSetting"));
+        QCOMPARE(ui.frameSignature->maximumHeight(), 492);
+        QCOMPARE(ui.fontComboBox->size(), QSize(280, 28));
+        ui.labelFont->setText(QStringLiteral("x"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(w.tab, &change);
+        QCOMPARE(ui.labelFont->text(), QStringLiteral("Font"));
+        QCOMPARE(ui.toolButtonFontColor->text(), QString());
+    }
+
+    void theHtmlSignatureIsUploadedFromAPrivateTemporaryFile()
+    {
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        RichTextEdit* editor = w.tab->ui().richTextEdit;
+        QVERIFY(editor->isFormattingEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->getHtmlBody().contains(QStringLiteral("<b>Alice</b>")), 10000);
+
+        const QString temporary = AppUtils::FileSystem::getTemporaryDirectory();
+        const QStringList before = signatureFilesIn(temporary);
+        editor->setNew(QStringLiteral("<i>Alice Example</i>, Maerlune"), false);
+        QCOMPARE(w.save(), QStringList { QStringLiteral("Success save: Settings have been saved") });
+        QTRY_VERIFY_WITH_TIMEOUT(storedSignature().contains("<i>Alice Example</i>, Maerlune"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!prefs()->value(QStringLiteral("LastModifiedHTMLSignature")).isEmpty(), 10000);
+        QVERIFY(prefs()->value(QStringLiteral("HTMLSignatureData")).contains(QStringLiteral("<i>Alice Example</i>")));
+        // Uploaded under its own name; the temporary file it came from is gone, and no file of the
+        // fixed name was ever made in the shared temporary folder.
+        QTRY_COMPARE(signatureFilesIn(temporary), before);
+        QVERIFY(!QFile::exists(temporary + QStringLiteral("/signature.html")));
+
+        // Saving it unchanged uploads nothing while the file exists.
+        m_live.server.clearRequests();
+        w.save();
+        QCoreApplication::processEvents();
+        for (const auto& request : m_live.server.requests())
+            QVERIFY2(!request.request.path.contains(QStringLiteral("UPLOAD")), qPrintable(request.request.path));
+    }
+
+    void anEmptySignatureResetsTheThreePreferences()
+    {
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        w.tab->ui().richTextEdit->setNew(QString(), false);
+        w.save();
+        QTRY_VERIFY_WITH_TIMEOUT(prefWrites(m_live.server).contains(QStringLiteral("UseHTMLCompose=default")), 10000);
+        QVERIFY(prefWrites(m_live.server).contains(QStringLiteral("Signature=default")));
+        QVERIFY(prefs()->isDefault(QStringLiteral("HTMLSignatureData")));
+    }
+
+    void theSignatureAfterReplyFollowsItsCloudButton()
+    {
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        const Ui_SignatureAndFontTab& ui = w.tab->ui();
+        QVERIFY(!ui.btnDefaultSigAfterReply->isChecked());
+        QVERIFY(!ui.switcherSigAfterReply->isEnabled());
+        QTest::mouseClick(ui.btnDefaultSigAfterReply, Qt::LeftButton);
+        QVERIFY(ui.switcherSigAfterReply->isEnabled());
+        flip(ui.switcherSigAfterReply);
+        w.save();
+        QTRY_VERIFY_WITH_TIMEOUT(prefWrites(m_live.server).contains(QStringLiteral("SignatureAfterReply=YES")), 10000);
+        w.revert();
+        QVERIFY(ui.btnDefaultSigAfterReply->isChecked());
+        QVERIFY(ui.switcherSigAfterReply->isChecked());
+    }
+
+    void withoutTheOwnFontTheControlsShowTheDefaultsAndNothingIsStored()
+    {
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        const Ui_SignatureAndFontTab& ui = w.tab->ui();
+        QVERIFY(!ui.switcherChooseYourOwnFont->isChecked());
+        QVERIFY(!ui.fontComboBox->isEnabled());
+        QVERIFY(!ui.toolButtonFontColor->isEnabled());
+        QCOMPARE(ui.toolButtonFontColor->property("BackgroundColor").value<QColor>(),
+            QFontSettings::defaultFontSettings().fontColor());
+        flip(ui.switcherChooseYourOwnFont);
+        QVERIFY(ui.fontComboBox->isEnabled());
+        w.tab->setCurrentTextColor(QColor(0x11, 0x22, 0x33));
+        w.save();
+        QCOMPARE(GuiApplicationSettings::instance()->value(QStringLiteral("UseDefaultFontSettings")).toBool(), true);
+        QCOMPARE(QFontSettings().fontColor(), QColor(0x11, 0x22, 0x33));
+    }
+};
+
+QTEST_MAIN(SignatureAndFontTabTest)
+#include "tst_signatureandfonttab.moc"
