@@ -17,6 +17,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <QMetaType>
+#include <QPointer>
 #include <QSqlError>
 
 using Kestrune::Calendars::CalendarEvent;
@@ -195,17 +196,27 @@ FolderReaderInterface* CalendarsManager::createReader(QSharedPointer<Mailbox> fo
     connect(reader, &CalendarReader::fileUpdated, this, &CalendarsManager::calendarCounterUpdated);
     connect(reader, &CalendarReader::fileRemoved, this, &CalendarsManager::calendarCounterUpdated);
     connect(reader, &FolderReader::updatedAllToLoadingServer, this, &CalendarsManager::updatedAllToLoadingServer);
-    // The calendar's queued event commands are replayed before it is announced as read.
-    connect(reader, &FolderReader::readFinished, this, [this, reader]() {
-        if (reader->folder() && m_synchronizer) {
-            m_synchronizer->syncEventCommands(reader->folder());
-        }
-    });
-    connect(reader, &FolderReader::readFinished, this, [this, reader]() {
-        if (reader->folder()) {
-            Q_EMIT finishedReadingMailbox(reader->folder()->fullName());
-        }
-    });
+    // The calendar's queued event commands are replayed before it is announced as read. Both
+    // run queued: the reader signals the end while it holds its own lock, and the replay takes
+    // this manager's lock, which a worker delivering a folder report holds while it waits for
+    // the reader's (the two threads would wait for each other).
+    const QPointer<CalendarReader> guarded = reader;
+    connect(
+        reader, &FolderReader::readFinished, this,
+        [this, guarded]() {
+            if (guarded && guarded->folder() && m_synchronizer) {
+                m_synchronizer->syncEventCommands(guarded->folder());
+            }
+        },
+        Qt::QueuedConnection);
+    connect(
+        reader, &FolderReader::readFinished, this,
+        [this, guarded]() {
+            if (guarded && guarded->folder()) {
+                Q_EMIT finishedReadingMailbox(guarded->folder()->fullName());
+            }
+        },
+        Qt::QueuedConnection);
     return reader;
 }
 
