@@ -773,6 +773,10 @@ bool MailboxReader::localRemove(QSharedPointer<EMail> email)
     }
     setFilesCount(qMax(0, filesCount() - 1));
     m_offlineEmails.remove(email->getMessageId());
+    // Announced without the reader's lock: the receivers (the message list, its selection and
+    // menus) take the folder manager's lock, which a folder report holds while it waits for
+    // this one.
+    locker.unlock();
     Q_EMIT fileRemoved(email);
     return true;
 }
@@ -792,6 +796,8 @@ void MailboxReader::addOfflineEmail(QSharedPointer<EMail> email)
     }
     setFilesCount(filesCount() + 1);
     m_offlineEmails.insert(email->getMessageId(), email);
+    // Announced without the reader's lock, as a removal is.
+    locker.unlock();
     Q_EMIT fileAdded(email);
 }
 
