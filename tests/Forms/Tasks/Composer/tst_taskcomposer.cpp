@@ -11,7 +11,6 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/ContactsDatabase.h"
-#include "Tasks/TaskWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Startup/StartupSteps.h"
@@ -26,6 +25,7 @@
 #include "Tasks/Composer/ProjectPickerWidget.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskManager.h"
+#include "Tasks/TaskWidget.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
