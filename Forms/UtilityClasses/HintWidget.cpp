@@ -297,8 +297,4 @@ HintSettingsWidget::HintSettingsWidget(QWidget* parent)
     addWidget(serverText, 0, 1);
     addWidget(ownIcon, 1, 0);
     addWidget(ownText, 1, 1);
-    // The two legend rows need room below the body text.
-    setMinimumSize(372, 340);
-    setMaximumSize(372, 340);
-    resize(372, 340);
 }

@@ -184,6 +184,7 @@ QList<QPair<SettingsTabType, QString>> mailTabs()
 {
     return { { SettingsTabType::Mail, QStringLiteral("mail") },
         { SettingsTabType::Identities, QStringLiteral("identities") },
+        { SettingsTabType::MessageTags, QStringLiteral("message-tags") },
         { SettingsTabType::AnsweringMachine, QStringLiteral("answering-machine") },
         { SettingsTabType::TrustedAddresses, QStringLiteral("trusted-addresses") },
         { SettingsTabType::MessageTags, QStringLiteral("message-tags") },

@@ -398,15 +398,14 @@ void CalendarSettingsTab::loadSettings()
     LIB_ASSERT(calendarManager, "calendarManager");
     m_prefs = agent->getPlugin<PrefSettingsManager>();
 
-    // The calendar list needs the account's calendars manager.
-    if (calendarManager) {
-        CalendarItemModel* previous = m_calendars;
-        m_calendars = CalendarItemModel::createCalendarItemModel(agent, false, this);
-        m_proxy.setSourceModel(m_calendars);
-        ui->comboBoxMainCalendarName->setModel(&m_proxy);
-        ui->comboBoxMainCalendarName->expandAll();
-        delete previous;
-    }
+    // The calendar list needs the account's calendars manager. Without one the list is empty:
+    // the calendars of the account loaded before must not be offered, nor saved, for this one.
+    CalendarItemModel* previous = m_calendars;
+    m_calendars = calendarManager ? CalendarItemModel::createCalendarItemModel(agent, false, this) : nullptr;
+    m_proxy.setSourceModel(m_calendars);
+    ui->comboBoxMainCalendarName->setModel(&m_proxy);
+    ui->comboBoxMainCalendarName->expandAll();
+    delete previous;
 
     const auto load = [this](QFontIconButton* button, const QString& name, void (CalendarSettingsTab::*slot)(bool)) {
         const bool own = m_prefs && !m_prefs->isDefault(name);

@@ -42,4 +42,13 @@ private:
     QTimer m_timer;
 };
 
+/// The boxes of one Save through the window while the account is not connected, as the
+/// fixture's accounts are (they have no server): the Answering Machine tab, saved with all
+/// the others, says it could not write the auto-reply, then the window confirms.
+inline QStringList offlineSaveBoxes()
+{
+    return { QStringLiteral("Maerlune: No connection to the server!"),
+        QStringLiteral("Success save: Settings have been saved") };
+}
+
 } // namespace SettingsTest

@@ -89,6 +89,8 @@ private:
     Environment* m_env = nullptr;
     LiveServer m_live;
     XIMSSAgent* m_alice = nullptr;
+    /// An account made before the calendars manager was registered, so without one.
+    XIMSSAgent* m_withoutCalendars = nullptr;
 
     PrefSettingsManager* prefs() const { return m_alice->getPlugin<PrefSettingsManager>(); }
 
@@ -104,10 +106,13 @@ private Q_SLOTS:
     {
         m_env = new Environment;
         m_env->reset();
+        m_withoutCalendars = m_env->addAccount(QStringLiteral("carol"), QStringLiteral("Carol Example"), allModules());
+        QVERIFY(!m_withoutCalendars->getPlugin<CalendarsManager>());
         CalendarsManager::registerPlugin();
         QVERIFY(m_live.start(Fixture));
         m_alice = m_live.signIn(QStringLiteral("alice"));
         QVERIFY(m_alice);
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
         QTRY_VERIFY_WITH_TIMEOUT(prefs()->getIsFinishedReadPrefs(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(prefs()->value(QStringLiteral("WeekStart")), QStringLiteral("mon"), 10000);
     }
@@ -335,6 +340,40 @@ private Q_SLOTS:
         QVERIFY(form.comboBoxMainCalendarName->isEditable());
         QCOMPARE(form.comboBoxMainCalendarName->lineEdit()->text(), QStringLiteral("Calendar"));
         m_live.server.clearScriptsAndFaults();
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+        QTRY_COMPARE_WITH_TIMEOUT(offeredCalendars(w.tab).size(), 2, 10000);
+    }
+
+    void anAccountWithoutCalendarsManagerOffersNoCalendarAndKeepsItsOwn()
+    {
+        // Given carol's own main calendar and week start, and the tab showing alice's calendars,
+        auto* carolPrefs = m_withoutCalendars->getPlugin<PrefSettingsManager>();
+        carolPrefs->setValue(QStringLiteral("CalendarBox"), QStringLiteral("Carol's"), false);
+        carolPrefs->setValue(QStringLiteral("WeekStart"), QStringLiteral("Tue"), false);
+        Window w(SettingsTabType::Calendar);
+        waitForCalendars(w);
+        QVERIFY(!selectedCalendar(w.tab).isEmpty());
+
+        // when carol, whose client has no calendars manager, becomes current,
+        AssertionRecorder recorder;
+        AssertionRecorder::reports().clear();
+        AgentManager::instance()->setCurrentAgentPeer(m_withoutCalendars->peer());
+
+        // then the broken invariant is reported, alice's calendars are gone from the list and
+        // carol's other values show;
+        QVERIFY(!AssertionRecorder::reports().isEmpty());
+        for (const QString& report : qAsConst(AssertionRecorder::reports()))
+            QVERIFY2(report.contains(QLatin1String("Condition: calendarManager")), qPrintable(report));
+        const Ui_CalendarSettingsTab& form = w.tab->form();
+        QCOMPARE(offeredCalendars(w.tab), QStringList());
+        QVERIFY(form.widgetDefaultMailCalendar->isChecked());
+        QCOMPARE(form.comboBoxWeekStart->currentIndex(), 2);
+
+        // a save keeps her main calendar and stores the rest.
+        form.comboBoxWeekStart->setCurrentIndex(3);
+        w.tab->saveSettings();
+        QCOMPARE(carolPrefs->value(QStringLiteral("CalendarBox")), QStringLiteral("Carol's"));
+        QCOMPARE(carolPrefs->value(QStringLiteral("WeekStart")), QStringLiteral("Wed"));
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
         QTRY_COMPARE_WITH_TIMEOUT(offeredCalendars(w.tab).size(), 2, 10000);
     }

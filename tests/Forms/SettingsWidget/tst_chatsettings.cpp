@@ -47,7 +47,7 @@ struct Window
     {
         MessageBoxWatcher boxes;
         QTest::mouseClick(widget.saveButton(), Qt::LeftButton);
-        QCOMPARE(boxes.seen, QStringList { QStringLiteral("Success save: Settings have been saved") });
+        QCOMPARE(boxes.seen, offlineSaveBoxes());
     }
     SettingsWidget widget;
     ChatV2SettingsTab* tab = nullptr;

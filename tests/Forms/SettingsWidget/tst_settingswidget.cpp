@@ -31,6 +31,12 @@ using Kestrune::Environment::XIMSSAgent;
 
 namespace {
 
+/// The tree of an account with every module.
+const QString EveryModuleTree = QStringLiteral(
+    "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home window, Mail(Encryption, "
+    "Mail Rules, Message Tags, Answering Machine, Identities), Chats, Contacts, Dialer, Calendar, File Storage), "
+    "Accounts, About");
+
 QString flatten(const QAbstractItemModel& model, const QModelIndex& parent = QModelIndex())
 {
     QStringList parts;
@@ -83,16 +89,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<AgentModules::Modules>("modules");
         QTest::addColumn<QString>("tree");
-        // The mail section stands under Modules and holds Encryption and Mail Rules.
-        QTest::newRow("every module") << allModules()
-                                      << QStringLiteral(
-                                             "General(Devices, Audio and Video, Notifications, Access "
-                                             "Control List), Modules(Home window, Chats, Contacts, Dialer, "
-                                             "Calendar, File Storage), Encryption, Mail Rules, Accounts, About");
+        // The mail section stands under Modules and holds the mail tabs; Trusted Addresses
+        // waits for the account's settings, which these accounts have not.
+        QTest::newRow("every module") << allModules() << EveryModuleTree;
         QTest::newRow("no home page")
             << (allModules() & ~AgentModules::Modules(Module::Home))
-            << QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Chats, "
-                              "Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, About");
+            << QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Mail("
+                              "Encryption, Mail Rules, Message Tags, Answering Machine, Identities), Chats, Contacts, "
+                              "Dialer, Calendar, File Storage), Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules()
             << QStringLiteral(
@@ -153,11 +157,7 @@ private Q_SLOTS:
         window.initialize();
         window.activateSettingsTab(SettingsTabType::About);
         Environment::changeModules(bob, AgentModules::MinimalModules());
-        QCOMPARE(flatten(*window.model()),
-            QStringLiteral(
-                "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
-                "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
-                "About"));
+        QCOMPARE(flatten(*window.model()), EveryModuleTree);
         QCOMPARE(window.currentTab()->tabType(), SettingsTabType::About);
 
         Environment::changeModules(alice, AgentModules::MinimalModules());
@@ -169,11 +169,7 @@ private Q_SLOTS:
         // Taking bob as current shows his tabs (he has lost the home page too).
         Environment::changeModules(bob, allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
-        QCOMPARE(flatten(*window.model()),
-            QStringLiteral(
-                "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home "
-                "window, Chats, Contacts, Dialer, Calendar, File Storage), Encryption, Mail Rules, Accounts, "
-                "About"));
+        QCOMPARE(flatten(*window.model()), EveryModuleTree);
     }
 
     void saveWritesEveryTabEvenHiddenOnesAndSaysSoOnce()
@@ -196,8 +192,9 @@ private Q_SLOTS:
         MessageBoxWatcher boxes;
         QTest::mouseClick(window.saveButton(), Qt::LeftButton);
 
-        // then both tabs are written and one box tells so.
-        QCOMPARE(boxes.seen, QStringList { QStringLiteral("Success save: Settings have been saved") });
+        // then both tabs are written, and the window tells so once, after the Answering
+        // Machine tab (saved too) has said that it cannot reach the server.
+        QCOMPARE(boxes.seen, offlineSaveBoxes());
         QCOMPARE(prefs->value(QStringLiteral("MaerluneStartPage")), QStringLiteral("http://intranet.example.test"));
         QCOMPARE(alice->getConnectionInfo()->disabledModules(), AgentModules::Modules(Module::Calls | Module::Home));
         QCOMPARE(storedDisabledModules(alice), AgentModules::Modules(Module::Calls | Module::Home));

@@ -1,5 +1,6 @@
 // The "Mail" tab against the loopback test server, reached as a person reaches it: the
-// settings window's "Mail" entry under Modules, which now holds Encryption and Mail Rules.
+// settings window's "Mail" entry under Modules, which holds Encryption, Mail Rules and the
+// other mail tabs.
 // Loading shows each option's cloud button off with the server's default, or on with the
 // account's own value; Save writes exactly the own values and resets the rest; Revert brings
 // the stored values back.
@@ -125,7 +126,7 @@ private Q_SLOTS:
         return writes;
     }
 
-    void theMailEntryStandsUnderModulesAndHoldsEncryptionAndMailRules()
+    void theMailEntryStandsUnderModulesAndHoldsTheMailTabs()
     {
         Window<MailSettingsTab> w(SettingsTabType::Mail);
         QVERIFY(w.tab);
@@ -135,8 +136,8 @@ private Q_SLOTS:
         QStringList children;
         for (int row = 0; row < w.widget.model()->rowCount(entry); ++row)
             children << w.widget.model()->index(row, 0, entry).data().toString();
-        QVERIFY2(children.contains(QStringLiteral("Mail Rules")), qPrintable(children.join(", ")));
-        QVERIFY2(children.contains(QStringLiteral("Encryption")), qPrintable(children.join(", ")));
+        QCOMPARE(
+            children, (QStringList { "Encryption", "Mail Rules", "Message Tags", "Answering Machine", "Identities" }));
         QVERIFY(w.widget.saveButton()->isVisible());
         QVERIFY(w.widget.hintWidget()->isVisible());
     }
@@ -205,7 +206,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mailWrites(),
             (QStringList { "AutoNotifyWhenDelivered=default", "AutoSavePeriod=default", "DeleteMode=default",
                 "DraftsBox=default", "EmailDownloadInterval=4", "LimitAttachSize=-1", "MarkAsReadTimeout=-1s",
-                "MarkAsSeenWhenReplyingOrForwarding=NO", "SendMailSigned=YES", "SentBox=Projects" }),
+                "MarkAsSeenWhenReplyingOrForwarding=NO", "MessageTags=", "SendMailSigned=YES", "SentBox=Projects",
+                "UserFrom=default", "UserFroms=default" }),
             10000);
         QCOMPARE(GuiApplicationSettings::instance()->value(QStringLiteral("showAttachImg")).toBool(), showImages);
 
