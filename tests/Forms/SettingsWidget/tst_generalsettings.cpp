@@ -53,9 +53,9 @@ private:
         QStringList lines;
         const QStringList keys = m_env->settings->allKeys();
         // Save writes every tab: the local settings of the notifications, file storage and
-        // audio and video tabs, and the mail tab's "showAttachImg", are theirs.
+        // audio and video tabs, and the mail tabs' "showAttachImg" and "UseDefaultFontSettings", are theirs.
         static const QRegularExpression others(
-            QStringLiteral("^(NotificationSettings|MediaDevices)/|^Storage|^showAttachImg$"));
+            QStringLiteral("^(NotificationSettings|MediaDevices)/|^Storage|^showAttachImg$|^UseDefaultFontSettings$"));
         for (const QString& key : keys) {
             if (!others.match(key).hasMatch())
                 lines << key + QLatin1Char('=') + m_env->settings->value(key).toString();
@@ -202,10 +202,7 @@ private Q_SLOTS:
         tab->highDpiBox()->setChecked(false);
         MessageBoxWatcher boxes;
         QTest::mouseClick(window.saveButton(), Qt::LeftButton);
-        // The mail tabs write their two local settings with every save too.
-        QCOMPARE(stored(),
-            (QStringList { QStringLiteral("HighDpiScaling=false"), QStringLiteral("UseDefaultFontSettings=false"),
-                QStringLiteral("showAttachImg=true") }));
+        QCOMPARE(stored(), QStringList { QStringLiteral("HighDpiScaling=false") });
         QCOMPARE(boxes.seen.value(0),
             QStringLiteral("Maerlune: Changing the high DPI scaling requires a restart of the application."));
     }

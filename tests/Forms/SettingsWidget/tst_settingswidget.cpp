@@ -33,8 +33,9 @@ namespace {
 
 /// The tree of an account with every module.
 const QString EveryModuleTree = QStringLiteral(
-    "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home window, Mail(Encryption, "
-    "Mail Rules, Message Tags, Answering Machine, Identities), Chats, Contacts, Dialer, Calendar, File Storage), "
+    "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home window, Mail(Signature and "
+    "font, Encryption, Mail Rules, Message Tags, Answering Machine, Identities), Chats, Contacts, Dialer, Calendar, "
+    "File Storage), "
     "Accounts, About");
 
 QString flatten(const QAbstractItemModel& model, const QModelIndex& parent = QModelIndex())
@@ -95,7 +96,8 @@ private Q_SLOTS:
         QTest::newRow("no home page")
             << (allModules() & ~AgentModules::Modules(Module::Home))
             << QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Mail("
-                              "Encryption, Mail Rules, Message Tags, Answering Machine, Identities), Chats, Contacts, "
+                              "Signature and font, Encryption, Mail Rules, Message Tags, Answering Machine, "
+                              "Identities), Chats, Contacts, "
                               "Dialer, Calendar, File Storage), Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules()

@@ -136,8 +136,9 @@ private Q_SLOTS:
         QStringList children;
         for (int row = 0; row < w.widget.model()->rowCount(entry); ++row)
             children << w.widget.model()->index(row, 0, entry).data().toString();
-        QCOMPARE(
-            children, (QStringList { "Encryption", "Mail Rules", "Message Tags", "Answering Machine", "Identities" }));
+        QCOMPARE(children,
+            (QStringList {
+                "Signature and font", "Encryption", "Mail Rules", "Message Tags", "Answering Machine", "Identities" }));
         QVERIFY(w.widget.saveButton()->isVisible());
         QVERIFY(w.widget.hintWidget()->isVisible());
     }
@@ -206,8 +207,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mailWrites(),
             (QStringList { "AutoNotifyWhenDelivered=default", "AutoSavePeriod=default", "DeleteMode=default",
                 "DraftsBox=default", "EmailDownloadInterval=4", "LimitAttachSize=-1", "MarkAsReadTimeout=-1s",
-                "MarkAsSeenWhenReplyingOrForwarding=NO", "MessageTags=", "SendMailSigned=YES", "SentBox=Projects",
-                "UserFrom=default", "UserFroms=default" }),
+                "MarkAsSeenWhenReplyingOrForwarding=NO", "SendMailSigned=YES", "SentBox=Projects" }),
             10000);
         QCOMPARE(GuiApplicationSettings::instance()->value(QStringLiteral("showAttachImg")).toBool(), showImages);
 

@@ -128,7 +128,7 @@ private Q_SLOTS:
         HintSettingsWidget settings;
         QCOMPARE(settings.findChildren<QLabel*>(QStringLiteral("hintMinorText")).size(), 2);
         // Taller than the other hints: its two legend rows stand below the body text.
-        QCOMPARE(settings.size(), QSize(372, 340));
+        QCOMPARE(settings.size(), QSize(372, 270));
         HintFolderReader reader;
         QCOMPARE(reader.findChild<QLabel*>(QStringLiteral("hintTitle"))->text(),
             QStringLiteral("Limited E-mail collection"));
