@@ -128,7 +128,8 @@ private Q_SLOTS:
         QVERIFY(windows(*m_session).isEmpty());
 
         trash->close();
-        QCOMPARE(trash->folder()->getState(), Mailbox::TryClose);
+        // The close is asked for at once; its answer can come before the next line runs.
+        QVERIFY(trash->folder()->getState() == Mailbox::TryClose || trash->folder()->getState() == Mailbox::Closed);
         QTRY_COMPARE(trash->folder()->getState(), Mailbox::Closed);
         QCOMPARE(m_session->attributes(QStringLiteral("folderClose"), QStringLiteral("folder")),
             QStringList { Mailbox::fetchViewName(QStringLiteral("Trash")) });
