@@ -941,6 +941,8 @@ void ContactsPageTest::screenshots()
         card->setFolderName(QStringLiteral("Contacts"));
         QVERIFY(cards.insert(card));
     }
+    // The book as the server's folder listing leaves it: in step.
+    fixture.book.addressBook->setObjectState(Kestrune::Environment::osSynced);
     ContactsWidget& page = fixture.page;
     page.resize(1280, 760);
     // The page read the book before these were stored: choosing the folder again reads them.

@@ -167,8 +167,8 @@ void FolderRowsTest::theStatesChooseTheStatusGlyphs_data()
     QTest::newRow("not set") << state(osNone) << loaded << OptionalGlyph(Glyph::TriangleExclamation) << none;
     QTest::newRow("refused") << state(osError) << loaded << OptionalGlyph(Glyph::TriangleExclamation) << none;
     QTest::newRow("unreadable") << QVariant() << loaded << OptionalGlyph(Glyph::TriangleExclamation) << none;
-    QTest::newRow("text") << QVariant(QStringLiteral("synced")) << loaded
-                          << OptionalGlyph(Glyph::TriangleExclamation) << none;
+    QTest::newRow("text") << QVariant(QStringLiteral("synced")) << loaded << OptionalGlyph(Glyph::TriangleExclamation)
+                          << none;
     for (const ObjectState pending : { osNew, osRemoved, osChanged, osWaitServer, osNeedSyncServer })
         QTest::addRow("pending %d", int(pending)) << state(pending) << loaded << OptionalGlyph(Glyph::Rotate) << none;
     QTest::newRow("pending as a number") << QVariant(int(osChanged)) << loaded << OptionalGlyph(Glyph::Rotate) << none;
@@ -269,8 +269,8 @@ void FolderRowsTest::aSharedFolderCarriesTheBadgeCutOutOfItsIcon()
     QCOMPARE(QSizeF(normal.size()) / normal.devicePixelRatio(), QSizeF(14, 14));
     const QPixmap selected = MakeSharedIconPixmap(Selected::Yes);
     QVERIFY(selected.cacheKey() != normal.cacheKey());
-    for (const auto& [badge, colour] : { std::pair(normal, LibUi::GetPalette().txtAlt),
-             std::pair(selected, LibUi::GetPalette().fgSelected) }) {
+    for (const auto& [badge, colour] :
+        { std::pair(normal, LibUi::GetPalette().txtAlt), std::pair(selected, LibUi::GetPalette().fgSelected) }) {
         const QImage image = badge.toImage();
         QCOMPARE(image.pixelColor(image.width() / 2, 1).rgb(), colour.rgb());
         // The share glyph is punched out of the circle.
