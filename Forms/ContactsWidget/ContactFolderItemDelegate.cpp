@@ -28,6 +28,7 @@ Glyph ContactFolderItemDelegate::glyphForFolderType(const QVariant& type)
 int ContactFolderItemDelegate::paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const
 {
     const bool shared = index.data(BaseMailboxItemModel::SharedOrSubscribedRole).toBool();
-    return primitives().paintMainIcon(painter, rect, glyphForFolderType(index.data(ContactsFolderModel::FolderTypeRole)),
+    return primitives().paintMainIcon(painter, rect,
+        glyphForFolderType(index.data(ContactsFolderModel::FolderTypeRole)),
         shared ? FolderPaintingPrimitives::IsShared : FolderPaintingPrimitives::NotShared);
 }

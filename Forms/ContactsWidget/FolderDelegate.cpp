@@ -209,7 +209,8 @@ std::optional<Glyph> AbstractFolderDelegate::glyphForShareState(const QModelInde
     return std::nullopt;
 }
 
-void AbstractFolderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void AbstractFolderDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (!painter || !index.isValid())
         return;
