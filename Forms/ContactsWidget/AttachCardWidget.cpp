@@ -1,5 +1,6 @@
 #include "ContactsWidget/AttachCardWidget.h"
 
+#include "ContactsWidget/ContactFolderItemDelegate.h"
 #include "ContactsWidget/ContactPeerItemDelegate.h"
 #include "ContactsWidget/ContactsStyle.h"
 
@@ -48,6 +49,7 @@ AttachCardWidget::AttachCardWidget(Kestrune::Environment::XIMSSAgent* agent, QWi
     m_tree->setObjectName(QStringLiteral("treeView"));
     m_tree->setMaximumWidth(240);
     m_tree->setHeaderHidden(true);
+    m_tree->setItemDelegate(new ContactFolderItemDelegate(m_tree));
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("listView"));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);

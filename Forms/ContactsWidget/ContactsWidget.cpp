@@ -3,6 +3,7 @@
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/CardGroupEditorDialog.h"
 #include "ContactsWidget/CardViewForm.h"
+#include "ContactsWidget/ContactFolderItemDelegate.h"
 #include "ContactsWidget/ContactPeerItemDelegate.h"
 #include "ContactsWidget/ContactsStyle.h"
 #include "ContactsWidget/DirectoryPeerEditForm.h"
@@ -131,6 +132,7 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     m_folders->setHeaderHidden(true);
     m_folders->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_folders->setSortingEnabled(true);
+    m_folders->setItemDelegate(new ContactFolderItemDelegate(m_folders));
     folderLayout->addWidget(m_folders);
     m_folderProxy = new ContactsFolderProxyModel(this);
     m_folders->setModel(m_folderProxy);

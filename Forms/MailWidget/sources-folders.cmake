@@ -1,8 +1,5 @@
 # Sources of the mail module: folders group.
 list(APPEND MAIL_MODULE_SOURCES
-    # Stand-in until the contacts page module brings the real one: its folder-row painting
-    # (FolderPaintingPrimitives, AbstractFolderDelegate, FolderDelegate).
-    FolderRows/FolderDelegate.h FolderRows/FolderDelegate.cpp
     # Folder rows, the folder picker, the create/rename dialog and the folder operations.
     FolderRows/MailboxItemDelegate.h FolderRows/MailboxItemDelegate.cpp
     # The storage views' row painter (storage page, folder pickers, the composer's storage picker).

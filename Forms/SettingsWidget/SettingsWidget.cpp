@@ -1,9 +1,9 @@
 #include "SettingsWidget/SettingsWidget.h"
 
+#include "ContactsWidget/FolderDelegate.h"
 #include "Mail/MailManager.h"
 #include "Mail/RuleService/MailRuleManager.h"
 #include "MailRules/MailRulesTab.h"
-#include "MailWidget/FolderRows/FolderDelegate.h"
 #include "ModulePages/MainSidebar.h"
 #include "SettingsContract/ISettingsTab.h"
 #include "SettingsContract/PluginSettingsTab.h"
@@ -97,18 +97,18 @@ public:
 
     bool isRootItem(const QModelIndex&) const override { return false; }
 
-    void paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const override
+    int paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const override
     {
         const QVariant icon = index.data(SettingsModel::IconRole);
         if (icon.userType() == qMetaTypeId<LibFontAwesome::Glyph>()) {
-            FolderPaintingPrimitives(isPaintingSelected())
-                .paintMainIcon(painter, rect, icon.value<LibFontAwesome::Glyph>(), FolderPaintingPrimitives::NotShared);
-            return;
+            return primitives().paintMainIcon(
+                painter, rect, icon.value<LibFontAwesome::Glyph>(), FolderPaintingPrimitives::NotShared);
         }
         const QIcon picture = icon.value<QIcon>();
         const QRect square(rect.left() + 7, rect.top() + (rect.bottom() - rect.top() - 17) / 2, 18, 18);
         picture.paint(
             &painter, square, Qt::AlignCenter, isPaintingSelected() ? QIcon::Selected : QIcon::Normal, QIcon::Off);
+        return 32;
     }
 };
 

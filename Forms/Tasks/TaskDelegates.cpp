@@ -409,13 +409,14 @@ bool TaskTableDelegate::editorEvent(
 
 // --- Task list tree ----------------------------------------------------------------------------
 
-void ProjectDelegate::paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const
+int ProjectDelegate::paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const
 {
     const QPixmap icon = PixmapManipulation::Scale(
         PixmapOf(index.data(isPaintingSelected() ? TreeProjectModel::SelectedIconRole : TreeProjectModel::IconRole)),
         { 14, 14 });
     const int t = rect.top() + Half(rect.bottom() - rect.top() - 27);
     painter.drawPixmap(QRect(rect.left() + 9, Half(t + (t + 27)) - 6, 14, 14), icon);
+    return 32;
 }
 
 bool ProjectDelegate::isRootItem(const QModelIndex& index) const

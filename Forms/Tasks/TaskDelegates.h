@@ -6,7 +6,7 @@
 //
 // Threads: the GUI thread.
 
-#include "MailWidget/FolderRows/FolderDelegate.h"
+#include "ContactsWidget/FolderDelegate.h"
 #include "Tasks/TaskPainting.h"
 
 #include <LibFontAwesome/Glyph.h>
@@ -120,7 +120,7 @@ class ProjectDelegate : public AbstractFolderDelegate
 public:
     using AbstractFolderDelegate::AbstractFolderDelegate;
 
-    void paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const override;
+    int paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const override;
     bool isRootItem(const QModelIndex& index) const override;
 };
 

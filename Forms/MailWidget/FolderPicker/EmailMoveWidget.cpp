@@ -79,7 +79,10 @@ void EmailMoveWidget::CreateFolderWidget::paintEvent(QPaintEvent* event)
     Q_UNUSED(event)
     QPainter painter(this);
     LibUi::PainterHighQualityEnabler quality(painter);
-    const FolderPaintingPrimitives primitives(m_selected);
+    QStyleOptionViewItem option;
+    option.state.setFlag(QStyle::State_Selected, m_selected);
+    FolderPaintingPrimitives primitives;
+    primitives.init(option);
     primitives.paintBackground(painter, rect());
     QRect area = rect().adjusted(0, 0, -4, 0);
     const int used = primitives.paintMainIcon(painter, area, Glyph::FolderPlus, FolderPaintingPrimitives::NotShared);

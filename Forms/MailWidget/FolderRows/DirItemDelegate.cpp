@@ -50,7 +50,7 @@ void DirItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     const bool selected = option.state & QStyle::State_Selected;
     // The painting state is the delegate's own: every call sets it afresh.
-    const_cast<DirItemDelegate*>(this)->setSelected(selected);
+    const_cast<DirItemDelegate*>(this)->init(option);
     painter->save();
     paintBackground(*painter, option.rect);
 
@@ -83,7 +83,7 @@ void DirItemDelegate::paintName(QPainter& painter, QRect rect, const QModelIndex
         font.setPixelSize(13);
         font.setWeight(QFont::DemiBold);
         painter.setFont(font);
-        painter.setPen(textColor());
+        painter.setPen(overridePenColor(textColor()));
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             QFontMetrics(font).elidedText(name, Qt::ElideRight, rect.width()));
         painter.restore();
@@ -108,7 +108,8 @@ void DirItemDelegate::paintName(QPainter& painter, QRect rect, const QModelIndex
     const int state = index.data(StorageFileDirsModel::StorageObjectStateRole).toInt(&converted);
     if (!converted || state != Kestrune::Environment::osSynced) {
         const QRect mark(rect.right() - 19, rect.top(), 20, rect.height());
-        LibFontAwesome::Paint(painter, iconColor(), mark, LibFontAwesome::Style::Solid, PendingGlyph, 12);
+        LibFontAwesome::Paint(
+            painter, overridePenColor(iconColor()), mark, LibFontAwesome::Style::Solid, PendingGlyph, 12);
         rect.setRight(rect.right() - 20 - 4);
     }
     paintItemText(painter, rect, name);

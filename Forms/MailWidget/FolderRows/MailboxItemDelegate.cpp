@@ -48,12 +48,10 @@ Glyph MailboxItemDelegate::glyphFor(const QModelIndex& index)
     }
 }
 
-void MailboxItemDelegate::paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const
+int MailboxItemDelegate::paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const
 {
     const bool shared = index.data(BaseMailboxItemModel::SharedOrSubscribedRole).toBool();
-    // The row's selection decides the glyph's colour, like its text's.
-    FolderPaintingPrimitives primitives(isPaintingSelected());
-    primitives.paintMainIcon(painter, rect, glyphFor(index),
+    return primitives().paintMainIcon(painter, rect, glyphFor(index),
         shared ? FolderPaintingPrimitives::IsShared : FolderPaintingPrimitives::NotShared);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailWidget/FolderRows/FolderDelegate.h"
+#include "ContactsWidget/FolderDelegate.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -21,7 +21,7 @@ public:
 
     /// The row's unseen count (0 for rows without a mail folder).
     int counterValue(const QModelIndex& index) const override;
-    void paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const override;
+    int paintMainIcon(QPainter& painter, const QRect& rect, const QModelIndex& index) const override;
 
     /// The glyph of a row: the special folders' own, a plain folder otherwise, the inbox
     /// when the row has no rank.

@@ -11,6 +11,7 @@
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/CardGroupEditorDialog.h"
 #include "ContactsWidget/CardViewForm.h"
+#include "ContactsWidget/ContactFolderItemDelegate.h"
 #include "ContactsWidget/ContactsWidget.h"
 #include "ContactsWidget/GroupContactForm.h"
 #include "ContactsWidget/GroupEditForm.h"
@@ -21,6 +22,7 @@
 #include "Types/Contacts/RosterPeer.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ContactsFolderModel.h"
 #include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
@@ -165,6 +167,12 @@ void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsIn
     Page fixture;
     ContactsWidget& page = fixture.page;
     QVERIFY(page.folderTree()->model()->rowCount() > 0);
+    // The tree paints its rows as contact folders, 32 pixels high, the icon by the book's kind.
+    QVERIFY(qobject_cast<ContactFolderItemDelegate*>(page.folderTree()->itemDelegate()));
+    const QModelIndex book = folderIndex(page.folderTree(), QStringLiteral("Contacts"));
+    QCOMPARE(page.folderTree()->visualRect(book).height(), 32);
+    QCOMPARE(ContactFolderItemDelegate::glyphForFolderType(book.data(ContactsFolderModel::FolderTypeRole)),
+        LibFontAwesome::Glyph::AddressBook);
     fixture.selectFolder(QStringLiteral("Contacts"));
     QTRY_COMPARE(shownNames(page).size(), 3);
     QStringList names = shownNames(page);
@@ -629,6 +637,7 @@ void ContactsPageTest::theAttachPickerKeepsPicksAcrossFoldersAndSearches()
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     QVERIFY(!picker.attachButton()->isEnabled());
+    QVERIFY(qobject_cast<ContactFolderItemDelegate*>(picker.folderTree()->itemDelegate()));
     picker.folderTree()->setCurrentIndex(folderIndex(picker.folderTree(), QStringLiteral("Contacts")));
     QTRY_VERIFY(pickerRow(picker, QStringLiteral("Bo Berg")).isValid());
     QTest::mouseClick(picker.contactList()->viewport(), Qt::LeftButton, {},
@@ -932,6 +941,8 @@ void ContactsPageTest::screenshots()
         card->setFolderName(QStringLiteral("Contacts"));
         QVERIFY(cards.insert(card));
     }
+    // The book as the server's folder listing leaves it: in step.
+    fixture.book.addressBook->setObjectState(Kestrune::Environment::osSynced);
     ContactsWidget& page = fixture.page;
     page.resize(1280, 760);
     // The page read the book before these were stored: choosing the folder again reads them.
@@ -941,6 +952,7 @@ void ContactsPageTest::screenshots()
     fixture.selectContact(QStringLiteral("Amelia Hart"));
     QTest::qWait(100);
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-list-%2.png").arg(folder, suffix)));
+    QVERIFY(page.folderTree()->grab().save(QStringLiteral("%1/contacts-tree-%2.png").arg(folder, suffix)));
     QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
     fixture.selectContact(QStringLiteral("Elena Garc\u00eda"));
     QTest::qWait(100);
