@@ -14,7 +14,10 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Composer/BadgeWidget.h"
 #include "Tasks/Composer/CreateTaskWidget.h"
+#include "Tasks/Composer/ProjectPickerWidget.h"
+#include "Tasks/Composer/SmartFilterButton.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskDelegates.h"
@@ -40,6 +43,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSplitter>
@@ -332,6 +336,35 @@ private Q_SLOTS:
         QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewer));
         picture(page, QStringLiteral("task-page-table"));
         picture(*page.taskViewer, QStringLiteral("task-details"));
+        // The task menu; its "Move..." page is the task-list picker with the task's list marked.
+        QString marked;
+        QTimer::singleShot(50, this, [&] {
+            auto* menu = page.findChild<TaskContextMenu*>();
+            if (!menu) {
+                return;
+            }
+            if (QTest::qWaitForWindowExposed(menu)) {
+                picture(*menu, QStringLiteral("task-menu"));
+            }
+            for (auto* page : menu->findChildren<LibUi::PopupMenu*>()) {
+                if (page->menuAction() && page->menuAction()->text() == QLatin1String("Move...")) {
+                    page->popup(menu->geometry().topRight());
+                    ProjectPickerWidget* picker = nullptr;
+                    if (QTest::qWaitFor(
+                            [&] {
+                                picker = page->findChild<ProjectPickerWidget*>();
+                                return picker && picker->isVisible() && picker->combinedModel()->rowCount() > 0;
+                            },
+                            5000)) {
+                        marked = picker->currentSelection();
+                        picture(*page, QStringLiteral("task-menu-move"));
+                    }
+                }
+            }
+            menu->hideTopLevelMenu();
+        });
+        page.doTaskContextMenu();
+        QCOMPARE(marked, Main);
         // The selection is the list view's too.
         QCOMPARE(page.listView->selectionModel()->selectedRows().size(), 1);
         page.tableView->selectionModel()->clearSelection();
