@@ -2,8 +2,8 @@
 // the current account's tasks in the list and the table, the list tree, filters, search,
 // selection and details; the check box, the task menu and the Delete key change tasks on the
 // server through the bridge, shown at once and taken back when the server refuses; removing
-// the account lets go of its bridge everywhere first. Pictures of the page and the details
-// go to MAERLUNE_SCREENSHOT_DIR when it is set.
+// the account lets go of its bridge everywhere first. Pictures of the page, the details and
+// the task menu go to MAERLUNE_SCREENSHOT_DIR when it is set.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
 
