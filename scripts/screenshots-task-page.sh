@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Pictures of the tasks page (list and table) and of the task details, light and dark, under
-# Xvfb: build/screenshots/task-page/. The page test takes them while it runs; each theme runs
-# in a process of its own, as the row painters take their colours once per process.
+# Pictures of the tasks page (list and table), of the task details and of the task menu with
+# its "Move..." page, light and dark, under Xvfb: build/screenshots/task-page/. The page test
+# takes them while it runs; each theme runs in a process of its own, as the row painters take
+# their colours once per process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

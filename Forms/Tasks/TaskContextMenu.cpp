@@ -2,14 +2,14 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/TaskHelper.h"
+#include "Tasks/Composer/AssigneePickerWidget.h"
+#include "Tasks/Composer/ProjectPickerWidget.h"
+#include "Tasks/Composer/TaskHelper.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/StringUtils.h"
 
 #include <LibUi/ContextMenuIcon.h>
 
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QWidgetAction>
 
 namespace TasksUi {
@@ -84,21 +84,12 @@ TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::T
             [this](QAction* action) { Q_EMIT changeStatusRequest(action->data().value<TaskStatus::Status>()); });
     }
 
-    // The assignee by address; the contact picker of the composer takes its place later.
     PopupMenu* assignees = createMenu(tr("Assignee..."), MenuIcon(0xF2BD));
-    auto* assignee = new QWidgetAction(assignees);
-    auto* field = new QLineEdit;
-    field->setObjectName(QStringLiteral("assigneeField"));
-    field->setPlaceholderText(tr("E-mail address"));
-    field->setMinimumWidth(220);
-    assignee->setDefaultWidget(field);
+    auto* assignee = new AssigneeWidgetAction(bridge, assignees);
     assignees->addActionAndTakeOwnership(assignee);
-    connect(field, &QLineEdit::returnPressed, this, [this, field] {
-        const QString address = field->text().trimmed();
-        if (!address.isEmpty()) {
-            Q_EMIT changeAssigneeRequest(Kestrune::Calendars::Attendee(Kestrune::Mail::Address(address, QString())));
-            hideTopLevelMenu();
-        }
+    connect(assignee, &AssigneeWidgetAction::selected, this, [this](const Kestrune::Calendars::Attendee& attendee) {
+        Q_EMIT changeAssigneeRequest(attendee);
+        hideTopLevelMenu();
     });
 
     if (single) {
@@ -109,19 +100,12 @@ TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::T
     if (!tasks.isEmpty()
         && std::all_of(tasks.begin(), tasks.end(), [&](const Tasks::Task& task) { return MayMove(task, peer); })) {
         PopupMenu* lists = createMenu(tr("Move..."), MenuIcon(0xF07C));
-        const FlatProjectModel* model = bridge.flatProjectModel();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row);
-            const QString name = index.data(FlatProjectModel::FullNameRole).toString();
-            if (index.data(FlatProjectModel::SharedRole).toBool()) {
-                continue;
-            }
-            QAction* action = lists->createAction(index.data(FlatProjectModel::DisplayNameRole).toString(),
-                QIcon(index.data(FlatProjectModel::IconRole).value<QPixmap>()));
-            action->setCheckable(true);
-            action->setChecked(single && name == first.mailbox);
-            connect(action, &QAction::triggered, this, [this, name] { Q_EMIT changeProjectRequest(name); });
-        }
+        auto* picker = new ProjectPickerWidgetAction(bridge, single ? first.mailbox : QString(), lists);
+        lists->addActionAndTakeOwnership(picker);
+        connect(picker, &ProjectPickerWidgetAction::selected, this, [this](const QString& mailbox) {
+            Q_EMIT changeProjectRequest(mailbox);
+            hideTopLevelMenu();
+        });
     }
     addSeparator();
     connect(createActionWithKeySequence(tr("Remove"), QKeySequence::Delete, MenuIcon(0xF1F8)), &QAction::triggered,

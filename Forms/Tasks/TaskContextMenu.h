@@ -1,9 +1,9 @@
 #pragma once
 
 // The context menu of one or more selected tasks, opened by the task page's views: edit,
-// deadline options and a calendar, priority, status, assignee, duplicate, move to another
-// list and remove. It changes nothing itself: every entry ends in a signal that the opener
-// carries out through the task bridge.
+// deadline options and a calendar, priority, status, the assignee from the contact picker,
+// duplicate, a move with the task-list picker and remove. It changes nothing itself: every entry ends in a signal that
+// the opener carries out through the task bridge.
 //
 // Threads: the GUI thread.
 

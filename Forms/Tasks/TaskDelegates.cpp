@@ -1,8 +1,8 @@
 #include "Tasks/TaskDelegates.h"
 
+#include "Tasks/Composer/TaskHelper.h"
 #include "Tasks/Models/ProjectModels.h"
 #include "Tasks/Models/TaskListModel.h"
-#include "Tasks/TaskHelper.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,8 +1,8 @@
 #include "Tasks/TaskPainting.h"
 
 #include "Settings/ApplicationSettings.h"
+#include "Tasks/Composer/TaskHelper.h"
 #include "Tasks/Models/TaskListModel.h"
-#include "Tasks/TaskHelper.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

@@ -3,8 +3,9 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/TaskHelper.h"
-#include "Tasks/TaskPageWidgets.h"
+#include "Tasks/Composer/BadgeWidget.h"
+#include "Tasks/Composer/ProjectPickerWidget.h"
+#include "Tasks/Composer/TaskHelper.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/QFontIconButton.h"
@@ -251,26 +252,26 @@ void TaskViewWidget::setTask(const TaskItem& item)
     m_files->setEnabled(!m_local);
 
     if (m_task.endAt.isValid()) {
-        auto* deadline = new TaskBadge(
+        auto* deadline = new BadgeWidget(
             TaskItemHelper::DateToStringLocale(m_task.endAt.toTimeZone(TaskHelper::DeadlineZone())), m_badgeFrame);
         deadline->setObjectName(QStringLiteral("deadlineBadge"));
         deadline->setIcon(LibFontAwesome::Style::Light, LibFontAwesome::Glyph(0xF783), Theme(ColorName::TxtAlt));
         m_badges->addWidget(deadline);
     }
-    m_projectBadge = new TaskBadge(QString(), m_badgeFrame);
+    m_projectBadge = new BadgeWidget(QString(), m_badgeFrame);
     m_projectBadge->setObjectName(QStringLiteral("projectBadge"));
     setProjectBadgeLook(m_project->fullName());
     m_projectBadge->setEnabled(!m_project->isShared() && !m_local && m_task.isOrganizer && assignedToUserOrNobody());
-    connect(m_projectBadge, &TaskBadge::clicked, this, &TaskViewWidget::pickProject);
+    connect(m_projectBadge, &BadgeWidget::clicked, this, &TaskViewWidget::pickProject);
     m_badges->addWidget(m_projectBadge);
 
     const TaskStatus::Status status = TaskStatus::GetStatusForTask(m_task);
-    m_statusBadge = new TaskBadge(TaskStatus::StatusToString(status), m_badgeFrame);
+    m_statusBadge = new BadgeWidget(TaskStatus::StatusToString(status), m_badgeFrame);
     m_statusBadge->setObjectName(QStringLiteral("statusBadge"));
     m_statusBadge->setIcon(
         LibFontAwesome::Style::Solid, TaskStatus::StatusGlyph(status), TaskStatus::StatusColor(status));
     m_statusBadge->setEnabled(assignedToUserOrNobody());
-    connect(m_statusBadge, &TaskBadge::clicked, this, &TaskViewWidget::pickStatus);
+    connect(m_statusBadge, &BadgeWidget::clicked, this, &TaskViewWidget::pickStatus);
     m_badges->addWidget(m_statusBadge);
     m_badgeFrame->setVisible(m_badges->count() > 0);
 }
@@ -309,24 +310,8 @@ void TaskViewWidget::pickProject()
     if (!m_bridge || !m_projectBadge) {
         return;
     }
-    LibUi::PopupMenu menu(this);
-    menu.setObjectName(QStringLiteral("projectPicker"));
-    const FlatProjectModel* model = m_bridge->flatProjectModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row);
-        if (index.data(FlatProjectModel::SharedRole).toBool()) {
-            continue;
-        }
-        const QString name = index.data(FlatProjectModel::FullNameRole).toString();
-        QAction* action = menu.createAction(index.data(FlatProjectModel::DisplayNameRole).toString(),
-            QIcon(index.data(FlatProjectModel::IconRole).value<QPixmap>()));
-        action->setCheckable(true);
-        action->setChecked(name == m_task.mailbox);
-        action->setData(name);
-    }
-    if (QAction* chosen = LibUi::ExecInTheCenter(menu, *m_projectBadge)) {
-        setMailbox(chosen->data().toString());
-    }
+    ProjectPickerWidget::PopupUnder(
+        m_bridge, m_task.mailbox, *m_projectBadge, this, [this](const QString& mailbox) { setMailbox(mailbox); });
 }
 
 void TaskViewWidget::setMailbox(const QString& mailbox)

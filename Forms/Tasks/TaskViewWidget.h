@@ -21,7 +21,7 @@ class QLabel;
 
 namespace TasksUi {
 
-class TaskBadge;
+class BadgeWidget;
 class TaskManagerBridge;
 
 class TaskViewWidget : public QWidget
@@ -39,8 +39,8 @@ public:
     quint32 origUid() const { return m_task.origUid; }
     const Tasks::Task& task() const { return m_task; }
     void setCompletionIcon(bool completed);
-    TaskBadge* projectBadge() const { return m_projectBadge; }
-    TaskBadge* statusBadge() const { return m_statusBadge; }
+    BadgeWidget* projectBadge() const { return m_projectBadge; }
+    BadgeWidget* statusBadge() const { return m_statusBadge; }
 
 public Q_SLOTS:
     /// Moves the shown task to @p mailbox.
@@ -72,8 +72,8 @@ private:
     QFontIconLabel* m_priority;
     QFrame* m_badgeFrame;
     FlowLayout* m_badges;
-    TaskBadge* m_projectBadge = nullptr;
-    TaskBadge* m_statusBadge = nullptr;
+    BadgeWidget* m_projectBadge = nullptr;
+    BadgeWidget* m_statusBadge = nullptr;
     QLabel* m_orgAvatar;
     QLabel* m_orgName;
     QLabel* m_assigneeTitle;

@@ -5,10 +5,9 @@
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Composer/AssigneePickerWidget.h"
 #include "Tasks/Composer/BadgeWidget.h"
-#include "Tasks/Composer/ComposerMenus.h"
 #include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
 #include "Tasks/Composer/ProjectPickerWidget.h"
-#include "Tasks/Composer/TaskDatePickerMenu.h"
+#include "Tasks/Composer/TaskHelper.h"
 #include "Tasks/Composer/Ui_CreateTaskWidget.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/StyledMessageBox.h"
@@ -39,10 +38,6 @@
 #include <tuple>
 
 namespace TasksUi {
-
-using Composer::TaskHelper;
-using Composer::TaskItemHelper;
-using Composer::TaskStatus;
 
 namespace {
 
@@ -210,7 +205,7 @@ void CreateTaskWidget::setupUi()
         std::unique_ptr<LibUi::PopupMenu> menu(
             TaskHelper::CreatePriorityMenu(m_task.priority.value_or(Tasks::Priority::Normal), this));
         if (QAction* chosen = menu->exec(QCursor::pos())) {
-            setPriority(Tasks::Priority(chosen->data().toInt()));
+            setPriority(chosen->data().value<Tasks::Priority>());
             m_hasChanges = true;
         }
     });
@@ -306,8 +301,8 @@ void CreateTaskWidget::createDeadlineBadge()
     m_deadlineBadge->setControlBehavior(BadgeWidget::Clear);
     m_badgesLayout->addWidget(m_deadlineBadge);
     connect(m_deadlineBadge, &BadgeWidget::clicked, this, [this] {
-        Composer::TaskDatePickerMenu menu(m_task.endAt, this);
-        connect(&menu, &Composer::TaskDatePickerMenu::datePicked, this, [this](const QDateTime& date) {
+        TaskDatePickerMenu menu(m_task.endAt, this);
+        connect(&menu, &TaskDatePickerMenu::datePicked, this, [this](const QDateTime& date) {
             setDeadline(date);
             m_hasChanges = true;
         });
@@ -376,7 +371,7 @@ void CreateTaskWidget::showStatusMenu()
     LibUi::PopupMenu* menu = TaskHelper::CreateStatusMenu(m_task, window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (QAction* chosen = LibUi::ExecInTheCenter(*menu, *m_statusBadge)) {
-        setStatus(TaskStatus::Status(chosen->data().toInt()));
+        setStatus(chosen->data().value<TaskStatus::Status>());
     }
 }
 
@@ -399,17 +394,8 @@ void CreateTaskWidget::createMailboxBadge()
 
 void CreateTaskWidget::showMailboxPicker()
 {
-    auto* popup = new LibUi::PopupWidget(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto* picker = new ProjectPickerWidget(m_bridge, PickerWidgetBase::Popup, popup);
-    picker->setObjectName(QStringLiteral("projectPicker"));
-    picker->setCurrentMailbox(m_task.mailbox);
-    popup->setWidget(picker);
-    connect(picker, &ProjectPickerWidget::selected, this, [this, popup](const QString& mailbox) {
-        setMailbox(mailbox);
-        popup->close();
-    });
-    popup->popupIgnoringHorizontalOffset(AppUtils::Widget::CenterUnderWidget(*popup, *m_projectBadge));
+    ProjectPickerWidget::PopupUnder(
+        m_bridge, m_task.mailbox, *m_projectBadge, this, [this](const QString& mailbox) { setMailbox(mailbox); });
 }
 
 // --- Setters --------------------------------------------------------------------------------

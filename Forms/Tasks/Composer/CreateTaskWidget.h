@@ -11,7 +11,7 @@
 // be open. GUI thread only.
 
 #include "Mail/MIME.h"
-#include "Tasks/Composer/ComposerTaskStatus.h"
+#include "Tasks/Models/TaskStatus.h"
 #include "Tasks/OfflineActions/ActionPayloads.h"
 #include "Tasks/Task.h"
 #include "Types/Calendar/Attendee.h"
@@ -66,7 +66,7 @@ public:
     void setDescription(const QString& description);
     void setDeadline(const QDateTime& deadline);
     void setPriority(Tasks::Priority priority);
-    void setStatus(Composer::TaskStatus::Status status);
+    void setStatus(TaskStatus::Status status);
     void setAssignee(Kestrune::Calendars::Attendee assignee);
     void setMailbox(const QString& mailbox);
     /// Copies of parts of the message @p uid in @p mailbox become the task's files.
@@ -80,7 +80,7 @@ public:
     bool isEditing() const { return m_isEditing; }
     /// The working copy of the task.
     const Tasks::Task& task() const { return m_task; }
-    Composer::TaskStatus::Status status() const { return m_status; }
+    TaskStatus::Status status() const { return m_status; }
     /// Whether @p path may be attached: an existing, non-empty file (a floating message says
     /// why not).
     bool canAttachFile(const QString& path);
@@ -138,7 +138,7 @@ private:
     QPointer<TaskManagerBridge> m_bridge;
     Tasks::Task m_task;
     QString m_initialMailbox;
-    Composer::TaskStatus::Status m_status = Composer::TaskStatus::New;
+    TaskStatus::Status m_status = TaskStatus::New;
     bool m_hasChanges = false;
     bool m_isEditing = false;
 };

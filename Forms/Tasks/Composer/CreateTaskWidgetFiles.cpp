@@ -8,9 +8,9 @@
 #include "FileDialogs.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/ComposerMenus.h"
 #include "Tasks/Composer/DropZoneWidget.h"
 #include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
+#include "Tasks/Composer/TaskHelper.h"
 #include "Tasks/Composer/Ui_CreateTaskWidget.h"
 #include "Types/Mail/Mailbox.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
@@ -84,11 +84,11 @@ bool CreateTaskWidget::canAttachFile(const QString& path)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.exists()) {
-        Composer::TaskItemHelper::spawnFloatingMessage(this, tr("File not found"));
+        TaskItemHelper::spawnFloatingMessage(this, tr("File not found"));
         return false;
     }
     if (file.size() <= 0) {
-        Composer::TaskItemHelper::spawnFloatingMessage(this, tr("It is not possible to attach file with size of 0"));
+        TaskItemHelper::spawnFloatingMessage(this, tr("It is not possible to attach file with size of 0"));
         return false;
     }
     return true;
@@ -220,7 +220,7 @@ void CreateTaskWidget::saveChanges(ExecOnSave exec)
         const QString peer = m_task.participants.first().getAddress().getPeer();
         for (Kestrune::Calendars::Attendee& participant : m_task.participants) {
             if (participant.getAddress().getPeer() == peer) {
-                participant.setPartstat(Composer::TaskStatus::GetPartstatFromStatus(m_status));
+                participant.setPartstat(TaskStatus::GetPartstatFromStatus(m_status));
             }
         }
     }

@@ -2,9 +2,11 @@
 
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Models/ProjectModels.h"
+#include "UtilityClasses/WidgetUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <LibUi/PopupWidget.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -132,6 +134,23 @@ void ProjectPickerDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRect text(content.left(), content.top() + (content.height() - 17) / 2, content.width(), 18);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, content.width()));
+}
+
+ProjectPickerWidget* ProjectPickerWidget::PopupUnder(const TaskManagerBridge* bridge, const QString& mailbox,
+    QWidget& anchor, QWidget* owner, std::function<void(const QString&)> chosen)
+{
+    auto* popup = new LibUi::PopupWidget(owner);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* picker = new ProjectPickerWidget(bridge, Popup, popup);
+    picker->setObjectName(QStringLiteral("projectPicker"));
+    picker->setCurrentMailbox(mailbox);
+    popup->setWidget(picker);
+    connect(picker, &ProjectPickerWidget::selected, popup, [popup, chosen = std::move(chosen)](const QString& name) {
+        chosen(name);
+        popup->close();
+    });
+    popup->popupIgnoringHorizontalOffset(AppUtils::Widget::CenterUnderWidget(*popup, anchor));
+    return picker;
 }
 
 ProjectPickerWidget::ProjectPickerWidget(const TaskManagerBridge* bridge, DisplayType type, QWidget* parent)

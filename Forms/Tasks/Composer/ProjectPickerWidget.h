@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QWidgetAction>
 
+#include <functional>
+
 namespace TasksUi {
 
 class FlatProjectModel;
@@ -70,6 +72,11 @@ public:
     static const QString TaskboxId;
 
     ProjectPickerWidget(const TaskManagerBridge* bridge, DisplayType type, QWidget* parent = nullptr);
+
+    /// A picker in a popup window of @p owner, centred under @p anchor, with @p mailbox
+    /// marked; a pick calls @p chosen and closes the popup, which deletes itself.
+    static ProjectPickerWidget* PopupUnder(const TaskManagerBridge* bridge, const QString& mailbox, QWidget& anchor,
+        QWidget* owner, std::function<void(const QString&)> chosen);
 
     /// The list that carries the check mark.
     void setCurrentMailbox(QString mailbox);

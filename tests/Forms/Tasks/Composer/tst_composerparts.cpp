@@ -3,15 +3,14 @@
 // the composer derives from a task.
 
 #include "Tasks/Composer/BadgeWidget.h"
-#include "Tasks/Composer/ComposerMenus.h"
-#include "Tasks/Composer/ComposerTaskStatus.h"
 #include "Tasks/Composer/DropZoneWidget.h"
 #include "Tasks/Composer/ItemViewSelectionController.h"
 #include "Tasks/Composer/PickerWidgetBase.h"
 #include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
 #include "Tasks/Composer/SmartFilterButton.h"
-#include "Tasks/Composer/TaskDatePickerMenu.h"
+#include "Tasks/Composer/TaskHelper.h"
 #include "Tasks/Composer/TaskPlaceholderWidget.h"
+#include "Tasks/Models/TaskStatus.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -32,7 +31,6 @@
 #include <QtTest/QtTest>
 
 using namespace TasksUi;
-using Composer::TaskStatus;
 
 namespace {
 
@@ -517,7 +515,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, deadline);
         QFETCH(QDateTime, now);
         QFETCH(QString, text);
-        QCOMPARE(Composer::TaskItemHelper::DateToStringLocale(deadline, now), text);
+        QCOMPARE(TaskItemHelper::DateToStringLocale(deadline, now), text);
     }
 
     void theDeadlineMenuOffersDaysFromTheCurrentDeadline_data()
@@ -549,7 +547,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, now);
         QFETCH(QStringList, options);
         QFETCH(QDate, nextWeek);
-        Composer::TaskDatePickerMenu menu(current, nullptr, now);
+        TaskDatePickerMenu menu(current, nullptr, now);
         QStringList texts;
         QDateTime nextWeekValue;
         for (QAction* action : menu.actions()) {
@@ -563,19 +561,19 @@ private Q_SLOTS:
         QCOMPARE(texts, options);
         QCOMPARE(nextWeekValue.date(), nextWeek);
         QCOMPARE(nextWeekValue.time(), QTime(23, 59, 59));
-        QCOMPARE(nextWeekValue.timeZone(), Composer::TaskDatePickerMenu::ApplicationZone());
+        QCOMPARE(nextWeekValue.timeZone(), TaskHelper::DeadlineZone());
     }
 
     void aDayPickedInTheCalendarIsThatDaysEnd()
     {
-        Composer::TaskDatePickerMenu menu(QDateTime(), nullptr);
-        QSignalSpy picked(&menu, &Composer::TaskDatePickerMenu::datePicked);
+        TaskDatePickerMenu menu(QDateTime(), nullptr);
+        QSignalSpy picked(&menu, &TaskDatePickerMenu::datePicked);
         Q_EMIT menu.calendar()->clicked(QDate(2027, 2, 3));
         QCOMPARE(picked.count(), 1);
         const QDateTime day = picked.first().first().toDateTime();
         QCOMPARE(day.date(), QDate(2027, 2, 3));
         QCOMPARE(day.time(), QTime(23, 59, 59));
-        QCOMPARE(day.timeZone(), Composer::TaskDatePickerMenu::ApplicationZone());
+        QCOMPARE(day.timeZone(), TaskHelper::DeadlineZone());
     }
 
     // --- Status -----------------------------------------------------------------------------
@@ -638,13 +636,13 @@ private Q_SLOTS:
             delete menu;
             return result;
         };
-        QCOMPARE(texts(Composer::TaskHelper::CreateStatusMenu(task, nullptr)),
-            (QStringList { "New*", "In-process", "Completed" }));
+        QCOMPARE(
+            texts(TaskHelper::CreateStatusMenu(task, nullptr)), (QStringList { "New*", "In-process", "Completed" }));
         task.isOrganizer = false;
         task.completed = 100;
-        QCOMPARE(texts(Composer::TaskHelper::CreateStatusMenu(task, nullptr)),
+        QCOMPARE(texts(TaskHelper::CreateStatusMenu(task, nullptr)),
             (QStringList { "Accepted", "Tentative", "In-process", "Completed*" }));
-        QCOMPARE(texts(Composer::TaskHelper::CreatePriorityMenu(Tasks::Priority::Low, nullptr)),
+        QCOMPARE(texts(TaskHelper::CreatePriorityMenu(Tasks::Priority::Low, nullptr)),
             (QStringList { "High", "Normal", "Low*" }));
     }
 };

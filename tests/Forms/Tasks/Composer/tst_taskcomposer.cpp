@@ -24,9 +24,11 @@
 #include "Tasks/Composer/PickerWidgetBase.h"
 #include "Tasks/Composer/ProjectPickerWidget.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskManager.h"
 #include "Tasks/TaskWidget.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -45,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -52,6 +55,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -526,13 +530,13 @@ private Q_SLOTS:
         QPointer<CreateTaskWidget> badges = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
         badges->show();
         badges->setMailbox(Work);
-        badges->setStatus(Composer::TaskStatus::InProcess);
+        badges->setStatus(TaskStatus::InProcess);
         QCOMPARE(badges->task().completed, std::optional<quint8>(50));
-        badges->setStatus(Composer::TaskStatus::Completed);
+        badges->setStatus(TaskStatus::Completed);
         QCOMPARE(badges->task().completed, std::optional<quint8>(100));
-        badges->setStatus(Composer::TaskStatus::Accepted);
+        badges->setStatus(TaskStatus::Accepted);
         QCOMPARE(badges->task().completed, std::optional<quint8>(100));
-        badges->setStatus(Composer::TaskStatus::New);
+        badges->setStatus(TaskStatus::New);
         QVERIFY(!badges->task().completed);
         badges->close();
         QTRY_VERIFY(badges.isNull());
@@ -773,6 +777,111 @@ private Q_SLOTS:
         QVERIFY(m_bridge->queuedActions().isEmpty());
         QVERIFY(!serverTask(List, QStringLiteral("Unnamed Task")).exists());
         QVERIFY(!serverTask(List, QStringLiteral("Dropped at quit")).exists());
+    }
+
+    // The task menu of the page: "Move..." and "Assignee..." open the list and contact pickers
+    // as pages of the menu, and what is picked there changes the task on the server.
+    void theTaskMenusPickersMoveAndAssignTheTask()
+    {
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->currentBridge(), m_bridge, Patience);
+        PublishActionPayload payload;
+        payload.mailbox = Work;
+        payload.subject = QStringLiteral("Picked in the menu");
+        payload.priority = Tasks::Priority::Normal;
+        payload.organizer = Kestrune::Mail::Address(m_alice->peer(), QStringLiteral("Alice"));
+        payload.completion = 0;
+        m_bridge->publish(std::move(payload));
+        QTRY_VERIFY_WITH_TIMEOUT(shownTask(QStringLiteral("Picked in the menu")), Patience);
+        waitUntilSettled();
+
+        // Runs the page's task menu on the task, opens the sub-menu @p entry and hands its
+        // picker to @p pick once its rows are there.
+        const auto runMenu = [&](const QString& entry, const std::function<void(PickerWidgetBase*)>& pick) {
+            m_page->searchWidget->getLineEdit()->clear();
+            QModelIndex row;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (int i = 0; i < m_page->taskProxy()->rowCount(); ++i) {
+                        const QModelIndex index = m_page->taskProxy()->index(i, 0);
+                        if (index.data(TaskListModel::SubjectRole).toString() == QLatin1String("Picked in the menu")
+                            && !index.data(TaskListModel::LocalRole).toBool()) {
+                            row = index;
+                        }
+                    }
+                    return row.isValid();
+                }(),
+                Patience);
+            m_page->tableView->selectionModel()->select(
+                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            bool picked = false;
+            QTimer::singleShot(50, this, [&] {
+                auto* menu = m_page->findChild<TaskContextMenu*>();
+                QAction* action = nullptr;
+                for (QAction* candidate : menu ? menu->actions() : QList<QAction*>()) {
+                    if (candidate->text() == entry) {
+                        action = candidate;
+                    }
+                }
+                LibUi::PopupMenu* page = nullptr;
+                for (LibUi::PopupMenu* candidate :
+                    menu ? menu->findChildren<LibUi::PopupMenu*>() : QList<LibUi::PopupMenu*>()) {
+                    if (action && candidate->menuAction() == action) {
+                        page = candidate;
+                    }
+                }
+                if (!page) {
+                    if (menu) {
+                        menu->hideTopLevelMenu();
+                    }
+                    return;
+                }
+                page->popup(menu->geometry().topRight());
+                PickerWidgetBase* picker = nullptr;
+                if (QTest::qWaitFor(
+                        [&] {
+                            picker = page->findChild<PickerWidgetBase*>();
+                            return picker && picker->isVisible() && picker->combinedModel()->rowCount() > 0;
+                        },
+                        Patience)) {
+                    picked = true;
+                    pick(picker);
+                }
+                if (menu->isVisible()) {
+                    menu->hideTopLevelMenu();
+                }
+            });
+            m_page->doTaskContextMenu();
+            QVERIFY2(picked, qPrintable(entry));
+        };
+
+        // The list page marks the task's list and moves the task to the one clicked.
+        runMenu(QStringLiteral("Move..."), [&](PickerWidgetBase* picker) {
+            auto* lists = qobject_cast<ProjectPickerWidget*>(picker);
+            QVERIFY(lists);
+            QCOMPARE(lists->currentSelection(), Work);
+            QVERIFY(clickRow(lists, List));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(serverTask(List, QStringLiteral("Picked in the menu")).exists(), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!serverTask(Work, QStringLiteral("Picked in the menu")).exists(), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(shownTask(QStringLiteral("Picked in the menu"))
+                && shownTask(QStringLiteral("Picked in the menu"))->mailbox == List,
+            Patience);
+        waitUntilSettled();
+
+        // The contact page assigns the person clicked.
+        runMenu(QStringLiteral("Assignee..."), [&](PickerWidgetBase* picker) {
+            QVERIFY(qobject_cast<AssigneePickerWidget*>(picker));
+            QVERIFY(clickRow(picker, QStringLiteral("Bob Example")));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(
+            serverTask(List, QStringLiteral("Picked in the menu")).xml.contains(QLatin1String("bob@example.test")),
+            Patience);
+        waitUntilSettled();
+        const std::optional<Tasks::Task> assigned = shownTask(QStringLiteral("Picked in the menu"));
+        QVERIFY(assigned);
+        QCOMPARE(assigned->participants.size(), 1);
+        QCOMPARE(assigned->participants.first().getAddress().getPeer(), QStringLiteral("bob@example.test"));
     }
 
     // The composer empty and filled (badges, priority, a file), in the theme that

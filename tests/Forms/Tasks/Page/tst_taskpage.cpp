@@ -2,8 +2,8 @@
 // the current account's tasks in the list and the table, the list tree, filters, search,
 // selection and details; the check box, the task menu and the Delete key change tasks on the
 // server through the bridge, shown at once and taken back when the server refuses; removing
-// the account lets go of its bridge everywhere first. Pictures of the page and the details
-// go to MAERLUNE_SCREENSHOT_DIR when it is set.
+// the account lets go of its bridge everywhere first. Pictures of the page, the details and
+// the task menu go to MAERLUNE_SCREENSHOT_DIR when it is set.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
 
@@ -14,7 +14,10 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/Bridge/TaskBridges.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/Composer/BadgeWidget.h"
 #include "Tasks/Composer/CreateTaskWidget.h"
+#include "Tasks/Composer/ProjectPickerWidget.h"
+#include "Tasks/Composer/SmartFilterButton.h"
 #include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskDelegates.h"
@@ -40,6 +43,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSplitter>
@@ -332,6 +336,35 @@ private Q_SLOTS:
         QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewer));
         picture(page, QStringLiteral("task-page-table"));
         picture(*page.taskViewer, QStringLiteral("task-details"));
+        // The task menu; its "Move..." page is the task-list picker with the task's list marked.
+        QString marked;
+        QTimer::singleShot(50, this, [&] {
+            auto* menu = page.findChild<TaskContextMenu*>();
+            if (!menu) {
+                return;
+            }
+            if (QTest::qWaitForWindowExposed(menu)) {
+                picture(*menu, QStringLiteral("task-menu"));
+            }
+            for (auto* page : menu->findChildren<LibUi::PopupMenu*>()) {
+                if (page->menuAction() && page->menuAction()->text() == QLatin1String("Move...")) {
+                    page->popup(menu->geometry().topRight());
+                    ProjectPickerWidget* picker = nullptr;
+                    if (QTest::qWaitFor(
+                            [&] {
+                                picker = page->findChild<ProjectPickerWidget*>();
+                                return picker && picker->isVisible() && picker->combinedModel()->rowCount() > 0;
+                            },
+                            5000)) {
+                        marked = picker->currentSelection();
+                        picture(*page, QStringLiteral("task-menu-move"));
+                    }
+                }
+            }
+            menu->hideTopLevelMenu();
+        });
+        page.doTaskContextMenu();
+        QCOMPARE(marked, Main);
         // The selection is the list view's too.
         QCOMPARE(page.listView->selectionModel()->selectedRows().size(), 1);
         page.tableView->selectionModel()->clearSelection();

@@ -3,12 +3,12 @@
 // the filter proxy, the list view's categories and their order, the deadline texts and
 // options, and the check-box hits of the list and table painters.
 
+#include "Tasks/Composer/TaskHelper.h"
 #include "Tasks/Models/TaskListModel.h"
 #include "Tasks/Models/TaskProxyModel.h"
 #include "Tasks/Models/TaskStatus.h"
 #include "Tasks/Models/ViewFirst.h"
 #include "Tasks/TaskDelegates.h"
-#include "Tasks/TaskHelper.h"
 #include "Tasks/Views/ListViewCategoryModel.h"
 
 #include <LibItemViews/CategoryRoles.h>

@@ -1,4 +1,4 @@
-#include "Tasks/TaskHelper.h"
+#include "Tasks/Composer/TaskHelper.h"
 
 #include "Settings/ApplicationSettings.h"
 #include "UtilityClasses/TextBubbleWidget.h"
@@ -29,10 +29,10 @@ struct DeadlineOption
 };
 
 /// The options offered for a task whose deadline is @p current, in their order.
-QList<DeadlineOption> DeadlineOptions(const QDateTime& current)
+QList<DeadlineOption> DeadlineOptions(const QDateTime& current, const QDateTime& now)
 {
     const QTimeZone zone = TaskHelper::DeadlineZone();
-    const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(zone).date();
+    const QDate today = now.toTimeZone(zone).date();
     const QDate currentDate = current.isNull() ? QDate() : current.date();
     const auto at = [&zone](const QDate& day) { return QDateTime(day, TaskDatePickerMenu::DayEndTime, zone); };
     QList<DeadlineOption> options;
@@ -101,7 +101,7 @@ LibUi::PopupMenu* TaskHelper::CreatePriorityMenu(const Tasks::Priority& current,
 void TaskHelper::AddDeadlineOptions(
     LibUi::PopupMenu& menu, const QDateTime& current, std::function<void(QAction*)> onTriggered)
 {
-    for (const DeadlineOption& option : DeadlineOptions(current)) {
+    for (const DeadlineOption& option : DeadlineOptions(current, QDateTime::currentDateTimeUtc())) {
         QAction* action = AddDeadlineOption(menu, option);
         QObject::connect(
             action, &QAction::triggered, action, [action, onTriggered] { onTriggered(action); }, Qt::DirectConnection);
@@ -144,12 +144,12 @@ bool TaskItemHelper::hasEndTime(const QDateTime& dateTime)
     return time > QTime(0, 0) && time < QTime(23, 59, 59);
 }
 
-QString TaskItemHelper::DateToStringLocale(const QDateTime& dateTime)
+QString TaskItemHelper::DateToStringLocale(const QDateTime& dateTime, const QDateTime& now)
 {
     if (!dateTime.isValid()) {
         return {};
     }
-    const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(dateTime.timeZone()).date();
+    const QDate today = now.toTimeZone(dateTime.timeZone()).date();
     const QDate day = dateTime.date();
     const bool timed = hasEndTime(dateTime);
     if (day == today.addDays(-1)) {
@@ -211,10 +211,10 @@ TaskCalendarWidget::TaskCalendarWidget(QWidget* parent)
 
 const QTime TaskDatePickerMenu::DayEndTime(23, 59, 59);
 
-TaskDatePickerMenu::TaskDatePickerMenu(const QDateTime& current, QWidget* parent)
+TaskDatePickerMenu::TaskDatePickerMenu(const QDateTime& current, QWidget* parent, const QDateTime& now)
     : LibUi::PopupMenu(parent)
 {
-    for (const DeadlineOption& option : DeadlineOptions(current)) {
+    for (const DeadlineOption& option : DeadlineOptions(current, now)) {
         QAction* action = AddDeadlineOption(*this, option);
         const QDateTime picked = option.dateTime;
         connect(action, &QAction::triggered, this, [this, picked] { Q_EMIT datePicked(picked); });
@@ -223,19 +223,19 @@ TaskDatePickerMenu::TaskDatePickerMenu(const QDateTime& current, QWidget* parent
     auto* container = new QWidget;
     auto* layout = new QHBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 6);
-    auto* calendar = new TaskCalendarWidget(container);
-    calendar->setObjectName(QStringLiteral("taskCalendar"));
-    QPalette palette = calendar->palette();
+    m_calendar = new TaskCalendarWidget(container);
+    m_calendar->setObjectName(QStringLiteral("taskCalendar"));
+    QPalette palette = m_calendar->palette();
     palette.setColor(QPalette::Window, Theme(ColorName::BgMedium));
-    calendar->setPalette(palette);
+    m_calendar->setPalette(palette);
     if (current.isValid()) {
-        calendar->setSelectedDate(current.date());
+        m_calendar->setSelectedDate(current.date());
     }
-    layout->addWidget(calendar);
+    layout->addWidget(m_calendar);
     auto* action = new QWidgetAction(this);
     action->setDefaultWidget(container);
     addActionAndTakeOwnership(action);
-    connect(calendar, &QCalendarWidget::clicked, this, [this](const QDate& day) {
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& day) {
         Q_EMIT datePicked(QDateTime(day, DayEndTime, TaskHelper::DeadlineZone()));
         hideTopLevelMenu();
     });

@@ -49,8 +49,10 @@ class TaskItemHelper : public QObject
 public:
     /// A time strictly between 00:00:00 and 23:59:59 (a whole day otherwise).
     static bool hasEndTime(const QDateTime& dateTime);
-    /// "Yesterday", "Today", a time today, a weekday, a day and month, or a full date.
-    static QString DateToStringLocale(const QDateTime& dateTime);
+    /// "Yesterday", "Today", a time today, a weekday, a day and month, or a full date; @p now
+    /// is the current time, which tests give.
+    static QString DateToStringLocale(
+        const QDateTime& dateTime, const QDateTime& now = QDateTime::currentDateTimeUtc());
     static void spawnFloatingMessage(QWidget* widget, const QString& text);
 };
 
@@ -87,11 +89,18 @@ class TaskDatePickerMenu : public LibUi::PopupMenu
     Q_OBJECT
 
 public:
-    TaskDatePickerMenu(const QDateTime& current, QWidget* parent = nullptr);
+    /// The options for a task whose deadline is @p current (null: none); @p now is the
+    /// current time, which tests give.
+    TaskDatePickerMenu(
+        const QDateTime& current, QWidget* parent = nullptr, const QDateTime& now = QDateTime::currentDateTimeUtc());
     static const QTime DayEndTime;
+    TaskCalendarWidget* calendar() const { return m_calendar; }
 
 Q_SIGNALS:
     void datePicked(const QDateTime& dateTime);
+
+private:
+    TaskCalendarWidget* m_calendar = nullptr;
 };
 
 } // namespace TasksUi
