@@ -14,10 +14,10 @@
 #include <QBuffer>
 #include <QSettings>
 
-using MailTest::Account;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::EMail;
 using Kestrune::Mail::Mailbox;
+using MailTest::Account;
 
 namespace {
 
@@ -100,7 +100,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<QSharedPointer<EMail>>();
-        m_settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("core.ini")), QSettings::IniFormat);
+        m_settings
+            = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("core.ini")), QSettings::IniFormat);
         ApplicationSettings::instance()->installApplicationSettings(m_settings);
         // As at start-up: before any account.
         EmailArchivationSystem::instance();
@@ -134,11 +135,11 @@ private Q_SLOTS:
         QTest::newRow("default") << MailboxArchivationSettings() << true << false;
         QTest::newRow("empty names with subfolders") << MailboxArchivationSettings({}, {}, 0, true) << true << false;
         QTest::newRow("complete") << MailboxArchivationSettings("INBOX", Archive, 30, false) << false << true;
-        QTest::newRow("age 0 with both names") << MailboxArchivationSettings("INBOX", Archive, 0, false) << false
-                                               << false;
+        QTest::newRow("age 0 with both names")
+            << MailboxArchivationSettings("INBOX", Archive, 0, false) << false << false;
         QTest::newRow("no target") << MailboxArchivationSettings("INBOX", {}, 30, false) << false << false;
-        QTest::newRow("same source and target") << MailboxArchivationSettings("INBOX", "INBOX", 30, false) << false
-                                                << false;
+        QTest::newRow("same source and target")
+            << MailboxArchivationSettings("INBOX", "INBOX", 30, false) << false << false;
     }
     void aRuleIsNullOrValidByItsFields()
     {
@@ -154,9 +155,17 @@ private Q_SLOTS:
         QTest::addColumn<MailboxArchivationSettings>("rule");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("set") << MailboxArchivationSettings("A", "B", 30, true)
-                             << QByteArray::fromHex("00000002" "0041" "00000002" "0042" "0000001e" "01");
+                             << QByteArray::fromHex("00000002"
+                                                    "0041"
+                                                    "00000002"
+                                                    "0042"
+                                                    "0000001e"
+                                                    "01");
         QTest::newRow("null names") << MailboxArchivationSettings()
-                                    << QByteArray::fromHex("ffffffff" "ffffffff" "00000000" "00");
+                                    << QByteArray::fromHex("ffffffff"
+                                                           "ffffffff"
+                                                           "00000000"
+                                                           "00");
     }
     void aRuleStreamsInTheQt56Format()
     {
@@ -175,7 +184,8 @@ private Q_SLOTS:
         QString text;
         QDebug(&text) << MailboxArchivationSettings("INBOX", Archive, 30, false);
         QCOMPARE(text,
-            QStringLiteral("MailboxArchivationSettings { from:  INBOX , to:  %1 , interval:  30 , subfolders:  false  } ")
+            QStringLiteral(
+                "MailboxArchivationSettings { from:  INBOX , to:  %1 , interval:  30 , subfolders:  false  } ")
                 .arg(Archive));
     }
 
@@ -221,8 +231,10 @@ private Q_SLOTS:
         }));
         // then the old message is in the local folder named after the source and gone from the
         // server; the recent one and the subfolder's mail stay.
-        QTRY_COMPARE_WITH_TIMEOUT(localSubjects(Archive + QStringLiteral("/INBOX")), QStringList { "Old report" }, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->serverSubjects(QStringLiteral("INBOX")), QStringList { "Fresh news" }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            localSubjects(Archive + QStringLiteral("/INBOX")), QStringList { "Old report" }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_fixture->serverSubjects(QStringLiteral("INBOX")), QStringList { "Fresh news" }, 20000);
         QTRY_VERIFY(!EmailArchivationSystem::instance()->isRunning(QStringLiteral("INBOX")));
         QCOMPARE(m_fixture->serverSubjects(QStringLiteral("INBOX/Work")), QStringList { "Old work" });
         QVERIFY(localSubjects(Archive + QStringLiteral("/INBOX/Work")).isEmpty());
@@ -256,8 +268,10 @@ private Q_SLOTS:
         // with its subfolder, each into its own local folder.
         EmailLocalStorageSystem::instance()->createLocalMailbox(Archive);
         EmailArchivationSystem::instance()->settingsUpdated(m_fixture->alice());
-        QTRY_COMPARE_WITH_TIMEOUT(localSubjects(Archive + QStringLiteral("/INBOX/Work")), QStringList { "Old work" }, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(localSubjects(Archive + QStringLiteral("/INBOX")), QStringList { "Old report" }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            localSubjects(Archive + QStringLiteral("/INBOX/Work")), QStringList { "Old work" }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            localSubjects(Archive + QStringLiteral("/INBOX")), QStringList { "Old report" }, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!EmailArchivationSystem::instance()->isRunning(QStringLiteral("INBOX")), 20000);
         QVERIFY(m_fixture->serverSubjects(QStringLiteral("INBOX")).isEmpty());
         QCOMPARE(m_fixture->serverSubjects(QStringLiteral("INBOX/Work")), QStringList { "New work" });

@@ -53,8 +53,8 @@ void EAS::Helpers::writeSettings(XIMSSAgent* agent, const QList<MailboxArchivati
     const QString key = settingsKey(agent);
     store->remove(key);
     for (int index = 0; index < rules.size(); ++index) {
-        store->setValue(QStringLiteral("%1/%2/%3").arg(key).arg(index + 1).arg(index),
-            QVariant::fromValue(rules.at(index)));
+        store->setValue(
+            QStringLiteral("%1/%2/%3").arg(key).arg(index + 1).arg(index), QVariant::fromValue(rules.at(index)));
     }
     store->setValue(key + QStringLiteral("/size"), rules.size());
 }
