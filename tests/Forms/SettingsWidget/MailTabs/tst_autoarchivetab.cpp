@@ -13,6 +13,7 @@
 #include "Folders/BaseMailboxItemModel.h"
 #include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/MailDbProvider.h"
 
 #include <LibUi/Checkbox.h>
 
@@ -33,11 +34,18 @@ const QString Key = QStringLiteral("alice@example.test/EmailArchivationSystem");
 
 QByteArray fixture()
 {
-    QJsonObject server { { "domain", "example.test" }, { "defaultPrefs", QJsonObject { { "LimitAttachSize", "-1" } } } };
+    QJsonObject server { { "domain", "example.test" },
+        { "defaultPrefs", QJsonObject { { "LimitAttachSize", "-1" } } } };
     QJsonObject alice { { "login", "alice" }, { "password", "alice-password" }, { "realName", "Alice Example" },
         { "mailboxes",
             QJsonArray { QJsonObject { { "name", "INBOX" } }, QJsonObject { { "name", "INBOX/Work" } },
-                QJsonObject { { "name", "Projects" } } } } };
+                QJsonObject { { "name", "Projects" } },
+                QJsonObject { { "name", "Reports" },
+                    { "messages",
+                        QJsonArray { QJsonObject { { "lines",
+                            QJsonArray { "From: Bob <bob@example.test>", "To: alice@example.test",
+                                "Subject: Old report", "Message-ID: <old-report@example.test>",
+                                "Date: Mon, 06 Jan 2020 10:00:00 +0000", "", "Figures." } } } } } } } } };
     return QJsonDocument(QJsonObject { { "server", server }, { "accounts", QJsonArray { alice } } }).toJson();
 }
 
@@ -74,9 +82,8 @@ QStringList offered(const TreeComboBox* picker, const QModelIndex& parent = QMod
 void pick(TreeComboBox* picker, const QString& fullName)
 {
     const QAbstractItemModel* model = picker->model();
-    const QModelIndexList found
-        = model->match(model->index(0, 0), BaseMailboxItemModel::FullNameRole, fullName, 1,
-            Qt::MatchExactly | Qt::MatchRecursive);
+    const QModelIndexList found = model->match(
+        model->index(0, 0), BaseMailboxItemModel::FullNameRole, fullName, 1, Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY2(!found.isEmpty(), qPrintable(fullName));
     picker->selectIndex(found.first());
 }
@@ -107,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(m_live.start(fixture()));
         m_alice = m_live.signIn(QStringLiteral("alice"));
         QVERIFY(m_alice);
-        QVERIFY(waitForAccount(m_alice, QStringLiteral("Projects")));
+        QVERIFY(waitForAccount(m_alice, QStringLiteral("Reports")));
     }
     void cleanupTestCase()
     {
@@ -197,10 +204,33 @@ private Q_SLOTS:
         Window<AutoarchiveTab> w(SettingsTabType::Autoarchive);
         // The age is clamped to what the box takes; a missing source leaves no folder chosen.
         QCOMPARE(rowTexts(w.tab),
-            (QStringList { text({ QStringLiteral("Projects"), Archive, 999, true }), text(MailboxArchivationSettings()) }));
+            (QStringList {
+                text({ QStringLiteral("Projects"), Archive, 999, true }), text(MailboxArchivationSettings()) }));
         w.save();
-        QCOMPARE(stored(),
-            (QList<MailboxArchivationSettings> { { QStringLiteral("Projects"), Archive, 999, true }, {} }));
+        QCOMPARE(
+            stored(), (QList<MailboxArchivationSettings> { { QStringLiteral("Projects"), Archive, 999, true }, {} }));
+    }
+
+    void savingArchivesTheLoadedFoldersAtOnce()
+    {
+        // Given the Reports folder read, with its old message in alice's mail cache,
+        MailManager* mail = m_alice->getPlugin<MailManager>();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            MailDbProvider(mail->getDbEngine()).selectByMailbox(QStringLiteral("Reports")).size() == 1
+                && mail->getMailbox(QStringLiteral("Reports"))->getState() == Kestrune::Mail::Mailbox::Loaded,
+            20000);
+        // when a rule for it is saved on the tab,
+        Window<AutoarchiveTab> w(SettingsTabType::Autoarchive);
+        QTest::mouseClick(w.tab->createFirstButton(), Qt::LeftButton);
+        ArchivingRuleWidget* row = w.tab->rows().first();
+        pick(row->sourcePicker(), QStringLiteral("Reports"));
+        row->ageBox()->setValue(30);
+        w.save();
+        // then the message moves to the local archive without another reading of the folder.
+        const QString target = Archive + QStringLiteral("/Reports");
+        QTRY_COMPARE_WITH_TIMEOUT(EmailLocalStorageSystem::instance()->selectTotalEmails(target), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_live.server.mailbox(QStringLiteral("alice"), QStringLiteral("Reports"))->messages.isEmpty(), 20000);
     }
 };
 

@@ -66,8 +66,8 @@ AutoarchiveTab::AutoarchiveTab(QWidget* parent)
     image->setAlignment(Qt::AlignCenter);
     image->setIcon(LibFontAwesome::Glyph(0xF1DE), ThemeManager::instance()->color(ColorName::Accent),
         LibFontAwesome::Style::Solid);
-    auto* title = label(tr("There are no rules for transferring to local folders for this account"),
-        QStringLiteral("title"), frame);
+    auto* title = label(
+        tr("There are no rules for transferring to local folders for this account"), QStringLiteral("title"), frame);
     auto* subtitle = label(tr("Configure rules for automatic transfer of messages to folders for local storage. "
                               "This will help you save server space allocated to your account."),
         QStringLiteral("subtitle"), frame);

@@ -108,7 +108,12 @@ void EmailArchivationSystem::onAgentAdded(XIMSSAgent* agent)
     if (!agent) {
         return;
     }
+    const bool known = m_rules.contains(agent);
     m_rules.insert(agent, readSettings(agent));
+    if (known) {
+        // Announced again: its folder reads are followed already.
+        return;
+    }
     // An agent's address may come back for another account: forget it with the agent.
     connect(agent, &QObject::destroyed, this, [this, agent]() {
         m_rules.remove(agent);
