@@ -58,6 +58,8 @@ AutoarchiveTab::AutoarchiveTab(QWidget* parent)
     auto* frame = new QFrame(placeholder);
     frame->setObjectName(QStringLiteral("framePlaceholder"));
     frame->setMaximumSize(500, 350);
+    // Wide enough for the wrapped texts to take their full height.
+    frame->setMinimumWidth(460);
     auto* inner = new QVBoxLayout(frame);
     inner->setSpacing(12);
     auto* image = new QFontIconLabel(frame);
@@ -83,8 +85,12 @@ AutoarchiveTab::AutoarchiveTab(QWidget* parent)
     inner->addWidget(title);
     inner->addWidget(subtitle);
     inner->addWidget(m_createFirst, 0, Qt::AlignHCenter);
+    auto* across = new QHBoxLayout;
+    across->addStretch(1);
+    across->addWidget(frame);
+    across->addStretch(1);
     centre->addStretch(1);
-    centre->addWidget(frame, 0, Qt::AlignCenter);
+    centre->addLayout(across);
     centre->addStretch(1);
     m_pages->addWidget(placeholder);
 
