@@ -53,8 +53,9 @@ private:
         QStringList lines;
         const QStringList keys = m_env->settings->allKeys();
         // Save writes every tab: the local settings of the notifications, file storage and
-        // audio and video tabs are theirs.
-        static const QRegularExpression others(QStringLiteral("^(NotificationSettings|MediaDevices)/|^Storage"));
+        // audio and video tabs are theirs, and so are the auto-archive tab's rules.
+        static const QRegularExpression others(
+            QStringLiteral("^(NotificationSettings|MediaDevices)/|^Storage|/EmailArchivationSystem/"));
         for (const QString& key : keys) {
             if (!others.match(key).hasMatch())
                 lines << key + QLatin1Char('=') + m_env->settings->value(key).toString();
