@@ -3,6 +3,7 @@
 #include "Agent/AgentManager.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "CrashHandler/CrashHandler.h"
+#include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
@@ -135,7 +136,11 @@ std::unique_ptr<QSplashScreen> showSplash()
 void openLocalStores()
 {
     // The local mail store and the local address book; the archive and the call-session store
-    // open here too once their modules are part of the program.
+    // open here too once their modules are part of the program. The automatic archiving
+    // (which registers its rule type) comes first, before any account, so that it sees every
+    // account being added.
+    MailboxArchivationSettings::registerType();
+    EmailArchivationSystem::instance();
     EmailLocalStorageSystem::instance();
     LocalAddressBook::instance()->init();
 }

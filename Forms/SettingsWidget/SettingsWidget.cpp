@@ -22,6 +22,7 @@
 #include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
+#include "SettingsWidget/SettingsTabs/Mail/Autoarchive/AutoarchiveTab.h"
 #include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
 #include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
@@ -238,7 +239,7 @@ void SettingsWidget::createTabs()
     m_tabs << new AccountACLSettingsTab;
     m_tabs << new CertificateSettingsTab;
     m_tabs << new MailSettingsTab << new TrustedAddressesTab << new IdentitiesWidget << new AnsweringMachineWidget
-           << new MessageTagsTab << new SignatureAndFontTab;
+           << new MessageTagsTab << new SignatureAndFontTab << new AutoarchiveTab;
     m_notificationTab = new NotificationTab;
     m_tabs << m_notificationTab << new MultimediaSettingsTab;
     m_tabs << new CalendarSettingsTab << new ContactSettingsTab << new ChatV2SettingsTab << new DialerSettingsTab

@@ -11,6 +11,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/MailManager.h"
 #include "Mail/Rules/MailRules.h"
 #include "MailRules/MailRuleEditorDialog.h"
@@ -188,7 +189,8 @@ QList<QPair<SettingsTabType, QString>> mailTabs()
         { SettingsTabType::AnsweringMachine, QStringLiteral("answering-machine") },
         { SettingsTabType::TrustedAddresses, QStringLiteral("trusted-addresses") },
         { SettingsTabType::MessageTags, QStringLiteral("message-tags") },
-        { SettingsTabType::SignatureAndFont, QStringLiteral("signature-and-font") } };
+        { SettingsTabType::SignatureAndFont, QStringLiteral("signature-and-font") },
+        { SettingsTabType::Autoarchive, QStringLiteral("autoarchive-empty") } };
 }
 
 void fillMailPreferences()
@@ -311,6 +313,22 @@ int main(int argc, char* argv[])
             settle();
             window.grab().save(
                 QDir(folder).filePath(QStringLiteral("settings-encryption-certificate-%1.png").arg(suffix)));
+        }
+
+        // The auto-archive tab with two rules over sample folders.
+        if (MailManager* mail = MailManager::current()) {
+            QVector<QSharedPointer<Kestrune::Mail::Mailbox>> folders;
+            for (const char* name : { "INBOX", "INBOX/Newsletters", "Projects", "Sent" })
+                folders << QSharedPointer<Kestrune::Mail::Mailbox>::create(QString::fromLatin1(name));
+            mail->setMailboxes(folders);
+            EAS::Helpers::writeSettings(AgentManager::instance()->getCurrentAgent(),
+                { { QStringLiteral("INBOX/Newsletters"), QStringLiteral("MRLN-LOCAL-MAILBOX/Archive"), 30, false },
+                    { QStringLiteral("Projects"), QStringLiteral("MRLN-LOCAL-MAILBOX/Archive"), 365, true } });
+            window.getSettingsWidget()->activateSettingsTab(SettingsTabType::Autoarchive);
+            window.getSettingsWidget()->tab(SettingsTabType::Autoarchive)->loadSettings();
+            settle();
+            window.grab().save(QDir(folder).filePath(QStringLiteral("settings-autoarchive-rules-%1.png").arg(suffix)));
+            EAS::Helpers::writeSettings(AgentManager::instance()->getCurrentAgent(), {});
         }
 
         Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();

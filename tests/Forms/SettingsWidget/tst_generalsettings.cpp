@@ -53,9 +53,11 @@ private:
         QStringList lines;
         const QStringList keys = m_env->settings->allKeys();
         // Save writes every tab: the local settings of the notifications, file storage and
-        // audio and video tabs, and the mail tabs' "showAttachImg" and "UseDefaultFontSettings", are theirs.
+        // audio and video tabs, the mail tabs' "showAttachImg" and "UseDefaultFontSettings", and the
+        // auto-archive tab's rules are theirs.
         static const QRegularExpression others(
-            QStringLiteral("^(NotificationSettings|MediaDevices)/|^Storage|^showAttachImg$|^UseDefaultFontSettings$"));
+            QStringLiteral("^(NotificationSettings|MediaDevices)/|^Storage|^showAttachImg$|^UseDefaultFontSettings$|/"
+                           "EmailArchivationSystem/"));
         for (const QString& key : keys) {
             if (!others.match(key).hasMatch())
                 lines << key + QLatin1Char('=') + m_env->settings->value(key).toString();

@@ -7,7 +7,8 @@
 # theme's colours), the companion tool does not.
 #
 # Mail/Archiving/ holds the local mail archive: the store, its attachment table, the export
-# of server mail into it and the import of its mail back to the server. Stand-in of the
+# of server mail into it, the import of its mail back to the server and the automatic
+# archiving by the accounts' rules. Stand-in of the
 # file storage core: Mail/StorageStandIns/.
 # (Types/Mail/Address is a value type of XIMSSTypes, where the transactions use it.)
 maerlune_core_library(XIMSSMail
@@ -31,6 +32,8 @@ maerlune_core_library(XIMSSMail
         Mail/Archiving/EmailAttachmentDbProvider.h Mail/Archiving/EmailAttachmentDbProvider.cpp
         Mail/Archiving/EmailExporter.h Mail/Archiving/EmailExporter.cpp
         Mail/Archiving/EmailImporter.h Mail/Archiving/EmailImporter.cpp
+        Mail/Archiving/MailboxArchivationSettings.h Mail/Archiving/MailboxArchivationSettings.cpp
+        Mail/Archiving/EmailArchivationSystem.h Mail/Archiving/EmailArchivationSystem.cpp
         Mail/MailClipboard.h Mail/MailClipboard.cpp
         Mail/RecallMail.h Mail/RecallMail.cpp
         Mail/MailTableModel.h Mail/MailTableModel.cpp
@@ -64,5 +67,5 @@ maerlune_core_library(XIMSSMail
         Mail/RuleService/MailRuleCommandSynchronizer.h Mail/RuleService/MailRuleCommandSynchronizer.cpp
         Mail/RuleService/MailRuleManager.h Mail/RuleService/MailRuleManager_impl.h Mail/RuleService/MailRuleManager.cpp
     PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
-    PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging
+    PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging XIMSSLocalSettings
     RESOURCES Mail/Resources/MailDatabase.qrc Mail/Archiving/Resources/LocalMailDatabase.qrc)
