@@ -34,7 +34,8 @@ namespace {
 /// The tree of an account with every module.
 const QString EveryModuleTree = QStringLiteral(
     "General(Devices, Audio and Video, Notifications, Access Control List), Modules(Home window, Mail(Signature and "
-    "font, Encryption, Mail Rules, Message Tags, Answering Machine, Identities), Chats, Contacts, Dialer, Calendar, "
+    "font, Encryption, Mail Rules, Message Tags, Answering Machine, Identities, Autoarchive), Chats, Contacts, Dialer, "
+    "Calendar, "
     "File Storage), "
     "Accounts, About");
 
@@ -97,7 +98,7 @@ private Q_SLOTS:
             << (allModules() & ~AgentModules::Modules(Module::Home))
             << QStringLiteral("General(Devices, Audio and Video, Notifications, Access Control List), Modules(Mail("
                               "Signature and font, Encryption, Mail Rules, Message Tags, Answering Machine, "
-                              "Identities), Chats, Contacts, "
+                              "Identities, Autoarchive), Chats, Contacts, "
                               "Dialer, Calendar, File Storage), Accounts, About");
         QTest::newRow("preferences only")
             << AgentModules::MinimalModules()

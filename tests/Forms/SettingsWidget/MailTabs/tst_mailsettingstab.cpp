@@ -137,8 +137,8 @@ private Q_SLOTS:
         for (int row = 0; row < w.widget.model()->rowCount(entry); ++row)
             children << w.widget.model()->index(row, 0, entry).data().toString();
         QCOMPARE(children,
-            (QStringList {
-                "Signature and font", "Encryption", "Mail Rules", "Message Tags", "Answering Machine", "Identities" }));
+            (QStringList { "Signature and font", "Encryption", "Mail Rules", "Message Tags", "Answering Machine",
+                "Identities", "Autoarchive" }));
         QVERIFY(w.widget.saveButton()->isVisible());
         QVERIFY(w.widget.hintWidget()->isVisible());
     }
