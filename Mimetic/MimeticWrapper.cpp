@@ -29,20 +29,23 @@ bool isValidUtf8(const QByteArray& bytes)
 /// ends at its padding ("=") so that text after it is not read as more data.
 QByteArray fromBase64(const char* data, int size)
 {
-    QByteArray clean;
-    clean.reserve(size);
+    // Written through a pointer: bodies of attachments run to megabytes, a byte at a time.
+    QByteArray clean(size + 3, Qt::Uninitialized);
+    char* out = clean.data();
+    int length = 0;
     for (int i = 0; i < size; ++i) {
         const char c = data[i];
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/') {
-            clean += c;
+            out[length++] = c;
         } else if (c == '=') {
             // Padding completes the last group of four; what follows is not data.
-            while (clean.size() % 4 != 0) {
-                clean += '=';
+            while (length % 4 != 0) {
+                out[length++] = '=';
             }
             break;
         }
     }
+    clean.truncate(length);
     return QByteArray::fromBase64(clean);
 }
 

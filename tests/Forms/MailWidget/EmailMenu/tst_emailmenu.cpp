@@ -767,17 +767,21 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         trigger(EmailMenu::Save);
-        QTRY_COMPARE(QDir(target.path()).entryList(QDir::Files).size(), 2);
+        // The download is written under a ".part" name first and renamed when complete.
+        QString other;
+        QTRY_VERIFY([&] {
+            const QStringList files = QDir(target.path()).entryList(QDir::Files);
+            other.clear();
+            for (const QString& file : files) {
+                if (file != QLatin1String("x.txt.eml") && !file.endsWith(QLatin1String(".part"))) {
+                    other = file;
+                }
+            }
+            return files.size() == 2 && !other.isEmpty();
+        }());
         QCOMPARE(
             AppUtils::FileSystem::rawFileContent(target.filePath(QStringLiteral("x.txt.eml"))), QByteArray("mine"));
         QVERIFY(!QFile::exists(chosen));
-        const QStringList files = QDir(target.path()).entryList(QDir::Files);
-        QString other;
-        for (const QString& file : files) {
-            if (file != QLatin1String("x.txt.eml")) {
-                other = file;
-            }
-        }
         QVERIFY2(EmailSaveFileName::hasEmlSuffix(other), qPrintable(other));
         QTRY_VERIFY(AppUtils::FileSystem::rawFileContent(target.filePath(other)).contains("Subject: Report"));
     }
