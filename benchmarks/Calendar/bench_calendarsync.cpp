@@ -29,6 +29,7 @@
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
+#include "../BenchTableCopy.h"
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
@@ -160,91 +161,6 @@ long long parseFloor(const QVector<QByteArray>& replies)
         }
     }
     return seen;
-}
-
-/// The rows of "Events" as SQLite values, with the insert of the same columns.
-struct Rows
-{
-    QByteArray insertSql;
-    QByteArray createSql;
-    int columns = 0;
-    std::vector<sqlite3_value*> values;
-    ~Rows()
-    {
-        for (sqlite3_value* value : values) {
-            sqlite3_value_free(value);
-        }
-    }
-};
-
-bool readRows(const QString& path, Rows& rows)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        return false;
-    }
-    sqlite3_stmt* schema = nullptr;
-    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'Events'", -1, &schema, nullptr);
-    if (sqlite3_step(schema) == SQLITE_ROW) {
-        rows.createSql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
-    }
-    sqlite3_finalize(schema);
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT * FROM Events ORDER BY IID", -1, &select, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    rows.columns = sqlite3_column_count(select);
-    QByteArray names;
-    QByteArray marks;
-    for (int i = 0; i < rows.columns; ++i) {
-        names += QByteArray(i ? "," : "") + '"' + sqlite3_column_name(select, i) + '"';
-        marks += i ? ",?" : "?";
-    }
-    rows.insertSql = "INSERT INTO Events (" + names + ") VALUES (" + marks + ")";
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        for (int i = 0; i < rows.columns; ++i) {
-            rows.values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
-        }
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return !rows.createSql.isEmpty();
-}
-
-/// Inserts the rows into a fresh file with the same table, 1000 to a transaction; -1 on failure.
-double insertFloor(const QString& path, const Rows& rows)
-{
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-        return -1;
-    }
-    // The connection settings the client's databases run with.
-    QFile settings(AppUtils::Database::settingsScriptPath());
-    const QByteArray pragmas = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
-    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
-    bool ok = sqlite3_exec(db, rows.createSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* insert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, rows.insertSql.constData(), -1, &insert, nullptr) == SQLITE_OK;
-    const size_t count = rows.columns ? rows.values.size() / size_t(rows.columns) : 0;
-    for (size_t row = 0; ok && row < count; row += InsertBatch) {
-        ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (size_t r = row; ok && r < std::min(count, row + InsertBatch); ++r) {
-            for (int c = 0; c < rows.columns; ++c) {
-                sqlite3_bind_value(insert, c + 1, rows.values[r * size_t(rows.columns) + size_t(c)]);
-            }
-            ok = sqlite3_step(insert) == SQLITE_DONE;
-            sqlite3_reset(insert);
-        }
-        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    const double elapsed = ms(timer);
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    return ok ? elapsed : -1;
 }
 
 /// The month view's floor: every row of "Events" read with the C API, each column touched.
@@ -383,9 +299,12 @@ int main(int argc, char* argv[])
         const double parse = ms(timer);
         double insert = -1;
         {
-            Rows rows;
-            if (readRows(eventsPath, rows)) {
-                insert = insertFloor(home.filePath(QStringLiteral("floor.db")), rows);
+            TableRows rows;
+            const QString floorPath = home.filePath(QStringLiteral("floor.db"));
+            QFile::remove(floorPath);
+            if (!readTableRows(eventsPath, "Events", rows) || rows.createSql.isEmpty()
+                || !insertTableRows(floorPath, rows, InsertBatch, true, &insert)) {
+                insert = -1;
             }
         }
         int read = 0;

@@ -28,6 +28,7 @@
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
+#include "../BenchTableCopy.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
@@ -189,79 +190,6 @@ long long parseFloor(const QVector<QByteArray>& replies)
     return reports;
 }
 
-/// The rows of a table as SQLite values, with the column list, read back through the C API.
-struct Rows
-{
-    QByteArray insertSql;
-    int columns = 0;
-    std::vector<sqlite3_value*> values;
-    ~Rows()
-    {
-        for (sqlite3_value* value : values) {
-            sqlite3_value_free(value);
-        }
-    }
-};
-
-bool readRows(const QString& path, Rows& rows)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        return false;
-    }
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT * FROM Mails ORDER BY IID", -1, &select, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    rows.columns = sqlite3_column_count(select);
-    QByteArray names;
-    QByteArray marks;
-    for (int i = 0; i < rows.columns; ++i) {
-        names += QByteArray(i ? "," : "") + '"' + sqlite3_column_name(select, i) + '"';
-        marks += i ? ",?" : "?";
-    }
-    rows.insertSql = "INSERT INTO Mails (" + names + ") VALUES (" + marks + ")";
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        for (int i = 0; i < rows.columns; ++i) {
-            rows.values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
-        }
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return true;
-}
-
-/// Inserts the rows into @p path (an empty table of the same schema), one transaction per window.
-bool insertFloor(const QString& path, const Rows& rows)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-        return false;
-    }
-    // The connection settings the client's databases run with.
-    QFile settings(AppUtils::Database::settingsScriptPath());
-    const QByteArray pragmas = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
-    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_prepare_v2(db, rows.insertSql.constData(), -1, &insert, nullptr) == SQLITE_OK;
-    const size_t count = rows.columns ? rows.values.size() / size_t(rows.columns) : 0;
-    for (size_t row = 0; ok && row < count; row += Window + 1) {
-        ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (size_t r = row; ok && r < std::min(count, row + Window + 1); ++r) {
-            for (int c = 0; c < rows.columns; ++c) {
-                sqlite3_bind_value(insert, c + 1, rows.values[r * size_t(rows.columns) + size_t(c)]);
-            }
-            ok = sqlite3_step(insert) == SQLITE_DONE;
-            sqlite3_reset(insert);
-        }
-        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    return ok;
-}
-
 /// A fresh mail database with the client's schema, empty.
 QSqlDatabase freshMailDb(const QString& path, const QString& connection)
 {
@@ -406,11 +334,9 @@ int main(int argc, char* argv[])
         double insert = 0;
         bool inserted = false;
         {
-            Rows rows;
-            readRows(mailPath, rows);
-            timer.restart();
-            inserted = insertFloor(floorPath, rows);
-            insert = ms(timer);
+            TableRows rows;
+            inserted = readTableRows(mailPath, "Mails", rows)
+                && insertTableRows(floorPath, rows, size_t(Window + 1), false, &insert);
         }
         if (!inserted || reports < count) {
             std::fprintf(stderr, "round %d: a floor failed (%lld reports)\n", round, reports);
