@@ -50,4 +50,28 @@
         <translation>Information title '%1' and text '%2'</translation>
     </message>
 </context>
+<context>
+    <name>TaskWidget</name>
+    <message>
+        <source>Копилка</source>
+        <translation>Taskbox</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsWidget</name>
+    <message numerus="yes">
+        <source>Displaying %n peers</source>
+        <translation>
+            <numerusform>Displaying %n peer</numerusform>
+            <numerusform>Displaying %n peers</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %1 out of %n peers</source>
+        <translation>
+            <numerusform>Found %1 out of %n peer</numerusform>
+            <numerusform>Found %1 out of %n peers</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>
