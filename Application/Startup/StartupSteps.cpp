@@ -106,9 +106,16 @@ void setApplicationIcon()
 
 void setLanguage()
 {
+    LanguageManager& languages = LanguageManager::instance();
     const QString systemLanguage = QLocale::languageToString(QLocale::system().language());
-    LanguageManager::instance().setCurrentLanguage(
-        GuiApplicationSettings::instance()->value(QStringLiteral("Language"), systemLanguage).toString());
+    QString language = GuiApplicationSettings::instance()->value(QStringLiteral("Language"), systemLanguage).toString();
+    // A system language without translations (the "C" locale of a bare session, say) starts in
+    // English, the language the settings then show, with its translations installed: the
+    // interface's source texts are not all English.
+    if (!languages.allLanguages().contains(language)) {
+        language = QLocale::languageToString(LanguageManager::enLocale().language());
+    }
+    languages.setCurrentLanguage(language);
 }
 
 void setDevicePixelRatio()
