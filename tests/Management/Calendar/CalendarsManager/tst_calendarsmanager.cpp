@@ -280,6 +280,24 @@ private Q_SLOTS:
         QVERIFY(updated.count() >= 1);
     }
 
+    // The same while the client was not running: the next session sees only the new UID (no
+    // removal is reported for the old one), and the event still keeps its row.
+    void anEventStoredAgainWhileTheClientWasAwayKeepsItsRow()
+    {
+        addCalendar(Main);
+        const int first = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        {
+            auto client = run();
+            QVERIFY(signInAndRead(*client));
+        }
+        const QString iid = rows(QStringLiteral("SELECT IID FROM Events")).value(0);
+        const int second = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning, moved")), first);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT IID, UID, ORIGUID, Summary FROM Events")),
+            QStringList { QStringLiteral("%1|%2|%3|Planning, moved").arg(iid).arg(second).arg(first) }, 10000);
+    }
+
     void aRemovalIsAppliedOnlyWhenItsSynchronisationCompletes()
     {
         addCalendar(Main);
@@ -497,6 +515,64 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT DISTINCT ObjectState FROM Events")), QStringList { "5" }, 10000);
     }
 
+    // The replay runs whenever a calendar has been read again, which may be while a change
+    // made a moment ago is still on its way: that change goes to the server once.
+    void aChangeUnderWayIsNotSentAgainByTheReplay_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::newRow("publish of a new event") << "publish"
+                                                << "calendarPublish" << QStringList { "New", "Planning" };
+        QTest::newRow("update") << "update"
+                                << "calendarUpdate" << QStringList { "Changed" };
+        QTest::newRow("cancel") << "cancel"
+                                << "calendarCancel" << QStringList {};
+    }
+    void aChangeUnderWayIsNotSentAgainByTheReplay()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, tag);
+        QFETCH(QStringList, serverAfter);
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        using namespace Kestrune::Calendars;
+        AbstractCommand* made = nullptr;
+        if (command == QLatin1String("publish")) {
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->setSummary(QStringLiteral("New"));
+            event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+            event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 30), Qt::UTC));
+            QVERIFY(client->manager->tryStoreCalendarLocal(event, client->manager->getMailbox(Main)));
+            made = client->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString());
+        } else {
+            const auto event = stored(*client, QStringLiteral("e1"));
+            QVERIFY(event);
+            event->setSummary(QStringLiteral("Changed"));
+            made = command == QLatin1String("update")
+                ? static_cast<AbstractCommand*>(
+                    client->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()))
+                : client->manager->createEventCommand<CalendarEventCancelCommand>(event, false, QString());
+        }
+        QSignalSpy finished(made, &AbstractCommand::finished);
+        made->exec();
+        // Journalled and sent, not answered yet: the calendar's replay finds its row.
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges")), QStringList { command });
+        CalendarCommandSynchronizer replay(client->manager->getDbEngine(), client->manager);
+        replay.syncEventCommands(client->manager->getMailbox(Main));
+        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        // Once it has finished, nothing is left to replay.
+        replay.syncEventCommands(client->manager->getMailbox(Main));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("calendarClose")).size(), 1, 10000);
+        QCOMPARE(requestCount(tag), 1);
+        QCOMPARE(serverSummaries(), serverAfter);
+    }
+
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
     {
         addCalendar(Main);
@@ -540,6 +616,69 @@ private Q_SLOTS:
             new Kestrune::Calendars::tran_CalendarClose(
                 QStringLiteral("x"), &receiver, [&](Transaction* transaction) { code = transaction->responseCode(); }));
         QCOMPARE(code, 404);
+    }
+
+    // The connection drops while a change waits for its calendar to open: the change ends
+    // with an error (its command finishes), stays queued, and goes once after the new sign-in
+    // on a calendar opened again.
+    void aChangeWaitingForItsCalendarWhenTheConnectionDropsGoesOnceAfterReconnecting()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        m_server.server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("calendarOpen")));
+        const auto event = stored(*client, QStringLiteral("e1"));
+        QVERIFY(event);
+        event->setSummary(QStringLiteral("Changed"));
+        auto* update = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
+            event, false, QString());
+        QSignalSpy finished(update, &AbstractCommand::finished);
+        QSignalSpy failed(update, &AbstractCommand::failed);
+        QSignalSpy read(client->manager, &FolderManager::finishedReadingMailbox);
+        update->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(QStringLiteral("calendarOpen")), 1, 10000);
+        QVERIFY(m_server.server.endSession(client->agent->getConnectionInfo()->getSessionId()));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 0);
+        // The new session reads the calendar again and replays the change.
+        QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        QCOMPARE(requestCount(QStringLiteral("calendarOpen")), 2);
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 1);
+        QCOMPARE(serverSummaries(), QStringList { "Changed" });
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT ObjectState FROM Events")), QStringList { "5" }, 10000);
+    }
+
+    // A cancel whose event the server no longer has (an earlier run cancelled it and ended
+    // before it could book the answer): the event is checked, found gone and removed here with
+    // its journal row, instead of being refused at every read of the calendar.
+    void aCancelOfAnEventTheServerNoLongerHasRemovesItHere()
+    {
+        addCalendar(Main);
+        const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        {
+            auto first = run();
+            QVERIFY(signInAndRead(*first));
+        }
+        QVERIFY(remove(uid));
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(event);
+            QVERIFY(runToEnd(offline->manager->createEventCommand<Kestrune::Calendars::CalendarEventCancelCommand>(
+                event, false, QString())));
+        }
+        auto online = run();
+        QVERIFY(signInAndRead(*online));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 1);
+        QCOMPARE(serverSummaries(), QStringList { "Other" });
     }
 
     void cancellingAnEventNeverSentRemovesItHere()

@@ -92,6 +92,18 @@ void CalendarReader::initFromDb()
     if (journal.isError()) {
         emitDbError(journal.lastError());
     }
+    // An event made here whose publish succeeded just before the client ended has no journal
+    // row left but no server copy yet either: it waits for that copy like a queued one, so
+    // that the copy takes its row instead of adding a second one.
+    const auto unpublished = events.selectWithoutServerCopy(name);
+    if (events.isError()) {
+        emitDbError(events.lastError());
+    }
+    for (const auto& event : unpublished) {
+        if (!event->eventUid().isEmpty()) {
+            m_localEvents.insert(event->eventUid(), event);
+        }
+    }
     for (const auto& change : changes) {
         if (change->command() != QLatin1String("publish")) {
             continue;
@@ -101,7 +113,7 @@ void CalendarReader::initFromDb()
             emitDbError(events.lastError());
             continue;
         }
-        if (event) {
+        if (event && !m_localEvents.contains(event->eventUid())) {
             m_localEvents.insert(event->eventUid(), event);
         }
     }
@@ -196,6 +208,8 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
             return;
         }
         Q_EMIT fileUpdated(local);
+        // The last read may be this one: the calendar is read, and its journal replayed.
+        checkCompletion();
     });
 }
 
@@ -204,7 +218,13 @@ void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
     QMutexLocker locker(&mutex());
     const QString name = folder()->fullName();
     CalendarEventDbProvider events(m_database);
-    const auto stored = events.selectByUid(name, event->uid());
+    auto stored = events.selectByUid(name, event->uid());
+    if (!stored && !events.isError() && event->origUid() > 0 && event->origUid() != event->uid()) {
+        // The server stored the item again under a new UID, and the removal of the old one was
+        // never reported here (it happened while this client was not running, or in an earlier
+        // session): the event keeps its row.
+        stored = events.selectByOrigUid(name, event->origUid());
+    }
     if (events.isError()) {
         emitDbError(events.lastError());
         return;

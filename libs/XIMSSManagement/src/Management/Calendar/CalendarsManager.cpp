@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QSqlError>
 
+#include <algorithm>
+
 using Kestrune::Calendars::CalendarEvent;
 using Kestrune::Calendars::CalendarReader;
 using Kestrune::Environment::ObjectState;
@@ -340,6 +342,19 @@ void CalendarsManager::wireCommand(
     }
     connect(command, &Kestrune::Calendars::EventCommand::eventUpdated, this, &CalendarsManager::calendarEventUpdated);
     connect(command, &AbstractCommand::error, this, &FolderManager::error);
+    // finished() reaches this thread after the command's journal bookkeeping (a success removes
+    // its row first, a failure stores its error first).
+    m_commands.insert(command);
+    connect(command, &AbstractCommand::finished, this, [this, command]() { m_commands.remove(command); });
+    connect(command, &QObject::destroyed, this, [this, command]() { m_commands.remove(command); });
+}
+
+bool CalendarsManager::isChangeRunning(const OfflineChange& change) const
+{
+    return std::any_of(m_commands.cbegin(), m_commands.cend(), [&change](Kestrune::Calendars::EventCommand* command) {
+        const QSharedPointer<OfflineChange> own = command->offlineChange();
+        return own && own->id() == change.id();
+    });
 }
 
 void CalendarsManager::emitDbError(const QSqlError& sqlError)

@@ -7,6 +7,7 @@
 #include "Folders/FolderManager.h"
 
 #include <QColor>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -84,6 +85,10 @@ public:
     TCommand* createEventCommand(QSharedPointer<Kestrune::Calendars::CalendarEvent> event, bool sendRequest,
         const QString& comment, const QDateTime& oldStart = QDateTime(), const QDateTime& oldEnd = QDateTime());
     EventTransactionExecutor* executor() const { return m_executor; }
+    /// Whether a command of this account has started the journal row @p change and not finished
+    /// yet (a user's change still under way, or an earlier replay): the replay leaves it alone,
+    /// so that a change is not sent a second time while its first request is running.
+    bool isChangeRunning(const OfflineChange& change) const;
 
     /// The account's calendar preferences, subscribed to its preference store once the module
     /// is initialised; shared with the views.
@@ -139,6 +144,8 @@ private:
     Kestrune::Calendars::CalendarCommandSynchronizer* m_synchronizer = nullptr;
     QSharedPointer<Kestrune::Calendars::CalendarSettings> m_settings;
     EventAlarmController* m_alarms = nullptr;
+    /// The commands made by createEventCommand() that have not finished.
+    QSet<Kestrune::Calendars::EventCommand*> m_commands;
 };
 
 template <typename TCommand>

@@ -7,7 +7,6 @@
 #include "Types/Mail/Mailbox.h"
 #include "Utils/DateUtils.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 
 namespace Kestrune::Calendars {
@@ -57,7 +56,7 @@ CalendarCommandSynchronizer::CalendarCommandSynchronizer(
 
 void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mail::Mailbox> calendar)
 {
-    if (!calendar) {
+    if (!calendar || !m_manager) {
         return;
     }
     CalendarEventOffilneDbProvider journal(m_db);
@@ -68,7 +67,9 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
     }
     CalendarEventDbProvider events(m_db);
     for (const auto& change : changes) {
-        if (!isReplayable(change->errorInfo()) || m_running.contains(change->id())) {
+        // A row whose command is still under way (the user's own, or an earlier replay's) is
+        // not sent again.
+        if (!isReplayable(change->errorInfo()) || m_manager->isChangeRunning(*change)) {
             continue;
         }
         const auto event = events.select(QList<QVariant> { change->iid() });
@@ -86,14 +87,6 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
         if (!command) {
             continue;
         }
-        const int id = change->id();
-        m_running.insert(id);
-        QPointer<CalendarCommandSynchronizer> self(this);
-        connect(command, &AbstractCommand::finished, this, [self, id]() {
-            if (self) {
-                self->m_running.remove(id);
-            }
-        });
         command->exec();
     }
 }

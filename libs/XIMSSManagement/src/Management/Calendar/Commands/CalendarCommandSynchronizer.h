@@ -4,7 +4,6 @@
 #include "Database/OfflineChange.h"
 
 #include <QObject>
-#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 
@@ -39,8 +38,6 @@ public:
 private:
     QSqlDatabase m_db;
     CalendarsManager* m_manager;
-    /// Journal rows whose replayed command has not finished yet.
-    QSet<int> m_running;
 };
 
 } // namespace Kestrune::Calendars

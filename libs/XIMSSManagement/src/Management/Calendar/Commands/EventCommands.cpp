@@ -9,6 +9,8 @@
 
 #include <LibAssertion/Assert.h>
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
@@ -173,7 +175,34 @@ QString CalendarEventCancelCommand::recurrenceIdText() const
 void CalendarEventCancelCommand::serverCommand()
 {
     run(new tran_CalendarCancel(view(), m_event->uid(), m_event->eventUid(), recurrenceIdText(), m_sendRequest,
-        m_comment, this, [this](Transaction* transaction) { onFinished(transaction); }));
+        m_comment, this, [this](Transaction* transaction) { onCancelFinished(transaction); }));
+}
+
+void CalendarEventCancelCommand::onCancelFinished(Transaction* transaction)
+{
+    // "Not found" while the session is up comes from the server: the event may be gone already,
+    // cancelled by an earlier run of this change that ended before it could book the answer.
+    // Replayed as it is, the change would be refused at every read of the calendar; instead the
+    // calendar's reader asks the server for the event, and when it is gone the row goes with
+    // its journal. When the server still has it, the row stays queued for the next replay.
+    const bool notFound = transaction && !transaction->isSuccess() && transaction->responseCode() == 404 && agent()
+        && agent()->state() == XIMSSAgent::Authorized && m_event && m_event->uid() > 0;
+    const QPointer<CalendarsManager> manager = notFound ? agent()->getPlugin<CalendarsManager>() : nullptr;
+    const QSharedPointer<CalendarEvent> event = m_event;
+    onFinished(transaction);
+    if (!manager) {
+        return;
+    }
+    // After the failure's own bookkeeping, which is queued on the same thread.
+    QMetaObject::invokeMethod(
+        manager.data(),
+        [manager, event]() {
+            if (manager) {
+                event->setObjectState(ObjectState::osNeedSyncServer);
+                manager->fetchHeadersFor(event);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QString CalendarEventCancelCommand::params() const

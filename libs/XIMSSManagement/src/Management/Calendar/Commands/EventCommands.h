@@ -108,6 +108,9 @@ protected:
     QString params() const override;
 
 private:
+    /// The completion: as any command's; a "not found" from the server has the event checked.
+    void onCancelFinished(Transaction* transaction);
+
     bool m_sendRequest = false;
     QString m_comment;
 };

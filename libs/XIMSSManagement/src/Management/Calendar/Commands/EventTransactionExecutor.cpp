@@ -6,6 +6,8 @@
 
 #include <QMutexLocker>
 
+#include <utility>
+
 using Kestrune::Calendars::tran_CalendarClose;
 using Kestrune::Calendars::tran_CalendarOpen;
 using Kestrune::Environment::XIMSSAgent;
@@ -53,6 +55,9 @@ void EventTransactionExecutor::exec(const QString& calendarName, Transaction* tr
     if (!transaction) {
         return;
     }
+    // Decided under the lock, started after it: a start may complete the request at once (a
+    // transaction manager that is stopping), and its callback comes back here.
+    Transaction* start = nullptr;
     {
         QMutexLocker locker(&m_mutex);
         if (isConnected()) {
@@ -60,14 +65,17 @@ void EventTransactionExecutor::exec(const QString& calendarName, Transaction* tr
             CalendarTransactions& entry = m_calendars[view];
             if (entry.opened) {
                 entry.started.append(transaction);
-                m_agent->startTransaction(transaction);
-                return;
+                start = transaction;
+            } else {
+                entry.waiting.append(transaction);
+                start = new tran_CalendarOpen(
+                    calendarName, view, this, [this](Transaction* open) { onCalendarOpenFinish(open); });
             }
-            entry.waiting.append(transaction);
-            m_agent->startTransaction(new tran_CalendarOpen(
-                calendarName, view, this, [this](Transaction* open) { onCalendarOpenFinish(open); }));
-            return;
         }
+    }
+    if (start) {
+        m_agent->startTransaction(start);
+        return;
     }
     // Not connected: the request fails now, so that its command ends (and is freed) instead of
     // waiting for a callback that would never come.
@@ -83,38 +91,40 @@ void EventTransactionExecutor::onCalendarOpenFinish(Transaction* transaction)
     }
     const bool success = transaction->isSuccess()
         || (transaction->responseCode() == 500 && transaction->responseText() == AlreadyOpened);
-    QVector<Transaction*> failed;
+    QVector<Transaction*> held;
     {
         QMutexLocker locker(&m_mutex);
         CalendarTransactions& entry = m_calendars[open->calendarView()];
+        held = std::exchange(entry.waiting, {});
         if (success) {
             entry.opened = true;
-            const QVector<Transaction*> waiting = entry.waiting;
-            entry.waiting.clear();
-            for (Transaction* request : waiting) {
-                entry.started.append(request);
-                m_agent->startTransaction(request);
-            }
-            return;
+            entry.started += held;
         }
-        failed = entry.waiting;
-        entry.waiting.clear();
     }
-    breakAndDelete(failed, transaction->responseCode(), transaction->responseText());
+    if (!success) {
+        breakAndDelete(held, transaction->responseCode(), transaction->responseText());
+        return;
+    }
+    // In the order they were given, outside the lock (see exec()).
+    for (Transaction* request : qAsConst(held)) {
+        m_agent->startTransaction(request);
+    }
 }
 
 void EventTransactionExecutor::closeCalendar(const QString& calendarName, Transaction* transaction)
 {
-    QMutexLocker locker(&m_mutex);
     const QString view = commandView(calendarName);
-    CalendarTransactions& entry = m_calendars[view];
-    entry.started.removeOne(transaction);
-    if (!entry.started.isEmpty() || !entry.waiting.isEmpty()) {
-        return;
-    }
-    entry.opened = false;
-    if (!isConnected()) {
-        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        CalendarTransactions& entry = m_calendars[view];
+        entry.started.removeOne(transaction);
+        if (!entry.started.isEmpty() || !entry.waiting.isEmpty()) {
+            return;
+        }
+        entry.opened = false;
+        if (!isConnected()) {
+            return;
+        }
     }
     m_agent->startTransaction(
         new tran_CalendarClose(view, this, [this](Transaction* close) { onCalendarCloseFinish(close); }));

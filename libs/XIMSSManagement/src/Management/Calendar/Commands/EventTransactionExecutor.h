@@ -19,9 +19,10 @@ class XIMSSAgent;
 /// A request given while the account is not connected, or held for an open that failed,
 /// completes at once with an error (its finish callback runs) and is deleted.
 ///
-/// Threads: one recursive mutex guards the bookkeeping; requests are started under it, but no
-/// finish callback runs under it, so a callback may call back into the executor or wait for
-/// the transaction manager without a deadlock.
+/// Threads: one recursive mutex guards the bookkeeping. Requests are handed to the agent after
+/// it is let go, and no finish callback runs under it, so a callback (which may come at once,
+/// from the start itself, or from the transaction manager's threads) may call back into the
+/// executor or wait for the transaction manager without a deadlock.
 class EventTransactionExecutor : public QObject
 {
     Q_OBJECT

@@ -115,6 +115,12 @@ CalendarEventDbProvider::Pointer CalendarEventDbProvider::selectByUid(const QStr
         _composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"UID\" = ?;")), { calendar, uid });
 }
 
+CalendarEventDbProvider::Pointer CalendarEventDbProvider::selectByOrigUid(const QString& calendar, int origUid) const
+{
+    return execSingleSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"ORIGUID\" = ?;")),
+        { calendar, origUid });
+}
+
 CalendarEventDbProvider::Pointer CalendarEventDbProvider::eventBy(const QString& eventUid) const
 {
     return execSingleSelect(
@@ -125,6 +131,12 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectObjectState(const
 {
     return execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"ObjectState\" = ?;")),
         { calendar, state });
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectWithoutServerCopy(const QString& calendar) const
+{
+    return execMultiSelect(
+        _composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"UID\" = -1;")), { calendar });
 }
 
 CalendarEventDbProvider::Vector CalendarEventDbProvider::selectUpcommingEvents(const QDateTime& now) const

@@ -31,8 +31,12 @@ public:
     /// Moves every event of the calendar @p from to the calendar @p to.
     bool updateMailbox(const QString& from, const QString& to) const;
     Pointer selectByUid(const QString& calendar, int uid) const;
+    /// The row of @p calendar whose server item has the original UID @p origUid.
+    Pointer selectByOrigUid(const QString& calendar, int origUid) const;
     Pointer eventBy(const QString& eventUid) const;
     Vector selectObjectState(const QString& calendar, int state) const;
+    /// The events of @p calendar made here whose server copy has not been stored yet (UID -1).
+    Vector selectWithoutServerCopy(const QString& calendar) const;
     /// The events (not recurring, with an alarm, not of another user's calendar) whose alarm
     /// is the nearest one not before @p now (the current time when invalid); several when
     /// they share that moment.

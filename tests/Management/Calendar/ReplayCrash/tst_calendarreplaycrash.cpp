@@ -1,0 +1,344 @@
+// Offline event changes across a kill: the real calendar module in a child process (this
+// program, started with "--driver") queues many changes offline, then replays them against
+// the loopback server and is killed (SIGKILL) in the middle of the replay, and started again
+// on the same files until it is done. Every change must be on the server exactly once, the
+// journal empty, and the local table one row per event, in step with the server.
+//
+//   <this program> --driver sync   DIR PORT   signs in and reads the calendar; "DONE"
+//   <this program> --driver queue  DIR PORT   offline: queues the plan's changes; "QUEUED <n>"
+//   <this program> --driver replay DIR PORT   signs in and replays; "DONE" when nothing is left
+//
+// The plan: Updates events "u<i>" get the summary "Changed u<i>", Publishes new events
+// "New <i>" are made here and published, Cancels events "c<i>" are cancelled.
+
+#include "../../Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
+#include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
+
+#include <XimssTestServer/CalendarStore.h>
+#include <XimssTestServer/ServerState.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using Kestrune::Calendars::CalendarEvent;
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QString Main = QStringLiteral("Calendar");
+constexpr int Updates = 16;
+constexpr int Publishes = 16;
+constexpr int Cancels = 12;
+
+QString vevent(const QString& uid, const QString& summary)
+{
+    return QStringLiteral(
+        "<iCalendar xmlns=\"urn:ietf:params:xml:ns:xcal\"><vCalendar version=\"2.0\" method=\"PUBLISH\">"
+        "<vevent organizer=\"yes\"><uid>%1</uid><dtstamp>20240301T080000Z</dtstamp>"
+        "<dtstart>20240305T090000Z</dtstart><dtend>20240305T100000Z</dtend>"
+        "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer><summary>%2</summary>"
+        "</vevent></vCalendar></iCalendar>")
+        .arg(uid, summary);
+}
+
+void say(const QString& line)
+{
+    // One write a line: the test reads whole lines while they are written.
+    const QByteArray bytes = line.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, bytes.constData(), size_t(bytes.size()));
+}
+
+// The child: alice's agent and calendar module on the files of DIR.
+int runDriver(const QStringList& arguments)
+{
+    const QString mode = arguments.value(2);
+    const QString dir = arguments.value(3);
+    const quint16 port = quint16(arguments.value(4).toUInt());
+    CalendarsManager::registerPlugin();
+    if (!AgentManager::instance()->init(dir, false)) {
+        say(QStringLiteral("NOTICE no registry"));
+        return 2;
+    }
+    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("driver-accounts"));
+    accounts.setDatabaseName(dir + QStringLiteral("/driver-accounts.db"));
+    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
+        say(QStringLiteral("NOTICE no accounts database"));
+        return 2;
+    }
+    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
+    info->setSSL(false);
+    info->setUserName(QStringLiteral("alice@example.test"));
+    XIMSSAgent agent(accounts, info);
+    agent.initializeAccountData(info);
+    CalendarsManager* manager = agent.getPlugin<CalendarsManager>();
+    if (!manager) {
+        say(QStringLiteral("NOTICE no calendar module"));
+        return 2;
+    }
+    manager->initialize();
+    QObject::connect(manager, &FolderManager::error, manager, [](const NotificationError& notice) {
+        say(QStringLiteral("NOTICE %1: %2").arg(notice.header(), notice.text()).simplified());
+    });
+    const auto count = [manager](const QString& sql) {
+        QSqlQuery query(manager->getDbEngine());
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    };
+
+    bool read = false;
+    QObject::connect(manager, &FolderManager::finishedReadingMailbox, manager,
+        [&read](const QString& calendar) { read = read || calendar == Main; });
+    int settled = 0;
+    int unfinished = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&]() {
+        if (mode == QLatin1String("queue")) {
+            if (unfinished > 0 || !manager->hasMailbox(Main)) {
+                return;
+            }
+            if (settled++ > 0) {
+                say(QStringLiteral("QUEUED %1").arg(count(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges"))));
+                QCoreApplication::quit();
+                return;
+            }
+            // Offline: each command is journalled, fails (not signed in) and deletes itself.
+            const auto run = [&unfinished](AbstractCommand* command) {
+                ++unfinished;
+                QObject::connect(command, &AbstractCommand::finished, [&unfinished]() { --unfinished; });
+                command->exec();
+            };
+            CalendarEventDbProvider events(manager->getDbEngine());
+            using namespace Kestrune::Calendars;
+            for (int i = 0; i < Updates; ++i) {
+                if (const auto event = events.eventBy(QStringLiteral("u%1").arg(i))) {
+                    event->setSummary(QStringLiteral("Changed u%1").arg(i));
+                    run(manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()));
+                }
+            }
+            for (int i = 0; i < Publishes; ++i) {
+                auto event = QSharedPointer<CalendarEvent>::create();
+                event->setSummary(QStringLiteral("New %1").arg(i));
+                event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 0), Qt::UTC).addDays(i));
+                event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 0), Qt::UTC).addDays(i));
+                if (manager->tryStoreCalendarLocal(event, manager->getMailbox(Main))) {
+                    run(manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString()));
+                }
+            }
+            for (int i = 0; i < Cancels; ++i) {
+                if (const auto event = events.eventBy(QStringLiteral("c%1").arg(i))) {
+                    if (auto* cancel = manager->createEventCommand<CalendarEventCancelCommand>(event, false, QString())) {
+                        run(cancel);
+                    }
+                }
+            }
+            return;
+        }
+        // Done when the calendar has been read, nothing is left to send, and every row has
+        // its server copy: settled for half a second.
+        CalendarEventOffilneDbProvider journal(manager->getDbEngine());
+        const auto rows = journal.select();
+        const bool sendable = journal.isError() || std::any_of(rows.cbegin(), rows.cend(), [](const auto& row) {
+            return row->errorInfo().isEmpty() || row->errorInfo().isBreakNetworkError();
+        });
+        const bool idle = agent.state() == XIMSSAgent::Authorized && read && !sendable
+            && count(QStringLiteral("SELECT COUNT(*) FROM Events WHERE UID = -1 OR ObjectState IN (1, 3)")) == 0;
+        settled = idle ? settled + 1 : 0;
+        if (settled >= 5) {
+            say(QStringLiteral("DONE"));
+            QCoreApplication::quit();
+        }
+    });
+    tick.start(100);
+    if (mode != QLatin1String("queue")) {
+        agent.prepareState();
+    }
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestCalendarReplayCrash : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    QTemporaryDir m_dir;
+
+    struct Child
+    {
+        QProcess process;
+        QByteArray output;
+        bool saw(const QByteArray& line) const { return output.contains(line); }
+    };
+
+    std::unique_ptr<Child> start(const QString& mode)
+    {
+        auto child = std::make_unique<Child>();
+        child->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        child->process.setProcessEnvironment(environment);
+        child->process.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--driver"), mode, m_dir.path(), QString::number(m_server.server.port()) });
+        return child->process.waitForStarted(10000) ? std::move(child) : nullptr;
+    }
+    /// Reads the child's lines until @p condition holds or it has ended (or 60 s passed).
+    static bool waitFor(Child& child, const std::function<bool()>& condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < 60000) {
+            if (child.process.state() == QProcess::NotRunning) {
+                child.output += child.process.readAllStandardOutput();
+                return condition();
+            }
+            child.process.waitForReadyRead(10);
+            child.output += child.process.readAllStandardOutput();
+        }
+        return condition();
+    }
+    bool runToEnd(const QString& mode, const QByteArray& line)
+    {
+        const auto child = start(mode);
+        if (!child) {
+            return false;
+        }
+        const bool done = waitFor(*child, [&]() { return child->saw(line); });
+        if (!child->process.waitForFinished(30000)) {
+            child->process.kill();
+            child->process.waitForFinished(10000);
+        }
+        if (!done) {
+            qWarning().noquote() << "The" << mode << "run did not end:" << child->output;
+        }
+        return done;
+    }
+    /// The calendar requests that changed events, as the server received them.
+    int changeRequests() const
+    {
+        int count = 0;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                count += element.name() == QLatin1String("calendarPublish")
+                        || element.name() == QLatin1String("calendarUpdate")
+                        || element.name() == QLatin1String("calendarCancel")
+                    ? 1
+                    : 0;
+            }
+        }
+        return count;
+    }
+    /// The summaries of the events the server holds, one entry per stored message.
+    QStringList serverSummaries()
+    {
+        QStringList summaries;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.find(Main)->messages) {
+                const int at = message.raw.indexOf("<summary>");
+                summaries << QString::fromUtf8(message.raw.mid(at + 9, message.raw.indexOf("</summary>") - at - 9));
+            }
+        });
+        summaries.sort();
+        return summaries;
+    }
+    QStringList rows(const QString& sql) const
+    {
+        return AgentTest::tableRows(m_dir.filePath(QStringLiteral("alice@example.test_calendar.db")), sql);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_server.start());
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Mailbox calendar;
+            calendar.name = Main;
+            calendar.mailboxClass = QStringLiteral("IPF.Appointment");
+            state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(Main, calendar);
+        });
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            for (int i = 0; i < Updates; ++i) {
+                XimssTest::putEvent(state, QStringLiteral("alice"), Main,
+                    vevent(QStringLiteral("u%1").arg(i), QStringLiteral("Event u%1").arg(i)), 0);
+            }
+            for (int i = 0; i < Cancels; ++i) {
+                XimssTest::putEvent(state, QStringLiteral("alice"), Main,
+                    vevent(QStringLiteral("c%1").arg(i), QStringLiteral("Cancelled c%1").arg(i)), 0);
+            }
+        });
+    }
+
+    void aReplayKilledInTheMiddleAppliesEveryChangeOnce()
+    {
+        QVERIFY(runToEnd(QStringLiteral("sync"), "DONE"));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { QString::number(Updates + Cancels) });
+        QVERIFY(runToEnd(QStringLiteral("queue"), "QUEUED"));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")),
+            QStringList { QString::number(Updates + Publishes + Cancels) });
+        m_server.server.clearRequests();
+
+        // Killed three times, each after a random number of the remaining changes reached the
+        // server, then run to its end.
+        QRandomGenerator random(20240305);
+        for (int kill = 0; kill < 3; ++kill) {
+            const int sent = changeRequests();
+            const int left = rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")).value(0).toInt();
+            if (left < 2) {
+                break;
+            }
+            const int at = sent + 1 + int(random.bounded(quint32(left - 1)));
+            const auto child = start(QStringLiteral("replay"));
+            QVERIFY(child);
+            QVERIFY(waitFor(*child, [&]() { return changeRequests() >= at || child->saw("DONE"); }));
+            ::kill(pid_t(child->process.processId()), SIGKILL);
+            QVERIFY(child->process.waitForFinished(10000));
+            qInfo("killed after %d change requests, %d rows were queued", changeRequests(), left);
+        }
+        QVERIFY(runToEnd(QStringLiteral("replay"), "DONE"));
+
+        QStringList expected;
+        for (int i = 0; i < Updates; ++i) {
+            expected << QStringLiteral("Changed u%1").arg(i);
+        }
+        for (int i = 0; i < Publishes; ++i) {
+            expected << QStringLiteral("New %1").arg(i);
+        }
+        expected.sort();
+        QCOMPARE(serverSummaries(), expected);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
+        // One row per event, each with its server copy, none in error or still queued.
+        QStringList local = rows(QStringLiteral("SELECT Summary FROM Events"));
+        local.sort();
+        QCOMPARE(local, expected);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events WHERE UID = -1 OR ObjectState IN (1, 3, 8)")),
+            QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(DISTINCT EventUID) FROM Events")),
+            QStringList { QString::number(expected.size()) });
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--driver") == 0) {
+        return runDriver(app.arguments());
+    }
+    TestCalendarReplayCrash test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_calendarreplaycrash.moc"
