@@ -11,6 +11,7 @@
 
 #include <LibAssertion/Assert.h>
 #include <QMetaObject>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QThread>
@@ -178,23 +179,51 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
         return;
     }
     // The read counts as pending until its event is stored, so that the calendar is not
-    // announced as read before its last event is in the table.
-    onOwnThread([this, transaction, event, success, info]() {
-        QMutexLocker locker(&mutex());
-        m_pendingReads.removeOne(transaction);
-        if (!success) {
-            Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
-            checkCompletion();
+    // announced as read before its last event is in the table. The reads of a window complete
+    // together; they are stored together, once the reader's thread gets to them.
+    {
+        QMutexLocker queued(&m_readMutex);
+        m_readEvents.append({ transaction, event, success, info });
+        if (m_storeQueued) {
             return;
         }
-        event->setCalendarName(folder()->fullName());
+        m_storeQueued = true;
+    }
+    QMetaObject::invokeMethod(
+        this, [this]() { storeReadEvents(); }, Qt::QueuedConnection);
+}
+
+void CalendarReader::storeReadEvents()
+{
+    QVector<ReadEvent> reads;
+    {
+        QMutexLocker queued(&m_readMutex);
+        reads = std::exchange(m_readEvents, {});
+        m_storeQueued = false;
+    }
+    QMutexLocker locker(&mutex());
+    const QString name = folder()->fullName();
+    CalendarEventDbProvider events(m_database);
+    Announcements announcements;
+    QVector<QSharedPointer<CalendarEvent>> serverEvents;
+    // One database transaction for all of them; the announcements follow its commit.
+    const bool batch = m_database.transaction();
+    for (const ReadEvent& read : qAsConst(reads)) {
+        m_pendingReads.removeOne(read.transaction);
+        const QSharedPointer<CalendarEvent> event = read.event;
+        if (!read.success) {
+            const TransactionErrorInfo info = read.info;
+            announcements.append([this, event, info]() {
+                Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
+            });
+            continue;
+        }
+        event->setCalendarName(name);
         event->setObjectState(ObjectState::osSynced);
         const QSharedPointer<CalendarEvent> local = m_localEvents.take(event->eventUid());
         if (!local) {
-            addEvent(event);
-            KLOG_DEBUG(logger(), "Details read for Event (iid: {}, uid: {})", event->iid(), event->uid());
-            checkCompletion();
-            return;
+            serverEvents.append(event);
+            continue;
         }
         // The server copy of an event made here: it takes the local event's row.
         const int iid = local->iid();
@@ -202,34 +231,85 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
         local->setSize(event->size());
         local->setIid(iid);
         local->setObjectState(ObjectState::osSynced);
-        CalendarEventDbProvider events(m_database);
         if (!events.update(local)) {
             emitDbError(events.lastError());
-            return;
+            continue;
         }
-        Q_EMIT fileUpdated(local);
-        // The last read may be this one: the calendar is read, and its journal replayed.
+        announcements.append([this, local]() { Q_EMIT fileUpdated(local); });
+    }
+    const int added = storeServerEvents(events, serverEvents, announcements);
+    if (batch && !m_database.commit()) {
+        const QSqlError failure = m_database.lastError();
+        m_database.rollback();
+        emitDbError(failure);
         checkCompletion();
-    });
+        return;
+    }
+    setFilesCount(filesCount() + added);
+    for (const auto& announce : qAsConst(announcements)) {
+        announce();
+    }
+    checkCompletion();
 }
 
 void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
 {
     QMutexLocker locker(&mutex());
-    const QString name = folder()->fullName();
     CalendarEventDbProvider events(m_database);
-    auto stored = events.selectByUid(name, event->uid());
-    if (!stored && !events.isError() && event->origUid() > 0 && event->origUid() != event->uid()) {
-        // The server stored the item again under a new UID, and the removal of the old one was
-        // never reported here (it happened while this client was not running, or in an earlier
-        // session): the event keeps its row.
-        stored = events.selectByOrigUid(name, event->origUid());
+    Announcements announcements;
+    setFilesCount(filesCount() + storeServerEvents(events, { event }, announcements));
+    for (const auto& announce : qAsConst(announcements)) {
+        announce();
+    }
+}
+
+int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
+    const QVector<QSharedPointer<CalendarEvent>>& serverEvents, Announcements& announcements)
+{
+    if (serverEvents.isEmpty()) {
+        return 0;
+    }
+    const QString name = folder()->fullName();
+    // The rows already stored under the events' UIDs, looked up together.
+    QVector<int> uids;
+    uids.reserve(serverEvents.size());
+    for (const auto& event : serverEvents) {
+        uids.append(event->uid());
+    }
+    QHash<int, QSharedPointer<CalendarEvent>> rows;
+    for (const auto& row : events.selectByUids(name, uids)) {
+        rows.insert(row->uid(), row);
     }
     if (events.isError()) {
         emitDbError(events.lastError());
-        return;
+        return 0;
     }
-    if (stored) {
+    QVector<QSharedPointer<CalendarEvent>> fresh;
+    QHash<int, int> freshAt;
+    for (const auto& event : serverEvents) {
+        auto stored = rows.value(event->uid());
+        if (!stored && event->origUid() > 0 && event->origUid() != event->uid()) {
+            // The server stored the item again under a new UID, and the removal of the old one
+            // was never reported here (it happened while this client was not running, or in an
+            // earlier session): the event keeps its row.
+            stored = events.selectByOrigUid(name, event->origUid());
+            if (events.isError()) {
+                emitDbError(events.lastError());
+                continue;
+            }
+        }
+        event->setObjectState(ObjectState::osSynced);
+        if (!stored) {
+            // The same item read twice in one go is stored once, as read last.
+            const auto at = freshAt.constFind(event->uid());
+            if (at != freshAt.constEnd()) {
+                fresh[*at] = event;
+            } else {
+                freshAt.insert(event->uid(), fresh.size());
+                fresh.append(event);
+            }
+            continue;
+        }
         const int iid = stored->iid();
         *stored = *event;
         stored->setSize(event->size());
@@ -237,21 +317,26 @@ void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
         stored->setObjectState(ObjectState::osSynced);
         if (!events.update(stored)) {
             emitDbError(events.lastError());
-            return;
+            continue;
         }
-        Q_EMIT fileUpdated(stored);
-        return;
+        announcements.append([this, stored]() { Q_EMIT fileUpdated(stored); });
     }
-    event->setObjectState(ObjectState::osSynced);
-    if (!events.insert(event)) {
+    if (fresh.isEmpty()) {
+        return 0;
+    }
+    // One prepared statement for the new rows.
+    if (!events.insert(fresh)) {
         emitDbError(events.lastError());
-        return;
+        return 0;
     }
-    for (const auto& instance : event->exceptions()) {
-        instance->setIid(event->iid());
+    for (const auto& event : qAsConst(fresh)) {
+        for (const auto& instance : event->exceptions()) {
+            instance->setIid(event->iid());
+        }
+        KLOG_DEBUG(logger(), "Details read for Event (iid: {}, uid: {})", event->iid(), event->uid());
+        announcements.append([this, event]() { Q_EMIT fileAdded(event); });
     }
-    setFilesCount(filesCount() + 1);
-    Q_EMIT fileAdded(event);
+    return fresh.size();
 }
 
 void CalendarReader::folderSync()

@@ -2,15 +2,18 @@
 
 #include "Calendar/CalendarEvent.h"
 #include "Folders/FolderReader.h"
+#include "Transactions/TransactionErrorInfo.h"
 
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QVector>
 
 #include <functional>
 
+class CalendarEventDbProvider;
 class Transaction;
 
 namespace Kestrune::Calendars {
@@ -82,6 +85,15 @@ private:
     void syncDetails(QSharedPointer<InMsg_FolderReport> report);
     void processEventFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onDetailsRead(Transaction* transaction);
+    /// Stores the events whose reads have completed since the last call, in one database
+    /// transaction, and announces them after its commit.
+    void storeReadEvents();
+    using Announcements = QVector<std::function<void()>>;
+    /// Inserts the new ones of @p serverEvents with one statement and updates the stored ones
+    /// in their rows (inside the caller's transaction, if any); the signals go to
+    /// @p announcements. Returns how many rows were added.
+    int storeServerEvents(CalendarEventDbProvider& events,
+        const QVector<QSharedPointer<CalendarEvent>>& serverEvents, Announcements& announcements);
     void onEventFolderBrowse(Transaction* transaction);
     void onSyncFinished(Transaction* transaction);
 
@@ -92,6 +104,20 @@ private:
     QList<Transaction*> m_pendingReads;
     QList<QSharedPointer<CalendarEvent>> m_removedBySync;
     QList<int> m_browsedUids;
+
+    /// A completed read of an event, waiting for storeReadEvents().
+    struct ReadEvent
+    {
+        Transaction* transaction;
+        QSharedPointer<CalendarEvent> event;
+        bool success;
+        TransactionErrorInfo info;
+    };
+    /// Guards the completed reads alone: the completions come from the account's worker, which
+    /// does not wait for the reader's own lock.
+    QMutex m_readMutex;
+    QVector<ReadEvent> m_readEvents;
+    bool m_storeQueued = false;
 };
 
 } // namespace Kestrune::Calendars

@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using Kestrune::Calendars::CalendarEvent;
 using Kestrune::Environment::ObjectState;
 
@@ -113,6 +115,30 @@ CalendarEventDbProvider::Pointer CalendarEventDbProvider::selectByUid(const QStr
 {
     return execSingleSelect(
         _composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"UID\" = ?;")), { calendar, uid });
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectByUids(
+    const QString& calendar, const QVector<int>& uids) const
+{
+    // In slices, within SQLite's limit of bound values.
+    constexpr int Slice = 500;
+    Vector rows;
+    for (int from = 0; from < uids.size(); from += Slice) {
+        const int count = std::min(Slice, int(uids.size()) - from);
+        QList<QVariant> values { calendar };
+        QStringList marks;
+        for (int i = from; i < from + count; ++i) {
+            values.append(uids.at(i));
+            marks.append(QStringLiteral("?"));
+        }
+        rows += execMultiSelect(_composer.selectAllQuery(
+                                    QStringLiteral(" WHERE \"Calendar\" = ? AND \"UID\" IN (%1);").arg(marks.join(','))),
+            values);
+        if (isError()) {
+            return {};
+        }
+    }
+    return rows;
 }
 
 CalendarEventDbProvider::Pointer CalendarEventDbProvider::selectByOrigUid(const QString& calendar, int origUid) const

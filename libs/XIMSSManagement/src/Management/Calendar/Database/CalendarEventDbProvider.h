@@ -31,6 +31,8 @@ public:
     /// Moves every event of the calendar @p from to the calendar @p to.
     bool updateMailbox(const QString& from, const QString& to) const;
     Pointer selectByUid(const QString& calendar, int uid) const;
+    /// The rows of @p calendar stored under any of the server UIDs @p uids.
+    Vector selectByUids(const QString& calendar, const QVector<int>& uids) const;
     /// The row of @p calendar whose server item has the original UID @p origUid.
     Pointer selectByOrigUid(const QString& calendar, int origUid) const;
     Pointer eventBy(const QString& eventUid) const;
