@@ -230,6 +230,31 @@ private Q_SLOTS:
         QCOMPARE(requestCount(QStringLiteral("mailboxCreate")), 0);
     }
 
+    // A calendar of several browse windows: the events are stored together, a window's worth
+    // at a time, each once, and the calendar is announced as read only when the last is in.
+    void aCalendarOfManyWindowsIsStoredWholeBeforeItIsAnnouncedRead()
+    {
+        addCalendar(Main);
+        const int count = 230;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::generateEvents(state.findAccount(QStringLiteral("alice"))->mail.mailboxes[Main], count, 5,
+                QStringLiteral("example.test"));
+        });
+        auto client = run();
+        QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
+        QStringList atRead;
+        connect(client->manager, &FolderManager::finishedReadingMailbox, this, [&](const QString& calendar) {
+            if (calendar == Main && atRead.isEmpty()) {
+                atRead = rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT UID) FROM Events"));
+            }
+        });
+        QVERIFY(signInAndRead(*client));
+        const QString all = QStringLiteral("%1|%1").arg(count);
+        QCOMPARE(atRead, QStringList { all });
+        QCOMPARE(added.count(), count);
+        QCOMPARE(client->manager->getMailbox(Main)->getState(), Kestrune::Mail::Mailbox::Loaded);
+    }
+
     void aMissingMainCalendarIsCreatedOnce()
     {
         auto client = run();

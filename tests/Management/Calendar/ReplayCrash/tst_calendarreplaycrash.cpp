@@ -110,7 +110,8 @@ int runDriver(const QStringList& arguments)
                 return;
             }
             if (settled++ > 0) {
-                say(QStringLiteral("QUEUED %1").arg(count(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges"))));
+                say(QStringLiteral("QUEUED %1")
+                        .arg(count(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges"))));
                 QCoreApplication::quit();
                 return;
             }
@@ -139,7 +140,8 @@ int runDriver(const QStringList& arguments)
             }
             for (int i = 0; i < Cancels; ++i) {
                 if (const auto event = events.eventBy(QStringLiteral("c%1").arg(i))) {
-                    if (auto* cancel = manager->createEventCommand<CalendarEventCancelCommand>(event, false, QString())) {
+                    if (auto* cancel
+                        = manager->createEventCommand<CalendarEventCancelCommand>(event, false, QString())) {
                         run(cancel);
                     }
                 }
@@ -285,7 +287,8 @@ private Q_SLOTS:
     void aReplayKilledInTheMiddleAppliesEveryChangeOnce()
     {
         QVERIFY(runToEnd(QStringLiteral("sync"), "DONE"));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { QString::number(Updates + Cancels) });
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { QString::number(Updates + Cancels) });
         QVERIFY(runToEnd(QStringLiteral("queue"), "QUEUED"));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")),
             QStringList { QString::number(Updates + Publishes + Cancels) });

@@ -10,8 +10,8 @@
 #include "Types/Agent/ObjectState.h"
 
 #include <LibAssertion/Assert.h>
-#include <QMetaObject>
 #include <QHash>
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QThread>
@@ -30,6 +30,9 @@ namespace Kestrune::Calendars {
 namespace {
 
 using EventRead = tran_FolderRead<CalendarEvent>;
+
+/// The most read events stored in one database transaction.
+constexpr int StoreBatch = 500;
 using EventBrowse = tran_FolderBrowseByItem<CalendarEvent>;
 
 } // namespace
@@ -54,7 +57,19 @@ bool CalendarReader::isConnected() const
 QTimeZone CalendarReader::serverZone() const
 {
     auto* prefs = agent() ? agent()->getPlugin<PrefSettingsManager>() : nullptr;
-    return prefs ? prefs->serverTimeZone() : QTimeZone::utc();
+    if (!prefs) {
+        return QTimeZone::utc();
+    }
+    // Asked for every report: the zone is made again only when its preference changes (making
+    // one reads the zone files).
+    const QString name = prefs->value(QStringLiteral("TimeZone"));
+    QMutexLocker locker(&m_zoneMutex);
+    if (!m_zoneKnown || name != m_zoneName) {
+        m_zone = prefs->serverTimeZone();
+        m_zoneName = name;
+        m_zoneKnown = true;
+    }
+    return m_zone;
 }
 
 void CalendarReader::onOwnThread(std::function<void()> step)
@@ -159,6 +174,10 @@ void CalendarReader::savePackage()
             [event](QSharedPointer<InMsg_FolderMessage> message) { event->update(message); }, this,
             [this](Transaction* transaction) { onDetailsRead(transaction); });
         m_pendingReads.append(read);
+        {
+            QMutexLocker queued(&m_readMutex);
+            ++m_readsInFlight;
+        }
         agent()->startTransaction(read);
     }
     m_package.clear();
@@ -179,12 +198,14 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
         return;
     }
     // The read counts as pending until its event is stored, so that the calendar is not
-    // announced as read before its last event is in the table. The reads of a window complete
-    // together; they are stored together, once the reader's thread gets to them.
+    // announced as read before its last event is in the table. The events are stored together,
+    // in one database transaction, when no other read is on its way (the last of a window, or
+    // of the sync) or when enough of them wait.
     {
         QMutexLocker queued(&m_readMutex);
         m_readEvents.append({ transaction, event, success, info });
-        if (m_storeQueued) {
+        m_readsInFlight = std::max(0, m_readsInFlight - 1);
+        if (m_storeQueued || (m_readsInFlight > 0 && m_readEvents.size() < StoreBatch)) {
             return;
         }
         m_storeQueued = true;

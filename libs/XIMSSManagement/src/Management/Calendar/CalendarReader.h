@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QTimeZone>
 #include <QVector>
 
 #include <functional>
@@ -92,8 +93,8 @@ private:
     /// Inserts the new ones of @p serverEvents with one statement and updates the stored ones
     /// in their rows (inside the caller's transaction, if any); the signals go to
     /// @p announcements. Returns how many rows were added.
-    int storeServerEvents(CalendarEventDbProvider& events,
-        const QVector<QSharedPointer<CalendarEvent>>& serverEvents, Announcements& announcements);
+    int storeServerEvents(CalendarEventDbProvider& events, const QVector<QSharedPointer<CalendarEvent>>& serverEvents,
+        Announcements& announcements);
     void onEventFolderBrowse(Transaction* transaction);
     void onSyncFinished(Transaction* transaction);
 
@@ -117,6 +118,13 @@ private:
     /// does not wait for the reader's own lock.
     QMutex m_readMutex;
     QVector<ReadEvent> m_readEvents;
+    /// The server's zone and the preference text it was made from (see serverZone()).
+    mutable QMutex m_zoneMutex;
+    mutable QString m_zoneName;
+    mutable QTimeZone m_zone;
+    mutable bool m_zoneKnown = false;
+    /// Reads sent and not completed.
+    int m_readsInFlight = 0;
     bool m_storeQueued = false;
 };
 

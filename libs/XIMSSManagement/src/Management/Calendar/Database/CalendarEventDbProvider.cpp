@@ -131,9 +131,10 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectByUids(
             values.append(uids.at(i));
             marks.append(QStringLiteral("?"));
         }
-        rows += execMultiSelect(_composer.selectAllQuery(
-                                    QStringLiteral(" WHERE \"Calendar\" = ? AND \"UID\" IN (%1);").arg(marks.join(','))),
-            values);
+        rows
+            += execMultiSelect(_composer.selectAllQuery(
+                                   QStringLiteral(" WHERE \"Calendar\" = ? AND \"UID\" IN (%1);").arg(marks.join(','))),
+                values);
         if (isError()) {
             return {};
         }
