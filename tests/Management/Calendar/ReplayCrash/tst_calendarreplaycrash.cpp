@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -177,7 +178,7 @@ class TestCalendarReplayCrash : public QObject
     Q_OBJECT
 
     AgentTest::Server m_server;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
 
     struct Child
     {
@@ -191,10 +192,10 @@ class TestCalendarReplayCrash : public QObject
         auto child = std::make_unique<Child>();
         child->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("HOME"), m_dir->filePath(QStringLiteral("home")));
         child->process.setProcessEnvironment(environment);
         child->process.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--driver"), mode, m_dir.path(), QString::number(m_server.server.port()) });
+            { QStringLiteral("--driver"), mode, m_dir->path(), QString::number(m_server.server.port()) });
         return child->process.waitForStarted(10000) ? std::move(child) : nullptr;
     }
     /// Reads the child's lines until @p condition holds or it has ended (or 60 s passed).
@@ -258,21 +259,22 @@ class TestCalendarReplayCrash : public QObject
     }
     QStringList rows(const QString& sql) const
     {
-        return AgentTest::tableRows(m_dir.filePath(QStringLiteral("alice@example.test_calendar.db")), sql);
+        return AgentTest::tableRows(m_dir->filePath(QStringLiteral("alice@example.test_calendar.db")), sql);
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    void initTestCase() { QVERIFY(m_server.start()); }
+    // Each round from the same start: a new client folder and the calendar as the fixture has it.
+    void init()
     {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(m_server.start());
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_server.reset();
         m_server.server.withState([](XimssTest::ServerState& state) {
             XimssTest::Mailbox calendar;
             calendar.name = Main;
             calendar.mailboxClass = QStringLiteral("IPF.Appointment");
             state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(Main, calendar);
-        });
-        m_server.server.withState([](XimssTest::ServerState& state) {
             for (int i = 0; i < Updates; ++i) {
                 XimssTest::putEvent(state, QStringLiteral("alice"), Main,
                     vevent(QStringLiteral("u%1").arg(i), QStringLiteral("Event u%1").arg(i)), 0);
@@ -284,6 +286,14 @@ private Q_SLOTS:
         });
     }
 
+    // Three rounds, each killed at other moments.
+    void aReplayKilledInTheMiddleAppliesEveryChangeOnce_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("first") << quint32(20240305);
+        QTest::newRow("second") << quint32(7);
+        QTest::newRow("third") << quint32(1999);
+    }
     void aReplayKilledInTheMiddleAppliesEveryChangeOnce()
     {
         QVERIFY(runToEnd(QStringLiteral("sync"), "DONE"));
@@ -296,7 +306,8 @@ private Q_SLOTS:
 
         // Killed three times, each after a random number of the remaining changes reached the
         // server, then run to its end.
-        QRandomGenerator random(20240305);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
         for (int kill = 0; kill < 3; ++kill) {
             const int sent = changeRequests();
             const int left = rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")).value(0).toInt();
@@ -307,6 +318,8 @@ private Q_SLOTS:
             const auto child = start(QStringLiteral("replay"));
             QVERIFY(child);
             QVERIFY(waitFor(*child, [&]() { return changeRequests() >= at || child->saw("DONE"); }));
+            // A random moment after: while answers are on their way or being booked.
+            QThread::msleep(random.bounded(12));
             ::kill(pid_t(child->process.processId()), SIGKILL);
             QVERIFY(child->process.waitForFinished(10000));
             qInfo("killed after %d change requests, %d rows were queued", changeRequests(), left);

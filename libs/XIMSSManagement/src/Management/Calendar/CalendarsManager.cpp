@@ -324,11 +324,17 @@ void CalendarsManager::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
 
 void CalendarsManager::removeNeverSent(const QSharedPointer<CalendarEvent>& event)
 {
-    if (CalendarReader* reader = readerOf(event->calendarName())) {
-        reader->localRemove(event);
+    if (!readerOf(event->calendarName())) {
+        qCritical("Can`t find folder %s", qPrintable(event->calendarName()));
         return;
     }
-    qCritical("Can`t find folder %s", qPrintable(event->calendarName()));
+    removeEventLocally(event);
+}
+
+bool CalendarsManager::removeEventLocally(const QSharedPointer<CalendarEvent>& event)
+{
+    CalendarReader* reader = event ? readerOf(event->calendarName()) : nullptr;
+    return reader && reader->localRemove(event);
 }
 
 void CalendarsManager::wireCommand(

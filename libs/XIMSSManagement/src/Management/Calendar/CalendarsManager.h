@@ -77,6 +77,9 @@ public:
         QSharedPointer<Kestrune::Calendars::CalendarEvent> event, QSharedPointer<Kestrune::Mail::Mailbox> calendar);
     /// Asks the event's calendar reader to check the event against the server.
     void fetchHeadersFor(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
+    /// Deletes the event's row and its journal rows through its calendar's reader (which
+    /// announces the removal); false when the calendar has no reader or the database failed.
+    bool removeEventLocally(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
 
     /// Builds an event command (TCommand is one of Calendar/Commands/EventCommands.h) wired to
     /// the manager; the caller runs exec(), and the command deletes itself when finished.

@@ -178,6 +178,15 @@ void CalendarEventCancelCommand::serverCommand()
         m_comment, this, [this](Transaction* transaction) { onCancelFinished(transaction); }));
 }
 
+void CalendarEventCancelCommand::bookSuccess()
+{
+    auto* manager = agent() ? agent()->getPlugin<CalendarsManager>() : nullptr;
+    if (m_event && m_event->recurrenceId().isNull() && manager && manager->removeEventLocally(m_event)) {
+        return;
+    }
+    EventCommand::bookSuccess();
+}
+
 void CalendarEventCancelCommand::onCancelFinished(Transaction* transaction)
 {
     // "Not found" while the session is up comes from the server: the event may be gone already,

@@ -107,6 +107,12 @@ protected:
     QString command() const override { return QStringLiteral("cancel"); }
     QString params() const override;
 
+protected:
+    /// A whole event cancelled on the server goes from here at once, with its journal rows, in
+    /// one database transaction (the calendar's next read would not report it once the client
+    /// has ended in between). An occurrence waits for the server's new form of its event.
+    void bookSuccess() override;
+
 private:
     /// The completion: as any command's; a "not found" from the server has the event checked.
     void onCancelFinished(Transaction* transaction);
