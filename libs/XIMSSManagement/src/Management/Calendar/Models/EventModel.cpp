@@ -29,6 +29,34 @@ struct Span
     bool unbounded = false;
 };
 
+/// @p moment as the views tell its day: its wall-clock date and time in the application's
+/// zone as a local time. A wall-clock time that the system's zone skips (its change forward)
+/// is taken that long after the day's start, so that it is a valid date of the right day.
+QDateTime viewDate(const QDateTime& moment, bool allDay)
+{
+    const QDateTime shown = CalendarEventItem::toQmlDate(moment, allDay);
+    if (shown.isValid() || !moment.isValid()) {
+        return shown;
+    }
+    const QDateTime fields = allDay ? moment : AppUtils::Date::ConvertToLocalTimeZone(moment);
+    return QDateTime(fields.date(), QTime(0, 0), Qt::LocalTime).addMSecs(fields.time().msecsSinceStartOfDay());
+}
+
+/// The wall-clock minute of @p moment in the application's zone, counted from the start of
+/// the item's first shown day (an all-day start is minute 0).
+int shownMinute(const CalendarEventItem& item, const QDateTime& moment)
+{
+    const QDate first = item.shownFirstDay();
+    if (!moment.isValid() || !first.isValid()) {
+        return 0;
+    }
+    if (item.event()->isAllDay()) {
+        return 0;
+    }
+    const QDateTime shown = AppUtils::Date::ConvertToLocalTimeZone(moment);
+    return int(first.daysTo(shown.date()) * 24 * 60 + shown.time().msecsSinceStartOfDay() / 60000);
+}
+
 Span spanOf(const CalendarEvent& event)
 {
     Span span;
@@ -109,7 +137,7 @@ QVariant EventModel::data(const QModelIndex& index, int role) const
     if (role == ItemRole) {
         return QVariant::fromValue(item);
     }
-    if (role < NameRole || role > DurationRole) {
+    if (role < NameRole || role > EndMinuteRole) {
         return QVariant();
     }
     const EventPointer event = item->fetchEvent();
@@ -122,9 +150,9 @@ QVariant EventModel::data(const QModelIndex& index, int role) const
     case DescriptionRole:
         return event->description();
     case BeginRole:
-        return CalendarEventItem::toQmlDate(event->dateStart(), event->isAllDay());
+        return viewDate(event->dateStart(), event->isAllDay());
     case EndRole:
-        return CalendarEventItem::toQmlDate(event->dateEnd(), event->isAllDay());
+        return viewDate(event->dateEnd(), event->isAllDay());
     case ColorRole:
         return m_settings ? m_settings->calendarColor(event->calendarName()) : CalendarsManager::getCalendarColor(0);
     case AllDayRole:
@@ -156,6 +184,11 @@ QVariant EventModel::data(const QModelIndex& index, int role) const
         return event->isOrganizer();
     case DurationRole:
         return item->durationInDays();
+    case BeginMinuteRole:
+        return shownMinute(*item, event->dateStart());
+    case EndMinuteRole:
+        // An all-day event ends at the midnight after its last day.
+        return event->isAllDay() ? int(item->durationInDays() * 24 * 60) : shownMinute(*item, event->dateEnd());
     default:
         return QVariant();
     }
@@ -180,6 +213,8 @@ QHash<int, QByteArray> EventModel::roleNames() const
         { BusyStatusRole, "busyStatus" },
         { OrganizerRole, "isOrganizer" },
         { DurationRole, "duration" },
+        { BeginMinuteRole, "beginMinute" },
+        { EndMinuteRole, "endMinute" },
     };
 }
 
