@@ -56,8 +56,8 @@ QString fixture()
 QMap<QString, QQuickItem*> blocksOf(CalendarWidget& page, const QDate& day)
 {
     QMap<QString, QQuickItem*> found;
-    for (QQuickItem* item : itemsNamed(qmlItem(page, QStringLiteral("period_") + day.toString(Qt::ISODate)),
-             QStringLiteral("eventBlock"))) {
+    for (QQuickItem* item : itemsNamed(
+             qmlItem(page, QStringLiteral("period_") + day.toString(Qt::ISODate)), QStringLiteral("eventBlock"))) {
         found.insert(item->property("summary").toString(), item);
     }
     return found;
@@ -229,8 +229,10 @@ private Q_SLOTS:
         QTRY_VERIFY((across = blocksOf(page, day).value("Across")));
         drag(page, itemsNamed(across, QStringLiteral("bottomResizeArea")).value(0), 36);
         QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, 10000);
-        QCOMPARE(CalendarTestSupport::utcText(changes.at(1).at(2).toDateTime()), QStringLiteral("2024-03-10T00:00:00Z"));
-        QCOMPARE(CalendarTestSupport::utcText(changes.at(1).at(3).toDateTime()), QStringLiteral("2024-03-10T03:30:00Z"));
+        QCOMPARE(
+            CalendarTestSupport::utcText(changes.at(1).at(2).toDateTime()), QStringLiteral("2024-03-10T00:00:00Z"));
+        QCOMPARE(
+            CalendarTestSupport::utcText(changes.at(1).at(3).toDateTime()), QStringLiteral("2024-03-10T03:30:00Z"));
         QTRY_COMPARE_WITH_TIMEOUT(
             CalendarTestSupport::utcText(events.eventBy(QStringLiteral("across@example.test"))->dateEnd()),
             QStringLiteral("2024-03-10T03:30:00Z"), 10000);
@@ -250,8 +252,10 @@ private Q_SLOTS:
         // summer time, one hour after its old start, and still lasts two hours.
         drag(page, blocksOf(page, day).value("Spring"), 72);
         QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 10000);
-        QCOMPARE(CalendarTestSupport::utcText(changes.at(0).at(2).toDateTime()), QStringLiteral("2024-03-31T01:00:00Z"));
-        QCOMPARE(CalendarTestSupport::utcText(changes.at(0).at(3).toDateTime()), QStringLiteral("2024-03-31T03:00:00Z"));
+        QCOMPARE(
+            CalendarTestSupport::utcText(changes.at(0).at(2).toDateTime()), QStringLiteral("2024-03-31T01:00:00Z"));
+        QCOMPARE(
+            CalendarTestSupport::utcText(changes.at(0).at(3).toDateTime()), QStringLiteral("2024-03-31T03:00:00Z"));
         CalendarEventDbProvider events(manager()->getDbEngine());
         QTRY_COMPARE_WITH_TIMEOUT(
             CalendarTestSupport::utcText(events.eventBy(QStringLiteral("spring@example.test"))->dateEnd()),
