@@ -9,7 +9,6 @@
 #include "Utils/DateUtils.h"
 
 #include <LibAssertion/Assert.h>
-#include <LibCore/FunctionalSortFilterProxyModel.h>
 
 #include <QDebug>
 #include <QLocale>
@@ -57,16 +56,13 @@ QDateTime inZoneOf(const QDateTime& moment, const QDateTime& like)
 
 CalendarAggregateModel::CalendarAggregateModel(QObject* parent)
     : QObject(parent)
-    , m_calendarFilter(std::make_unique<LibCore::FunctionalSortFilterProxyModel>())
     , m_listProxy(new EventListProxyModel(this))
 {
     Q_UNUSED(RegisteredProxyType)
-    m_calendarFilter->setFilterAcceptsRowCallback(
-        [this](const QAbstractItemModel* model, int row, const QModelIndex& parent) {
-            const CalendarEventItem* item = EventProxyModelBase::itemOf(model->index(row, 0, parent));
-            return item && item->event() && m_visible.contains(item->event()->calendarName());
-        });
-    m_listProxy->setSourceModel(m_calendarFilter.get());
+    // The list itself keeps the ticked calendars: one proxy less between the rows and the
+    // sorts that read them.
+    m_listProxy->setItemFilter(
+        [this](const CalendarEventItem& item) { return m_visible.contains(item.event()->calendarName()); });
     m_listProxy->sort(0, Qt::DescendingOrder);
     // Made before any day proxy, so that it hears of the list's changes before them.
     m_daySpans = new EventDaySpans(m_listProxy, this);
@@ -86,13 +82,13 @@ void CalendarAggregateModel::setSourceModel(EventModel* model)
     clearModels();
     m_selected = nullptr;
     m_source = model;
-    m_calendarFilter->setSourceModel(model);
+    m_listProxy->setSourceModel(model);
 }
 
 void CalendarAggregateModel::setVisibleCalendars(const QSet<QString>& calendars)
 {
     m_visible = calendars;
-    m_calendarFilter->invalidateFilter();
+    m_listProxy->refilter();
 }
 
 void CalendarAggregateModel::setSearchText(const QString& text, EventProxyModelBase::CalendarFindFlags flags)

@@ -10,18 +10,13 @@
 #include <QObject>
 #include <QSet>
 
-#include <memory>
-
 class CalendarEventItem;
 class EventModel;
 class EventDaySpans;
+class EventListProxyModel;
 
-namespace LibCore {
-class FunctionalSortFilterProxyModel;
-}
-
-/// Wraps an account's event model for the views: a filter that keeps the ticked calendars,
-/// the sorted agenda list (which also applies the search text) and, on demand, one proxy per
+/// Wraps an account's event model for the views: the sorted agenda list, which keeps the
+/// ticked calendars and applies the search text and, on demand, one proxy per
 /// shown day for the month grid, the all-day strip and the timed area. It turns the views'
 /// row-based requests into signals carrying the item; it changes no event itself.
 ///
@@ -151,8 +146,7 @@ private:
         EventProxyModelBase* proxy, CalendarEventItem* item, bool allDay, QDateTime begin, QDateTime end);
 
     EventModel* m_source = nullptr;
-    std::unique_ptr<LibCore::FunctionalSortFilterProxyModel> m_calendarFilter;
-    EventProxyModelBase* m_listProxy = nullptr;
+    EventListProxyModel* m_listProxy = nullptr;
     EventDaySpans* m_daySpans = nullptr;
     QMap<QDate, EventProxyModelBase*> m_monthProxies;
     QMap<QDate, EventProxyModelBase*> m_allDayProxies;

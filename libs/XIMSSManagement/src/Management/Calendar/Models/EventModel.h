@@ -67,6 +67,8 @@ public:
     ~EventModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    /// An index whose internal pointer is the row's item.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -113,6 +115,9 @@ public Q_SLOTS:
 
 private:
     void addCalendarEventItem(const QVector<CalendarEventItem*>& items);
+    /// Appends to @p items the rows @p event needs inside @p range, without adding them.
+    void makeItems(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event, const QDateRange& range,
+        QVector<CalendarEventItem*>& items);
     void addCalendarEventItem(CalendarEventItem* item);
     void removeEventRows(QList<int> rows);
     void reindexEvents();
