@@ -8,6 +8,7 @@
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
@@ -54,8 +55,10 @@ QLabel* valueLabel(QWidget* parent, Qt::TextFormat format)
 
 QString timeText(const QDateTime& dt, bool allDay)
 {
-    return CalendarEventItem::toQmlDate(dt, allDay)
-        .toString(allDay ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy, HH:mm"));
+    // The fields of the application's zone itself: a local time of the system's zone has no
+    // wall-clock time in the hour its change forward skips.
+    return allDay ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                  : AppUtils::Date::ConvertToLocalTimeZone(dt).toString(QStringLiteral("dd/MM/yyyy, HH:mm"));
 }
 
 } // namespace

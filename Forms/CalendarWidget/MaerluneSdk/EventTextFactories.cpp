@@ -5,6 +5,7 @@
 
 #include "Calendar/CalendarEvent.h"
 #include "Calendar/CalendarEventItem.h"
+#include "Utils/DateUtils.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/StringUtils.h"
 
@@ -18,6 +19,14 @@
 using Kestrune::Calendars::CalendarEvent;
 
 namespace {
+
+/// @p dt with the wall-clock fields of the application's zone (an all-day date as it is), as
+/// the calendar views show it; a local time of the system's zone could not hold the hour
+/// that the system's change forward skips.
+QDateTime wallClock(const QDateTime& dt, bool allDay)
+{
+    return allDay || !dt.isValid() ? dt : AppUtils::Date::ConvertToLocalTimeZone(dt);
+}
 
 /// Reads the event of @p data with @p read; false for Base64 text or no event.
 template <typename Reader>
@@ -129,8 +138,8 @@ QString EventPreviewFactory::create(Context context) const
     const QString timePattern = QStringLiteral("hh:mm");
     const QString separator = QStringLiteral("\u2500");
     // Wall-clock times of the application's zone, as the calendar views show them.
-    const QDateTime start = CalendarEventItem::toQmlDate(event->dateStart(), event->isAllDay());
-    const QDateTime end = CalendarEventItem::toQmlDate(event->dateEnd(), event->isAllDay());
+    const QDateTime start = wallClock(event->dateStart(), event->isAllDay());
+    const QDateTime end = wallClock(event->dateEnd(), event->isAllDay());
     const auto date = [&](const QDateTime& at) { return QLocale().toString(at.date(), datePattern); };
     if (event->isAllDay()) {
         return QStringLiteral("%1,\n%2").arg(date(start), tr("all day"));
@@ -263,8 +272,8 @@ QString DateToString(const QSharedPointer<CalendarEvent>& event)
         return QString();
     }
     const bool withTime = !event->isAllDay();
-    const QDateTime start = CalendarEventItem::toQmlDate(event->dateStart(), event->isAllDay());
-    const QDateTime end = CalendarEventItem::toQmlDate(event->dateEnd(), event->isAllDay());
+    const QDateTime start = wallClock(event->dateStart(), event->isAllDay());
+    const QDateTime end = wallClock(event->dateEnd(), event->isAllDay());
     QString text = pointInWords(start, withTime);
     if (end.date() == start.date()) {
         if (withTime) {

@@ -23,6 +23,7 @@
 CalendarViewPrinterDialog::CalendarViewPrinterDialog(
     CalendarWidget::CalendarView view, CalendarAggregateModel* model, QWidget* parent)
     : PrinterDialog(parent)
+    , m_view(view)
     , m_composer(new CalendarPrintPageComposer(this))
 {
     setObjectName(QStringLiteral("CalendarViewPrinterDialog"));
@@ -58,6 +59,9 @@ CalendarViewPrinterDialog::CalendarViewPrinterDialog(
     case CalendarWidget::Week:
         setSource(QUrl(base + QStringLiteral("PrintCalendarWeekView.qml")), QStringLiteral("TimeLine"),
             QStringLiteral("WeekHeader"), QPageLayout::Portrait);
+        if (QQuickItem* root = rootObject()) {
+            root->setProperty("countDays", view == CalendarWidget::Week ? 7 : 1);
+        }
         break;
     case CalendarWidget::Month:
         setSource(QUrl(base + QStringLiteral("PrintCalendarMonthView.qml")), QStringLiteral("MonthViewContent"),
@@ -81,9 +85,14 @@ QQuickItem* CalendarViewPrinterDialog::rootObject() const
 void CalendarViewPrinterDialog::setCurrentDate(const QDate& date)
 {
     if (QQuickItem* root = rootObject()) {
-        const QDateTime midnight(date, QTime(0, 0), Qt::LocalTime);
-        root->setProperty("currentDate", midnight);
-        root->setProperty("firstDay", midnight);
+        QDate first = date;
+        if (m_view == CalendarWidget::Week) {
+            // The week of the date, from the account's first weekday (0 Monday to 6 Sunday).
+            const int firstWeekDay = root->property("firstWeekDay").toInt();
+            first = date.addDays(-((date.dayOfWeek() - 1 - firstWeekDay + 7) % 7));
+        }
+        root->setProperty("currentDate", QDateTime(date, QTime(0, 0), Qt::LocalTime));
+        root->setProperty("firstDay", QDateTime(first, QTime(0, 0), Qt::LocalTime));
     }
 }
 

@@ -14,7 +14,8 @@ class QQuickWidget;
 
 /// Prints the list, day, week or month view as a picture: a print variant of the view's QML
 /// scene is laid out at the page's width, captured, and cut into pages by the composer.
-/// The day and week views print the chosen day; the month view prints in landscape.
+/// The day view prints the chosen day, the week view the seven days of its week side by
+/// side; the month view prints in landscape.
 class CalendarViewPrinterDialog : public PrinterDialog
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
         CalendarWidget::CalendarView view, CalendarAggregateModel* model, QWidget* parent = nullptr);
     ~CalendarViewPrinterDialog() override;
 
-    /// The day the print shows (its month, for the month view).
+    /// The day the print shows (its week for the week view, its month for the month view).
     void setCurrentDate(const QDate& date);
     QQuickItem* rootObject() const;
     CalendarPrintPageComposer* composer() const { return m_composer; }
@@ -40,6 +41,7 @@ private:
     void setSource(
         const QUrl& url, const QString& contentName, const QString& headerName, QPageLayout::Orientation orientation);
 
+    CalendarWidget::CalendarView m_view;
     CalendarPrintPageComposer* m_composer = nullptr;
     QQuickWidget* m_scene = nullptr;
 };

@@ -16,6 +16,11 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include "CalendarWidget/CalendarWidget.h"
+
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QStringList>
 #include <QTest>
 
@@ -57,6 +62,58 @@ inline bool signIn(
     }
     agents->setCurrentAgentPeer(logins.first() + QStringLiteral("@example.test"));
     return true;
+}
+
+/// One of alice's own events in the fixture's JSON form (quotes escaped), @p times its
+/// "dtstart" and "dtend" elements.
+inline QString vevent(const QString& uid, const QString& summary, const QString& times)
+{
+    return QStringLiteral(
+        "<iCalendar xmlns=\\\"urn:ietf:params:xml:ns:xcal\\\"><vCalendar version=\\\"2.0\\\" method=\\\"PUBLISH\\\">"
+        "<vevent organizer=\\\"yes\\\"><uid>%1</uid><dtstamp>20240301T080000Z</dtstamp>%3<summary>%2</summary>"
+        "<organizer CN=\\\"Alice\\\">MAILTO:alice@example.test</organizer></vevent></vCalendar></iCalendar>")
+        .arg(uid, summary, times);
+}
+
+/// The items named @p name under @p item in the visual tree, in its order.
+inline QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (!item) {
+        return found;
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (child->objectName() == name) {
+            found << child;
+        }
+        found += itemsNamed(child, name);
+    }
+    return found;
+}
+
+/// The texts of the visible event labels under a QML item, in their order.
+inline QStringList labelsUnder(QQuickItem* item)
+{
+    QStringList texts;
+    for (QQuickItem* label : itemsNamed(item, QStringLiteral("eventLabel"))) {
+        if (label->isVisible()) {
+            texts << label->property("text").toString();
+        }
+    }
+    return texts;
+}
+
+inline QQuickItem* qmlItem(CalendarWidget& page, const QString& name)
+{
+    const auto found = itemsNamed(page.quickWidget()->rootObject(), name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+inline void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 } // namespace CalendarPageTest

@@ -1,8 +1,8 @@
 // A meeting from start to end on the loopback server, with alice and bob signed in: alice
-// publishes a meeting with bob, bob's INBOX gets the invitation and its calendar block
-// accepts it, alice's INBOX gets bob's reply whose block records the answer, and alice's
-// calendar page shows bob as accepted in the event's window. (The event composer is still
-// a stand-in: the meeting is published through the calendar's publish command.)
+// publishes a meeting with bob; bob opens the invitation in his INBOX on the mail page and
+// clicks Accept in the calendar block the reader shows above it; alice's INBOX gets bob's
+// reply whose block records the answer, and alice's calendar page shows bob as accepted in
+// the event's window. (The meeting is published through the calendar's publish command.)
 
 #include "CalendarPageTestSupport.h"
 
@@ -18,7 +18,11 @@
 #include "CalendarWidget/CalendarWidget.h"
 #include "CalendarWidget/EventNotifyBlocks.h"
 #include "CalendarWidget/EventViewDialog.h"
+#include "Mail/MailManager.h"
+#include "Mail/MailTableModel.h"
+#include "MailWidget/MailWidget.h"
 #include "NotifyBlockFactory.h"
+#include "Settings/GuiApplicationSettings.h"
 #include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -32,12 +36,17 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -98,6 +107,10 @@ class TestCalendarMeeting : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Both accounts also have their mail, for bob's mail page.
+        MailManager::registerPlugin();
+        GuiApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
         QVERIFY(m_server.loadFixtureJson(fixture().toUtf8()));
         QVERIFY(m_server.listen());
         QVERIFY(CalendarPageTest::signIn(
@@ -139,14 +152,48 @@ private Q_SLOTS:
         publish->exec();
         const QString uid = meeting->eventUid();
 
-        // bob's INBOX: the invitation, whose block accepts it and tells alice.
-        QByteArray invitation;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(invitation = lastCalendarMail(QStringLiteral("bob"), "method=REQUEST")).isEmpty(), 10000);
+        // bob's mail page: he opens the invitation in his INBOX, and the reader shows the
+        // calendar block above it, whose Accept answers alice.
+        QTRY_VERIFY_WITH_TIMEOUT(!lastCalendarMail(QStringLiteral("bob"), "method=REQUEST").isEmpty(), 10000);
         AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("bob@example.test"));
-        QPointer<BaseEmailNotifyBlock> request = readerBlock(bob, QStringLiteral("alice@example.test"), invitation);
-        QVERIFY(request);
-        QCOMPARE(request->objectName(), QStringLiteral("CalendarEventNotifyBlock"));
+        QCOMPARE(AgentManager::instance()->getCurrentAgent(), bob);
+        auto mail = std::make_unique<MailWidget>();
+        mail->resize(1400, 800);
+        mail->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mail.get()));
+        QModelIndex row;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                MailTableModel* model = mail->emailModel();
+                for (int i = 0; model && i < model->rowCount(); ++i) {
+                    const auto email = model->fetchEmail(model->index(i, 0));
+                    if (email && email->getSubject() == QLatin1String("Event REQUEST")) {
+                        row = model->index(i, 0);
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            15000);
+        QAbstractItemView* list = mail->findChild<QListView*>(QStringLiteral("listViewEmails"));
+        if (!list || !list->isVisible()) {
+            list = mail->findChild<QTableView*>(QStringLiteral("tableViewEmails"));
+        }
+        QVERIFY(list && list->isVisible());
+        // The compact list shows the subject's column.
+        if (auto* compact = qobject_cast<QListView*>(list)) {
+            row = row.sibling(row.row(), compact->modelColumn());
+        }
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+        BaseEmailNotifyBlock* request = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (request = mail->findChild<BaseEmailNotifyBlock*>(QStringLiteral("CalendarEventNotifyBlock")))
+                && request->isVisible(),
+            15000);
+        auto* accept = request->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"));
+        QVERIFY(accept);
+        QTRY_VERIFY(accept->isVisible());
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -154,11 +201,11 @@ private Q_SLOTS:
             }
         });
         closer.start(20);
-        QSignalSpy answered(request.data(), &BaseEmailNotifyBlock::notifyFinished);
-        Q_EMIT request->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonAccept"))->clicked();
+        QSignalSpy answered(request, &BaseEmailNotifyBlock::notifyFinished);
+        QTest::mouseClick(accept, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 10000);
         closer.stop();
-        delete request.data();
+        mail.reset();
 
         // alice's INBOX: bob's reply, whose block records his answer in her event.
         QByteArray reply;

@@ -42,20 +42,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 
 #include <LibUi/ToolbarButton.h>
 
-namespace {
+using namespace CalendarPageTest;
 
-QString vevent(const QString& uid, const QString& summary, const QString& times)
-{
-    return QStringLiteral(
-        "<iCalendar xmlns=\\\"urn:ietf:params:xml:ns:xcal\\\"><vCalendar version=\\\"2.0\\\" method=\\\"PUBLISH\\\">"
-        "<vevent organizer=\\\"yes\\\"><uid>%1</uid><dtstamp>20240301T080000Z</dtstamp>%3<summary>%2</summary>"
-        "<organizer CN=\\\"Alice\\\">MAILTO:alice@example.test</organizer></vevent></vCalendar></iCalendar>")
-        .arg(uid, summary, times);
-}
+namespace {
 
 QString fixture()
 {
@@ -70,7 +64,7 @@ QString fixture()
         "<attendee CN=\\\"Alice\\\" PARTSTAT=\\\"NEEDS-ACTION\\\" ROLE=\\\"REQ-PARTICIPANT\\\" RSVP=\\\"TRUE\\\">"
         "MAILTO:alice@example.test</attendee></vevent></vCalendar></iCalendar>");
     // 06:30 UTC is 09:30 in Moscow and still 02:30 in New York.
-    const QString main = QStringList {
+    const QStringList mainEvents {
         vevent(QStringLiteral("review@example.test"), QStringLiteral("Review"),
             QStringLiteral("<dtstart>20240515T063000Z</dtstart><dtend>20240515T073000Z</dtend>")),
         vevent(QStringLiteral("trip@example.test"), QStringLiteral("Trip"),
@@ -83,7 +77,17 @@ QString fixture()
             QStringLiteral("<dtstart>20240612T073000Z</dtstart><dtend>20240612T083000Z</dtend>")),
         vevent(QStringLiteral("night@example.test"), QStringLiteral("Night"),
             QStringLiteral("<dtstart>20240612T190000Z</dtstart><dtend>20240613T000000Z</dtend>")),
-    }.join(QStringLiteral("\", \""));
+    };
+    // A day of 40 short meetings: its printed month row is taller than a page.
+    QStringList busy;
+    const QDateTime firstBusy(QDate(2024, 7, 10), QTime(5, 0), Qt::UTC);
+    for (int i = 0; i < 40; ++i) {
+        const auto text = [](const QDateTime& at) { return at.toString(QStringLiteral("yyyyMMddTHHmmssZ")); };
+        busy << vevent(QStringLiteral("busy%1@example.test").arg(i), QStringLiteral("Busy %1").arg(i),
+            QStringLiteral("<dtstart>%1</dtstart><dtend>%2</dtend>")
+                .arg(text(firstBusy.addSecs(i * 900)), text(firstBusy.addSecs(i * 900 + 900))));
+    }
+    const QString main = (mainEvents + busy).join(QStringLiteral("\", \""));
     const QString work = vevent(QStringLiteral("launch@example.test"), QStringLiteral("&lt;b&gt;Launch&lt;/b&gt;"),
         QStringLiteral("<dtstart>20240515T110000Z</dtstart><dtend>20240515T120000Z</dtend>"));
     // A realistic calendar for the pictures, in the first days of 2024.
@@ -99,47 +103,6 @@ QString fixture()
                 { "name": "Team", "class": "IPF.Appointment", "events": [ "%3" ],
                   "generate": { "count": 40, "seed": 5 } } ] } ] })")
         .arg(main, work, team);
-}
-
-/// The items named @p name under @p item in the visual tree, in its order.
-QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
-{
-    QList<QQuickItem*> found;
-    if (!item) {
-        return found;
-    }
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (child->objectName() == name) {
-            found << child;
-        }
-        found += itemsNamed(child, name);
-    }
-    return found;
-}
-
-/// The texts of the visible event labels under a QML item, in their order.
-QStringList labelsUnder(QQuickItem* item)
-{
-    QStringList texts;
-    for (QQuickItem* label : itemsNamed(item, QStringLiteral("eventLabel"))) {
-        if (label->isVisible()) {
-            texts << label->property("text").toString();
-        }
-    }
-    return texts;
-}
-
-QQuickItem* qmlItem(CalendarWidget& page, const QString& name)
-{
-    const auto found = itemsNamed(page.quickWidget()->rootObject(), name);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -418,14 +381,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("content");
-        QTest::newRow("list") << int(CalendarWidget::List) << "ListView";
-        QTest::newRow("day") << int(CalendarWidget::Day) << "TimeLine";
-        QTest::newRow("month") << int(CalendarWidget::Month) << "MonthViewContent";
+        QTest::addColumn<QDate>("date");
+        // January 2024: the team's stand-up three times a week.
+        QTest::newRow("list") << int(CalendarWidget::List) << "ListView" << QDate(2024, 1, 10);
+        QTest::newRow("day") << int(CalendarWidget::Day) << "TimeLine" << QDate(2024, 1, 10);
+        QTest::newRow("week") << int(CalendarWidget::Week) << "TimeLine" << QDate(2024, 1, 10);
+        QTest::newRow("month") << int(CalendarWidget::Month) << "MonthViewContent" << QDate(2024, 1, 10);
+        // July 2024: the week row of the busy day is taller than a page and is cut.
+        QTest::newRow("month with a row taller than a page")
+            << int(CalendarWidget::Month) << "MonthViewContent" << QDate(2024, 7, 10);
     }
     void printingAViewGivesItsPagesInAPdf()
     {
         QFETCH(int, view);
         QFETCH(QString, content);
+        QFETCH(QDate, date);
         const QString toImage = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (toImage.isEmpty()) {
             QSKIP("pdftoppm is not installed");
@@ -434,13 +404,12 @@ private Q_SLOTS:
         page.resize(1400, 900);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        // January 2024: the team's stand-up three times a week.
-        page.setCurrentDate(QDate(2024, 1, 10));
+        page.setCurrentDate(date);
         page.setCurrentView(CalendarWidget::List);
         QTRY_VERIFY_WITH_TIMEOUT(page.aggregateModel()->listView()->count() > 20, 10000);
 
         CalendarViewPrinterDialog dialog(CalendarWidget::CalendarView(view), page.aggregateModel());
-        dialog.setCurrentDate(QDate(2024, 1, 10));
+        dialog.setCurrentDate(date);
         dialog.show();
         // The preview shows once the scene has been drawn and captured.
         QTRY_COMPARE_WITH_TIMEOUT(dialog.form().stackedWidget->currentIndex(), 1, 10000);
@@ -478,10 +447,59 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 0);
         const QStringList pages = QDir(dir.path()).entryList({ QStringLiteral("page*.png") });
         QCOMPARE(pages.size(), expected);
-        if (view == CalendarWidget::Day) {
+        if (view == CalendarWidget::Day || view == CalendarWidget::Week) {
             // 24 hours of 72 px do not fit on one page.
             QVERIFY(expected > 1);
         }
+        if (date.month() == 7) {
+            const bool tallerThanAPage
+                = std::any_of(items.cbegin(), items.cend(), [body](const auto& item) { return item.height > body; });
+            QVERIFY(tallerThanAPage);
+            // It is cut at one page height and goes on on the next page (which the PDF has).
+            QVERIFY(expected >= 2);
+        }
+    }
+
+    void theWeekPrintsItsDaysWithOverlapsSideBySide()
+    {
+        CalendarWidget page;
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.setCurrentDate(QDate(2024, 6, 12));
+        QTRY_VERIFY_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, 10000);
+        CalendarViewPrinterDialog dialog(CalendarWidget::Week, page.aggregateModel());
+        dialog.setCurrentDate(QDate(2024, 6, 12));
+        dialog.show();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.form().stackedWidget->currentIndex(), 1, 10000);
+        // Monday to Sunday of that week, each with its column.
+        QStringList days;
+        for (QQuickItem* day : itemsNamed(dialog.rootObject(), QStringLiteral("printDay_2024-06-10"))
+                + itemsNamed(dialog.rootObject(), QStringLiteral("printDay_2024-06-16"))) {
+            days << day->objectName();
+        }
+        QCOMPARE(days, (QStringList { "printDay_2024-06-10", "printDay_2024-06-16" }));
+        // The night across midnight is in the all-day band of both its days.
+        QStringList allDay;
+        for (QQuickItem* label : itemsNamed(dialog.rootObject(), QStringLiteral("printAllDay"))) {
+            allDay << label->property("text").toString();
+        }
+        QCOMPARE(allDay, (QStringList { "Night", "Night" }));
+        // The two overlapping meetings share Wednesday's column, half of it each.
+        QMap<QString, QQuickItem*> blocks;
+        for (QQuickItem* block : itemsNamed(dialog.rootObject(), QStringLiteral("printBlock"))) {
+            blocks.insert(block->property("summary").toString(), block);
+        }
+        QCOMPARE(blocks.keys(), (QStringList { "First", "Second" }));
+        QQuickItem* first = blocks.value("First");
+        QQuickItem* second = blocks.value("Second");
+        QVERIFY(second->x() >= first->x() + first->width());
+        QVERIFY(qAbs(first->width() - second->width()) < 1);
+        QCOMPARE(second->y() - first->y(), 36.0);
+        const qreal columnWidth = (dialog.rootObject()->width() - 60) / 7;
+        QVERIFY(first->width() < columnWidth / 2);
+        QVERIFY(first->mapToItem(dialog.rootObject(), QPointF()).x() >= 60 + 2 * columnWidth);
+        QVERIFY(second->mapToItem(dialog.rootObject(), QPointF(second->width(), 0)).x() <= 60 + 3 * columnWidth);
     }
 
     void draggingAnEventOneHourDownMovesItOneHour()

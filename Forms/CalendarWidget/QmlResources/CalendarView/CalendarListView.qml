@@ -26,6 +26,9 @@ Item {
 
         delegate: Item {
             id: line
+            objectName: "agendaLine"
+            // What the line says, for the tests: its day, its times and its summary.
+            readonly property string lineText: Qt.formatDate(model.dBegin, "yyyy-MM-dd") + " " + timeText.text + " " + model.name
             width: list.width
             height: 48
             readonly property bool newDay: index === 0
@@ -48,13 +51,14 @@ Item {
                 color: DateHelpers.sameDay(model.dBegin, new Date()) ? agenda.colors.accent : agenda.colors.text
             }
             Text {
+                id: timeText
                 x: 150
                 width: 110
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: 12
                 color: agenda.colors.textSecondary
                 text: model.allDay ? qsTr("All day")
-                                   : DateHelpers.timeText(model.dBegin) + " – " + DateHelpers.timeText(model.dEnd)
+                                   : DateHelpers.minuteText(model.beginMinute) + " – " + DateHelpers.minuteText(model.endMinute)
             }
             Rectangle {
                 x: 266

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
+import "DayLayout.js" as DayLayout
 
 // The day (countDays 1) and week (7) views: a date header, the all-day strip (all-day events
 // and timed ones across days) and the time grid, 72 px an hour, where overlapping events sit
@@ -19,42 +20,6 @@ Item {
     readonly property real columnWidth: (width - timeLineWidth) / countDays
 
     function snap(minutes) { return Math.round(minutes / 15) * 15 }
-
-    // Columns of overlapping events: for each row of the proxy, its column and the number of
-    // columns of its group of overlapping events.
-    function packDay(proxy) {
-        var items = []
-        var n = proxy ? proxy.count() : 0
-        for (var i = 0; i < n; ++i) {
-            var row = proxy.get(i)
-            items.push({ row: i, begin: row.dBegin.getTime(), end: Math.max(row.dEnd.getTime(), row.dBegin.getTime() + 900000) })
-        }
-        items.sort(function(a, b) { return a.begin - b.begin || a.end - b.end })
-        var result = {}
-        var group = []
-        var groupEnd = -1
-        var columnsEnd = []
-        function closeGroup() {
-            for (var g = 0; g < group.length; ++g)
-                result[group[g]].columns = columnsEnd.length
-            group = []
-            columnsEnd = []
-        }
-        for (var k = 0; k < items.length; ++k) {
-            var item = items[k]
-            if (item.begin >= groupEnd)
-                closeGroup()
-            var column = 0
-            while (column < columnsEnd.length && columnsEnd[column] > item.begin)
-                ++column
-            columnsEnd[column] = item.end
-            groupEnd = Math.max(groupEnd, item.end)
-            result[item.row] = { column: column, columns: 1 }
-            group.push(item.row)
-        }
-        closeGroup()
-        return result
-    }
 
     // Date header
     Row {
@@ -112,6 +77,7 @@ Item {
                             calendarColor: model.dColor
                             begin: model.dBegin
                             end: model.dEnd
+                            beginMinute: model.beginMinute
                             allDay: model.allDay
                             duration: model.duration
                             selected: week.root.selectedPointer === model.pointer
@@ -178,11 +144,11 @@ Item {
                     readonly property var day: DateHelpers.addDays(week.firstDay, index)
                     readonly property bool working: (week.root.workingWeek & (1 << day.getDay())) !== 0
                     readonly property var events: (week.root.modelRevision, calendarModel.weekViewPeriodEvents(day))
-                    property var layout: week.packDay(events)
+                    property var layout: DayLayout.packDay(events)
                     width: week.columnWidth
                     height: 24 * week.hourHeight
 
-                    function relayout() { layout = week.packDay(events) }
+                    function relayout() { layout = DayLayout.packDay(events) }
                     Connections {
                         target: dayColumn.events
                         function onRowsInserted() { dayColumn.relayout() }
@@ -219,12 +185,12 @@ Item {
                             var block = drop.source
                             var minutes = week.snap(block.dropY / week.minuteHeight)
                             var days = DateHelpers.daysBetween(block.sourceDate, dayColumn.day)
-                            var begin = DateHelpers.withMinutes(dayColumn.day, Math.max(0, minutes))
-                            var length = block.end.getTime() - block.begin.getTime()
-                            if (days === 0 && begin.getTime() === block.begin.getTime())
+                            minutes = Math.min(24 * 60 - 15, Math.max(0, minutes))
+                            if (days === 0 && minutes === block.beginMinute)
                                 return
-                            Qt.callLater(calendarModel.updatePeriodEventDateTime, block.sourceDate, block.sourceRow, false,
-                                begin, new Date(begin.getTime() + length))
+                            // The model keeps the event's length and turns the wall clock into its zone.
+                            Qt.callLater(calendarModel.movePeriodEvent, block.sourceDate, block.sourceRow,
+                                dayColumn.day, minutes)
                         }
                     }
 
@@ -235,14 +201,15 @@ Item {
                             objectName: "eventBlock"
                             readonly property string summary: model.name
                             readonly property var place: dayColumn.layout[index] || { column: 0, columns: 1 }
-                            property var begin: model.dBegin
-                            property var end: model.dEnd
+                            // Wall-clock minutes of the day in the application's zone.
+                            readonly property int beginMinute: model.beginMinute
+                            readonly property int endMinute: model.endMinute
                             property var sourceDate: dayColumn.day
                             property int sourceRow: index
                             property bool allDay: false
                             readonly property bool selected: week.root.selectedPointer === model.pointer
                             readonly property bool draggable: model.accessEdit && !model.isRecurrent
-                            readonly property real restY: DateHelpers.minutesOfDay(begin) * week.minuteHeight
+                            readonly property real restY: beginMinute * week.minuteHeight
                             property real extraHeight: 0
                             // How far the top edge is being dragged by the upper resize strip.
                             property real topShift: 0
@@ -254,7 +221,7 @@ Item {
                             y: restY + topShift
                             z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed ? 10 : 1
                             width: (dayColumn.width - 4) / place.columns - 2
-                            height: Math.max(18, (end.getTime() - begin.getTime()) / 60000 * week.minuteHeight - 2 + extraHeight - topShift)
+                            height: Math.max(18, (endMinute - beginMinute) * week.minuteHeight - 2 + extraHeight - topShift)
                             radius: 4
                             color: Qt.rgba(model.dColor.r, model.dColor.g, model.dColor.b, selected ? 0.5 : 0.25)
                             border.width: 1
@@ -283,13 +250,14 @@ Item {
                                     text: model.name
                                 }
                                 Text {
+                                    objectName: "blockTime"
                                     width: parent.width
                                     visible: block.height > 34
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font.pixelSize: 11
                                     color: week.colors.textSecondary
-                                    text: DateHelpers.timeText(block.begin) + " – " + DateHelpers.timeText(block.end)
+                                    text: DateHelpers.minuteText(block.beginMinute) + " – " + DateHelpers.minuteText(block.endMinute)
                                           + (model.dLocation ? "  " + model.dLocation : "")
                                 }
                             }
@@ -333,11 +301,11 @@ Item {
                                 onReleased: {
                                     var shift = week.snap(block.topShift / week.minuteHeight)
                                     block.topShift = 0
-                                    var length = (block.end.getTime() - block.begin.getTime()) / 60000
-                                    shift = Math.min(shift, length - 15)
+                                    var length = block.endMinute - block.beginMinute
+                                    shift = Math.max(-block.beginMinute, Math.min(shift, length - 15))
                                     if (shift !== 0)
-                                        Qt.callLater(calendarModel.updatePeriodEventDateTime, dayColumn.day, index, false,
-                                            new Date(block.begin.getTime() + shift * 60000), block.end)
+                                        Qt.callLater(calendarModel.resizePeriodEvent, dayColumn.day, index,
+                                            block.beginMinute + shift, block.endMinute)
                                 }
                             }
                             MouseArea {
@@ -352,14 +320,13 @@ Item {
                                 onPressed: pressY = mapToItem(dayColumn, mouse.x, mouse.y).y
                                 onPositionChanged: block.extraHeight = mapToItem(dayColumn, mouse.x, mouse.y).y - pressY
                                 onReleased: {
-                                    var minutes = week.snap((block.end.getTime() - block.begin.getTime()) / 60000
+                                    var minutes = week.snap(block.endMinute - block.beginMinute
                                                             + block.extraHeight / week.minuteHeight)
                                     block.extraHeight = 0
-                                    minutes = Math.max(15, minutes)
-                                    var newEnd = new Date(block.begin.getTime() + minutes * 60000)
-                                    if (newEnd.getTime() !== block.end.getTime())
-                                        Qt.callLater(calendarModel.updatePeriodEventDateTime, dayColumn.day, index, false,
-                                            block.begin, newEnd)
+                                    var newEnd = Math.min(24 * 60, block.beginMinute + Math.max(15, minutes))
+                                    if (newEnd !== block.endMinute)
+                                        Qt.callLater(calendarModel.resizePeriodEvent, dayColumn.day, index,
+                                            block.beginMinute, newEnd)
                                 }
                             }
                         }

@@ -61,6 +61,12 @@ function pad(value) {
     return value < 10 ? "0" + value : "" + value;
 }
 
+// "hh:mm" of a wall-clock minute of a day (1440 is the next midnight, "00:00").
+function minuteText(minute) {
+    var m = ((minute % 1440) + 1440) % 1440
+    return pad(Math.floor(m / 60)) + ":" + pad(m % 60)
+}
+
 function timeText(date) {
     if (!date)
         return ""

@@ -13,6 +13,8 @@ Rectangle {
     property color calendarColor
     property var begin
     property var end
+    // The wall-clock minute of the start in the application's zone.
+    property int beginMinute
     property bool allDay
     property int duration: 1
     property bool selected: false
@@ -58,7 +60,7 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: 12
         color: shape.colors.text
-        text: (!shape.asBar && shape.showTime ? DateHelpers.timeText(shape.begin) + "  " : "") + shape.summary
+        text: (!shape.asBar && shape.showTime ? DateHelpers.minuteText(shape.beginMinute) + "  " : "") + shape.summary
     }
 
     MouseArea {

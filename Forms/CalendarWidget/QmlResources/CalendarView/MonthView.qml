@@ -94,6 +94,7 @@ Item {
                             calendarColor: model.dColor
                             begin: model.dBegin
                             end: model.dEnd
+                            beginMinute: model.beginMinute
                             allDay: model.allDay
                             duration: model.duration
                             draggable: model.accessEdit && !model.isRecurrent
@@ -129,8 +130,7 @@ Item {
                         if (days === 0)
                             return
                         // After the drag has ended: the change may replace the dragged shape.
-                        Qt.callLater(calendarModel.updateMounthEventDateTime, shape.sourceDate, shape.sourceRow,
-                            shape.allDay, DateHelpers.addDays(shape.begin, days), DateHelpers.addDays(shape.end, days))
+                        Qt.callLater(calendarModel.moveMounthEvent, shape.sourceDate, shape.sourceRow, days)
                     }
                 }
             }

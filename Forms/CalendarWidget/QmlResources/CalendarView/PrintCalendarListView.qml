@@ -57,7 +57,7 @@ Rectangle {
                     font.pixelSize: 12
                     color: "#555555"
                     text: model.allDay ? qsTr("All day")
-                                       : DateHelpers.timeText(model.dBegin) + " – " + DateHelpers.timeText(model.dEnd)
+                                       : DateHelpers.minuteText(model.beginMinute) + " – " + DateHelpers.minuteText(model.endMinute)
                 }
                 Rectangle {
                     x: 270

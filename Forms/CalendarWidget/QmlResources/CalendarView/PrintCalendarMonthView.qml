@@ -98,7 +98,7 @@ Rectangle {
                                     font.family: "Open Sans"
                                     font.pixelSize: 11
                                     color: "black"
-                                    text: (model.allDay || model.duration > 1 ? "" : DateHelpers.timeText(model.dBegin) + " ") + model.name
+                                    text: (model.allDay || model.duration > 1 ? "" : DateHelpers.minuteText(model.beginMinute) + " ") + model.name
                                 }
                             }
                         }

@@ -1,8 +1,11 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
+import "DayLayout.js" as DayLayout
 
-// The printed day: its date and all-day events ("WeekHeader"), then 24 hour rows of 72 px
-// ("TimeLine", along whose rows the print is cut) with the timed events drawn over them.
+// The printed day (countDays 1) or week (7 days from firstDay): the dates and the all-day
+// events of each day ("WeekHeader"), then 24 hour rows of 72 px ("TimeLine", along whose
+// rows the print is cut) with each day's timed events over them, overlapping ones side by
+// side as on the screen. All days share the page's width.
 Rectangle {
     id: root
 
@@ -15,8 +18,9 @@ Rectangle {
     property int countDays: 1
     readonly property real hourHeight: 72
     readonly property int timeLineWidth: 60
-    readonly property var allDayEvents: calendarModel ? calendarModel.weekViewAllDayEvents(firstDay) : null
-    readonly property var periodEvents: calendarModel ? calendarModel.weekViewPeriodEvents(firstDay) : null
+    readonly property real columnWidth: (width - timeLineWidth) / Math.max(1, countDays)
+
+    function dayAt(index) { return DateHelpers.addDays(DateHelpers.dayStart(firstDay), index) }
 
     width: 700
     height: header.height + timeLine.height
@@ -35,25 +39,51 @@ Rectangle {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: "black"
-            text: Qt.formatDate(root.firstDay, "dddd d MMMM yyyy")
+            text: root.countDays === 1 ? Qt.formatDate(root.firstDay, "dddd d MMMM yyyy")
+                                       : Qt.formatDate(root.dayAt(0), "d MMMM") + " – "
+                                         + Qt.formatDate(root.dayAt(root.countDays - 1), "d MMMM yyyy")
         }
-        Repeater {
-            model: root.allDayEvents
-            delegate: Rectangle {
-                x: root.timeLineWidth
-                width: root.width - root.timeLineWidth - 4
-                height: 22
-                radius: 4
-                color: Qt.rgba(model.dColor.r, model.dColor.g, model.dColor.b, 0.3)
-                Text {
-                    anchors { fill: parent; leftMargin: 6 }
-                    verticalAlignment: Text.AlignVCenter
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.family: "Open Sans"
-                    font.pixelSize: 12
-                    color: "black"
-                    text: model.name
+        Row {
+            x: root.timeLineWidth
+            Repeater {
+                model: root.countDays
+                delegate: Column {
+                    id: headerDay
+                    objectName: "printDay_" + Qt.formatDate(day, "yyyy-MM-dd")
+                    readonly property var day: root.dayAt(index)
+                    readonly property var events: calendarModel ? calendarModel.weekViewAllDayEvents(day) : null
+                    width: root.columnWidth
+                    spacing: 2
+                    Text {
+                        visible: root.countDays > 1
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        font.family: "Open Sans"
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: "black"
+                        text: Qt.formatDate(headerDay.day, "ddd d")
+                    }
+                    Repeater {
+                        model: headerDay.events
+                        delegate: Rectangle {
+                            width: headerDay.width - 4
+                            height: 22
+                            radius: 4
+                            color: Qt.rgba(model.dColor.r, model.dColor.g, model.dColor.b, 0.3)
+                            Text {
+                                objectName: "printAllDay"
+                                anchors { fill: parent; leftMargin: 6 }
+                                verticalAlignment: Text.AlignVCenter
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.family: "Open Sans"
+                                font.pixelSize: 12
+                                color: "black"
+                                text: model.name
+                            }
+                        }
+                    }
                 }
             }
         }
@@ -90,46 +120,59 @@ Rectangle {
         }
     }
 
-    // The timed events over the hour rows; overlapping ones share the width.
-    Item {
-        anchors { top: timeLine.top; left: parent.left; right: parent.right }
-        height: timeLine.height
+    // Each day's timed events over the hour rows; overlapping ones share the day's width.
+    Row {
+        anchors { top: timeLine.top }
+        x: root.timeLineWidth
         Repeater {
-            model: root.periodEvents
-            delegate: Rectangle {
-                readonly property real startMinutes: DateHelpers.sameDay(model.dBegin, root.firstDay)
-                                                     ? DateHelpers.minutesOfDay(model.dBegin) : 0
-                readonly property real endMinutes: DateHelpers.sameDay(model.dEnd, root.firstDay)
-                                                   ? DateHelpers.minutesOfDay(model.dEnd) : 24 * 60
-                readonly property int columns: Math.max(1, model.columns || 1)
-                readonly property int column: model.column || 0
-                x: root.timeLineWidth + column * (root.width - root.timeLineWidth) / columns
-                y: startMinutes * root.hourHeight / 60
-                width: (root.width - root.timeLineWidth) / columns - 2
-                height: Math.max(18, (endMinutes - startMinutes) * root.hourHeight / 60)
-                radius: 4
-                color: Qt.rgba(model.dColor.r, model.dColor.g, model.dColor.b, 0.25)
-                border.color: model.dColor
-                Column {
-                    anchors { fill: parent; leftMargin: 6; topMargin: 2 }
-                    Text {
-                        width: parent.width
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.family: "Open Sans"
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        color: "black"
-                        text: model.name
-                    }
-                    Text {
-                        width: parent.width
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.family: "Open Sans"
-                        font.pixelSize: 11
-                        color: "#555555"
-                        text: DateHelpers.timeText(model.dBegin) + " – " + DateHelpers.timeText(model.dEnd)
+            model: root.countDays
+            delegate: Item {
+                id: printDay
+                readonly property var events: calendarModel ? calendarModel.weekViewPeriodEvents(root.dayAt(index)) : null
+                readonly property var layout: DayLayout.packDay(events)
+                width: root.columnWidth
+                height: timeLine.height
+                Rectangle {
+                    visible: index > 0
+                    width: 1
+                    height: parent.height
+                    color: "#DDDDDD"
+                }
+                Repeater {
+                    model: printDay.events
+                    delegate: Rectangle {
+                        objectName: "printBlock"
+                        readonly property string summary: model.name
+                        readonly property var place: printDay.layout[index] || { column: 0, columns: 1 }
+                        x: 2 + place.column * (printDay.width - 4) / place.columns
+                        y: model.beginMinute * root.hourHeight / 60
+                        width: (printDay.width - 4) / place.columns - 2
+                        height: Math.max(18, (Math.min(model.endMinute, 24 * 60) - model.beginMinute) * root.hourHeight / 60)
+                        radius: 4
+                        color: Qt.rgba(model.dColor.r, model.dColor.g, model.dColor.b, 0.25)
+                        border.color: model.dColor
+                        Column {
+                            anchors { fill: parent; leftMargin: 6; topMargin: 2 }
+                            Text {
+                                width: parent.width
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.family: "Open Sans"
+                                font.pixelSize: 12
+                                font.weight: Font.DemiBold
+                                color: "black"
+                                text: model.name
+                            }
+                            Text {
+                                width: parent.width
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.family: "Open Sans"
+                                font.pixelSize: 11
+                                color: "#555555"
+                                text: DateHelpers.minuteText(model.beginMinute) + " – " + DateHelpers.minuteText(model.endMinute)
+                            }
+                        }
                     }
                 }
             }

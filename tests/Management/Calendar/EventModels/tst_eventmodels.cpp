@@ -146,6 +146,11 @@ private Q_SLOTS:
             row.value(QStringLiteral("attendees")).toString(), QStringLiteral("bob@example.test,carol@example.test"));
         QCOMPARE(row.value(QStringLiteral("dBegin")).toDateTime().time(), QTime(9, 30));
         QCOMPARE(row.value(QStringLiteral("duration")).toLongLong(), qint64(1));
+        // Wall-clock minutes of the shown day: 09:30 and 10:30; an all-day end counts its days.
+        QCOMPARE(row.value(QStringLiteral("beginMinute")).toInt(), 9 * 60 + 30);
+        QCOMPARE(row.value(QStringLiteral("endMinute")).toInt(), 10 * 60 + 30);
+        QCOMPARE(model.get(1).value(QStringLiteral("beginMinute")).toInt(), 0);
+        QCOMPARE(model.get(1).value(QStringLiteral("endMinute")).toInt(), 2 * 24 * 60);
         QCOMPARE(model.get(1).value(QStringLiteral("attendees")).toString(), QString());
         QCOMPARE(model.get(1).value(QStringLiteral("duration")).toLongLong(), qint64(2));
         QCOMPARE(model.get(1).value(QStringLiteral("dEnd")).toDateTime().date(), QDate(2024, 5, 17));
@@ -153,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(model.get(0).value(QStringLiteral("pointer")), model.get(0).value(QStringLiteral("pointer")));
 
         const QVariantMap beyond = model.get(5);
-        QCOMPARE(beyond.size(), 16);
+        QCOMPARE(beyond.size(), 18);
         for (const QVariant& value : beyond) {
             QVERIFY(!value.isValid());
         }

@@ -9,7 +9,6 @@
 #include "Utils/DateUtils.h"
 
 #include <LibAssertion/Assert.h>
-#include <LibCore/FunctionalSortFilterProxyModel.h>
 
 #include <QDebug>
 #include <QLocale>
@@ -29,20 +28,41 @@ QDateTime fromView(const QDateTime& qmlDate, bool allDay)
     return AppUtils::Date::ConvertFromQmlDate(qmlDate);
 }
 
+/// The moment of the wall-clock @p minute (1440 is the next midnight) of @p day in the
+/// application's zone.
+QDateTime wallClock(const QDate& day, int minute)
+{
+    // UTC only carries the fields: it has no skipped hour of its own.
+    return AppUtils::Date::ConvertFromQmlDate(QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(qint64(minute) * 60));
+}
+
+/// @p moment in the kind of zone of @p like (the event's own zone, UTC or a fixed offset).
+QDateTime inZoneOf(const QDateTime& moment, const QDateTime& like)
+{
+    switch (like.timeSpec()) {
+    case Qt::TimeZone:
+        return like.timeZone().isValid() ? moment.toTimeZone(like.timeZone()) : moment;
+    case Qt::UTC:
+        return moment.toUTC();
+    case Qt::OffsetFromUTC:
+        return moment.toOffsetFromUtc(like.offsetFromUtc());
+    case Qt::LocalTime:
+        return moment.toLocalTime();
+    }
+    return moment;
+}
+
 } // namespace
 
 CalendarAggregateModel::CalendarAggregateModel(QObject* parent)
     : QObject(parent)
-    , m_calendarFilter(std::make_unique<LibCore::FunctionalSortFilterProxyModel>())
     , m_listProxy(new EventListProxyModel(this))
 {
     Q_UNUSED(RegisteredProxyType)
-    m_calendarFilter->setFilterAcceptsRowCallback(
-        [this](const QAbstractItemModel* model, int row, const QModelIndex& parent) {
-            const CalendarEventItem* item = EventProxyModelBase::itemOf(model->index(row, 0, parent));
-            return item && item->event() && m_visible.contains(item->event()->calendarName());
-        });
-    m_listProxy->setSourceModel(m_calendarFilter.get());
+    // The list itself keeps the ticked calendars: one proxy less between the rows and the
+    // sorts that read them.
+    m_listProxy->setItemFilter(
+        [this](const CalendarEventItem& item) { return m_visible.contains(item.event()->calendarName()); });
     m_listProxy->sort(0, Qt::DescendingOrder);
     // Made before any day proxy, so that it hears of the list's changes before them.
     m_daySpans = new EventDaySpans(m_listProxy, this);
@@ -62,13 +82,13 @@ void CalendarAggregateModel::setSourceModel(EventModel* model)
     clearModels();
     m_selected = nullptr;
     m_source = model;
-    m_calendarFilter->setSourceModel(model);
+    m_listProxy->setSourceModel(model);
 }
 
 void CalendarAggregateModel::setVisibleCalendars(const QSet<QString>& calendars)
 {
     m_visible = calendars;
-    m_calendarFilter->invalidateFilter();
+    m_listProxy->refilter();
 }
 
 void CalendarAggregateModel::setSearchText(const QString& text, EventProxyModelBase::CalendarFindFlags flags)
@@ -201,27 +221,30 @@ void CalendarAggregateModel::selectFrom(EventProxyModelBase* proxy, int row)
     m_selected = row < 0 ? nullptr : itemAt(proxy, row);
 }
 
-void CalendarAggregateModel::updateEventDateTime(
-    EventProxyModelBase* proxy, int row, bool allDay, const QDateTime& qmlBegin, const QDateTime& qmlEnd)
+CalendarEventItem* CalendarAggregateModel::changeableItem(EventProxyModelBase* proxy, int row) const
 {
-    LIB_ASSERT(qmlBegin.isValid(), "Date must be valid!");
-    LIB_ASSERT(qmlEnd.isValid(), "Date must be valid!");
-    if (!qmlBegin.isValid() || !qmlEnd.isValid()) {
-        return;
-    }
     CalendarEventItem* item = itemAt(proxy, row);
     if (!item) {
         qWarning() << "Failed to find Event for row" << row;
-        return;
+        return nullptr;
     }
-    const auto event = item->event();
-    if (!event) {
+    if (!item->event()) {
         qWarning() << "Invalid pointer to Event object!";
-        return;
+        return nullptr;
     }
-    const QDateTime begin = fromView(qmlBegin, allDay);
-    const QDateTime end = fromView(qmlEnd, allDay);
-    if (begin == event->dateStart() && end == event->dateEnd() && allDay == event->isAllDay()) {
+    return item;
+}
+
+void CalendarAggregateModel::changeEventTimes(
+    EventProxyModelBase* proxy, CalendarEventItem* item, bool allDay, QDateTime begin, QDateTime end)
+{
+    const auto event = item->event();
+    if (!allDay) {
+        begin = inZoneOf(begin, event->dateStart());
+        end = inZoneOf(end, event->dateStart());
+    }
+    if (!begin.isValid() || !end.isValid()
+        || (begin == event->dateStart() && end == event->dateEnd() && allDay == event->isAllDay())) {
         return;
     }
     Q_EMIT eventDateChange(item, allDay, begin, end);
@@ -230,6 +253,65 @@ void CalendarAggregateModel::updateEventDateTime(
         m_source->forgetShownDays(event);
     }
     proxy->invalidate();
+}
+
+void CalendarAggregateModel::updateEventDateTime(
+    EventProxyModelBase* proxy, int row, bool allDay, const QDateTime& qmlBegin, const QDateTime& qmlEnd)
+{
+    LIB_ASSERT(qmlBegin.isValid(), "Date must be valid!");
+    LIB_ASSERT(qmlEnd.isValid(), "Date must be valid!");
+    if (!qmlBegin.isValid() || !qmlEnd.isValid()) {
+        return;
+    }
+    if (CalendarEventItem* item = changeableItem(proxy, row)) {
+        changeEventTimes(proxy, item, allDay, fromView(qmlBegin, allDay), fromView(qmlEnd, allDay));
+    }
+}
+
+void CalendarAggregateModel::movePeriodEvent(
+    const QDateTime& qmlDateModel, int proxyRow, const QDateTime& qmlDay, int minute)
+{
+    EventProxyModelBase* proxy = proxyForQml(Kind::Period, qmlDateModel);
+    CalendarEventItem* item = changeableItem(proxy, proxyRow);
+    if (!item || !qmlDay.isValid()) {
+        return;
+    }
+    const auto event = item->event();
+    // The length is kept as time, not as wall clock: across a daylight-saving change the
+    // moved event lasts as long as before.
+    const qint64 length = event->dateStart().msecsTo(event->dateEnd());
+    const QDateTime begin = wallClock(qmlDay.date(), minute);
+    changeEventTimes(proxy, item, false, begin, begin.addMSecs(length));
+}
+
+void CalendarAggregateModel::resizePeriodEvent(
+    const QDateTime& qmlDateModel, int proxyRow, int beginMinute, int endMinute)
+{
+    EventProxyModelBase* proxy = proxyForQml(Kind::Period, qmlDateModel);
+    CalendarEventItem* item = changeableItem(proxy, proxyRow);
+    if (!item || endMinute <= beginMinute) {
+        return;
+    }
+    const QDate day = item->shownFirstDay();
+    changeEventTimes(proxy, item, false, wallClock(day, beginMinute), wallClock(day, endMinute));
+}
+
+void CalendarAggregateModel::moveMounthEvent(const QDateTime& qmlDateModel, int proxyRow, int days)
+{
+    EventProxyModelBase* proxy = proxyForQml(Kind::Month, qmlDateModel);
+    CalendarEventItem* item = changeableItem(proxy, proxyRow);
+    if (!item || days == 0) {
+        return;
+    }
+    const auto event = item->event();
+    if (event->isAllDay()) {
+        changeEventTimes(proxy, item, true, fromView(event->dateStart(), true).addDays(days),
+            fromView(event->dateEnd(), true).addDays(days));
+        return;
+    }
+    const QDateTime shown = AppUtils::Date::ConvertToLocalTimeZone(event->dateStart());
+    const QDateTime begin = wallClock(shown.date().addDays(days), shown.time().msecsSinceStartOfDay() / 60000);
+    changeEventTimes(proxy, item, false, begin, begin.addMSecs(event->dateStart().msecsTo(event->dateEnd())));
 }
 
 void CalendarAggregateModel::updateAllDayEventDateTime(const QDateTime& qmlDateModel, int proxyRow, bool isAllDay,

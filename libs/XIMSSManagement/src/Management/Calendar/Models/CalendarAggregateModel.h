@@ -10,24 +10,22 @@
 #include <QObject>
 #include <QSet>
 
-#include <memory>
-
 class CalendarEventItem;
 class EventModel;
 class EventDaySpans;
+class EventListProxyModel;
 
-namespace LibCore {
-class FunctionalSortFilterProxyModel;
-}
-
-/// Wraps an account's event model for the views: a filter that keeps the ticked calendars,
-/// the sorted agenda list (which also applies the search text) and, on demand, one proxy per
+/// Wraps an account's event model for the views: the sorted agenda list, which keeps the
+/// ticked calendars and applies the search text and, on demand, one proxy per
 /// shown day for the month grid, the all-day strip and the timed area. It turns the views'
 /// row-based requests into signals carrying the item; it changes no event itself.
 ///
 /// Dates from the views are wall-clock times of the application's zone shown as local times;
-/// they are turned back with AppUtils::Date::ConvertFromQmlDate before anyone sees them.
-/// GUI thread only.
+/// they are turned back with AppUtils::Date::ConvertFromQmlDate before anyone sees them. The
+/// views move and resize timed events by wall-clock minutes of a day instead (see
+/// EventModel's "beginMinute"), which every wall-clock time of the application's zone has
+/// whatever the system's zone. A changed event's times are handed on in the zone its start
+/// was in. GUI thread only.
 class CalendarAggregateModel : public QObject
 {
     Q_OBJECT
@@ -65,6 +63,14 @@ public:
         const QDateTime& qmlDateBegin, const QDateTime& qmlDateEnd);
     Q_INVOKABLE void updateMounthEventDateTime(const QDateTime& qmlDateModel, int proxyRow, bool isAllDay,
         const QDateTime& qmlDateBegin, const QDateTime& qmlDateEnd);
+    /// Moves the timed event of a row of the day @p qmlDateModel's time grid so that it starts
+    /// at @p minute (wall clock, application's zone) of the day @p qmlDay, keeping its length.
+    Q_INVOKABLE void movePeriodEvent(const QDateTime& qmlDateModel, int proxyRow, const QDateTime& qmlDay, int minute);
+    /// Gives that event the wall-clock minutes @p beginMinute and @p endMinute of its first
+    /// shown day (1440 is the next midnight).
+    Q_INVOKABLE void resizePeriodEvent(const QDateTime& qmlDateModel, int proxyRow, int beginMinute, int endMinute);
+    /// Moves the event of a row of a month cell by @p days days, at the same wall-clock times.
+    Q_INVOKABLE void moveMounthEvent(const QDateTime& qmlDateModel, int proxyRow, int days);
 
 Q_SIGNALS:
     void viewRangeUpdated(const QDate& start, const QDate& end);
@@ -133,10 +139,14 @@ private:
     void selectFrom(EventProxyModelBase* proxy, int row);
     void updateEventDateTime(
         EventProxyModelBase* proxy, int row, bool allDay, const QDateTime& qmlBegin, const QDateTime& qmlEnd);
+    /// The item of @p row with its event, or null (logged).
+    CalendarEventItem* changeableItem(EventProxyModelBase* proxy, int row) const;
+    /// Hands on new times (moments) of @p item unless they are its present ones.
+    void changeEventTimes(
+        EventProxyModelBase* proxy, CalendarEventItem* item, bool allDay, QDateTime begin, QDateTime end);
 
     EventModel* m_source = nullptr;
-    std::unique_ptr<LibCore::FunctionalSortFilterProxyModel> m_calendarFilter;
-    EventProxyModelBase* m_listProxy = nullptr;
+    EventListProxyModel* m_listProxy = nullptr;
     EventDaySpans* m_daySpans = nullptr;
     QMap<QDate, EventProxyModelBase*> m_monthProxies;
     QMap<QDate, EventProxyModelBase*> m_allDayProxies;

@@ -57,7 +57,9 @@ bool EventDaySpans::covers(int row, const QDate& day) const
     if (row < 0 || !day.isValid()) {
         return false;
     }
-    if (m_spans.size() != m_model->rowCount()) {
+    // The table follows the list's inserts and removals; it is only sized anew after it was
+    // dropped (asking the list's row count for every row of every day costs a lookup each).
+    if (m_spans.isEmpty()) {
         m_spans.resize(m_model->rowCount());
     }
     if (row >= m_spans.size()) {

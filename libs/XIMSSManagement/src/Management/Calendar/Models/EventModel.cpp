@@ -29,18 +29,95 @@ struct Span
     bool unbounded = false;
 };
 
-Span spanOf(const CalendarEvent& event)
+/// @p moment as the views tell its day: its wall-clock date and time in the application's
+/// zone as a local time. A wall-clock time that the system's zone skips (its change forward)
+/// is taken that long after the day's start, so that it is a valid date of the right day.
+QDateTime viewDate(const QDateTime& moment, bool allDay)
+{
+    const QDateTime shown = CalendarEventItem::toQmlDate(moment, allDay);
+    if (shown.isValid() || !moment.isValid()) {
+        return shown;
+    }
+    const QDateTime fields = allDay ? moment : AppUtils::Date::ConvertToLocalTimeZone(moment);
+    return QDateTime(fields.date(), QTime(0, 0), Qt::LocalTime).addMSecs(fields.time().msecsSinceStartOfDay());
+}
+
+/// The wall-clock minute of @p moment in the application's zone, counted from the start of
+/// the item's first shown day (an all-day start is minute 0).
+int shownMinute(const CalendarEventItem& item, const QDateTime& moment)
+{
+    const QDate first = item.shownFirstDay();
+    if (!moment.isValid() || !first.isValid()) {
+        return 0;
+    }
+    if (item.event()->isAllDay()) {
+        return 0;
+    }
+    const QDateTime shown = AppUtils::Date::ConvertToLocalTimeZone(moment);
+    return int(first.daysTo(shown.date()) * 24 * 60 + shown.time().msecsSinceStartOfDay() / 60000);
+}
+
+/// The application's zone, taken once for a pass over many events.
+QTimeZone shownZone()
+{
+    return AppUtils::Date::ConvertToLocalTimeZone(QDateTime::currentDateTimeUtc()).timeZone();
+}
+
+/// @p dt in @p zone; the calendar core keeps its times in the application's zone already,
+/// so most need no conversion.
+QDateTime inShownZone(const QDateTime& dt, const QTimeZone& zone)
+{
+    return dt.timeSpec() == Qt::TimeZone && dt.timeZone() == zone ? dt : dt.toTimeZone(zone);
+}
+
+/// The days the views show the event on, worked out in @p zone (the application's) exactly
+/// as CalendarEventItem::shownStartDate() and shownEndDate() do.
+Span spanOf(const CalendarEvent& event, const QTimeZone& zone)
 {
     Span span;
-    span.first = CalendarEventItem::shownStartDate(event);
+    const bool allDay = event.isAllDay();
+    const QDateTime start = event.dateStart();
+    if (start.isValid()) {
+        span.first = allDay ? start.date() : inShownZone(start, zone).date();
+    }
     if (event.isRecurrent()) {
         const QDate until = event.until();
         span.unbounded = !until.isValid();
         span.last = until;
+        return span;
+    }
+    const QDateTime end = event.dateEnd();
+    if (!end.isValid()) {
+        return span;
+    }
+    if (allDay) {
+        span.last = end.date();
     } else {
-        span.last = CalendarEventItem::shownEndDate(event);
+        const QDateTime shown = inShownZone(end, zone);
+        // An end at midnight closes the day before.
+        // (The times are compared last: in a named zone a comparison works out both moments.)
+        span.last = shown.time() == QTime(0, 0) && end > start ? shown.date().addDays(-1) : shown.date();
     }
     return span;
+}
+
+bool spanIntersects(const Span& span, const QDateRange& range)
+{
+    if (!span.first.isValid()) {
+        return false;
+    }
+    if (span.unbounded) {
+        return span.first <= range.end();
+    }
+    return QDateRange(span.first, span.last).intersection(range);
+}
+
+bool spanIncluded(const Span& span, const QDateRange& range)
+{
+    if (span.unbounded || !span.first.isValid() || !span.last.isValid()) {
+        return false;
+    }
+    return range.include(QDateRange(span.first, span.last));
 }
 
 } // namespace
@@ -109,7 +186,7 @@ QVariant EventModel::data(const QModelIndex& index, int role) const
     if (role == ItemRole) {
         return QVariant::fromValue(item);
     }
-    if (role < NameRole || role > DurationRole) {
+    if (role < NameRole || role > EndMinuteRole) {
         return QVariant();
     }
     const EventPointer event = item->fetchEvent();
@@ -122,9 +199,9 @@ QVariant EventModel::data(const QModelIndex& index, int role) const
     case DescriptionRole:
         return event->description();
     case BeginRole:
-        return CalendarEventItem::toQmlDate(event->dateStart(), event->isAllDay());
+        return viewDate(event->dateStart(), event->isAllDay());
     case EndRole:
-        return CalendarEventItem::toQmlDate(event->dateEnd(), event->isAllDay());
+        return viewDate(event->dateEnd(), event->isAllDay());
     case ColorRole:
         return m_settings ? m_settings->calendarColor(event->calendarName()) : CalendarsManager::getCalendarColor(0);
     case AllDayRole:
@@ -156,6 +233,11 @@ QVariant EventModel::data(const QModelIndex& index, int role) const
         return event->isOrganizer();
     case DurationRole:
         return item->durationInDays();
+    case BeginMinuteRole:
+        return shownMinute(*item, event->dateStart());
+    case EndMinuteRole:
+        // An all-day event ends at the midnight after its last day.
+        return event->isAllDay() ? int(item->durationInDays() * 24 * 60) : shownMinute(*item, event->dateEnd());
     default:
         return QVariant();
     }
@@ -180,6 +262,8 @@ QHash<int, QByteArray> EventModel::roleNames() const
         { BusyStatusRole, "busyStatus" },
         { OrganizerRole, "isOrganizer" },
         { DurationRole, "duration" },
+        { BeginMinuteRole, "beginMinute" },
+        { EndMinuteRole, "endMinute" },
     };
 }
 
@@ -201,6 +285,12 @@ int EventModel::count() const
 QList<int> EventModel::eventRows(const EventPointer& event) const
 {
     return event ? m_eventIndex.values(event->iid()) : QList<int>();
+}
+
+QModelIndex EventModel::index(int row, int column, const QModelIndex& parent) const
+{
+    // The item rides in the index, so that the views' proxies reach it without a data call.
+    return hasIndex(row, column, parent) ? createIndex(row, column, m_rows.at(row)) : QModelIndex();
 }
 
 bool EventModel::rowInBounds(int row) const
@@ -512,14 +602,7 @@ bool EventModel::isRangeIntersectEvent(const EventPointer& event, const QDateRan
     if (!event) {
         return false;
     }
-    const Span span = spanOf(*event);
-    if (!span.first.isValid()) {
-        return false;
-    }
-    if (span.unbounded) {
-        return span.first <= range.end();
-    }
-    return QDateRange(span.first, span.last).intersection(range);
+    return spanIntersects(spanOf(*event, shownZone()), range);
 }
 
 bool EventModel::isRangeIncludeEvent(const EventPointer& event, const QDateRange& range)
@@ -527,11 +610,7 @@ bool EventModel::isRangeIncludeEvent(const EventPointer& event, const QDateRange
     if (!event) {
         return false;
     }
-    const Span span = spanOf(*event);
-    if (span.unbounded || !span.first.isValid() || !span.last.isValid()) {
-        return false;
-    }
-    return range.include(QDateRange(span.first, span.last));
+    return spanIncluded(spanOf(*event, shownZone()), range);
 }
 
 void EventModel::processEvent(const EventPointer& event, const QDateRange& range)
@@ -539,10 +618,17 @@ void EventModel::processEvent(const EventPointer& event, const QDateRange& range
     if (!event || !event->dateStart().isValid() || !isRangeIntersectEvent(event, range)) {
         return;
     }
+    QVector<CalendarEventItem*> items;
+    makeItems(event, range, items);
+    addCalendarEventItem(items);
+}
+
+void EventModel::makeItems(const EventPointer& event, const QDateRange& range, QVector<CalendarEventItem*>& items)
+{
     if (event->isRecurrent()) {
-        addCalendarEventItem(Kestrune::Calendars::GenerateReccurentItems(event, m_agent, range.begin(), range.end()));
+        items += Kestrune::Calendars::GenerateReccurentItems(event, m_agent, range.begin(), range.end());
     } else {
-        addCalendarEventItem(new CalendarEventItem(m_agent, event));
+        items.append(new CalendarEventItem(m_agent, event));
     }
 }
 
@@ -585,16 +671,22 @@ void EventModel::setEventsViewRange(const QDate& date)
     QList<EventPointer> known = m_placed + m_pending;
     m_placed.clear();
     m_pending.clear();
+    // One look at each event's days, and all rows added at once: the views' proxies then
+    // take them in one pass instead of one insertion per event.
+    const QTimeZone zone = shownZone();
+    QVector<CalendarEventItem*> items;
     for (const auto& event : qAsConst(known)) {
-        if (isRangeIntersectEvent(event, m_viewRange)) {
-            processEvent(event, m_viewRange);
+        const Span span = event && event->dateStart().isValid() ? spanOf(*event, zone) : Span();
+        if (spanIntersects(span, m_viewRange)) {
+            makeItems(event, m_viewRange, items);
             if (!event->isRecurrent()) {
                 m_placed.append(event);
                 continue;
             }
         }
-        (isRangeIncludeEvent(event, m_viewRange) ? m_placed : m_pending).append(event);
+        (spanIncluded(span, m_viewRange) ? m_placed : m_pending).append(event);
     }
+    addCalendarEventItem(items);
 }
 
 void EventModel::updateEventsViewRange(bool left)
@@ -612,21 +704,25 @@ void EventModel::updateEventsViewRange(bool left)
         slice = QDateRange(m_viewRange.end().addDays(1), last);
         m_viewRange = QDateRange(m_viewRange.begin(), last);
     }
+    const QTimeZone zone = shownZone();
+    QVector<CalendarEventItem*> items;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         const EventPointer event = *it;
-        if (isRangeIntersectEvent(event, slice)) {
-            processEvent(event, slice);
+        const Span span = event && event->dateStart().isValid() ? spanOf(*event, zone) : Span();
+        if (spanIntersects(span, slice)) {
+            makeItems(event, slice, items);
             if (!event->isRecurrent()) {
                 m_placed.append(event);
                 it = m_pending.erase(it);
                 continue;
             }
         }
-        if (isRangeIncludeEvent(event, m_viewRange)) {
+        if (spanIncluded(span, m_viewRange)) {
             m_placed.append(event);
             it = m_pending.erase(it);
             continue;
         }
         ++it;
     }
+    addCalendarEventItem(items);
 }

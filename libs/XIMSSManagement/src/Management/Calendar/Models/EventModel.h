@@ -25,8 +25,12 @@ class Mailbox;
 /// the months; recurring events get one row per occurrence in it. The model owns its items.
 ///
 /// The date roles ("dBegin", "dEnd") give the wall-clock time in the application's zone as a
-/// local time, which is how the QML views show it; dates they hand back are taken in the
-/// application's zone again (AppUtils::Date::ConvertFromQmlDate). GUI thread only.
+/// local time, which is how the QML views tell the days; where an event sits in a day and how
+/// far it reaches they read from "beginMinute" and "endMinute", the wall-clock minutes of its
+/// start and end in the application's zone counted from the start of its first shown day (a
+/// local time of the system's zone cannot stand for every wall-clock time of another zone:
+/// the hour a daylight-saving change of the system's zone skips does not exist in it, and
+/// the difference of two such times is off by that change). GUI thread only.
 class EventModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -51,6 +55,8 @@ public:
         BusyStatusRole,
         OrganizerRole,
         DurationRole,
+        BeginMinuteRole,
+        EndMinuteRole,
     };
 
     /// A model of every stored event of the account; null without an agent, a calendars
@@ -61,6 +67,8 @@ public:
     ~EventModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    /// An index whose internal pointer is the row's item.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -107,6 +115,9 @@ public Q_SLOTS:
 
 private:
     void addCalendarEventItem(const QVector<CalendarEventItem*>& items);
+    /// Appends to @p items the rows @p event needs inside @p range, without adding them.
+    void makeItems(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event, const QDateRange& range,
+        QVector<CalendarEventItem*>& items);
     void addCalendarEventItem(CalendarEventItem* item);
     void removeEventRows(QList<int> rows);
     void reindexEvents();

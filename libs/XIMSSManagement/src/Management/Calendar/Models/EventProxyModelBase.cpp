@@ -24,6 +24,10 @@ void EventProxyModelBase::setDate(const QDate& date)
 
 CalendarEventItem* EventProxyModelBase::itemOf(const QModelIndex& sourceIndex)
 {
+    // An index of the event model itself carries its item (the sorts ask for it often).
+    if (sourceIndex.isValid() && sourceIndex.model()->metaObject() == &EventModel::staticMetaObject) {
+        return static_cast<CalendarEventItem*>(sourceIndex.internalPointer());
+    }
     return sourceIndex.data(EventModel::ItemRole).value<CalendarEventItem*>();
 }
 

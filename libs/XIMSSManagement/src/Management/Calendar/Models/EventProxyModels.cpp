@@ -10,23 +10,40 @@ EventListProxyModel::EventListProxyModel(QObject* parent)
 {
 }
 
+bool EventListProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_accepts) {
+        const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
+        if (!item || !item->event() || !m_accepts(*item)) {
+            return false;
+        }
+    }
+    return EventProxyModelBase::filterAcceptsRow(sourceRow, sourceParent);
+}
+
 bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     const CalendarEventItem* l = itemOf(left);
     const CalendarEventItem* r = itemOf(right);
-    if (!l || !r || !l->event() || !r->event()) {
+    if (!l || !r) {
         return false;
     }
-    const auto& le = *l->event();
-    const auto& re = *r->event();
+    // The days and starts are kept with the items; the events are only read for a tie.
     if (l->shownFirstDay() != r->shownFirstDay()) {
         return r->startMsecs() < l->startMsecs();
     }
-    if (le.isAllDay() != re.isAllDay()) {
-        return !le.isAllDay();
+    const auto le = l->event();
+    const auto re = r->event();
+    if (!le || !re) {
+        return false;
     }
-    if (le.isAllDay()) {
-        return re.summary() < le.summary();
+    const bool leftAllDay = le->isAllDay();
+    const bool rightAllDay = re->isAllDay();
+    if (leftAllDay != rightAllDay) {
+        return !leftAllDay;
+    }
+    if (leftAllDay) {
+        return re->summary() < le->summary();
     }
     return r->startMsecs() < l->startMsecs();
 }
