@@ -16,9 +16,9 @@
 #include <LibUi/ScreenPlacement.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QItemSelectionModel>
 #include <QtGui/QCursor>
 #include <QtWidgets/QAction>
-#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 

@@ -29,8 +29,7 @@ inline std::unique_ptr<Kestrune::Environment::XIMSSAgent> aliceClient(
 inline bool signIn(Kestrune::Environment::XIMSSAgent& agent)
 {
     agent.prepareState();
-    return QTest::qWaitFor(
-        [&agent] { return agent.state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000);
+    return QTest::qWaitFor([&agent] { return agent.state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000);
 }
 
 } // namespace ContactsServerSupport

@@ -5,13 +5,13 @@
 // or deleted offline reaches the server once signed in. Also the page's hand-over of contacts
 // to the mail composer, and the directory-entry and friend commands of the contact menu.
 
+#include "ComposeSdk.h"
 #include "ContactsPageTestSupport.h"
 #include "ContactsServerTestSupport.h"
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/ContactFolderActions.h"
 #include "ContactsWidget/ContactsWidget.h"
 #include "ContactsWidget/DirectoryPeerEditForm.h"
-#include "ComposeSdk.h"
 
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
@@ -330,7 +330,8 @@ private Q_SLOTS:
         QStringList texts;
         for (const QAction* action : root->actions())
             texts << action->text();
-        QCOMPARE(texts, (QStringList { QStringLiteral("Modify Subscription..."), QStringLiteral("Unsubscribe from User") }));
+        QCOMPARE(
+            texts, (QStringList { QStringLiteral("Modify Subscription..."), QStringLiteral("Unsubscribe from User") }));
     }
 
     void aBookIsCreatedRenamedAndDeletedOnTheServer()
@@ -360,7 +361,8 @@ private Q_SLOTS:
             actions().action(ContactFolderActions::Delete)->trigger();
             QCOMPARE(cancel.title, QStringLiteral("Delete Folder?"));
             QCOMPARE(cancel.said,
-                QStringLiteral("You sure you want to delete Folder \u201cContacts/Relatives\u201d? This action is permanent!"));
+                QStringLiteral(
+                    "You sure you want to delete Folder \u201cContacts/Relatives\u201d? This action is permanent!"));
             QCOMPARE(cancel.buttons, (QStringList { QStringLiteral("Delete"), QStringLiteral("Cancel") }));
         }
         QCoreApplication::processEvents();
@@ -369,7 +371,8 @@ private Q_SLOTS:
             BoxAnswer remove(QStringLiteral("Delete"));
             actions().action(ContactFolderActions::Delete)->trigger();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(serverBooks(), (QStringList { QStringLiteral("Contacts"), QStringLiteral("Old") }), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            serverBooks(), (QStringList { QStringLiteral("Contacts"), QStringLiteral("Old") }), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!select(*m_page, QStringLiteral("Contacts/Relatives")), 10000);
     }
 
@@ -509,7 +512,8 @@ private Q_SLOTS:
         const auto serverName = [this] {
             QStringList entries;
             m_server.withState([&](XimssTest::ServerState& state) {
-                const auto dataset = state.findAccount(QStringLiteral("alice"))->datasets.value(QStringLiteral("Friends"));
+                const auto dataset
+                    = state.findAccount(QStringLiteral("alice"))->datasets.value(QStringLiteral("Friends"));
                 for (auto it = dataset.cbegin(); it != dataset.cend(); ++it)
                     entries << it->value(QStringLiteral("addressbook.CommonName"));
             });
@@ -564,7 +568,8 @@ private Q_SLOTS:
             [&] {
                 bool gone = false;
                 m_server.withState([&](XimssTest::ServerState& state) {
-                    gone = !state.findAccount(QStringLiteral("alice"))->roster.contains(QStringLiteral("bob@example.test"));
+                    gone = !state.findAccount(QStringLiteral("alice"))
+                                ->roster.contains(QStringLiteral("bob@example.test"));
                 });
                 return gone;
             }(),

@@ -5,6 +5,7 @@
 #include "../UtilityClasses/ContactsTestSupport.h"
 
 #include "AddressCompletion/ContactsModelCompleter.h"
+#include "ComposeSdk.h"
 #include "Contacts/Books/AddressBook.h"
 #include "ContactsPageTestSupport.h"
 #include "ContactsWidget/AttachCardWidget.h"
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void theOwnCardEditedOfflineIsNotTakenForSaved();
     void thePageKeepsItsPanesViewAndFolderAcrossARestart();
     void aFriendsRowShowsItsPresenceAndRosterGroup();
+    void emailToAGroupIsAddressedToItsMembers();
     void postalAddressesAreEditedInRowsOfSevenParts();
     void theContactMenuFollowsTheSelection_data();
     void theContactMenuFollowsTheSelection();
@@ -975,6 +977,37 @@ void ContactsPageTest::aFriendsRowShowsItsPresenceAndRosterGroup()
     QVERIFY(!differs(offline, online, right));
     QVERIFY(differs(offline, inGroup, right));
     QVERIFY(!differs(offline, inGroup, avatar));
+}
+
+void ContactsPageTest::emailToAGroupIsAddressedToItsMembers()
+{
+    struct Recording : EmailComposeSdk::Factory
+    {
+        void compose(EmailComposePayload payload) override { payloads << payload; }
+        QVector<EmailComposePayload> payloads;
+    };
+    auto composer = QSharedPointer<Recording>::create();
+    EmailComposeSdk::Register(composer);
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Team"));
+    QToolButton* email = page.button(QStringLiteral("btnEmail"));
+    QVERIFY(email->isEnabled());
+    QTest::mouseClick(email, Qt::LeftButton);
+    QCOMPARE(composer->payloads.size(), 1);
+    QStringList to;
+    for (const auto& address : composer->payloads.first().addresses)
+        to << address.getPeer();
+    QCOMPARE(to, (QStringList { QStringLiteral("ann@example.test"), QStringLiteral("cy@example.test") }));
+    QVERIFY(composer->payloads.first().body.isEmpty());
+
+    // A group whose members have no address has nobody to write to.
+    page.selectedPeerItem().dynamicCast<AddressGroupPeer>()->setMembers({ QSharedPointer<Peer>::create() });
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    fixture.selectContact(QStringLiteral("Team"));
+    QVERIFY(!email->isEnabled());
+    EmailComposeSdk::Remove(composer);
 }
 
 void ContactsPageTest::postalAddressesAreEditedInRowsOfSevenParts()
