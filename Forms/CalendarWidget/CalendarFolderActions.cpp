@@ -14,7 +14,7 @@
 #include "Calendar/Models/CalendarItemModel.h"
 #include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "FileDialogs.h"
-#include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
+#include "FolderDialog/MailboxCreateRenameDialog.h"
 #include "MailWidget/FolderOperations/MailboxOperations.h"
 #include "Types/Agent/ObjectState.h"
 #include "UtilityClasses/StyledMessageBox.h"

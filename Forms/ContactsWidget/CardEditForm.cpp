@@ -16,6 +16,7 @@
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -100,23 +101,21 @@ CardEditForm::CardEditForm(QWidget* parent)
     addLine(fields, "lineEditUnit", tr("Unit"));
     addLine(fields, "lineEditJobTitle", tr("Job Title"));
 
-    m_phones = new QVBoxLayout;
-    m_phones->setSpacing(4);
-    auto* phoneAdd = new QToolButton(contents);
-    phoneAdd->setObjectName(QStringLiteral("btnPhoneAdd"));
-    phoneAdd->setText(tr("Add Phone Number"));
-    m_phones->addWidget(phoneAdd, 0, Qt::AlignLeft);
-    fields->addLayout(m_phones);
-    connect(phoneAdd, &QToolButton::clicked, this, [this] { addPhoneRow(); });
-
-    m_emails = new QVBoxLayout;
-    m_emails->setSpacing(4);
-    auto* emailAdd = new QToolButton(contents);
-    emailAdd->setObjectName(QStringLiteral("btnEmailAdd"));
-    emailAdd->setText(tr("Add Email Address"));
-    m_emails->addWidget(emailAdd, 0, Qt::AlignLeft);
-    fields->addLayout(m_emails);
-    connect(emailAdd, &QToolButton::clicked, this, [this] { addEmailRow(); });
+    // A frame of rows each for phones, e-mails and postal addresses, its add button last.
+    const auto rows = [this, contents, fields](const char* button, const QString& text, auto add) {
+        auto* layout = new QVBoxLayout;
+        layout->setSpacing(4);
+        auto* adder = new QToolButton(contents);
+        adder->setObjectName(QString::fromLatin1(button));
+        adder->setText(text);
+        layout->addWidget(adder, 0, Qt::AlignLeft);
+        fields->addLayout(layout);
+        connect(adder, &QToolButton::clicked, this, add);
+        return layout;
+    };
+    m_phones = rows("btnPhoneAdd", tr("Add Phone Number"), [this] { addPhoneRow(); });
+    m_emails = rows("btnEmailAdd", tr("Add Email Address"), [this] { addEmailRow(); });
+    m_addresses = rows("btnAddressAdd", tr("Add Address"), [this] { addAddressRow(); });
 
     addLine(fields, "lineEditWebSite", tr("Web Site"));
     addLine(fields, "lineEditPostalLabel", tr("Home Address"));
@@ -179,6 +178,66 @@ QLineEdit* CardEditForm::addRow(QVBoxLayout* layout, const QStringList& kinds, i
     return line;
 }
 
+QList<QLineEdit*> CardEditForm::addAddressRow(const ExtendedAddress& address)
+{
+    auto* row = new QFrame(m_addresses->parentWidget());
+    row->setObjectName(QStringLiteral("addressRow"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("btnRowRemove"));
+    remove->setText(QStringLiteral("\u2212"));
+    remove->setToolTip(tr("Remove"));
+    auto* combo = new QComboBox(row);
+    combo->setMinimumWidth(125);
+    for (auto kind : { ExtendedAddress::Home, ExtendedAddress::Work })
+        combo->addItem(ExtendedAddress::typeLocaleString(kind), int(kind));
+    combo->setCurrentIndex(address.getType() == ExtendedAddress::Work ? 1 : 0);
+    auto* parts = new QGridLayout;
+    parts->setSpacing(8);
+    const QStringList values = { address.getPostBox(), address.getSuite(), address.getStreet(), address.getCity(),
+        address.getState(), address.getPostalCode(), address.getCountry() };
+    const QStringList names
+        = { tr("P.O. Box"), tr("Suite"), tr("Street"), tr("City"), tr("State"), tr("Postal Code"), tr("Country") };
+    static const char* const objectNames[] = { "lineEditPOBox", "lineEditSuite", "lineEditStreet", "lineEditCity",
+        "lineEditStateProvince", "lineEditPostalCode", "lineEditCountry" };
+    AddressRow entry { combo, {} };
+    for (int part = 0; part < names.size(); ++part) {
+        auto* line = new QLineEdit(values.at(part), row);
+        line->setObjectName(QString::fromLatin1(objectNames[part]));
+        line->setPlaceholderText(names.at(part));
+        line->setMinimumHeight(25);
+        parts->addWidget(line, part, 0);
+        entry.parts << line;
+    }
+    rowLayout->addWidget(remove, 0, Qt::AlignTop);
+    rowLayout->addWidget(combo, 0, Qt::AlignTop);
+    rowLayout->addLayout(parts, 1);
+    m_addresses->insertWidget(m_addresses->count() - 1, row);
+    m_addressRows.append(entry);
+    connect(remove, &QToolButton::clicked, this, [this, row, combo] {
+        for (int i = m_addressRows.size() - 1; i >= 0; --i)
+            if (m_addressRows.at(i).kind == combo)
+                m_addressRows.removeAt(i);
+        row->deleteLater();
+    });
+    return entry.parts;
+}
+
+ExtendedAddress CardEditForm::AddressRow::address() const
+{
+    ExtendedAddress result;
+    result.setPostBox(parts.value(0)->text());
+    result.setSuite(parts.value(1)->text());
+    result.setStreet(parts.value(2)->text());
+    result.setCity(parts.value(3)->text());
+    result.setState(parts.value(4)->text());
+    result.setPostalCode(parts.value(5)->text());
+    result.setCountry(parts.value(6)->text());
+    result.setType(ExtendedAddress::Type(qMax(0, kind->currentData().toInt())));
+    return result;
+}
+
 QLineEdit* CardEditForm::addEmailRow()
 {
     return addRow(m_emails, emailKinds(), ExtendedEMail::Home, QString());
@@ -196,6 +255,9 @@ void CardEditForm::clearFields()
             row.second->parentWidget()->deleteLater();
         rows->clear();
     }
+    for (const AddressRow& row : qAsConst(m_addressRows))
+        row.kind->parentWidget()->deleteLater();
+    m_addressRows.clear();
     for (QLineEdit* line : findChildren<QLineEdit*>())
         line->clear();
 }
@@ -231,6 +293,8 @@ void CardEditForm::setExtendedPeer(QSharedPointer<ExtendedPeer> peer)
         addRow(m_phones, phoneKinds(), phone.getType(), phone.getValue());
     for (const ExtendedEMail& email : peer->getEmailsList())
         addRow(m_emails, emailKinds(), email.getType(), email.getValue());
+    for (const ExtendedAddress& address : peer->getAddressesList())
+        addAddressRow(address);
     onNameChanged();
     checkValidity();
 }
@@ -397,6 +461,10 @@ void CardEditForm::save()
         if (!row.second->text().isEmpty())
             m_peer->addPhone(
                 ExtendedPhone(ExtendedPhone::Type(qMax(0, row.first->currentData().toInt())), row.second->text()));
+    m_peer->clearAddressList();
+    for (const AddressRow& row : qAsConst(m_addressRows))
+        if (const ExtendedAddress address = row.address(); !address.isEmpty())
+            m_peer->addAddress(address);
     if (m_peer->getPeer().isEmpty()) {
         const auto emails = m_peer->getEmailsList();
         m_peer->setPeer(emails.isEmpty() ? m_fallbackAddress : emails.first().getValue());

@@ -43,6 +43,9 @@ public:
     /// Adds an empty row and returns its value field.
     QLineEdit* addEmailRow();
     QLineEdit* addPhoneRow();
+    /// Adds a row for @p address (empty: a new row) and returns its seven part fields, from
+    /// the post-office box to the country.
+    QList<QLineEdit*> addAddressRow(const ExtendedAddress& address = ExtendedAddress());
 
 Q_SIGNALS:
     void validityChanged(CardEditForm::InputValidity iv);
@@ -84,4 +87,12 @@ private:
     QVBoxLayout* m_emails = nullptr;
     QList<QPair<QComboBox*, QLineEdit*>> m_phoneRows;
     QList<QPair<QComboBox*, QLineEdit*>> m_emailRows;
+    struct AddressRow
+    {
+        QComboBox* kind = nullptr;
+        QList<QLineEdit*> parts;
+        ExtendedAddress address() const;
+    };
+    QVBoxLayout* m_addresses = nullptr;
+    QList<AddressRow> m_addressRows;
 };

@@ -3,6 +3,8 @@
 #include "ContactsWidget/ContactAvatar.h"
 
 #include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/RosterPeer.h"
+#include "Utils/Gui/ImageUtils.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -30,8 +32,15 @@ void ContactPeerItemDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     QString name = index.data(Qt::DisplayRole).toString();
     QString detail;
+    QString rosterGroup;
     if (peer) {
-        painter->drawPixmap(avatar, ContactAvatar::pixmap(*peer, avatar.size()));
+        QPixmap picture = ContactAvatar::pixmap(*peer, avatar.size() * painter->device()->devicePixelRatioF());
+        // A friend's row carries the presence dot and the roster group.
+        if (const auto friendEntry = peer.dynamicCast<RosterPeer>()) {
+            picture = AppUtils::Image::drawStatusOverAvatar(picture, friendEntry->getStatus());
+            rosterGroup = friendEntry->getGroup();
+        }
+        painter->drawPixmap(avatar, picture);
         name = peer->getDisplayOrPeerName();
         if (const auto group = peer.dynamicCast<AddressGroupPeer>())
             detail = tr("%n members", nullptr, group->count());
@@ -52,8 +61,29 @@ void ContactPeerItemDelegate::paint(
     QColor dim = option.palette.color(textRole);
     dim.setAlphaF(0.65);
     painter->setPen(dim);
-    painter->drawText(QRect(text.left(), text.center().y(), text.width(), text.height() / 2),
-        Qt::AlignLeft | Qt::AlignVCenter, option.fontMetrics.elidedText(detail, Qt::ElideRight, text.width()));
+    QRect detailRect(text.left(), text.center().y(), text.width(), text.height() / 2);
+    if (!rosterGroup.isEmpty()) {
+        // The group as a small pill at the right of the second line.
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        const QFontMetrics smallMetrics(small);
+        const QString pillText = smallMetrics.elidedText(rosterGroup, Qt::ElideRight, text.width() / 3);
+        const int pillWidth = smallMetrics.horizontalAdvance(pillText) + 12;
+        const QRect pill(detailRect.right() - pillWidth, detailRect.center().y() - smallMetrics.height() / 2 - 1,
+            pillWidth, smallMetrics.height() + 2);
+        QColor pillBackground = option.palette.color(textRole);
+        pillBackground.setAlphaF(0.12);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pillBackground);
+        painter->drawRoundedRect(pill, pill.height() / 2.0, pill.height() / 2.0);
+        painter->setFont(small);
+        painter->setPen(dim);
+        painter->drawText(pill, Qt::AlignCenter, pillText);
+        painter->setFont(option.font);
+        detailRect.setRight(pill.left() - 6);
+    }
+    painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+        option.fontMetrics.elidedText(detail, Qt::ElideRight, detailRect.width()));
     painter->restore();
 }
 

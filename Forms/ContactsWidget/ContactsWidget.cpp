@@ -1,8 +1,10 @@
 #include "ContactsWidget/ContactsWidget.h"
 
+#include "ComposeSdk.h"
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/CardGroupEditorDialog.h"
 #include "ContactsWidget/CardViewForm.h"
+#include "ContactsWidget/ContactFolderActions.h"
 #include "ContactsWidget/ContactFolderItemDelegate.h"
 #include "ContactsWidget/ContactPeerItemDelegate.h"
 #include "ContactsWidget/ContactsStyle.h"
@@ -13,7 +15,10 @@
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "ContactsWidget/PeerSubscribeDialog.h"
 #include "FileDialogs.h"
+#include "FolderTree/ExpandedFoldersSettings.h"
 #include "MainSidebar.h"
+#include "Settings/GuiApplicationSettings.h"
+#include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/StringUtils.h"
@@ -22,6 +27,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Commands/DirectoryCommands.h"
@@ -38,6 +44,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QPointer>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -53,6 +60,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
+
+using Kestrune::Environment::XIMSSAgent;
 
 namespace {
 
@@ -132,10 +141,12 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     m_folders->setHeaderHidden(true);
     m_folders->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_folders->setSortingEnabled(true);
-    m_folders->setItemDelegate(new ContactFolderItemDelegate(m_folders));
+    auto* folderDelegate = new ContactFolderItemDelegate(m_folders);
+    m_folders->setItemDelegate(folderDelegate);
     folderLayout->addWidget(m_folders);
     m_folderProxy = new ContactsFolderProxyModel(this);
     m_folders->setModel(m_folderProxy);
+    buildFolderToolbar(folderFrame);
 
     m_viewPortSplitter = new QSplitter(Qt::Horizontal, m_splitter);
     m_viewPortSplitter->setObjectName(QStringLiteral("viewPortSplitter"));
@@ -218,6 +229,13 @@ ContactsWidget::ContactsWidget(QWidget* parent)
         [this](CardEditForm::InputValidity validity) { m_editSave->setEnabled(validity == CardEditForm::Valid); });
     connect(
         m_folders->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ContactsWidget::onFolderChanged);
+    m_folderActions = new ContactFolderActions(*this);
+    m_folderActions->setDelegate(folderDelegate);
+    m_folderActions->setTreeView(m_folders);
+    connect(button(QStringLiteral("btnFolderCreate")), &QToolButton::clicked, m_folderActions,
+        &ContactFolderActions::createFolderClicked);
+    connect(button(QStringLiteral("btnFolderSubscribe")), &QToolButton::clicked, m_folderActions,
+        &ContactFolderActions::subscribeFolderClicked);
     connect(m_list, &QListView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
     m_peerMenu = new QMenu(this);
     m_peerMenu->setObjectName(QStringLiteral("peerMenu"));
@@ -234,14 +252,40 @@ ContactsWidget::ContactsWidget(QWidget* parent)
         connect(view, &QWidget::customContextMenuRequested, this, &ContactsWidget::onPeersContextMenu);
     }
     connect(m_table, &QTableView::doubleClicked, this, &ContactsWidget::onContactDoubleClickEdit);
+    ExpandedFoldersSettings::registerMetaTypes();
+    m_expandedFolders = new ExpandedFoldersSettings(QStringLiteral("ContactsWidget"), m_folders, this);
+    initExpandConnects();
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ContactsWidget::onAgentChanged);
     applyTheme();
     connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, &ContactsWidget::applyTheme);
     onAgentChanged();
+
+    // What survives a restart, addressed by the object names: the pane sizes, the folder
+    // pane's collapse and the view (list or table).
+    m_persisted = { this, m_splitter, button(QStringLiteral("btnCollapseView")), button(QStringLiteral("btnTableView")),
+        button(QStringLiteral("btnColumnView")), m_viewPortSplitter };
+    GuiApplicationSettings::instance()->loadSettings(m_persisted, QStringLiteral("ContactsWidget"), false);
+    // The view the checked button names is the one shown.
+    onViewModeChanged(button(QStringLiteral("btnTableView"))->isChecked() ? 1 : 0);
+}
+
+void ContactsWidget::initExpandConnects()
+{
+    // Renames and removals of every account's address books keep the remembered tree in step.
+    const auto subscribe = [guard = QPointer<ExpandedFoldersSettings>(m_expandedFolders)](XIMSSAgent* agent) {
+        auto* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+        auto* books = contacts ? qobject_cast<AddressBook*>(contacts->getAddressBook()) : nullptr;
+        if (guard && books)
+            guard->subscribeFolderManager(static_cast<FolderManager*>(books), agent->peer());
+    };
+    for (XIMSSAgent* agent : AgentManager::instance()->getAgents())
+        subscribe(agent);
+    connect(AgentManager::instance(), &AgentManager::agentAdded, this, subscribe);
 }
 
 ContactsWidget::~ContactsWidget()
 {
+    GuiApplicationSettings::instance()->saveSettings(m_persisted, false);
     VCardHandler::Instance().removeHandler(m_vcardHandler);
     // The models go first: their rows leaving must not reach the page's half-destroyed widgets.
     bindAgent(nullptr);
@@ -250,6 +294,35 @@ ContactsWidget::~ContactsWidget()
 void ContactsWidget::applyTheme()
 {
     setStyleSheet(ContactsStyle::styleSheet());
+    const QColor text = ThemeManager::instance()->color(ColorName::TxtMain);
+    for (auto* folderButton : findChildren<QFontIconButton*>())
+        folderButton->setIconColor(text);
+}
+
+void ContactsWidget::buildFolderToolbar(QWidget* folderFrame)
+{
+    auto* bar = new QFrame(folderFrame);
+    bar->setObjectName(QStringLiteral("frameFolderToolbar"));
+    bar->setMinimumHeight(42);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setSpacing(8);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->addStretch(1);
+    const auto make = [bar, layout](const char* name, const QString& text, const QString& tip, int codePoint) {
+        auto* folderButton = new QFontIconButton(bar);
+        folderButton->setObjectName(QString::fromLatin1(name));
+        folderButton->setText(text);
+        folderButton->setToolTip(tip);
+        folderButton->setIconSize(QSize(24, 24));
+        folderButton->setIcon(static_cast<LibFontAwesome::Glyph>(codePoint));
+        folderButton->setAutoRaise(true);
+        layout->addWidget(folderButton);
+        return folderButton;
+    };
+    make("btnFolderCreate", tr("New Folder"), tr("Create folder"), 0xF65E)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    make("btnFolderSubscribe", tr("Subscribe"), tr("Subscribe to folder"), 0xF509)
+        ->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    folderFrame->layout()->addWidget(bar);
 }
 
 void ContactsWidget::buildToolbar(QWidget* toolbar)
@@ -279,6 +352,9 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     m_search->setPlaceholderText(tr("Search Contacts"));
     row->addWidget(m_search);
     row->addStretch();
+    // Chat and calls have no module yet: their buttons are left out.
+    auto* email = toolbarButton(defaults, "btnEmail", tr("Email"));
+    email->setEnabled(false);
     auto* edit = toolbarButton(defaults, "btnContactEdit", tr("Edit"));
     auto* friendAdd = toolbarButton(defaults, "btnFriendAdd", tr("Add Friend"));
     auto* contactAdd = toolbarButton(defaults, "btnContactAdd", tr("New Contact"), QStringLiteral("Ctrl+N"));
@@ -286,6 +362,8 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     group->setEnabled(false);
     auto* columns = toolbarButton(defaults, "btnColumnView", tr("Columns"));
     auto* table = toolbarButton(defaults, "btnTableView", tr("Table"));
+    auto* refresh = toolbarButton(defaults, "btnRefresh", tr("Refresh"), QStringLiteral("Ctrl+R"));
+    refresh->setEnabled(false);
     columns->setCheckable(true);
     columns->setChecked(true);
     table->setCheckable(true);
@@ -296,8 +374,8 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     import->setObjectName(QStringLiteral("actionImport"));
     contactAdd->setMenu(contactMenu);
     contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
-    for (QWidget* widget : std::initializer_list<QWidget*> {
-             edit, separator(defaults), friendAdd, contactAdd, group, separator(defaults), columns, table })
+    for (QWidget* widget : std::initializer_list<QWidget*> { email, separator(defaults), edit, separator(defaults),
+             friendAdd, contactAdd, group, separator(defaults), columns, table, separator(defaults), refresh })
         row->addWidget(widget);
     m_toolbarPages->addWidget(defaults);
 
@@ -313,6 +391,8 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     editRow->addWidget(m_editSave);
     m_toolbarPages->addWidget(editing);
 
+    connect(email, &QToolButton::clicked, this, &ContactsWidget::onEmailClicked);
+    connect(refresh, &QToolButton::clicked, this, &ContactsWidget::onRefreshClicked);
     connect(edit, &QToolButton::clicked, this, &ContactsWidget::onContactEdit);
     connect(friendAdd, &QToolButton::clicked, this, &ContactsWidget::onAddUpdateBuddyClicked);
     connect(contactAdd, &QToolButton::clicked, this, &ContactsWidget::createContactClicked);
@@ -337,6 +417,11 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     connect(create, &QShortcut::activated, this, &ContactsWidget::createContactClicked);
     auto* newGroup = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
     connect(newGroup, &QShortcut::activated, this, &ContactsWidget::createContactGroup);
+    auto* refreshKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this);
+    connect(refreshKey, &QShortcut::activated, this, [this] {
+        if (button(QStringLiteral("btnRefresh"))->isEnabled())
+            onRefreshClicked();
+    });
     auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
 }
@@ -375,6 +460,7 @@ void ContactsWidget::onAgentChanged()
 void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
     m_agent = agent;
+    m_folderActions->setAgent(agent);
     for (const auto& connection : qAsConst(m_agentConnections))
         disconnect(connection);
     m_agentConnections.clear();
@@ -388,9 +474,15 @@ void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
     m_contactProxy = nullptr;
     delete m_contactModel;
     m_contactModel = nullptr;
-    m_folderProxy->setSourceModel(nullptr);
-    delete m_folderModel;
-    m_folderModel = nullptr;
+    {
+        // The old tree leaving is no choice of the user: the remembered folder stays as it is.
+        const QSignalBlocker quiet(m_folders->selectionModel());
+        m_folderProxy->setSourceModel(nullptr);
+        delete m_folderModel;
+        m_folderModel = nullptr;
+    }
+    onFolderChanged(QModelIndex(), QModelIndex());
+    m_folderActions->onCheckFolderContextMenu(QModelIndex(), QModelIndex());
 
     m_viewport->setCurrentWidget(m_placeholder);
     showDefaultButtons();
@@ -437,10 +529,22 @@ void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
         m_agentConnections << connect(books, &AddressBook::removedPeer, this, &ContactsWidget::updateFolderStatusBar);
     }
 
+    if (DomainBook* domain = domainBook()) {
+        m_agentConnections << connect(
+            domain, &DomainBook::folderStateChanged, this, &ContactsWidget::onFolderStateChanged);
+        m_agentConnections << connect(
+            domain, &DomainBook::insertOrUpdatePeerList, this, &ContactsWidget::updateFolderStatusBar);
+    }
+
     m_folderModel = ContactsFolderModel::createContactsFolderModel(agent, false, this);
     m_folderProxy->setSourceModel(m_folderModel);
     m_folderProxy->sort(0, Qt::DescendingOrder);
+    // The folder last chosen on this account, else the default address book, else the first.
+    // Read before the tree is expanded: every expansion writes the remembered state.
+    m_expandedFolders->load();
     m_folders->expandAll();
+    if (m_folders->currentIndex().isValid())
+        return;
     QModelIndex initial;
     if (const auto book = agent->getPlugin<ContactsManager>()->defaultAddressBook())
         initial = m_folderProxy->mapFromSource(m_folderModel->mailboxItemIndex(book->fullName()));
@@ -482,6 +586,7 @@ void ContactsWidget::onSearchTextChanged(const QString& text)
     m_contactModel->select();
     m_viewport->setCurrentWidget(m_placeholder);
     button(QStringLiteral("btnContactEdit"))->setEnabled(false);
+    button(QStringLiteral("btnEmail"))->setEnabled(false);
 }
 
 ContactFolderItem* ContactsWidget::selectedFolderItem() const
@@ -497,6 +602,7 @@ ContactFolderItem* ContactsWidget::selectedFolderItem() const
 
 void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelIndex&)
 {
+    button(QStringLiteral("btnFolderCreate"))->setEnabled(false);
     button(QStringLiteral("btnContactAdd"))->setEnabled(false);
     button(QStringLiteral("btnContactGroup"))->setEnabled(false);
     auto* item = current.isValid()
@@ -508,11 +614,68 @@ void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelInd
     button(QStringLiteral("btnContactAdd"))
         ->setEnabled(item->type() == ContactFolderItem::Address || item->type() == ContactFolderItem::Directory);
     button(QStringLiteral("btnContactGroup"))->setEnabled(item->type() == ContactFolderItem::Address);
+    button(QStringLiteral("btnFolderCreate"))->setEnabled(item->type() == ContactFolderItem::Address);
+    onFolderStateChanged(item->fullName());
     m_contactModel->select();
     button(QStringLiteral("btnContactEdit"))->setEnabled(false);
+    button(QStringLiteral("btnEmail"))->setEnabled(false);
     m_viewport->setCurrentWidget(m_placeholder);
     showDefaultButtons();
     updateFolderStatusBar();
+}
+
+DomainBook* ContactsWidget::domainBook() const
+{
+    ContactsManager* manager = contacts();
+    return manager ? qobject_cast<DomainBook*>(manager->getDomainBook()) : nullptr;
+}
+
+void ContactsWidget::onFolderStateChanged(const QString& name)
+{
+    QToolButton* refresh = button(QStringLiteral("btnRefresh"));
+    const QModelIndex current = m_folders->currentIndex();
+    auto* item = current.isValid()
+        ? dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>())
+        : nullptr;
+    if (!item) {
+        refresh->setEnabled(false);
+        return;
+    }
+    DomainBook* domain = domainBook();
+    refresh->setEnabled(item->type() == ContactFolderItem::Domain && domain && domain->canRefreshFolder(name));
+    updateFolderStatusBar();
+}
+
+void ContactsWidget::onRefreshClicked()
+{
+    const QModelIndex current = m_folders->currentIndex();
+    auto* item = current.isValid()
+        ? dynamic_cast<ContactFolderItem*>(current.data(FolderItemRole).value<BaseMailboxItem*>())
+        : nullptr;
+    DomainBook* domain = domainBook();
+    if (!item || item->type() != ContactFolderItem::Domain || !domain)
+        return;
+    domain->refreshFolder(item->fullName());
+    // The book's next report on the folder's state sets the button again.
+    button(QStringLiteral("btnRefresh"))->setEnabled(false);
+}
+
+void ContactsWidget::onEmailClicked()
+{
+    EmailComposePayload payload;
+    for (const QSharedPointer<Peer>& peer : selectedPeerItems()) {
+        if (!peer)
+            continue;
+        if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
+            for (const QSharedPointer<Peer>& member : group->members())
+                if (member && !member->getPeer().isEmpty())
+                    payload.addresses << Kestrune::Mail::Address::create(member->getPeer(), member->getDisplayName());
+        } else {
+            payload.addresses << Kestrune::Mail::Address::create(peer->getPeer(), peer->getDisplayName());
+        }
+    }
+    // The mail module's composer opens a new message to them.
+    EmailComposeSdk::Compose(payload);
 }
 
 void ContactsWidget::updateFolderStatusBar()
@@ -580,6 +743,7 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
         if (index.column() == 0)
             rows << index;
     QToolButton* edit = button(QStringLiteral("btnContactEdit"));
+    QToolButton* email = button(QStringLiteral("btnEmail"));
     QSharedPointer<Peer> peer;
     if (!selected.isEmpty()) {
         const QModelIndex last = selected.indexes().last();
@@ -588,6 +752,7 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
         peer = last.sibling(last.row(), 0).data(PeerRole).value<QSharedPointer<Peer>>();
     } else if (rows.isEmpty()) {
         edit->setEnabled(false);
+        email->setEnabled(false);
         m_viewport->hide();
         return;
     } else {
@@ -600,11 +765,26 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
     }
     if (rows.size() >= 2) {
         edit->setEnabled(false);
+        // Mail goes to everyone selected: a group without addresses, or an address-book
+        // contact without e-mail, turns it off.
+        bool mailable = true;
+        for (const QModelIndex& row : qAsConst(rows)) {
+            const auto selectedPeer = row.data(PeerRole).value<QSharedPointer<Peer>>();
+            if (auto group = selectedPeer.dynamicCast<AddressGroupPeer>())
+                mailable = group->hasValidEmails();
+            else if (auto card = selectedPeer.dynamicCast<ExtendedPeer>();
+                     card && kindOf(card) == ContactsManager::AddressBook)
+                mailable = !card->getEmailsList().isEmpty();
+            if (!mailable)
+                break;
+        }
+        email->setEnabled(mailable);
         return;
     }
     const int kind = kindOf(peer);
     if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
         edit->setEnabled(true);
+        email->setEnabled(group->hasValidEmails());
         m_groupView->setReadOnly(true);
         m_groupView->setGroup(group);
         m_viewport->show();
@@ -614,10 +794,12 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
     }
     if (auto card = peer.dynamicCast<ExtendedPeer>()) {
         edit->setEnabled(kind == ContactsManager::AddressBook);
+        email->setEnabled(kind != ContactsManager::AddressBook || !card->getEmailsList().isEmpty());
         m_cardView->setReadOnly(true);
         m_cardView->setPeer(card, kind);
     } else if (auto entry = peer.dynamicCast<DirectoryPeer>()) {
         edit->setEnabled(true);
+        email->setEnabled(true);
         m_cardView->setPeer(entry);
     } else {
         return;

@@ -17,6 +17,7 @@ class XIMSSAgent;
 }
 class CardViewForm;
 class ConcatenateContactsPeerModel;
+class ContactFolderActions;
 class ContactFolderItem;
 class ContactsFolderModel;
 class ContactsFolderProxyModel;
@@ -24,6 +25,8 @@ class ContactsManager;
 class ContactsPeerProxyModel;
 class ContactsSearchWidget;
 class DirectoryPeerEditForm;
+class DomainBook;
+class ExpandedFoldersSettings;
 class GroupEditForm;
 class GroupViewForm;
 class QItemSelection;
@@ -72,6 +75,7 @@ public:
     ContactsSearchWidget* searchWidget() const { return m_search; }
     ConcatenateContactsPeerModel* contactModel() const { return m_contactModel; }
     QToolButton* button(const QString& objectName) const;
+    ContactFolderActions* folderActions() const { return m_folderActions; }
     /// The contact menu prepared for the current selection (what onPeersContextMenu() pops
     /// up); null without a selected row.
     QMenu* preparePeerMenu();
@@ -87,6 +91,11 @@ public Q_SLOTS:
     void onCollapseView(bool checked);
     void onSearchTextChanged(const QString& text);
     void onFolderChanged(const QModelIndex& current, const QModelIndex& previous);
+    void onFolderStateChanged(const QString& name);
+    void onRefreshClicked();
+    /// A new mail to the selected contacts (a group's members with an address) in the mail
+    /// module's composer.
+    void onEmailClicked();
     void updateFolderStatusBar();
     void onContactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void checkContactsPlaceholder();
@@ -112,9 +121,12 @@ protected:
 private:
     void applyTheme();
     void buildToolbar(QWidget* toolbar);
+    void buildFolderToolbar(QWidget* folderFrame);
+    void initExpandConnects();
     void showEditor(QWidget* editor);
     void showDefaultButtons();
     ContactsManager* contacts() const;
+    DomainBook* domainBook() const;
     /// Information box titled "Maerlune" with OK.
     void inform(const QString& text);
     template <class Command>
@@ -140,6 +152,9 @@ private:
     GroupViewForm* m_groupView = nullptr;
     GroupEditForm* m_groupEdit = nullptr;
     QToolButton* m_editSave = nullptr;
+    ContactFolderActions* m_folderActions = nullptr;
+    ExpandedFoldersSettings* m_expandedFolders = nullptr;
+    QList<QObject*> m_persisted;
     QMenu* m_peerMenu = nullptr;
     QMenu* m_groupMenu = nullptr;
     QAction* m_newGroupAction = nullptr;

@@ -2,7 +2,7 @@
 
 #include "GalleryPage.h"
 
-#include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
+#include "FolderDialog/MailboxCreateRenameDialog.h"
 #include "MailWidget/FolderPicker/EmailMoveWidget.h"
 #include "MailWidget/FolderRows/MailboxItemDelegate.h"
 

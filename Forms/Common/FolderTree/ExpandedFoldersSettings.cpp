@@ -49,6 +49,21 @@ void ExpandedFoldersSettings::subscribeFolderManager(MailManager* manager, const
         });
 }
 
+void ExpandedFoldersSettings::subscribeFolderManager(FolderManager* manager, const QString& peer)
+{
+    if (!manager) {
+        return;
+    }
+    connect(manager, qOverload<const QString&>(&FolderManager::mailboxRemoved), this,
+        [this, peer](const QString& folder) { onFolderRemove(folder, peer); });
+    connect(manager, &FolderManager::mailboxRenamed, this,
+        [this, peer](QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName) {
+            if (mailbox) {
+                onFolderRename(mailbox->fullName(), oldName, peer);
+            }
+        });
+}
+
 QString ExpandedFoldersSettings::nameOf(const QModelIndex& index) const
 {
     if (!index.isValid() || !index.model()) {

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 class QTreeView;
+class FolderManager;
 class MailManager;
 
 /// Remembers, per account, which folders of one tree view are expanded and which
@@ -33,6 +34,8 @@ public:
 
     /// Follows the folder renames and removals of one account's mail folders.
     void subscribeFolderManager(MailManager* manager, const QString& peer);
+    /// The same for another module's folders (the address books, ...).
+    void subscribeFolderManager(FolderManager* manager, const QString& peer);
 
     /// Restores the view from the settings: expands the remembered folders the model
     /// holds and makes the remembered current folder current; names the model does

@@ -5,13 +5,17 @@
 #include "../UtilityClasses/ContactsTestSupport.h"
 
 #include "AddressCompletion/ContactsModelCompleter.h"
+#include "ComposeSdk.h"
+#include "Contacts/Books/AddressBook.h"
 #include "ContactsPageTestSupport.h"
 #include "ContactsWidget/AttachCardWidget.h"
 #include "ContactsWidget/CardEditForm.h"
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/CardGroupEditorDialog.h"
 #include "ContactsWidget/CardViewForm.h"
+#include "ContactsWidget/ContactFolderActions.h"
 #include "ContactsWidget/ContactFolderItemDelegate.h"
+#include "ContactsWidget/ContactPeerItemDelegate.h"
 #include "ContactsWidget/ContactsWidget.h"
 #include "ContactsWidget/GroupContactForm.h"
 #include "ContactsWidget/GroupEditForm.h"
@@ -19,6 +23,8 @@
 #include "ContactsWidget/MaerluneSDK/VCard.h"
 #include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "ContactsWidget/PeerSubscribeDialog.h"
+#include "FolderDialog/MailboxCreateRenameDialog.h"
+#include "Transactions/PeerStatus.h"
 #include "Types/Contacts/RosterPeer.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
@@ -31,12 +37,14 @@
 #include "UtilityClasses/SearchWidgets.h"
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <LibUi/PopupMenu.h>
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QtTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -52,6 +60,17 @@
 using namespace ContactsPageSupport;
 
 namespace {
+
+/// A work address in three of its seven parts.
+ExtendedAddress officeAddress()
+{
+    ExtendedAddress office;
+    office.setType(ExtendedAddress::Work);
+    office.setStreet(QStringLiteral("12 Harbour Road"));
+    office.setCity(QStringLiteral("Bergen"));
+    office.setCountry(QStringLiteral("Norway"));
+    return office;
+}
 
 // The names the list shows, once the contact model has loaded them.
 QStringList shownNames(ContactsWidget& page)
@@ -157,6 +176,10 @@ private Q_SLOTS:
     void theSubscriptionDialogFindsTheContactToAdd();
     void theSubscriptionDialogUpdatesOnlyAFriendsGroup();
     void theOwnCardEditedOfflineIsNotTakenForSaved();
+    void thePageKeepsItsPanesViewAndFolderAcrossARestart();
+    void aFriendsRowShowsItsPresenceAndRosterGroup();
+    void emailToAGroupIsAddressedToItsMembers();
+    void postalAddressesAreEditedInRowsOfSevenParts();
     void theContactMenuFollowsTheSelection_data();
     void theContactMenuFollowsTheSelection();
     void screenshots();
@@ -881,6 +904,143 @@ QByteArray portrait(const QColor& colour)
 /// Pictures of the page with a realistic book, list and table, a card and the editor, in
 /// $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-contacts-page.sh); skipped without it. One
 /// theme a run: $MAERLUNE_SCREENSHOT_THEME, "Light" by default ("Space" is the dark one).
+void ContactsPageTest::thePageKeepsItsPanesViewAndFolderAcrossARestart()
+{
+    ContactsTest::Book book;
+    {
+        ContactsWidget page;
+        page.bindAgent(book.agent.get());
+        page.resize(1100, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
+        page.folderTree()->setCurrentIndex(folderIndex(page.folderTree(), QStringLiteral("Domain")));
+        QTest::mouseClick(page.button(QStringLiteral("btnCollapseView")), Qt::LeftButton);
+        QCOMPARE(page.splitter()->sizes().value(0), 0);
+    }
+    // The next start: the table, the folder pane shut, the folder chosen last.
+    ContactsWidget page;
+    page.bindAgent(book.agent.get());
+    page.resize(1100, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.contactTable()->isVisible());
+    QVERIFY(!page.contactList()->isVisible());
+    QVERIFY(page.button(QStringLiteral("btnTableView"))->isChecked());
+    QVERIFY(!page.button(QStringLiteral("btnColumnView"))->isChecked());
+    QVERIFY(page.button(QStringLiteral("btnCollapseView"))->isChecked());
+    QCOMPARE(page.splitter()->sizes().value(0), 0);
+    QCOMPARE(page.folderTree()->currentIndex().data().toString(), QStringLiteral("Domain"));
+    // Opened again, the pane gets its width back.
+    QTest::mouseClick(page.button(QStringLiteral("btnCollapseView")), Qt::LeftButton);
+    QVERIFY(page.splitter()->sizes().value(0) > 0);
+}
+
+void ContactsPageTest::aFriendsRowShowsItsPresenceAndRosterGroup()
+{
+    // One row painted for a friend of each presence and group; the rest of the row alike.
+    const auto paint = [](int status, const QString& group) {
+        auto friendEntry
+            = QSharedPointer<RosterPeer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+        friendEntry->setGroup(group);
+        friendEntry->setStatus(XIMSS::PeerStatus(status));
+        QStandardItemModel model;
+        auto* item = new QStandardItem(QStringLiteral("Bob"));
+        item->setData(QVariant::fromValue(friendEntry.staticCast<Peer>()), Qt::UserRole + 2);
+        model.appendRow(item);
+        QListView view;
+        ContactPeerItemDelegate delegate;
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = QRect(0, 0, 320, 52);
+        option.widget = &view;
+        QImage image(320, 52, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        return image;
+    };
+    const QImage offline = paint(0, QString());
+    const QImage online = paint(8, QString());
+    const QImage inGroup = paint(0, QStringLiteral("Work"));
+    // The dot sits on the avatar (left); the group's pill at the right of the second line.
+    const auto differs = [](const QImage& a, const QImage& b, const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return true;
+        return false;
+    };
+    const QRect avatar(0, 0, 60, 52);
+    const QRect right(220, 26, 100, 26);
+    QVERIFY(differs(offline, online, avatar));
+    QVERIFY(!differs(offline, online, right));
+    QVERIFY(differs(offline, inGroup, right));
+    QVERIFY(!differs(offline, inGroup, avatar));
+}
+
+void ContactsPageTest::emailToAGroupIsAddressedToItsMembers()
+{
+    struct Recording : EmailComposeSdk::Factory
+    {
+        void compose(EmailComposePayload payload) override { payloads << payload; }
+        QVector<EmailComposePayload> payloads;
+    };
+    auto composer = QSharedPointer<Recording>::create();
+    EmailComposeSdk::Register(composer);
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    fixture.selectContact(QStringLiteral("Team"));
+    QToolButton* email = page.button(QStringLiteral("btnEmail"));
+    QVERIFY(email->isEnabled());
+    QTest::mouseClick(email, Qt::LeftButton);
+    QCOMPARE(composer->payloads.size(), 1);
+    QStringList to;
+    for (const auto& address : composer->payloads.first().addresses)
+        to << address.getPeer();
+    QCOMPARE(to, (QStringList { QStringLiteral("ann@example.test"), QStringLiteral("cy@example.test") }));
+    QVERIFY(composer->payloads.first().body.isEmpty());
+
+    // A group whose members have no address has nobody to write to.
+    page.selectedPeerItem().dynamicCast<AddressGroupPeer>()->setMembers({ QSharedPointer<Peer>::create() });
+    fixture.selectContact(QStringLiteral("Bo Berg"));
+    fixture.selectContact(QStringLiteral("Team"));
+    QVERIFY(!email->isEnabled());
+    EmailComposeSdk::Remove(composer);
+}
+
+void ContactsPageTest::postalAddressesAreEditedInRowsOfSevenParts()
+{
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("ida@example.test"), QStringLiteral("Ida"));
+    card->addAddress(officeAddress());
+    CardEditForm form;
+    form.setExtendedPeer(card);
+    auto* row = form.findChild<QFrame*>(QStringLiteral("addressRow"));
+    QVERIFY(row);
+    QCOMPARE(row->findChild<QLineEdit*>(QStringLiteral("lineEditStreet"))->text(), QStringLiteral("12 Harbour Road"));
+    QCOMPARE(row->findChild<QComboBox*>()->currentText(), ExtendedAddress::typeLocaleString(ExtendedAddress::Work));
+    row->findChild<QLineEdit*>(QStringLiteral("lineEditCity"))->setText(QStringLiteral("Oslo"));
+    // A second row: filled it is kept, left empty it is not.
+    const QList<QLineEdit*> home = form.addAddressRow();
+    QCOMPARE(home.size(), 7);
+    home.value(6)->setText(QStringLiteral("Sweden"));
+    form.addAddressRow();
+    form.save();
+    const auto addresses = card->getAddressesList();
+    QCOMPARE(addresses.size(), 2);
+    QCOMPARE(addresses.at(0).getType(), ExtendedAddress::Work);
+    QCOMPARE(addresses.at(0).getCity(), QStringLiteral("Oslo"));
+    QCOMPARE(addresses.at(0).getStreet(), QStringLiteral("12 Harbour Road"));
+    QCOMPARE(addresses.at(1).getType(), ExtendedAddress::Home);
+    QCOMPARE(addresses.at(1).getCountry(), QStringLiteral("Sweden"));
+    // Removing a row drops its address at the next save.
+    QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("btnRowRemove")), Qt::LeftButton);
+    form.save();
+    QCOMPARE(card->getAddressesList().size(), 1);
+    QCOMPARE(card->getAddressesList().first().getCountry(), QStringLiteral("Sweden"));
+}
+
 void ContactsPageTest::screenshots()
 {
     const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
@@ -891,6 +1051,8 @@ void ContactsPageTest::screenshots()
     LibFontAwesome::InitializeResources();
     ThemeManager::registerResources();
     ThemeTest::apply(theme);
+    // The folder dialog names books of the account's address books.
+    AddressBook::registerBooks();
 
     Page fixture;
     struct Person
@@ -932,12 +1094,7 @@ void ContactsPageTest::screenshots()
         card->setNote(QStringLiteral("Met at the spring fair; prefers calls in the morning."));
         if (person.photo.isValid())
             card->setAvatar(portrait(person.photo));
-        ExtendedAddress office;
-        office.setType(ExtendedAddress::Work);
-        office.setStreet(QStringLiteral("12 Harbour Road"));
-        office.setCity(QStringLiteral("Bergen"));
-        office.setCountry(QStringLiteral("Norway"));
-        card->addAddress(office);
+        card->addAddress(officeAddress());
         card->setFolderName(QStringLiteral("Contacts"));
         QVERIFY(cards.insert(card));
     }
@@ -968,11 +1125,38 @@ void ContactsPageTest::screenshots()
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-group-%2.png").arg(folder, suffix)));
 
     fixture.selectContact(QStringLiteral("Lucia Rossi"));
-    CardEditorDialog dialog;
-    dialog.setExtendedPeer(page.selectedPeerItem().dynamicCast<ExtendedPeer>());
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(dialog.grab().save(QStringLiteral("%1/contacts-editor-dialog-%2.png").arg(folder, suffix)));
+    {
+        CardEditorDialog dialog;
+        dialog.setExtendedPeer(page.selectedPeerItem().dynamicCast<ExtendedPeer>());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(QStringLiteral("%1/contacts-editor-dialog-%2.png").arg(folder, suffix)));
+    }
+
+    // The folder menu of an address book, and the dialog that names a new book below it.
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    ContactFolderActions* folders = page.folderActions();
+    folders->onCheckFolderContextMenu(page.folderTree()->currentIndex(), QModelIndex());
+    folders->contextMenu()->popup(page.folderTree()->mapToGlobal(QPoint(80, 60)));
+    QTest::qWait(100);
+    QVERIFY(folders->contextMenu()->grab().save(QStringLiteral("%1/contacts-folder-menu-%2.png").arg(folder, suffix)));
+    folders->contextMenu()->hide();
+    bool named = false;
+    QTimer grabber;
+    grabber.setInterval(20);
+    connect(&grabber, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MailboxCreateRenameDialog*>(QApplication::activeModalWidget());
+        if (!dialog || named)
+            return;
+        named = true;
+        QTest::keyClicks(dialog->nameField(), QStringLiteral("Suppliers"));
+        QTest::qWait(100);
+        QVERIFY(dialog->grab().save(QStringLiteral("%1/contacts-folder-dialog-%2.png").arg(folder, suffix)));
+        dialog->reject();
+    });
+    grabber.start();
+    folders->createFolderClicked();
+    QVERIFY(named);
 }
 
 QTEST_MAIN(ContactsPageTest)

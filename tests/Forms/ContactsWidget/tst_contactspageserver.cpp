@@ -6,6 +6,7 @@
 #include "../../Management/Contacts/Support/ContactsTestSupport.h"
 
 #include "ContactsPageTestSupport.h"
+#include "ContactsServerTestSupport.h"
 #include "ContactsWidget/CardEditForm.h"
 #include "ContactsWidget/CardEditorDialog.h"
 #include "ContactsWidget/ContactsWidget.h"
@@ -36,6 +37,7 @@
 using Kestrune::Environment::XIMSSAgent;
 
 using namespace ContactsPageSupport;
+using ContactsServerSupport::signIn;
 
 namespace {
 
@@ -93,22 +95,7 @@ class ContactsPageServerTest : public QObject
         return names;
     }
 
-    std::unique_ptr<XIMSSAgent> client()
-    {
-        auto info = m_server.record();
-        info->setUserName(QStringLiteral("alice@example.test"));
-        auto agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
-        agent->initializeAccountData(info);
-        if (auto* contacts = agent->getPlugin<ContactsManager>())
-            contacts->initialize();
-        return agent;
-    }
-
-    static bool signIn(XIMSSAgent& agent)
-    {
-        agent.prepareState();
-        return QTest::qWaitFor([&agent] { return agent.state() == XIMSSAgent::Authorized; }, 10000);
-    }
+    std::unique_ptr<XIMSSAgent> client() { return ContactsServerSupport::aliceClient(m_server.record(), *m_accounts); }
 
     // The page on @p agent's account with the address book chosen and read.
     static bool showBook(ContactsWidget& page, XIMSSAgent& agent)

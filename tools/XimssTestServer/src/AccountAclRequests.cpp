@@ -4,6 +4,7 @@
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
+#include "XimssTestServer/ServerState.h"
 
 #include <QJsonObject>
 
@@ -117,12 +118,37 @@ void accountAclUpdate(RequestContext& context)
     setAcl(*account, acl);
 }
 
+// The rights the session's account holds on the account named by "userName" (its own when
+// none): the named account's access-list entry for it, or all rights on itself.
+void accountRightsGet(RequestContext& context)
+{
+    const Account* viewer = context.account();
+    const QString userName = context.request().attribute(QStringLiteral("userName"));
+    const Account* owner = userName.isEmpty() ? viewer : context.state().findAccount(userName);
+    if (!owner) {
+        context.fail(ServerErrors::NotFound, QStringLiteral("unknown account"));
+        return;
+    }
+    QString rights;
+    if (owner == viewer) {
+        rights = normalised(QStringLiteral("lrswdicapxj"));
+    } else {
+        const QMap<QString, QString> acl = aclOf(*owner);
+        rights
+            = normalised(acl.value(viewer->login) + acl.value(viewer->userName) + acl.value(QStringLiteral("anyone")));
+    }
+    context.addData(XmlElement(QStringLiteral("accountRights"))
+                        .setAttribute(QStringLiteral("userName"), userName.isEmpty() ? owner->login : userName)
+                        .setText(rights));
+}
+
 } // namespace
 
 void registerAccountAclRequests(HandlerTable& table)
 {
     table.add(QStringLiteral("accountACLList"), accountAclList);
     table.add(QStringLiteral("accountACLUpdate"), accountAclUpdate);
+    table.add(QStringLiteral("accountRightsGet"), accountRightsGet);
 }
 
 } // namespace XimssTest

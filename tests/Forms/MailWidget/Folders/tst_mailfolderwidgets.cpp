@@ -3,9 +3,9 @@
 
 #include "MailFoldersTestSupport.h"
 
+#include "FolderDialog/MailboxCreateRenameDialog.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
-#include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
 #include "MailWidget/FolderPicker/EmailMoveWidget.h"
 #include "MailWidget/FolderRows/MailboxItemDelegate.h"
 #include "UtilityClasses/AppButton.h"

@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBookReader.h"
+#include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
@@ -170,6 +171,15 @@ AddressBookReader* AddressBook::readerOf(const QString& name) const
         }
     }
     return nullptr;
+}
+
+void AddressBook::requestAccountRights(const QSet<QString>& accounts)
+{
+    auto* contacts = m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;
+    if (auto* domain = contacts ? qobject_cast<DomainBook*>(contacts->getDomainBook()) : nullptr) {
+        for (const QString& account : accounts)
+            domain->requestAccountRights(account);
+    }
 }
 
 FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)

@@ -86,6 +86,9 @@ public Q_SLOTS:
 
 protected:
     FolderReaderInterface* createReader(QSharedPointer<Kestrune::Mail::Mailbox> folder) override;
+    /// The domain directory asks for the rights of the owners of the subscribed books (they
+    /// decide whether an owner's top-level book may be deleted).
+    void requestAccountRights(const QSet<QString>& accounts) override;
 
 private:
     /// The stored record of @p address in the full-book view of @p owned (a connection of the

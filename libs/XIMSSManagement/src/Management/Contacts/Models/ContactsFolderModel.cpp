@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -122,6 +123,19 @@ ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
             [model](const QString& name) { model->deleteMailbox(name); });
         QObject::connect(book, &FolderManager::mailboxRenamed, model, &BaseMailboxItemModel::renameMailbox);
         QObject::connect(book, &FolderManager::mailboxUpdated, model, &BaseMailboxItemModel::updateMailbox);
+    }
+    if (auto* directory = contacts ? qobject_cast<DirectoryBook*>(contacts->getDirectoryBook()) : nullptr) {
+        // The directory books (the account's datasets), as they are listed.
+        for (const auto& folder : directory->folders()) {
+            if (folder && !model->hasMailboxItem(folder->fullName()))
+                model->insertDirectoryBookFolder(folder);
+        }
+        QObject::connect(directory, &DirectoryBook::addedFolder, model, [model](QSharedPointer<Mailbox> folder) {
+            if (folder && !model->hasMailboxItem(folder->fullName()))
+                model->insertDirectoryBookFolder(folder);
+        });
+        QObject::connect(directory, &DirectoryBook::removedFolder, model,
+            [model](const QString& name) { model->deleteMailbox(name); });
     }
     if (contacts) {
         // The books the contacts manager itself still holds: the domain book's root folder,

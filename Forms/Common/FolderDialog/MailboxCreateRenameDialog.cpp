@@ -1,4 +1,4 @@
-#include "MailWidget/FolderDialog/MailboxCreateRenameDialog.h"
+#include "FolderDialog/MailboxCreateRenameDialog.h"
 
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemModel.h"
