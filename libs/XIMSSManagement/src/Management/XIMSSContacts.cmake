@@ -43,6 +43,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp
         Contacts/Models/ContactsPeerModel.h Contacts/Models/ContactsPeerModel.cpp
         Contacts/Models/ConcatenateContactsPeerModel.h Contacts/Models/ConcatenateContactsPeerModel.cpp
+        Contacts/Models/ServerContactsPeerModel.h Contacts/Models/ServerContactsPeerModel.cpp
         Contacts/Models/ContactsFolderModel.h Contacts/Models/ContactsFolderModel.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels XIMSSAccounts XIMSSTransactions LibAssertion
     PRIVATE XIMSSLogging XIMSSLocalSettings XIMSSStorage

@@ -14,6 +14,8 @@
 #include "Contacts/Books/DomainBookReader.h"
 #include "Contacts/Books/DomainPageReader.h"
 #include "Contacts/ContactsDatabase.h"
+#include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ServerContactsPeerModel.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Types/Contacts/ExtendedPhone.h"
 
@@ -22,6 +24,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -235,6 +238,91 @@ private Q_SLOTS:
         const QStringList forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
         QVERIFY(forms.first().contains(QStringLiteral("filter=(|(mail=*\\2a*)(cn=*\\2a*))")));
         QVERIFY(!forms.last().contains(QStringLiteral("filter=")));
+    }
+
+    // The server part of the combined contact list: what it asks the directory and when.
+    void theCombinedListSearchesTheServerDirectory()
+    {
+        startServer(30);
+        auto alice = client();
+        QVERIFY(alice->signIn());
+        QVERIFY(alice->waitForListing());
+        std::unique_ptr<ConcatenateContactsPeerModel> combined(
+            ConcatenateContactsPeerModel::createContactsPeerModel(alice->agent.get(), nullptr));
+        auto* server = qobject_cast<ServerContactsPeerModel*>(combined->serverContactsModel());
+        QVERIFY(server);
+        QAbstractItemModelTester tester(server, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester combinedTester(combined.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy finished(server, &ServerContactsPeerModel::selectFinished);
+        const auto addresses = [server]() {
+            QStringList list;
+            for (int row = 0; row < server->rowCount(); ++row)
+                list << server->index(row, 0).data(BaseContactsPeerModel::PeerString).toString();
+            list.sort();
+            return list;
+        };
+        const auto search = [&](const QString& text, bool everywhere, QSharedPointer<Mailbox> folder) {
+            m_server->clearRequests();
+            combined->setFilterFolder(folder);
+            combined->setFindString(text, everywhere);
+            combined->select();
+        };
+
+        // Server search not allowed: nothing is asked.
+        search(QStringLiteral("user00001"), true, {});
+        QCOMPARE(server->isServerSearch(), false);
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("listDirectory")), QStringList());
+        alice->agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("ServerSearch"), QStringLiteral("YES"));
+        QTRY_VERIFY(alice->contacts->getSettings()->isServerSearch());
+
+        // Everywhere: the whole directory, at most the limit.
+        search(QStringLiteral("user00001"), true, {});
+        QVERIFY(server->isSelected());
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!server->isSelected());
+        QCOMPARE(addresses().size(), 10);
+        QVERIFY(addresses().first().startsWith(QStringLiteral("user00001")));
+        QStringList forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
+        QCOMPARE(forms.size(), 1);
+        QVERIFY2(forms.first().contains(QStringLiteral("limit=100 baseDN= ")), qPrintable(forms.first()));
+        // The rows carry their records and show in the combined list after the account's own
+        // (the same ten people, listed from the domain folder the account keeps).
+        QTRY_COMPARE(combined->contactsModel()->rowCount(), 10);
+        QCOMPARE(combined->rowCount(), 20);
+        const QModelIndex first = combined->mapFromSource(server->index(0, 0));
+        QCOMPARE(first.row(), 10);
+        QCOMPARE(first.data(BaseContactsPeerModel::PeerObjectPeerType).toInt(), int(ContactPeerItem::Domain));
+        QVERIFY(first.data(BaseContactsPeerModel::isLoadedData).toBool());
+        QVERIFY(server->fetchPeer(server->index(0, 0))->peerObject());
+
+        // In a domain folder: under its base DN.
+        const QSharedPointer<Mailbox> people = alice->book->readerOf(People)->folder();
+        search(QStringLiteral("user00001"), false, people);
+        QVERIFY(finished.wait(10000));
+        forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
+        QCOMPARE(forms.size(), 1);
+        QVERIFY2(forms.first().contains(QStringLiteral("baseDN=") + PeopleDn), qPrintable(forms.first()));
+        QCOMPARE(addresses().size(), 10);
+        const QModelIndex last = server->index(9, 0);
+
+        // In an address book, not everywhere: nothing asked, the rows go.
+        search(QStringLiteral("user0000"), false, QSharedPointer<Mailbox>::create(QStringLiteral("Contacts")));
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("listDirectory")), QStringList());
+        QCOMPARE(server->rowCount(), 0);
+        // A row past the end of the results.
+        QTest::ignoreMessage(QtCriticalMsg, "ServerContactsPeerModel cache index 9 out of range ");
+        QVERIFY(!server->fetchPeer(last));
+
+        // A newer search stops the running one: only its own rows ever show.
+        QSignalSpy inserted(server, &QAbstractItemModel::rowsInserted);
+        finished.clear();
+        search(QStringLiteral("user00001"), true, {});
+        search(QStringLiteral("user00002"), true, {});
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
+        QTRY_COMPARE(addresses().size(), 10);
+        QCOMPARE(inserted.count(), 1);
+        for (const QString& address : addresses())
+            QVERIFY(address.startsWith(QStringLiteral("user00002")));
     }
 
     void theFolderIsListedInPagesOnceADay()
