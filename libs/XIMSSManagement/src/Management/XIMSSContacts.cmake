@@ -26,6 +26,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Books/AddressBook.h Contacts/Books/AddressBook.cpp
         Contacts/Books/LocalAddressBook.h Contacts/Books/LocalAddressBook.cpp
         Contacts/Books/RosterManager.h Contacts/Books/RosterManager.cpp
+        Contacts/Books/OwnCard.h Contacts/Books/OwnCard.cpp
         Contacts/Books/AbstractPeerReader.h Contacts/Books/AbstractPeerReader.cpp
         Contacts/Books/JournalReplay.h
         Contacts/Books/DomainFolder.h

@@ -16,6 +16,7 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ServerContactsPeerModel.h"
+#include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Types/Contacts/ExtendedPhone.h"
 
@@ -25,6 +26,7 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QAbstractItemModelTester>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -44,7 +46,8 @@ QByteArray fixture(int generated)
                         "DirectoryBooks": "<DirectoryBooks><dictionary><subKey key='People'>ou=People,o=example.test</subKey></dictionary></DirectoryBooks>" },
                     "directory": [ { "dn": "uid=star,ou=Partners,o=example.test", "cn": "Star * Man",
                                      "mail": "star@example.test" } ] },
-        "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" } ] })")
+        "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+                      { "login": "bob", "password": "bob-password", "accountRights": "Settings Users" } ] })")
         .arg(generated)
         .toUtf8();
 }
@@ -238,6 +241,69 @@ private Q_SLOTS:
         const QStringList forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
         QVERIFY(forms.first().contains(QStringLiteral("filter=(|(mail=*\\2a*)(cn=*\\2a*))")));
         QVERIFY(!forms.last().contains(QStringLiteral("filter=")));
+    }
+
+    // A colleague's card (with the photo) is asked for once a calendar day per address; the
+    // times are kept in the local settings across starts.
+    void photosAreAskedForOnceADay()
+    {
+        ApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("photos.ini")), QSettings::IniFormat));
+        startServer(0);
+        auto alice = client();
+        ContactsManager* contacts = alice->contacts;
+        const QString address = QStringLiteral("star@example.test");
+        contacts->updatePhotoIfNeeded(address);
+        QVERIFY(contacts->lastPhotoRequest(address).isNull());
+        QVERIFY(alice->signIn());
+        m_server->clearRequests();
+        contacts->updatePhotoIfNeeded(address);
+        contacts->updatePhotoIfNeeded(address);
+        QTRY_COMPARE_WITH_TIMEOUT(AgentTest::requestForms(*m_server, QStringLiteral("iqSend")).size(), 1, 10000);
+        QVERIFY(AgentTest::requestForms(*m_server, QStringLiteral("iqSend")).first().contains(address));
+        QCOMPARE(contacts->lastPhotoRequest(address).date(), QDate::currentDate());
+
+        // Asked yesterday at 23:59 (as stored by an earlier start): asked again today.
+        contacts->saveLastPhotoUpdateTime();
+        ApplicationSettings* settings = ApplicationSettings::instance();
+        settings->beginGroup(contacts->settingKeyForLastPhotoUpdateTime());
+        settings->setValue(address, QDateTime(QDate::currentDate().addDays(-1), QTime(23, 59)));
+        settings->setValue(QStringLiteral("noise@example.test"), QStringLiteral("not a time"));
+        settings->endGroup();
+        contacts->readLastPhotoUpdateTime();
+        QCOMPARE(contacts->lastPhotoRequest(address).date(), QDate::currentDate().addDays(-1));
+        QVERIFY(contacts->lastPhotoRequest(QStringLiteral("noise@example.test")).isNull());
+        contacts->updatePhotoIfNeeded(address);
+        QTRY_COMPARE_WITH_TIMEOUT(AgentTest::requestForms(*m_server, QStringLiteral("iqSend")).size(), 2, 10000);
+        contacts->saveLastPhotoUpdateTime();
+        contacts->readLastPhotoUpdateTime();
+        QCOMPARE(contacts->lastPhotoRequest(address).date(), QDate::currentDate());
+    }
+
+    // Other users' account rights: asked for before the sign-in, sent once the preferences
+    // are read; an account the server does not know is an error and keeps nothing.
+    void accountRightsAreAskedOnceSignedIn()
+    {
+        startServer(0);
+        auto alice = client();
+        QSignalSpy errors(alice->book, &DomainBook::error);
+        alice->book->requestAccountRights(QStringLiteral("bob@example.test"));
+        alice->book->requestAccountRights(QStringLiteral("nobody@example.test"));
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("accountRightsGet")), QStringList());
+        QVERIFY(alice->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            alice->book->accountRights(QStringLiteral("bob@example.test")), QStringLiteral("Settings Users"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
+        QCOMPARE(
+            errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Failed to read domain book"));
+        QCOMPARE(alice->book->accountRights(QStringLiteral("nobody@example.test")), QString());
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("accountRightsGet")),
+            (QStringList { "userName=bob@example.test", "userName=nobody@example.test" }));
+
+        // Signed in, a request goes at once.
+        alice->book->requestAccountRights(QStringLiteral("alice@example.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            AgentTest::requestForms(*m_server, QStringLiteral("accountRightsGet")).size(), 3, 10000);
     }
 
     // The server part of the combined contact list: what it asks the directory and when.

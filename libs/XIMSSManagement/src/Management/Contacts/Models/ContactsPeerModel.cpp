@@ -451,6 +451,9 @@ QSharedPointer<ContactPeerItem> ContactsPeerModel::fetchPeer(const QModelIndex& 
     const QSharedPointer<ContactPeerItem>& item = m_rows.at(index.row());
     if (!item) {
         startPage(index.row());
+    } else if (item->type() == ContactPeerItem::Domain && manager()) {
+        // A colleague shown: the server is asked for the card with the photo, once a day.
+        manager()->updatePhotoIfNeeded(item->peerName());
     }
     return item;
 }

@@ -8,7 +8,8 @@
 
 #include <QDebug>
 
-ServerContactsPeerModel::ServerContactsPeerModel(ContactsManager* manager, const QSqlDatabase& database, QObject* parent)
+ServerContactsPeerModel::ServerContactsPeerModel(
+    ContactsManager* manager, const QSqlDatabase& database, QObject* parent)
     : BaseContactsPeerModel(manager, database, parent)
 {
     connect(this, &ServerContactsPeerModel::selectStarted, this, [this]() {

@@ -12,9 +12,12 @@
 #include "Agent/Modules/Contacts/ContactBooks.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
+#include "Types/Contacts/Profile.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Types/Mail/Mailbox.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QSharedPointer>
 
 #include <functional>
@@ -75,6 +78,36 @@ public:
     QObject* getDirectoryBook() const { return m_directoryBook; }
     /// The account's contact preferences.
     QSharedPointer<ContactsSettings> getSettings() const { return m_settings; }
+
+    /// Makes the own-card keeper of one plug-in (the contacts library's OwnCard, a QObject that
+    /// is also a ContactBooks): it loads the stored card, reads "profile.vcf" at every
+    /// connection and stores it. The contacts library sets it once, before the agents start.
+    static void setOwnCardFactory(BooksFactory factory);
+    /// The account owner's own card: the account's address and full name until a stored or
+    /// server card replaces it.
+    QSharedPointer<Profile> getProfile() const { return m_profile; }
+    /// Makes @p card the own card (the own-card keeper, once the stored row is read).
+    void setProfile(const QSharedPointer<Profile>& card)
+    {
+        if (card)
+            m_profile = card;
+    }
+
+    /// Asks the server for @p address's vCard (and so its photo) unless that was done the same
+    /// calendar day; nothing while the account is not signed in. GUI thread.
+    void updatePhotoIfNeeded(const QString& address);
+    /// The local settings group of the photo-request times ("ContactsPeerModel/<user>/...").
+    QString settingKeyForLastPhotoUpdateTime() const;
+    /// Replaces the photo-request times with the stored ones.
+    void readLastPhotoUpdateTime();
+    /// Stores the photo-request times, replacing what was stored.
+    void saveLastPhotoUpdateTime() const;
+    /// The time of the last vCard request for @p address; null when none was made.
+    QDateTime lastPhotoRequest(const QString& address) const { return m_photoRequests.value(address); }
+
+    /// Removes the server dataset @p name ("datasetRemove"); once the server answered, accepted
+    /// or not, clearedContactGroupBy() drops its local copy. An empty name sends nothing.
+    void clearContactGroupBy(const QString& name);
     ~ContactsManager() override;
 
     /// Offers the message to the address books first; one they did not take goes on to the
@@ -131,11 +164,14 @@ Q_SIGNALS:
     /// @p peer asks to be added to the user's roster; @p rosterPeer is the requester's roster
     /// record, null when the roster has none.
     void subscribeRequestBy(QSharedPointer<RosterPeer> rosterPeer, const QString& peer);
+    /// The server answered the removal of the dataset @p name.
+    void clearedContactGroupBy(const QString& name);
 
 private:
     void createRoster();
     void createDomainBook();
     void createDirectoryBook();
+    void createOwnCard();
 
     QSharedPointer<ContactsSettings> m_settings;
     QObject* m_domainBook = nullptr;
@@ -147,4 +183,9 @@ private:
     ContactBooks* m_rosterBooks = nullptr;
     QObject* m_books = nullptr;
     ContactBooks* m_booksInterface = nullptr;
+    QObject* m_ownCard = nullptr;
+    ContactBooks* m_ownCardBooks = nullptr;
+    QSharedPointer<Profile> m_profile;
+    /// Address → local time of its last vCard request (GUI thread).
+    QMap<QString, QDateTime> m_photoRequests;
 };
