@@ -62,10 +62,8 @@ OwnCard::OwnCard(ContactsManager* manager, const QSqlDatabase& database)
 
 void OwnCard::registerOwnCard()
 {
-    ContactsManager::setOwnCardFactory(
-        [](Kestrune::Environment::XIMSSAgent*, const QSqlDatabase& database, ContactsManager* manager) {
-            return new OwnCard(manager, database);
-        });
+    ContactsManager::setOwnCardFactory([](Kestrune::Environment::XIMSSAgent*, const QSqlDatabase& database,
+                                           ContactsManager* manager) { return new OwnCard(manager, database); });
 }
 
 void OwnCard::initializeBooks()

@@ -293,6 +293,14 @@ DbProvider<ContactPeerItem>* PeerFetchMoreSelector::createDbProvider(const QSqlD
     return new FullBookDbProvider(clone);
 }
 
+QString PeerFetchMoreSelector::pageQuery(const DbProvider<ContactPeerItem>& provider, QList<QVariant>& values) const
+{
+    if (ordering() != QLatin1String("\"DisplayName\"")) {
+        return FetchMoreSelector<ContactPeerItem>::pageQuery(provider, values);
+    }
+    return FullBookDbProvider::pageByNameQuery(filter(), filterValues(), limit(), offset(), values);
+}
+
 // --- ContactsPeerModel -------------------------------------------------------------------
 
 ContactsPeerModel::ContactsPeerModel(ContactsManager* manager, const QSqlDatabase& database, QObject* parent)
