@@ -4,6 +4,7 @@
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
+#include "Contacts/Books/OwnCard.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
 #include "CrashHandler/CrashHandler.h"
@@ -159,6 +160,7 @@ int main(int argc, char* argv[])
         RosterManager::registerRoster();
         DomainBook::registerBook();
         DirectoryBook::registerBook();
+        OwnCard::registerOwnCard();
         CalendarsManager::registerPlugin();
 
         // The dictionaries take a good part of a second to load: they load on a worker while

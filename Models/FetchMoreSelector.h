@@ -53,6 +53,19 @@ public:
 protected:
     /// A new table object for T on @p clone, ready for queries, or null. The selector owns it.
     virtual DbProvider<T>* createDbProvider(const QSqlDatabase& clone) = 0;
+    /// The statement of the page on @p provider, with what it binds in @p values: by default
+    /// the table's own select with the filter and the ordering, then the limit and the offset.
+    virtual QString pageQuery(const DbProvider<T>& provider, QList<QVariant>& values) const
+    {
+        values = m_values;
+        values << m_limit << m_offset;
+        return provider.composer().selectLimitQuery(m_filter, m_ordering);
+    }
+    const QString& filter() const { return m_filter; }
+    const QString& ordering() const { return m_ordering; }
+    const QList<QVariant>& filterValues() const { return m_values; }
+    int offset() const { return m_offset; }
+    int limit() const { return m_limit; }
 
 private:
     void load()
@@ -71,9 +84,8 @@ private:
         if (isCancelled()) {
             return;
         }
-        QList<QVariant> values = m_values;
-        values << m_limit << m_offset;
-        const QString sql = provider->composer().selectLimitQuery(m_filter, m_ordering);
+        QList<QVariant> values;
+        const QString sql = pageQuery(*provider, values);
         QVector<QSharedPointer<T>> rows;
         {
             SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());

@@ -11,6 +11,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "Contacts/Books/AddressBook.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Database/NotificationError.h"
 #include "Types/Contacts/AddressGroupPeer.h"
@@ -38,6 +39,18 @@
 using Kestrune::Environment::XIMSSAgent;
 
 namespace {
+
+/// Writes a changed contact or group into its address book, then journals its save for the
+/// server; nothing when the account's books do not know the folder.
+void saveInBook(ContactsManager* contacts, const QSharedPointer<UniquePeer>& record, const QString& folderName)
+{
+    auto* book = qobject_cast<AddressBook*>(contacts->getAddressBook());
+    const auto folder = book && record ? book->getMailbox(folderName) : QSharedPointer<Kestrune::Mail::Mailbox>();
+    if (folder && contacts->tryStoreLocal(record, folder)) {
+        if (const auto command = contacts->createPeerCommand<AddressBookSave>(record))
+            command->exec();
+    }
+}
 
 constexpr auto GlyphEnvelope = LibFontAwesome::Glyph(0xF0E0);
 constexpr auto GlyphPhone = LibFontAwesome::Glyph(0xF095);
@@ -419,10 +432,12 @@ void ContactPreviewWidget::onContactAddClicked()
             tr("Default contact box doesn't exist. Please, check your Contacts settings.")));
         return;
     }
-    if (const auto address = m_contact.dynamicCast<AddressPeer>())
-        address->setFolderName(book->fullName());
-    if (const auto command = contacts->createPeerCommand<AddressBookSave>(m_contact))
-        command->exec();
+    // The card is written to the book first; its save then journals it for the server.
+    const auto address = m_contact.dynamicCast<AddressPeer>();
+    if (address && contacts->tryStoreLocal(address, book)) {
+        if (const auto command = contacts->createPeerCommand<AddressBookSave>(m_contact))
+            command->exec();
+    }
 }
 
 void ContactPreviewWidget::onContactUpdateClicked()
@@ -468,8 +483,7 @@ void ContactPreviewWidget::onPeersSelected(QList<QSharedPointer<Peer>> peers)
         QList<QSharedPointer<Peer>> members = group->members();
         group->append(m_contact);
         if (actions.editGroup && actions.editGroup(group)) {
-            if (const auto command = contacts->createPeerCommand<AddressBookSave>(group))
-                command->exec();
+            saveInBook(contacts, group, group->folderName());
         } else {
             group->setMembers(members);
         }
@@ -491,8 +505,8 @@ void ContactPreviewWidget::onPeersSelected(QList<QSharedPointer<Peer>> peers)
     const QVector<ExtendedEMail> before = target->getEmailsList();
     target->addEmail(ExtendedEMail(ExtendedEMail::Home, m_contact->getPeer()));
     if (actions.editContact && actions.editContact(target)) {
-        if (const auto command = contacts->createPeerCommand<AddressBookSave>(target))
-            command->exec();
+        const auto card = target.dynamicCast<AddressPeer>();
+        saveInBook(contacts, card, card ? card->folderName() : QString());
         return;
     }
     target->setEmails(before);

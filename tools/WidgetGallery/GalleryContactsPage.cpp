@@ -9,24 +9,34 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DomainBook.h"
+#include "Contacts/Books/DomainFolder.h"
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/BookFolderDbProviders.h"
+#include "Contacts/Tables/DomainFolderDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Types/Agent/ObjectState.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/DomainPeer.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibUi/ColorPalette.h>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QTreeView>
 
 namespace {
 
-/// One account for the page with an address book, a group and the domain book, in its
-/// contacts database (the picker's list) and its contacts manager (the preview's lookups).
+/// One account for the page with an address book, a group and the domain book, stored in its
+/// contacts database as a signed-in client leaves them: the picker lists them, the preview
+/// finds them and new contacts go to "Contacts".
 Kestrune::Environment::XIMSSAgent* galleryAgent()
 {
     static Kestrune::Environment::XIMSSAgent* agent = [] {
@@ -37,55 +47,52 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
         if (AgentManager::instance()->databaseFolder().isEmpty())
             AgentManager::instance()->init(folder.filePath(QStringLiteral("data")), false);
         ContactsDatabase::registerAccountPreparation();
+        AddressBook::registerBooks();
+        DomainBook::registerBook();
         info->setAvailableModules(AgentModules::Module::Mail | AgentModules::Module::Contacts
             | AgentModules::Module::Calls | AgentModules::Module::ChatsV2);
-        auto* made = new Kestrune::Environment::XIMSSAgent(info);
+        QSqlDatabase accounts
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gallery-accounts"));
+        accounts.setDatabaseName(folder.filePath(QStringLiteral("accounts.db")));
+        accounts.open();
+        auto* made = new Kestrune::Environment::XIMSSAgent(accounts, info);
+        auto* prefs = new PrefSettingsManager(made, nullptr);
+        made->attachPlugin(prefs);
+        prefs->setValue(QStringLiteral("ContactsBox"), QStringLiteral("Contacts"), false);
         auto* contacts = new ContactsManager(made);
-        const auto book = QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("Contacts"));
-        const auto domain = QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("Domain"));
-        contacts->addFolder(book);
-        contacts->addFolder(domain, true);
-        contacts->setDefaultAddressBook(book);
+        const QSqlDatabase db = contacts->getDbEngine();
+        AddressBookFolderDbProvider(db).insert(
+            QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("Contacts")));
+        DomainFolderDbProvider(db).insert(QSharedPointer<DomainFolder>::create(QStringLiteral("Domain")));
 
-        auto ann = QSharedPointer<AddressPeer>::create(QStringLiteral("ann@example.com"), QStringLiteral("Ann Lee"));
+        auto ann = QSharedPointer<DomainPeer>::create(QStringLiteral("ann@example.com"), QStringLiteral("Ann Lee"));
         ann->setProfession(QStringLiteral("Architect"));
         ann->setOrganization(QStringLiteral("Lee & Partners"));
         ann->addPhone(ExtendedPhone(ExtendedPhone::Work, QStringLiteral("+44 20 7946 0018")));
         ann->addPhone(ExtendedPhone(ExtendedPhone::Cell, QStringLiteral("+44 7700 900123")));
         ann->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("ann@example.com")));
         ann->setNote(QStringLiteral("Prefers calls after 10 am."));
-        contacts->addRecord(ann, ContactsManager::Domain, QStringLiteral("Domain"));
-        contacts->addRecord(
-            QSharedPointer<AddressPeer>::create(QStringLiteral("dee@example.com"), QStringLiteral("Dee Park")),
-            ContactsManager::Domain, QStringLiteral("Domain"));
+        auto dee = QSharedPointer<DomainPeer>::create(QStringLiteral("dee@example.com"), QStringLiteral("Dee Park"));
+        for (const auto& entry : { ann, dee }) {
+            entry->setFolderName(QStringLiteral("Domain"));
+            DomainPeerDbProvider(db).insert(entry);
+        }
         auto bo = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@home.org"), QStringLiteral("Bo Berg"));
         bo->addEmail(ExtendedEMail(ExtendedEMail::Home, QStringLiteral("bo@home.org")));
         bo->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("bo.berg@work.org")));
-        contacts->addRecord(bo, ContactsManager::AddressBook, QStringLiteral("Contacts"));
-        contacts->addRecord(QSharedPointer<AddressPeer>::create(QStringLiteral("carl@elsewhere.org")),
-            ContactsManager::AddressBook, QStringLiteral("Contacts"));
+        for (const auto& card : { bo, QSharedPointer<AddressPeer>::create(QStringLiteral("carl@elsewhere.org")) }) {
+            card->setFolderName(QStringLiteral("Contacts"));
+            card->setObjectState(Kestrune::Environment::osSynced);
+            AddressPeerDbProvider(db).insert(card);
+        }
         auto team = QSharedPointer<AddressGroupPeer>::create(
             QStringLiteral("team@groups.example.com"), QStringLiteral("Team"));
         team->setMembers({ ann, bo });
-        contacts->addRecord(team, ContactsManager::AddressBookGroup, QStringLiteral("Contacts"));
+        team->setFolderName(QStringLiteral("Contacts"));
+        team->setObjectState(Kestrune::Environment::osSynced);
+        AddressGroupPeerDbProvider(db).insert(team);
         made->attachPlugin(contacts);
-
-        const QSqlDatabase db = contacts->getDbEngine();
-        for (const auto& record : contacts->records()) {
-            const int row = contacts->records().indexOf(record);
-            if (const auto group = record.first.dynamicCast<AddressGroupPeer>()) {
-                group->setFolderName(contacts->recordFolder(row));
-                AddressGroupPeerDbProvider(db).insert(group);
-            } else if (record.second == ContactsManager::Domain) {
-                auto entry
-                    = QSharedPointer<DomainPeer>::create(record.first->getPeer(), record.first->getDisplayName());
-                entry->setFolderName(contacts->recordFolder(row));
-                DomainPeerDbProvider(db).insert(entry);
-            } else if (const auto card = record.first.dynamicCast<AddressPeer>()) {
-                card->setFolderName(contacts->recordFolder(row));
-                AddressPeerDbProvider(db).insert(card);
-            }
-        }
+        contacts->initialize();
         return made;
     }();
     return agent;

@@ -41,13 +41,11 @@ Kestrune::Environment::XIMSSAgent* galleryAgent()
         auto* contacts = new ContactsManager(made);
         auto ann = QSharedPointer<DomainPeer>::create("ann@example.com", "Ann Lee");
         ann->setFolderName(QStringLiteral("example.com"));
-        contacts->addRecord(ann, ContactsManager::Domain);
         DomainPeerDbProvider(contacts->getDbEngine()).insert(ann);
         for (const auto& [address, name] : { std::pair { "bo@example.com", "Bo Berg" },
                  std::pair { "carl@elsewhere.org", "Carl Ode" }, std::pair { "dee@example.com", "Dee Park" } }) {
             auto card = QSharedPointer<AddressPeer>::create(QString::fromLatin1(address), QString::fromLatin1(name));
             card->setFolderName(QStringLiteral("Contacts"));
-            contacts->addRecord(card, ContactsManager::AddressBook);
             AddressPeerDbProvider(contacts->getDbEngine()).insert(card);
         }
         made->attachPlugin(contacts);

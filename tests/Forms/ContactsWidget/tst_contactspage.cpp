@@ -280,13 +280,11 @@ void ContactsPageTest::inlineEditingSavesIntoTheCardAndLeavesTheEditor()
     QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardEdit()));
     QLineEdit* job = page.cardEdit()->field(QStringLiteral("lineEditJobTitle"));
     job->setText(QStringLiteral("Captain"));
-    const int saves = fixture.book.contacts->savedRecords().size();
+    const int saves = fixture.book.journalledChanges();
     QTest::mouseClick(page.button(QStringLiteral("btnEditSave")), Qt::LeftButton);
     QCOMPARE(bo->getJobTitle(), QStringLiteral("Captain"));
-    // The save command was made for the edited record (without server books it is kept in
-    // the manager's own book).
-    QTRY_COMPARE(fixture.book.contacts->savedRecords().size(), saves + 1);
-    QCOMPARE(fixture.book.contacts->savedRecords().last(), page.selectedPeerItem());
+    // The save of the edited record waits in the book's journal for the server.
+    QTRY_COMPARE(fixture.book.journalledChanges(), saves + 1);
     QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
     QVERIFY(page.cardView()->shownFields().contains(QStringLiteral("Job Title: Captain")));
 
@@ -496,9 +494,9 @@ void ContactsPageTest::exportWritesTheSelectedContactAndImportOpensItInTheEditor
     QCOMPARE(contact->folderName(), QStringLiteral("Contacts"));
     QCOMPARE(int(contact->objectState()), 1);
     QCOMPARE(editor->cardForm()->field(QStringLiteral("lineEditDisplayName"))->text(), QStringLiteral("Bo Berg"));
-    const int saved = fixture.book.contacts->savedRecords().size();
+    const int saved = fixture.book.journalledChanges();
     editor->reject();
-    QCOMPARE(fixture.book.contacts->savedRecords().size(), saved);
+    QCOMPARE(fixture.book.journalledChanges(), saved);
 }
 
 void ContactsPageTest::importRefusesFilesWithoutExactlyOneCard()
@@ -609,11 +607,11 @@ void ContactsPageTest::aSelectedGroupIsShownAndEditedInPlace()
     QVERIFY(!page.button(QStringLiteral("btnEditSave"))->isEnabled());
     title->setText(QStringLiteral("Crew"));
     QVERIFY(page.button(QStringLiteral("btnEditSave"))->isEnabled());
-    const int saves = fixture.book.contacts->savedRecords().size();
+    const int saves = fixture.book.journalledChanges();
     QTest::mouseClick(page.button(QStringLiteral("btnEditSave")), Qt::LeftButton);
     QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.groupView()));
     QCOMPARE(page.groupView()->groupPeer()->getDisplayName(), QStringLiteral("Crew"));
-    QTRY_COMPARE(fixture.book.contacts->savedRecords().size(), saves + 1);
+    QTRY_COMPARE(fixture.book.journalledChanges(), saves + 1);
 }
 
 namespace {
@@ -769,10 +767,9 @@ void ContactsPageTest::theSubscriptionDialogFindsTheContactToAdd()
     QFETCH(QString, address);
     QFETCH(bool, accepted);
     QFETCH(QString, said);
-    ContactsTest::Book book;
-    book.contacts->addRecord(QSharedPointer<RosterPeer>::create(
-                                 QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work")),
-        ContactsManager::Roster);
+    ContactsTest::Book book(true, AgentModules::Module::Contacts | AgentModules::Module::Mail,
+        { QSharedPointer<RosterPeer>::create(
+            QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work")) });
     PeerSubscribeDialog dialog(book.contacts);
     QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Add to Buddies"));
     dialog.emailLine()->setText(address);
@@ -790,10 +787,11 @@ void ContactsPageTest::theSubscriptionDialogFindsTheContactToAdd()
 
 void ContactsPageTest::theSubscriptionDialogUpdatesOnlyAFriendsGroup()
 {
-    ContactsTest::Book book;
-    auto fay = QSharedPointer<RosterPeer>::create(
-        QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work"));
-    book.contacts->addRecord(fay, ContactsManager::Roster);
+    ContactsTest::Book book(true, AgentModules::Module::Contacts | AgentModules::Module::Mail,
+        { QSharedPointer<RosterPeer>::create(
+            QStringLiteral("fay@example.test"), QStringLiteral("Fay"), QStringLiteral("Work")) });
+    const auto fay = book.contacts->getRosterManager()->getPeer(QStringLiteral("fay@example.test"));
+    QVERIFY(fay);
     PeerSubscribeDialog dialog(book.contacts, fay, fay->getGroup(), nullptr);
     QVERIFY(dialog.emailLine()->isReadOnly());
     QCOMPARE(dialog.emailLine()->text(), QStringLiteral("fay@example.test"));
@@ -1099,7 +1097,9 @@ void ContactsPageTest::screenshots()
         QVERIFY(cards.insert(card));
     }
     // The book as the server's folder listing leaves it: in step.
-    fixture.book.addressBook->setObjectState(Kestrune::Environment::osSynced);
+    qobject_cast<AddressBook*>(fixture.book.contacts->getAddressBook())
+        ->getMailbox(QStringLiteral("Contacts"))
+        ->setObjectState(Kestrune::Environment::osSynced);
     ContactsWidget& page = fixture.page;
     page.resize(1280, 760);
     // The page read the book before these were stored: choosing the folder again reads them.

@@ -12,9 +12,12 @@
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Types/Contacts/ContactPeerItem.h"
+#include "Types/Contacts/DomainPeer.h"
 #include "Types/Contacts/RosterPeer.h"
 
 #include <XimssTestServer/XimssTestServer.h>
@@ -104,12 +107,22 @@ private:
         return changes;
     }
 
+    /// Writes a colleague into the account's domain directory, where the card's name is found.
+    static void storeInDomain(ContactsManager* contacts, const QString& address, const QString& name)
+    {
+        auto entry = QSharedPointer<DomainPeer>::create(address, name);
+        entry->setFolderName(QStringLiteral("example.test"));
+        QVERIFY(DomainPeerDbProvider(contacts->getDbEngine()).insert(entry));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
-        // The accounts hold the real roster, which turns the server's requests into cards.
+        // The accounts hold the real roster, which turns the server's requests into cards, and
+        // the real books, where the requesters' names are found.
         ContactsDatabase::registerAccountPreparation();
         RosterManager::registerRoster();
+        AddressBook::registerBooks();
         m_server = std::make_unique<XimssTest::XimssTestServer>();
         QVERIFY(m_server->loadFixtureJson(R"({ "server": { "domain": "example.test" },
             "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
@@ -363,12 +376,11 @@ private Q_SLOTS:
         QFETCH(QString, title);
         auto* contacts = m_alice->getPlugin<ContactsManager>();
         if (book == QLatin1String("domain")) {
-            contacts->addRecord(QSharedPointer<Peer>::create(requester, title), ContactPeerItem::Domain);
+            storeInDomain(contacts, requester, title);
         } else if (book == QLatin1String("roster")) {
             // The domain book knows the requester too; the roster's entry (which the server's
             // roster item made) wins.
-            contacts->addRecord(
-                QSharedPointer<Peer>::create(requester, QStringLiteral("other")), ContactPeerItem::Domain);
+            storeInDomain(contacts, requester, QStringLiteral("other"));
             QVERIFY(m_server->queueMessage(m_server->sessionIds(QStringLiteral("alice")).value(0),
                 QStringLiteral("<rosterItem peer=\"%1\" name=\"%2\" subscription=\"to\"/>").arg(requester, title)));
             QTRY_VERIFY_WITH_TIMEOUT(contacts->getRosterManager()->hasPeer(requester), 10000);

@@ -203,8 +203,8 @@ private Q_SLOTS:
         widget.setAgent(book.agent.get());
         QVERIFY(!widget.form().folderTree->currentIndex().isValid());
         QCOMPARE(widget.contactModel()->selectCount(), 0);
-        // Both books, beside the roster, directory and local roots.
-        QCOMPARE(widget.form().folderTree->model()->rowCount(), 5);
+        // The address book, beside the roster, directory and local roots.
+        QCOMPARE(widget.form().folderTree->model()->rowCount(), 4);
     }
 
     void unboundPickerIsEmptyAndIgnoresClicks()

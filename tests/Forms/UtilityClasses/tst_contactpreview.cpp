@@ -146,6 +146,7 @@ private Q_SLOTS:
         ContactsTest::Book book;
         book.bo->setProfession(profession);
         book.bo->setOrganization(organisation);
+        book.store(book.bo);
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("bo@home.test"), QString()));
         QCOMPARE(card.form().lblName->text(), QStringLiteral("Bo Berg"));
         QCOMPARE(card.form().lblOrganisation->isHidden(), line.isEmpty());
@@ -164,7 +165,7 @@ private Q_SLOTS:
         eve->addPhone(ExtendedPhone(ExtendedPhone::Fax, QStringLiteral("+1 555 0199")));
         eve->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("eve@far.test")));
         eve->setNote(QStringLiteral("<a href=\"http://x\">call</a> after 5"));
-        book.contacts->addRecord(eve, ContactsManager::AddressBook, QStringLiteral("Contacts"));
+        book.store(eve);
 
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("eve@far.test"), QString()));
         card.show();
@@ -314,7 +315,7 @@ private Q_SLOTS:
         actions.accept = accept;
         ContactsTest::Book book;
         if (!hasBook)
-            book.contacts->setDefaultAddressBook({});
+            book.agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("ContactsBox"), QString(), false);
         QSignalSpy error(book.agent.get(), &Kestrune::Environment::XIMSSAgent::error);
         ContactPreviewWidget card(book.agent.get(), Address(QStringLiteral("zed@far.test"), QStringLiteral("Zed")));
         card.show();
@@ -322,10 +323,15 @@ private Q_SLOTS:
         QTest::mouseClick(card.form().btnContactAdd, Qt::LeftButton);
         QCOMPARE(actions.edited.size(), 1);
         QCOMPARE(actions.edited.first(), card.contact());
-        QCOMPARE(book.contacts->savedRecords().size(), saved);
+        QCOMPARE(book.journalledChanges(), saved);
         QCOMPARE(error.count(), errors);
-        if (saved)
-            QCOMPARE(card.contact().dynamicCast<AddressPeer>()->folderName(), QStringLiteral("Contacts"));
+        const auto stored = book.contacts->findPeer(QStringLiteral("zed@far.test"), ContactPeerItem::AddressBook)
+                                .dynamicCast<AddressPeer>();
+        QCOMPARE(bool(stored), saved == 1);
+        if (saved) {
+            QCOMPARE(stored->folderName(), QStringLiteral("Contacts"));
+            QCOMPARE(stored->getDisplayName(), QStringLiteral("Zed"));
+        }
     }
 
     void addingToAGroupAppendsTheContactWhenAccepted_data()
@@ -350,8 +356,12 @@ private Q_SLOTS:
                 selector = found;
         QVERIFY(selector);
         Q_EMIT selector->peersSelected({ book.team });
-        QCOMPARE(book.team->members().size(), accept ? 3 : 2);
-        QCOMPARE(book.contacts->savedRecords().size(), accept ? 1 : 0);
+        const auto stored
+            = book.contacts->findPeer(QStringLiteral("team@groups.test"), ContactPeerItem::AddressBookGroup)
+                  .dynamicCast<AddressGroupPeer>();
+        QVERIFY(stored);
+        QCOMPARE(stored->members().size(), accept ? 3 : 2);
+        QCOMPARE(book.journalledChanges(), accept ? 1 : 0);
         selector->close();
     }
 
@@ -373,8 +383,11 @@ private Q_SLOTS:
         std::unique_ptr<ContactPreviewWidget> owner(card);
         const QList<QSharedPointer<Peer>> picked { book.bo };
         QMetaObject::invokeMethod(card, "onPeersSelected", Q_ARG(QList<QSharedPointer<Peer>>, picked));
-        QCOMPARE(book.bo->getEmailListToString(), emails);
-        QCOMPARE(book.contacts->savedRecords().size(), accept ? 1 : 0);
+        const auto stored = book.contacts->findPeer(QStringLiteral("bo@home.test"), ContactPeerItem::AddressBook)
+                                .dynamicCast<AddressPeer>();
+        QVERIFY(stored);
+        QCOMPARE(stored->getEmailListToString(), emails);
+        QCOMPARE(book.journalledChanges(), accept ? 1 : 0);
     }
 
     void pickingSomeoneOutsideTheBookAsksFirstAndCancelChangesNothing()
@@ -395,7 +408,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(&card, "onPeersSelected", Q_ARG(QList<QSharedPointer<Peer>>, picked));
         QVERIFY(asked);
         QCOMPARE(actions.edited.size(), 0);
-        QCOMPARE(book.contacts->savedRecords().size(), 0);
+        QCOMPARE(book.journalledChanges(), 0);
     }
 
     void trustButtonsHiddenWhenTheListCannotChangeOrTheAddressIsOurs_data()

@@ -8,13 +8,20 @@
 #include "UtilityClasses/ParticipantButton.h"
 #include "UtilityClasses/PeerListSelectorWidget.h"
 
+#include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/DomainPeer.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -30,6 +37,7 @@ class PeerListSelectorTest : public QObject
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
     std::unique_ptr<XIMSSAgent> m_agent;
 
     struct Field
@@ -65,17 +73,27 @@ private Q_SLOTS:
     void initTestCase()
     {
         ControlsTest::setUpApplication(true);
+        // The account's stored books: a colleague in the domain directory, and two groups of
+        // its address book, one of them empty.
+        QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
+        ContactsDatabase::registerAccountPreparation();
+        AddressBook::registerBooks();
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setUserName(QStringLiteral("alice@example.test"));
         m_agent = std::make_unique<XIMSSAgent>(info);
         auto* contacts = new ContactsManager(m_agent.get());
-        contacts->addRecord(QSharedPointer<Peer>::create("dan@example.test", "Dan Domain"), ContactsManager::Domain);
+        const QSqlDatabase db = contacts->getDbEngine();
+        auto dan = QSharedPointer<DomainPeer>::create("dan@example.test", "Dan Domain");
+        dan->setFolderName(QStringLiteral("example.test"));
+        QVERIFY(DomainPeerDbProvider(db).insert(dan));
         auto team = QSharedPointer<AddressGroupPeer>::create("team", "Team");
         team->setMembers({ QSharedPointer<Peer>::create("ann@example.test", "Ann"),
             QSharedPointer<Peer>::create("bo@partner.org", "Bo") });
-        contacts->addRecord(team, ContactsManager::AddressBookGroup);
-        contacts->addRecord(
-            QSharedPointer<AddressGroupPeer>::create("nobody", "Nobody"), ContactsManager::AddressBookGroup);
+        auto nobody = QSharedPointer<AddressGroupPeer>::create("nobody", "Nobody");
+        for (const auto& group : { team, nobody }) {
+            group->setFolderName(QStringLiteral("Contacts"));
+            QVERIFY(AddressGroupPeerDbProvider(db).insert(group));
+        }
         m_agent->attachPlugin(contacts);
     }
 

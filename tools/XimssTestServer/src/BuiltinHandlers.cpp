@@ -1,6 +1,7 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountAclRequests.h"
+#include "AccountRightsRequests.h"
 #include "ProfileCardRequests.h"
 #include "XimssTestServer/DirectoryStore.h"
 
@@ -43,6 +44,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerDatasetRequests(table);
     registerStorageRequests(table);
     registerAccountAclRequests(table);
+    registerAccountRightsRequests(table);
     registerProfileCardRequests(table);
     registerSharedFileRequests(table);
     registerCliRequests(table);

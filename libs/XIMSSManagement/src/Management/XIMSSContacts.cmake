@@ -26,6 +26,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Books/AddressBook.h Contacts/Books/AddressBook.cpp
         Contacts/Books/LocalAddressBook.h Contacts/Books/LocalAddressBook.cpp
         Contacts/Books/RosterManager.h Contacts/Books/RosterManager.cpp
+        Contacts/Books/OwnCard.h Contacts/Books/OwnCard.cpp
         Contacts/Books/AbstractPeerReader.h Contacts/Books/AbstractPeerReader.cpp
         Contacts/Books/JournalReplay.h
         Contacts/Books/DomainFolder.h
@@ -43,6 +44,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Models/ContactsPeerModelCompleter.h Contacts/Models/ContactsPeerModelCompleter.cpp
         Contacts/Models/ContactsPeerModel.h Contacts/Models/ContactsPeerModel.cpp
         Contacts/Models/ConcatenateContactsPeerModel.h Contacts/Models/ConcatenateContactsPeerModel.cpp
+        Contacts/Models/ServerContactsPeerModel.h Contacts/Models/ServerContactsPeerModel.cpp
         Contacts/Models/ContactsFolderModel.h Contacts/Models/ContactsFolderModel.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels XIMSSAccounts XIMSSTransactions LibAssertion
     PRIVATE XIMSSLogging XIMSSLocalSettings XIMSSStorage

@@ -106,32 +106,43 @@ void TestContactTables::newTablesGetTheirLayout_data()
         "\"ObjectState\" INTEGER NOT NULL DEFAULT 0");
     QTest::newRow("AddressBook")
         << "AddressBook" << QStringLiteral("CREATE TABLE \"AddressBook\" (%1, \"Folder\" TEXT NOT NULL)").arg(shared)
-        << QStringList { "CREATE INDEX \"AddressBook_Folder\" ON \"AddressBook\" (\"Folder\")",
+        << QStringList { "CREATE INDEX \"AddressBook_DisplayName\" ON \"AddressBook\" (\"DisplayName\")",
+               "CREATE INDEX \"AddressBook_Folder\" ON \"AddressBook\" (\"Folder\")",
+               "CREATE INDEX \"AddressBook_Folder_DisplayName\" ON \"AddressBook\" (\"Folder\",\"DisplayName\")",
                "CREATE INDEX \"AddressBook_Folder_UID\" ON \"AddressBook\" (\"Folder\",\"UID\")" };
     QTest::newRow("DomainBook")
         << "DomainBook"
         << QStringLiteral("CREATE TABLE \"DomainBook\" (%1, \"Folder\" TEXT NOT NULL, UNIQUE (Folder,Peer))")
                .arg(shared)
-        << QStringList { "CREATE INDEX \"DomainBook_Folder_Peer\" ON \"DomainBook\" (\"Folder\",\"Peer\")",
+        << QStringList { "CREATE INDEX \"DomainBook_DisplayName\" ON \"DomainBook\" (\"DisplayName\")",
+               "CREATE INDEX \"DomainBook_Folder_DisplayName\" ON \"DomainBook\" (\"Folder\",\"DisplayName\")",
+               "CREATE INDEX \"DomainBook_Folder_Peer\" ON \"DomainBook\" (\"Folder\",\"Peer\")",
                "CREATE INDEX \"DomainBook_ObjectState_Folder\" ON \"DomainBook\" (\"ObjectState\",\"Folder\")",
                "CREATE INDEX \"DomainBook_Peer\" ON \"DomainBook\" (\"Peer\")" };
     QTest::newRow("RosterBook") << "RosterBook"
                                 << QStringLiteral("CREATE TABLE \"RosterBook\" (%1, \"RosterGroup\" TEXT, "
                                                   "\"SubStatus\" INTEGER NOT NULL DEFAULT 0)")
                                        .arg(shared)
-                                << QStringList { "CREATE INDEX \"RosterBook_UID\" ON \"RosterBook\" (\"UID\")" };
+                                << QStringList {
+                                       "CREATE INDEX \"RosterBook_DisplayName\" ON \"RosterBook\" (\"DisplayName\")",
+                                       "CREATE INDEX \"RosterBook_UID\" ON \"RosterBook\" (\"UID\")"
+                                   };
     QTest::newRow("AddressBookGroup")
         << "AddressBookGroup"
         << QStringLiteral("CREATE TABLE \"AddressBookGroup\" (\"IID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
                           "\"Peer\" TEXT, \"DisplayName\" TEXT, \"Description\" TEXT, \"UID\" INTEGER, "
                           "\"Folder\" TEXT NOT NULL, \"PeerList\" BLOB, \"ObjectState\" INTEGER NOT NULL DEFAULT 0)")
-        << QStringList {};
+        << QStringList { "CREATE INDEX \"AddressBookGroup_DisplayName\" ON \"AddressBookGroup\" (\"DisplayName\")",
+               "CREATE INDEX \"AddressBookGroup_Folder_DisplayName\" ON \"AddressBookGroup\" "
+               "(\"Folder\",\"DisplayName\")" };
     QTest::newRow("DirectoryBook")
         << "DirectoryBook"
         << QStringLiteral("CREATE TABLE \"DirectoryBook\" (\"IID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
                           "\"RecName\" TEXT NOT NULL, \"Peer\" TEXT NOT NULL, \"DisplayName\" TEXT, "
                           "\"Folder\" TEXT NOT NULL, \"ObjectState\" INTEGER NOT NULL DEFAULT 0)")
-        << QStringList { "CREATE INDEX \"DirectoryBook_Folder\" ON \"DirectoryBook\" (\"Folder\")",
+        << QStringList { "CREATE INDEX \"DirectoryBook_DisplayName\" ON \"DirectoryBook\" (\"DisplayName\")",
+               "CREATE INDEX \"DirectoryBook_Folder\" ON \"DirectoryBook\" (\"Folder\")",
+               "CREATE INDEX \"DirectoryBook_Folder_DisplayName\" ON \"DirectoryBook\" (\"Folder\",\"DisplayName\")",
                "CREATE INDEX \"DirectoryBook_Peer\" ON \"DirectoryBook\" (\"Peer\")" };
     QTest::newRow("Profile") << "Profile"
                              << QStringLiteral(

@@ -1,12 +1,25 @@
 // The contact folder tree and its proxy: where each kind of book lands, which folder is the
 // domain root, the local branch, filtering by folder type and the order the views show.
 
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/LocalAddressBook.h"
+#include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ContactsFolderModel.h"
+#include "Contacts/Tables/BookFolderDbProviders.h"
+#include "Contacts/Tables/DomainFolderDbProvider.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -216,6 +229,51 @@ private Q_SLOTS:
         tree.model.insertAddressBookFolder(folder(QStringLiteral("Alumni")));
         QCOMPARE(outline(tree.proxy),
             QStringLiteral("Buddies,$domain$,Staff,Alumni,friends,Work,Simple Address Books,Local Contacts"));
+    }
+
+    // The tree of an account is filled from the books its contacts manager loaded from the
+    // account's database, and follows the folders those books add and drop later.
+    void anAccountsTreeFollowsItsBooks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(AgentManager::instance()->init(dir.path(), false));
+        ContactsDatabase::registerAccountPreparation();
+        AddressBook::registerBooks();
+        DomainBook::registerBook();
+        DirectoryBook::registerBook();
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setUserName(QStringLiteral("tree@example.test"));
+        Kestrune::Environment::XIMSSAgent agent(info);
+        auto* contacts = new ContactsManager(&agent);
+        const QSqlDatabase db = contacts->getDbEngine();
+        QVERIFY(AddressBookFolderDbProvider(db).insert(folder(QStringLiteral("Work"))));
+        QVERIFY(DomainFolderDbProvider(db).insert(QSharedPointer<DomainFolder>::create(QStringLiteral("Staff"))));
+        agent.attachPlugin(contacts);
+        contacts->initialize();
+
+        std::unique_ptr<ContactsFolderModel> model(
+            ContactsFolderModel::createContactsFolderModel(&agent, false, nullptr));
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ContactsFolderProxyModel proxy;
+        proxy.setSourceModel(model.get());
+        proxy.sort(0, Qt::DescendingOrder);
+        QCOMPARE(outline(proxy), QStringLiteral("Buddies,Staff,Work,Simple Address Books,Local Contacts"));
+        QCOMPARE(model->domainRoot()->fullName(), QStringLiteral("Staff"));
+        QCOMPARE(model->mailboxItemIndex(QStringLiteral("Staff")).data(ContactsFolderModel::FolderTypeRole).toInt(),
+            int(ContactFolderItem::Domain));
+
+        auto* domain = qobject_cast<DomainBook*>(contacts->getDomainBook());
+        auto* directory = qobject_cast<DirectoryBook*>(contacts->getDirectoryBook());
+        QVERIFY(domain && directory);
+        domain->createFolderLocal(DirectoryBookInfo(QStringLiteral("$domain$"), QString()));
+        directory->createReader(QStringLiteral("Team"), folder(QStringLiteral("Team")));
+        QCOMPARE(
+            outline(proxy), QStringLiteral("Buddies,$domain$,Staff,Work,Simple Address Books[Team],Local Contacts"));
+        QCOMPARE(model->domainRoot()->fullName(), QStringLiteral("$domain$"));
+
+        domain->removeFolderLocal(DirectoryBookInfo(QStringLiteral("Staff"), QString()));
+        directory->removeLocalFolder(QStringLiteral("Team"));
+        QCOMPARE(outline(proxy), QStringLiteral("Buddies,$domain$,Work,Simple Address Books,Local Contacts"));
     }
 
     void folderTypeKeyNames_data()

@@ -128,6 +128,33 @@ private Q_SLOTS:
     }
     void cleanup() { m_server.reset(); }
 
+    // Clearing a dataset removes it on the server and then its local copy, also when the
+    // server no longer had it; an empty name sends nothing.
+    void clearingADatasetDropsItThereAndHere()
+    {
+        auto alice = client();
+        QVERIFY(alice->signInAndRead({ "Friends", "Partners" }));
+        QSignalSpy removed(alice->book, &DirectoryBook::removedFolder);
+        m_server->clearRequests();
+        QTest::ignoreMessage(QtWarningMsg, "No dataset to clear!");
+        alice->contacts->clearContactGroupBy(QString());
+        alice->contacts->clearContactGroupBy(QStringLiteral("Friends"));
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("datasetRemove")),
+            QStringList { "dataset=Friends ifExists=yes" });
+        QCOMPARE(serverDataset(QStringLiteral("Friends")), QStringList());
+        QCOMPARE(alice->book->directoryGroups(), QStringList { "Partners" });
+        QCOMPARE(rows(QStringLiteral("SELECT DISTINCT Folder FROM DirectoryBook")), QStringList { "Partners" });
+
+        m_server->withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))->datasets.remove("Partners");
+        });
+        alice->contacts->clearContactGroupBy(QStringLiteral("Partners"));
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 2, 10000);
+        QCOMPARE(alice->book->directoryGroups(), QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook")), QStringList { "0" });
+    }
+
     void theDatasetsAreMirroredAsFolders()
     {
         auto alice = client();

@@ -14,6 +14,9 @@
 #include "Contacts/Books/DomainBookReader.h"
 #include "Contacts/Books/DomainPageReader.h"
 #include "Contacts/ContactsDatabase.h"
+#include "Contacts/Models/ConcatenateContactsPeerModel.h"
+#include "Contacts/Models/ServerContactsPeerModel.h"
+#include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Types/Contacts/ExtendedPhone.h"
 
@@ -22,6 +25,8 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QAbstractItemModelTester>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -41,7 +46,8 @@ QByteArray fixture(int generated)
                         "DirectoryBooks": "<DirectoryBooks><dictionary><subKey key='People'>ou=People,o=example.test</subKey></dictionary></DirectoryBooks>" },
                     "directory": [ { "dn": "uid=star,ou=Partners,o=example.test", "cn": "Star * Man",
                                      "mail": "star@example.test" } ] },
-        "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" } ] })")
+        "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+                      { "login": "bob", "password": "bob-password", "accountRights": "Settings Users" } ] })")
         .arg(generated)
         .toUtf8();
 }
@@ -235,6 +241,154 @@ private Q_SLOTS:
         const QStringList forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
         QVERIFY(forms.first().contains(QStringLiteral("filter=(|(mail=*\\2a*)(cn=*\\2a*))")));
         QVERIFY(!forms.last().contains(QStringLiteral("filter=")));
+    }
+
+    // A colleague's card (with the photo) is asked for once a calendar day per address; the
+    // times are kept in the local settings across starts.
+    void photosAreAskedForOnceADay()
+    {
+        ApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("photos.ini")), QSettings::IniFormat));
+        startServer(0);
+        auto alice = client();
+        ContactsManager* contacts = alice->contacts;
+        const QString address = QStringLiteral("star@example.test");
+        contacts->updatePhotoIfNeeded(address);
+        QVERIFY(contacts->lastPhotoRequest(address).isNull());
+        QVERIFY(alice->signIn());
+        m_server->clearRequests();
+        contacts->updatePhotoIfNeeded(address);
+        contacts->updatePhotoIfNeeded(address);
+        QTRY_COMPARE_WITH_TIMEOUT(AgentTest::requestForms(*m_server, QStringLiteral("iqSend")).size(), 1, 10000);
+        QVERIFY(AgentTest::requestForms(*m_server, QStringLiteral("iqSend")).first().contains(address));
+        QCOMPARE(contacts->lastPhotoRequest(address).date(), QDate::currentDate());
+
+        // Asked yesterday at 23:59 (as stored by an earlier start): asked again today.
+        contacts->saveLastPhotoUpdateTime();
+        ApplicationSettings* settings = ApplicationSettings::instance();
+        settings->beginGroup(contacts->settingKeyForLastPhotoUpdateTime());
+        settings->setValue(address, QDateTime(QDate::currentDate().addDays(-1), QTime(23, 59)));
+        settings->setValue(QStringLiteral("noise@example.test"), QStringLiteral("not a time"));
+        settings->endGroup();
+        contacts->readLastPhotoUpdateTime();
+        QCOMPARE(contacts->lastPhotoRequest(address).date(), QDate::currentDate().addDays(-1));
+        QVERIFY(contacts->lastPhotoRequest(QStringLiteral("noise@example.test")).isNull());
+        contacts->updatePhotoIfNeeded(address);
+        QTRY_COMPARE_WITH_TIMEOUT(AgentTest::requestForms(*m_server, QStringLiteral("iqSend")).size(), 2, 10000);
+        contacts->saveLastPhotoUpdateTime();
+        contacts->readLastPhotoUpdateTime();
+        QCOMPARE(contacts->lastPhotoRequest(address).date(), QDate::currentDate());
+    }
+
+    // Other users' account rights: asked for before the sign-in, sent once the preferences
+    // are read; an account the server does not know is an error and keeps nothing.
+    void accountRightsAreAskedOnceSignedIn()
+    {
+        startServer(0);
+        auto alice = client();
+        QSignalSpy errors(alice->book, &DomainBook::error);
+        alice->book->requestAccountRights(QStringLiteral("bob@example.test"));
+        alice->book->requestAccountRights(QStringLiteral("nobody@example.test"));
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("accountRightsGet")), QStringList());
+        QVERIFY(alice->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            alice->book->accountRights(QStringLiteral("bob@example.test")), QStringLiteral("Settings Users"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
+        QCOMPARE(
+            errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Failed to read domain book"));
+        QCOMPARE(alice->book->accountRights(QStringLiteral("nobody@example.test")), QString());
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("accountRightsGet")),
+            (QStringList { "userName=bob@example.test", "userName=nobody@example.test" }));
+
+        // Signed in, a request goes at once.
+        alice->book->requestAccountRights(QStringLiteral("alice@example.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            AgentTest::requestForms(*m_server, QStringLiteral("accountRightsGet")).size(), 3, 10000);
+    }
+
+    // The server part of the combined contact list: what it asks the directory and when.
+    void theCombinedListSearchesTheServerDirectory()
+    {
+        startServer(30);
+        auto alice = client();
+        QVERIFY(alice->signIn());
+        QVERIFY(alice->waitForListing());
+        std::unique_ptr<ConcatenateContactsPeerModel> combined(
+            ConcatenateContactsPeerModel::createContactsPeerModel(alice->agent.get(), nullptr));
+        auto* server = qobject_cast<ServerContactsPeerModel*>(combined->serverContactsModel());
+        QVERIFY(server);
+        QAbstractItemModelTester tester(server, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester combinedTester(combined.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy finished(server, &ServerContactsPeerModel::selectFinished);
+        const auto addresses = [server]() {
+            QStringList list;
+            for (int row = 0; row < server->rowCount(); ++row)
+                list << server->index(row, 0).data(BaseContactsPeerModel::PeerString).toString();
+            list.sort();
+            return list;
+        };
+        const auto search = [&](const QString& text, bool everywhere, QSharedPointer<Mailbox> folder) {
+            m_server->clearRequests();
+            combined->setFilterFolder(folder);
+            combined->setFindString(text, everywhere);
+            combined->select();
+        };
+
+        // Server search not allowed: nothing is asked.
+        search(QStringLiteral("user00001"), true, {});
+        QCOMPARE(server->isServerSearch(), false);
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("listDirectory")), QStringList());
+        alice->agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("ServerSearch"), QStringLiteral("YES"));
+        QTRY_VERIFY(alice->contacts->getSettings()->isServerSearch());
+
+        // Everywhere: the whole directory, at most the limit.
+        search(QStringLiteral("user00001"), true, {});
+        QVERIFY(server->isSelected());
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!server->isSelected());
+        QCOMPARE(addresses().size(), 10);
+        QVERIFY(addresses().first().startsWith(QStringLiteral("user00001")));
+        QStringList forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
+        QCOMPARE(forms.size(), 1);
+        QVERIFY2(forms.first().contains(QStringLiteral("limit=100 baseDN= ")), qPrintable(forms.first()));
+        // The rows carry their records and show in the combined list after the account's own
+        // (the same ten people, listed from the domain folder the account keeps).
+        QTRY_COMPARE(combined->contactsModel()->rowCount(), 10);
+        QCOMPARE(combined->rowCount(), 20);
+        const QModelIndex first = combined->mapFromSource(server->index(0, 0));
+        QCOMPARE(first.row(), 10);
+        QCOMPARE(first.data(BaseContactsPeerModel::PeerObjectPeerType).toInt(), int(ContactPeerItem::Domain));
+        QVERIFY(first.data(BaseContactsPeerModel::isLoadedData).toBool());
+        QVERIFY(server->fetchPeer(server->index(0, 0))->peerObject());
+
+        // In a domain folder: under its base DN.
+        const QSharedPointer<Mailbox> people = alice->book->readerOf(People)->folder();
+        search(QStringLiteral("user00001"), false, people);
+        QVERIFY(finished.wait(10000));
+        forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
+        QCOMPARE(forms.size(), 1);
+        QVERIFY2(forms.first().contains(QStringLiteral("baseDN=") + PeopleDn), qPrintable(forms.first()));
+        QCOMPARE(addresses().size(), 10);
+        const QModelIndex last = server->index(9, 0);
+
+        // In an address book, not everywhere: nothing asked, the rows go.
+        search(QStringLiteral("user0000"), false, QSharedPointer<Mailbox>::create(QStringLiteral("Contacts")));
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("listDirectory")), QStringList());
+        QCOMPARE(server->rowCount(), 0);
+        // A row past the end of the results.
+        QTest::ignoreMessage(QtCriticalMsg, "ServerContactsPeerModel cache index 9 out of range ");
+        QVERIFY(!server->fetchPeer(last));
+
+        // A newer search stops the running one: only its own rows ever show.
+        QSignalSpy inserted(server, &QAbstractItemModel::rowsInserted);
+        finished.clear();
+        search(QStringLiteral("user00001"), true, {});
+        search(QStringLiteral("user00002"), true, {});
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
+        QTRY_COMPARE(addresses().size(), 10);
+        QCOMPARE(inserted.count(), 1);
+        for (const QString& address : addresses())
+            QVERIFY(address.startsWith(QStringLiteral("user00002")));
     }
 
     void theFolderIsListedInPagesOnceADay()

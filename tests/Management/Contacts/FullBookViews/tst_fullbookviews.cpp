@@ -105,6 +105,8 @@ private Q_SLOTS:
     void lookUpsByAddressAndKind();
     void intersectionWithAnAddressList();
     void viewsAreKeptAndMayPrecedeTheirTables();
+    void pagesAndSearchesReadTheBooksAsTheViewsList_data();
+    void pagesAndSearchesReadTheBooksAsTheViewsList();
 };
 
 void TestFullBookViews::everyBookRowIsOneFullBookRow()
@@ -238,3 +240,97 @@ void TestFullBookViews::viewsAreKeptAndMayPrecedeTheirTables()
 
 QTEST_GUILESS_MAIN(TestFullBookViews)
 #include "tst_fullbookviews.moc"
+
+void TestFullBookViews::pagesAndSearchesReadTheBooksAsTheViewsList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("every row") << QString() << QString();
+    QTest::newRow("one folder") << QString() << QStringLiteral("Contacts");
+    QTest::newRow("a name") << QStringLiteral("an") << QString();
+    QTest::newRow("a further address") << QStringLiteral("home.test") << QString();
+    QTest::newRow("a name in a folder") << QStringLiteral("o") << QStringLiteral("example.test");
+    QTest::newRow("an escaped wildcard") << QStringLiteral("/_") << QString();
+}
+
+// The contact list's pages and the completion's search read the books directly, along their
+// name indexes; they give what the views give, page for page.
+void TestFullBookViews::pagesAndSearchesReadTheBooksAsTheViewsList()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folder);
+    Books books(m_fresh.open());
+    QVERIFY(books.prepare());
+    const QStringList names { "Hanna", "Bo", "Annika", "Dan", "Olga", "Ivo", "Yan", "Eve", "Tom", "Lana", "Zoe" };
+    for (int i = 0; i < names.size(); ++i) {
+        const QString address = names.at(i).toLower() + QStringLiteral("@example.test");
+        if (i % 3 == 0) {
+            QVERIFY(
+                books.address.insert(card(address, names.at(i), { address, names.at(i).toLower() + "@home.test" })));
+        } else if (i % 3 == 1) {
+            auto entry = QSharedPointer<DomainPeer>::create(address, names.at(i));
+            entry->setFolderName(QStringLiteral("example.test"));
+            QVERIFY(books.domain.insert(entry));
+        } else {
+            QVERIFY(books.roster.insert(QSharedPointer<RosterPeer>::create(address, names.at(i), QString())));
+        }
+    }
+    auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("g_1"), QStringLiteral("Crew_A"));
+    group->setFolderName(QStringLiteral("Contacts"));
+    QVERIFY(books.groups.insert(group));
+
+    QString condition;
+    QList<QVariant> values;
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    if (!text.isEmpty()) {
+        condition = QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/')");
+        values << pattern << pattern;
+    }
+    if (!folder.isEmpty()) {
+        condition += (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("\"Folder\" = ?");
+        values << folder;
+    }
+    const auto names_ = [](const FullBookDbProvider::Vector& rows) {
+        QStringList list;
+        for (const auto& row : rows)
+            list << row->displayName() + QLatin1Char('/') + row->folderName();
+        return list;
+    };
+    for (int offset = 0; offset < 14; offset += 4) {
+        QList<QVariant> bound;
+        const QString page = FullBookDbProvider::pageByNameQuery(condition, values, 4, offset, bound);
+        QList<QVariant> viewValues = values;
+        viewValues << 4 << offset;
+        QCOMPARE(names_(books.full.execMultiSelect(page, bound)),
+            names_(books.full.execMultiSelect(
+                books.full.composer().selectLimitQuery(condition, QStringLiteral("\"DisplayName\"")), viewValues)));
+        // Read along the books' name indexes, never sorted whole.
+        QSqlQuery plan(m_fresh.db);
+        QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + page));
+        for (const QVariant& value : bound)
+            plan.addBindValue(value);
+        QVERIFY(plan.exec());
+        while (plan.next())
+            QVERIFY2(!plan.value(3).toString().contains(QStringLiteral("TEMP B-TREE")),
+                qPrintable(plan.value(3).toString()));
+    }
+
+    if (text.isEmpty() || !folder.isEmpty())
+        return;
+    QList<QVariant> bound;
+    const QString search = DistinctFullBookDbProvider::searchQuery(pattern, 100, bound);
+    const auto pairs = [](const QVector<QSharedPointer<Peer>>& rows) {
+        QStringList list;
+        for (const auto& row : rows)
+            list << row->getPeer() + QLatin1Char('|') + row->getDisplayName();
+        return list;
+    };
+    const QStringList found = pairs(books.distinct.execMultiSelect(search, bound));
+    QCOMPARE(found,
+        pairs(books.distinct.execMultiSelect(
+            books.distinct.composer().selectLimitQuery(
+                QStringLiteral("(\"PeerEmail\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/')"),
+                QStringLiteral("\"DisplayName\"")),
+            { pattern, pattern, 100, 0 })));
+    QVERIFY(!found.isEmpty());
+}

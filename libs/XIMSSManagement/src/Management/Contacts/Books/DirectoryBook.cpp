@@ -49,6 +49,8 @@ void DirectoryBook::registerBook()
             if (agent) {
                 connect(book, &DirectoryBook::error, agent, &XIMSSAgent::error);
             }
+            // A dataset the plug-in removed on the server goes here too.
+            connect(manager, &ContactsManager::clearedContactGroupBy, book, &DirectoryBook::removeLocalFolder);
             return book;
         });
 }

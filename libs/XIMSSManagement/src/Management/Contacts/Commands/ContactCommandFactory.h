@@ -27,7 +27,7 @@ namespace ContactCommands {
 /// A new command of class TCommand for @p record, not yet run (the caller runs exec()), with
 /// its peerUpdated() connected to the book of the record; null when the record was deleted
 /// locally instead (the removal of a contact or group that the server never had) or when
-/// the account has no address books (then a save keeps the record in the plug-in's own book).
+/// the account has no address books for a contact or group (nothing is saved then).
 template <typename TCommand>
 TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> record)
 {
@@ -39,9 +39,6 @@ TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> recor
     const auto contact = record.dynamicCast<AddressPeer>();
     const auto group = record.dynamicCast<AddressGroupPeer>();
     if (!book && (contact || group)) {
-        if constexpr (std::is_base_of_v<AddressBookSave, TCommand>) {
-            manager->storeRecord(record);
-        }
         return nullptr;
     }
     auto* command = new TCommand(manager->agent(), manager->getDbEngine());

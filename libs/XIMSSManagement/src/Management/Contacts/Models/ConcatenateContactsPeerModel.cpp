@@ -1,7 +1,11 @@
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/LocalAddressBook.h"
+#include "Contacts/Models/ServerContactsPeerModel.h"
 #include "Database/ErrorInfo.h"
+#include "Folders/FolderManager.h"
 #include "Types/Contacts/ChildEntryPeerItem.h"
 
 #include <LibAssertion/Assert.h>
@@ -37,13 +41,27 @@ ConcatenateContactsPeerModel* ConcatenateContactsPeerModel::createContactsPeerMo
 {
     auto* model = new ConcatenateContactsPeerModel(parent);
     model->setContactsModel(ContactsPeerModel::createContactsPeerModel(agent, model));
-    // The directory search joins the list when the account's contacts module provides it.
+    model->setServerContactsModel(ServerContactsPeerModel::createServerContactsPeerModel(agent, model));
     if (LocalAddressBook::instance()->dbEngine().isOpen()) {
         model->setLocalContactsModel(ContactsPeerModel::createLocalContactsPeerModel(model));
     }
     connect(LocalAddressBook::instance(), &LocalAddressBook::localDbIsReady, model,
         &ConcatenateContactsPeerModel::onReloadLocalContacts);
+    ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    if (auto* book = contacts ? qobject_cast<FolderManager*>(contacts->getAddressBook()) : nullptr) {
+        connect(book, &FolderManager::mailboxRenamed, model, &ConcatenateContactsPeerModel::onMailboxRename);
+    }
     return model;
+}
+
+void ConcatenateContactsPeerModel::onMailboxRename(
+    QSharedPointer<Kestrune::Mail::Mailbox> folder, const QString& oldName)
+{
+    if (!folder || filterFolderName() != oldName) {
+        return;
+    }
+    setFilterFolder(folder);
+    select();
 }
 
 void ConcatenateContactsPeerModel::onReloadLocalContacts()
@@ -162,8 +180,9 @@ void ConcatenateContactsPeerModel::select()
 bool ConcatenateContactsPeerModel::isSelected() const
 {
     const auto* server = qobject_cast<const ContactsPeerModel*>(m_serverContactsModel.data());
+    const auto* directory = qobject_cast<const ServerContactsPeerModel*>(m_serverContactsModel.data());
     return (m_contactsModel && m_contactsModel->isSelected()) || (server && server->isSelected())
-        || (m_localContactsModel && m_localContactsModel->isSelected());
+        || (directory && directory->isSelected()) || (m_localContactsModel && m_localContactsModel->isSelected());
 }
 
 QModelIndex ConcatenateContactsPeerModel::childSourceIndex(const QModelIndex& index) const
@@ -210,6 +229,12 @@ QModelIndex ConcatenateContactsPeerModel::parent(const QModelIndex& index) const
         const int row = server->rowOfItem(owner);
         if (row >= 0) {
             return mapFromSource(server->index(row, 0));
+        }
+    }
+    if (const auto* directory = qobject_cast<const ServerContactsPeerModel*>(m_serverContactsModel.data())) {
+        const int row = directory->rowOfItem(owner);
+        if (row >= 0) {
+            return mapFromSource(directory->index(row, 0));
         }
     }
     return {};

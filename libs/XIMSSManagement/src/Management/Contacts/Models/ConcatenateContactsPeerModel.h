@@ -71,6 +71,8 @@ private Q_SLOTS:
     /// A new copy of the local address book: its source is made again, last, without rows
     /// until the next select().
     void onReloadLocalContacts();
+    /// The folder the list shows was renamed: the list follows it and is read again.
+    void onMailboxRename(QSharedPointer<Kestrune::Mail::Mailbox> folder, const QString& oldName);
 
 private:
     void appendSource(BaseContactsPeerModel* model);

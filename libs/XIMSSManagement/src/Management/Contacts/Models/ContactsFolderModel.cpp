@@ -4,6 +4,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -124,32 +125,33 @@ ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
         QObject::connect(book, &FolderManager::mailboxRenamed, model, &BaseMailboxItemModel::renameMailbox);
         QObject::connect(book, &FolderManager::mailboxUpdated, model, &BaseMailboxItemModel::updateMailbox);
     }
-    if (auto* directory = contacts ? qobject_cast<DirectoryBook*>(contacts->getDirectoryBook()) : nullptr) {
-        // The directory books (the account's datasets), as they are listed.
-        for (const auto& folder : directory->folders()) {
-            if (folder && !model->hasMailboxItem(folder->fullName()))
-                model->insertDirectoryBookFolder(folder);
-        }
-        QObject::connect(directory, &DirectoryBook::addedFolder, model, [model](QSharedPointer<Mailbox> folder) {
-            if (folder && !model->hasMailboxItem(folder->fullName()))
-                model->insertDirectoryBookFolder(folder);
+    if (auto* domain = contacts ? qobject_cast<DomainBook*>(contacts->getDomainBook()) : nullptr) {
+        // The domain directory's folders, as its settings name them.
+        QObject::connect(domain, &DomainBook::addedFolder, model,
+            [model](QSharedPointer<DomainFolder> folder) { model->insertDomainBookFolder(folder); });
+        QObject::connect(domain, &DomainBook::removedFolder, model, [model](QSharedPointer<DomainFolder> folder) {
+            if (folder)
+                model->deleteMailbox(folder->fullName());
         });
-        QObject::connect(directory, &DirectoryBook::removedFolder, model,
-            [model](const QString& name) { model->deleteMailbox(name); });
-    }
-    if (contacts) {
-        // The books the contacts manager itself still holds: the domain book's root folder,
-        // and address books of its own.
-        const QSharedPointer<Mailbox> domainRoot = contacts->domainRootFolder();
-        for (const auto& folder : contacts->folders()) {
+        QObject::connect(domain, &DomainBook::folderStateChanged, model,
+            qOverload<const QString&>(&BaseMailboxItemModel::updateMailbox));
+        for (const auto& folder : domain->folders()) {
             if (!folder)
                 continue;
-            if (folder == domainRoot) {
-                folder->setObjectState(Kestrune::Environment::osSynced);
-                model->insertDomainBookFolder(folder);
-            } else if (!model->hasMailboxItem(folder->fullName())) {
-                model->insertAddressBookFolder(folder);
-            }
+            folder->setObjectState(Kestrune::Environment::osSynced);
+            model->insertDomainBookFolder(folder);
+        }
+    }
+    if (auto* directory = contacts ? qobject_cast<DirectoryBook*>(contacts->getDirectoryBook()) : nullptr) {
+        // The server's directory datasets, under "Simple Address Books".
+        QObject::connect(
+            directory, &DirectoryBook::addedFolder, model, &ContactsFolderModel::insertDirectoryBookFolder);
+        QObject::connect(directory, &DirectoryBook::removedFolder, model, &BaseMailboxItemModel::deleteMailbox);
+        for (const auto& folder : directory->folders()) {
+            if (!folder)
+                continue;
+            folder->setObjectState(Kestrune::Environment::osSynced);
+            model->insertDirectoryBookFolder(folder);
         }
     }
     model->updateLocalFolders();
@@ -182,7 +184,8 @@ void ContactsFolderModel::insertAddressBookFolder(QSharedPointer<Mailbox> folder
 
 void ContactsFolderModel::insertDirectoryBookFolder(QSharedPointer<Mailbox> folder)
 {
-    if (!folder)
+    // A dataset may be announced again after it was listed: it keeps its one row.
+    if (!folder || hasMailboxItem(folder->fullName()))
         return;
     const ContactFolderItemFabric fabric(ContactFolderItem::Directory, folder);
     createAndAddMailbox(&fabric, m_directoryRootItem);

@@ -293,6 +293,14 @@ DbProvider<ContactPeerItem>* PeerFetchMoreSelector::createDbProvider(const QSqlD
     return new FullBookDbProvider(clone);
 }
 
+QString PeerFetchMoreSelector::pageQuery(const DbProvider<ContactPeerItem>& provider, QList<QVariant>& values) const
+{
+    if (ordering() != QLatin1String("\"DisplayName\"")) {
+        return FetchMoreSelector<ContactPeerItem>::pageQuery(provider, values);
+    }
+    return FullBookDbProvider::pageByNameQuery(filter(), filterValues(), limit(), offset(), values);
+}
+
 // --- ContactsPeerModel -------------------------------------------------------------------
 
 ContactsPeerModel::ContactsPeerModel(ContactsManager* manager, const QSqlDatabase& database, QObject* parent)
@@ -451,6 +459,9 @@ QSharedPointer<ContactPeerItem> ContactsPeerModel::fetchPeer(const QModelIndex& 
     const QSharedPointer<ContactPeerItem>& item = m_rows.at(index.row());
     if (!item) {
         startPage(index.row());
+    } else if (item->type() == ContactPeerItem::Domain && manager()) {
+        // A colleague shown: the server is asked for the card with the photo, once a day.
+        manager()->updatePhotoIfNeeded(item->peerName());
     }
     return item;
 }

@@ -109,6 +109,8 @@ public:
 
 protected:
     DbProvider<ContactPeerItem>* createDbProvider(const QSqlDatabase& clone) override;
+    /// Pages in name order merge the books along their name indexes (FullBookDbProvider).
+    QString pageQuery(const DbProvider<ContactPeerItem>& provider, QList<QVariant>& values) const override;
 };
 
 class ContactsPeerModel : public BaseContactsPeerModel

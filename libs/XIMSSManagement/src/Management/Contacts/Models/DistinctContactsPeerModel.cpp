@@ -79,6 +79,9 @@ void PeerSelector::run()
     if (m_limit < 1) {
         sql = provider.composer().selectAllQuery(
             filter.isEmpty() ? QString() : QStringLiteral(" WHERE %1;").arg(filter));
+    } else if (!filter.isEmpty() && !m_findString.contains(QLatin1Char('"'))
+        && !m_findString.contains(QLatin1Char('\\'))) {
+        sql = DistinctFullBookDbProvider::searchQuery(values.first().toString(), m_limit, values);
     } else {
         sql = provider.composer().selectLimitQuery(filter, QStringLiteral("\"DisplayName\""));
         values << m_limit << 0;

@@ -22,6 +22,7 @@ AddressGroupPeerDbProvider::AddressGroupPeerDbProvider(const QSqlDatabase& datab
         [this](const QVariant& value) { deserializeMembers(*_object, value.toByteArray()); },
         [this]() { return QVariant(serializeMembers(*_object)); });
     mapFieldM(C(QStringLiteral("ObjectState"), C::NotNull, 0), &UniquePeer::setObjectState, &UniquePeer::objectState);
+    PeerTableStatements::addNameIndexes(_indexes);
 }
 
 AddressGroupPeerDbProvider::Vector AddressGroupPeerDbProvider::selectObjectState(const QString& folder, int state) const

@@ -1,5 +1,7 @@
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 
+#include "Contacts/Tables/PeerTableStatements.h"
+
 AddressPeerDbProvider::AddressPeerDbProvider(const QSqlDatabase& database)
     : BasePeerDbProvider<AddressPeer>(QStringLiteral("AddressBook"), database)
 {
@@ -7,6 +9,7 @@ AddressPeerDbProvider::AddressPeerDbProvider(const QSqlDatabase& database)
     mapFieldM(C(QStringLiteral("Folder"), C::NotNull), &AddressPeer::setFolderName, &AddressPeer::folderName);
     _indexes.append({ DbIndexInfo(QStringLiteral("Folder")), DbIndexInfo(QStringLiteral("UID")) });
     _indexes.append({ DbIndexInfo(QStringLiteral("Folder")) });
+    PeerTableStatements::addNameIndexes(_indexes);
 }
 
 AddressPeerDbProvider::Vector AddressPeerDbProvider::selectObjectState(const QString& folder, int state) const

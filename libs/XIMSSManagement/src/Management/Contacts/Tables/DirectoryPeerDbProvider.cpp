@@ -1,5 +1,7 @@
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 
+#include "Contacts/Tables/PeerTableStatements.h"
+
 DirectoryPeerDbProvider::DirectoryPeerDbProvider(const QSqlDatabase& database)
     : DbProvider<DirectoryPeer>(QStringLiteral("DirectoryBook"), database)
 {
@@ -13,4 +15,5 @@ DirectoryPeerDbProvider::DirectoryPeerDbProvider(const QSqlDatabase& database)
     mapFieldM(C(QStringLiteral("ObjectState"), C::NotNull, 0), &UniquePeer::setObjectState, &UniquePeer::objectState);
     _indexes.append({ DbIndexInfo(QStringLiteral("Peer")) });
     _indexes.append({ DbIndexInfo(QStringLiteral("Folder")) });
+    PeerTableStatements::addNameIndexes(_indexes);
 }

@@ -22,3 +22,36 @@ bool DistinctFullBookDbProvider::prepare()
         "PeerEmail <> Peer  ;")
                                      .arg(QStringLiteral("\"%1\"").arg(tableName())));
 }
+
+namespace {
+
+const char* const NamedBooks[] = { "RosterBook", "DomainBook", "AddressBook", "AddressBookGroup", "DirectoryBook" };
+// The books whose cards carry further e-mail addresses.
+const char* const CardBooks[] = { "RosterBook", "DomainBook", "AddressBook" };
+
+} // namespace
+
+QString DistinctFullBookDbProvider::searchQuery(const QString& pattern, int limit, QList<QVariant>& values)
+{
+    values.clear();
+    // The raw e-mail list (JSON stored as a blob, which LIKE never matches uncast) is searched
+    // for the text before its addresses are taken apart, so that only the cards that can match
+    // are read (a JSON string holds such a text as it is).
+    QStringList parts;
+    const QString match = QStringLiteral("(%1 LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/')");
+    for (const char* book : NamedBooks) {
+        parts << QStringLiteral("SELECT Peer AS PeerEmail, DisplayName FROM %1 WHERE %2")
+                     .arg(QLatin1String(book), match.arg(QStringLiteral("\"Peer\"")));
+        values << pattern << pattern;
+    }
+    for (const char* book : CardBooks) {
+        parts << QStringLiteral("SELECT json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM %1, "
+                                "json_each(Email) WHERE %2 AND PeerEmail <> Peer AND %3")
+                     .arg(QLatin1String(book),
+                         match.arg(QStringLiteral("CAST(%1.\"Email\" AS TEXT)").arg(QLatin1String(book))),
+                         match.arg(QStringLiteral("\"PeerEmail\"")));
+        values << pattern << pattern << pattern << pattern;
+    }
+    values << limit << 0;
+    return parts.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY \"DisplayName\" LIMIT ? OFFSET ?;");
+}

@@ -13,4 +13,9 @@ public:
 
     /// Creates the view when it does not exist; an existing view is kept as it is.
     bool prepare() override;
+    /// The first @p limit rows of the view, in name order, whose address or name is LIKE
+    /// @p pattern (with "/" as its escape character), read from the books directly; @p values
+    /// gets what the statement binds. For a pattern without '"' and '\\' (JSON keeps the
+    /// others as they are).
+    static QString searchQuery(const QString& pattern, int limit, QList<QVariant>& values);
 };

@@ -1,5 +1,7 @@
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 
+#include "Contacts/Tables/PeerTableStatements.h"
+
 DomainPeerDbProvider::DomainPeerDbProvider(const QSqlDatabase& database)
     : BasePeerDbProvider<DomainPeer>(QStringLiteral("DomainBook"), database)
 {
@@ -9,6 +11,7 @@ DomainPeerDbProvider::DomainPeerDbProvider(const QSqlDatabase& database)
     _indexes.append({ DbIndexInfo(QStringLiteral("Peer")) });
     _indexes.append({ DbIndexInfo(QStringLiteral("Folder")), DbIndexInfo(QStringLiteral("Peer")) });
     _indexes.append({ DbIndexInfo(QStringLiteral("ObjectState")), DbIndexInfo(QStringLiteral("Folder")) });
+    PeerTableStatements::addNameIndexes(_indexes);
 }
 
 int DomainPeerDbProvider::lastIid() const

@@ -17,6 +17,11 @@ public:
     /// Creates the view when it does not exist; an existing view is kept as it is.
     bool prepare() override;
 
+    /// The page of @p limit rows after @p offset of the rows that meet @p filter (SQL over the
+    /// view's columns with one "?" per entry of @p filterValues; empty for every row), in the
+    /// order of their display names; @p values gets what the statement binds, in order.
+    static QString pageByNameQuery(
+        const QString& filter, const QList<QVariant>& filterValues, int limit, int offset, QList<QVariant>& values);
     /// The first item of that address in that book; null when there is none.
     Pointer selectPeer(const QString& peer, ContactPeerItem::PeerType type) const;
     /// The first row of that address with a readable name (neither the address itself

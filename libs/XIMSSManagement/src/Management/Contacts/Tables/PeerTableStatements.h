@@ -11,6 +11,16 @@
 
 namespace PeerTableStatements {
 
+/// The indexes that keep a book's rows in name order, alone and within a folder, so that the
+/// contact list reads its pages along them instead of sorting the book (FullBookDbProvider).
+inline void addNameIndexes(QList<QVector<DbIndexInfo>>& indexes, bool withFolder = true)
+{
+    indexes.append({ DbIndexInfo(QStringLiteral("DisplayName")) });
+    if (withFolder) {
+        indexes.append({ DbIndexInfo(QStringLiteral("Folder")), DbIndexInfo(QStringLiteral("DisplayName")) });
+    }
+}
+
 inline QString quoted(const DbProviderBase& table)
 {
     return QStringLiteral("\"%1\"").arg(table.tableName());

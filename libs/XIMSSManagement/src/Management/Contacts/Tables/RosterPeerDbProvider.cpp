@@ -1,5 +1,7 @@
 #include "Contacts/Tables/RosterPeerDbProvider.h"
 
+#include "Contacts/Tables/PeerTableStatements.h"
+
 RosterPeerDbProvider::RosterPeerDbProvider(const QSqlDatabase& database)
     : BasePeerDbProvider<RosterPeer>(QStringLiteral("RosterBook"), database)
 {
@@ -11,4 +13,5 @@ RosterPeerDbProvider::RosterPeerDbProvider(const QSqlDatabase& database)
         [this](const QVariant& value) { _object->setStatus(static_cast<XIMSS::PeerStatus>(value.toInt())); },
         [this]() { return QVariant(static_cast<int>(_object->getStatus())); }, true, 0);
     _indexes.append({ DbIndexInfo(QStringLiteral("UID")) });
+    PeerTableStatements::addNameIndexes(_indexes, false);
 }

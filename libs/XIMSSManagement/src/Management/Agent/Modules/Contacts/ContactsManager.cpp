@@ -2,9 +2,14 @@
 
 #include "Agent/Modules/Contacts/ContactsSettings.h"
 #include "Agent/XIMSSAgent.h"
+#include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/DirectoryRequests.h"
+#include "Transactions/PresenceMessages.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <tuple>
 
@@ -40,6 +45,12 @@ ContactsManager::BooksFactory& directoryBookFactory()
     return factory;
 }
 
+ContactsManager::BooksFactory& ownCardFactory()
+{
+    static ContactsManager::BooksFactory factory;
+    return factory;
+}
+
 } // namespace
 
 ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -48,6 +59,9 @@ ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObje
     if (databasePreparer() && moduleDatabase().isOpen())
         databasePreparer()(moduleDatabase());
     m_settings = QSharedPointer<ContactsSettings>::create(agent);
+    const auto info = agent ? agent->getConnectionInfo() : QSharedPointer<XIMSSConnectionInfo>();
+    m_profile = QSharedPointer<Profile>::create(
+        info ? info->getUserName() : QString(), info ? info->getRealName() : QString());
     createRoster();
     if (booksFactory() && moduleDatabase().isOpen()) {
         m_books = booksFactory()(agent, moduleDatabase(), this);
@@ -58,6 +72,88 @@ ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObje
     }
     createDomainBook();
     createDirectoryBook();
+    createOwnCard();
+}
+
+void ContactsManager::setOwnCardFactory(BooksFactory factory)
+{
+    ownCardFactory() = std::move(factory);
+}
+
+void ContactsManager::createOwnCard()
+{
+    if (ownCardFactory() && moduleDatabase().isOpen()) {
+        m_ownCard = ownCardFactory()(agent(), moduleDatabase(), this);
+        m_ownCardBooks = dynamic_cast<ContactBooks*>(m_ownCard);
+    }
+}
+
+QString ContactsManager::settingKeyForLastPhotoUpdateTime() const
+{
+    return QStringLiteral("ContactsPeerModel/%1/LastAvatarUpdateDate").arg(agent() ? agent()->peer() : QString());
+}
+
+void ContactsManager::readLastPhotoUpdateTime()
+{
+    const QMap<QString, QVariant> stored
+        = ApplicationSettings::instance()->readMap<QString, QVariant>(settingKeyForLastPhotoUpdateTime());
+    m_photoRequests.clear();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        // A value that is no time counts as never asked.
+        m_photoRequests.insert(it.key(), it.value().toDateTime());
+    }
+}
+
+void ContactsManager::saveLastPhotoUpdateTime() const
+{
+    ApplicationSettings* settings = ApplicationSettings::instance();
+    const QString key = settingKeyForLastPhotoUpdateTime();
+    settings->remove(key);
+    settings->beginGroup(key);
+    for (auto it = m_photoRequests.cbegin(); it != m_photoRequests.cend(); ++it) {
+        settings->setValue(it.key(), it.value());
+    }
+    settings->endGroup();
+}
+
+void ContactsManager::updatePhotoIfNeeded(const QString& address)
+{
+    if (address.isEmpty() || !agent() || agent()->state() != Kestrune::Environment::XIMSSAgent::Authorized) {
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime last = m_photoRequests.value(address);
+    // Once a calendar day: a local midnight between the two requests, not 24 hours.
+    if (!last.isNull() && last.date().daysTo(now.date()) <= 0) {
+        return;
+    }
+    m_photoRequests.insert(address, now);
+    agent()->startTransaction(new tran_IqGetVCard(address));
+}
+
+void ContactsManager::clearContactGroupBy(const QString& name)
+{
+    if (name.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("No dataset to clear!");
+        return;
+    }
+    if (!agent()) {
+        return;
+    }
+    QPointer<ContactsManager> self(this);
+    agent()->startTransaction(new tran_DatasetRemove(name, this, [self, name](Transaction* transaction) {
+        if (!transaction) {
+            qWarning().noquote() << QStringLiteral("Input agument 'transaction' equal nullptr!");
+            return;
+        }
+        if (!transaction->isSuccess()) {
+            qWarning().noquote() << QStringLiteral("The dataset '%1' was not removed on the server").arg(name);
+        }
+        // The local copy goes whatever the server said.
+        if (self) {
+            Q_EMIT self->clearedContactGroupBy(name);
+        }
+    }));
 }
 
 void ContactsManager::setBooksFactory(BooksFactory factory)
@@ -113,6 +209,8 @@ ContactsManager::~ContactsManager()
 
 void ContactsManager::initialize()
 {
+    if (m_ownCardBooks)
+        m_ownCardBooks->initializeBooks();
     if (m_rosterBooks)
         m_rosterBooks->initializeBooks();
     if (m_booksInterface)
@@ -129,6 +227,8 @@ void ContactsManager::initialize()
 
 void ContactsManager::processConnected()
 {
+    if (m_ownCardBooks)
+        m_ownCardBooks->booksConnected();
     if (m_rosterBooks)
         m_rosterBooks->booksConnected();
     if (m_booksInterface)

@@ -5,22 +5,20 @@
 // books, see ContactBooks), and passes the connection events and server messages on to them.
 // It also holds the account's instant-messaging roster (the contacts library's RosterManager),
 // which reports the friendship requests the server sends (subscribeRequestBy()).
-// Part of it still stands in for the rest of the contact sync: it looks contacts up in an
-// in-memory book (records of the domain and directory kinds, groups with their members, each
-// in a folder) with its contact folders, that its owner fills.
+// It holds the domain directory and the directory books, and finds stored contacts by
+// address for the other modules (findPeer()).
 
 #include "Agent/ModulePluginStandIn.h"
 #include "Agent/Modules/Contacts/ContactBooks.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
+#include "Types/Contacts/Profile.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Types/Mail/Mailbox.h"
 
-#include <QList>
-#include <QPair>
-#include <QRecursiveMutex>
+#include <QDateTime>
+#include <QMap>
 #include <QSharedPointer>
-#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -80,6 +78,36 @@ public:
     QObject* getDirectoryBook() const { return m_directoryBook; }
     /// The account's contact preferences.
     QSharedPointer<ContactsSettings> getSettings() const { return m_settings; }
+
+    /// Makes the own-card keeper of one plug-in (the contacts library's OwnCard, a QObject that
+    /// is also a ContactBooks): it loads the stored card, reads "profile.vcf" at every
+    /// connection and stores it. The contacts library sets it once, before the agents start.
+    static void setOwnCardFactory(BooksFactory factory);
+    /// The account owner's own card: the account's address and full name until a stored or
+    /// server card replaces it.
+    QSharedPointer<Profile> getProfile() const { return m_profile; }
+    /// Makes @p card the own card (the own-card keeper, once the stored row is read).
+    void setProfile(const QSharedPointer<Profile>& card)
+    {
+        if (card)
+            m_profile = card;
+    }
+
+    /// Asks the server for @p address's vCard (and so its photo) unless that was done the same
+    /// calendar day; nothing while the account is not signed in. GUI thread.
+    void updatePhotoIfNeeded(const QString& address);
+    /// The local settings group of the photo-request times ("ContactsPeerModel/<user>/...").
+    QString settingKeyForLastPhotoUpdateTime() const;
+    /// Replaces the photo-request times with the stored ones.
+    void readLastPhotoUpdateTime();
+    /// Stores the photo-request times, replacing what was stored.
+    void saveLastPhotoUpdateTime() const;
+    /// The time of the last vCard request for @p address; null when none was made.
+    QDateTime lastPhotoRequest(const QString& address) const { return m_photoRequests.value(address); }
+
+    /// Removes the server dataset @p name ("datasetRemove"); once the server answered, accepted
+    /// or not, clearedContactGroupBy() drops its local copy. An empty name sends nothing.
+    void clearContactGroupBy(const QString& name);
     ~ContactsManager() override;
 
     /// Offers the message to the address books first; one they did not take goes on to the
@@ -88,27 +116,17 @@ public:
     /// worker thread.
     bool processInMessage(QSharedPointer<InMessageBase> message) override;
 
-    /// The first record whose address equals @p peer, from the in-memory book and then from
-    /// the stored books; null when there is none.
+    /// The stored record whose address equals @p peer, from any of the account's books (the
+    /// roster's when the account has no address books); null when there is none. Any thread.
     QSharedPointer<Peer> findPeer(const QString& peer) const
     {
-        {
-            QMutexLocker locker(&m_recordsMutex);
-            for (const auto& record : m_records)
-                if (record.first && record.first->getPeer() == peer)
-                    return record.first;
-        }
-        return m_booksInterface ? m_booksInterface->findStoredPeer(peer, -1) : QSharedPointer<Peer>();
+        if (m_booksInterface)
+            return m_booksInterface->findStoredPeer(peer, -1);
+        return m_rosterBooks ? m_rosterBooks->findStoredPeer(peer, Roster) : QSharedPointer<Peer>();
     }
     /// The same restricted to records of one kind; the roster's kind is its live entry.
     QSharedPointer<Peer> findPeer(const QString& peer, int type) const
     {
-        {
-            QMutexLocker locker(&m_recordsMutex);
-            for (const auto& record : m_records)
-                if (record.second == type && record.first && record.first->getPeer() == peer)
-                    return record.first;
-        }
         if (type == Roster && m_rosterBooks) {
             return m_rosterBooks->findStoredPeer(peer, type);
         }
@@ -121,35 +139,18 @@ public:
 
     /// A new command of class T (AddressBookSave, AddressBookRemove, ...) for @p peer, made by
     /// the contacts library's command factory (T::create); the caller runs exec(). Null when
-    /// the record was deleted locally instead, or when the account has no address books (a
-    /// save then goes to storeRecord()).
+    /// the record was deleted locally instead, or when the account has no address books for a
+    /// contact or group.
     template <class T>
     T* createPeerCommand(QSharedPointer<Peer> peer)
     {
         return T::create(this, std::move(peer));
     }
-    /// Storing a contact without address books (the in-memory book): a record not yet in the
-    /// book is added to it, and every store is counted in savedRecords().
-    void storeRecord(const QSharedPointer<Peer>& record)
-    {
-        QMutexLocker locker(&m_recordsMutex);
-        m_saved.append(record);
-        for (const auto& known : qAsConst(m_records))
-            if (known.first == record)
-                return;
-        addRecord(record, AddressBook, m_defaultBook ? m_defaultBook->fullName() : QString());
-    }
-    QList<QSharedPointer<Peer>> savedRecords() const { return m_saved; }
-
     /// The folder where new contacts are stored: the address book the preference "ContactsBox"
-    /// names, else the one set with setDefaultAddressBook(); null when the account has none.
+    /// names; null when the account has none.
     QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const
     {
-        if (m_booksInterface) {
-            if (auto book = m_booksInterface->defaultAddressBook())
-                return book;
-        }
-        return m_defaultBook;
+        return m_booksInterface ? m_booksInterface->defaultAddressBook() : QSharedPointer<Kestrune::Mail::Mailbox>();
     }
     /// Writes a contact or group of an address book locally before its save command runs
     /// (state 1 for a new record, 3 for a changed one); false without address books or when
@@ -159,50 +160,18 @@ public:
         return m_booksInterface && m_booksInterface->tryStoreLocal(std::move(peer), std::move(folder));
     }
 
-    /// Stand-in book: adds a record of a kind, kept in the folder of full name @p folderName.
-    void addRecord(const QSharedPointer<Peer>& record, int type, const QString& folderName = QString())
-    {
-        QMutexLocker locker(&m_recordsMutex);
-        m_records.append(qMakePair(record, type));
-        m_folderOf.append(folderName);
-    }
-    void addRecord(
-        const QSharedPointer<Peer>& record, ContactPeerItem::PeerType type, const QString& folderName = QString())
-    {
-        addRecord(record, int(type), folderName);
-    }
-    QList<QPair<QSharedPointer<Peer>, int>> records() const
-    {
-        QMutexLocker locker(&m_recordsMutex);
-        return m_records;
-    }
-    /// The full name of the folder of the record at @p index in records().
-    QString recordFolder(int index) const
-    {
-        QMutexLocker locker(&m_recordsMutex);
-        return m_folderOf.value(index);
-    }
-
-    /// Stand-in folders: adds a contact folder; @p domainRoot marks the domain book's root.
-    void addFolder(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool domainRoot = false)
-    {
-        m_folders.append(folder);
-        if (domainRoot)
-            m_domainRoot = folder;
-    }
-    QList<QSharedPointer<Kestrune::Mail::Mailbox>> folders() const { return m_folders; }
-    QSharedPointer<Kestrune::Mail::Mailbox> domainRootFolder() const { return m_domainRoot; }
-    void setDefaultAddressBook(const QSharedPointer<Kestrune::Mail::Mailbox>& folder) { m_defaultBook = folder; }
-
 Q_SIGNALS:
     /// @p peer asks to be added to the user's roster; @p rosterPeer is the requester's roster
     /// record, null when the roster has none.
     void subscribeRequestBy(QSharedPointer<RosterPeer> rosterPeer, const QString& peer);
+    /// The server answered the removal of the dataset @p name.
+    void clearedContactGroupBy(const QString& name);
 
 private:
     void createRoster();
     void createDomainBook();
     void createDirectoryBook();
+    void createOwnCard();
 
     QSharedPointer<ContactsSettings> m_settings;
     QObject* m_domainBook = nullptr;
@@ -214,12 +183,9 @@ private:
     ContactBooks* m_rosterBooks = nullptr;
     QObject* m_books = nullptr;
     ContactBooks* m_booksInterface = nullptr;
-    // The book is read on the agent's worker thread too (incoming requests).
-    mutable QRecursiveMutex m_recordsMutex;
-    QList<QPair<QSharedPointer<Peer>, int>> m_records;
-    QStringList m_folderOf;
-    QList<QSharedPointer<Kestrune::Mail::Mailbox>> m_folders;
-    QSharedPointer<Kestrune::Mail::Mailbox> m_domainRoot;
-    QSharedPointer<Kestrune::Mail::Mailbox> m_defaultBook;
-    QList<QSharedPointer<Peer>> m_saved;
+    QObject* m_ownCard = nullptr;
+    ContactBooks* m_ownCardBooks = nullptr;
+    QSharedPointer<Profile> m_profile;
+    /// Address → local time of its last vCard request (GUI thread).
+    QMap<QString, QDateTime> m_photoRequests;
 };
