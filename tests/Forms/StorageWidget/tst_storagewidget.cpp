@@ -27,6 +27,7 @@
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -351,6 +352,45 @@ private Q_SLOTS:
                            "consider deleting existing files."));
         QTest::qWait(100);
         QVERIFY(m_env.session.requests(QStringLiteral("fileStore")).isEmpty());
+    }
+
+    // Upload (Ctrl+U) asks for files and uploads them into the open folder as journalled
+    // uploads: the file's row is in the table at once, the strip follows the transfer, and once
+    // stored the server holds the bytes and the row is in step with the server.
+    void theUploadButtonUploadsTheChosenFiles()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        page.form().btnTableView->click();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        openInTable(page, QStringLiteral("docs"));
+        const QString chosen = m_env.filePath(QStringLiteral("button.txt"));
+        QVERIFY(AppUtils::FileSystem::createFileWithData(chosen, QByteArray(700, 'b')));
+        QCOMPARE(page.form().btnUpload->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
+        const int rowsBefore = page.form().frameAttachments->items().size();
+        whenModal([chosen](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        page.form().btnUpload->click();
+        QVERIFY(tableNames(page).contains(QStringLiteral("button.txt")));
+        QCOMPARE(page.form().frameAttachments->items().size(), rowsBefore + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("docs/button.txt")), 10000);
+        QByteArray stored;
+        m_env.session.server.withState([&stored](XimssTest::ServerState& state) {
+            stored = state.findAccount(QStringLiteral("alice"))->files.value(QStringLiteral("docs/button.txt")).data;
+        });
+        QCOMPARE(stored, QByteArray(700, 'b'));
+        const auto entry = m_env.manager()->findStorageFromRoot(QStringLiteral("docs/button.txt"));
+        QVERIFY(entry);
+        QTRY_COMPARE(entry->objectState(), Kestrune::Environment::ObjectState::osSynced);
+        QVERIFY(!page.form().frameAttachments->items().last()->hasErrorState());
     }
 
     void downloadsFilesAndFoldersKeepingNamesInside()

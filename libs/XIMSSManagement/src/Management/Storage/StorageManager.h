@@ -30,8 +30,10 @@
 #include "Types/Storage/StorageInfo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -41,6 +43,7 @@
 #include <memory>
 #include <type_traits>
 
+class OfflineChange;
 class OfflineChangesDbProvider;
 class StorageFileDbProvider;
 class StorageFileDirDbProvider;
@@ -52,6 +55,7 @@ class FileDownloadManager;
 class StorageFileDirItem;
 class StorageCommandAcl;
 class StorageCommandShare;
+class StorageCommandUpload;
 
 namespace Kestrune::Storage {
 class InMsg_FileAttrData;
@@ -136,7 +140,8 @@ public:
     /// but unannounced, and the result is false.
     bool insertNewStorageBase(
         QSharedPointer<Kestrune::Storage::StorageBase> parent, QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// Puts a copy of the shape of @p entry, already attached locally, into the server tree.
+    /// Puts a copy of the shape of @p entry, already attached locally, into the server tree, in
+    /// step (the server has just taken it).
     void localAddStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     /// Detaches @p entry with its subtree from both trees and deletes their rows (deepest
     /// first), announcing each removal.
@@ -188,9 +193,14 @@ public:
     /// complete); the running download, owned by the caller, or null when it cannot start.
     FileDownloadManager* downloadFile(QSharedPointer<Kestrune::Storage::StorageFile> file, const QString& targetPath);
     /// Uploads the local file @p localPath into the folder @p folder, under @p remoteName (its
-    /// own name when empty), announces it with startNewUploader() and starts it; once stored, the
-    /// folder is listed again so that the file appears. The upload belongs to the manager. Null
-    /// when it cannot start (no folder, no file, no connection).
+    /// own name when empty), as a journalled command: the file's entry enters the local tree
+    /// at once (new, or marked when the name is taken by a file), the upload is announced with
+    /// startNewUploader() and, once stored, the quota and the folder are read again. Outside
+    /// another user's storage the quota is checked first: a file that does not fit is refused
+    /// with a notification and leaves the tree as it was. While offline the row waits for the
+    /// next connection, startNewUploader() gets null and so does the caller. The upload
+    /// belongs to the manager. Null too without folder or local file, or when a folder has
+    /// the name.
     FileUploadManager* uploadFile(
         const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     /// Replays the journal rows of @p entry whose last attempt did not get a lasting refusal.
@@ -267,6 +277,10 @@ private:
     void onFileDirInfo(Transaction* transaction);
     void reportDbError(const DBErrorInfo& error);
     void connectCommand(StorageCommand* command);
+    void connectUpload(StorageCommandUpload* upload);
+    /// The replay of an "upload" row: the running command of the entry starts again when it
+    /// waits; otherwise a new one starts from the row.
+    void replayUpload(QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<OfflineChange> row);
     /// Deletes the journal rows of @p entry and of everything below it.
     void dropJournalRows(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     void moveInTree(QSharedPointer<Kestrune::Storage::StorageFileDir> root,
@@ -284,5 +298,7 @@ private:
     QString m_refreshingPath;
     QSqlDatabase m_db;
     StorageInfo m_info;
+    /// The upload command of each entry whose upload has not ended.
+    QHash<const Kestrune::Storage::StorageBase*, QPointer<StorageCommandUpload>> m_uploads;
     bool m_disabled = false;
 };

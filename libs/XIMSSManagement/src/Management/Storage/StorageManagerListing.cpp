@@ -22,6 +22,7 @@
 #include "LibAssertion/Assert.h"
 
 #include <QMutexLocker>
+#include <QSet>
 #include <QTimeZone>
 
 using Kestrune::Environment::ObjectState;
@@ -289,7 +290,18 @@ void StorageManager::syncWithServerDirs(
     for (const QSharedPointer<StorageBase>& gone : qAsConst(localChildren)) {
         localRemoveStorage(gone);
     }
+    // A listed entry the local tree holds with a change pending (an upload or a new folder
+    // whose answer is still on its way) is that entry: it is not added a second time.
+    QSet<QString> pending;
+    for (const QSharedPointer<StorageBase>& child : localDir->getChildren()) {
+        if (child->objectState() != ObjectState::osSynced) {
+            pending.insert(child->fullName());
+        }
+    }
     for (const QSharedPointer<StorageBase>& added : qAsConst(serverChildren)) {
+        if (pending.contains(added->fullName())) {
+            continue;
+        }
         QSharedPointer<StorageBase> copy;
         if (const auto dir = added.dynamicCast<StorageFileDir>()) {
             copy = QSharedPointer<StorageFileDir>::create(*dir);

@@ -13,6 +13,7 @@
 
 #include <QMutexLocker>
 
+using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
 using Kestrune::Storage::StorageFileDir;
@@ -125,7 +126,11 @@ void StorageManager::localAddStorage(QSharedPointer<StorageBase> entry)
     }
     const auto serverParent = findStorage(m_serverRootDir, entry->parent()->fullName()).dynamicCast<StorageFileDir>();
     if (serverParent) {
-        serverParent->addChild(entry->clone(serverParent));
+        // The server has it now: a listing of the folder answered before it was made must not
+        // take it for gone.
+        const QSharedPointer<StorageBase> copy = entry->clone(serverParent);
+        copy->setObjectState(ObjectState::osSynced);
+        serverParent->addChild(copy);
     }
 }
 
