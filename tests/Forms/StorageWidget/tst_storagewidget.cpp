@@ -560,8 +560,8 @@ private Q_SLOTS:
             qPrintable(order.join(QLatin1Char(','))));
     }
 
-    // Pictures of the page in its three views, light and dark, with a download held open by
-    // the server: only when MAERLUNE_SCREENSHOT_DIR names a folder.
+    // Pictures of the page in its three views, light and dark, with a download and an upload
+    // held open by the server: only when MAERLUNE_SCREENSHOT_DIR names a folder.
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
@@ -577,6 +577,8 @@ private Q_SLOTS:
         // The plan is shared with two colleagues, and bob's shared folder is subscribed.
         m_env.session.server.withState([](XimssTest::ServerState& state) {
             XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->fixture.insert(
+                QStringLiteral("fileQuota"), QJsonObject { { "sizeLimit", 50 * 1024 * 1024 }, { "filesLimit", 1000 } });
             alice->fileAcls.insert(QStringLiteral("Projects/Maerlune/Release plan.odt"),
                 { { QStringLiteral("bob"), QStringLiteral("lr") }, { QStringLiteral("carol"), QStringLiteral("r") } });
             alice->fileSubscriptions = QStringList { QStringLiteral("~bob/Shared") };
@@ -607,13 +609,21 @@ private Q_SLOTS:
             page.resize(1280, 760);
             page.show();
             QTRY_VERIFY(tableNames(page).contains(QStringLiteral("Projects")));
+            QSignalSpy quota(m_env.manager(), &StorageManager::quotaUpdated);
             m_env.manager()->freeSpaceRequest();
+            QTRY_COMPARE(quota.size(), 1);
             openInTable(page, QStringLiteral("Projects"));
             openInTable(page, QStringLiteral("Maerlune"));
             m_env.session.server.injectFault(
                 XimssTest::Fault::noAnswer().on(XimssTest::Endpoint::SessionResource).always());
             selectInTable(page, { QStringLiteral("build.zip") });
             page.menuAction(StorageWidget::Download)->trigger();
+            // An upload held open as well: its file is in the folder at once, waiting.
+            const QString slides = m_env.filePath(QStringLiteral("Slides.pdf"));
+            QVERIFY(AppUtils::FileSystem::createFileWithData(slides, QByteArray(250000, 's')));
+            m_env.manager()->uploadFile(slides,
+                m_env.manager()->findStorageFromRoot(QStringLiteral("Projects/Maerlune")).dynamicCast<StorageFileDir>(),
+                QString());
             selectInTable(page, { QStringLiteral("Release plan.odt") });
             QTest::qWait(300);
             for (const auto& view : { qMakePair(page.form().btnTableView, QStringLiteral("table")),
