@@ -14,9 +14,10 @@
 // journals from the root, depth first, and a change the server refused for good waits with
 // its error until it is made again.
 //
-// Every entry a listing finds has its attributes read: the access password of its protected
-// link and its access list. Entries of other users' storage enter the trees under "~<user>"
-// through the account's subscriptions, which the server keeps ("fileSubList").
+// Every entry a listing finds has its attributes read (the access password of its protected
+// link and its access list) once the listings of that refresh have ended. Entries of other
+// users' storage enter the trees under "~<user>" through the account's subscriptions, which
+// the server keeps ("fileSubList").
 //
 // Threads: used on the GUI thread and in the completion handlers of its transactions; one
 // recursive mutex serialises every operation, and signals are emitted while it is held.
@@ -295,6 +296,8 @@ private:
     QSharedPointer<Kestrune::Storage::StorageFileDir> m_rootDir;
     QSharedPointer<Kestrune::Storage::StorageFileDir> m_serverRootDir;
     QList<Transaction*> m_fileListTransactions;
+    /// Entries the running listings found, whose attributes are read when they end.
+    QVector<QSharedPointer<Kestrune::Storage::StorageBase>> m_attributeReads;
     QString m_refreshingPath;
     QSqlDatabase m_db;
     StorageInfo m_info;

@@ -25,6 +25,8 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <utility>
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Storage::ServerSpecialAndVirtualEntries;
@@ -166,7 +168,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
         auto dir = QSharedPointer<StorageFileDir>::create(directory, name, parent);
         dir->setObjectState(ObjectState::osSynced);
         parent->addChild(dir);
-        readAttributes(dir);
+        m_attributeReads.append(dir);
         startListing(new tran_FileList(
             QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
             [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
@@ -175,7 +177,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
         auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
         file->setObjectState(ObjectState::osSynced);
         parent->addChild(file);
-        readAttributes(file);
+        m_attributeReads.append(file);
     }
 }
 
@@ -224,7 +226,13 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
             LIBASSERTION_LOCATION);
         const auto localDir = findStorage(m_rootDir, directory).dynamicCast<StorageFileDir>();
         if (serverDir && localDir) {
+            // One folder's rows in one database transaction, not one each.
+            const bool batched = hasTables() && m_db.transaction();
             syncWithServerDirs(localDir, serverDir);
+            if (batched && !m_db.commit()) {
+                reportDbError(DBErrorInfo(m_db.lastError()));
+                m_db.rollback();
+            }
         }
     }
     finishFileListTransaction(transaction);
@@ -238,6 +246,13 @@ void StorageManager::finishFileListTransaction(Transaction* transaction)
         return;
     }
     if (m_fileListTransactions.isEmpty()) {
+        // The attributes of what the listings found are read once the tree is listed: asked
+        // for on the way, they would hold the listings of the folders below back (requests
+        // of one priority go in turn, a few to a package).
+        const QVector<QSharedPointer<StorageBase>> reads = std::exchange(m_attributeReads, {});
+        for (const QSharedPointer<StorageBase>& entry : reads) {
+            readAttributes(entry);
+        }
         m_refreshingPath.clear();
         Q_EMIT finishedRefresh();
     }
