@@ -17,6 +17,9 @@
 //     best listing wall time / (best parse floor + best insert floor)
 //
 // whose goal is 3 or less; the whole sync's ratio is printed beside it.
+//
+// Usage: bench_storagelisting [files] [rounds] [--quiet]
+//   --quiet: the client's logs at warning level (info, as the client runs, by default)
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
@@ -24,6 +27,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Logging/LoggerRegistry.h"
 #include "Storage/FileListTransaction.h"
 #include "Storage/StorageManager.h"
 #include "XimssTestServer/FileTree.h"
@@ -213,8 +217,17 @@ Sync syncOnce(quint16 port, const QSqlDatabase& accounts, const QString& folder)
 
 int main(int argc, char* argv[])
 {
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
-    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    QStringList numbers;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--quiet") {
+            quiet = true;
+        } else {
+            numbers << QString::fromLocal8Bit(argv[i]);
+        }
+    }
+    const int count = numbers.size() > 0 ? numbers.at(0).toInt() : 50000;
+    const int rounds = numbers.size() > 1 ? std::max(1, numbers.at(1).toInt()) : 3;
     quint16 port = 0;
     const pid_t server = startServerProcess(
         [count](XimssTest::XimssTestServer& server) {
@@ -231,6 +244,8 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    Kestrune::LoggerRegistry::instance()->setLevel(
+        quiet ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::info);
     StorageManager::registerPlugin();
     QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
     accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
@@ -241,8 +256,9 @@ int main(int argc, char* argv[])
     QElapsedTimer captureTimer;
     captureTimer.start();
     const QVector<QByteArray> listings = captureListings(port);
-    std::printf("storage of %d files, %d folder listings (%.0f ms fetched one by one), %d round(s), load %s\n", count,
-        int(listings.size()), ms(captureTimer), rounds, loadAverage().c_str());
+    std::printf("storage of %d files, %d folder listings (%.0f ms fetched one by one), %d round(s), log at %s level, "
+                "load %s\n",
+        count, int(listings.size()), ms(captureTimer), rounds, quiet ? "warning" : "info", loadAverage().c_str());
 
     std::vector<double> listed, whole, parses, inserts;
     long worstPeak = 0;

@@ -275,6 +275,13 @@ private:
     void finishFileListTransaction(Transaction* transaction);
     void syncWithServerDirs(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
         QSharedPointer<Kestrune::Storage::StorageFileDir> serverDir);
+    /// Attaches @p entries, which a listing found (copies without children; @p dirs and
+    /// @p files are the same entries by kind), below @p localDir in their order, writes their
+    /// rows together and announces them.
+    void insertListedEntries(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
+        const QVector<QSharedPointer<Kestrune::Storage::StorageBase>>& entries,
+        const QVector<QSharedPointer<Kestrune::Storage::StorageFileDir>>& dirs,
+        const QVector<QSharedPointer<Kestrune::Storage::StorageFile>>& files);
     void onFileDirInfo(Transaction* transaction);
     void reportDbError(const DBErrorInfo& error);
     void connectCommand(StorageCommand* command);

@@ -14,6 +14,7 @@
 #include "Storage/FileSubscriptionTransactions.h"
 #include "Storage/ServerSpecialAndVirtualEntries.h"
 #include "Storage/StorageFileDbProvider.h"
+#include "Storage/StorageFileDirDbProvider.h"
 #include "Transactions/FileMessages.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -313,19 +314,40 @@ void StorageManager::syncWithServerDirs(
             pending.insert(child->fullName());
         }
     }
+    QVector<QSharedPointer<StorageBase>> copies;
+    QVector<QSharedPointer<StorageFile>> files;
+    QVector<QSharedPointer<StorageFileDir>> dirs;
     for (const QSharedPointer<StorageBase>& added : qAsConst(serverChildren)) {
         if (pending.contains(added->fullName())) {
             continue;
         }
-        QSharedPointer<StorageBase> copy;
         if (const auto dir = added.dynamicCast<StorageFileDir>()) {
-            copy = QSharedPointer<StorageFileDir>::create(*dir);
+            dirs.append(QSharedPointer<StorageFileDir>::create(*dir));
+            copies.append(dirs.last());
         } else if (const auto file = added.dynamicCast<StorageFile>()) {
-            copy = QSharedPointer<StorageFile>::create(*file);
+            files.append(QSharedPointer<StorageFile>::create(*file));
+            copies.append(files.last());
         }
-        if (copy) {
-            insertNewStorageBase(localDir, copy);
+    }
+    insertListedEntries(localDir, copies, dirs, files);
+}
+
+void StorageManager::insertListedEntries(QSharedPointer<StorageFileDir> localDir,
+    const QVector<QSharedPointer<StorageBase>>& entries, const QVector<QSharedPointer<StorageFileDir>>& dirs,
+    const QVector<QSharedPointer<StorageFile>>& files)
+{
+    // The rows of each kind in one statement run; should one fail, that kind goes entry by
+    // entry, each failure reported.
+    const bool dirsWritten = !hasTables() || dirs.isEmpty() || m_dirProvider->insert(dirs);
+    const bool filesWritten = !hasTables() || files.isEmpty() || m_fileProvider->insert(files);
+    for (const QSharedPointer<StorageBase>& entry : entries) {
+        if (!(entry->isDir() ? dirsWritten : filesWritten)) {
+            insertNewStorageBase(localDir, entry);
+            continue;
         }
+        entry->setParent(localDir);
+        localDir->addChild(entry);
+        Q_EMIT storageAdded(entry);
     }
 }
 
