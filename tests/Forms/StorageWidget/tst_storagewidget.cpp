@@ -27,6 +27,7 @@
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -353,6 +354,45 @@ private Q_SLOTS:
         QVERIFY(m_env.session.requests(QStringLiteral("fileStore")).isEmpty());
     }
 
+    // Upload (Ctrl+U) asks for files and uploads them into the open folder as journalled
+    // uploads: the file's row is in the table at once, the strip follows the transfer, and once
+    // stored the server holds the bytes and the row is in step with the server.
+    void theUploadButtonUploadsTheChosenFiles()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        page.form().btnTableView->click();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        openInTable(page, QStringLiteral("docs"));
+        const QString chosen = m_env.filePath(QStringLiteral("button.txt"));
+        QVERIFY(AppUtils::FileSystem::createFileWithData(chosen, QByteArray(700, 'b')));
+        QCOMPARE(page.form().btnUpload->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
+        const int rowsBefore = page.form().frameAttachments->items().size();
+        whenModal([chosen](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        page.form().btnUpload->click();
+        QVERIFY(tableNames(page).contains(QStringLiteral("button.txt")));
+        QCOMPARE(page.form().frameAttachments->items().size(), rowsBefore + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("docs/button.txt")), 10000);
+        QByteArray stored;
+        m_env.session.server.withState([&stored](XimssTest::ServerState& state) {
+            stored = state.findAccount(QStringLiteral("alice"))->files.value(QStringLiteral("docs/button.txt")).data;
+        });
+        QCOMPARE(stored, QByteArray(700, 'b'));
+        const auto entry = m_env.manager()->findStorageFromRoot(QStringLiteral("docs/button.txt"));
+        QVERIFY(entry);
+        QTRY_COMPARE(entry->objectState(), Kestrune::Environment::ObjectState::osSynced);
+        QVERIFY(!page.form().frameAttachments->items().last()->hasErrorState());
+    }
+
     void downloadsFilesAndFoldersKeepingNamesInside()
     {
         StorageWidget page;
@@ -520,8 +560,8 @@ private Q_SLOTS:
             qPrintable(order.join(QLatin1Char(','))));
     }
 
-    // Pictures of the page in its three views, light and dark, with a download held open by
-    // the server: only when MAERLUNE_SCREENSHOT_DIR names a folder.
+    // Pictures of the page in its three views, light and dark, with a download and an upload
+    // held open by the server: only when MAERLUNE_SCREENSHOT_DIR names a folder.
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
@@ -537,6 +577,8 @@ private Q_SLOTS:
         // The plan is shared with two colleagues, and bob's shared folder is subscribed.
         m_env.session.server.withState([](XimssTest::ServerState& state) {
             XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->fixture.insert(
+                QStringLiteral("fileQuota"), QJsonObject { { "sizeLimit", 50 * 1024 * 1024 }, { "filesLimit", 1000 } });
             alice->fileAcls.insert(QStringLiteral("Projects/Maerlune/Release plan.odt"),
                 { { QStringLiteral("bob"), QStringLiteral("lr") }, { QStringLiteral("carol"), QStringLiteral("r") } });
             alice->fileSubscriptions = QStringList { QStringLiteral("~bob/Shared") };
@@ -567,13 +609,21 @@ private Q_SLOTS:
             page.resize(1280, 760);
             page.show();
             QTRY_VERIFY(tableNames(page).contains(QStringLiteral("Projects")));
+            QSignalSpy quota(m_env.manager(), &StorageManager::quotaUpdated);
             m_env.manager()->freeSpaceRequest();
+            QTRY_COMPARE(quota.size(), 1);
             openInTable(page, QStringLiteral("Projects"));
             openInTable(page, QStringLiteral("Maerlune"));
             m_env.session.server.injectFault(
                 XimssTest::Fault::noAnswer().on(XimssTest::Endpoint::SessionResource).always());
             selectInTable(page, { QStringLiteral("build.zip") });
             page.menuAction(StorageWidget::Download)->trigger();
+            // An upload held open as well: its file is in the folder at once, waiting.
+            const QString slides = m_env.filePath(QStringLiteral("Slides.pdf"));
+            QVERIFY(AppUtils::FileSystem::createFileWithData(slides, QByteArray(250000, 's')));
+            m_env.manager()->uploadFile(slides,
+                m_env.manager()->findStorageFromRoot(QStringLiteral("Projects/Maerlune")).dynamicCast<StorageFileDir>(),
+                QString());
             selectInTable(page, { QStringLiteral("Release plan.odt") });
             QTest::qWait(300);
             for (const auto& view : { qMakePair(page.form().btnTableView, QStringLiteral("table")),

@@ -64,9 +64,10 @@ void fileList(RequestContext& context)
     QVector<XmlElement> entries;
     QSet<QString> subdirectories;
     bool exists = directory.isEmpty();
-    for (auto it = account->files.constBegin(); it != account->files.constEnd(); ++it) {
+    // The paths below the directory follow each other in the map.
+    for (auto it = account->files.lowerBound(prefix); it != account->files.constEnd(); ++it) {
         if (!it.key().startsWith(prefix)) {
-            continue;
+            break;
         }
         exists = true;
         const QString rest = it.key().mid(prefix.size());

@@ -35,6 +35,7 @@ maerlune_core_library(XIMSSAccounts
         Settings/Preferences/PrefSettingsManager.h Settings/Preferences/PrefSettingsManager.cpp
         Agent/Modules/ChatV2/MessengerInfo.h Agent/Modules/ChatV2/MessengerInfo.cpp
         Agent/Modules/Storage/HttpFileDownloader.h Agent/Modules/Storage/HttpFileDownloader.cpp
+        Agent/Modules/Storage/HttpFileDownloaderBuffered.h Agent/Modules/Storage/HttpFileDownloaderBuffered.cpp
         Agent/Modules/Storage/UploadManager.h Agent/Modules/Storage/UploadManager.cpp
         Agent/Modules/Calls/ExternalVcsManager.h
         Agent/Modules/Contacts/DirectoryBookInfo.h Agent/Modules/Contacts/ContactsSettings.h Agent/Modules/Contacts/ContactsSettings.cpp

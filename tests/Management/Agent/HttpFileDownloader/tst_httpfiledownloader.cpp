@@ -5,6 +5,8 @@
 
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 
+#include "DownloadTestData.h"
+
 #include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
@@ -20,18 +22,8 @@ namespace {
 const QByteArray Fixture = R"({ "accounts": [ { "login": "alice", "password": "alice-password" } ] })";
 const QString StoredPath = QStringLiteral("docs/big file.bin");
 
-QByteArray randomBytes(int size, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray data(size, Qt::Uninitialized);
-    generator.fillRange(reinterpret_cast<quint32*>(data.data()), size / 4);
-    return data;
-}
-
-QByteArray sha256(const QByteArray& data)
-{
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
-}
+using DownloadTest::randomBytes;
+using DownloadTest::sha256;
 
 QByteArray fileSha256(const QString& path)
 {

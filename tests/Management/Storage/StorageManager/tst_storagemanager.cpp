@@ -119,6 +119,26 @@ private Q_SLOTS:
         QVERIFY(storage->info().checkFileSizeLimit(4984));
         QVERIFY(!m_session->requests(QStringLiteral("fileDirInfo")).first().hasAttribute(QStringLiteral("directory")));
         QCOMPARE(errors.count(), 0);
+
+        // Every entry's attributes are read, after the last listing of the refresh (read on
+        // the way, they would hold the listings of the folders below back).
+        QTRY_COMPARE(m_session->requests(QStringLiteral("fileAttrRead")).size(), ListedTree.size());
+        QStringList order;
+        QStringList read;
+        for (const auto& request : m_session->server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("fileList") || element.name() == QLatin1String("fileAttrRead")) {
+                    order << element.name();
+                }
+                if (element.name() == QLatin1String("fileAttrRead")) {
+                    read << element.attribute(QStringLiteral("fileName"));
+                }
+            }
+        }
+        QVERIFY2(order.lastIndexOf(QStringLiteral("fileList")) < order.indexOf(QStringLiteral("fileAttrRead")),
+            qPrintable(order.join(',')));
+        read.sort();
+        QCOMPARE(read, (QStringList { "docs", "docs/a.txt", "docs/sub", "docs/sub/b.txt", "private", "top.txt" }));
     }
 
     void aRefreshMergesAddedChangedAndRemovedEntries()

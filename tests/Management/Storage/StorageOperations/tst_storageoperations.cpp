@@ -20,18 +20,7 @@ namespace {
 /// Runs @p query on a connection of its own to the storage database at @p path.
 QStringList query(const QString& path, const QString& sql)
 {
-    const QString name = QStringLiteral("storage-operations-check");
-    QStringList result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            result = rows(db, sql);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
+    return queryFile(path, sql);
 }
 
 /// Both journals as "File|command|param" / "Dir|command|param".

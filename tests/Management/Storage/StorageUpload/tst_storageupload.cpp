@@ -2,10 +2,18 @@
 // refuses its size, in parts, each stored with "fileStore" (the first replacing the file, the
 // others appended) before the next is sent; a part the server cuts off is sent again after a
 // resume; the stored file is byte for byte the local one.
+//
+// Then the storage manager's journalled uploads: the entry in the tree at once, the quota
+// checked before anything changes, an offline upload replayed after a restart under the
+// entry's own name, and every way an upload ends (stored, stopped, its file gone, a lasting
+// refusal, a network failure resumed at the next connection) leaving no row behind that
+// would wait for ever.
 
 #include "../Support/StorageTestSupport.h"
 
+#include "Database/NotificationError.h"
 #include "Storage/FileUploadManager.h"
+#include "XimssTestServer/ScriptedReply.h"
 
 #include <XimssTestServer/Fault.h>
 
@@ -14,6 +22,9 @@
 #include <QtTest>
 
 using namespace StorageTest;
+using Kestrune::Environment::ObjectState;
+using Kestrune::Storage::StorageFile;
+using Kestrune::Storage::StorageFileDir;
 
 namespace {
 
@@ -22,6 +33,17 @@ constexpr qint64 MiB = 1024 * 1024;
 QByteArray sha256(const QByteArray& data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+/// The file journal as "command|param" rows.
+QStringList fileJournal(const QString& databasePath)
+{
+    return queryFile(databasePath, QStringLiteral("SELECT Command, Param FROM File_OfflineChanges"));
+}
+
+QSharedPointer<StorageFileDir> folderAt(StorageManager* storage, const QString& path)
+{
+    return path.isEmpty() ? storage->getRootDir() : storage->findStorageFromRoot(path).dynamicCast<StorageFileDir>();
 }
 
 } // namespace
@@ -58,6 +80,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         StorageManager::registerPlugin();
+        qRegisterMetaType<FileUploadManager*>();
+        qRegisterMetaType<NotificationError>();
         m_session = std::make_unique<StorageSession>();
         QVERIFY(m_session->start());
         QVERIFY(m_dir.isValid());
@@ -66,6 +90,10 @@ private Q_SLOTS:
     void init()
     {
         m_session->reset();
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            QJsonObject quota { { "sizeLimit", 5000 }, { "filesLimit", 10 } };
+            state.findAccount(QStringLiteral("alice"))->fixture.insert(QStringLiteral("fileQuota"), quota);
+        });
         m_session->server.setLargestUpload(-1);
     }
 
@@ -166,6 +194,282 @@ private Q_SLOTS:
         QCOMPARE(parts.size(), 1);
         QCOMPARE(m_session->requests(QStringLiteral("fileStore")).size(), 1);
         QVERIFY(complete.isEmpty());
+    }
+    // Online: the entry is in the tree at once as new, the upload is announced, and once the
+    // file is stored the row is gone, the entry in step with the listed size, the quota read
+    // again. A taken name is overwritten, or the file goes under the name asked for.
+    void uploadsIntoTheTreeAsJournalledCommands_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("remoteName");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("new file") << "docs" << QString() << "docs/notes.txt";
+        QTest::newRow("at the top") << QString() << QString() << "notes.txt";
+        QTest::newRow("overwrite") << "docs"
+                                   << "a.txt"
+                                   << "docs/a.txt";
+        QTest::newRow("another name") << "docs"
+                                      << "a (1).txt"
+                                      << "docs/a (1).txt";
+    }
+    void uploadsIntoTheTreeAsJournalledCommands()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, remoteName);
+        QFETCH(QString, stored);
+        QByteArray data;
+        const QString path = writeFile(QStringLiteral("notes.txt"), 1200, &data);
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy announced(storage, &StorageManager::startNewUploader);
+        const int quotaReads = m_session->requests(QStringLiteral("fileDirInfo")).size();
+
+        FileUploadManager* upload = storage->uploadFile(path, folderAt(storage, folder), remoteName);
+        QVERIFY(upload);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.first().first().value<FileUploadManager*>(), upload);
+        const auto entry = storage->findStorageFromRoot(stored).dynamicCast<StorageFile>();
+        QVERIFY(entry);
+        QCOMPARE(entry->objectState(), ObjectState::osNew);
+        QCOMPARE(fileJournal(m_session->databasePath()), QStringList { "upload|" + path });
+
+        QSignalSpy complete(upload, &FileUploadManager::complete);
+        QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 1, 20000);
+        QCOMPARE(sha256(storedFile(stored)), sha256(data));
+        QTRY_VERIFY(fileJournal(m_session->databasePath()).isEmpty());
+        QTRY_COMPARE(entry->objectState(), ObjectState::osSynced);
+        QTRY_COMPARE(entry->size(), qint64(1200));
+        QTRY_VERIFY(m_session->requests(QStringLiteral("fileDirInfo")).size() > quotaReads);
+        QCOMPARE(storage->findStorage(storage->serverRootDir(), stored).isNull(), false);
+    }
+
+    // The quota is checked before the tree changes: a file that does not fit is refused with
+    // the notification and leaves no entry; one that fits exactly passes.
+    void theQuotaIsCheckedBeforeAnythingChanges_data()
+    {
+        QTest::addColumn<int>("over"); // bytes over the space left
+        QTest::addColumn<int>("filesLeft"); // files the count limit still takes
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("exactly the space left") << 0 << 1 << QString();
+        QTest::newRow("one byte too many")
+            << 1 << 1
+            << "This account doesn't have enough space to fit current file(s). Please contact your local "
+               "administrator to increase available storage space or consider deleting exsting files.";
+        QTest::newRow("no file left") << 0 << 0
+                                      << "This account has exceeded the file limit. Please contact your local "
+                                         "administrator to increase access to the storage, consider deleting "
+                                         "existing files.";
+    }
+    void theQuotaIsCheckedBeforeAnythingChanges()
+    {
+        QFETCH(int, over);
+        QFETCH(int, filesLeft);
+        QFETCH(QString, refusal);
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QTRY_VERIFY(storage->info().isValid());
+        const StorageInfo before = storage->info();
+        // The count limit so that filesLeft more files fit.
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            QJsonObject quota { { "sizeLimit", 5000 }, { "filesLimit", before.fileCount() + filesLeft } };
+            state.findAccount(QStringLiteral("alice"))->fixture.insert(QStringLiteral("fileQuota"), quota);
+        });
+        QSignalSpy quota(storage, &StorageManager::quotaUpdated);
+        storage->freeSpaceRequest();
+        QTRY_COMPARE(quota.size(), 1);
+        QByteArray data;
+        const QString path = writeFile(QStringLiteral("fits.bin"), before.availableSize() + over, &data);
+        QSignalSpy errors(storage, &StorageManager::error);
+        m_session->server.clearRequests();
+
+        FileUploadManager* upload = storage->uploadFile(path, folderAt(storage, QStringLiteral("docs")), QString());
+        if (refusal.isEmpty()) {
+            QVERIFY(upload);
+            QVERIFY(storage->findStorageFromRoot(QStringLiteral("docs/fits.bin")));
+            QSignalSpy complete(upload, &FileUploadManager::complete);
+            QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 1, 20000);
+            QCOMPARE(errors.size(), 0);
+            return;
+        }
+        QVERIFY(!upload);
+        QCOMPARE(errors.size(), 1);
+        const auto notification = errors.first().first().value<NotificationError>();
+        QCOMPARE(notification.header(), QStringLiteral("Failed to upload file"));
+        QCOMPARE(notification.text(), refusal);
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/fits.bin")));
+        QVERIFY(fileJournal(m_session->databasePath()).isEmpty());
+        QTest::qWait(50);
+        QVERIFY(m_session->requests(QStringLiteral("fileStore")).isEmpty());
+    }
+
+    // Offline the upload waits in the journal with its entry new in the tree; after a restart
+    // the next connection starts it, announced with its uploader, and stores the file under
+    // the entry's own name (a file uploaded under another name keeps that name).
+    void anOfflineUploadIsReplayedAfterARestart()
+    {
+        {
+            auto first = m_session->listedAgent();
+            QVERIFY(first);
+        }
+        QByteArray data;
+        const QString path = writeFile(QStringLiteral("a.txt"), 3000, &data);
+        {
+            auto agent = m_session->makeAgent();
+            agent->initializeAllPlugins();
+            StorageManager* storage = StorageSession::manager(*agent);
+            QSignalSpy announced(storage, &StorageManager::startNewUploader);
+            QVERIFY(!storage->uploadFile(path, folderAt(storage, QStringLiteral("docs")), QStringLiteral("a (1).txt")));
+            QCOMPARE(announced.size(), 1);
+            QCOMPARE(announced.first().first().value<FileUploadManager*>(), nullptr);
+            const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/a (1).txt"));
+            QVERIFY(entry);
+            QCOMPARE(entry->objectState(), ObjectState::osNew);
+            QCOMPARE(fileJournal(m_session->databasePath()), QStringList { "upload|" + path });
+        }
+        m_session->server.clearRequests();
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy announced(storage, &StorageManager::startNewUploader);
+        agent->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*agent));
+        QTRY_COMPARE(announced.size(), 1);
+        QVERIFY(announced.first().first().value<FileUploadManager*>());
+        QTRY_VERIFY_WITH_TIMEOUT(fileJournal(m_session->databasePath()).isEmpty(), 20000);
+        QCOMPARE(sha256(storedFile(QStringLiteral("docs/a (1).txt"))), sha256(data));
+        QCOMPARE(storedFile(QStringLiteral("docs/a.txt")), QByteArray("alpha"));
+        QTRY_COMPARE(
+            storage->findStorageFromRoot(QStringLiteral("docs/a (1).txt"))->objectState(), ObjectState::osSynced);
+        QCOMPARE(m_session->requests(QStringLiteral("fileStore")).size(), 1);
+    }
+
+    // An upload that ends without a stored file leaves no row: its local file gone before the
+    // replay (with a notification), or stopped by the user (without one). A new entry goes; a
+    // file that was there before comes back from the listing, in step.
+    void anUploadThatEndsWithoutAFileLeavesNoRow_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("file gone before the replay") << false << "gone.txt";
+        QTest::newRow("stopped, new file") << true << "stopped.txt";
+        QTest::newRow("stopped, file on the server") << true << "a.txt";
+    }
+    void anUploadThatEndsWithoutAFileLeavesNoRow()
+    {
+        QFETCH(bool, stop);
+        QFETCH(QString, name);
+        {
+            auto first = m_session->listedAgent();
+            QVERIFY(first);
+        }
+        QByteArray data;
+        const QString path = writeFile(name, 2 * MiB, &data);
+        const QString stored = QStringLiteral("docs/") + name;
+        if (!stop) {
+            auto offline = m_session->makeAgent();
+            offline->initializeAllPlugins();
+            StorageManager* storage = StorageSession::manager(*offline);
+            storage->uploadFile(path, folderAt(storage, QStringLiteral("docs")), QString());
+            QCOMPARE(fileJournal(m_session->databasePath()).size(), 1);
+            QVERIFY(QFile::remove(path));
+        }
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        agent->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*agent));
+        if (stop) {
+            FileUploadManager* upload = storage->uploadFile(path, folderAt(storage, QStringLiteral("docs")), QString());
+            QVERIFY(upload);
+            QSignalSpy stopped(upload, &UploadManager::stopped);
+            upload->stop(); // the transfer strip's cancel
+            QTRY_COMPARE(stopped.size(), 1);
+        }
+        QTRY_VERIFY(fileJournal(m_session->databasePath()).isEmpty());
+        QCOMPARE(errors.size(), stop ? 0 : 1);
+        if (!stop) {
+            const auto notification = errors.first().first().value<NotificationError>();
+            QCOMPARE(notification.header(), QStringLiteral("Failed to upload"));
+            QVERIFY2(notification.text().contains(path), qPrintable(notification.text()));
+        }
+        if (name == QLatin1String("a.txt")) {
+            QTRY_VERIFY(storage->findStorageFromRoot(stored));
+            QTRY_COMPARE(storage->findStorageFromRoot(stored)->objectState(), ObjectState::osSynced);
+            QCOMPARE(storedFile(stored), QByteArray("alpha"));
+        } else {
+            QVERIFY(!storage->findStorageFromRoot(stored));
+            QVERIFY(storedFile(stored).isNull());
+        }
+    }
+
+    // A lasting refusal of the store ends like any refused change: the row keeps the error,
+    // the entry is failed with a notification, the next connection leaves it alone, and the
+    // user can remove it.
+    void aRefusedStoreEndsInTheErrorState()
+    {
+        QByteArray data;
+        const QString path = writeFile(QStringLiteral("refused.txt"), 100, &data);
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        m_session->server.scriptReply(QStringLiteral("fileStore"), XimssTest::ScriptedReply::error(5, "no access"));
+        QVERIFY(storage->uploadFile(path, folderAt(storage, QStringLiteral("docs")), QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 20000);
+        const auto notification = errors.first().first().value<NotificationError>();
+        QCOMPARE(notification.header(), QStringLiteral("Failed to upload"));
+        QCOMPARE(notification.text(), QStringLiteral("refused.txt"));
+        const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/refused.txt"));
+        QTRY_COMPARE(entry->objectState(), ObjectState::osError);
+        QTRY_COMPARE(fileJournal(m_session->databasePath()), QStringList { "upload|" + path });
+
+        m_session->server.clearScriptsAndFaults();
+        m_session->server.clearRequests();
+        storage->processConnected();
+        QTest::qWait(100);
+        QVERIFY(m_session->requests(QStringLiteral("fileStore")).isEmpty());
+        storage->removeStorage(entry);
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/refused.txt")));
+        QVERIFY(fileJournal(m_session->databasePath()).isEmpty());
+    }
+
+    // A network failure keeps the row and the waiting upload; the next connection starts the
+    // same upload again (no second announcement for the strip) and it is stored once.
+    void aNetworkFailureWaitsForTheNextConnection()
+    {
+        QByteArray data;
+        const QString path = writeFile(QStringLiteral("later.txt"), 4000, &data);
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy announced(storage, &StorageManager::startNewUploader);
+        UploadManager::setSimulatedFailure(QStringLiteral("Connection closed"));
+        FileUploadManager* upload = storage->uploadFile(path, folderAt(storage, QStringLiteral("docs")), QString());
+        QVERIFY(upload);
+        QSignalSpy failed(upload, &UploadManager::exceptionReceived);
+        QSignalSpy complete(upload, &FileUploadManager::complete);
+        QTRY_COMPARE(failed.size(), 1);
+        UploadManager::setSimulatedFailure(QString());
+        QCOMPARE(fileJournal(m_session->databasePath()), QStringList { "upload|" + path });
+        QCOMPARE(storage->findStorageFromRoot(QStringLiteral("docs/later.txt"))->objectState(), ObjectState::osNew);
+
+        // A listing of the folder that finds a file of that name meanwhile keeps the one
+        // waiting entry (it is not added a second time).
+        m_session->setServerFile(QStringLiteral("docs/later.txt"), "older");
+        QSignalSpy listed(storage, &StorageManager::finishedRefresh);
+        storage->readFileInfo(QStringLiteral("docs"), true);
+        QTRY_COMPARE(listed.size(), 1);
+        QCOMPARE(treeOf(storage->getRootDir()).filter(QStringLiteral("docs/later.txt")),
+            QStringList { QStringLiteral("docs/later.txt:1") });
+
+        storage->processConnected();
+        QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 1, 20000);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(sha256(storedFile(QStringLiteral("docs/later.txt"))), sha256(data));
+        QTRY_VERIFY(fileJournal(m_session->databasePath()).isEmpty());
+        QCOMPARE(m_session->requests(QStringLiteral("fileStore")).size(), 1);
     }
 };
 

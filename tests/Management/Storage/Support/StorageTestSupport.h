@@ -180,6 +180,23 @@ inline QStringList rows(QSqlDatabase db, const QString& sql)
     return values;
 }
 
+/// Rows of @p sql on a connection of its own to the database file @p path, as rows() gives them.
+inline QStringList queryFile(const QString& path, const QString& sql)
+{
+    const QString name = QStringLiteral("storage-test-check");
+    QStringList result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            result = rows(db, sql);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
 /// The full names of a tree, depth first in child order, with its object states ("name:5").
 inline QStringList treeOf(const QSharedPointer<Kestrune::Storage::StorageBase>& entry)
 {

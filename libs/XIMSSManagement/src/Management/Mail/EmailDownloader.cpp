@@ -1,8 +1,8 @@
 #include "Mail/EmailDownloader.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/HttpFileDownloaderBuffered.h"
 #include "Agent/XIMSSAgent.h"
-#include "Mail/StorageStandIns/HttpFileDownloaderBuffered.h"
 #include "Transactions/FolderViewRequests.h"
 #include "Types/Mail/Mailbox.h"
 

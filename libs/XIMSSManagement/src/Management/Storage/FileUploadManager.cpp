@@ -68,6 +68,9 @@ FileUploadManager::FileUploadManager(Kestrune::Environment::XIMSSAgent* agent, Q
 
 FileUploadManager::~FileUploadManager()
 {
+    // A transfer that ends with its object (the account or the program going) is not a
+    // stop the user asked for: nothing is told of it.
+    blockSignals(true);
     stop();
 }
 
@@ -108,8 +111,10 @@ void FileUploadManager::onFileStoreCompleted(Transaction* transaction, const QSt
 {
     const auto* request = dynamic_cast<tran_FileStore*>(transaction);
     if (!transaction->isSuccess() || !request) {
-        const QString text = TransactionErrorInfo(transaction).toQString();
+        const TransactionErrorInfo info(transaction);
+        const QString text = info.toQString();
         qCritical().noquote() << QStringLiteral("Storing '%1' failed: %2").arg(composeRemotePath(), text);
+        Q_EMIT storeRefused(info);
         Q_EMIT exceptionReceived(text);
         return;
     }

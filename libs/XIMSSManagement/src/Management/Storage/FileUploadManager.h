@@ -9,6 +9,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Transactions/AttributeRequest.h"
 #include "Transactions/Transaction.h"
+#include "Transactions/TransactionErrorInfo.h"
 
 #include <QPointer>
 
@@ -97,6 +98,8 @@ Q_SIGNALS:
     /// The file is stored as @p remotePath. @p uploadId is the whole file's upload, empty after
     /// a segmented upload; @p url is empty (no link is made yet).
     void complete(const QString& uploadId, const QString& localPath, const QString& remotePath, const QString& url);
+    /// A "fileStore" of this upload failed with @p info (exceptionReceived() follows).
+    void storeRefused(const TransactionErrorInfo& info);
 
 private:
     void onComplete(const QString& uploadId, const QString& localPath);

@@ -151,7 +151,7 @@ bool StorageFileDir::hasChildren() const
     return !m_children.isEmpty();
 }
 
-QVector<QSharedPointer<StorageBase>> StorageFileDir::getChildren() const
+const QVector<QSharedPointer<StorageBase>> StorageFileDir::getChildren() const
 {
     QMutexLocker locker(&m_mutex);
     return m_children;

@@ -142,7 +142,10 @@ public:
     bool isDir() const override { return true; }
 
     bool hasChildren() const;
-    QVector<QSharedPointer<StorageBase>> getChildren() const;
+    /// A snapshot of the child list. It is const so that iterating it (also in a range-for over
+    /// the call) never copies the list: a non-const QVector shared with the directory would
+    /// detach at its first begin().
+    const QVector<QSharedPointer<StorageBase>> getChildren() const;
     /// Appends @p child; its parent is the caller's to set. Duplicates are not refused:
     /// names unique within a directory are the caller's duty.
     void addChild(QSharedPointer<StorageBase> child);

@@ -3,7 +3,23 @@
 #include "Storage/FileAttributeTransactions.h"
 #include "Storage/FileUploadManager.h"
 
+#include "LibAssertion/Assert.h"
+#include "Logging/LogFormat.h"
+#include "Logging/Logger.h"
+#include "Logging/LoggerRegistry.h"
+
+#include <QFileInfo>
+
 using Kestrune::Storage::StorageFileDir;
+
+namespace {
+
+Kestrune::Logger log()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+} // namespace
 
 XMLNode StorageCommandAcl::aclElement(const Kestrune::Environment::ACLData& acl)
 {
@@ -55,4 +71,103 @@ void FileStoreCommand::serverCommand()
     send(new Kestrune::Storage::tran_FileStore(storage()->fullName(), m_uploadId,
         Kestrune::Storage::XIMSSPositionAttribute(), QByteArray(), this,
         [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+}
+
+void StorageCommandUpload::serverCommand()
+{
+    const auto entry = storage();
+    const auto folder = entry ? entry->parent().dynamicCast<StorageFileDir>() : QSharedPointer<StorageFileDir>();
+    LibAssertion::Assert(bool(folder), "dir", LIBASSERTION_LOCATION);
+    if (!QFileInfo(m_filePath).isFile()) {
+        // A replay after the local file went: it can never be stored.
+        abandon(tr("The file %1 to upload is gone.").arg(m_filePath));
+        return;
+    }
+    auto* uploader = new FileUploadManager(agent(), m_owner);
+    m_uploader = uploader;
+    uploader->setLocalPath(m_filePath);
+    uploader->setRemotePath(
+        folder ? folder->fullName() : Kestrune::Storage::StorageBase::parentDirName(entry->fullName()));
+    uploader->setRemoteName(entry->name());
+    connect(uploader, &FileUploadManager::complete, this, &StorageCommandUpload::complete);
+    connect(uploader, &UploadManager::updateProgress, this, &StorageCommandUpload::updateProgress);
+    connect(uploader, &FileUploadManager::complete, this, [this]() {
+        m_ended = true;
+        m_waiting = false;
+        Q_EMIT succeeded();
+    });
+    // Every failure on the way is told by exceptionReceived(); a lasting refusal of the store
+    // has ended the command before it.
+    connect(uploader, &UploadManager::exceptionReceived, this, [this]() { m_waiting = true; });
+    connect(uploader, &FileUploadManager::storeRefused, this, &StorageCommandUpload::onStoreRefused);
+    connect(uploader, &UploadManager::stopped, this, [this]() { abandon(QString()); });
+    connect(uploader, &QObject::destroyed, this, [this]() {
+        if (!m_ended) {
+            deleteLater(); // the row stays for the next start
+        }
+    });
+    if (uploader->start()) {
+        Q_EMIT started(m_filePath);
+    } else {
+        m_waiting = true;
+    }
+}
+
+FileUploadManager* StorageCommandUpload::uploader() const
+{
+    return m_uploader;
+}
+
+bool StorageCommandUpload::restart()
+{
+    if (!m_waiting || !m_uploader || m_ended) {
+        return false;
+    }
+    m_waiting = false;
+    if (!m_uploader->start()) {
+        m_waiting = true;
+        return false;
+    }
+    Q_EMIT started(m_filePath);
+    return true;
+}
+
+void StorageCommandUpload::supersede()
+{
+    m_ended = true;
+    if (m_uploader) {
+        m_uploader->disconnect(this);
+        m_uploader->stop();
+    }
+    deleteLater();
+}
+
+void StorageCommandUpload::onStoreRefused(const TransactionErrorInfo& info)
+{
+    if (info.isBreakNetworkError()) {
+        m_waiting = true;
+        return;
+    }
+    // The server will not take the file there: like any lasting refusal, the row keeps the
+    // error and the entry shows the failure until it is removed or uploaded again.
+    m_ended = true;
+    m_uploader->disconnect(this);
+    emitFailure(info);
+}
+
+void StorageCommandUpload::abandon(const QString& reason)
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    if (m_uploader) {
+        m_uploader->disconnect(this);
+    }
+    if (!reason.isEmpty()) {
+        KLOG_WARNING(log(), "{}", reason);
+        Q_EMIT error(NotificationError(createDefaultNotificationError(TransactionErrorInfo()).header(), reason));
+    }
+    Q_EMIT abandoned();
+    Q_EMIT failed();
 }

@@ -91,6 +91,65 @@ private:
     QString m_uploadId;
 };
 
+class FileUploadManager;
+
+/// Uploads the local file filePath() as the entry's file (a file of the local tree, new or
+/// marked changed, whose parent is the target folder). The journal row keeps the local path;
+/// the entry's own name is the name it is stored under, also when the upload is replayed
+/// after a restart. The running upload (uploader(), owned by the storage manager) decides:
+///  - stored: succeeded() (the row goes, the entry is in step);
+///  - stopped by the user, or its local file gone: abandoned(), then failed(); the row goes
+///    and the manager takes the entry back to what the server holds;
+///  - a lasting refusal of its "fileStore": the error state, like any refused command;
+///  - a network failure: the row stays and the command waits, for the user's Repeat on the
+///    transfer strip or the replay at the next connection (restart()).
+class StorageCommandUpload : public StorageCommand
+{
+    Q_OBJECT
+
+public:
+    using StorageCommand::StorageCommand;
+    void setFilePath(const QString& path) { m_filePath = path; }
+    QString filePath() const { return m_filePath; }
+    /// The name asked for; the entry's own name is what the file is stored under.
+    void setRemoteName(const QString& name) { m_remoteName = name; }
+    QString remoteName() const { return m_remoteName; }
+    /// The parent of the uploader the command makes (the storage manager).
+    void setUploaderOwner(QObject* owner) { m_owner = owner; }
+    /// Null until the command runs while connected.
+    FileUploadManager* uploader() const;
+    /// The upload failed on the way and waits to be started again.
+    bool isWaiting() const { return m_waiting; }
+    /// Starts the waiting upload again; false when it is not waiting or cannot start.
+    bool restart();
+    /// Lets the upload go without touching the journal or the entry (a newer upload of the
+    /// same entry takes its place).
+    void supersede();
+
+Q_SIGNALS:
+    void complete(const QString& uploadId, const QString& localPath, const QString& remotePath, const QString& url);
+    void updateProgress(qint64 sent, qint64 total);
+    void started(const QString& filePath);
+    /// The upload ends without a stored file and without a journal row.
+    void abandoned();
+
+protected:
+    void serverCommand() override;
+    QString command() const override { return QStringLiteral("upload"); }
+    QString params() const override { return m_filePath; }
+
+private:
+    void abandon(const QString& reason);
+    void onStoreRefused(const TransactionErrorInfo& info);
+
+    QString m_filePath;
+    QString m_remoteName;
+    QPointer<QObject> m_owner;
+    QPointer<FileUploadManager> m_uploader;
+    bool m_waiting = false;
+    bool m_ended = false;
+};
+
 namespace Exceptions {
 /// A server command that failed, with the server's record of it.
 class StorageOperationException : public std::exception

@@ -14,9 +14,10 @@
 // journals from the root, depth first, and a change the server refused for good waits with
 // its error until it is made again.
 //
-// Every entry a listing finds has its attributes read: the access password of its protected
-// link and its access list. Entries of other users' storage enter the trees under "~<user>"
-// through the account's subscriptions, which the server keeps ("fileSubList").
+// Every entry a listing finds has its attributes read (the access password of its protected
+// link and its access list) once the listings of that refresh have ended. Entries of other
+// users' storage enter the trees under "~<user>" through the account's subscriptions, which
+// the server keeps ("fileSubList").
 //
 // Threads: used on the GUI thread and in the completion handlers of its transactions; one
 // recursive mutex serialises every operation, and signals are emitted while it is held.
@@ -30,8 +31,10 @@
 #include "Types/Storage/StorageInfo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -41,6 +44,7 @@
 #include <memory>
 #include <type_traits>
 
+class OfflineChange;
 class OfflineChangesDbProvider;
 class StorageFileDbProvider;
 class StorageFileDirDbProvider;
@@ -52,6 +56,7 @@ class FileDownloadManager;
 class StorageFileDirItem;
 class StorageCommandAcl;
 class StorageCommandShare;
+class StorageCommandUpload;
 
 namespace Kestrune::Storage {
 class InMsg_FileAttrData;
@@ -136,7 +141,8 @@ public:
     /// but unannounced, and the result is false.
     bool insertNewStorageBase(
         QSharedPointer<Kestrune::Storage::StorageBase> parent, QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// Puts a copy of the shape of @p entry, already attached locally, into the server tree.
+    /// Puts a copy of the shape of @p entry, already attached locally, into the server tree, in
+    /// step (the server has just taken it).
     void localAddStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     /// Detaches @p entry with its subtree from both trees and deletes their rows (deepest
     /// first), announcing each removal.
@@ -188,9 +194,14 @@ public:
     /// complete); the running download, owned by the caller, or null when it cannot start.
     FileDownloadManager* downloadFile(QSharedPointer<Kestrune::Storage::StorageFile> file, const QString& targetPath);
     /// Uploads the local file @p localPath into the folder @p folder, under @p remoteName (its
-    /// own name when empty), announces it with startNewUploader() and starts it; once stored, the
-    /// folder is listed again so that the file appears. The upload belongs to the manager. Null
-    /// when it cannot start (no folder, no file, no connection).
+    /// own name when empty), as a journalled command: the file's entry enters the local tree
+    /// at once (new, or marked when the name is taken by a file), the upload is announced with
+    /// startNewUploader() and, once stored, the quota and the folder are read again. Outside
+    /// another user's storage the quota is checked first: a file that does not fit is refused
+    /// with a notification and leaves the tree as it was. While offline the row waits for the
+    /// next connection, startNewUploader() gets null and so does the caller. The upload
+    /// belongs to the manager. Null too without folder or local file, or when a folder has
+    /// the name.
     FileUploadManager* uploadFile(
         const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     /// Replays the journal rows of @p entry whose last attempt did not get a lasting refusal.
@@ -264,9 +275,20 @@ private:
     void finishFileListTransaction(Transaction* transaction);
     void syncWithServerDirs(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
         QSharedPointer<Kestrune::Storage::StorageFileDir> serverDir);
+    /// Attaches @p entries, which a listing found (copies without children; @p dirs and
+    /// @p files are the same entries by kind), below @p localDir in their order, writes their
+    /// rows together and announces them.
+    void insertListedEntries(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
+        const QVector<QSharedPointer<Kestrune::Storage::StorageBase>>& entries,
+        const QVector<QSharedPointer<Kestrune::Storage::StorageFileDir>>& dirs,
+        const QVector<QSharedPointer<Kestrune::Storage::StorageFile>>& files);
     void onFileDirInfo(Transaction* transaction);
     void reportDbError(const DBErrorInfo& error);
     void connectCommand(StorageCommand* command);
+    void connectUpload(StorageCommandUpload* upload);
+    /// The replay of an "upload" row: the running command of the entry starts again when it
+    /// waits; otherwise a new one starts from the row.
+    void replayUpload(QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<OfflineChange> row);
     /// Deletes the journal rows of @p entry and of everything below it.
     void dropJournalRows(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     void moveInTree(QSharedPointer<Kestrune::Storage::StorageFileDir> root,
@@ -281,8 +303,12 @@ private:
     QSharedPointer<Kestrune::Storage::StorageFileDir> m_rootDir;
     QSharedPointer<Kestrune::Storage::StorageFileDir> m_serverRootDir;
     QList<Transaction*> m_fileListTransactions;
+    /// Entries the running listings found, whose attributes are read when they end.
+    QVector<QSharedPointer<Kestrune::Storage::StorageBase>> m_attributeReads;
     QString m_refreshingPath;
     QSqlDatabase m_db;
     StorageInfo m_info;
+    /// The upload command of each entry whose upload has not ended.
+    QHash<const Kestrune::Storage::StorageBase*, QPointer<StorageCommandUpload>> m_uploads;
     bool m_disabled = false;
 };

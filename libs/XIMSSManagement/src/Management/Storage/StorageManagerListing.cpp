@@ -14,6 +14,7 @@
 #include "Storage/FileSubscriptionTransactions.h"
 #include "Storage/ServerSpecialAndVirtualEntries.h"
 #include "Storage/StorageFileDbProvider.h"
+#include "Storage/StorageFileDirDbProvider.h"
 #include "Transactions/FileMessages.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -22,7 +23,10 @@
 #include "LibAssertion/Assert.h"
 
 #include <QMutexLocker>
+#include <QSet>
 #include <QTimeZone>
+
+#include <utility>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
@@ -165,7 +169,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
         auto dir = QSharedPointer<StorageFileDir>::create(directory, name, parent);
         dir->setObjectState(ObjectState::osSynced);
         parent->addChild(dir);
-        readAttributes(dir);
+        m_attributeReads.append(dir);
         startListing(new tran_FileList(
             QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
             [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
@@ -174,7 +178,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
         auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
         file->setObjectState(ObjectState::osSynced);
         parent->addChild(file);
-        readAttributes(file);
+        m_attributeReads.append(file);
     }
 }
 
@@ -223,7 +227,13 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
             LIBASSERTION_LOCATION);
         const auto localDir = findStorage(m_rootDir, directory).dynamicCast<StorageFileDir>();
         if (serverDir && localDir) {
+            // One folder's rows in one database transaction, not one each.
+            const bool batched = hasTables() && m_db.transaction();
             syncWithServerDirs(localDir, serverDir);
+            if (batched && !m_db.commit()) {
+                reportDbError(DBErrorInfo(m_db.lastError()));
+                m_db.rollback();
+            }
         }
     }
     finishFileListTransaction(transaction);
@@ -237,6 +247,13 @@ void StorageManager::finishFileListTransaction(Transaction* transaction)
         return;
     }
     if (m_fileListTransactions.isEmpty()) {
+        // The attributes of what the listings found are read once the tree is listed: asked
+        // for on the way, they would hold the listings of the folders below back (requests
+        // of one priority go in turn, a few to a package).
+        const QVector<QSharedPointer<StorageBase>> reads = std::exchange(m_attributeReads, {});
+        for (const QSharedPointer<StorageBase>& entry : reads) {
+            readAttributes(entry);
+        }
         m_refreshingPath.clear();
         Q_EMIT finishedRefresh();
     }
@@ -289,16 +306,48 @@ void StorageManager::syncWithServerDirs(
     for (const QSharedPointer<StorageBase>& gone : qAsConst(localChildren)) {
         localRemoveStorage(gone);
     }
+    // A listed entry the local tree holds with a change pending (an upload or a new folder
+    // whose answer is still on its way) is that entry: it is not added a second time.
+    QSet<QString> pending;
+    for (const QSharedPointer<StorageBase>& child : localDir->getChildren()) {
+        if (child->objectState() != ObjectState::osSynced) {
+            pending.insert(child->fullName());
+        }
+    }
+    QVector<QSharedPointer<StorageBase>> copies;
+    QVector<QSharedPointer<StorageFile>> files;
+    QVector<QSharedPointer<StorageFileDir>> dirs;
     for (const QSharedPointer<StorageBase>& added : qAsConst(serverChildren)) {
-        QSharedPointer<StorageBase> copy;
+        if (pending.contains(added->fullName())) {
+            continue;
+        }
         if (const auto dir = added.dynamicCast<StorageFileDir>()) {
-            copy = QSharedPointer<StorageFileDir>::create(*dir);
+            dirs.append(QSharedPointer<StorageFileDir>::create(*dir));
+            copies.append(dirs.last());
         } else if (const auto file = added.dynamicCast<StorageFile>()) {
-            copy = QSharedPointer<StorageFile>::create(*file);
+            files.append(QSharedPointer<StorageFile>::create(*file));
+            copies.append(files.last());
         }
-        if (copy) {
-            insertNewStorageBase(localDir, copy);
+    }
+    insertListedEntries(localDir, copies, dirs, files);
+}
+
+void StorageManager::insertListedEntries(QSharedPointer<StorageFileDir> localDir,
+    const QVector<QSharedPointer<StorageBase>>& entries, const QVector<QSharedPointer<StorageFileDir>>& dirs,
+    const QVector<QSharedPointer<StorageFile>>& files)
+{
+    // The rows of each kind in one statement run; should one fail, that kind goes entry by
+    // entry, each failure reported.
+    const bool dirsWritten = !hasTables() || dirs.isEmpty() || m_dirProvider->insert(dirs);
+    const bool filesWritten = !hasTables() || files.isEmpty() || m_fileProvider->insert(files);
+    for (const QSharedPointer<StorageBase>& entry : entries) {
+        if (!(entry->isDir() ? dirsWritten : filesWritten)) {
+            insertNewStorageBase(localDir, entry);
+            continue;
         }
+        entry->setParent(localDir);
+        localDir->addChild(entry);
+        Q_EMIT storageAdded(entry);
     }
 }
 

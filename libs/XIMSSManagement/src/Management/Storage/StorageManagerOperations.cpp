@@ -8,11 +8,14 @@
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/OfflineChangesDbProvider.h"
+#include "Logging/LogFormat.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Storage/FileDownloadManager.h"
 #include "Storage/StorageCommands.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 using Kestrune::Environment::ObjectState;
@@ -38,7 +41,9 @@ void StorageManager::connectCommand(StorageCommand* command)
     connect(command, &StorageCommand::error, this, &StorageManager::error);
     // The tree changes run after the command's own bookkeeping of the success (journal row
     // gone, entry in step), which its constructor connected first.
-    if (qobject_cast<StorageCommandCreateDir*>(command)) {
+    if (auto* upload = qobject_cast<StorageCommandUpload*>(command)) {
+        connectUpload(upload);
+    } else if (qobject_cast<StorageCommandCreateDir*>(command)) {
         connect(command, &AbstractCommand::succeeded, this, [this, entry]() { localAddStorage(entry); });
     } else if (auto* rename = qobject_cast<StorageCommandRename*>(command)) {
         connect(command, &AbstractCommand::succeeded, this,
@@ -54,6 +59,55 @@ void StorageManager::connectCommand(StorageCommand* command)
             freeSpaceRequest();
         });
     }
+}
+
+void StorageManager::connectUpload(StorageCommandUpload* upload)
+{
+    const QSharedPointer<StorageBase> entry = upload->storage();
+    upload->setUploaderOwner(this);
+    m_uploads.insert(entry.data(), upload);
+    connect(upload, &QObject::destroyed, this, [this, key = entry.data()]() {
+        if (m_uploads.value(key).isNull()) {
+            m_uploads.remove(key);
+        }
+    });
+    connect(upload, &AbstractCommand::succeeded, this, [this, entry]() {
+        QMutexLocker locker(&m_mutex);
+        freeSpaceRequest();
+        if (!findStorage(m_serverRootDir, entry->fullName())) {
+            localAddStorage(entry);
+        }
+        // The listing brings the stored file's size and time.
+        const QString folder = StorageBase::parentDirName(entry->fullName());
+        if (folder.isEmpty() || findStorageFromRoot(folder)) {
+            readFileInfo(folder, true);
+        }
+    });
+    connect(upload, &StorageCommandUpload::abandoned, this, [this, entry]() {
+        // Nothing was stored: the entry goes, and a listing of its folder brings back what
+        // the server holds under that name.
+        QMutexLocker locker(&m_mutex);
+        const QString folder = StorageBase::parentDirName(entry->fullName());
+        dropJournalRows(entry);
+        localRemoveStorage(entry);
+        if (isConnected() && (folder.isEmpty() || findStorageFromRoot(folder))) {
+            readFileInfo(folder, true);
+        }
+    });
+}
+
+void StorageManager::replayUpload(QSharedPointer<StorageBase> entry, QSharedPointer<OfflineChange> row)
+{
+    if (StorageCommandUpload* running = m_uploads.value(entry.data())) {
+        // The same session still has the upload: it goes on where it is.
+        running->restart();
+        return;
+    }
+    auto* upload = createStorageCommand<StorageCommandUpload>(entry);
+    upload->setFilePath(row->param());
+    upload->setOfflineChange(row);
+    upload->exec();
+    Q_EMIT startNewUploader(upload->uploader());
 }
 
 void StorageManager::dropJournalRows(QSharedPointer<StorageBase> entry)
@@ -166,6 +220,10 @@ void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
             continue; // refused for good: it waits until the change is made again
         }
         StorageCommand* command = nullptr;
+        if (row->command() == QLatin1String("upload")) {
+            replayUpload(entry, row);
+            continue;
+        }
         if (row->command() == QLatin1String("create")) {
             command = createStorageCommand<StorageCommandCreateDir>(entry);
         } else if (row->command() == QLatin1String("rename")) {
@@ -246,24 +304,53 @@ FileDownloadManager* StorageManager::downloadFile(QSharedPointer<StorageFile> fi
 FileUploadManager* StorageManager::uploadFile(
     const QString& localPath, QSharedPointer<StorageFileDir> folder, const QString& remoteName)
 {
-    if (!folder || !m_agent || localPath.isEmpty()) {
+    QMutexLocker locker(&m_mutex);
+    const QFileInfo local(localPath);
+    if (!folder || !m_agent || localPath.isEmpty() || !local.isFile()) {
         return nullptr;
     }
-    auto* upload = new FileUploadManager(m_agent, this);
-    upload->setRemotePath(folder->fullName());
-    upload->setRemoteName(remoteName);
-    upload->setLocalPath(localPath);
-    const QString folderPath = folder->fullName();
-    connect(upload, &FileUploadManager::complete, this, [this, folderPath]() {
-        // The stored file reaches the tree through a listing of its folder.
-        if (folderPath.isEmpty() || findStorageFromRoot(folderPath)) {
-            readFileInfo(folderPath, true);
+    const QString name = remoteName.isEmpty() ? local.fileName() : remoteName;
+    // The quota first: a file that does not fit leaves no trace in the tree. A quota not
+    // known yet (offline since the start) is left to the server.
+    if (!folder->isShared() && m_info.isValid()) {
+        QString text;
+        if (m_info.checkFileSizeLimit(local.size())) {
+            text = tr("This account doesn't have enough space to fit current file(s). Please contact your local "
+                      "administrator to increase available storage space or consider deleting exsting files.");
+        } else if (m_info.checkFileCountLimit(1)) {
+            text = tr("This account has exceeded the file limit. Please contact your local administrator to increase "
+                      "access to the storage, consider deleting existing files.");
         }
-    });
-    Q_EMIT startNewUploader(upload);
-    if (!upload->start()) {
-        // The strip shows the failure; the row can repeat it.
-        qWarning() << "The upload of a file into the storage could not start.";
+        if (!text.isEmpty()) {
+            const NotificationError refusal(tr("Failed to upload file"), text);
+            KLOG_WARNING(log(), "{}: {}", refusal.header(), refusal.text());
+            Q_EMIT error(refusal);
+            return nullptr;
+        }
     }
-    return upload;
+    const QString path = folder->fullName().isEmpty() ? name : QStringLiteral("%1/%2").arg(folder->fullName(), name);
+    QSharedPointer<StorageBase> found = findStorage(m_rootDir, path);
+    if (!found) {
+        auto created = QSharedPointer<StorageFile>::create(folder->fullName(), name, folder, local.size());
+        created->setObjectState(ObjectState::osNew);
+        insertNewStorageBase(folder, created);
+        found = created;
+    }
+    const auto file = found.dynamicCast<StorageFile>();
+    if (!file) {
+        return nullptr;
+    }
+    if (StorageCommandUpload* earlier = m_uploads.take(file.data())) {
+        earlier->supersede(); // the newer upload replaces its row
+    }
+    file->setObjectState(ObjectState::osNew);
+    file->setSize(local.size());
+    file->setTimeModified(QDateTime::currentDateTime());
+    auto* upload = createStorageCommand<StorageCommandUpload>(file);
+    upload->setRemoteName(remoteName);
+    upload->setFilePath(local.absoluteFilePath());
+    upload->exec();
+    FileUploadManager* uploader = upload->uploader();
+    Q_EMIT startNewUploader(uploader);
+    return uploader;
 }

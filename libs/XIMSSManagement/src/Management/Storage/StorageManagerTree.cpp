@@ -13,19 +13,58 @@
 
 #include <QMutexLocker>
 
+using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
 using Kestrune::Storage::StorageFileDir;
 
 namespace {
 
-/// Own paths compare with a leading "/", shared ones ("~owner/...") and the root as they are.
-QString normalised(const QString& path)
+/// A path as paths compare: own paths with a leading "/", shared ones ("~owner/...") and the
+/// root as they are. Kept as a mark and a view, so that a lookup allocates nothing.
+struct ComparedPath
 {
-    if (path.isEmpty() || path.startsWith(QLatin1Char('~')) || path.startsWith(QLatin1Char('/'))) {
-        return path;
+    explicit ComparedPath(const QString& path)
+        : rest(path)
+    {
+        if (path.startsWith(QLatin1Char('/'))) {
+            slash = true;
+            rest = rest.mid(1);
+        } else if (!path.isEmpty() && !path.startsWith(QLatin1Char('~'))) {
+            slash = true;
+        }
     }
-    return QLatin1Char('/') + path;
+    bool operator==(const ComparedPath& other) const { return slash == other.slash && rest == other.rest; }
+    /// Whether this path begins with @p start (as text: "/docs" begins with "/doc").
+    bool startsWith(const ComparedPath& start) const
+    {
+        if (start.slash ? !slash : (slash && !start.rest.isEmpty())) {
+            return false;
+        }
+        return rest.startsWith(start.rest);
+    }
+    bool isEmpty() const { return !slash && rest.isEmpty(); }
+
+    bool slash = false;
+    QStringView rest;
+};
+
+QSharedPointer<StorageBase> findBelow(const QSharedPointer<StorageBase>& from, const ComparedPath& wanted)
+{
+    const QString fullName = from->fullName();
+    const ComparedPath own(fullName);
+    if (own == wanted) {
+        return from;
+    }
+    const auto* dir = dynamic_cast<const StorageFileDir*>(from.data());
+    if (dir && wanted.startsWith(own)) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            if (auto found = findBelow(child, wanted)) {
+                return found;
+            }
+        }
+    }
+    return {};
 }
 
 /// Rewrites the start of the full names below @p dir from @p oldName to @p newName.
@@ -52,23 +91,11 @@ QSharedPointer<StorageBase> StorageManager::findStorage(QSharedPointer<StorageBa
     if (!from) {
         return {};
     }
-    const QString wanted = normalised(path);
-    const QString own = normalised(from->fullName());
+    const ComparedPath wanted(path);
     if (wanted.isEmpty()) {
-        return own.isEmpty() ? from : QSharedPointer<StorageBase>();
+        return ComparedPath(from->fullName()).isEmpty() ? from : QSharedPointer<StorageBase>();
     }
-    if (own == wanted) {
-        return from;
-    }
-    const auto dir = from.dynamicCast<StorageFileDir>();
-    if (dir && wanted.startsWith(own)) {
-        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
-            if (auto found = findStorage(child, path)) {
-                return found;
-            }
-        }
-    }
-    return {};
+    return findBelow(from, wanted);
 }
 
 QSharedPointer<StorageBase> StorageManager::findStorageFromRoot(const QString& path) const
@@ -125,7 +152,11 @@ void StorageManager::localAddStorage(QSharedPointer<StorageBase> entry)
     }
     const auto serverParent = findStorage(m_serverRootDir, entry->parent()->fullName()).dynamicCast<StorageFileDir>();
     if (serverParent) {
-        serverParent->addChild(entry->clone(serverParent));
+        // The server has it now: a listing of the folder answered before it was made must not
+        // take it for gone.
+        const QSharedPointer<StorageBase> copy = entry->clone(serverParent);
+        copy->setObjectState(ObjectState::osSynced);
+        serverParent->addChild(copy);
     }
 }
 

@@ -68,6 +68,19 @@ QString HttpFileDownloader::targetPathIn(const QString& folder, const QString& s
     }
 }
 
+QNetworkRequest HttpFileDownloader::prepareRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(TransferTimeoutMs);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+        QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()));
+    if (url.scheme() == QLatin1String("https")) {
+        request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
+    }
+    return request;
+}
+
 void HttpFileDownloader::setDownloadUrl(const QUrl& url)
 {
     if (isRunning()) {
@@ -157,14 +170,7 @@ bool HttpFileDownloader::send(qint64 offset)
     m_stopping = false;
     m_failure.clear();
 
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(TransferTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-        QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()));
-    if (m_url.scheme() == QLatin1String("https")) {
-        request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(m_url));
-    }
+    QNetworkRequest request = prepareRequest(m_url);
     if (offset > 0) {
         request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
         request.setRawHeader("If-Range", m_validator);

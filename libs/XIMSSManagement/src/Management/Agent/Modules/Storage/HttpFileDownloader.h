@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -30,6 +31,10 @@ public:
     /// stays in the folder after cleaning; a name already taken there becomes "name (2).ext",
     /// "name (3).ext" and so on. Empty when the name is refused.
     static QString targetPathIn(const QString& folder, const QString& serverName);
+
+    /// The GET of @p url as every download sends it: the client's User-Agent, the transfer
+    /// time-out, safe redirects only and, for https, verified peers.
+    static QNetworkRequest prepareRequest(const QUrl& url);
 
     void setDownloadUrl(const QUrl& url);
     QUrl downloadUrl() const { return m_url; }
