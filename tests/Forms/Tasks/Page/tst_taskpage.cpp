@@ -26,6 +26,7 @@
 #include "Tasks/TaskPageWidgets.h"
 #include "Tasks/TaskViewWidget.h"
 #include "Tasks/TaskWidget.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -547,10 +548,10 @@ private Q_SLOTS:
             serverText(Work, QStringLiteral("Menu two")).contains(QLatin1String("<priority>1")), 15000);
     }
 
-    // One task: "Email" and "Event" hand it to the mail and the event composers' registries
-    // with its subject, text, the participants but the organiser as recipients, and its files
-    // to copy from its message.
-    void theTaskMenuComposesAMailAndAnEventFromTheTask()
+    // A task with a file: the details show the file; "Email" and "Event" of its menu hand the
+    // task to the mail and the event composers' registries with its subject, text, the
+    // participants but the organiser as recipients, and its files to copy from its message.
+    void theDetailsAndTheMenuCarryTheTasksFiles()
     {
         TaskWidget& page = *m_page;
         page.show();
@@ -571,6 +572,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(itemOf(bridge, QStringLiteral("Write to them")).projectItem(), 15000);
         const Tasks::Task task = itemOf(bridge, QStringLiteral("Write to them")).task();
         QCOMPARE(task.files.size(), 1);
+
+        // The details show the file, ready to open or download from the task's message.
+        select(page, { QStringLiteral("Write to them") });
+        auto* files = page.taskViewer->findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        QVERIFY(files);
+        QTRY_VERIFY_WITH_TIMEOUT(files->isVisibleTo(page.taskViewer) && files->countAttachments() == 1, 10000);
+        QVERIFY(files->isEnabled());
+        QCOMPARE(files->tiles().size(), 1);
+        picture(*page.taskViewer, QStringLiteral("task-details-files"));
+        page.taskViewer->setTask(itemOf(bridge, QStringLiteral("Plain")));
+        QVERIFY(!files->isVisibleTo(page.taskViewer));
+        QCOMPARE(files->countAttachments(), 0);
+
         QVERIFY(m_alice->hasModule(AgentModules::Module::Mail));
         QVERIFY(m_alice->hasModule(AgentModules::Module::Calendars));
 
