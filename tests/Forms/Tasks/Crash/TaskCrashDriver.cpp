@@ -147,8 +147,8 @@ private:
                 payload.uuid = uuid;
                 payload.mailbox = List;
                 payload.subject = QStringLiteral("New ") + two(step);
-                payload.organizer = Kestrune::Mail::Address(
-                    QStringLiteral("alice@example.test"), QStringLiteral("Alice Example"));
+                payload.organizer
+                    = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice Example"));
                 m_bridge->publish(std::move(payload), stored);
                 continue;
             }
@@ -203,8 +203,8 @@ private:
                 say(QStringLiteral("FAILED ") + uuid);
             }
         }
-        const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished()
-            && queued.isEmpty() && storedRows() == failed.size();
+        const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished() && queued.isEmpty()
+            && storedRows() == failed.size();
         // Settled for half a second: a stored action may still be on its way back.
         m_idleTicks = idle ? m_idleTicks + 1 : 0;
         if (m_idleTicks >= 5) {
@@ -241,14 +241,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TaskCrashDriver"));
     QCommandLineParser parser;
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The test server's port."),
-        QStringLiteral("port"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("The client's folder."),
-        QStringLiteral("dir"));
-    const QCommandLineOption modeOption(QStringLiteral("mode"), QStringLiteral("queue or replay."),
-        QStringLiteral("mode"));
-    const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("The file for the lines."),
-        QStringLiteral("file"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("The test server's port."), QStringLiteral("port"));
+    const QCommandLineOption dirOption(
+        QStringLiteral("dir"), QStringLiteral("The client's folder."), QStringLiteral("dir"));
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"), QStringLiteral("queue or replay."), QStringLiteral("mode"));
+    const QCommandLineOption reportOption(
+        QStringLiteral("report"), QStringLiteral("The file for the lines."), QStringLiteral("file"));
     parser.addOptions({ portOption, dirOption, modeOption, reportOption });
     parser.process(app);
     if (parser.isSet(reportOption)) {

@@ -71,10 +71,7 @@ class TestTaskCrashConsistency : public QObject
         }
         bool said(const QString& line) const { return lines().contains(line); }
         /// Whether the program has ended (or ends within @p ms).
-        bool ended(int ms)
-        {
-            return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
-        }
+        bool ended(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
     };
 
     std::unique_ptr<Run> start(const QString& dir, const QString& mode, int number)
@@ -97,7 +94,8 @@ class TestTaskCrashConsistency : public QObject
     static bool changesAList(const XimssTest::RecordedRequest& request)
     {
         for (const auto& element : request.ximssRequests()) {
-            if (element.name() == QLatin1String("calendarPublish") || element.name() == QLatin1String("calendarCancel")) {
+            if (element.name() == QLatin1String("calendarPublish")
+                || element.name() == QLatin1String("calendarCancel")) {
                 return true;
             }
         }
@@ -105,10 +103,7 @@ class TestTaskCrashConsistency : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-    }
+    void initTestCase() { QVERIFY(m_server.start()); }
 
     void aKilledClientLosesNoActionAndAppliesNoneTwice_data()
     {
@@ -219,8 +214,8 @@ private Q_SLOTS:
         }
         QCOMPARE(databases.size(), 1);
         for (const char* table : { "UserAction_Publish", "UserAction_Cancel", "UserAction_Move" }) {
-            QCOMPARE(AgentTest::tableRows(databases.first(),
-                         QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table))),
+            QCOMPARE(AgentTest::tableRows(
+                         databases.first(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table))),
                 QStringList { "0" });
         }
         qInfo().noquote() << QStringLiteral("%1 runs, %2 list changes sent").arg(runs).arg(changes);
