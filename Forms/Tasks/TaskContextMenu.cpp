@@ -1,6 +1,7 @@
 #include "Tasks/TaskContextMenu.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "ComposeSdk.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/Composer/AssigneePickerWidget.h"
 #include "Tasks/Composer/ProjectPickerWidget.h"
@@ -29,7 +30,35 @@ bool MayMove(const Tasks::Task& task, const QString& peer)
         && (task.participants.isEmpty() || CompareIgnoringCase(task.participants.first().getAddress().getPeer(), peer));
 }
 
+/// What a mail and an event made from @p task share: subject, recipients and files.
+template <typename Payload>
+Payload ComposePayloadOf(const Tasks::Task& task)
+{
+    const TaskContextMenu::Decomposed parts = TaskContextMenu::DecomposeTask(task);
+    Payload payload;
+    payload.subject = task.subject;
+    payload.addresses = parts.recipients;
+    payload.mailbox = task.mailbox;
+    payload.uid = task.uid;
+    payload.files = parts.files;
+    return payload;
+}
+
 } // namespace
+
+TaskContextMenu::Decomposed TaskContextMenu::DecomposeTask(const Tasks::Task& task)
+{
+    Decomposed parts;
+    for (const Kestrune::Calendars::Attendee& participant : task.participants) {
+        // Who organises a task writes to the others, not to themselves.
+        if (task.isOrganizer && participant.getAddress().getPeer() == task.organizer.userName) {
+            continue;
+        }
+        parts.recipients.append(participant.getAddress());
+    }
+    parts.files = TaskHelper::FileParts(task.mailbox, task.uid, task.files);
+    return parts;
+}
 
 QDateTime TaskContextMenu::CurrentDeadlineOf(const QList<Tasks::Task>& tasks)
 {
@@ -107,9 +136,39 @@ TaskContextMenu::TaskContextMenu(const TaskManagerBridge& bridge, QList<Tasks::T
             hideTopLevelMenu();
         });
     }
+    if (single) {
+        addComposeEntries(bridge, first);
+    }
     addSeparator();
     connect(createActionWithKeySequence(tr("Remove"), QKeySequence::Delete, MenuIcon(0xF1F8)), &QAction::triggered,
         this, &TaskContextMenu::removeRequest);
+}
+
+void TaskContextMenu::addComposeEntries(const TaskManagerBridge& bridge, const Tasks::Task& task)
+{
+    const AgentModules modules(bridge.agent() ? bridge.agent()->modules() : AgentModules::Modules());
+    const bool mail = modules.hasModule(AgentModules::Module::Mail);
+    const bool calendar = modules.hasModule(AgentModules::Module::Calendars);
+    if (!mail && !calendar) {
+        return;
+    }
+    addSeparator();
+    // The free icon font has neither the envelope-with-pen nor the calendar-with-plus glyph
+    // of the design; the plain envelope and calendar-plus stand for them.
+    if (mail) {
+        connect(createAction(tr("Email"), MenuIcon(0xF0E0)), &QAction::triggered, this, [task]() {
+            EmailComposePayload payload = ComposePayloadOf<EmailComposePayload>(task);
+            payload.body = task.description;
+            EmailComposeSdk::Compose(std::move(payload));
+        });
+    }
+    if (calendar) {
+        connect(createAction(tr("Event"), MenuIcon(0xF271)), &QAction::triggered, this, [task]() {
+            EventComposePayload payload = ComposePayloadOf<EventComposePayload>(task);
+            payload.description = task.description;
+            EventComposeSdk::Compose(std::move(payload));
+        });
+    }
 }
 
 TaskCalendarWidgetAction::TaskCalendarWidgetAction(const QDate& date, QObject* parent)

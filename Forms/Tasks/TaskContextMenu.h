@@ -7,8 +7,10 @@
 //
 // Threads: the GUI thread.
 
+#include "Mail/MIME.h"
 #include "Tasks/Models/TaskStatus.h"
 #include "Tasks/Task.h"
+#include "Types/Mail/Address.h"
 
 #include <LibUi/PopupMenu.h>
 
@@ -30,6 +32,15 @@ public:
     /// The deadline the quick options are offered against: now when every task is due today.
     static QDateTime CurrentDeadlineOf(const QList<Tasks::Task>& tasks);
 
+    /// What a mail or an event made from a task takes: its participants as recipients (without
+    /// the organiser, when the user organises it) and its files, copied from its message.
+    struct Decomposed
+    {
+        Kestrune::Mail::AddressCollection recipients;
+        Kestrune::Mail::MimeCollection files;
+    };
+    static Decomposed DecomposeTask(const Tasks::Task& task);
+
 Q_SIGNALS:
     void editRequest();
     /// A null date-time removes the deadline.
@@ -40,6 +51,11 @@ Q_SIGNALS:
     void changeProjectRequest(QString mailbox);
     void changeStatusRequest(TaskStatus::Status status);
     void removeRequest();
+
+private:
+    /// "Email" and "Event", as the account has the mail and the calendar module: each opens
+    /// that module's composer, filled from the task.
+    void addComposeEntries(const TaskManagerBridge& bridge, const Tasks::Task& task);
 };
 
 /// A month calendar as a menu entry; a click on a day reports that day.

@@ -6,6 +6,7 @@
 #include "Tasks/Composer/BadgeWidget.h"
 #include "Tasks/Composer/ProjectPickerWidget.h"
 #include "Tasks/Composer/TaskHelper.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/ElidedLabel.h"
 #include "UtilityClasses/FlowLayout.h"
 #include "UtilityClasses/QFontIconButton.h"
@@ -150,11 +151,9 @@ TaskViewWidget::TaskViewWidget(QWidget* parent)
     layout->addWidget(assignee);
     layout->addStretch();
 
-    m_files = PlainLabel(QString(), this);
+    m_files = new AttachmentsContainerWidget(this);
     m_files->setObjectName(QStringLiteral("attachmentsWidget"));
-    m_files->setContentsMargins(24, 8, 24, 8);
-    m_files->setWordWrap(true);
-    m_files->setStyleSheet(QStringLiteral("border-top: 1px solid %1").arg(Theme(ColorName::FgLine).name()));
+    m_files->setBorderPosition(AttachmentsContainerWidget::Top);
     outer->addWidget(m_files);
 
     connect(m_check, &QAbstractButton::clicked, this, &TaskViewWidget::onCheckClicked);
@@ -243,13 +242,17 @@ void TaskViewWidget::setTask(const TaskItem& item)
         widget->setVisible(assigned);
     }
 
-    QStringList files;
-    for (const Tasks::File& file : m_task.files) {
-        files << file.name;
+    // The files open and download from the task's message in its list.
+    const Kestrune::Mail::MimeCollection files = TaskHelper::FileParts(m_task.mailbox, m_task.uid, m_task.files);
+    if (!files.isEmpty() && m_bridge->agent()) {
+        m_files->init(m_bridge->agent());
+        m_files->setUid(m_task.uid);
+        m_files->setMailbox(m_task.mailbox);
+        m_files->setMimeAttachments(files);
+        m_files->setDownloadAllVisible(!m_local);
+        m_files->setEnabled(!m_local);
+        m_files->show();
     }
-    m_files->setText(tr("Files: %1").arg(files.join(QStringLiteral(", "))));
-    m_files->setVisible(!files.isEmpty());
-    m_files->setEnabled(!m_local);
 
     if (m_task.endAt.isValid()) {
         auto* deadline = new BadgeWidget(

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AttachmentsContainerWidget;
 class ElidedLabel;
 class FlowLayout;
 class QFontIconButton;
@@ -80,7 +81,7 @@ private:
     QLabel* m_assigneeAvatar;
     QLabel* m_assigneeName;
     QFrame* m_assigneeLine;
-    QLabel* m_files;
+    AttachmentsContainerWidget* m_files;
 };
 
 } // namespace TasksUi

@@ -1,7 +1,8 @@
 // The task page's views over 10,000 tasks in 20 lists, offscreen: the first paint (items made
 // from the stored rows, the filter, category and table models set, the categorised list
-// painted), a switch of the smart filter to "Today" and back, a search for a word, and a sort
-// of the table by deadline, each until the view has painted again. Beside each, the floor:
+// painted), a switch of the smart filter to "Today" and back (the pair, and each switch on its
+// own), a search for a word, and a sort of the table by deadline, each until the view has
+// painted again. Beside each, the floor:
 // the plain SQLite query (C API) for the same rows from a table of the same tasks, in the
 // order the view shows them. Rounds interleave the floor and the views. Prints the median and
 // the best of each side, the ratio views/floor of the medians, and the goal of each step
@@ -237,21 +238,30 @@ int main(int argc, char** argv)
         "ORDER BY CASE WHEN deadline IS NULL THEN 1 ELSE 0 END, deadline, subject")
                                     .toUtf8();
     Q_UNUSED(today)
-    std::vector<double> paintV, paintF, filterV, filterF, searchV, searchF, sortV, sortF;
+    std::vector<double> paintV, paintF, filterV, filterF, switchV, switchF, searchV, searchF, sortV, sortF;
     for (int round = 0; round < rounds; ++round) {
         paintF.push_back(query(db,
             "SELECT * FROM Tasks ORDER BY CASE WHEN deadline IS NULL THEN 1 ELSE 0 END, deadline, completion, "
             "subject"));
         paintV.push_back(firstPaint(views, rows));
 
-        filterF.push_back(query(db, todaySql.constData()) + query(db, "SELECT * FROM Tasks ORDER BY deadline"));
-        filterV.push_back(timed(*views.list, [&] {
+        const double todayFloor = query(db, todaySql.constData());
+        const double allFloor = query(db, "SELECT * FROM Tasks ORDER BY deadline");
+        filterF.push_back(todayFloor + allFloor);
+        switchF.push_back(todayFloor);
+        switchF.push_back(allFloor);
+        // To "Today" and back, each switch until painted: the pair, and each switch alone.
+        const double toToday = timed(*views.list, [&] {
             views.proxy->setFilter(TaskProxyModel::Today);
             views.proxy->invalidate();
-            paint(*views.list);
+        });
+        const double back = timed(*views.list, [&] {
             views.proxy->setFilter(TaskProxyModel::All);
             views.proxy->invalidate();
-        }));
+        });
+        filterV.push_back(toToday + back);
+        switchV.push_back(toToday);
+        switchV.push_back(back);
 
         searchF.push_back(
             query(db, "SELECT * FROM Tasks WHERE subject LIKE ?1 OR description LIKE ?1 ORDER BY deadline, subject",
@@ -270,6 +280,7 @@ int main(int argc, char** argv)
     std::printf("The ratio is views/floor of the medians; the goal is for the views' median.\n");
     report("first paint", paintV, paintF, 300);
     report("filter", filterV, filterF, 100);
+    report("one switch", switchV, switchF, 100);
     report("search", searchV, searchF, 100);
     report("table sort", sortV, sortF, 100);
     sqlite3_close(db);

@@ -140,23 +140,9 @@ void CreateTaskWidget::setFiles(const QString& mailbox, qint64 uid, QList<Tasks:
     if (files.isEmpty()) {
         return;
     }
-    const QString viewName = Kestrune::Mail::Mailbox::fetchViewName(mailbox);
-    Kestrune::Mail::MimeCollection parts;
-    for (const Tasks::File& file : files) {
-        Kestrune::Mail::MIME part;
-        part.setType(MimeType::Application);
-        part.setDispositionName(file.name);
-        part.setEstimatedSize(file.size);
-        part.setDisposition(QStringLiteral("attachment"));
-        part.setUploadID(QString::number(uid));
-        part.setPartID(file.partId);
-        part.setFolderName(viewName);
-        part.setUploadName(file.name);
-        parts.append(part);
-    }
     m_ui->attachmentsWidget->setUid(uid);
     m_ui->attachmentsWidget->setMailbox(mailbox);
-    m_ui->attachmentsWidget->setCopyMimeAttachments(parts);
+    m_ui->attachmentsWidget->setCopyMimeAttachments(TaskHelper::FileParts(mailbox, uid, files));
     m_ui->stackedWidget->setCurrentWidget(m_ui->attachmentsWidget);
 }
 

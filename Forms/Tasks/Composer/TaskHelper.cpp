@@ -1,6 +1,7 @@
 #include "Tasks/Composer/TaskHelper.h"
 
 #include "Settings/ApplicationSettings.h"
+#include "Types/Mail/Mailbox.h"
 #include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -136,6 +137,26 @@ QTimeZone TaskHelper::DeadlineZone()
 {
     QTimeZone zone(ApplicationSettings::instance()->getTimeZone());
     return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+}
+
+Kestrune::Mail::MimeCollection TaskHelper::FileParts(
+    const QString& mailbox, qint64 uid, const QList<Tasks::File>& files)
+{
+    const QString viewName = Kestrune::Mail::Mailbox::fetchViewName(mailbox);
+    Kestrune::Mail::MimeCollection parts;
+    for (const Tasks::File& file : files) {
+        Kestrune::Mail::MIME part;
+        part.setType(MimeType::Application);
+        part.setDispositionName(file.name);
+        part.setEstimatedSize(file.size);
+        part.setDisposition(QStringLiteral("attachment"));
+        part.setUploadID(QString::number(uid));
+        part.setPartID(file.partId);
+        part.setFolderName(viewName);
+        part.setUploadName(file.name);
+        parts.append(part);
+    }
+    return parts;
 }
 
 bool TaskItemHelper::hasEndTime(const QDateTime& dateTime)

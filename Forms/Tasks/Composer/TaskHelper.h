@@ -6,6 +6,7 @@
 //
 // Threads: the GUI thread.
 
+#include "Mail/MIME.h"
 #include "Tasks/Models/TaskStatus.h"
 #include "Tasks/Task.h"
 #include "UtilityClasses/QCalendarWidgetExt.h"
@@ -40,6 +41,10 @@ public:
     static LibUi::PopupMenu* CreateStatusMenu(const Tasks::Task& task, QWidget* parent);
     /// The zone of the offered deadlines: the application's.
     static QTimeZone DeadlineZone();
+    /// The task's files as parts to copy from its message (@p uid in list @p mailbox), for
+    /// the composers that attach them.
+    static Kestrune::Mail::MimeCollection FileParts(
+        const QString& mailbox, qint64 uid, const QList<Tasks::File>& files);
 };
 
 class TaskItemHelper : public QObject

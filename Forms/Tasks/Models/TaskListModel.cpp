@@ -7,6 +7,7 @@
 
 #include <LibAssertion/Assert.h>
 
+#include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QDebug>
 #include <QMutexLocker>
@@ -34,6 +35,10 @@ TaskItem TaskItem::Create(ProjectItem* project, Tasks::Task task)
     TaskItem item;
     item.m_project = project;
     item.m_task = std::move(task);
+    if (item.m_task.endAt.isValid()) {
+        item.m_deadlineDay = item.m_task.endAt.date().toJulianDay();
+        item.m_deadlineMSecs = item.m_task.endAt.toMSecsSinceEpoch();
+    }
     return item;
 }
 
@@ -108,6 +113,29 @@ int TaskListModel::rowCount(const QModelIndex& parent) const
 int TaskListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
+}
+
+QDate CurrentUtcDate()
+{
+    constexpr qint64 JulianDayOfTheEpoch = 2440588;
+    constexpr qint64 MSecsPerDay = 86400000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return QDate::fromJulianDay(JulianDayOfTheEpoch + (now >= 0 ? now / MSecsPerDay : (now + 1) / MSecsPerDay - 1));
+}
+
+const TaskItem* TaskListModel::itemAt(int row) const
+{
+    return row >= 0 && row < m_items.size() ? &m_items.at(row) : nullptr;
+}
+
+const TaskItem* TaskListModel::ItemOf(const QModelIndex& index)
+{
+    QModelIndex source = index;
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(source.model())) {
+        source = proxy->mapToSource(source);
+    }
+    const auto* model = qobject_cast<const TaskListModel*>(source.model());
+    return model ? model->itemAt(source.row()) : nullptr;
 }
 
 QVariant TaskListModel::data(const QModelIndex& index, int role) const

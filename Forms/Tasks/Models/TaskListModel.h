@@ -67,13 +67,24 @@ public:
     bool isOverdue() const;
     /// The same test at @p now, without keeping the answer.
     bool isOverdueAt(const QDateTime& now) const;
+    /// The deadline's date as a Julian day and its moment in milliseconds since the epoch,
+    /// read once when the item is made (the sorts compare them for every pair of rows); both
+    /// 0 without a deadline.
+    qint64 deadlineDay() const { return m_deadlineDay; }
+    qint64 deadlineMSecs() const { return m_deadlineMSecs; }
 
 private:
     QPointer<ProjectItem> m_project;
     Tasks::Task m_task;
     bool m_local = false;
     mutable std::optional<bool> m_overdue;
+    qint64 m_deadlineDay = 0;
+    qint64 m_deadlineMSecs = 0;
 };
+
+/// Today's date in UTC, read from the clock without the cost of a date-time per call (sorts
+/// and filters ask for it for every row).
+QDate CurrentUtcDate();
 
 /// The assignee's address, or the organiser's when nobody is assigned.
 Kestrune::Mail::Address ParticipantOrOrganizer(const TaskItem& item);
@@ -132,6 +143,12 @@ public:
 
     QString peer() const { return m_peer; }
     QList<TaskItem> taskItems() const { return m_items; }
+    /// The item of @p row; null outside the model. The sorts and filters above the model read
+    /// it directly instead of one value at a time through data().
+    const TaskItem* itemAt(int row) const;
+    /// The item behind @p index of a task list model or of a chain of proxies above one;
+    /// null when there is none.
+    static const TaskItem* ItemOf(const QModelIndex& index);
     bool hasTask(const QString& mailbox, quint32 origUid) const;
     bool hasTask(const QString& mailbox, const QString& taskUid) const;
 

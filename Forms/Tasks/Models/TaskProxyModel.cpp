@@ -53,29 +53,28 @@ void TaskProxyModel::clearCustomFilter()
     refilter();
 }
 
-bool TaskProxyModel::MatchesPreset(
-    const QModelIndex& index, FilterPreset preset, const QString& list, const QDate& today)
+bool TaskProxyModel::MatchesPreset(const TaskItem& item, FilterPreset preset, const QString& list, const QDate& today)
 {
-    const int completion = index.data(TaskListModel::CompletionRole).toInt();
-    const QDate deadline = index.data(TaskListModel::DeadlineRole).toDateTime().date();
+    const int completion = item.completion();
+    const Tasks::Task& task = item.task();
     switch (preset) {
     case Inbox:
     case Mailbox:
-        return index.data(TaskListModel::MailboxRole).toString() == list;
+        return item.mailbox() == list;
     case Today: {
         if (completion == 100) {
-            return index.data(TaskListModel::LastModifiedRole).toDateTime().date() == today;
+            return task.lastModified.date() == today;
         }
-        if (deadline.isValid()) {
+        if (item.deadlineDay() != 0) {
             return true;
         }
-        const QDate start = index.data(TaskListModel::StartRole).toDateTime().date();
+        const QDate start = task.startAt.date();
         return start.isValid() && today >= start;
     }
     case Upcoming:
-        return deadline.isValid() && (deadline >= today || completion != 100);
+        return item.deadlineDay() != 0 && (item.deadlineDay() >= today.toJulianDay() || completion != 100);
     case NoDeadline:
-        return index.data(TaskListModel::DeadlineRole).toDateTime().isNull();
+        return task.endAt.isNull();
     case Completed:
         return completion == 100;
     case All:
@@ -87,16 +86,17 @@ bool TaskProxyModel::MatchesPreset(
 bool TaskProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const QString& list = m_preset == Inbox ? m_inbox : m_mailbox;
-    if (!MatchesPreset(index, m_preset, list, QDateTime::currentDateTimeUtc().date())) {
+    const TaskItem* item = TaskListModel::ItemOf(index);
+    if (!item) {
         return false;
     }
-    if (!m_stringFilter.isEmpty()) {
-        const bool inTitle = index.data(Qt::DisplayRole).toString().contains(m_stringFilter, Qt::CaseInsensitive);
-        if (!inTitle
-            && !index.data(TaskListModel::DescriptionRole).toString().contains(m_stringFilter, Qt::CaseInsensitive)) {
-            return false;
-        }
+    const QString& list = m_preset == Inbox ? m_inbox : m_mailbox;
+    if (!MatchesPreset(*item, m_preset, list, CurrentUtcDate())) {
+        return false;
+    }
+    if (!m_stringFilter.isEmpty() && !item->task().subject.contains(m_stringFilter, Qt::CaseInsensitive)
+        && !item->task().description.contains(m_stringFilter, Qt::CaseInsensitive)) {
+        return false;
     }
     if (m_userFilter) {
         const bool mine = index.data(TaskListModel::AssignedToMeRole).toBool();
@@ -116,6 +116,27 @@ bool TaskProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePa
         }
     }
     return true;
+}
+
+bool TaskProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const TaskItem* leftItem = sortRole() == Qt::DisplayRole ? TaskListModel::ItemOf(left) : nullptr;
+    const TaskItem* rightItem = leftItem ? TaskListModel::ItemOf(right) : nullptr;
+    if (leftItem && rightItem && left.column() == right.column()) {
+        switch (left.column()) {
+        case TaskListModel::Subject:
+            return leftItem->task().subject < rightItem->task().subject;
+        case TaskListModel::Deadline:
+            return leftItem->task().endAt < rightItem->task().endAt;
+        case TaskListModel::Status:
+            return static_cast<int>(leftItem->status()) < static_cast<int>(rightItem->status());
+        case TaskListModel::Priority:
+            return static_cast<int>(leftItem->priority()) < static_cast<int>(rightItem->priority());
+        default:
+            break;
+        }
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
 }
 
 } // namespace TasksUi

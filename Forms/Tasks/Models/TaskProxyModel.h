@@ -13,6 +13,8 @@
 
 namespace TasksUi {
 
+class TaskItem;
+
 class TaskProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -52,11 +54,13 @@ public:
     void clearCustomFilter();
     std::optional<UserFilter> userFilter() const { return m_userFilter; }
 
-    /// Whether @p index of a task list model passes @p preset at @p today (a UTC date).
-    static bool MatchesPreset(const QModelIndex& index, FilterPreset preset, const QString& list, const QDate& today);
+    /// Whether @p item passes @p preset at @p today (a UTC date).
+    static bool MatchesPreset(const TaskItem& item, FilterPreset preset, const QString& list, const QDate& today);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    /// The table's columns compare the items' own values, as the displayed values would.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     QString m_stringFilter;

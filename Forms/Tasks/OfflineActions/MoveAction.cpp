@@ -81,6 +81,14 @@ void MoveAction::exec()
     infoln(QStringLiteral("Executing..."), TASK_ACTION_LOC);
     whenFinished(this, m_host.fetchTask(m_payload.sourceMailbox, m_payload.uid), [this](QFuture<Tasks::Task> read) {
         if (read.isCanceled() || read.resultCount() == 0) {
+            if (m_host.hasTask(m_payload.targetMailbox, PublishAction::NewTaskUid(m_host, m_payload.uuid))) {
+                // Both steps went out in an earlier run that ended before the row went: the
+                // source task is gone and its copy is in the target list.
+                infoln(QStringLiteral("The task was moved already."), TASK_ACTION_LOC);
+                removeFromDatabase();
+                finish();
+                return;
+            }
             critln(QStringLiteral("Failed to fetch task!"), TASK_ACTION_LOC);
             try {
                 read.waitForFinished();

@@ -93,6 +93,13 @@ void PublishAction::cancel()
 {
 }
 
+QString PublishAction::NewTaskUid(const TaskActionHost& host, const QString& uuid)
+{
+    Kestrune::Environment::XIMSSAgent* agent = host.agent();
+    const QString server = agent && agent->getConnectionInfo() ? agent->getConnectionInfo()->getServer() : QString();
+    return uuid + QLatin1Char('@') + server;
+}
+
 void PublishAction::makeTaskObjectFromPayload()
 {
     Tasks::Task task;
@@ -104,10 +111,7 @@ void PublishAction::makeTaskObjectFromPayload()
         task.taskUid = *m_payload.itemUid;
         task.sequence = m_payload.sequence;
     } else {
-        Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
-        const QString server
-            = agent && agent->getConnectionInfo() ? agent->getConnectionInfo()->getServer() : QString();
-        task.taskUid = m_payload.uuid + QLatin1Char('@') + server;
+        task.taskUid = NewTaskUid(m_host, m_payload.uuid);
     }
     if (m_payload.deadline) {
         task.endAt = *m_payload.deadline;

@@ -32,6 +32,10 @@ public:
     PublishAction(TaskActionHost& host, PublishActionPayload payload);
     ~PublishAction() override;
 
+    /// The iCalendar UID a new task published by the action @p uuid gets: the uuid at the
+    /// account's server, the same in every run of that action.
+    static QString NewTaskUid(const TaskActionHost& host, const QString& uuid);
+
     const PublishActionPayload& payload() const { return m_payload; }
     /// The task as shown and published.
     const Tasks::Task& task() const { return m_task; }

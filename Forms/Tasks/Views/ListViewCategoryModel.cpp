@@ -5,6 +5,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibItemViews/CategoryRoles.h>
 
+#include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QLocale>
 
@@ -24,6 +25,82 @@ QString Capitalised(QString text)
 
 } // namespace
 
+ListViewCategoryModel::ListViewCategoryModel(QObject* parent)
+    : LibItemViews::CategorizedProxyModel(parent)
+    , m_today(CurrentUtcDate().toJulianDay())
+    , m_unscheduled(tr("Unscheduled"))
+    , m_overdue(tr("Overdue"))
+{
+    m_dayChange.setSingleShot(true);
+    connect(&m_dayChange, &QTimer::timeout, this, [this]() {
+        m_today = CurrentUtcDate().toJulianDay();
+        m_titles.clear();
+        dropRows();
+        invalidate();
+        scheduleDayChange();
+    });
+    scheduleDayChange();
+}
+
+void ListViewCategoryModel::setSourceModel(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_sourceConnections)) {
+        disconnect(connection);
+    }
+    m_sourceConnections.clear();
+    dropRows();
+    if (model) {
+        // Connected before the base class connects its own handlers, so these run first.
+        const auto drop = [this]() { dropRows(); };
+        m_sourceConnections << connect(model, &QAbstractItemModel::dataChanged, this, drop)
+                            << connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, drop)
+                            << connect(model, &QAbstractItemModel::rowsInserted, this, drop)
+                            << connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, drop)
+                            << connect(model, &QAbstractItemModel::rowsRemoved, this, drop)
+                            << connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, drop)
+                            << connect(model, &QAbstractItemModel::rowsMoved, this, drop)
+                            << connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, drop)
+                            << connect(model, &QAbstractItemModel::layoutChanged, this, drop)
+                            << connect(model, &QAbstractItemModel::modelAboutToBeReset, this, drop)
+                            << connect(model, &QAbstractItemModel::modelReset, this, drop);
+    }
+    LibItemViews::CategorizedProxyModel::setSourceModel(model);
+}
+
+const ListViewCategoryModel::Row& ListViewCategoryModel::rowOf(const QModelIndex& sourceIndex) const
+{
+    static const Row none;
+    const QAbstractItemModel* source = sourceModel();
+    if (!source || sourceIndex.model() != source || sourceIndex.parent().isValid()) {
+        return none;
+    }
+    if (m_rows.empty()) {
+        const int count = source->rowCount();
+        m_rows.resize(std::size_t(count));
+        // Usually the page's filter over the account's task list: one step down, found once.
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(source);
+        const auto* tasks = qobject_cast<const TaskListModel*>(proxy ? proxy->sourceModel() : source);
+        for (int row = 0; row < count; ++row) {
+            const QModelIndex index = source->index(row, 0);
+            const TaskItem* item = !tasks ? TaskListModel::ItemOf(index)
+                : proxy                   ? tasks->itemAt(proxy->mapToSource(index).row())
+                                          : tasks->itemAt(row);
+            if (item) {
+                m_rows[std::size_t(row)] = Row { item, CategoryKey(*item, m_today) };
+            }
+        }
+    }
+    return std::size_t(sourceIndex.row()) < m_rows.size() ? m_rows[std::size_t(sourceIndex.row())] : none;
+}
+
+void ListViewCategoryModel::scheduleDayChange()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0), Qt::UTC);
+    // A second late, so that the clock has surely passed midnight.
+    m_dayChange.start(int(qMin<qint64>(now.msecsTo(midnight) + 1000, std::numeric_limits<int>::max())));
+}
+
 QString ListViewCategoryModel::DateToString(const QDate& date)
 {
     const QLocale locale;
@@ -42,8 +119,24 @@ QString ListViewCategoryModel::DateToString(const QDate& date)
     return title + Capitalised(locale.toString(date, QStringLiteral("dddd")));
 }
 
+qint64 ListViewCategoryModel::CategoryKey(const TaskItem& item, qint64 today)
+{
+    // The Julian day orders dates as their "yyyyMMdd" numbers do.
+    const qint64 day = item.deadlineDay();
+    if (day == 0) {
+        return std::numeric_limits<qint64>::max();
+    }
+    if (day < today) {
+        return item.isCompleted() ? day + std::numeric_limits<qint64>::min() : 0;
+    }
+    return day;
+}
+
 qint64 ListViewCategoryModel::categoryKey(const QModelIndex& sourceIndex) const
 {
+    if (const Row& row = rowOf(sourceIndex); row.item) {
+        return row.key;
+    }
     const QDateTime deadline = sourceIndex.data(TaskListModel::DeadlineRole).toDateTime();
     if (!deadline.isValid()) {
         return std::numeric_limits<qint64>::max();
@@ -59,6 +152,20 @@ qint64 ListViewCategoryModel::categoryKey(const QModelIndex& sourceIndex) const
 
 QString ListViewCategoryModel::categoryTitle(const QModelIndex& sourceIndex) const
 {
+    if (const TaskItem* item = rowOf(sourceIndex).item) {
+        if (item->deadlineDay() == 0) {
+            return m_unscheduled;
+        }
+        if (item->deadlineDay() < m_today && !item->isCompleted()) {
+            return m_overdue;
+        }
+        const QDate day = QDate::fromJulianDay(item->deadlineDay());
+        auto found = m_titles.find(day);
+        if (found == m_titles.end()) {
+            found = m_titles.insert(day, DateToString(day));
+        }
+        return *found;
+    }
     const QDateTime deadline = sourceIndex.data(TaskListModel::DeadlineRole).toDateTime();
     if (!deadline.isValid()) {
         return tr("Unscheduled");
@@ -85,8 +192,40 @@ QVariant ListViewCategoryModel::data(const QModelIndex& index, int role) const
     return CategorizedProxyModel::data(index, role);
 }
 
+namespace {
+
+/// The order of the rows inside one category of @p key, as lessThan's roles give it: the
+/// overdue by deadline, the completed of past dates by subject, the others open before done;
+/// then by subject and creation.
+bool ItemLessThan(const TaskItem& left, const TaskItem& right, qint64 key)
+{
+    const Tasks::Task& l = left.task();
+    const Tasks::Task& r = right.task();
+    if (key == 0 && left.deadlineMSecs() != right.deadlineMSecs()) {
+        return left.deadlineMSecs() < right.deadlineMSecs();
+    }
+    if (key > 0 && left.isCompleted() != right.isCompleted()) {
+        return !left.isCompleted();
+    }
+    if (const int order = l.subject.compare(r.subject)) {
+        return order < 0;
+    }
+    return l.createdAt < r.createdAt;
+}
+
+} // namespace
+
 bool ListViewCategoryModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
+    // The fast way: the items' own values.
+    const Row& leftRow = rowOf(left);
+    const Row& rightRow = rowOf(right);
+    if (leftRow.item && rightRow.item) {
+        if (leftRow.key != rightRow.key) {
+            return leftRow.key < rightRow.key;
+        }
+        return ItemLessThan(*leftRow.item, *rightRow.item, leftRow.key);
+    }
     const qint64 leftKey = categoryKey(left);
     const qint64 rightKey = categoryKey(right);
     if (leftKey != rightKey) {

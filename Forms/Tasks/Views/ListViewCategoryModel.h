@@ -9,17 +9,23 @@
 
 #include <QDate>
 #include <QHash>
+#include <QTimer>
+
+#include <vector>
 
 namespace TasksUi {
+
+class TaskItem;
 
 class ListViewCategoryModel : public LibItemViews::CategorizedProxyModel
 {
     Q_OBJECT
 
 public:
-    using LibItemViews::CategorizedProxyModel::CategorizedProxyModel;
+    explicit ListViewCategoryModel(QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void setSourceModel(QAbstractItemModel* model) override;
     /// "05 Mar • Today • Thursday", the year after the month outside the current year.
     static QString DateToString(const QDate& date);
 
@@ -28,9 +34,33 @@ protected:
 
 private:
     qint64 categoryKey(const QModelIndex& sourceIndex) const;
+    /// @p today is a Julian day.
+    static qint64 CategoryKey(const TaskItem& item, qint64 today);
     QString categoryTitle(const QModelIndex& sourceIndex) const;
 
+    /// At the next midnight (UTC) "today" moves on: the categories are made again.
+    void scheduleDayChange();
+
+    /// A source row's item and category key. The rows are read once, at the first comparison
+    /// of a sort, and dropped at every change of the source before the base class acts on it,
+    /// so that a sort of 10,000 rows reads each item once instead of at every comparison.
+    struct Row
+    {
+        const TaskItem* item = nullptr;
+        qint64 key = 0;
+    };
+    const Row& rowOf(const QModelIndex& sourceIndex) const;
+    void dropRows() const { m_rows.clear(); }
+    mutable std::vector<Row> m_rows;
+    QList<QMetaObject::Connection> m_sourceConnections;
+
     mutable QHash<QDate, QString> m_titles;
+    /// Today as a Julian day, kept rather than read from the clock for every comparison.
+    qint64 m_today;
+    /// The titles of the two categories without a date, translated once as the date titles are.
+    QString m_unscheduled;
+    QString m_overdue;
+    QTimer m_dayChange;
 };
 
 /// Whether @p lhs sorts before @p rhs by @p roles in turn (bool, text, date and date-time).

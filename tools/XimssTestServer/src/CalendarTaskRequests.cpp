@@ -7,6 +7,7 @@
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
+#include "XimssTestServer/TaskMail.h"
 #include "XimssTestServer/TaskStore.h"
 
 #include <QRegularExpression>
@@ -44,6 +45,20 @@ int storedUidOf(const MailboxRef& list, const QString& xml)
         }
     }
     return origUid;
+}
+
+/// The "vtodo" element of an iCalendar XML text; empty when it holds none.
+QString vtodoOf(const QString& xml)
+{
+    static const QRegularExpression vtodo(
+        QStringLiteral("<vtodo[\\s>].*</vtodo>"), QRegularExpression::DotMatchesEverythingOption);
+    return vtodo.match(xml).captured(0);
+}
+
+/// Whether the request leaves the attribute @p name (sendRequests, sendReply) other than "no".
+bool says(RequestContext& context, const QString& name)
+{
+    return context.request().attribute(name) != QLatin1String("no");
 }
 
 } // namespace
@@ -87,7 +102,12 @@ void publishTask(RequestContext& context, const MailboxRef& list)
             attachments = attachments.value_or(QList<QByteArray>()) << *part;
         }
     }
-    putTask(context.state(), list.owner->login, list.mailbox->name, xml, origUid, attachments);
+    if (putTask(context.state(), list.owner->login, list.mailbox->name, xml, origUid, attachments) != 0
+        && context.request().name() == QLatin1String("calendarPublish")
+        && says(context, QStringLiteral("sendRequests"))) {
+        // The assignees hear of the task, as of an event.
+        deliverTaskRequests(context.state(), list.owner->login, vtodoOf(xml), QStringLiteral("REQUEST"));
+    }
 }
 
 void cancelTask(RequestContext& context, const MailboxRef& list)
@@ -99,7 +119,11 @@ void cancelTask(RequestContext& context, const MailboxRef& list)
         context.fail(ServerErrors::BadRequest, QStringLiteral("illegal command parameter"));
         return;
     }
-    removeTask(context.state(), list.owner->login, list.mailbox->name, message->stableUid());
+    const QString vtodo = vtodoOf(taskXmlOf(*message));
+    if (removeTask(context.state(), list.owner->login, list.mailbox->name, message->stableUid())
+        && says(context, QStringLiteral("sendRequests"))) {
+        deliverTaskRequests(context.state(), list.owner->login, vtodo, QStringLiteral("CANCEL"));
+    }
 }
 
 void answerTask(RequestContext& context, const MailboxRef& list)
@@ -115,11 +139,18 @@ void answerTask(RequestContext& context, const MailboxRef& list)
             return;
         }
         publishTask(context, list);
-        return;
+    } else {
+        const int origUid = storedUidOf(list, QString::fromUtf8(icalendar->toXml()));
+        if (origUid != 0) {
+            removeTask(context.state(), list.owner->login, list.mailbox->name, origUid);
+        }
     }
-    const int origUid = storedUidOf(list, QString::fromUtf8(icalendar->toXml()));
-    if (origUid != 0) {
-        removeTask(context.state(), list.owner->login, list.mailbox->name, origUid);
+    if (context.errorNum() == 0 && says(context, QStringLiteral("sendReply"))) {
+        // The organiser hears of the answer.
+        const QString answer = context.request().name() == QLatin1String("calendarDecline")
+            ? QStringLiteral("DECLINED")
+            : context.request().attribute(QStringLiteral("PARTSTAT"));
+        deliverTaskReply(context.state(), list.owner->login, vtodoOf(QString::fromUtf8(icalendar->toXml())), answer);
     }
 }
 

@@ -26,9 +26,11 @@ const QString List = QStringLiteral("Tasks");
 
 QString invitation(const QString& taskUid)
 {
-    return QStringLiteral("<iCalendar><vCalendar method=\"REQUEST\" version=\"2.0\"><vtodo>"
-                          "<uid>%1</uid><summary>Task %1</summary>"
-                          "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer></vtodo></vCalendar></iCalendar>")
+    return QStringLiteral(
+        "<iCalendar><vCalendar method=\"REQUEST\" version=\"2.0\"><vtodo>"
+        "<uid>%1</uid><summary>Task %1</summary>"
+        "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer><attendee CN=\"Alice\" "
+        "PARTSTAT=\"NEEDS-ACTION\">MAILTO:alice@example.test</attendee></vtodo></vCalendar></iCalendar>")
         .arg(taskUid);
 }
 
@@ -212,6 +214,8 @@ private Q_SLOTS:
         QVERIFY2(sent[0].contains(QStringLiteral("method=\"REQUEST\"")), qPrintable(sent[0]));
         QCOMPARE(serverTasks().size(), 1);
         QCOMPARE(host.stored().size(), 1);
+        // The organiser hears of the answer.
+        QCOMPARE(schedulingMails(QStringLiteral("bob")), QStringList { QStringLiteral("REPLY Task a-1 ACCEPTED") });
 
         host.arrive(QStringLiteral("a-1"));
         QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);

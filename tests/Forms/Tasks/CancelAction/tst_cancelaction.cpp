@@ -109,7 +109,8 @@ class TestCancelAction : public QObject, protected TaskActionFixture
         m_server.server.withState([&](XimssTest::ServerState& state) {
             stored = XimssTest::putTask(state, QStringLiteral("alice"), List,
                 QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
-                               "<uid>%1</uid><summary>Task %1</summary></vtodo></vCalendar></iCalendar>")
+                               "<uid>%1</uid><summary>Task %1</summary><attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">"
+                               "MAILTO:bob@example.test</attendee></vtodo></vCalendar></iCalendar>")
                     .arg(uid));
         });
         return stored;
@@ -180,6 +181,8 @@ private Q_SLOTS:
         QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
         QCOMPARE(serverTaskCount(), 0);
         QCOMPARE(cancelRequests(), QStringList { QStringLiteral("UID=%1 sendRequests=").arg(uid) });
+        // The assignee hears of it.
+        QCOMPARE(schedulingMails(QStringLiteral("bob")), QStringList { QStringLiteral("CANCEL Task t-1") });
         QCOMPARE(host.views.size(), 1);
         QVERIFY(host.stored().isEmpty());
     }
@@ -250,6 +253,7 @@ private Q_SLOTS:
         QCOMPARE(thrownClass(again->future()), QStringLiteral("none"));
         QCOMPARE(serverTaskCount(), 0);
         QCOMPARE(cancelRequests(), QStringList { QStringLiteral("UID=%1 sendRequests=no").arg(uid) });
+        QVERIFY(schedulingMails(QStringLiteral("bob")).isEmpty());
         QVERIFY(restarted.stored().isEmpty());
 
         // The same cancel replayed (it went out, but the client died before it removed its row).

@@ -15,6 +15,7 @@
 #include <XimssTestServer/TaskStore.h>
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -95,6 +96,10 @@ public:
         callbacks.push_back(std::move(callback));
     }
     std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const override { return table; }
+    bool hasTask(const QString& mailbox, const QString& taskUid) const override
+    {
+        return shown.contains(mailbox + QLatin1Char('|') + taskUid);
+    }
     /// Read from the tasks database on the pool's thread, as the task bridge reads it.
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
     {
@@ -141,6 +146,8 @@ public:
     }
 
     QStringList views;
+    /// The tasks the views show, as "list|iCalendar UID".
+    QSet<QString> shown;
     std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
     std::shared_ptr<MoveActionDbProviderAsync> table;
     std::shared_ptr<TaskDbProviderAsync> taskTable;
@@ -341,6 +348,49 @@ private Q_SLOTS:
         QVERIFY(serverTasks(Source).isEmpty());
         QCOMPARE(serverTasks(Target).size(), 1);
         QVERIFY(restarted.stored().isEmpty());
+    }
+
+    // The client dies after both steps went out but before the move's row went: after the
+    // restart the source task is gone from the tables and its copy is in the target list, so
+    // the move counts as done, sends nothing and drops its row (it failed for good before).
+    void moveWhoseStepsWentOutBeforeAKillCountsAsDone()
+    {
+        MoveActionPayload stored;
+        QString copy;
+        quint32 uid = 0;
+        {
+            Host first(m_tasksDb, m_agent.get());
+            const Tasks::Task task = put(QStringLiteral("m-4"));
+            uid = task.uid;
+            first.store(task);
+            auto move = MoveAction::Create(first, MoveActionPayload { QString(), Source, Target, task.uid });
+            move->saveToDatabase();
+            runUntilPublished(first, *move);
+            first.arrive(copyUid(*move));
+            QTRY_VERIFY_WITH_TIMEOUT(move->future().isFinished(), 10000);
+            QCOMPARE(thrownClass(move->future()), QStringLiteral("none"));
+            // Killed before the removal of its row reached the file.
+            move->saveToDatabase();
+            stored = first.stored().value(0);
+            copy = copyUid(*move);
+        }
+        QVERIFY(serverTasks(Source).isEmpty());
+        QCOMPARE(serverTasks(Target).size(), 1);
+        // The task reader took the cancelled task out of the tables.
+        QVERIFY(Tasks::TaskDbProvider(m_tasksDb).removeByUid(Source, int(uid)));
+        m_server.server.clearRequests();
+
+        Host restarted(m_tasksDb, m_agent.get());
+        restarted.shown.insert(Target + QLatin1Char('|') + copy);
+        QCOMPARE(restarted.stored().size(), 1);
+        auto again = MoveAction::Create(restarted, stored);
+        again->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(again->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(again->future()), QStringLiteral("none"));
+        QVERIFY(requests().isEmpty());
+        QVERIFY(restarted.views.isEmpty());
+        QVERIFY(restarted.stored().isEmpty());
+        QCOMPARE(serverTasks(Target).size(), 1);
     }
 };
 

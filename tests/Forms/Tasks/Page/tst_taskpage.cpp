@@ -9,6 +9,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "ComposeSdk.h"
 #include "Settings/ApplicationSettings.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
@@ -25,6 +26,7 @@
 #include "Tasks/TaskPageWidgets.h"
 #include "Tasks/TaskViewWidget.h"
 #include "Tasks/TaskWidget.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -75,6 +77,15 @@ QString Vtodo(const QString& uid, const QString& summary, const QString& extra)
                           "<summary>%2</summary>%3</vtodo></vCalendar></iCalendar>")
         .arg(uid, summary, extra);
 }
+
+/// Keeps what a module's compose registry was handed.
+template <typename Sdk>
+class ComposeRecorder : public Sdk::Factory
+{
+public:
+    void compose(typename Sdk::Payload payload) override { payloads << payload; }
+    QList<typename Sdk::Payload> payloads;
+};
 
 /// Answers the next question box with the button of @p text and keeps its text.
 class Answerer : public QObject
@@ -225,6 +236,27 @@ class TestTaskPage : public QObject
                     && bridge->runningAction().isEmpty();
             },
             15000);
+    }
+    /// Opens the page's task menu on the selection, hands it to @p act and closes it; the
+    /// texts of its entries.
+    QStringList taskMenu(TaskWidget& page, const std::function<void(TaskContextMenu&)>& act)
+    {
+        QStringList entries;
+        QTimer::singleShot(50, this, [&] {
+            auto* menu = page.findChild<TaskContextMenu*>();
+            if (!menu) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                }
+            }
+            act(*menu);
+            menu->hideTopLevelMenu();
+        });
+        page.doTaskContextMenu();
+        return entries;
     }
     void picture(QWidget& widget, const QString& name)
     {
@@ -504,21 +536,8 @@ private Q_SLOTS:
         QVERIFY(publish(page, Work, QStringLiteral("Menu one")));
         QVERIFY(publish(page, Work, QStringLiteral("Menu two")));
         select(page, { QStringLiteral("Menu one"), QStringLiteral("Menu two") });
-        QStringList entries;
-        QTimer::singleShot(50, this, [&] {
-            auto* menu = page.findChild<TaskContextMenu*>();
-            if (!menu) {
-                return;
-            }
-            for (QAction* action : menu->actions()) {
-                if (!action->isSeparator()) {
-                    entries << action->text();
-                }
-            }
-            Q_EMIT menu->priorityChangeRequest(Tasks::Priority::High);
-            menu->hideTopLevelMenu();
-        });
-        page.doTaskContextMenu();
+        const QStringList entries
+            = taskMenu(page, [](TaskContextMenu& menu) { Q_EMIT menu.priorityChangeRequest(Tasks::Priority::High); });
         // Two tasks: no Edit..., Status or Duplicate...
         QCOMPARE(entries,
             (QStringList { "Today", "Tomorrow", "Next Week", "No Date", "Choose date...", "Priority", "Assignee...",
@@ -527,6 +546,90 @@ private Q_SLOTS:
             serverText(Work, QStringLiteral("Menu one")).contains(QLatin1String("<priority>1")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(
             serverText(Work, QStringLiteral("Menu two")).contains(QLatin1String("<priority>1")), 15000);
+    }
+
+    // A task with a file: the details show the file; "Email" and "Event" of its menu hand the
+    // task to the mail and the event composers' registries with its subject, text, the
+    // participants but the organiser as recipients, and its files to copy from its message.
+    void theDetailsAndTheMenuCarryTheTasksFiles()
+    {
+        TaskWidget& page = *m_page;
+        page.show();
+        QVERIFY(bound(page));
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::putTask(state, QStringLiteral("alice"), Work,
+                Vtodo(QStringLiteral("p-compose"), QStringLiteral("Write to them"),
+                    QStringLiteral("<description>Bring the notes</description>"
+                                   "<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">MAILTO:bob@example.test</attendee>"
+                                   "<attendee CN=\"Alice\" PARTSTAT=\"ACCEPTED\">MAILTO:alice@example.test"
+                                   "</attendee>")),
+                0,
+                QList<QByteArray> { QByteArrayLiteral("Content-Type: text/plain; name=\"notes.txt\"\r\n"
+                                                      "Content-Disposition: attachment; filename=\"notes.txt\"\r\n\r\n"
+                                                      "the notes") });
+        });
+        TaskManagerBridge* bridge = page.currentBridge();
+        QTRY_VERIFY_WITH_TIMEOUT(itemOf(bridge, QStringLiteral("Write to them")).projectItem(), 15000);
+        const Tasks::Task task = itemOf(bridge, QStringLiteral("Write to them")).task();
+        QCOMPARE(task.files.size(), 1);
+
+        // The details show the file, ready to open or download from the task's message.
+        select(page, { QStringLiteral("Write to them") });
+        auto* files = page.taskViewer->findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        QVERIFY(files);
+        QTRY_VERIFY_WITH_TIMEOUT(files->isVisibleTo(page.taskViewer) && files->countAttachments() == 1, 10000);
+        QVERIFY(files->isEnabled());
+        QCOMPARE(files->tiles().size(), 1);
+        picture(*page.taskViewer, QStringLiteral("task-details-files"));
+        page.taskViewer->setTask(itemOf(bridge, QStringLiteral("Plain")));
+        QVERIFY(!files->isVisibleTo(page.taskViewer));
+        QCOMPARE(files->countAttachments(), 0);
+
+        QVERIFY(m_alice->hasModule(AgentModules::Module::Mail));
+        QVERIFY(m_alice->hasModule(AgentModules::Module::Calendars));
+
+        auto mails = QSharedPointer<ComposeRecorder<EmailComposeSdk>>::create();
+        auto events = QSharedPointer<ComposeRecorder<EventComposeSdk>>::create();
+        EmailComposeSdk::Register(mails);
+        EventComposeSdk::Register(events);
+        for (const QString& entry : { QStringLiteral("Email"), QStringLiteral("Event") }) {
+            select(page, { QStringLiteral("Write to them") });
+            const QStringList entries = taskMenu(page, [&entry](TaskContextMenu& menu) {
+                for (QAction* action : menu.actions()) {
+                    if (action->text() == entry) {
+                        action->trigger();
+                    }
+                }
+            });
+            // Assigned to bob: no Move...
+            QCOMPARE(entries.mid(entries.indexOf(QStringLiteral("Duplicate..."))),
+                (QStringList { "Duplicate...", "Email", "Event", "Remove" }));
+        }
+        EmailComposeSdk::Remove(mails);
+        EventComposeSdk::Remove(events);
+
+        QCOMPARE(mails->payloads.size(), 1);
+        const EmailComposePayload& mail = mails->payloads.first();
+        QCOMPARE(mail.subject, QStringLiteral("Write to them"));
+        QCOMPARE(mail.body, QStringLiteral("Bring the notes"));
+        QCOMPARE(mail.addresses.size(), 1);
+        QCOMPARE(mail.addresses.first().getPeer(), QStringLiteral("bob@example.test"));
+        QCOMPARE(mail.mailbox, Work);
+        QCOMPARE(mail.uid, qint64(task.uid));
+        QCOMPARE(mail.files.size(), 1);
+        QCOMPARE(mail.files.first().dispositionName(), QStringLiteral("notes.txt"));
+        QCOMPARE(mail.files.first().partID(), task.files.first().partId);
+        QCOMPARE(mail.files.first().uploadID(), QString::number(task.uid));
+
+        QCOMPARE(events->payloads.size(), 1);
+        const EventComposePayload& event = events->payloads.first();
+        QCOMPARE(event.subject, QStringLiteral("Write to them"));
+        QCOMPARE(event.description, QStringLiteral("Bring the notes"));
+        QVERIFY(event.location.isEmpty());
+        QCOMPARE(event.addresses.size(), 1);
+        QCOMPARE(event.addresses.first().getPeer(), QStringLiteral("bob@example.test"));
+        QCOMPARE(event.files.size(), 1);
+        QCOMPARE(event.mailbox, Work);
     }
 
     void theTaskActionsChangeTheServersTask()

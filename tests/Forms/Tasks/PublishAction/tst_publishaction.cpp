@@ -206,6 +206,9 @@ private Q_SLOTS:
         QVERIFY(onServer[0].contains(QStringLiteral("<uid>%1</uid>").arg(taskUid)));
         QVERIFY(onServer[0].contains(QStringLiteral("Review")));
         QVERIFY(host.ignored.isEmpty());
+        // The assignee gets the request by mail; the organiser gets none.
+        QCOMPARE(schedulingMails(QStringLiteral("bob")), QStringList { QStringLiteral("REQUEST Review") });
+        QVERIFY(schedulingMails(QStringLiteral("alice")).isEmpty());
 
         host.arrive(QStringLiteral("someone-else"));
         QCOMPARE(host.callbacks.size(), size_t(1));

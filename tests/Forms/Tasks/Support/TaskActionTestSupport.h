@@ -11,6 +11,9 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
+#include <XimssTestServer/MailStore.h>
+
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,6 +44,12 @@ protected:
             for (const QString& name : lists) {
                 XimssTest::resetTaskList(state, QStringLiteral("alice"), name);
             }
+            // The scheduling mails of the last test function go.
+            for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+                if (XimssTest::Mailbox* inbox = state.findAccount(login)->mail.find(QStringLiteral("INBOX"))) {
+                    inbox->messages.clear();
+                }
+            }
         });
         auto info = m_server.record();
         m_agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(m_accounts->db, info);
@@ -60,6 +69,32 @@ protected:
         m_tasksDb = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("tasks"));
         m_dir.reset();
+    }
+
+    /// The scheduling mails the server delivered to @p login's INBOX, as "METHOD summary"
+    /// (and the answering attendee's "PARTSTAT" for a reply).
+    QStringList schedulingMails(const QString& login)
+    {
+        static const QRegularExpression method(QStringLiteral("Content-Type: text/calendar;[^\\r]*method=([A-Z]+)"));
+        static const QRegularExpression summary(QStringLiteral("<summary>([^<]*)</summary>"));
+        static const QRegularExpression partstat(QStringLiteral("<attendee[^>]*PARTSTAT=\"([^\"]*)\""));
+        QStringList out;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const XimssTest::Mailbox* inbox = state.findAccount(login)->mail.find(QStringLiteral("INBOX"));
+            for (const XimssTest::StoredMessage& message : inbox ? inbox->messages : decltype(inbox->messages)()) {
+                const QString text = QString::fromUtf8(message.raw);
+                const QString kind = method.match(text).captured(1);
+                if (kind.isEmpty()) {
+                    continue;
+                }
+                QString line = kind + QLatin1Char(' ') + summary.match(text).captured(1);
+                if (kind == QLatin1String("REPLY")) {
+                    line += QLatin1Char(' ') + partstat.match(text).captured(1);
+                }
+                out << line;
+            }
+        });
+        return out;
     }
 
     AgentTest::Server m_server;

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -409,6 +410,103 @@ private Q_SLOTS:
         QCOMPARE(titles,
             (QStringList { ListViewCategoryModel::DateToString(today.addDays(-1)), "Overdue",
                 ListViewCategoryModel::DateToString(today.addDays(3)), "Unscheduled" }));
+    }
+
+    // Through the page's filter, as the page stacks them: the same order; a change of the
+    // source re-sorts from the new values (the rows the sort read before are not reused).
+    void categoriesFollowTheFilterAndChanges()
+    {
+        const QDate today = QDateTime::currentDateTimeUtc().date();
+        const auto at = [](const QDate& day) { return QDateTime(day, QTime(12, 0), Qt::UTC); };
+        TaskListModel model(Peer, nullptr);
+        Tasks::Task late = MakeTask(1, QStringLiteral("late"));
+        late.endAt = at(today.addDays(-1));
+        Tasks::Task soon = MakeTask(2, QStringLiteral("soon"));
+        soon.endAt = at(today.addDays(2));
+        Tasks::Task open = MakeTask(3, QStringLiteral("open"));
+        Tasks::Task done = MakeTask(4, QStringLiteral("done"));
+        done.completed = 100;
+        for (const Tasks::Task& task : { open, soon, late, done }) {
+            model.addTask(TaskItem::Create(&m_work, task));
+        }
+        TaskProxyModel proxy;
+        proxy.setSourceModel(&model);
+        ListViewCategoryModel categories;
+        categories.setSourceModel(&proxy);
+        categories.sort(0, Qt::AscendingOrder);
+        QAbstractItemModelTester tester(&categories, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(Subjects(categories), (QStringList { "late", "soon", "open", "done" }));
+        QCOMPARE(categories.index(0, 0).data(LibItemViews::CategoryRole).toString(), QStringLiteral("Overdue"));
+
+        // Due today now: after "soon"'s day no more, before it.
+        soon.endAt = at(today.addDays(5));
+        late.endAt = at(today.addDays(3));
+        model.update(TaskItem::Create(&m_work, soon));
+        model.update(TaskItem::Create(&m_work, late));
+        QCOMPARE(Subjects(categories), (QStringList { "late", "soon", "open", "done" }));
+        QCOMPARE(categories.index(0, 0).data(LibItemViews::CategoryRole).toString(),
+            ListViewCategoryModel::DateToString(today.addDays(3)));
+        late.endAt = QDateTime();
+        model.update(TaskItem::Create(&m_work, late));
+        QCOMPARE(Subjects(categories), (QStringList { "soon", "late", "open", "done" }));
+
+        // A filter switch and a new task.
+        proxy.setFilter(TaskProxyModel::Completed);
+        proxy.refilter();
+        QCOMPARE(Subjects(categories), QStringList { "done" });
+        proxy.setFilter(TaskProxyModel::All);
+        proxy.refilter();
+        Tasks::Task overdue = MakeTask(5, QStringLiteral("overdue"));
+        overdue.endAt = at(today.addDays(-3));
+        model.addTask(TaskItem::Create(&m_work, overdue));
+        QCOMPARE(Subjects(categories), (QStringList { "overdue", "soon", "late", "open", "done" }));
+        model.removeByUid(QStringLiteral("Work"), 2);
+        QCOMPARE(Subjects(categories), (QStringList { "overdue", "late", "open", "done" }));
+    }
+
+    // The table's columns sort as the shown values do: the same order as a plain proxy over
+    // the same model, both ways.
+    void tableColumnsSortAsTheirValues_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        for (const int column :
+            { TaskListModel::Subject, TaskListModel::Deadline, TaskListModel::Status, TaskListModel::Priority }) {
+            for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+                QTest::addRow("column %d %s", column, order == Qt::AscendingOrder ? "up" : "down") << column << order;
+            }
+        }
+    }
+    void tableColumnsSortAsTheirValues()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
+        TaskListModel model(Peer, nullptr);
+        const QStringList subjects { "b", "B", "a", "c", "a", "" };
+        for (int i = 0; i < subjects.size(); ++i) {
+            Tasks::Task task = MakeTask(quint32(i + 1), subjects.at(i));
+            if (i % 3 != 0) {
+                task.endAt = noon.addSecs(qint64((i * 7) % 5) * 3600);
+            }
+            task.completed = quint8((i % 3) * 50);
+            if (i % 2 == 0) {
+                task.priority = i % 4 == 0 ? Tasks::Priority::High : Tasks::Priority::Low;
+            }
+            model.addTask(TaskItem::Create(&m_work, task));
+        }
+        const auto order_of = [&](QSortFilterProxyModel& proxy) {
+            proxy.setSourceModel(&model);
+            proxy.sort(column, order);
+            QStringList uids;
+            for (int row = 0; row < proxy.rowCount(); ++row) {
+                uids << proxy.index(row, 0).data(TaskListModel::UidRole).toString();
+            }
+            return uids;
+        };
+        QSortFilterProxyModel plain;
+        TaskProxyModel tasks;
+        QCOMPARE(order_of(tasks), order_of(plain));
     }
 
     void dateTitles()

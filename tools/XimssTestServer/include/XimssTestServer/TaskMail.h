@@ -14,4 +14,16 @@ class ServerState;
 int putTaskMail(ServerState& state, const QString& login, const QString& mailbox, const QString& from,
     const QString& method, const QString& vtodoXml);
 
+/// Delivers a @p method ("REQUEST" or "CANCEL") mail from @p organizerLogin to the INBOX of
+/// each local assignee of @p vtodoXml (not to the organiser), as the server does for a task
+/// published or cancelled with requests. Returns the number of mails put.
+int deliverTaskRequests(
+    ServerState& state, const QString& organizerLogin, const QString& vtodoXml, const QString& method);
+
+/// Delivers a REPLY mail from @p attendeeLogin to the INBOX of the local organiser of
+/// @p vtodoXml, the task carrying only that attendee with the answer @p partstat. Returns the
+/// new message's UID, or 0 when the organiser is not local or the attendee is not assigned.
+int deliverTaskReply(
+    ServerState& state, const QString& attendeeLogin, const QString& vtodoXml, const QString& partstat);
+
 } // namespace XimssTest

@@ -1,0 +1,274 @@
+// A headless task client for the task crash-consistency test: alice's real agent, task manager
+// and task bridge on the tasks database under --dir, driven from the command line. The test
+// starts it, kills it at random moments and starts it again; all it knows between two runs is
+// what the client itself keeps on disk.
+//
+//   TaskCrashDriver --port P --dir D --mode queue
+//       signs in, reads the task lists and stores the plan's hundred actions without running
+//       them (see TaskCrashPlan.h); "QUEUED <n>" once their rows are written
+//   TaskCrashDriver --port P --dir D --mode replay
+//       signs in; the bridge restores the stored actions and runs them; "DONE" when none is
+//       left to run
+//
+// Lines go to the file of --report, one write each: "LEFT <queued actions>" every 100 ms,
+// "FAILED <uuid>" for an action that failed, "NOTICE <text>" for a set-up fault, "EXITED"
+// when the program has ended.
+
+#include "TaskCrashPlan.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Tasks/TaskManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+using Kestrune::Environment::XIMSSAgent;
+using namespace TasksUi;
+
+namespace {
+
+int g_report = STDOUT_FILENO;
+
+void say(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(g_report, bytes.constData(), size_t(bytes.size()));
+}
+
+const QStringList ActionTables = { QStringLiteral("UserAction_Publish"), QStringLiteral("UserAction_Cancel"),
+    QStringLiteral("UserAction_Move"), QStringLiteral("UserAction_Decline"), QStringLiteral("UserAction_Accept") };
+
+class Driver : public QObject
+{
+public:
+    Driver(bool queue, quint16 port, const QString& dir)
+        : m_queue(queue)
+        , m_dir(dir)
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
+        m_accounts.setDatabaseName(QDir(dir).filePath(QStringLiteral("accounts.db")));
+        m_ok = m_accounts.open() && AgentConnectionDbProvider(m_accounts).prepare()
+            && AgentManager::instance()->init(dir, false);
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setSSL(false);
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts, info);
+        m_agent->initializeAccountData(info);
+        m_manager = m_agent->getPlugin<Tasks::TaskManager>();
+    }
+    ~Driver() override
+    {
+        m_bridge.reset();
+        m_pool.waitForDone();
+        m_agent.reset();
+    }
+
+    bool start()
+    {
+        if (!m_ok || !m_manager) {
+            return false;
+        }
+        m_manager->initialize();
+        m_bridge = std::make_unique<TaskManagerBridge>(m_manager, &m_pool);
+        m_agent->prepareState();
+        auto* tick = new QTimer(this);
+        connect(tick, &QTimer::timeout, this, [this]() { check(); });
+        tick->start(100);
+        return true;
+    }
+
+private:
+    /// The stored actions' rows, read on a connection of this thread; -1 on an error.
+    int storedRows()
+    {
+        QSqlDatabase tasks = m_manager->database();
+        if (!m_peek.isValid()) {
+            m_peek = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            m_peek.setDatabaseName(tasks.databaseName());
+            m_peek.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            if (!m_peek.open()) {
+                return -1;
+            }
+        }
+        int rows = 0;
+        for (const QString& table : ActionTables) {
+            QSqlQuery query(m_peek);
+            if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) || !query.next()) {
+                return -1;
+            }
+            rows += query.value(0).toInt();
+        }
+        return rows;
+    }
+
+    std::optional<Tasks::Task> seeded(int n) const
+    {
+        for (const TaskItem& item : m_bridge->taskModel()->taskItems()) {
+            if (item.task().taskUid == TaskCrashPlan::seededUid(n)) {
+                return item.task();
+            }
+        }
+        return std::nullopt;
+    }
+
+    void queuePlan()
+    {
+        using namespace TaskCrashPlan;
+        for (int n = 0; n < Seeded; ++n) {
+            if (!seeded(n)) {
+                return; // not read yet
+            }
+        }
+        const auto stored = TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase);
+        for (int step = 0; step < Actions; ++step) {
+            const QString uuid = uuidOf(step);
+            if (kindOf(step) == Kind::Publish) {
+                PublishActionPayload payload;
+                payload.uuid = uuid;
+                payload.mailbox = List;
+                payload.subject = QStringLiteral("New ") + two(step);
+                payload.organizer
+                    = Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice Example"));
+                m_bridge->publish(std::move(payload), stored);
+                continue;
+            }
+            const int n = seededOf(step);
+            const Tasks::Task task = *seeded(n);
+            switch (kindOf(step)) {
+            case Kind::Edit: {
+                PublishActionPayload payload = PublishActionPayload::ConstructForEdit(task);
+                payload.uuid = uuid;
+                payload.mailbox = List;
+                payload.subject = QStringLiteral("Edited ") + two(n);
+                m_bridge->publish(std::move(payload), stored);
+                break;
+            }
+            case Kind::Cancel:
+                m_bridge->cancel(CancelActionPayload { uuid, List, task.uid, false }, stored);
+                break;
+            case Kind::Move:
+                m_bridge->move(MoveActionPayload { uuid, List, Target, task.uid }, stored);
+                break;
+            case Kind::Publish:
+                break;
+            }
+        }
+        m_queued = true;
+    }
+
+    void check()
+    {
+        if (m_finished) {
+            return;
+        }
+        if (m_queue) {
+            if (!m_queued) {
+                if (m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished()) {
+                    queuePlan();
+                }
+                return;
+            }
+            const int rows = storedRows();
+            if (rows == TaskCrashPlan::Actions) {
+                finish(QStringLiteral("QUEUED %1").arg(rows));
+            }
+            return;
+        }
+        const QStringList queued = m_bridge->queuedActions();
+        say(QStringLiteral("LEFT %1").arg(queued.size()));
+        const QStringList failed = m_bridge->failedActions();
+        for (const QString& uuid : failed) {
+            if (!m_reportedFailures.contains(uuid)) {
+                m_reportedFailures.insert(uuid);
+                say(QStringLiteral("FAILED ") + uuid);
+            }
+        }
+        const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished() && queued.isEmpty()
+            && storedRows() == failed.size();
+        // Settled for half a second: a stored action may still be on its way back.
+        m_idleTicks = idle ? m_idleTicks + 1 : 0;
+        if (m_idleTicks >= 5) {
+            finish(QStringLiteral("DONE"));
+        }
+    }
+
+    void finish(const QString& line)
+    {
+        m_finished = true;
+        say(line);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+    bool m_queue;
+    QString m_dir;
+    bool m_ok = false;
+    QThreadPool m_pool;
+    QSqlDatabase m_accounts;
+    QSqlDatabase m_peek;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    Tasks::TaskManager* m_manager = nullptr;
+    std::unique_ptr<TaskManagerBridge> m_bridge;
+    QSet<QString> m_reportedFailures;
+    int m_idleTicks = 0;
+    bool m_queued = false;
+    bool m_finished = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("TaskCrashDriver"));
+    QCommandLineParser parser;
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("The test server's port."), QStringLiteral("port"));
+    const QCommandLineOption dirOption(
+        QStringLiteral("dir"), QStringLiteral("The client's folder."), QStringLiteral("dir"));
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"), QStringLiteral("queue or replay."), QStringLiteral("mode"));
+    const QCommandLineOption reportOption(
+        QStringLiteral("report"), QStringLiteral("The file for the lines."), QStringLiteral("file"));
+    parser.addOptions({ portOption, dirOption, modeOption, reportOption });
+    parser.process(app);
+    if (parser.isSet(reportOption)) {
+        const int report
+            = ::open(QFile::encodeName(parser.value(reportOption)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (report >= 0) {
+            g_report = report;
+        }
+    }
+    Tasks::TaskManager::registerPlugin();
+    int status = 0;
+    {
+        Driver driver(parser.value(modeOption) == QLatin1String("queue"), quint16(parser.value(portOption).toUInt()),
+            parser.value(dirOption));
+        if (!driver.start()) {
+            say(QStringLiteral("NOTICE the task module did not start"));
+            return 2;
+        }
+        status = app.exec();
+    }
+    say(QStringLiteral("EXITED"));
+    return status;
+}

@@ -1,0 +1,226 @@
+// The task client killed (SIGKILL) again and again while it runs a hundred stored actions:
+// publishes of new tasks, edits, cancels and moves, each against the loopback server. After the
+// last run has finished them, the server holds every change exactly once (no task lost, none
+// doubled, none left behind in the list it left) and the client keeps no action row.
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "TaskCrashPlan.h"
+
+#include <XimssTestServer/MailStore.h>
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TaskStore.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace TaskCrashPlan;
+
+namespace {
+
+QString seededXml(int n)
+{
+    return QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
+                          "<uid>%1</uid><sequence>0</sequence><organizer CN=\"Alice Example\">"
+                          "MAILTO:alice@example.test</organizer><summary>Task %2</summary></vtodo></vCalendar>"
+                          "</iCalendar>")
+        .arg(seededUid(n), two(n));
+}
+
+/// iCalendar UID and summary of each task in @p login's list, as "uid summary".
+QStringList listed(XimssTest::ServerState& state, const QString& list)
+{
+    static const QRegularExpression uid(QStringLiteral("<uid>([^<]*)</uid>"));
+    static const QRegularExpression summary(QStringLiteral("<summary>([^<]*)</summary>"));
+    QStringList out;
+    const XimssTest::Mailbox* mailbox = state.findAccount(QStringLiteral("alice"))->mail.find(list);
+    for (const XimssTest::StoredMessage& message : mailbox->messages) {
+        const QString text = QString::fromUtf8(message.raw);
+        QString id = uid.match(text).captured(1);
+        // A new task's UID is its action's uuid at the server's name.
+        id = id.section(QLatin1Char('@'), 0, 0);
+        out << id + QLatin1Char(' ') + summary.match(text).captured(1);
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestTaskCrashConsistency : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+
+    /// One run of the driver; its report lines so far.
+    struct Run
+    {
+        QProcess process;
+        QString reportPath;
+        QStringList lines() const
+        {
+            QFile file(reportPath);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                                                  : QStringList();
+        }
+        bool said(const QString& line) const { return lines().contains(line); }
+        /// Whether the program has ended (or ends within @p ms).
+        bool ended(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
+    };
+
+    std::unique_ptr<Run> start(const QString& dir, const QString& mode, int number)
+    {
+        auto run = std::make_unique<Run>();
+        run->reportPath = QDir(dir).filePath(QStringLiteral("report-%1.txt").arg(number));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), dir);
+        run->process.setProcessEnvironment(environment);
+        run->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run->process.setStandardOutputFile(QProcess::nullDevice());
+        run->process.start(QStringLiteral(TASK_CRASH_DRIVER),
+            { QStringLiteral("--port"), QString::number(m_server.server.port()), QStringLiteral("--dir"),
+                QDir(dir).filePath(QStringLiteral("client")), QStringLiteral("--mode"), mode,
+                QStringLiteral("--report"), run->reportPath });
+        return run;
+    }
+
+    /// Requests that change a task list: each action sends one or two.
+    static bool changesAList(const XimssTest::RecordedRequest& request)
+    {
+        for (const auto& element : request.ximssRequests()) {
+            if (element.name() == QLatin1String("calendarPublish")
+                || element.name() == QLatin1String("calendarCancel")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_server.start()); }
+
+    void aKilledClientLosesNoActionAndAppliesNoneTwice_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("kills");
+        QTest::newRow("seed 3, 6 kills") << quint32(3) << 6;
+        QTest::newRow("seed 29, 10 kills") << quint32(29) << 10;
+    }
+
+    void aKilledClientLosesNoActionAndAppliesNoneTwice()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, kills);
+        m_server.reset();
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), List);
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), Target);
+            state.syncPoints.clear();
+            for (int n = 0; n < Seeded; ++n) {
+                XimssTest::putTask(state, QStringLiteral("alice"), List, seededXml(n));
+            }
+        });
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("client")));
+
+        int runs = 0;
+        {
+            auto queue = start(dir.path(), QStringLiteral("queue"), ++runs);
+            QTRY_VERIFY_WITH_TIMEOUT(queue->said(QStringLiteral("QUEUED 100")), 60000);
+            QVERIFY(queue->ended(30000));
+        }
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            // Stored, not run: the lists are as they were.
+            QCOMPARE(listed(state, List).size(), Seeded);
+            QCOMPARE(listed(state, Target).size(), 0);
+        });
+
+        // Each run is killed at a random moment after a random number of list changes.
+        QRandomGenerator random(seed);
+        int changes = 0;
+        connect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, this,
+            [&changes](const XimssTest::RecordedRequest& request) { changes += changesAList(request) ? 1 : 0; });
+        QStringList failures;
+        for (int kill = 0; kill < kills; ++kill) {
+            auto replay = start(dir.path(), QStringLiteral("replay"), ++runs);
+            const int until = changes + int(random.bounded(1, 30));
+            QTRY_VERIFY_WITH_TIMEOUT(changes >= until || replay->said(QStringLiteral("DONE")), 60000);
+            if (replay->said(QStringLiteral("DONE"))) {
+                QVERIFY(replay->ended(30000));
+                break;
+            }
+            // Now, or a little later: while the server acts, or after it answered.
+            bool killed = false;
+            QTimer::singleShot(int(random.bounded(0, 40)), this, [&]() {
+                replay->process.kill();
+                killed = true;
+            });
+            QTRY_VERIFY(killed);
+            QVERIFY(replay->ended(10000));
+            QCOMPARE(replay->process.exitStatus(), QProcess::CrashExit);
+            failures << replay->lines().filter(QStringLiteral("FAILED "));
+        }
+        QVERIFY2(changes > 0, "no run reached the server");
+
+        // The last run finishes what is left.
+        auto last = start(dir.path(), QStringLiteral("replay"), ++runs);
+        QTRY_VERIFY_WITH_TIMEOUT(last->said(QStringLiteral("DONE")), 120000);
+        QVERIFY(last->ended(30000));
+        QVERIFY(last->said(QStringLiteral("EXITED")));
+        failures << last->lines().filter(QStringLiteral("FAILED "));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1String(", "))));
+        disconnect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, this, nullptr);
+
+        QStringList expectedList;
+        QStringList expectedTarget;
+        for (int step = 0; step < Actions; ++step) {
+            switch (kindOf(step)) {
+            case Kind::Publish:
+                expectedList << uuidOf(step) + QStringLiteral(" New ") + two(step);
+                break;
+            case Kind::Edit:
+                expectedList << seededUid(seededOf(step)) + QStringLiteral(" Edited ") + two(seededOf(step));
+                break;
+            case Kind::Cancel:
+                break;
+            case Kind::Move:
+                // The copy is a new object, named after the move.
+                expectedTarget << uuidOf(step) + QStringLiteral(" Task ") + two(seededOf(step));
+                break;
+            }
+        }
+        expectedList.sort();
+        expectedTarget.sort();
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QCOMPARE(listed(state, List), expectedList);
+            QCOMPARE(listed(state, Target), expectedTarget);
+        });
+        QStringList databases;
+        QDirIterator files(dir.filePath(QStringLiteral("client")), { QStringLiteral("*tasks*") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.endsWith(QLatin1String("-journal")) && !path.endsWith(QLatin1String("-wal"))
+                && !path.endsWith(QLatin1String("-shm"))) {
+                databases << path;
+            }
+        }
+        QCOMPARE(databases.size(), 1);
+        for (const char* table : { "UserAction_Publish", "UserAction_Cancel", "UserAction_Move" }) {
+            QCOMPARE(AgentTest::tableRows(
+                         databases.first(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table))),
+                QStringList { "0" });
+        }
+        qInfo().noquote() << QStringLiteral("%1 runs, %2 list changes sent").arg(runs).arg(changes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskCrashConsistency)
+#include "tst_taskcrashconsistency.moc"
