@@ -19,7 +19,10 @@ PstConverterWorker::~PstConverterWorker()
 
 void PstConverterWorker::start(const QString& path, const QString& name)
 {
+    // The archive is stored batch after batch, and copied into the store's file once.
+    EmailLocalStorageSystem::instance()->beginBulkWrite();
     run(path, name);
+    EmailLocalStorageSystem::instance()->endBulkWrite();
     // A stop honoured (or asked after the end) does not carry over to a later import.
     QMutexLocker locker(&m_lock);
     m_stopAsked = false;

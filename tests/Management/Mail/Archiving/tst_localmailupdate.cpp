@@ -61,7 +61,8 @@ const char* const MailboxesBefore4616
 const char* const MailsWithAnno
     = "CREATE TABLE \"Mails\" (\"IID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"UID\" INTEGER, \"Flags\" TEXT, "
       "\"Mailbox\" TEXT NOT NULL, \"From\" TEXT, \"FromReal\" TEXT, \"To\" TEXT, \"CC\" TEXT, \"BCC\" TEXT, "
-      "\"ReplyTo\" TEXT, \"Subject\" TEXT, \"Size\" INTEGER, \"Priority\" INTEGER, \"Date\" DATETIME, \"MessageID\" TEXT, "
+      "\"ReplyTo\" TEXT, \"Subject\" TEXT, \"Size\" INTEGER, \"Priority\" INTEGER, \"Date\" DATETIME, \"MessageID\" "
+      "TEXT, "
       "\"HasDeliveryNotification\" INTEGER, \"HasReadNotification\" INTEGER, \"ContentType\" TEXT, "
       "\"IsCalendarMessage\" INTEGER, \"AttachmentHeader\" BLOB NOT NULL, \"Anno\" TEXT, \"Details\" TEXT, "
       "\"ObjectState\" INTEGER NOT NULL)";
@@ -77,8 +78,9 @@ const char* const AttachmentsTable
 /// A mail as the older release stored it: details with a text body and @p files files.
 QSharedPointer<EMail> mail(const QString& folder, const QString& subject, int files = 0)
 {
-    QByteArray raw = "From: Ann <ann@x.org>\r\nTo: bob@x.org\r\nSubject: " + subject.toUtf8()
-        + "\r\nMessage-ID: <" + subject.toUtf8() + "@x.org>\r\nDate: Tue, 04 Mar 2025 09:30:00 +0100\r\n"
+    QByteArray raw = "From: Ann <ann@x.org>\r\nTo: bob@x.org\r\nSubject: " + subject.toUtf8() + "\r\nMessage-ID: <"
+        + subject.toUtf8()
+        + "@x.org>\r\nDate: Tue, 04 Mar 2025 09:30:00 +0100\r\n"
           "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
           "Content-Type: text/plain; charset=utf-8\r\n\r\nThe text of "
         + subject.toUtf8() + "\r\n";
@@ -132,8 +134,9 @@ struct OldFile
                                  "VALUES (-1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 7)"),
                 { email->flagsString(), email->getMailboxName(), email->getFrom().getPeer(),
                     email->getFrom().getRealName(), email->getTo().toString(), email->getSubject(), email->size(),
-                    email->dateTime(), email->getMessageId(), email->getContentType(), header.isEmpty() ? QByteArray("") : header,
-                    QStringLiteral("preview of the older release"), email->getDetails() })) {
+                    email->dateTime(), email->getMessageId(), email->getContentType(),
+                    header.isEmpty() ? QByteArray("") : header, QStringLiteral("preview of the older release"),
+                    email->getDetails() })) {
             return false;
         }
         QSqlQuery last(db);
@@ -206,8 +209,8 @@ class tst_LocalMailUpdate : public QObject
             QVERIFY2(file.exec(QStringLiteral("CREATE TABLE \"Version\" (\"Version\" TEXT NOT NULL)")),
                 qPrintable(file.error));
             QVERIFY2(file.exec(QStringLiteral("INSERT INTO Version VALUES (?)"), { release }), qPrintable(file.error));
-            QVERIFY2(file.exec(QLatin1String(before450 ? MailboxesBefore450 : MailboxesBefore4616)),
-                qPrintable(file.error));
+            QVERIFY2(
+                file.exec(QLatin1String(before450 ? MailboxesBefore450 : MailboxesBefore4616)), qPrintable(file.error));
             QVERIFY2(file.exec(QLatin1String(MailsWithAnno)), qPrintable(file.error));
             for (const char* index : MailIndexes) {
                 QVERIFY2(file.exec(QLatin1String(index)), qPrintable(file.error));
@@ -270,8 +273,8 @@ class tst_LocalMailUpdate : public QObject
         QCOMPARE(values(QStringLiteral("SELECT count() FROM Mails WHERE PlainText = 'preview of the older release'")),
             QStringList { QStringLiteral("0") });
         // and so do their files.
-        QCOMPARE(filesOf(first), QStringList({ QStringLiteral("f1.bin=file 1 of first"),
-                                     QStringLiteral("f2.bin=file 2 of first") }));
+        QCOMPARE(filesOf(first),
+            QStringList({ QStringLiteral("f1.bin=file 1 of first"), QStringLiteral("f2.bin=file 2 of first") }));
         const auto orphans = store()->selectEmails(local(QStringLiteral("Orphan")));
         QCOMPARE(orphans.size(), 1);
         QCOMPARE(filesOf(orphans.first()), QStringList { QStringLiteral("f1.bin=file 1 of third") });
@@ -337,7 +340,8 @@ private Q_SLOTS:
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("anOlderReleasesArchiveOpensWithItsMail:%1").arg(QString::fromUtf8(QTest::currentDataTag())) });
+            { QStringLiteral("anOlderReleasesArchiveOpensWithItsMail:%1")
+                    .arg(QString::fromUtf8(QTest::currentDataTag())) });
         QVERIFY(run.waitForFinished(120000));
         const QByteArray output = run.readAll();
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());

@@ -68,6 +68,9 @@ bool isLocalName(const QString& name)
     return name.startsWith(BaseMailboxItem::localMailboxName());
 }
 
+/// The bulk writes running (EmailLocalStorageSystem::beginBulkWrite).
+std::atomic<int> bulkWriters { 0 };
+
 /// The operation's own connection: a writable clone of the main one, closed and removed
 /// when the operation ends.
 class OperationConnection
@@ -79,6 +82,10 @@ public:
     {
         if (main.isValid() && !isOpen()) {
             qCritical().noquote() << QStringLiteral("Open database failed!") << errorText(m_database.lastError());
+        }
+        if (isOpen() && bulkWriters.load() > 0) {
+            // Copied into the file once, when the bulk write ends.
+            QSqlQuery(m_database).exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0;"));
         }
     }
     ~OperationConnection()
@@ -292,6 +299,29 @@ bool EmailLocalStorageSystem::open()
         }
     }
     return true;
+}
+
+void EmailLocalStorageSystem::beginBulkWrite()
+{
+    ++bulkWriters;
+}
+
+void EmailLocalStorageSystem::endBulkWrite()
+{
+    const int left = --bulkWriters;
+    if (left < 0) {
+        ++bulkWriters;
+        LIB_ASSERT_NOT_REACHED("endBulkWrite() without beginBulkWrite()");
+        return;
+    }
+    if (left > 0) {
+        return;
+    }
+    OperationConnection connection(database());
+    QSqlQuery checkpoint(connection.db());
+    if (connection.isOpen() && !checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE);"))) {
+        qWarning().noquote() << errorText(checkpoint.lastError());
+    }
 }
 
 void EmailLocalStorageSystem::createDefaultMailbox()
