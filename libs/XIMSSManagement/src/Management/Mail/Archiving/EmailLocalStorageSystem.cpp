@@ -538,9 +538,12 @@ void EmailLocalStorageSystem::addEmails(const Mails& mails)
     if (!connection.isOpen()) {
         return;
     }
+    // One commit for the batch: each mail's attachments are still written or lost on their
+    // own (the attachment table rolls back only its own insert).
+    LocalTransaction transaction(connection.db());
     FullMailDbProvider table(connection.db());
-    if (!table.insert(mails)) {
-        qCritical().noquote() << errorText(table.lastError());
+    if (!transaction.isOpen() || !table.insert(mails)) {
+        qCritical().noquote() << errorText(transaction.isOpen() ? table.lastError() : connection.db().lastError());
         return;
     }
     EmailAttachmentDbProvider attachments(connection.db());
@@ -551,6 +554,10 @@ void EmailLocalStorageSystem::addEmails(const Mails& mails)
         if (!records.at(i).isEmpty() && !attachments.insert(records.at(i))) {
             qCritical().noquote() << errorText(attachments.lastError());
         }
+    }
+    if (!transaction.commit()) {
+        connection.logError();
+        return;
     }
     Q_EMIT emailsAdded(mails);
 }
