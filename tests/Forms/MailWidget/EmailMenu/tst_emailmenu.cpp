@@ -707,6 +707,14 @@ private Q_SLOTS:
         }
         QCOMPARE(told, (QStringList { QStringLiteral("With a file"), QStringLiteral("Plain") }));
         QCOMPARE(f.requests(QStringLiteral("messageAppend")), QStringList());
+
+        // A stop while the next message waits for its turn ends the import once.
+        EmailImporter stopped(nullptr, QStringLiteral("INBOX"), { withFile, plain });
+        QSignalSpy stoppedFinished(&stopped, &EmailImporter::finished);
+        stopped.start();
+        stopped.stop();
+        QCoreApplication::processEvents();
+        QCOMPARE(stoppedFinished.count(), 1);
     }
 
     void importUploadsAStoredFileAsItIs_data()

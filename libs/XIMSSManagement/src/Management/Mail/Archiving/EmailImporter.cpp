@@ -191,7 +191,15 @@ void EmailImporter::giveUp(const Email& email, const QString& reason)
             subject.isEmpty() ? reason : QStringLiteral("%1\n%2").arg(subject, reason)));
     }
     // Queued: a list whose messages all fail at once does not recurse once per message.
-    QMetaObject::invokeMethod(this, &EmailImporter::canUploadMore, Qt::QueuedConnection);
+    // A stop() in between has ended the import already.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_stopped) {
+                canUploadMore();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void EmailImporter::uploadsOfEmailEnded(const Email& email)
