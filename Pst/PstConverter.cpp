@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 extern "C" {
 #include <libpst/libpst.h>
@@ -78,6 +79,16 @@ bool needsBase64(const QByteArray& body)
         }
     }
     return false;
+}
+
+/// A body that travels as it is ("binary"): its bytes, then a carriage return, so that the
+/// line feed of the next delimiter line completes the CRLF that belongs to the delimiter and
+/// the parser hands back exactly these bytes, a last CR or LF of their own included.
+void appendBinary(QByteArray& out, const char* data, int size)
+{
+    out += "Content-Transfer-Encoding: binary\n\n";
+    out.append(data, size);
+    out += '\r';
 }
 
 QString fileNameOf(const QString& path)
@@ -312,18 +323,21 @@ QByteArray PstConverter::write_normal_email(pst_item* item, pst_file* pst, QByte
     }
     out += "\"" + boundary + "\"\n\n";
 
+    // The message's own bodies and files travel as they are; inside a message embedded in
+    // another they travel in Base64, since that message is kept whole as a file of its own.
+    const bool binary = depth == 0;
     if (item->type == PST_TYPE_REPORT && isSet(email->report_text)) {
-        out += write_body_part(&email->report_text, QStringLiteral("text/plain"), charset, boundary) + '\n';
+        out += write_body_part(&email->report_text, QStringLiteral("text/plain"), charset, boundary, binary) + '\n';
     }
     if (isSet(item->body) && isSet(email->htmlbody)) {
         out += "\n--" + boundary + "\nContent-Type: multipart/alternative;\n\tboundary=\"" + altBoundary + "\"\n";
-        out += write_body_part(&item->body, QStringLiteral("text/plain"), charset, altBoundary);
-        out += write_body_part(&email->htmlbody, QStringLiteral("text/html"), charset, altBoundary);
+        out += write_body_part(&item->body, QStringLiteral("text/plain"), charset, altBoundary, binary);
+        out += write_body_part(&email->htmlbody, QStringLiteral("text/html"), charset, altBoundary, binary);
         out += "\n--" + altBoundary + "--\n";
     } else if (isSet(item->body)) {
-        out += write_body_part(&item->body, QStringLiteral("text/plain"), charset, boundary);
+        out += write_body_part(&item->body, QStringLiteral("text/plain"), charset, boundary, binary);
     } else if (isSet(email->htmlbody)) {
-        out += write_body_part(&email->htmlbody, QStringLiteral("text/html"), charset, boundary);
+        out += write_body_part(&email->htmlbody, QStringLiteral("text/html"), charset, boundary, binary);
     }
 
     if (email->rtf_compressed.data && email->rtf_compressed.size) {
@@ -362,7 +376,7 @@ QByteArray PstConverter::write_normal_email(pst_item* item, pst_file* pst, QByte
             find_rfc822_headers(*extra);
             out += write_embedded_message(attach, boundary, pst, extra, depth);
         } else if ((attach->data.data || attach->i_id) && acceptable_ext(bytes(attach->filename2))) {
-            out += write_inline_attachment(attach, boundary, pst);
+            write_inline_attachment(out, attach, boundary, pst, binary);
         }
     }
     out += "\n--" + boundary + "--\n\n";
@@ -370,29 +384,33 @@ QByteArray PstConverter::write_normal_email(pst_item* item, pst_file* pst, QByte
 }
 
 QByteArray PstConverter::write_body_part(
-    pst_string* body, const QString& mimeType, QString charset, const QByteArray& boundary)
+    pst_string* body, const QString& mimeType, QString charset, const QByteArray& boundary, bool binary)
 {
     if (body->is_utf8 && charset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
         charset = QStringLiteral("utf-8");
     }
-    const QByteArray text = bytes(*body);
+    const QByteArray text
+        = QByteArray::fromRawData(body->str ? body->str : "", body->str ? int(std::strlen(body->str)) : 0);
     QByteArray out
         = "\n--" + boundary + "\nContent-Type: " + mimeType.toUtf8() + "; charset=\"" + charset.toUtf8() + "\"\n";
-    if (needsBase64(text)) {
-        out += "Content-Transfer-Encoding: base64\n\n" + text.toBase64();
-    } else {
+    if (!needsBase64(text)) {
         out += "\n" + text;
+    } else if (binary) {
+        appendBinary(out, text.constData(), text.size());
+    } else {
+        out += "Content-Transfer-Encoding: base64\n\n" + text.toBase64();
     }
     return out;
 }
 
-QByteArray PstConverter::write_inline_attachment(pst_item_attach* attach, const QByteArray& boundary, pst_file* pst)
+void PstConverter::write_inline_attachment(
+    QByteArray& out, pst_item_attach* attach, const QByteArray& boundary, pst_file* pst, bool binary)
 {
     if (!attach->data.data && !pst_getID(pst, attach->i_id)) {
         qWarning().noquote() << "Couldn't find ID pointer. Cannot save attachment to file";
-        return {};
+        return;
     }
-    QByteArray out = "\n--" + boundary + '\n';
+    out += "\n--" + boundary + '\n';
     const QByteArray longName = safeName(attach->filename2);
     const QByteArray shortName = safeName(attach->filename1);
     QByteArray quotedLong;
@@ -411,27 +429,39 @@ QByteArray PstConverter::write_inline_attachment(pst_item_attach* attach, const 
         const auto types = QMimeDatabase().mimeTypesForFileName(QString::fromUtf8(lookupName));
         type = types.isEmpty() ? QByteArrayLiteral("application/octet-stream") : types.first().name().toUtf8();
     }
-    out += "Content-Type: " + type + "\nContent-Transfer-Encoding: base64\n";
+    out += "Content-Type: " + type + '\n';
+    if (!binary) {
+        out += "Content-Transfer-Encoding: base64\n";
+    }
     if (isSet(attach->content_id) && attach->content_id.str[0]) {
         out += "Content-ID: " + bytes(attach->content_id) + '\n';
     }
     if (!longName.isEmpty()) {
         out += "Content-Disposition: attachment; \n\tfilename*=" + encodedLong + ";\n\tfilename=\"" + quotedLong
-            + "\"\n\n";
+            + "\"\n";
     } else if (!shortName.isEmpty()) {
-        out += "Content-Disposition: attachment; filename=\"" + shortName + "\"\n\n";
+        out += "Content-Disposition: attachment; filename=\"" + shortName + "\"\n";
     } else {
-        out += "Content-Disposition: inline\n\n";
+        out += "Content-Disposition: inline\n";
     }
-    if (attach->data.data) {
-        out += QByteArray::fromRawData(attach->data.data, int(attach->data.size)).toBase64();
+    pst_binary data = attach->data;
+    const bool owned = !data.data;
+    if (owned) {
+        data = pst_attach_to_mem(pst, attach);
+    }
+    // Files run to megabytes: the message grows by doubling, not by a copy for each file.
+    const qint64 needed = qint64(out.size()) + qint64(binary ? data.size : (data.size + 2) / 3 * 4) + 64;
+    if (out.capacity() < needed && needed < qint64(std::numeric_limits<int>::max())) {
+        out.reserve(int(qMin(qMax(needed, 2 * qint64(out.capacity())), qint64(std::numeric_limits<int>::max()))));
+    }
+    if (binary) {
+        appendBinary(out, data.data, int(data.size));
     } else {
-        const pst_binary data = pst_attach_to_mem(pst, attach);
-        out += QByteArray::fromRawData(data.data, int(data.size)).toBase64();
+        out += '\n' + QByteArray::fromRawData(data.data, int(data.size)).toBase64() + "\n\n";
+    }
+    if (owned) {
         std::free(data.data);
     }
-    out += "\n\n";
-    return out;
 }
 
 QByteArray PstConverter::write_embedded_message(

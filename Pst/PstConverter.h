@@ -5,7 +5,10 @@
 // convert() walks the file's folder tree once: every folder becomes a Mailbox under
 // "MRLN-LOCAL-MAILBOX/<archive name>", announced by newMailbox(); every mail item is rebuilt
 // as an RFC 822 message with a MIME body, parsed by EMailFactory and handed over in batches
-// of MaxEmailsCount by newEmails(). A "Deleted Items" folder is created but not read.
+// of MaxEmailsCount by newEmails(). The message's own 8-bit bodies and its files are written
+// with the transfer encoding "binary" (their bytes as they are), so that neither side spends
+// time on Base64; the parts of messages embedded in it are written in Base64, since such a
+// message is kept whole as an attached .eml file. A "Deleted Items" folder is created but not read.
 // Appointments, contacts, tasks, journal entries and notes are not imported. The messages
 // exist only in memory until they are parsed.
 //
@@ -73,8 +76,12 @@ private:
     /// @p extraMimeHeaders: the header blocks left over from the enclosing message (null at the
     /// top); @p depth: how many messages this one is embedded in.
     QByteArray write_normal_email(pst_item* item, pst_file* pst, QByteArray* extraMimeHeaders, int depth);
-    QByteArray write_body_part(pst_string* body, const QString& mimeType, QString charset, const QByteArray& boundary);
-    QByteArray write_inline_attachment(pst_item_attach* attach, const QByteArray& boundary, pst_file* pst);
+    /// @p binary: the body's bytes as they are rather than Base64 (see appendBinary).
+    QByteArray write_body_part(
+        pst_string* body, const QString& mimeType, QString charset, const QByteArray& boundary, bool binary);
+    /// Appends the attachment's part to @p out.
+    void write_inline_attachment(
+        QByteArray& out, pst_item_attach* attach, const QByteArray& boundary, pst_file* pst, bool binary);
     QByteArray write_embedded_message(
         pst_item_attach* attach, const QByteArray& boundary, pst_file* pst, QByteArray* extraMimeHeaders, int depth);
     static QString charsetFromCodepage(const pst_item* item);

@@ -19,6 +19,17 @@ PstConverterWorker::~PstConverterWorker()
 
 void PstConverterWorker::start(const QString& path, const QString& name)
 {
+    // The archive is stored batch after batch, and copied into the store's file once.
+    EmailLocalStorageSystem::instance()->beginBulkWrite();
+    run(path, name);
+    EmailLocalStorageSystem::instance()->endBulkWrite();
+    // A stop honoured (or asked after the end) does not carry over to a later import.
+    QMutexLocker locker(&m_lock);
+    m_stopAsked = false;
+}
+
+void PstConverterWorker::run(const QString& path, const QString& name)
+{
     const QString folder = QStringLiteral("%1/%2").arg(BaseMailboxItem::localMailboxName(), name);
     if (EmailLocalStorageSystem::instance()->hasLocalMailbox(folder)) {
         Q_EMIT state(Pst::Failed, tr("Something went wrong..."),
@@ -31,6 +42,12 @@ void PstConverterWorker::start(const QString& path, const QString& name)
     {
         QMutexLocker locker(&m_lock);
         converter = m_converter;
+    }
+    if (converter->isStopped()) {
+        // Stopped before the file was opened: nothing of it is stored.
+        Q_EMIT state(Pst::Stopped);
+        destroyConverter();
+        return;
     }
     // Folders and batches are stored on this thread before the walk goes on.
     connect(converter, &PstConverter::newMailbox, this, &PstConverterWorker::onNewMailbox, Qt::DirectConnection);
@@ -55,6 +72,7 @@ void PstConverterWorker::start(const QString& path, const QString& name)
 void PstConverterWorker::stop()
 {
     QMutexLocker locker(&m_lock);
+    m_stopAsked = true;
     if (m_converter) {
         m_converter->stop();
     }
@@ -63,7 +81,7 @@ void PstConverterWorker::stop()
 bool PstConverterWorker::isStopped() const
 {
     QMutexLocker locker(&m_lock);
-    return m_converter && m_converter->isStopped();
+    return m_stopAsked || (m_converter && m_converter->isStopped());
 }
 
 Pst::State PstConverterWorker::insertData()
@@ -86,6 +104,7 @@ void PstConverterWorker::createConverter(const QString& path, const QString& nam
     QMutexLocker locker(&m_lock);
     delete m_converter;
     m_converter = new PstConverter(path, name);
+    m_converter->setStop(m_stopAsked);
 }
 
 void PstConverterWorker::destroyConverter()

@@ -31,7 +31,9 @@ public:
     /// is over. States: Failed (name taken); Processing, Failed (unreadable file);
     /// Processing, Stopped; or Processing, Processing, Finished.
     void start(const QString& path, const QString& name);
-    /// Asks the running conversion to stop; nothing when there is none.
+    /// Asks the import to stop: the running conversion, or, asked before start() has reached
+    /// the file (the import thread still starting), the coming one, which then reports
+    /// Processing, Stopped without storing anything. Forgotten when start() returns.
     void stop();
     bool isStopped() const;
     /// The step after conversion: the messages were stored while the file was read.
@@ -45,9 +47,11 @@ public Q_SLOTS:
     void onNewEmails(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
 
 private:
+    void run(const QString& path, const QString& name);
     void createConverter(const QString& path, const QString& name);
     void destroyConverter();
 
     mutable QRecursiveMutex m_lock;
     PstConverter* m_converter = nullptr;
+    bool m_stopAsked = false;
 };

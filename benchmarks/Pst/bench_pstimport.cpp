@@ -2,8 +2,10 @@
 // example/testdata/enron.pst, kept in ~/.cache/maerlune-testdata/) converted and stored in the
 // local mail archive by the import worker, beside Debian's readpst converting the same file to
 // mbox folders, which is the floor. Rounds alternate between the two, each into fresh folders;
-// the figure reported is the ratio of the medians, import over readpst (goal: at most 2). Both
-// sides' message counts are printed so that a round that read less is seen.
+// the figure reported is the ratio of the medians, import over readpst (goal: at most 2). The
+// import's time runs until the archive's write-ahead log has been copied into its file and
+// flushed to disk (readpst leaves its files to the page cache). Both sides' message counts
+// are printed so that a round that read less is seen.
 //
 // Usage: bench_pstimport [rounds] [pst file]     (defaults: 7 and the cached sample)
 

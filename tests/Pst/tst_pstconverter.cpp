@@ -209,11 +209,12 @@ private Q_SLOTS:
         QVERIFY(lines.filter(QStringLiteral("X-MimeOLE")).isEmpty());
         QVERIFY(lines.filter(QStringLiteral("8bit")).isEmpty());
         QVERIFY(lines.filter(QStringLiteral("Received: by x")).size() == 1);
-        QVERIFY(!text.contains('\r'));
-        // The charset of the header labels the 8-bit body; its bytes travel in Base64.
-        QVERIFY(text.contains("Content-Type: text/plain; charset=\"windows-1251\"\nContent-Transfer-Encoding: base64"));
+        QVERIFY(!text.left(text.indexOf("\n\n")).contains('\r'));
+        // The charset of the header labels the 8-bit body; its bytes travel as they are.
+        QVERIFY(text.contains("Content-Type: text/plain; charset=\"windows-1251\"\nContent-Transfer-Encoding: binary"));
         const EMail email = EMailFactory::create(text);
         QCOMPARE(email.getSubject(), QStringLiteral("Hi"));
+        QCOMPARE(email.getPlainText(), QStringLiteral("Привет"));
     }
 
     void messagesWithoutHeadersGetTheirLinesFromTheItem_data()
@@ -359,13 +360,57 @@ private Q_SLOTS:
                 text.contains(line.toUtf8()), qPrintable(line + QStringLiteral(" in\n") + QString::fromUtf8(text)));
         }
         QVERIFY(!text.contains("../"));
-        QVERIFY(text.contains(data.toBase64()));
+        QVERIFY(text.contains(data));
         const EMail email = EMailFactory::create(text);
         bool found = false;
         for (const auto& file : email.getAllFiles()) {
             found = found || file.second.value() == data;
         }
         QVERIFY(found);
+    }
+
+    void bodiesAndFilesComeBackByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("ends with a carriage return") << QByteArray("\x00\x01bin\r", 6);
+        QTest::newRow("ends with a line feed") << QByteArray("bin\xff\n");
+        QTest::newRow("ends with CRLF") << QByteArray("bin\xff\r\n");
+        QTest::newRow("a line like a delimiter") << QByteArray("a\r\n--boundary-LibPST-iamunique-1_-_-\r\n--\r\n\xfe");
+        QTest::newRow("a line like a header break") << QByteArray("\n\nFrom: x\n\n\x80");
+        QByteArray large(300000, '\0');
+        for (int i = 0; i < large.size(); ++i) {
+            large[i] = char((i * 131) % 251);
+        }
+        QTest::newRow("300 kB of every byte") << large;
+    }
+
+    void bodiesAndFilesComeBackByteForByte()
+    {
+        // The message's own file and 8-bit body travel as they are ("binary"), those of an
+        // embedded message in Base64; the parser gives back exactly the bytes either way.
+        QFETCH(QByteArray, data);
+        for (const int depth : { 0, 1 }) {
+            PstConverter converter { QString(), QString() };
+            Item item;
+            Item::set(item.item->body,
+                "Gr\xfc\xdf"
+                "e",
+                false);
+            item.item->internet_cpid = 28591;
+            item.attach("file.bin", nullptr, "application/octet-stream", data);
+            const QByteArray text = converter.write_normal_email(item.item, nullptr, nullptr, depth);
+            QCOMPARE(text.contains("Content-Transfer-Encoding: binary"), depth == 0);
+            QCOMPARE(text.contains("Content-Transfer-Encoding: base64"), depth != 0);
+            const EMail email = EMailFactory::create(text);
+            QByteArray file;
+            for (const auto& entry : email.getAllFiles()) {
+                if (entry.first == QLatin1String("file.bin")) {
+                    file = entry.second.value();
+                }
+            }
+            QVERIFY2(file == data, qPrintable(QStringLiteral("depth %1: %2 bytes").arg(depth).arg(file.size())));
+            QCOMPARE(email.getPlainText(), QStringLiteral("Grüße"));
+        }
     }
 
     void charsetsOfCodePages_data()

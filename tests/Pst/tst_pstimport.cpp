@@ -5,6 +5,7 @@
 
 #include "PstConverter.h"
 #include "PstConverterThreaded.h"
+#include "PstConverterWorker.h"
 #include "PstSample.h"
 
 #include "../Support/ThemeTestSupport.h"
@@ -180,6 +181,47 @@ private Q_SLOTS:
         QCOMPARE(log.states, (States { { Pst::Processing, "Converting data..." }, { Pst::Stopped, QString() } }));
         QCOMPARE(seen, 2);
         QVERIFY(EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(QStringLiteral("stopped"))));
+    }
+
+    void aStopAskedBeforeTheImportReachesItsFileIsHonoured()
+    {
+        // Given a stop asked of an import that has not yet made its converter (as when the
+        // user cancels while the import thread is still starting)
+        const QString name = QStringLiteral("stopped early");
+        PstConverterWorker worker;
+        QVector<Pst::State> states;
+        connect(&worker, &PstConverterWorker::state, &worker, [&states](Pst::State state) { states << state; });
+        QSignalSpy folders(EmailLocalStorageSystem::instance(), &EmailLocalStorageSystem::mailboxAdded);
+        worker.stop();
+        QVERIFY(worker.isStopped());
+
+        // When the import then starts
+        worker.start(m_sample.isEmpty() ? damagedFile() : m_sample, name);
+
+        // Then it stops before reading the file and stores nothing,
+        QCOMPARE(states, (QVector<Pst::State> { Pst::Processing, Pst::Stopped }));
+        QCOMPARE(folders.count(), 0);
+        QVERIFY(!EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(name)));
+        // and the stop is not kept for the next import of the same worker.
+        QVERIFY(!worker.isStopped());
+        if (!m_sample.isEmpty()) {
+            states.clear();
+            worker.start(m_sample, name);
+            QCOMPARE(states, (QVector<Pst::State> { Pst::Processing, Pst::Processing, Pst::Finished }));
+            QVERIFY(EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(name)));
+        }
+    }
+
+    void aStopRightAfterTheStartEndsTheImportStopped()
+    {
+        // The stop comes while the import thread is starting or walking the file: either
+        // way the import ends stopped, never finished.
+        PstConverterThreaded import;
+        StateLog log(import);
+        import.start(m_sample.isEmpty() ? damagedFile() : m_sample, QStringLiteral("cancelled at once"));
+        import.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 60000);
+        QCOMPARE(log.states, (States { { Pst::Processing, "Converting data..." }, { Pst::Stopped, QString() } }));
     }
 
     void deletingTheImportWhileItRunsWaitsForItsThread()
@@ -435,7 +477,15 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->form().btnRight, Qt::LeftButton);
         dialog->close();
         QTRY_VERIFY(!dialog);
-        QVERIFY(EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(QStringLiteral("closed"))));
+        // The dialog went only after the import thread had stopped: the import did not run
+        // on to its end (71 messages), whether the stop reached it before or during the walk.
+        int stored = 0;
+        for (const auto& mailbox : EmailLocalStorageSystem::instance()->selectMailboxes()) {
+            if (mailbox->fullName().startsWith(localName(QStringLiteral("closed")))) {
+                stored += EmailLocalStorageSystem::instance()->selectTotalEmails(mailbox->fullName());
+            }
+        }
+        QVERIFY2(stored < 71, qPrintable(QString::number(stored)));
     }
 };
 

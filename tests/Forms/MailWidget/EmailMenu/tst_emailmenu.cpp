@@ -615,6 +615,108 @@ private Q_SLOTS:
         QCOMPARE(EmailLocalStorageSystem::instance()->localEmailAttachments(local).size(), 1);
     }
 
+    void anImportWhoseUploadsFailEndsAndKeepsTheMessage_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("its only file refused") << 1 << -1;
+        QTest::newRow("both of its files refused") << 2 << -1;
+        QTest::newRow("one of its two files refused") << 2 << 1;
+    }
+
+    void anImportWhoseUploadsFailEndsAndKeepsTheMessage()
+    {
+        QFETCH(int, files);
+        QFETCH(int, refused);
+        // Given a local message with files whose uploads the server refuses, and after it
+        // a local message without files
+        using Kestrune::Mail::MIME;
+        const QString folder = QStringLiteral("MRLN-LOCAL-MAILBOX/Uploads");
+        auto withFiles = message(folder, QString(), true);
+        withFiles->setSubject(QStringLiteral("With files"));
+        MIME root = MIME::asData(MimeType::Multipart, MimeSubtype::Mixed, {}, QString());
+        root.appendChild(MIME::asData(MimeType::Text, MimeSubtype::Plain, "kept", QStringLiteral("utf-8"), 4, QString(),
+            QString(), QStringLiteral("1"), QString(), QString(), QString()));
+        for (int i = 0; i < files; ++i) {
+            root.appendChild(MIME::asData(MimeType::Application, MimeSubtype::OctetStream, "file bytes", QString(), 10,
+                QStringLiteral("attachment"), QStringLiteral("f%1.bin").arg(i), QString::number(i + 2), QString(),
+                QString(), QString()));
+        }
+        withFiles->appendMime(root);
+        auto plain = message(folder, QString(), true);
+        plain->setSubject(QStringLiteral("Plain"));
+        plain->appendMime(MIME::asData(MimeType::Text, MimeSubtype::Plain, "text only", QStringLiteral("utf-8"), 9,
+            QString(), QString(), QStringLiteral("1"), QString(), QString(), QString()));
+        EmailLocalStorageSystem::instance()->addEmails({ withFiles, plain });
+        QCOMPARE(EmailLocalStorageSystem::instance()->localEmailAttachments(withFiles).size(), files);
+        auto fault = XimssTest::Fault::status(500, "Internal Server Error").on(XimssTest::Endpoint::SessionResource);
+        f.server.server.injectFault(refused < 0 ? fault.always() : fault.times(refused));
+
+        // When both are moved to the server
+        EmailImporter importer(f.agent.get(), QStringLiteral("INBOX"), { withFiles, plain });
+        QSignalSpy finished(&importer, &EmailImporter::finished);
+        QSignalSpy errors(&importer, &EmailImporter::error);
+        importer.start();
+
+        // Then the import ends, the user is told of the refused upload,
+        QVERIFY(finished.wait(20000));
+        f.server.server.clearScriptsAndFaults();
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!errors.isEmpty());
+        QVERIFY(!errors.first().first().value<NotificationError>().header().isEmpty());
+        // the message with files is not saved without them and stays local with its files,
+        QCOMPARE(f.requests(QStringLiteral("messageAppend")).size(), 1);
+        QVERIFY(EmailLocalStorageSystem::instance()->selectLocalEmail(withFiles->getIID()));
+        QCOMPARE(EmailLocalStorageSystem::instance()->localEmailAttachments(withFiles).size(), files);
+        // and the next message went to the server and left the archive.
+        QTRY_VERIFY(!EmailLocalStorageSystem::instance()->selectLocalEmail(plain->getIID()));
+        QCOMPARE(EmailLocalStorageSystem::instance()->selectTotalEmails(folder), 1);
+    }
+
+    void anImportThatCannotStartAnyUploadOrSaveEndsAndTellsTheUser()
+    {
+        // Given messages of no table, one with a file and one without, and an importer whose
+        // account is gone (no connection to upload over, no mail service to save with)
+        using Kestrune::Mail::MIME;
+        auto withFile = message(QStringLiteral("INBOX"));
+        withFile->setIID(-1);
+        withFile->setSubject(QStringLiteral("With a file"));
+        MIME root = MIME::asData(MimeType::Multipart, MimeSubtype::Mixed, {}, QString());
+        root.appendChild(MIME::asData(MimeType::Application, MimeSubtype::OctetStream, "file bytes", QString(), 10,
+            QStringLiteral("attachment"), QStringLiteral("a.bin"), QStringLiteral("1"), QString(), QString(),
+            QString()));
+        withFile->appendMime(root);
+        auto plain = message(QStringLiteral("INBOX"));
+        plain->setIID(-1);
+        plain->setSubject(QStringLiteral("Plain"));
+
+        // When they are put on the server
+        EmailImporter importer(nullptr, QStringLiteral("INBOX"), { withFile, plain });
+        QSignalSpy finished(&importer, &EmailImporter::finished);
+        QSignalSpy errors(&importer, &EmailImporter::error);
+        importer.start();
+
+        // Then the import ends once, and the user is told of each message, by its subject.
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QStringList told;
+        for (const auto& arguments : std::as_const(errors)) {
+            const auto error = arguments.first().value<NotificationError>();
+            QCOMPARE(error.header(), QStringLiteral("The message could not be put into INBOX"));
+            told << error.text().section(QLatin1Char('\n'), 0, 0);
+        }
+        QCOMPARE(told, (QStringList { QStringLiteral("With a file"), QStringLiteral("Plain") }));
+        QCOMPARE(f.requests(QStringLiteral("messageAppend")), QStringList());
+
+        // A stop while the next message waits for its turn ends the import once.
+        EmailImporter stopped(nullptr, QStringLiteral("INBOX"), { withFile, plain });
+        QSignalSpy stoppedFinished(&stopped, &EmailImporter::finished);
+        stopped.start();
+        stopped.stop();
+        QCoreApplication::processEvents();
+        QCOMPARE(stoppedFinished.count(), 1);
+    }
+
     void importUploadsAStoredFileAsItIs_data()
     {
         QTest::addColumn<QByteArray>("data");

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -262,6 +263,44 @@ private Q_SLOTS:
         QVERIFY(!stored->getDetails().contains(QStringLiteral("content 1 of sent")));
         QVERIFY(store()->isLocalEmail(stored));
         QVERIFY(!store()->selectLocalEmail(sent->getIID() + 100));
+    }
+
+    void aBulkWriteCopiesItsLogIntoTheFileOnceAtItsEnd()
+    {
+        // Given a bulk write (nested, as an import inside another would be)
+        clearStore();
+        const QString path = ELS::Helpers::databasePath();
+        QSqlQuery(store()->database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        const qint64 before = QFileInfo(path).size();
+        store()->beginBulkWrite();
+        store()->beginBulkWrite();
+
+        // When mails with 12 MB of files are stored, far past the log's usual 4 MB limit
+        QVector<QSharedPointer<EMail>> mails;
+        for (int i = 0; i < 3; ++i) {
+            auto big = mail(local(QStringLiteral("Bulk")), QStringLiteral("bulk%1").arg(i));
+            MIME root = big->getMIME().first();
+            root.appendChild(MIME::asData(MimeType::Application, MimeSubtype::OctetStream,
+                QByteArray(4 * 1024 * 1024, char('a' + i)), QString(), 4 * 1024 * 1024, QStringLiteral("attachment"),
+                QStringLiteral("big.bin"), QStringLiteral("9"), QString(), QString(), QString()));
+            big->replaceMime(root);
+            mails << big;
+        }
+        store()->addEmails(mails);
+
+        // Then they are kept at once, in the log: the file has not grown by them,
+        QCOMPARE(store()->selectTotalEmails(local(QStringLiteral("Bulk"))), 3);
+        QCOMPARE(store()->localEmailAttachments(mails.at(2)).first()->data(), QByteArray(4 * 1024 * 1024, 'c'));
+        QVERIFY2(
+            QFileInfo(path).size() < before + 4 * 1024 * 1024, qPrintable(QString::number(QFileInfo(path).size())));
+        // not even when the inner write ends,
+        store()->endBulkWrite();
+        QVERIFY(QFileInfo(path).size() < before + 4 * 1024 * 1024);
+        // and the end of the outer one copies them into the file.
+        store()->endBulkWrite();
+        QVERIFY2(
+            QFileInfo(path).size() >= before + 12 * 1024 * 1024, qPrintable(QString::number(QFileInfo(path).size())));
+        QCOMPARE(store()->localEmailAttachments(mails.at(0)).first()->data(), QByteArray(4 * 1024 * 1024, 'a'));
     }
 
     void aParsedMessageIsStoredWithOneRowPerFile()

@@ -97,6 +97,7 @@ void EmailImporter::stop()
     }
     m_pendingUploads.clear();
     m_uploadsByEmail.clear();
+    m_failedEmails.clear();
     m_emails.clear();
     Q_EMIT finished();
 }
@@ -112,7 +113,11 @@ void EmailImporter::canUploadMore()
 
 void EmailImporter::startImport(const Email& email)
 {
-    if (m_stopped || !email) {
+    if (m_stopped) {
+        return;
+    }
+    if (!email) {
+        canUploadMore();
         return;
     }
     qDebug().noquote() << QStringLiteral("progress: %1/%2").arg(m_total - m_emails.size()).arg(m_total);
@@ -141,12 +146,14 @@ void EmailImporter::startImport(const Email& email)
         if (!file->open()) {
             qCritical().noquote() << QStringLiteral("Can`t open tml file ") + file->fileName();
             file->deleteLater();
+            m_failedEmails.insert(email);
             continue;
         }
         const QByteArray content = fileContent(*attachment);
         if (file->write(content) != content.size() || !file->flush()) {
             qCritical().noquote() << QStringLiteral("Can`t open tml file ") + file->fileName();
             file->deleteLater();
+            m_failedEmails.insert(email);
             continue;
         }
         file->close();
@@ -166,11 +173,48 @@ void EmailImporter::startImport(const Email& email)
             m_pendingUploads.remove(upload);
             m_uploadsByEmail.remove(email, upload);
             upload->deleteLater();
+            m_failedEmails.insert(email);
         }
     }
-    if (started == 0) {
-        qCritical().noquote() << QStringLiteral("No attachment of the E-mail could be uploaded!");
+    if (started == 0 && !m_stopped) {
+        giveUp(email, tr("The files of the message could not be prepared for the upload."));
     }
+}
+
+void EmailImporter::giveUp(const Email& email, const QString& reason)
+{
+    m_failedEmails.remove(email);
+    qCritical().noquote() << QStringLiteral("The E-mail is not imported and stays where it was:") << reason;
+    if (!reason.isEmpty()) {
+        const QString subject = email ? email->getSubject() : QString();
+        Q_EMIT error(NotificationError(tr("The message could not be put into %1").arg(m_mailboxName),
+            subject.isEmpty() ? reason : QStringLiteral("%1\n%2").arg(subject, reason)));
+    }
+    // Queued: a list whose messages all fail at once does not recurse once per message.
+    // A stop() in between has ended the import already.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_stopped) {
+                canUploadMore();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void EmailImporter::uploadsOfEmailEnded(const Email& email)
+{
+    if (m_uploadsByEmail.contains(email)) {
+        return; // its other attachments are still travelling
+    }
+    if (m_failedEmails.contains(email)) {
+        // No copy without one of its files reaches the server; the upload's own error has
+        // told the user why.
+        giveUp(email, QString());
+        return;
+    }
+    email->rebuildDetails();
+    importEmail(email);
 }
 
 UploadManager* EmailImporter::senderUpload(const char* slot)
@@ -218,11 +262,7 @@ void EmailImporter::onUploadCompleted(const QString& uploadId, const QString& lo
         }
     });
     m_uploadsByEmail.remove(email, upload);
-    if (m_uploadsByEmail.contains(email)) {
-        return;
-    }
-    email->rebuildDetails();
-    importEmail(email);
+    uploadsOfEmailEnded(email);
 }
 
 void EmailImporter::onUploadException(const QString& text)
@@ -233,13 +273,13 @@ void EmailImporter::onUploadException(const QString& text)
     }
     qCritical().noquote() << text;
     Q_EMIT error(NotificationError(text, QString()));
+    upload->deleteLater();
     if (m_pendingUploads.contains(upload)) {
         const Email email = m_pendingUploads.take(upload).first;
         m_uploadsByEmail.remove(email, upload);
-        // The message is saved after its last running upload; a message none is left for is
-        // not saved, so that no copy without its files reaches the server.
+        m_failedEmails.insert(email);
+        uploadsOfEmailEnded(email);
     }
-    upload->deleteLater();
 }
 
 void EmailImporter::importEmail(const Email& email)
@@ -255,16 +295,20 @@ void EmailImporter::importEmail(const Email& email)
         qCritical() << "Get plugin '"
                     << "MailManager"
                     << "' equal nullptr!";
+        giveUp(email, tr("The account has no mail service."));
         return;
     }
     auto copy = QSharedPointer<EMail>::create(*email);
     if (!manager->tryStoreMailLocal(copy, m_mailboxName)) {
         qCritical().noquote() << QStringLiteral("Failed to save E-mail to local database!");
+        giveUp(email, tr("The message could not be stored in the account's mail cache."));
         return;
     }
     m_savedEmails.insert(copy, email);
     auto* command = manager->createEmailCommandT<EmailCommandSave>(copy);
     if (!command) {
+        m_savedEmails.remove(copy);
+        giveUp(email, tr("The message could not be sent to the server."));
         return;
     }
     connect(command, &AbstractCommand::succeeded, this, &EmailImporter::onEmailSaveCommandSucceeded);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 
 class UploadManager;
@@ -25,9 +26,12 @@ class XIMSSAgent;
 /// with the save command. By default the local source message is removed afterwards, and
 /// only once the server has stored the copy and answered with its UID.
 ///
-/// Lives on the GUI thread; deletes nothing it was not given. finished() comes when the list
-/// is done or after stop(); an import that cannot go on (no file could be written, the copy
-/// cannot be cached) ends without it, as logged.
+/// A message that cannot go up whole (a file that could not be written or uploaded, a copy
+/// that cannot be cached or sent) is not saved on the server: it stays where it was, the
+/// user is told through error(), and the import goes on with the next message.
+///
+/// Lives on the GUI thread; deletes nothing it was not given. finished() comes once, when the
+/// list is done (whatever became of its messages) or after stop().
 class EmailImporter : public QObject
 {
     Q_OBJECT
@@ -72,6 +76,12 @@ private:
     void canUploadMore();
     void startImport(const Email& email);
     void importEmail(const Email& email);
+    /// Called when the last running upload of @p email has ended: saves it, or gives it up
+    /// when one of its files did not go up.
+    void uploadsOfEmailEnded(const Email& email);
+    /// Leaves @p email where it is and goes on with the next message; a non-empty @p reason
+    /// is shown to the user.
+    void giveUp(const Email& email, const QString& reason);
     UploadManager* senderUpload(const char* slot);
     Email sourceOf(QObject* command);
 
@@ -84,4 +94,6 @@ private:
     QMultiMap<Email, UploadManager*> m_uploadsByEmail;
     QHash<UploadManager*, QPair<Email, QSharedPointer<EmailAttachment>>> m_pendingUploads;
     QMap<Email, Email> m_savedEmails;
+    /// Messages one of whose files could not be uploaded.
+    QSet<Email> m_failedEmails;
 };

@@ -68,6 +68,9 @@ bool isLocalName(const QString& name)
     return name.startsWith(BaseMailboxItem::localMailboxName());
 }
 
+/// The bulk writes running (EmailLocalStorageSystem::beginBulkWrite).
+std::atomic<int> bulkWriters { 0 };
+
 /// The operation's own connection: a writable clone of the main one, closed and removed
 /// when the operation ends.
 class OperationConnection
@@ -79,6 +82,10 @@ public:
     {
         if (main.isValid() && !isOpen()) {
             qCritical().noquote() << QStringLiteral("Open database failed!") << errorText(m_database.lastError());
+        }
+        if (isOpen() && bulkWriters.load() > 0) {
+            // Copied into the file once, when the bulk write ends.
+            QSqlQuery(m_database).exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0;"));
         }
     }
     ~OperationConnection()
@@ -292,6 +299,29 @@ bool EmailLocalStorageSystem::open()
         }
     }
     return true;
+}
+
+void EmailLocalStorageSystem::beginBulkWrite()
+{
+    ++bulkWriters;
+}
+
+void EmailLocalStorageSystem::endBulkWrite()
+{
+    const int left = --bulkWriters;
+    if (left < 0) {
+        ++bulkWriters;
+        LIB_ASSERT_NOT_REACHED("endBulkWrite() without beginBulkWrite()");
+        return;
+    }
+    if (left > 0) {
+        return;
+    }
+    OperationConnection connection(database());
+    QSqlQuery checkpoint(connection.db());
+    if (connection.isOpen() && !checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE);"))) {
+        qWarning().noquote() << errorText(checkpoint.lastError());
+    }
 }
 
 void EmailLocalStorageSystem::createDefaultMailbox()
@@ -508,9 +538,12 @@ void EmailLocalStorageSystem::addEmails(const Mails& mails)
     if (!connection.isOpen()) {
         return;
     }
+    // One commit for the batch: each mail's attachments are still written or lost on their
+    // own (the attachment table rolls back only its own insert).
+    LocalTransaction transaction(connection.db());
     FullMailDbProvider table(connection.db());
-    if (!table.insert(mails)) {
-        qCritical().noquote() << errorText(table.lastError());
+    if (!transaction.isOpen() || !table.insert(mails)) {
+        qCritical().noquote() << errorText(transaction.isOpen() ? table.lastError() : connection.db().lastError());
         return;
     }
     EmailAttachmentDbProvider attachments(connection.db());
@@ -521,6 +554,10 @@ void EmailLocalStorageSystem::addEmails(const Mails& mails)
         if (!records.at(i).isEmpty() && !attachments.insert(records.at(i))) {
             qCritical().noquote() << errorText(attachments.lastError());
         }
+    }
+    if (!transaction.commit()) {
+        connection.logError();
+        return;
     }
     Q_EMIT emailsAdded(mails);
 }

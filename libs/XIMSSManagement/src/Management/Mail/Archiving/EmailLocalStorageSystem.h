@@ -49,6 +49,13 @@ public:
     /// The main connection (GUI thread only); opened again when something removed it.
     QSqlDatabase database() const;
 
+    /// Many writes in a row (an archive's import): until the matching endBulkWrite(), the
+    /// store's operations let the write-ahead log grow instead of copying it into the file
+    /// (with two disk flushes) every few megabytes; the last endBulkWrite() copies it once.
+    /// Calls nest and may come from any thread; every begin needs its end.
+    void beginBulkWrite();
+    void endBulkWrite();
+
     // Folders
 
     /// Creates "MRLN-LOCAL-MAILBOX/Archive" (translated) when it is missing.
