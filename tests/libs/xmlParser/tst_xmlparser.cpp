@@ -234,6 +234,9 @@ void TestXmlParser::parseErrors_data()
     QTest::newRow("comment opener inside an attribute value")
         << QByteArray("<a b=\"<!--\">&#0;--></a>") << QByteArray() << badReference << 1 << 13;
     QTest::newRow("reference to U+FFFE") << QByteArray("<a>&#xFFFE;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("bad reference after sections that hold some")
+        << QByteArray("<a><!-- &#0; --><![CDATA[&#1;]]><?pi &#2;?>\n<b c=\"&#xD800;\"/></a>") << QByteArray()
+        << badReference << 2 << 7;
     QTest::newRow("reference without digits") << QByteArray("<a>&#x;</a>") << QByteArray() << badReference << 1 << 4;
     QTest::newRow("reference without semicolon")
         << QByteArray("<a>&#65 </a>") << QByteArray() << badReference << 1 << 4;
@@ -662,6 +665,8 @@ void TestXmlParser::markupThatOnlyLooksWrongParses_data()
         << QByteArray("<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a b CDATA #IMPLIED>]><a b=\"1\"/>");
     QTest::newRow("angle brackets and slashes in values") << QByteArray("<a b=\"x>/y\" c='</a>'>t</a>");
     QTest::newRow("end tag with a blank") << QByteArray("<a><b></b ></a >");
+    QTest::newRow("bad references inside sections are none")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"&#0;\">]><a><!-- &#0; --><![CDATA[&#xD800;]]><?pi &#1;?>&#65;</a>");
     QTest::newRow("tags inside sections never nest") << QByteArray(deepInSections.c_str());
     QTest::newRow("tags inside a comment never nest") << QByteArray(deepInComment.c_str());
     QTest::newRow("many siblings at one level") << QByteArray(deepSiblings.c_str());
