@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -506,6 +507,10 @@ std::vector<std::ptrdiff_t> suspectReferences(XMLCSTR text, std::size_t length)
     return suspects;
 }
 
+/// From how many bytes a text is checked beside the parse, on a thread of its own: below it,
+/// starting the thread costs more than the check.
+constexpr std::size_t CheckAsideFrom = 256 * 1024;
+
 /// One pass over the markup of a text, from "<" to "<": text between tags is skipped with
 /// memchr, and a start tag is read only as far as its attributes' names, its quotes and its
 /// end. It counts the depth of elements and compares the names of one element's attributes.
@@ -747,11 +752,21 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     }
 
     const std::size_t length = std::strlen(text);
-    const TextCheck check = MarkupScanner(text, length, suspectReferences(text, length)).run();
-    if (check.badReference >= 0) {
-        out->error = eXMLErrorBadCharacterReference;
-        setPosition(out, text, check.badReference);
-        return XMLNode();
+    const auto checkText
+        = [text, length]() { return MarkupScanner(text, length, suspectReferences(text, length)).run(); };
+    // A large reply is checked on a second thread while the parser reads it (both only read
+    // the text): the checks then cost no time of their own. A small one is checked first.
+    std::future<TextCheck> checkAside;
+    TextCheck check;
+    if (length >= CheckAsideFrom) {
+        checkAside = std::async(std::launch::async, checkText);
+    } else {
+        check = checkText();
+        if (check.badReference >= 0) {
+            out->error = eXMLErrorBadCharacterReference;
+            setPosition(out, text, check.badReference);
+            return XMLNode();
+        }
     }
 
     auto tree = std::make_shared<XMLTree>();
@@ -760,6 +775,15 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     // Parse as a fragment so that text beside the root stays visible and can be refused.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment;
     const pugi::xml_parse_result parsed = tree->document.load_buffer(text, length, options, pugi::encoding_utf8);
+    if (checkAside.valid()) {
+        check = checkAside.get();
+        // A bad reference is the error, whatever the parser found.
+        if (check.badReference >= 0) {
+            out->error = eXMLErrorBadCharacterReference;
+            setPosition(out, text, check.badReference);
+            return XMLNode();
+        }
+    }
     if (parsed.status != pugi::status_ok) {
         out->error = errorOf(parsed.status);
         if (out->error != eXMLErrorNoElements && out->error != eXMLErrorOutOfMemory) {

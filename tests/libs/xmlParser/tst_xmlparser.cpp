@@ -65,6 +65,8 @@ private Q_SLOTS:
     void markupThatOnlyLooksWrongParses();
     void nestingUpToTheLimitParses();
     void deeplyNestedReplyIsRefusedQuickly();
+    void largeRepliesGetTheSameFindings_data();
+    void largeRepliesGetTheSameFindings();
     void writersHandleTreesDeeperThanTheParserAccepts();
     void lengthXMLString_data();
     void lengthXMLString();
@@ -694,6 +696,51 @@ void TestXmlParser::nestingUpToTheLimitParses()
     QCOMPARE(results.nLine, 1);
     // The position is that of the name of the first element too deep.
     QCOMPARE(results.nColumn, int(std::strlen("<XIMSS><features id=\"1\">")) + 3 * (XMLNode::MaxDepth - 2) + 2);
+}
+
+// A large reply is checked beside its parse: the findings, their order and their positions
+// are those of a small one.
+void TestXmlParser::largeRepliesGetTheSameFindings_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("offset");
+    std::string deep;
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deep += "<d>";
+    }
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deep += "</d>";
+    }
+    QTest::newRow("well formed") << QByteArray("<b x=\"1\" y='2'>t</b>") << int(eXMLErrorNone) << 0;
+    QTest::newRow("bad reference") << QByteArray("<b>&#0;</b>") << int(eXMLErrorBadCharacterReference) << 3;
+    QTest::newRow("bad reference after the parser's own error")
+        << QByteArray("<b></c><b>&#xD800;</b>") << int(eXMLErrorBadCharacterReference) << 10;
+    QTest::newRow("the parser's own error") << QByteArray("<b></c>") << int(eXMLErrorMismatchedEndTag) << -1;
+    QTest::newRow("duplicate attribute") << QByteArray("<b x=\"1\" x=\"2\"/>") << int(eXMLErrorDuplicateAttribute) << 1;
+    QTest::newRow("too deep") << QByteArray(deep.c_str()) << int(eXMLErrorTooDeep)
+                              << int(3 * (XMLNode::MaxDepth - 1)) + 1;
+}
+
+void TestXmlParser::largeRepliesGetTheSameFindings()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(int, error);
+    QFETCH(int, offset);
+    QByteArray text = "<r>";
+    while (text.size() < 600 * 1024) {
+        text += "<a n=\"1\" m='x &amp; y'>text &lt;</a><!-- &#0; --><![CDATA[&#1; <a>]]>";
+    }
+    const int prefix = text.size();
+    text += tail + "</r>";
+    XMLResults results;
+    const XMLNode root = XMLNode::parseString(text.constData(), nullptr, &results);
+    QCOMPARE(int(results.error), error);
+    QCOMPARE(root.isEmpty(), error != eXMLErrorNone);
+    if (offset >= 0 && error != eXMLErrorNone) {
+        QCOMPARE(results.nLine, 1);
+        QCOMPARE(results.nColumn, prefix + offset + 1);
+    }
 }
 
 void TestXmlParser::deeplyNestedReplyIsRefusedQuickly()
