@@ -151,19 +151,23 @@ CoreForm::CoreForm(QWidget* parent)
     ContactActions::instance().startChat = [this](XIMSSAgent*, const QString& peer) { startChat(peer); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().startChat = nullptr; });
 
-    m_home = new HomeWidget(this);
-    m_settings = new SettingsWidget(this);
-    m_calendar = new CalendarWidget(this);
-    m_contacts = new ContactsWidget(this);
-    m_mail = new MailWidget(this);
-    m_storage = new StorageWidget(this);
+    // The pages are made inside the page stack they end up in: made elsewhere and moved in,
+    // each of their widgets would resolve its style sheet a second time (a third of the
+    // time the window took to build).
+    QStackedWidget* stack = ui->stackedWidget;
+    m_home = new HomeWidget(stack);
+    m_settings = new SettingsWidget(stack);
+    m_calendar = new CalendarWidget(stack);
+    m_contacts = new ContactsWidget(stack);
+    m_mail = new MailWidget(stack);
+    m_storage = new StorageWidget(stack);
     connect(m_storage, &StorageWidget::copyLinkToClipboard, m_notificationManager,
         &NotificationManager::onCopyLinkToClipboard);
-    m_talk = new TalkWidget(this);
-    m_callHistory = new HistoryWidget(this);
-    m_tasks = new TaskWidget(this);
+    m_talk = new TalkWidget(stack);
+    m_callHistory = new HistoryWidget(stack);
+    m_tasks = new TaskWidget(stack);
     m_calls = new CallsWidget(nullptr);
-    m_chatV2 = new ChatV2Widget(this);
+    m_chatV2 = new ChatV2Widget(stack);
 
     connect(m_chatV2, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {
         m_calls->startCallWithAudio(QSharedPointer<Peer>::create(peer, name));

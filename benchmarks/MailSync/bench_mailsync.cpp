@@ -1,20 +1,24 @@
 // Sync of one large folder into the mail database through the real client path: a signed-in
 // account agent with its mail manager, whose mailbox reader opens the folder on the loopback
 // test server, browses it in windows and stores each window in one SQL transaction. Beside it,
-// in the same run and in interleaved rounds, the two floors of that work:
+// in the same run and in interleaved rounds, the three floors of that work:
 //
-//   parse floor:  the same browse replies (as the server sends them for the reader's windows)
-//                 parsed with plain pugixml, each report's fields read out;
+//   fetch floor:  the same requests (the view opened with the reader's fields, then browsed in
+//                 the reader's windows) posted on a session of their own as plain keep-alive
+//                 HTTP, one request at a time: the round trips and the server's time;
+//   parse floor:  the replies of the fetch floor parsed with plain pugixml, each report's
+//                 fields read out;
 //   insert floor: the same rows (read back from the synced table) inserted into an empty table
 //                 of the same schema with the SQLite C API, one transaction per window.
 //
-// It prints, per round and as the best of the rounds, the wall time, messages per second, the
-// peak memory of the client process during the sync (the server runs in a child process, so
-// its generated folder is not counted), and the ratio
+// It prints, per round and as the median of the rounds, the wall time, messages per second,
+// the peak memory of the client process during the sync (the server runs in a child process,
+// so its generated folder is not counted), and the ratio reported
 //
-//     best sync wall time / (best parse floor + best insert floor)
+//     median sync wall time / median of (fetch floor + parse floor + insert floor)
 //
-// whose goal is 3 or less, with the peak under 300 MB.
+// whose goal is 3 or less, with the peak under 300 MB; beside it the ratio to the parse and
+// insert floors alone, as earlier runs gave it.
 //
 // The mail page is open on the folder from the sign-in on (its message list, sorted newest
 // first, as on a first sign-in). Each round also gives the time from the sign-in to the first
@@ -29,6 +33,7 @@
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
+#include "../PlainHttpClient.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
@@ -99,22 +104,10 @@ pid_t startServer(int count, quint16* port)
         port);
 }
 
-QByteArray post(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& body)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
-    QNetworkReply* reply = manager.post(request, "<XIMSS>" + body + "</XIMSS>");
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    return answer;
-}
-
 /// The browse replies of the reader's windows, fetched on a session of their own: the view is
 /// opened with the reader's fields, then browsed by position from the top in windows of 51.
-QVector<QByteArray> captureReplies(quint16 port, int count)
+/// The sign-in is not timed; @p fetchMs receives the time of the requests after it.
+QVector<QByteArray> fetchReplies(quint16 port, int count, double* fetchMs)
 {
     const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
     QNetworkAccessManager manager;
@@ -128,23 +121,30 @@ QVector<QByteArray> captureReplies(quint16 port, int count)
     loginReply->deleteLater();
     const int at = login.indexOf("urlID=\"");
     const QByteArray session = at < 0 ? QByteArray() : login.mid(at + 7, login.indexOf('"', at + 7) - at - 7);
-    const QUrl sync = base.resolved(QUrl(QStringLiteral("/Session/%1/sync").arg(QString::fromLatin1(session))));
+    PlainHttp http(port, "/Session/" + session + "/sync");
     QByteArray fields;
     for (const QString& field : KnownViewFields::DefaultViewFields()) {
         fields += "<field>" + field.toUtf8() + "</field>";
     }
     const QByteArray view = Mailbox::fetchViewName(Folder).toUtf8();
-    post(manager, sync,
-        "<folderOpen id=\"2\" mailbox=\"Big\" folder=\"" + view + "\" mailboxClass=\"\" sortField=\"INTERNALDATE\" "
-            + "sortOrder=\"asc\" hideDeleted=\"no\">" + fields + "</folderOpen>");
     QVector<QByteArray> replies;
-    for (int index = count - 1; index >= 0;) {
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = http.post("<folderOpen id=\"2\" mailbox=\"Big\" folder=\"" + view
+                  + "\" mailboxClass=\"\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" hideDeleted=\"no\">" + fields
+                  + "</folderOpen>")
+        >= 0;
+    for (int index = count - 1; ok && index >= 0;) {
         const int from = std::max(index - Window, 0);
-        replies << post(manager, sync,
-            "<folderBrowse id=\"3\" folder=\"" + view + "\"><index from=\"" + QByteArray::number(from) + "\" till=\""
-                + QByteArray::number(index) + "\"/></folderBrowse>");
+        QByteArray reply;
+        ok = http.post("<folderBrowse id=\"3\" folder=\"" + view + "\"><index from=\"" + QByteArray::number(from)
+                     + "\" till=\"" + QByteArray::number(index) + "\"/></folderBrowse>",
+                 &reply)
+            >= 0;
+        replies << reply;
         index = from - 1;
     }
+    *fetchMs = ok ? ms(timer) : -1;
     return replies;
 }
 
@@ -295,19 +295,15 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QVector<QByteArray> replies = captureReplies(port, count);
-    qint64 replyBytes = 0;
-    for (const QByteArray& reply : replies) {
-        replyBytes += reply.size();
-    }
-    std::printf("folder of %d messages, %d browse replies of %.1f MB in all, %d round(s)\n", count, int(replies.size()),
-        replyBytes / 1e6, rounds);
+    std::printf("folder of %d messages, %d round(s)\n", count, rounds);
 
     std::vector<double> firstRows;
     std::vector<double> firstWindows;
-    double bestSync = 1e300;
-    double bestParse = 1e300;
-    double bestInsert = 1e300;
+    std::vector<double> syncs;
+    std::vector<double> fetches;
+    std::vector<double> parses;
+    std::vector<double> inserts;
+    std::vector<double> floors;
     long worstPeak = 0;
     bool ok = true;
     for (int round = 1; round <= rounds && ok; ++round) {
@@ -318,6 +314,8 @@ int main(int argc, char* argv[])
             ok = false;
             break;
         }
+        double fetch = -1;
+        const QVector<QByteArray> replies = fetchReplies(port, count, &fetch);
         QElapsedTimer timer;
         timer.start();
         const long long reports = parseFloor(replies);
@@ -338,23 +336,26 @@ int main(int argc, char* argv[])
             inserted = readTableRows(mailPath, "Mails", rows)
                 && insertTableRows(floorPath, rows, size_t(Window + 1), false, &insert);
         }
-        if (!inserted || reports < count) {
+        if (!inserted || reports < count || fetch < 0) {
             std::fprintf(stderr, "round %d: a floor failed (%lld reports)\n", round, reports);
             ok = false;
             break;
         }
         std::printf("round %d: sync %8.0f ms (%6.0f msg/s, peak %4ld MB, %ld MB at its start) | "
-                    "parse floor %6.0f ms | insert floor %6.0f ms\n",
-            round, sync.wallMs, count / (sync.wallMs / 1000), sync.peakKiB / 1024, sync.startKiB / 1024, parse, insert);
+                    "fetch floor %6.0f ms | parse floor %6.0f ms | insert floor %6.0f ms\n",
+            round, sync.wallMs, count / (sync.wallMs / 1000), sync.peakKiB / 1024, sync.startKiB / 1024, fetch, parse,
+            insert);
         std::printf("round %d: first window stored %6.0f ms (floor) | first real row %6.0f ms | ratio %.2f | "
                     "first row %6.0f ms after the first window | load average %s\n",
             round, sync.firstWindowMs, sync.firstRowMs, sync.firstRowMs / sync.firstWindowMs,
             sync.firstRowMs - sync.firstWindowMs, loadAverage().c_str());
         firstRows.push_back(sync.firstRowMs);
         firstWindows.push_back(sync.firstWindowMs);
-        bestSync = std::min(bestSync, sync.wallMs);
-        bestParse = std::min(bestParse, parse);
-        bestInsert = std::min(bestInsert, insert);
+        syncs.push_back(sync.wallMs);
+        fetches.push_back(fetch);
+        parses.push_back(parse);
+        inserts.push_back(insert);
+        floors.push_back(fetch + parse + insert);
         worstPeak = std::max(worstPeak, sync.peakKiB);
         QFile::remove(mailPath);
         QFile::remove(floorPath);
@@ -367,11 +368,15 @@ int main(int argc, char* argv[])
     if (!ok) {
         return 1;
     }
-    const double floors = bestParse + bestInsert;
-    std::printf("best: sync %.0f ms = %.0f messages/s; floors %.0f ms (parse %.0f + insert %.0f)\n", bestSync,
-        count / (bestSync / 1000), floors, bestParse, bestInsert);
-    std::printf("ratio reported: best sync wall time / (best parse floor + best insert floor) = %.2f (goal <= 3)\n",
-        bestSync / floors);
+    const double syncMs = median(syncs);
+    const double floorMs = median(floors);
+    std::printf("median of %d rounds (load average %s): sync %.0f ms = %.0f messages/s; floors %.0f ms (fetch %.0f + "
+                "parse %.0f + insert %.0f)\n",
+        int(syncs.size()), loadAverage().c_str(), syncMs, count / (syncMs / 1000), floorMs, median(fetches),
+        median(parses), median(inserts));
+    std::printf("ratio reported: median sync wall time / median of (fetch + parse + insert floors) = %.2f (goal <= 3); "
+                "to the parse and insert floors alone %.2f\n",
+        syncMs / floorMs, syncMs / (median(parses) + median(inserts)));
     std::printf("peak memory of the client during a sync: %ld MB (goal < 300)\n", worstPeak / 1024);
     const double firstRow = median(firstRows);
     const double firstWindow = median(firstWindows);

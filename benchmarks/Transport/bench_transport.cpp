@@ -34,6 +34,7 @@
 //   network log at warning level; --switches: the context switches of each thread in each
 //   engine throughput run (to stderr)
 
+#include "../PlainHttpClient.h"
 #include "Agent/Connection/ConnectionManager.h"
 #include "Agent/Connection/TransactionManager.h"
 #include "Agent/Connection/XIMSSListenManager.h"
@@ -256,59 +257,6 @@ public:
     QThread listenerThread;
 };
 
-/// The floor: HTTP/1.1 on one kept-alive socket with low delay, each request in one write,
-/// waiting for each answer before the next request.
-class PlainHttp
-{
-public:
-    explicit PlainHttp(const QSharedPointer<XIMSSConnectionInfo>& info)
-        : m_path(syncPath(info))
-        , m_port(quint16(info->getRemotePort()))
-    {
-    }
-
-    /// Milliseconds for one POST of @p body, or -1 on failure.
-    double post(const QByteArray& body)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        if (m_socket.state() != QAbstractSocket::ConnectedState) {
-            m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
-            if (!m_socket.waitForConnected(5000)) {
-                return -1;
-            }
-            m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        }
-        const QByteArray data = "<XIMSS>" + body + "</XIMSS>";
-        m_socket.write("POST " + m_path
-            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/xml\r\n"
-              "Content-Length: "
-            + QByteArray::number(data.size()) + "\r\n\r\n" + data);
-        m_socket.flush();
-        QByteArray received;
-        for (;;) {
-            const int headEnd = received.indexOf("\r\n\r\n");
-            if (headEnd >= 0) {
-                static const QRegularExpression length(QStringLiteral("(?i)content-length:\\s*(\\d+)"));
-                const auto match = length.match(QString::fromLatin1(received.left(headEnd)));
-                if (match.hasMatch() && received.size() >= headEnd + 4 + match.captured(1).toInt()) {
-                    break;
-                }
-            }
-            if (!m_socket.waitForReadyRead(10000)) {
-                return -1;
-            }
-            received += m_socket.readAll();
-        }
-        return timer.nsecsElapsed() / 1e6;
-    }
-
-private:
-    QByteArray m_path;
-    quint16 m_port;
-    QTcpSocket m_socket;
-};
-
 /// Qt's own HTTP stack, for reference.
 double qtPost(QNetworkAccessManager& http, const QUrl& url, const QByteArray& body)
 {
@@ -390,7 +338,7 @@ void latencyPass(Engine& engine, PlainHttp& plain, QObject* receiver, int reques
 void runLatency(const QSharedPointer<XIMSSConnectionInfo>& info, int requests, int rounds, int pauseMs)
 {
     Engine engine(info, true);
-    PlainHttp plain(info);
+    PlainHttp plain(quint16(info->getRemotePort()), syncPath(info));
     QObject receiver;
     // A first request on each side opens its connection; it is not counted.
     engine.oneRequest(&receiver);
@@ -474,7 +422,7 @@ Measure engineThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int re
 
 Measure plainThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests)
 {
-    PlainHttp plain(info);
+    PlainHttp plain(quint16(info->getRemotePort()), syncPath(info));
     QList<QByteArray> bodies;
     QByteArray body;
     for (int i = 0; i < requests; ++i) {

@@ -1,15 +1,27 @@
 #include "HtmlEditor/HtmlSanitizer.h"
 
 #include "HtmlEditor/CssDeclarationFilter.h"
-#include "HtmlEditor/SafeWebPage.h"
-
-#include <QtWebKit/QWebElement>
-#include <QtWebKitWidgets/QWebFrame>
+#include "HtmlEditor/HtmlTree.h"
 
 namespace {
-const char* const RemovedElements = "script, noscript, style, link, meta, base, object, embed, applet, iframe, "
-                                    "frame, frameset, template, form, input, button, select, textarea, audio, "
-                                    "video, source, track, svg, math";
+
+/// Elements that go with all they hold: what runs, loads, embeds or submits, the head's
+/// content, and what a browser would read as raw text or foreign markup after writing.
+bool isRemovedElement(const QString& name)
+{
+    static const QStringList names { "script", "noscript", "style", "link", "meta", "base", "object", "embed", "applet",
+        "iframe", "frame", "frameset", "template", "form", "input", "button", "select", "textarea", "audio", "video",
+        "source", "track", "svg", "math", "head", "title", "isindex", "keygen" };
+    return names.contains(name);
+}
+
+/// Elements whose content stays without them: the document's frame, and those whose
+/// content a browser reads as text, not markup (the parser here read it as markup).
+bool isUnwrappedElement(const QString& name)
+{
+    static const QStringList names { "html", "body", "xmp", "plaintext", "noembed", "noframes" };
+    return names.contains(name);
+}
 
 /// Attributes whose value is an address that the browser loads by itself.
 bool isLoadingAttribute(const QString& name)
@@ -65,26 +77,25 @@ QString sanitizePastedHtml(const QString& html, const QStringList& ownAddressPre
         }
         return false;
     };
-    ParsingWebPage page;
-    page.load(html);
-    const QWebElement document = page.mainFrame()->documentElement();
-
-    for (QWebElement element : document.findAll(QLatin1String(RemovedElements))) {
-        element.removeFromDocument();
-    }
-    for (QWebElement element : document.findAll(QStringLiteral("*"))) {
-        for (const QString& attribute : element.attributeNames()) {
-            const QString name = attribute.toLower();
-            const QString value = element.attribute(attribute);
-            if (name.startsWith(QLatin1String("on")) || isScriptAddress(value)
-                || (isLoadingAttribute(name) && !isEmbeddedAddress(value)
-                    && !(name == QLatin1String("src") && isOwnAddress(value)))) {
-                element.removeAttribute(attribute);
-            } else if (name == QLatin1String("style")) {
-                element.setAttribute(attribute, CssDeclarationFilter::filtered(value));
-            }
+    const HtmlTree::Document document(html);
+    HtmlTree::WritePolicy policy;
+    policy.element = [](const QString& name) {
+        return isRemovedElement(name)  ? HtmlTree::ElementAction::Drop
+            : isUnwrappedElement(name) ? HtmlTree::ElementAction::Unwrap
+                                       : HtmlTree::ElementAction::Keep;
+    };
+    policy.attribute = [&isOwnAddress](const QString& name, QString& value) {
+        if (name.startsWith(QLatin1String("on")) || isScriptAddress(value)
+            || (isLoadingAttribute(name) && !isEmbeddedAddress(value)
+                && !(name == QLatin1String("src") && isOwnAddress(value)))) {
+            return false;
         }
-    }
-    const QWebElement body = document.findFirst(QStringLiteral("body"));
-    return body.isNull() ? QString() : body.toInnerXml();
+        if (name == QLatin1String("style")) {
+            value = CssDeclarationFilter::filtered(value);
+        }
+        return true;
+    };
+    // Everything the parser put after the body (text after "</html>") is the body's as well,
+    // as a browser reads it.
+    return document.write(document.node(), policy);
 }

@@ -8,8 +8,9 @@
 /// no event-handler attributes ("on…"); no "javascript:" or other script addresses;
 /// and nothing that would load from outside: sources and backgrounds other than
 /// "data:" and "cid:" addresses are dropped, and style declarations that load an
-/// address other than "data:". Links (a href) stay. Parsed with scripts, plug-ins
-/// and network access off. GUI thread only.
+/// address other than "data:". Links (a href) stay. Parsed without a web engine
+/// (nothing runs or loads) and written back with every text and value escaped, so a
+/// browser reads exactly the elements and attributes kept. Any thread.
 QString sanitizePastedHtml(const QString& html);
 /// The same, keeping also the sources that start with one of @p ownAddressPrefixes (the
 /// account's own session on its server, whose pictures are the message's own parts).

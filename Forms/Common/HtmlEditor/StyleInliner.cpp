@@ -1,11 +1,11 @@
 #include "HtmlEditor/StyleInliner.h"
 
-#include "HtmlEditor/SafeWebPage.h"
+#include "HtmlEditor/HtmlTree.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
-#include <QtWebKit/QWebElement>
-#include <QtWebKitWidgets/QWebFrame>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +59,28 @@ QString withoutDeclarations(const QString& text, const QString& name)
     return kept;
 }
 
+/// Whether @p element matches @p selector, a class (".name") or an element name, as a
+/// browser matches them in a document without a document type (names in any letter
+/// case). A name that is no CSS identifier (it starts with a digit) matches nothing.
+bool matches(const HtmlTree::Node* element, const QString& selector, bool isClass)
+{
+    const QString name = isClass ? selector.mid(1) : selector;
+    if (name.isEmpty() || name.at(0).isDigit()) {
+        return false;
+    }
+    if (!isClass) {
+        return HtmlTree::Document::name(element).compare(name, Qt::CaseInsensitive) == 0;
+    }
+    const QString classes = HtmlTree::Document::attribute(element, "class");
+    if (classes.isEmpty()) {
+        return false;
+    }
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\n\\f\\r]+"));
+    const QStringList names = classes.split(blanks, Qt::SkipEmptyParts);
+    return std::any_of(names.cbegin(), names.cend(),
+        [&name](const QString& each) { return each.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
 } // namespace
 
 QString mergeStyles(QString base, QString overriding)
@@ -83,34 +105,35 @@ QString mergeStyles(QString base, QString overriding)
 
 QString moveStyleTagInsideClasses(const QString& html)
 {
-    ParsingWebPage page;
-    page.load(html);
-    QWebFrame* frame = page.mainFrame();
-    const QWebElement document = frame->documentElement();
-
-    QString sheet = document.findFirst(QStringLiteral("style")).toInnerXml();
+    HtmlTree::Document document(html);
+    const HtmlTree::Node* style = document.findFirst("style");
+    if (!style) {
+        return html;
+    }
+    QString sheet = HtmlTree::Document::text(style);
     sheet.remove(QStringLiteral("\n\t"));
 
     QMap<QString, QString> rules;
     static const QRegularExpression rule(QStringLiteral("(\\.?\\w*)\\n?\\t?\\s*{([^}]*)}"));
-    auto matches = rule.globalMatch(sheet);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
+    auto found = rule.globalMatch(sheet);
+    while (found.hasNext()) {
+        const QRegularExpressionMatch match = found.next();
         rules.insert(match.captured(1), match.captured(2));
     }
 
     for (auto it = rules.cbegin(); it != rules.cend(); ++it) {
         const QString& selector = it.key();
-        if (selector.isEmpty() || selector == QLatin1String(".")) {
-            continue;
-        }
         const bool isClass = selector.startsWith(QLatin1Char('.'));
-        const QWebElementCollection elements = document.findAll(selector);
-        for (QWebElement element : elements) {
-            const QString own = element.attribute(QStringLiteral("style"));
-            element.setAttribute(
-                QStringLiteral("style"), isClass ? mergeStyles(own, it.value()) : mergeStyles(it.value(), own));
-        }
+        document.forEachElement([&](HtmlTree::Node* element) {
+            if (!matches(element, selector, isClass)) {
+                return;
+            }
+            const QString own = HtmlTree::Document::attribute(element, "style");
+            HtmlTree::Document::setAttribute(
+                element, "style", isClass ? mergeStyles(own, it.value()) : mergeStyles(it.value(), own));
+        });
     }
-    return frame->toHtml();
+    HtmlTree::WritePolicy policy;
+    policy.rawScriptText = true;
+    return document.write(document.node(), policy);
 }

@@ -8,7 +8,9 @@
 /// @p html with the rules of its first style element written into the style
 /// attributes of the elements they select: class rules win over the element's own
 /// style, which wins over element rules. The style element itself stays. The HTML
-/// is parsed with scripts, plug-ins and every network load off. GUI thread only.
+/// is parsed without a web engine (nothing runs or loads) and written back without its
+/// comments, its scripts left as text for the sanitiser to remove; without a style
+/// element it is returned as it is. Any thread.
 QString moveStyleTagInsideClasses(const QString& html);
 
 /// The declarations of @p base without those that @p overriding sets, followed by

@@ -204,6 +204,7 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
     const bool sameMessage = _email && _email->getIID() == email->getIID();
     if (!sameMessage) {
         stopReadTimer();
+        _preparedHtml.clear();
     }
     const QPointer<QTimer> keptTimer = _readTimer;
     _readTimer = nullptr;
@@ -266,6 +267,22 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
         qCritical() << "Failed to parse Email due to MIME collection being invalid or empty!";
         return;
     }
+    if (email->requestType() == 0) {
+        if (_agent) {
+            ui->attachmentsWidget->init(_agent, email);
+        }
+        ui->attachmentsWidget->setMimeAttachments(mimes);
+        ui->attachmentsFrame->setVisible(ui->attachmentsWidget->hasAttachments());
+        _stripFilled = true;
+        setAttachmentCount();
+    }
+    if (!prepareBodyAside(email)) {
+        showBody(mimes);
+    }
+}
+
+void MailViewForm::showBody(const Kestrune::Mail::MimeCollection& mimes)
+{
     _shownParts = 0;
     _omittedParts = 0;
     _bodyHtml = bodyHead() + mimeTreeToText(mimes, MimeType::None, MimeSubtype::None);
@@ -282,15 +299,7 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
             : QUrl());
     ui->emailView->setAddedStyleRules(themeStyleRules());
     ui->emailView->setHtml(_bodyHtml, QUrl());
-    if (email->requestType() == 0) {
-        if (_agent) {
-            ui->attachmentsWidget->init(_agent, email);
-        }
-        ui->attachmentsWidget->setMimeAttachments(mimes);
-        ui->attachmentsFrame->setVisible(ui->attachmentsWidget->hasAttachments());
-        _stripFilled = true;
-        setAttachmentCount();
-    }
+    Q_EMIT bodyShown();
 }
 
 void MailViewForm::clearEmailContext()
@@ -298,6 +307,7 @@ void MailViewForm::clearEmailContext()
     // Nothing is marked read that is no longer shown.
     stopReadTimer();
     _email.reset();
+    ++_bodyGeneration;
     ui->frameLimitedParticipant->clear();
     ui->frameFullParticipant->clear();
     ui->frameLimitedParticipant->hide();

@@ -2,6 +2,7 @@
 
 #include "Mail/MIME.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
@@ -56,6 +57,13 @@ public:
 
     /// How many parts of one message the body shows at most (multipart containers aside).
     static constexpr int MaxShownParts = 25;
+    /// From how many characters of HTML a message's body is prepared on a worker: the
+    /// header shows at once, the body when it is ready (bodyShown()). Smaller bodies take
+    /// a few milliseconds and show with the header.
+    static constexpr int PreparedAsideFrom = 16 * 1024;
+    /// @p html made safe for the view: its style sheet's rules inline, bare links as
+    /// anchors, then sanitised. Any thread.
+    static QString preparedHtml(const QString& html);
 
     /// The HTML of @p parts and their children; @p parentType and
     /// @p parentSubtype are those of the part that holds them (None at the top).
@@ -93,6 +101,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void emailUnlocked(QSharedPointer<Kestrune::Mail::EMail> email);
+    /// The body of the message shown was set into the view (at once, or once its
+    /// preparation on a worker ended).
+    void bodyShown();
 
 private Q_SLOTS:
     void onLinkClicked(const QUrl& url);
@@ -124,6 +135,10 @@ private:
     void showForeignDomainBannerIfNeeded();
     void onTransactionUnlockFinished(Transaction* transaction);
     void setIcons();
+    /// Starts preparing the large HTML parts of @p email on a worker, the body to follow
+    /// when they are ready; false when there is nothing large to prepare.
+    bool prepareBodyAside(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    void showBody(const Kestrune::Mail::MimeCollection& mimes);
     QString renderHtmlPart(const QString& html);
     QString renderSafeHtmlPart(const QString& html);
     QString imageBlock(const Kestrune::Mail::MIME& part);
@@ -144,6 +159,10 @@ private:
     /// The parts of the shown message's body that were shown and left out.
     int _shownParts = 0;
     int _omittedParts = 0;
+    /// HTML parts of the shown message prepared on a worker, by their text.
+    QHash<QString, QString> _preparedHtml;
+    /// Counts the messages presented: a preparation that ends for an earlier one is dropped.
+    int _bodyGeneration = 0;
     /// The check of the shown message's signature, while it runs.
     QPointer<SignatureCheck> _signatureCheck;
     /// The signature shown is valid ("Signed"), not "Signature not valid".

@@ -20,7 +20,9 @@
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailHelpers.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QBuffer>
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImageReader>
@@ -206,13 +208,60 @@ QString MailViewForm::themeStyleRules()
             css(theme->color(ColorName::TxtAltSecondary)));
 }
 
-QString MailViewForm::renderSafeHtmlPart(const QString& html)
+QString MailViewForm::preparedHtml(const QString& html)
 {
     // Styles of the mail's style sheet move into the elements first, because the
     // sanitiser drops style elements with everything else that could run or load.
     // The link rewriter reads tags by text, so on hostile markup it may write into an
     // attribute: it runs before the sanitiser, which then sees everything it wrote.
-    const QString safe = sanitizePastedHtml(linkifyHtmlText(moveStyleTagInsideClasses(html)));
+    return sanitizePastedHtml(linkifyHtmlText(moveStyleTagInsideClasses(html)));
+}
+
+bool MailViewForm::prepareBodyAside(const QSharedPointer<Kestrune::Mail::EMail>& email)
+{
+    const Kestrune::Mail::MimeCollection htmlParts = email->getMIME().get([](const MIME& part) {
+        return part.type() != MimeType::Message && part.subtype() == MimeSubtype::Html && !part.isAttachment();
+    });
+    QStringList pending;
+    int size = 0;
+    for (const MIME& part : htmlParts) {
+        const QString html = decodedBody(part.value());
+        if (!_preparedHtml.contains(html)) {
+            size += html.size();
+            pending << html;
+        }
+    }
+    if (size < PreparedAsideFrom) {
+        return false;
+    }
+    // Only the texts cross to the worker; the parts, the view and the message stay here.
+    const int generation = _bodyGeneration;
+    auto* watcher = new QFutureWatcher<QHash<QString, QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, email]() {
+        watcher->deleteLater();
+        if (generation != _bodyGeneration || _email != email) {
+            return;
+        }
+        const QHash<QString, QString> prepared = watcher->result();
+        for (auto it = prepared.cbegin(); it != prepared.cend(); ++it) {
+            _preparedHtml.insert(it.key(), it.value());
+        }
+        showBody(email->getMIME());
+    });
+    watcher->setFuture(QtConcurrent::run([pending]() {
+        QHash<QString, QString> prepared;
+        for (const QString& html : pending) {
+            prepared.insert(html, preparedHtml(html));
+        }
+        return prepared;
+    }));
+    return true;
+}
+
+QString MailViewForm::renderSafeHtmlPart(const QString& html)
+{
+    const auto prepared = _preparedHtml.constFind(html);
+    const QString safe = prepared != _preparedHtml.cend() ? *prepared : preparedHtml(html);
     if (!_email) {
         return safe;
     }

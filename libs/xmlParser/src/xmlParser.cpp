@@ -6,8 +6,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace XmlParserDetail {
 
@@ -437,8 +442,8 @@ const char* readCharacterReference(const char* p)
     return (digits > 0 && *p == ';' && isXmlChar(value)) ? p + 1 : nullptr;
 }
 
-// Character classes of the text pass, one table look-up per character.
-enum CharClass : unsigned char { Plain = 0, NameEnd = 1, Blank = 2 };
+// Character classes of the markup pass, one table look-up per character.
+enum CharClass : unsigned char { Plain = 0, NameEnd = 1, Blank = 2, TagStop = 4 };
 
 struct CharClasses
 {
@@ -450,6 +455,9 @@ struct CharClasses
         }
         for (const unsigned char c : { ' ', '\t', '\r', '\n' }) {
             table[c] = NameEnd | Blank;
+        }
+        for (const unsigned char c : { '>', '=', '"', '\'', '\0' }) {
+            table[c] |= TagStop;
         }
     }
 };
@@ -466,13 +474,16 @@ bool isBlank(char c)
     return kCharClasses.table[static_cast<unsigned char>(c)] & Blank;
 }
 
-/// What one pass over the text finds before the parser runs. The parser writes a character
+bool isTagStop(char c)
+{
+    return kCharClasses.table[static_cast<unsigned char>(c)] & TagStop;
+}
+
+/// What the checks find before the tree is handed out. The parser writes a character
 /// reference that is malformed or names no XML character ("&#0;", "&#xD800;", "&#x110000;")
 /// as a NUL that cuts the value, or as bytes that are no UTF-8: such a reference is refused
 /// first. Elements nested deeper than XMLNode::MaxDepth and an attribute named twice on one
-/// element are refused once the text has parsed (its own errors come first). The pass keeps
-/// to the text, read once from front to back: a walk over the parsed tree would read every
-/// node again, which costs more than the parse on a large reply.
+/// element are refused once the text has parsed (its own errors come first).
 struct TextCheck
 {
     std::ptrdiff_t badReference = -1;
@@ -480,43 +491,63 @@ struct TextCheck
     std::ptrdiff_t treeErrorOffset = -1;
 };
 
-class TextScanner
+/// The positions of the "&#" in @p text that start no good character reference, found with
+/// the C library's search (at the speed of memory). In text and attribute values each is a
+/// bad reference; inside a comment, a CDATA section, a processing instruction or the
+/// document type it is none (MarkupScanner tells which).
+std::vector<std::ptrdiff_t> suspectReferences(XMLCSTR text, std::size_t length)
+{
+    std::vector<std::ptrdiff_t> suspects;
+    const char* const end = text + length;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '&', end - p))) != nullptr; ++p) {
+        if (p[1] == '#' && readCharacterReference(p) == nullptr) {
+            suspects.push_back(p - text);
+        }
+    }
+    return suspects;
+}
+
+/// From how many bytes a text is checked beside the parse, on a thread of its own: below it,
+/// starting the thread costs more than the check.
+constexpr std::size_t CheckAsideFrom = 256 * 1024;
+
+/// One pass over the markup of a text, from "<" to "<": text between tags is skipped with
+/// memchr, and a start tag is read only as far as its attributes' names, its quotes and its
+/// end. It counts the depth of elements and compares the names of one element's attributes.
+/// It reads well-formed markup right; what is not well-formed, the parser refuses first.
+/// With suspect references (suspectReferences()) it also says which of them lie outside
+/// comments, CDATA sections, processing instructions and the document type: the first of
+/// those is the bad reference.
+class MarkupScanner
 {
 public:
-    explicit TextScanner(XMLCSTR text)
+    MarkupScanner(XMLCSTR text, std::size_t length, const std::vector<std::ptrdiff_t>& suspects)
         : m_text(text)
+        , m_end(text + length)
+        , m_suspects(suspects)
     {
     }
 
     TextCheck run()
     {
         const char* p = m_text;
-        while (p && *p && m_check.badReference < 0) {
-            p += std::strcspn(p, "<&");
-            if (*p == '&') {
-                p = reference(p);
-            } else if (*p == '<') {
-                p = markup(p);
+        while (p && m_check.badReference < 0) {
+            // Most markup follows markup at once ("><"), and texts between are short.
+            if (*p != '<') {
+                p = findMarkup(p);
+                if (*p == '\0') {
+                    break;
+                }
             }
+            p = markup(p);
+        }
+        if (m_check.badReference < 0 && m_next < m_suspects.size()) {
+            m_check.badReference = m_suspects[m_next];
         }
         return m_check;
     }
 
 private:
-    // Past a reference at @p p ('&'); notes a bad character reference.
-    const char* reference(const char* p)
-    {
-        if (p[1] != '#') {
-            return p + 1;
-        }
-        const char* after = readCharacterReference(p);
-        if (after == nullptr) {
-            m_check.badReference = p - m_text;
-            return nullptr;
-        }
-        return after;
-    }
-
     void noteTreeError(XMLError error, const char* where)
     {
         if (m_check.treeError == eXMLErrorNone) {
@@ -525,128 +556,165 @@ private:
         }
     }
 
+    // The span [from, to) holds no references: suspects before it are bad references,
+    // those inside it are none.
+    void skipped(const char* from, const char* to)
+    {
+        const std::ptrdiff_t start = from - m_text;
+        const std::ptrdiff_t stop = to ? to - m_text : m_end - m_text;
+        if (m_next < m_suspects.size() && m_suspects[m_next] < start) {
+            m_check.badReference = m_suspects[m_next];
+            return;
+        }
+        while (m_next < m_suspects.size() && m_suspects[m_next] < stop) {
+            ++m_next;
+        }
+    }
+
+    const char* skipSpan(const char* from, const char* past, const char* end)
+    {
+        const char* after = skipPast(past, end);
+        skipped(from, after);
+        return after;
+    }
+
     const char* markup(const char* p)
     {
         if (p[1] == '!') {
             if (std::strncmp(p, "<!--", 4) == 0) {
-                return skipPast(p + 4, "-->");
+                return skipSpan(p, p + 4, "-->");
             }
             if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-                return skipPast(p + 9, "]]>");
+                return skipSpan(p, p + 9, "]]>");
             }
+            const char* from = p;
             int brackets = 0;
             for (++p; *p && !(*p == '>' && brackets == 0); ++p) {
                 brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
             }
+            skipped(from, p);
             return p;
         }
         if (p[1] == '?') {
-            return skipPast(p + 2, "?>");
+            return skipSpan(p, p + 2, "?>");
         }
         if (p[1] == '/') {
             --m_depth;
-            // An end tag holds no quotes unless it is malformed; then it is read as any tag.
-            const char* end = std::strchr(p + 2, '>');
-            if (end != nullptr && std::find_if(p + 2, end, [](char c) { return c == '"' || c == '\''; }) == end) {
-                return end + 1;
-            }
-            return tagEnd(p + 2);
+            const char* end = findTagStop(p + 2);
+            return *end == '>' ? end + 1 : (*end ? end : nullptr);
         }
         return startTag(p + 1);
     }
 
-    // A start tag whose name begins at @p name: its attributes' names and values, its depth.
+    // A start tag whose name begins at @p name: its depth and its attributes' names.
     const char* startTag(const char* name)
     {
-        const char* p = name;
-        while (!isNameEnd(*p)) {
-            ++p;
-        }
         if (m_depth + 1 > XMLNode::MaxDepth) {
             noteTreeError(eXMLErrorTooDeep, name);
         }
         m_names.clear();
-        for (;;) {
-            while (isBlank(*p)) {
-                ++p;
-            }
-            if (*p == '>') {
-                ++m_depth;
-                return p + 1;
-            }
-            if (p[0] == '/' && p[1] == '>') {
-                return p + 2;
-            }
-            const char* attribute = p;
-            while (!isNameEnd(*p)) {
-                ++p;
-            }
-            const std::size_t length = static_cast<std::size_t>(p - attribute);
-            if (length == 0) {
-                // Not a well-formed tag; the parser says what is wrong with it.
-                return tagEnd(p);
-            }
-            for (const auto& known : m_names) {
-                if (known.second == length && std::memcmp(known.first, attribute, length) == 0) {
-                    noteTreeError(eXMLErrorDuplicateAttribute, name);
-                }
-            }
-            m_names.emplace_back(attribute, length);
-            while (isBlank(*p)) {
-                ++p;
-            }
-            if (*p != '=') {
-                return tagEnd(p);
-            }
+        const char* p = findTagStop(name);
+        // Each attribute: its "=", then its quoted value, then the next stop.
+        while (*p == '=') {
+            attributeName(name, p);
             ++p;
             while (isBlank(*p)) {
                 ++p;
             }
             const char quote = *p;
-            if (quote != '"' && quote != '\'') {
-                return tagEnd(p);
-            }
-            ++p;
-            for (;;) {
-                while (*p != quote && *p != '&' && *p != '\0') {
+            if (quote == '"' || quote == '\'') {
+                ++p;
+                while (*p != quote && *p != '\0') {
                     ++p;
                 }
                 if (*p == '\0') {
                     return nullptr;
                 }
-                if (*p == quote) {
-                    ++p;
-                    break;
-                }
-                p = reference(p);
-                if (p == nullptr) {
-                    return nullptr;
-                }
+                ++p;
             }
+            p = findTagStop(p);
         }
+        if (*p == '>') {
+            if (p[-1] != '/') {
+                ++m_depth;
+            }
+            return p + 1;
+        }
+        // A quote without its "=": not well-formed, the parser refuses it.
+        return *p ? p + 1 : nullptr;
     }
 
-    // Up to the ">" of a tag, outside quotes; references in quoted values still count.
-    const char* tagEnd(const char* p)
+    // The first "<" at or after @p p, or the end of the text.
+    const char* findMarkup(const char* p) const
     {
-        char quote = '\0';
-        for (; *p && (quote != '\0' || *p != '>'); ++p) {
-            if (quote == '\0' && (*p == '"' || *p == '\'')) {
-                quote = *p;
-            } else if (*p == quote) {
-                quote = '\0';
-            } else if (quote != '\0' && p[0] == '&' && p[1] == '#') {
-                const char* after = reference(p);
-                if (after == nullptr) {
-                    return nullptr;
-                }
-                p = after - 1;
+#ifdef __SSE2__
+        const __m128i less = _mm_set1_epi8('<');
+        while (m_end - p >= 16) {
+            const int mask
+                = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), less));
+            if (mask != 0) {
+                return p + __builtin_ctz(static_cast<unsigned>(mask));
+            }
+            p += 16;
+        }
+#endif
+        while (*p != '<' && *p != '\0') {
+            ++p;
+        }
+        return p;
+    }
+
+    // The first of ">", "=", '"', "'" at or after @p p, or the end of the text: sixteen
+    // characters at a time where the processor allows.
+    const char* findTagStop(const char* p) const
+    {
+#ifdef __SSE2__
+        const __m128i greater = _mm_set1_epi8('>');
+        const __m128i equals = _mm_set1_epi8('=');
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i apostrophe = _mm_set1_epi8('\'');
+        while (m_end - p >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hits
+                = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, greater), _mm_cmpeq_epi8(block, equals)),
+                    _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, apostrophe)));
+            const int mask = _mm_movemask_epi8(hits);
+            if (mask != 0) {
+                return p + __builtin_ctz(static_cast<unsigned>(mask));
+            }
+            p += 16;
+        }
+#endif
+        while (!isTagStop(*p)) {
+            ++p;
+        }
+        return p;
+    }
+
+    // The attribute whose "=" is at @p equals, in the tag whose name begins at @p name.
+    void attributeName(const char* name, const char* equals)
+    {
+        const char* end = equals;
+        while (end > name && isBlank(end[-1])) {
+            --end;
+        }
+        const char* start = end;
+        while (start > name && !isNameEnd(start[-1])) {
+            --start;
+        }
+        const std::size_t length = static_cast<std::size_t>(end - start);
+        for (const auto& known : m_names) {
+            if (known.second == length && std::memcmp(known.first, start, length) == 0) {
+                noteTreeError(eXMLErrorDuplicateAttribute, name);
             }
         }
-        return *p ? p + 1 : p;
+        m_names.emplace_back(start, length);
     }
 
     XMLCSTR m_text;
+    const char* m_end;
+    const std::vector<std::ptrdiff_t>& m_suspects;
+    std::size_t m_next = 0;
     TextCheck m_check;
     int m_depth = 0;
     std::vector<std::pair<const char*, std::size_t>> m_names;
@@ -683,11 +751,22 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
         return XMLNode();
     }
 
-    const TextCheck check = TextScanner(text).run();
-    if (check.badReference >= 0) {
-        out->error = eXMLErrorBadCharacterReference;
-        setPosition(out, text, check.badReference);
-        return XMLNode();
+    const std::size_t length = std::strlen(text);
+    const auto checkText
+        = [text, length]() { return MarkupScanner(text, length, suspectReferences(text, length)).run(); };
+    // A large reply is checked on a second thread while the parser reads it (both only read
+    // the text): the checks then cost no time of their own. A small one is checked first.
+    std::future<TextCheck> checkAside;
+    TextCheck check;
+    if (length >= CheckAsideFrom) {
+        checkAside = std::async(std::launch::async, checkText);
+    } else {
+        check = checkText();
+        if (check.badReference >= 0) {
+            out->error = eXMLErrorBadCharacterReference;
+            setPosition(out, text, check.badReference);
+            return XMLNode();
+        }
     }
 
     auto tree = std::make_shared<XMLTree>();
@@ -695,8 +774,16 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     // between elements): it is data.
     // Parse as a fragment so that text beside the root stays visible and can be refused.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment;
-    const pugi::xml_parse_result parsed
-        = tree->document.load_buffer(text, std::strlen(text), options, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = tree->document.load_buffer(text, length, options, pugi::encoding_utf8);
+    if (checkAside.valid()) {
+        check = checkAside.get();
+        // A bad reference is the error, whatever the parser found.
+        if (check.badReference >= 0) {
+            out->error = eXMLErrorBadCharacterReference;
+            setPosition(out, text, check.badReference);
+            return XMLNode();
+        }
+    }
     if (parsed.status != pugi::status_ok) {
         out->error = errorOf(parsed.status);
         if (out->error != eXMLErrorNoElements && out->error != eXMLErrorOutOfMemory) {

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void markupThatOnlyLooksWrongParses();
     void nestingUpToTheLimitParses();
     void deeplyNestedReplyIsRefusedQuickly();
+    void largeRepliesGetTheSameFindings_data();
+    void largeRepliesGetTheSameFindings();
     void writersHandleTreesDeeperThanTheParserAccepts();
     void lengthXMLString_data();
     void lengthXMLString();
@@ -234,6 +236,9 @@ void TestXmlParser::parseErrors_data()
     QTest::newRow("comment opener inside an attribute value")
         << QByteArray("<a b=\"<!--\">&#0;--></a>") << QByteArray() << badReference << 1 << 13;
     QTest::newRow("reference to U+FFFE") << QByteArray("<a>&#xFFFE;</a>") << QByteArray() << badReference << 1 << 4;
+    QTest::newRow("bad reference after sections that hold some")
+        << QByteArray("<a><!-- &#0; --><![CDATA[&#1;]]><?pi &#2;?>\n<b c=\"&#xD800;\"/></a>") << QByteArray()
+        << badReference << 2 << 7;
     QTest::newRow("reference without digits") << QByteArray("<a>&#x;</a>") << QByteArray() << badReference << 1 << 4;
     QTest::newRow("reference without semicolon")
         << QByteArray("<a>&#65 </a>") << QByteArray() << badReference << 1 << 4;
@@ -662,6 +667,8 @@ void TestXmlParser::markupThatOnlyLooksWrongParses_data()
         << QByteArray("<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a b CDATA #IMPLIED>]><a b=\"1\"/>");
     QTest::newRow("angle brackets and slashes in values") << QByteArray("<a b=\"x>/y\" c='</a>'>t</a>");
     QTest::newRow("end tag with a blank") << QByteArray("<a><b></b ></a >");
+    QTest::newRow("bad references inside sections are none")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"&#0;\">]><a><!-- &#0; --><![CDATA[&#xD800;]]><?pi &#1;?>&#65;</a>");
     QTest::newRow("tags inside sections never nest") << QByteArray(deepInSections.c_str());
     QTest::newRow("tags inside a comment never nest") << QByteArray(deepInComment.c_str());
     QTest::newRow("many siblings at one level") << QByteArray(deepSiblings.c_str());
@@ -689,6 +696,51 @@ void TestXmlParser::nestingUpToTheLimitParses()
     QCOMPARE(results.nLine, 1);
     // The position is that of the name of the first element too deep.
     QCOMPARE(results.nColumn, int(std::strlen("<XIMSS><features id=\"1\">")) + 3 * (XMLNode::MaxDepth - 2) + 2);
+}
+
+// A large reply is checked beside its parse: the findings, their order and their positions
+// are those of a small one.
+void TestXmlParser::largeRepliesGetTheSameFindings_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("offset");
+    std::string deep;
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deep += "<d>";
+    }
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deep += "</d>";
+    }
+    QTest::newRow("well formed") << QByteArray("<b x=\"1\" y='2'>t</b>") << int(eXMLErrorNone) << 0;
+    QTest::newRow("bad reference") << QByteArray("<b>&#0;</b>") << int(eXMLErrorBadCharacterReference) << 3;
+    QTest::newRow("bad reference after the parser's own error")
+        << QByteArray("<b></c><b>&#xD800;</b>") << int(eXMLErrorBadCharacterReference) << 10;
+    QTest::newRow("the parser's own error") << QByteArray("<b></c>") << int(eXMLErrorMismatchedEndTag) << -1;
+    QTest::newRow("duplicate attribute") << QByteArray("<b x=\"1\" x=\"2\"/>") << int(eXMLErrorDuplicateAttribute) << 1;
+    QTest::newRow("too deep") << QByteArray(deep.c_str()) << int(eXMLErrorTooDeep)
+                              << int(3 * (XMLNode::MaxDepth - 1)) + 1;
+}
+
+void TestXmlParser::largeRepliesGetTheSameFindings()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(int, error);
+    QFETCH(int, offset);
+    QByteArray text = "<r>";
+    while (text.size() < 600 * 1024) {
+        text += "<a n=\"1\" m='x &amp; y'>text &lt;</a><!-- &#0; --><![CDATA[&#1; <a>]]>";
+    }
+    const int prefix = text.size();
+    text += tail + "</r>";
+    XMLResults results;
+    const XMLNode root = XMLNode::parseString(text.constData(), nullptr, &results);
+    QCOMPARE(int(results.error), error);
+    QCOMPARE(root.isEmpty(), error != eXMLErrorNone);
+    if (offset >= 0 && error != eXMLErrorNone) {
+        QCOMPARE(results.nLine, 1);
+        QCOMPARE(results.nColumn, prefix + offset + 1);
+    }
 }
 
 void TestXmlParser::deeplyNestedReplyIsRefusedQuickly()

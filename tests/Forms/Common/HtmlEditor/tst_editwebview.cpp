@@ -3,6 +3,8 @@
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "Settings/GuiApplicationSettings.h"
 
+#include "../../../fuzz/HtmlSafety.h"
+
 #include <LibUi/PopupMenu.h>
 
 #include <QtCore/QMimeData>
@@ -15,6 +17,9 @@
 #include <QtWebKitWidgets/QWebFrame>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
+
+#include <future>
+#include <vector>
 
 namespace {
 /// An editor with an empty editable body and the caret in it.
@@ -185,6 +190,76 @@ private Q_SLOTS:
         QFETCH(QString, forbidden);
         const QString clean = sanitizePastedHtml(html);
         QVERIFY2(!clean.contains(forbidden), qPrintable(clean));
+    }
+
+    // Markup that a browser reads otherwise than the sanitiser's own parser: what the web
+    // engine reads in the result holds nothing that runs or loads, and the text stays.
+    void sanitisedMarkupIsReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("raw text element holding markup") << "<xmp><img src=x onerror=alert(1)>shown</xmp>"
+                                                         << "shown";
+        QTest::newRow("noembed holding a script") << "<noembed><script>alert(1)</script>shown</noembed>"
+                                                  << "shown";
+        QTest::newRow("comment ended the way a browser ends it") << "<!--x--!><img src=x onerror=alert(1)>-->after"
+                                                                 << "-->after";
+        QTest::newRow("title in the body") << "<p>a</p><title>t<img src=x onerror=alert(1)></title><p>b</p>"
+                                           << "a\n\nb";
+        QTest::newRow("markup quoted in an attribute") << "<p title='\"><img src=x onerror=alert(1)>'>t</p>"
+                                                       << "t";
+        QTest::newRow("markup in a textarea") << "<textarea></textarea><img src=x onerror=alert(1)></textarea>t"
+                                              << "t";
+        QTest::newRow("text after the end of the document") << "<html><body><p>a</p></body></html><p>footer</p>"
+                                                            << "a\n\nfooter";
+        QTest::newRow("office elements") << "<p>a<o:p></o:p>b</p>"
+                                         << "ab";
+        QTest::newRow("entities") << "<p>&lt;b&gt; &amp;amp; &nbsp;&eacute; &unknown;</p>"
+                                  << QString::fromUtf8("<b> &amp; \u00a0\u00e9 &unknown;");
+        QTest::newRow("NUL character") << QString::fromUtf8("a\0<script>alert(1)</script>b", 28)
+                                       << QString::fromUtf8("a\ufffdb");
+        QTest::newRow("nesting deeper than the parser goes by default")
+            << QStringLiteral("<div>").repeated(2000) + QStringLiteral("deep") << "deep";
+    }
+
+    void sanitisedMarkupIsReadAsWritten()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        const QString clean = sanitizePastedHtml(html);
+        const QStringList found = HtmlSafety::findings(clean);
+        QVERIFY2(
+            found.isEmpty(), qPrintable(found.join(QLatin1Char('\n')) + QStringLiteral("\n in ") + clean.left(500)));
+        ParsingWebPage page;
+        page.load(clean);
+        QCOMPARE(page.mainFrame()->toPlainText().trimmed(), text);
+    }
+
+    // Text before the first tag stays in the body as it is, not in a paragraph of its own.
+    void leadingTextKeepsItsPlace()
+    {
+        QCOMPARE(sanitizePastedHtml(QStringLiteral("Hello<br>world")), QStringLiteral("Hello<br>world"));
+        QCOMPARE(sanitizePastedHtml(QStringLiteral("<p>Hello</p>")), QStringLiteral("<p>Hello</p>"));
+    }
+
+    // The sanitiser needs no GUI thread: bodies are prepared on workers, several at once.
+    void sanitiserRunsOnWorkers()
+    {
+        QString html = QStringLiteral("<style>.x{color:red}</style>");
+        for (int i = 0; i < 200; ++i) {
+            html += QStringLiteral("<p class=x onclick='alert(%1)'>item %1 <img src='http://h/%1.png'>"
+                                   "<a href='javascript:alert(1)'>a</a></p>")
+                        .arg(i);
+        }
+        const QString expected = sanitizePastedHtml(html);
+        QVERIFY(!expected.contains(QLatin1String("alert")));
+        std::vector<std::future<QString>> results;
+        for (int i = 0; i < 8; ++i) {
+            results.push_back(std::async(std::launch::async, [html]() { return sanitizePastedHtml(html); }));
+        }
+        for (auto& result : results) {
+            QCOMPARE(result.get(), expected);
+        }
     }
 
     // Which declarations of an inline style stay: nothing that loads, everything else.

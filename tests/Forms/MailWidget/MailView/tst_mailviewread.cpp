@@ -16,6 +16,7 @@
 #include "Transactions/FolderMessages.h"
 #include "UtilityClasses/ContactPreviewWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "WebView/WebView.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -23,6 +24,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QScreen>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWebKitWidgets/QWebFrame>
 #include <QtWidgets/QLabel>
@@ -403,6 +405,41 @@ private Q_SLOTS:
                 QTRY_VERIFY_WITH_TIMEOUT(!info->isHidden(), 10000);
             QTest::qWait(300); // lets the body's page paint before the picture is taken
             QVERIFY(view.grab().save(QDir(folder).filePath(QStringLiteral("reader-%1.png").arg(shot.first))));
+        }
+        // A large HTML newsletter (prepared on a worker) in both themes: its sheet's styles
+        // inline, an office program's paragraphs, a blocked remote picture, a footer after
+        // the document's end.
+        QByteArray newsletter = "From: News <news@example.test>\r\nTo: alice@example.test\r\nSubject: Weekly news\r\n"
+                                "Message-ID: <news@example.test>\r\nDate: Mon, 8 Jan 2024 11:00:00 +0100\r\n"
+                                "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                                "<html><head><style>.title {color:#1a5fb4; font-size:18px;} td {padding:4px;}"
+                                "</style></head><body><p class=\"title\">This week</p>"
+                                "<img src=\"http://tracker.example/p.gif\" width=\"1\" height=\"1\">";
+        for (int item = 1; newsletter.size() < 2 * MailViewForm::PreparedAsideFrom; ++item) {
+            newsletter += "<table width=\"100%\"><tr><td><b>Item " + QByteArray::number(item)
+                + "</b></td><td>Read more at https://example.test/item/" + QByteArray::number(item)
+                + "</td></tr></table><p class=MsoNormal>Lorem ipsum dolor sit amet, consectetur.<o:p></o:p></p>";
+        }
+        newsletter += "</body></html><p>Sent by the list server</p>\r\n";
+        ThemeManager* themes = ThemeManager::instance();
+        const QString before = themes->currentTheme();
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            const QString name = themes->themes().at(i).name();
+            if (name != before && name != QLatin1String("Space")) {
+                continue;
+            }
+            themes->setCurrentTheme(i);
+            QSignalSpy shown(&view, &MailViewForm::bodyShown);
+            view.presentEmail(delivered(newsletter));
+            QVERIFY(shown.wait());
+            QTest::qWait(300); // lets the body's page paint before the picture is taken
+            QVERIFY(view.grab().save(QDir(folder).filePath(
+                QStringLiteral("reader-html-newsletter-%1.png").arg(name == before ? "light" : "dark"))));
+        }
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            if (themes->themes().at(i).name() == before) {
+                themes->setCurrentTheme(i);
+            }
         }
         // The contact card of the sender, opened by a click on the sender's name.
         auto* sender = view.findChild<EmailSender*>(QStringLiteral("lblSender"));

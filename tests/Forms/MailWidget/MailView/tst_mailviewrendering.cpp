@@ -61,6 +61,33 @@ QByteArray returnedHeaders()
     return "<headers><From>alice@example.test</From><Subject>Plans &amp; more</Subject></headers>";
 }
 
+/// A message view shown offscreen whose page's requests are recorded.
+struct ShownView
+{
+    MailViewForm view;
+    WebView* web = view.findChild<WebView*>(QStringLiteral("emailView"));
+    MailViewTest::RecordingNetworkManager network;
+
+    ShownView()
+    {
+        web->page()->setNetworkAccessManager(&network);
+        view.resize(900, 700);
+        view.show();
+    }
+
+    /// The addresses the page asked for other than its own bytes and resources.
+    QString outsideLoads() const
+    {
+        QStringList outside;
+        for (const QUrl& url : network.requested()) {
+            if (url.scheme() != QLatin1String("data") && url.scheme() != QLatin1String("qrc")) {
+                outside << url.toString();
+            }
+        }
+        return outside.join(QLatin1Char(' '));
+    }
+};
+
 } // namespace
 
 class tst_MailViewRendering : public QObject
@@ -336,7 +363,10 @@ private Q_SLOTS:
         QCOMPARE(email->getMIME().first().children().size(), 10000);
 
         MailViewForm view;
+        QSignalSpy shown(&view, &MailViewForm::bodyShown);
         view.presentEmail(email);
+        // Its many small HTML parts are prepared on a worker.
+        QVERIFY(shown.count() == 1 || shown.wait());
         const QString body = view.bodyHtml();
         QCOMPARE(body.count(QStringLiteral("<div class=\"text html\">")), MailViewForm::MaxShownParts);
         QVERIFY2(body.contains(QStringLiteral("4975 more part(s) of this message are not shown.")),
@@ -537,12 +567,9 @@ private Q_SLOTS:
         auto email = message(parts, QStringLiteral("<b>x</b> %1 %2"));
         email->setFrom(QStringLiteral("mallory@evil.test"), QStringLiteral("<i>Mallory</i>"));
 
-        MailViewForm view;
-        auto* web = view.findChild<WebView*>(QStringLiteral("emailView"));
-        MailViewTest::RecordingNetworkManager network;
-        web->page()->setNetworkAccessManager(&network);
-        view.resize(900, 700);
-        view.show();
+        ShownView shown;
+        MailViewForm& view = shown.view;
+        WebView* web = shown.web;
         QSignalSpy loaded(web, &QWebView::loadFinished);
         view.presentEmail(email);
         QTRY_VERIFY(web->page()->mainFrame()->toPlainText().contains(QStringLiteral("Hello")));
@@ -557,10 +584,7 @@ private Q_SLOTS:
                  "javascript:", "JaVaScRiPt", "evil.test", "tracker.example" }) {
             QVERIFY2(!document.contains(QLatin1String(removed), Qt::CaseInsensitive), removed);
         }
-        for (const QUrl& url : network.requested()) {
-            QVERIFY2(url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc"),
-                qPrintable(url.toString()));
-        }
+        QVERIFY2(shown.outsideLoads().isEmpty(), qPrintable(shown.outsideLoads()));
         // The file name is text of the caption, and "%2" in it pulled nothing in.
         const QWebElement caption = frame->findFirstElement(QStringLiteral("span#maerlune-img"));
         QCOMPARE(caption.toPlainText(), QStringLiteral("\"><b>x</b>%2.png"));
@@ -572,6 +596,74 @@ private Q_SLOTS:
         auto* sender = view.findChild<EmailSender*>(QStringLiteral("lblSender"));
         QCOMPARE(sender->text(), QStringLiteral("<i>Mallory</i>"));
         QCOMPARE(sender->textFormat(), Qt::PlainText);
+    }
+
+    // A large hostile HTML body: the header shows at once, the body is prepared on a worker
+    // and shown when ready, as safe as a small one and with its sheet's styles and links.
+    void aLargeBodyFollowsItsHeader()
+    {
+        QByteArray body
+            = "<html><head><style>.x {color:#123456;}</style></head><body onload=\"document.title='pwned'\">"
+              "<script>document.title='pwned'</script>"
+              "<img src=\"http://127.0.0.1:9/p.gif\" onerror=\"document.title='pwned'\">";
+        while (body.size() < 2 * MailViewForm::PreparedAsideFrom) {
+            body += "<p class=\"x\">Lorem ipsum, see https://example.test/more</p>";
+        }
+        body += "<p>closing words</p></body></html>";
+        ShownView shown;
+        MailViewForm& view = shown.view;
+        WebView* web = shown.web;
+        QSignalSpy bodyShown(&view, &MailViewForm::bodyShown);
+        view.presentEmail(message({ html(body) }, QStringLiteral("Large")));
+        QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Large"));
+        QCOMPARE(bodyShown.count(), 0);
+        QVERIFY(view.bodyHtml().isEmpty());
+
+        QVERIFY(bodyShown.wait());
+        const QString document = view.bodyHtml();
+        QVERIFY(document.contains(QLatin1String("closing words")));
+        QVERIFY(document.contains(QLatin1String("color:#123456")));
+        QVERIFY(document.contains(QLatin1String("<a href=\"https://example.test/more\"")));
+        const QStringList found = HtmlSafety::findings(document.mid(document.indexOf(QLatin1String("</head>")) + 7));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QTRY_VERIFY(web->page()->mainFrame()->toPlainText().contains(QStringLiteral("closing words")));
+        QVERIFY(web->page()->mainFrame()->title() != QLatin1String("pwned"));
+        QVERIFY2(shown.outsideLoads().isEmpty(), qPrintable(shown.outsideLoads()));
+    }
+
+    // A body still being prepared when another message is opened never replaces that one.
+    void aBodyPreparedForAnEarlierMessageIsDropped()
+    {
+        const auto large = [](const char* words) -> QByteArray {
+            QByteArray body;
+            while (body.size() < 2 * MailViewForm::PreparedAsideFrom) {
+                body += "<p>Lorem ipsum dolor sit amet</p>";
+            }
+            return body + "<p>" + words + "</p>";
+        };
+        auto first = message({ html(large("first message")) }, QStringLiteral("First"));
+        auto second = message({ html(large("second message")) }, QStringLiteral("Second"));
+        second->setIID(first->getIID() + 1);
+        MailViewForm view;
+        QSignalSpy shown(&view, &MailViewForm::bodyShown);
+        view.presentEmail(first);
+        view.presentEmail(second);
+        QVERIFY(shown.wait());
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(view.bodyHtml().contains(QLatin1String("second message")));
+        QVERIFY(!view.bodyHtml().contains(QLatin1String("first message")));
+
+        // A small one shows with its header, and nothing prepared before replaces it.
+        view.presentEmail(first);
+        auto small = message({ html("<p>small message</p>") }, QStringLiteral("Small"));
+        small->setIID(first->getIID() + 2);
+        view.presentEmail(small);
+        QCOMPARE(shown.count(), 2);
+        QVERIFY(view.bodyHtml().contains(QLatin1String("small message")));
+        view.presentEmail(second);
+        QVERIFY(shown.wait());
+        QVERIFY(view.bodyHtml().contains(QLatin1String("second message")));
+        QVERIFY(!view.bodyHtml().contains(QLatin1String("first message")));
     }
 
     // Markup made to slip through the link rewriter or the style filter: the body still
@@ -608,20 +700,14 @@ private Q_SLOTS:
     void hostileMarkupLoadsNothing()
     {
         QFETCH(QByteArray, body);
-        MailViewForm view;
-        auto* web = view.findChild<WebView*>(QStringLiteral("emailView"));
-        MailViewTest::RecordingNetworkManager network;
-        web->page()->setNetworkAccessManager(&network);
-        view.resize(900, 700);
-        view.show();
+        ShownView shown;
+        MailViewForm& view = shown.view;
+        WebView* web = shown.web;
         QSignalSpy loaded(web, &QWebView::loadFinished);
         view.presentEmail(message({ html(body) }));
         QTRY_VERIFY(!loaded.isEmpty());
         QTest::qWait(200); // proves that nothing loads once the page has loaded
-        for (const QUrl& url : network.requested()) {
-            QVERIFY2(url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc"),
-                qPrintable(url.toString()));
-        }
+        QVERIFY2(shown.outsideLoads().isEmpty(), qPrintable(shown.outsideLoads()));
         const QString document = view.bodyHtml();
         const QStringList found = HtmlSafety::findings(document.mid(document.indexOf(QLatin1String("</head>")) + 7));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n')) + QStringLiteral("\n in \n") + document));
