@@ -259,6 +259,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarCancel")).size(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             !CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
+        // The calendar's replay after its next read does not send the cancel again.
+        QCOMPARE(requests(QStringLiteral("calendarCancel")).size(), 1);
     }
 
     void aCounterProposalOpensTheEventAtTheProposedTimeOrIsDeclined()

@@ -96,7 +96,12 @@ bool CalendarEvent::fromXML(const XMLNode& given)
     if (given.isEmpty()) {
         return false;
     }
-    m_details = given.deepCopy();
+    // The details are the innermost message form ("EMail" within "EMail"), copied once.
+    XMLNode detailsNode = given;
+    for (XMLNode email = given.getChildNode("EMail"); !email.isEmpty(); email = email.getChildNode("EMail")) {
+        detailsNode = email;
+    }
+    m_details = detailsNode.deepCopy();
     m_attendees.clear();
     m_exceptions.clear();
     m_removedExceptions.clear();
@@ -122,7 +127,6 @@ bool CalendarEvent::fromXML(const XMLNode& given)
             continue;
         }
         if (qstrcmp(name, "EMail") == 0) {
-            m_details = child.deepCopy();
             current = child;
             i = -1;
         } else if (qstrcmp(name, "replyComment") == 0) {
