@@ -238,6 +238,27 @@ private Q_SLOTS:
             QStringLiteral("2024-03-10T03:30:00Z"), 10000);
     }
 
+    /// Pictures of the day and week of the change forward, when MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        CalendarWidget page;
+        openPage(page, QDate(2024, 3, 31), CalendarWidget::Week);
+        QTRY_VERIFY_WITH_TIMEOUT(blocksOf(page, QDate(2024, 3, 31)).contains("Spring"), 10000);
+        qmlItem(page, QStringLiteral("timeGrid"))->setProperty("contentY", 0);
+        QTest::qWait(400); // only lets the scene settle before the picture
+        QVERIFY(page.grab().save(folder + QStringLiteral("/daylight-saving-week.png")));
+        page.setCurrentDate(QDate(2024, 3, 10));
+        page.setCurrentView(CalendarWidget::Day);
+        QTRY_VERIFY_WITH_TIMEOUT(blocksOf(page, QDate(2024, 3, 10)).size() == 2, 10000);
+        qmlItem(page, QStringLiteral("timeGrid"))->setProperty("contentY", 0);
+        QTest::qWait(400); // only lets the scene settle before the picture
+        QVERIFY(page.grab().save(folder + QStringLiteral("/daylight-saving-day.png")));
+    }
+
     void aMoveAcrossTheChangeKeepsTheLength()
     {
         CalendarWidget page;
