@@ -187,6 +187,47 @@ private Q_SLOTS:
         }
     }
 
+    void aMonthDragMovesByDaysAtTheSameWallClock()
+    {
+        CalendarWidget page;
+        openPage(page, QDate(2024, 10, 27), CalendarWidget::Month);
+        // The night of the change back, 02:30 summer time to 03:30 winter time (two hours).
+        QQuickItem* shape = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QQuickItem* label :
+                    itemsNamed(qmlItem(page, QStringLiteral("monthCell_2024-10-27")), QStringLiteral("eventLabel"))) {
+                    if (label->property("text").toString() == QLatin1String("02:30  Fall")) {
+                        shape = label->parentItem();
+                    }
+                }
+                return shape != nullptr;
+            }(),
+            10000);
+        QQuickItem* target = qmlItem(page, QStringLiteral("monthCell_2024-10-28"));
+        QVERIFY(target);
+        QSignalSpy changes(page.aggregateModel(), &CalendarAggregateModel::eventDateChange);
+        QWidget* view = page.quickWidget();
+        const QPoint from = shape->mapToScene(QPointF(20, shape->height() / 2)).toPoint();
+        const QPoint to = target->mapToScene(QPointF(40, target->height() / 2)).toPoint();
+        sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 12; ++step) {
+            sendMouse(view, QEvent::MouseMove, from + (to - from) * step / 12, Qt::LeftButton);
+        }
+        sendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+        // A day later at 02:30 (winter time now), still two hours long.
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 10000);
+        QCOMPARE(
+            CalendarTestSupport::utcText(changes.at(0).at(2).toDateTime()), QStringLiteral("2024-10-28T01:30:00Z"));
+        QCOMPARE(
+            CalendarTestSupport::utcText(changes.at(0).at(3).toDateTime()), QStringLiteral("2024-10-28T03:30:00Z"));
+        CalendarEventDbProvider events(manager()->getDbEngine());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            CalendarTestSupport::utcText(events.eventBy(QStringLiteral("fall@example.test"))->dateStart()),
+            QStringLiteral("2024-10-28T01:30:00Z"), 10000);
+        QTRY_VERIFY(labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-10-28"))).contains("02:30  Fall"));
+    }
+
     void aDragAndAResizeKeepMomentsAndTheEventsZone()
     {
         CalendarWidget page;
@@ -236,6 +277,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             CalendarTestSupport::utcText(events.eventBy(QStringLiteral("across@example.test"))->dateEnd()),
             QStringLiteral("2024-03-10T03:30:00Z"), 10000);
+    }
+
+    /// Pictures of the day and week of the change forward, when MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        CalendarWidget page;
+        openPage(page, QDate(2024, 3, 31), CalendarWidget::Week);
+        QTRY_VERIFY_WITH_TIMEOUT(blocksOf(page, QDate(2024, 3, 31)).contains("Spring"), 10000);
+        qmlItem(page, QStringLiteral("timeGrid"))->setProperty("contentY", 0);
+        QTest::qWait(400); // only lets the scene settle before the picture
+        QVERIFY(page.grab().save(folder + QStringLiteral("/daylight-saving-week.png")));
+        page.setCurrentDate(QDate(2024, 3, 10));
+        page.setCurrentView(CalendarWidget::Day);
+        QTRY_VERIFY_WITH_TIMEOUT(blocksOf(page, QDate(2024, 3, 10)).size() == 2, 10000);
+        qmlItem(page, QStringLiteral("timeGrid"))->setProperty("contentY", 0);
+        QTest::qWait(400); // only lets the scene settle before the picture
+        QVERIFY(page.grab().save(folder + QStringLiteral("/daylight-saving-day.png")));
     }
 
     void aMoveAcrossTheChangeKeepsTheLength()

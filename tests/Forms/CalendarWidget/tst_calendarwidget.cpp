@@ -256,17 +256,29 @@ private Q_SLOTS:
             QVERIFY(pane.grab().save(
                 QStringLiteral("%1/my-calendar-%2.png")
                     .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
-            // The print preview of the month.
-            page.setCurrentDate(QDate(2024, 1, 2));
-            CalendarViewPrinterDialog print(CalendarWidget::Month, page.aggregateModel());
-            print.setCurrentDate(QDate(2024, 1, 2));
-            print.resize(1200, 800);
-            print.show();
-            QTRY_COMPARE_WITH_TIMEOUT(print.form().stackedWidget->currentIndex(), 1, 10000);
-            QTest::qWait(400); // only lets the preview settle before the picture
-            QVERIFY(print.grab().save(
-                QStringLiteral("%1/print-month-%2.png")
-                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            // The print previews of the month and of a week with overlapping meetings.
+            const struct
+            {
+                CalendarWidget::CalendarView view;
+                QDate date;
+                const char* name;
+            } prints[] = {
+                { CalendarWidget::Month, QDate(2024, 1, 2), "month" },
+                { CalendarWidget::Week, QDate(2024, 6, 12), "week" },
+            };
+            for (const auto& shot : prints) {
+                page.setCurrentDate(shot.date);
+                CalendarViewPrinterDialog print(shot.view, page.aggregateModel());
+                print.setCurrentDate(shot.date);
+                print.resize(1200, 800);
+                print.show();
+                QTRY_COMPARE_WITH_TIMEOUT(print.form().stackedWidget->currentIndex(), 1, 10000);
+                QTest::qWait(400); // only lets the preview settle before the picture
+                QVERIFY(print.grab().save(
+                    QStringLiteral("%1/print-%2-%3.png")
+                        .arg(folder, QLatin1String(shot.name),
+                            theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            }
         }
     }
 

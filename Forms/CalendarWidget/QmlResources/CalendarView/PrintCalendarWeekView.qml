@@ -34,7 +34,8 @@ Rectangle {
             width: parent.width
             height: 36
             verticalAlignment: Text.AlignVCenter
-            leftPadding: 8
+            // Over the day columns: the page's white mask covers the corner of the time line.
+            leftPadding: root.timeLineWidth
             font.family: "Open Sans"
             font.pixelSize: 16
             font.weight: Font.DemiBold
