@@ -468,7 +468,8 @@ private Q_SLOTS:
         }
         QTRY_VERIFY_WITH_TIMEOUT(notices.count() > 0, 10000);
         const auto notice = notices.first().first().value<NotificationError>();
-        QVERIFY2(!notice.header().isEmpty(), qPrintable(notice.text()));
+        QCOMPARE(notice.header(), QStringLiteral("Failed to remove"));
+        QCOMPARE(notice.text(), QStringLiteral("Old"));
     }
 
     void emailOpensTheComposerAddressedToTheSelectedContacts()
