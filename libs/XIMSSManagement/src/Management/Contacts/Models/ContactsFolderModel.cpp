@@ -4,6 +4,8 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/Books/DomainBook.h"
+#include "Contacts/Books/DomainFolder.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -136,6 +138,21 @@ ContactsFolderModel* ContactsFolderModel::createContactsFolderModel(
         });
         QObject::connect(directory, &DirectoryBook::removedFolder, model,
             [model](const QString& name) { model->deleteMailbox(name); });
+    }
+    if (auto* domain = contacts ? qobject_cast<DomainBook*>(contacts->getDomainBook()) : nullptr) {
+        // The domain directory's folders (the "DirectoryBooks" preference), as they are listed.
+        for (const auto& folder : domain->folders()) {
+            if (folder && !model->hasMailboxItem(folder->fullName()))
+                model->insertDomainBookFolder(folder);
+        }
+        QObject::connect(domain, &DomainBook::addedFolder, model, [model](QSharedPointer<DomainFolder> folder) {
+            if (folder && !model->hasMailboxItem(folder->fullName()))
+                model->insertDomainBookFolder(folder);
+        });
+        QObject::connect(domain, &DomainBook::removedFolder, model, [model](QSharedPointer<DomainFolder> folder) {
+            if (folder)
+                model->deleteMailbox(folder->fullName());
+        });
     }
     if (contacts) {
         // The books the contacts manager itself still holds: the domain book's root folder,
