@@ -9,6 +9,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
@@ -42,6 +43,39 @@ QStringList emailKinds()
 {
     return { ExtendedEMail::typeLocaleString(ExtendedEMail::Home),
         ExtendedEMail::typeLocaleString(ExtendedEMail::Work) };
+}
+
+QStringList addressKinds()
+{
+    return { ExtendedAddress::typeLocaleString(ExtendedAddress::Home),
+        ExtendedAddress::typeLocaleString(ExtendedAddress::Work) };
+}
+
+/// The frame of one phone, e-mail or address row: its remove button and its kind selector
+/// (item data: the kind's value), with nothing laid out yet.
+struct EntryRow
+{
+    QFrame* row;
+    QHBoxLayout* layout;
+    QToolButton* remove;
+    QComboBox* kind;
+};
+
+EntryRow entryRow(QWidget* parent, const QStringList& kinds, int kind)
+{
+    auto* row = new QFrame(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("btnRowRemove"));
+    remove->setText(QStringLiteral("\u2212"));
+    remove->setToolTip(QCoreApplication::translate("CardEditForm", "Remove"));
+    auto* combo = new QComboBox(row);
+    combo->setMinimumWidth(125);
+    for (int i = 0; i < kinds.size(); ++i)
+        combo->addItem(kinds.at(i), i);
+    combo->setCurrentIndex(kind >= 0 && kind < kinds.size() ? kind : -1);
+    return { row, layout, remove, combo };
 }
 
 } // namespace
@@ -149,22 +183,14 @@ QLineEdit* CardEditForm::field(const QString& objectName) const
 
 QLineEdit* CardEditForm::addRow(QVBoxLayout* layout, const QStringList& kinds, int kind, const QString& value)
 {
-    auto* row = new QFrame(layout->parentWidget());
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    auto* remove = new QToolButton(row);
-    remove->setObjectName(QStringLiteral("btnRowRemove"));
-    remove->setText(QStringLiteral("\u2212"));
-    remove->setToolTip(tr("Remove"));
-    auto* combo = new QComboBox(row);
-    combo->setMinimumWidth(125);
-    for (int i = 0; i < kinds.size(); ++i)
-        combo->addItem(kinds.at(i), i);
-    combo->setCurrentIndex(kind >= 0 && kind < kinds.size() ? kind : -1);
+    const EntryRow parts = entryRow(layout->parentWidget(), kinds, kind);
+    QFrame* row = parts.row;
+    QToolButton* remove = parts.remove;
+    QComboBox* combo = parts.kind;
     auto* line = new QLineEdit(value, row);
-    rowLayout->addWidget(remove);
-    rowLayout->addWidget(combo);
-    rowLayout->addWidget(line, 1);
+    parts.layout->addWidget(remove);
+    parts.layout->addWidget(combo);
+    parts.layout->addWidget(line, 1);
     layout->insertWidget(layout->count() - 1, row);
     auto& rows = layout == m_phones ? m_phoneRows : m_emailRows;
     rows.append(qMakePair(combo, line));
@@ -180,19 +206,12 @@ QLineEdit* CardEditForm::addRow(QVBoxLayout* layout, const QStringList& kinds, i
 
 QList<QLineEdit*> CardEditForm::addAddressRow(const ExtendedAddress& address)
 {
-    auto* row = new QFrame(m_addresses->parentWidget());
+    const EntryRow frame = entryRow(m_addresses->parentWidget(), addressKinds(), address.getType());
+    QFrame* row = frame.row;
     row->setObjectName(QStringLiteral("addressRow"));
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    auto* remove = new QToolButton(row);
-    remove->setObjectName(QStringLiteral("btnRowRemove"));
-    remove->setText(QStringLiteral("\u2212"));
-    remove->setToolTip(tr("Remove"));
-    auto* combo = new QComboBox(row);
-    combo->setMinimumWidth(125);
-    for (auto kind : { ExtendedAddress::Home, ExtendedAddress::Work })
-        combo->addItem(ExtendedAddress::typeLocaleString(kind), int(kind));
-    combo->setCurrentIndex(address.getType() == ExtendedAddress::Work ? 1 : 0);
+    QHBoxLayout* rowLayout = frame.layout;
+    QToolButton* remove = frame.remove;
+    QComboBox* combo = frame.kind;
     auto* parts = new QGridLayout;
     parts->setSpacing(8);
     const QStringList values = { address.getPostBox(), address.getSuite(), address.getStreet(), address.getCity(),

@@ -2,8 +2,9 @@
 // the folder's kind and, for another user's book, the rights held on it and on its owner's
 // account; books are created, renamed, deleted, shared and subscribed through the address
 // books' commands, a refusal of the server reaches the user's error notice, and a book made
-// or deleted offline reaches the server once signed in. Also the page's hand-over of contacts
-// to the mail composer, and the directory-entry and friend commands of the contact menu.
+// or deleted offline reaches the server once signed in; Refresh reads a domain directory
+// folder again. Also the page's hand-over of contacts to the mail composer, and the
+// directory-entry and friend commands of the contact menu.
 
 #include "ComposeSdk.h"
 #include "ContactsPageTestSupport.h"
@@ -64,7 +65,10 @@ namespace {
 // "c", carol shares Stuff (with delete) and grants nothing; bob's Extra is shared with alice
 // but not subscribed. alice's roster holds bob; her dataset Friends is a directory book.
 const QByteArray Fixture = R"({
-    "server": { "domain": "example.test" },
+    "server": { "domain": "example.test",
+                "defaultPrefs": { "EnableDomainBooks": "YES",
+                    "DirectoryBooks": "<DirectoryBooks><dictionary><subKey key='People'>ou=People,o=example.test</subKey></dictionary></DirectoryBooks>" },
+                "directory": [ { "dn": "uid=dana,ou=People,o=example.test", "cn": "Dana Scott", "mail": "dana@example.test" } ] },
     "accounts": [
         { "login": "alice", "password": "alice-password", "realName": "Alice Example",
           "prefs": { "ContactsBox": "Contacts" },
@@ -284,6 +288,8 @@ private Q_SLOTS:
                                 << "+----";
         QTest::newRow("directory book") << "Friends"
                                         << "+----";
+        QTest::newRow("domain directory folder") << "People"
+                                                 << "+----";
         QTest::newRow("shared with look and read only") << "~bob/Team"
                                                         << "ooo+o";
         QTest::newRow("shared at the top with delete, the owner grants c") << "~bob/Work"
@@ -332,6 +338,21 @@ private Q_SLOTS:
             texts << action->text();
         QCOMPARE(
             texts, (QStringList { QStringLiteral("Modify Subscription..."), QStringLiteral("Unsubscribe from User") }));
+    }
+
+    void refreshReadsADomainFolderAgain()
+    {
+        QToolButton* refresh = m_page->button(QStringLiteral("btnRefresh"));
+        QVERIFY(select(*m_page, QStringLiteral("Contacts")));
+        QVERIFY(!refresh->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(select(*m_page, QStringLiteral("People")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), 10000);
+        const int listings = m_server.requests().size();
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        // Off until the book reports the folder read again.
+        QVERIFY(!refresh->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), 10000);
+        QVERIFY(m_server.requests().size() > listings);
     }
 
     void aBookIsCreatedRenamedAndDeletedOnTheServer()
@@ -468,7 +489,8 @@ private Q_SLOTS:
         }
         QTRY_VERIFY_WITH_TIMEOUT(notices.count() > 0, 10000);
         const auto notice = notices.first().first().value<NotificationError>();
-        QVERIFY2(!notice.header().isEmpty(), qPrintable(notice.text()));
+        QCOMPARE(notice.header(), QStringLiteral("Failed to remove"));
+        QCOMPARE(notice.text(), QStringLiteral("Old"));
     }
 
     void emailOpensTheComposerAddressedToTheSelectedContacts()

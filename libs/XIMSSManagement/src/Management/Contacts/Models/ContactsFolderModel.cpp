@@ -198,7 +198,7 @@ void ContactsFolderModel::insertDomainBookFolder(QSharedPointer<Mailbox> folder)
 
 void ContactsFolderModel::insertDomainBookFolder(QSharedPointer<Mailbox> folder, BaseMailboxItem* parent)
 {
-    if (!folder)
+    if (!folder || hasMailboxItem(folder->fullName()))
         return;
     const ContactFolderItemFabric fabric(ContactFolderItem::Domain, folder);
     createAndAddMailbox(&fabric, parent);

@@ -19,6 +19,8 @@
 #include <QFont>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 const QSize AvatarSize(24, 24);
@@ -402,6 +404,8 @@ int ContactsPeerModel::rowOfItem(const ContactPeerItem* item) const
 void ContactsPeerModel::select()
 {
     const bool idle = m_counting == 0;
+    // The count started here sees every row stored so far.
+    m_recount = false;
     if (!m_rows.isEmpty()) {
         beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
         m_rows.clear();
@@ -427,6 +431,8 @@ void ContactsPeerModel::select()
         m_rows = QVector<QSharedPointer<ContactPeerItem>>(std::max(0, count));
         m_rowIndex.clear();
         endResetModel();
+        if (std::exchange(m_recount, false))
+            QMetaObject::invokeMethod(this, &ContactsPeerModel::select, Qt::QueuedConnection);
     });
     ++m_counting;
     connect(selector, &QObject::destroyed, this, [this] {
@@ -619,6 +625,12 @@ void ContactsPeerModel::insertPeer(QSharedPointer<Peer> peer)
     auto item = QSharedPointer<ContactPeerItem>::create(peer);
     item->setPeerObject(peer);
     if (!checkPeerByFilter(item)) {
+        return;
+    }
+    if (m_counting > 0) {
+        // The count under way may have been taken before this row was stored, and its
+        // result replaces every row: the row would be lost. Counted again after it.
+        m_recount = true;
         return;
     }
     insertPlaceholder(item->displayName());

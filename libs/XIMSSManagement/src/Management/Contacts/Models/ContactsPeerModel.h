@@ -205,5 +205,6 @@ private:
     int m_lastDomainIid = 0;
     int m_counting = 0; // count selectors started and not yet gone
     bool m_starting = false; // within select()
+    bool m_recount = false; // a row came while a count was under way: count again after it
     int m_childlessRow = -1; // a row whose child rows are being replaced
 };
