@@ -4,22 +4,30 @@
 // (30 rows and the status line's one more), from the search's start to its rows in the model.
 // The list: its count and first 100 rows without and with a search text, and the longest
 // wait for a page while scrolling to the end. Each beside the same statements run through the
-// plain SQLite C API (the floor), in interleaved rounds. Prints the best and the median of each side, the ratio
-// model/plain of the medians (the figure to compare), the goal beside each, and the peak
+// plain SQLite C API (the floor), in interleaved rounds. The avatar cache: 1,000 people drawn
+// at list size, beside the same pictures painted directly, and how many pictures it keeps. Prints the best and the
+// median of each side, the ratio model/plain of the medians (the figure to compare), the goal beside each, and the peak
 // memory of the process.
 //
 //     bench_contactcompletion [contacts] [rounds]
 
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Models/DistinctContactsPeerModel.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/DistinctFullBookDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
+#include "Contacts/Tables/FullBookDbProvider.h"
 #include "Database/SqliteCipherDriver.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -136,12 +144,25 @@ qint64 listScroll(ContactsPeerModel& model, int step, int& pages)
     return longest;
 }
 
-qint64 plainRun(sqlite3* db, const char* sql, const QList<QVariant>& values, int& rows)
+// REGEXP for the plain connection, as Qt's driver gives it (the pattern compiled once).
+void regexpFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    static QRegularExpression expression;
+    const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    if (expression.pattern() != pattern) {
+        expression.setPattern(pattern);
+    }
+    const QString subject = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    sqlite3_result_int(context, expression.match(subject).hasMatch() ? 1 : 0);
+}
+
+qint64 plainRun(sqlite3* db, const QString& sql, const QList<QVariant>& values, int& rows)
 {
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr);
     QList<QByteArray> texts;
     for (int i = 0; i < values.size(); ++i) {
         if (values.at(i).type() == QVariant::Int) {
@@ -160,16 +181,32 @@ qint64 plainRun(sqlite3* db, const char* sql, const QList<QVariant>& values, int
     return timer.nsecsElapsed();
 }
 
-// The floor of the list: the count and the first rows of the same condition.
+// The list's condition for a search text, as the list builds it (without a text: none).
+QString listCondition(const QString& text, QList<QVariant>& values)
+{
+    values.clear();
+    if (text.isEmpty()) {
+        return QString();
+    }
+    values << likeContains(text) << likeContains(text) << likeContains(text)
+           << QStringLiteral("\"email\":\\s\".*%1.*\"").arg(QRegularExpression::escape(text));
+    return QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR "
+                          "(CAST(\"Email\" AS TEXT) LIKE ? ESCAPE '/' AND \"Email\" REGEXP ?))");
+}
+
+// The floor of the list: the count and the first rows of the same condition, through the
+// statements the list runs (its page statement once, for all the rows).
 qint64 plainFirstRows(sqlite3* db, const QString& text, int limit, int& rows)
 {
-    const char* count = "SELECT count(*) FROM \"v_FullBook\" WHERE (\"Peer\" LIKE ?1 OR \"DisplayName\" LIKE ?1);";
-    const char* page = "SELECT Peer, DisplayName, Folder, IID, Type FROM \"v_FullBook\" WHERE (\"Peer\" LIKE ?1 OR "
-                       "\"DisplayName\" LIKE ?1) ORDER BY \"DisplayName\" LIMIT ?2 OFFSET 0;";
-    const QString pattern = likeContains(text);
+    QList<QVariant> values;
+    const QString condition = listCondition(text, values);
+    const QString count = QStringLiteral("SELECT count(*) FROM \"v_FullBook\"%1;")
+                              .arg(condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
+    QList<QVariant> bound;
+    const QString page = FullBookDbProvider::pageByNameQuery(condition, values, limit, 0, bound);
     int counted = 0;
-    qint64 ns = plainRun(db, count, { pattern }, counted);
-    ns += plainRun(db, page, { pattern, limit }, rows);
+    qint64 ns = plainRun(db, count, values, counted);
+    ns += plainRun(db, page, bound, rows);
     return ns;
 }
 
@@ -179,30 +216,31 @@ qint64 plainScroll(sqlite3* db, int total, int step)
     qint64 longest = 0;
     for (int row = 0; row < total; row += step) {
         int rows = 0;
-        longest = std::max(longest,
-            plainRun(db,
-                "SELECT Peer, DisplayName, Folder, IID, Type FROM \"v_FullBook\" ORDER BY \"DisplayName\" LIMIT ? "
-                "OFFSET ?;",
-                { 20, row }, rows));
+        QList<QVariant> bound;
+        longest
+            = std::max(longest, plainRun(db, FullBookDbProvider::pageByNameQuery({}, {}, 20, row, bound), bound, rows));
     }
     return longest;
 }
 
-// The floor: the same statement through the C API, each row copied into a record.
+// The floor: the statement the search runs, through the C API, each row copied into a record.
 qint64 viaPlain(sqlite3* db, const QString& text, int& rows)
 {
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-        "SELECT PeerEmail, DisplayName FROM \"v_DistinctFullBook\" WHERE (\"PeerEmail\" LIKE ? ESCAPE '/' OR "
-        "\"DisplayName\" LIKE ? ESCAPE '/') ORDER BY \"DisplayName\" LIMIT ? OFFSET ?;",
-        -1, &statement, nullptr);
-    const QByteArray pattern = likeContains(text).toUtf8();
-    sqlite3_bind_text(statement, 1, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
-    sqlite3_bind_int(statement, 3, Limit);
-    sqlite3_bind_int(statement, 4, 0);
+    QList<QVariant> values;
+    const QByteArray sql = DistinctFullBookDbProvider::searchQuery(likeContains(text), Limit, values).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+    QList<QByteArray> texts;
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).type() == QVariant::Int) {
+            sqlite3_bind_int(statement, i + 1, values.at(i).toInt());
+        } else {
+            texts << values.at(i).toString().toUtf8();
+            sqlite3_bind_text(statement, i + 1, texts.last().constData(), texts.last().size(), SQLITE_TRANSIENT);
+        }
+    }
     QVector<QSharedPointer<Peer>> records;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         records << QSharedPointer<Peer>::create(
@@ -211,6 +249,49 @@ qint64 viaPlain(sqlite3* db, const QString& text, int& rows)
     }
     sqlite3_finalize(statement);
     rows = records.size();
+    return timer.nsecsElapsed();
+}
+
+// The avatar cache: @p people contacts drawn at list size, half with generated pictures and
+// half with photos, the way the lists ask for them.
+qint64 avatarsViaCache(int people, int round, const QPixmap& photo)
+{
+    AvatarStorage* cache = AvatarStorage::instance();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < people; ++i) {
+        const QString id = QStringLiteral("r%1-person%2@example.test").arg(round).arg(i);
+        if (i % 2) {
+            cache->setUserAvatar(id, photo);
+        }
+        const QPixmap drawn = cache->userAvatar(id, nameOf(i), QSize(32, 32));
+        Q_UNUSED(drawn);
+    }
+    return timer.nsecsElapsed();
+}
+
+// The floor of the avatars: the same pictures painted directly at that size, without a cache
+// (a coloured circle with the initials, or the photo cut round).
+qint64 avatarsPlain(int people, const QPixmap& photo)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < people; ++i) {
+        QPixmap picture(32, 32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(0, 0, 32, 32);
+        if (i % 2) {
+            painter.setClipPath(circle);
+            painter.drawPixmap(0, 0, photo.scaled(32, 32, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        } else {
+            painter.fillPath(circle, QColor::fromHsv((i * 37) % 360, 160, 200));
+            painter.setPen(Qt::white);
+            painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, nameOf(i).left(2).toUpper());
+        }
+    }
     return timer.nsecsElapsed();
 }
 
@@ -232,7 +313,11 @@ Figures figures(QVector<qint64> ns)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The avatars are pictures: a GUI application, on the offscreen platform unless told.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     const int contacts = std::max(2, argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000);
     const int rounds = std::max(1, argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 7);
 
@@ -251,6 +336,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
         return 1;
     }
+    sqlite3_create_function(plain, "regexp", 2, SQLITE_UTF8, nullptr, regexpFunction, nullptr, nullptr);
 
     struct Case
     {
@@ -267,6 +353,12 @@ int main(int argc, char** argv)
         { "address", QStringLiteral("user%1@").arg(contacts / 3), 200, {}, {} } };
     QVector<Case> lists { { "first", QString(), 100, {}, {} }, { "name", nameOf(contacts / 3).left(6), 200, {}, {} },
         { "address", QStringLiteral("user%1").arg(contacts / 3), 200, {}, {} } };
+    QVector<qint64> avatarModel;
+    QVector<qint64> avatarPlain;
+    constexpr int People = 1000;
+    QPixmap photo(400, 300);
+    photo.fill(QColor(70, 110, 160));
+    int avatarsKept = 0;
     QVector<qint64> scrollModel;
     QVector<qint64> scrollPlain;
     int scrollPages = 0;
@@ -288,6 +380,9 @@ int main(int argc, char** argv)
             listFirstRows(list, QString(), 1, loaded);
             scrollModel << listScroll(list, step, scrollPages);
             scrollPlain << plainScroll(plain, list.rowCount(), step);
+            avatarModel << avatarsViaCache(People, round, photo);
+            avatarPlain << avatarsPlain(People, photo);
+            avatarsKept = std::max(avatarsKept, AvatarStorage::instance()->cachedCount());
         }
     }
     sqlite3_close(plain);
@@ -317,6 +412,16 @@ int main(int argc, char** argv)
         std::printf("%-8s %6d %6s %11.1f %11.1f %11.1f %11.1f %8.2f %8.0f\n", "page", scrollPages, "-", m.best,
             m.median, p.best, p.median, m.median / p.median, 100.0);
         std::printf("(page: the longest wait for one page of 20 rows, every %d-th row to the end)\n", step);
+    }
+    {
+        const Figures m = figures(avatarModel);
+        const Figures p = figures(avatarPlain);
+        std::printf("%-8s %6d %6d %11.1f %11.1f %11.1f %11.1f %8.2f %8.0f\n", "avatars", People, People, m.best,
+            m.median, p.best, p.median, m.median / p.median, 1000.0);
+        std::printf(
+            "(avatars: %d people drawn at 32 px through the avatar cache, half generated and half photos, beside\n"
+            " the same pictures painted directly; at most %d kept by the cache, goal at most %d)\n",
+            People, avatarsKept, AvatarStorage::Capacity);
     }
     std::printf(
         "(times in ms; the ratio to compare is model/plain of the medians; the goal is for the model's median)\n");

@@ -6,8 +6,9 @@
 //
 //   parse floor:  the same directory pages (fetched from the server on a session of their
 //                 own) parsed with QXmlStreamReader, each record's fields read out;
-//   insert floor: the same rows inserted into an empty table of the "DomainBook" schema with
-//                 the SQLite C API, one transaction per page.
+//   insert floor: the rows the sync stored, read back and inserted with the SQLite C API into
+//                 an empty "DomainBook" table of the client's own definition (indexes
+//                 included), one transaction per page (BenchTableCopy.h).
 //
 // It prints per round and as the best of the rounds the wall time, entries per second, the
 // peak memory of the client process during the sync (the server runs in a child process, so
@@ -21,6 +22,7 @@
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
+#include "../BenchTableCopy.h"
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -28,6 +30,7 @@
 #include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/DomainBookReader.h"
 #include "Contacts/ContactsDatabase.h"
+#include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Database/SqliteCipherDriver.h"
 #include "XimssTestServer/XimssTestServer.h"
 
@@ -158,45 +161,6 @@ QVector<Row> parse(const QVector<QByteArray>& pages)
     return rows;
 }
 
-/// The insert floor: the rows into a table of the same columns, 2000 to a transaction.
-double insertFloor(const QString& file, const QVector<Row>& rows)
-{
-    sqlite3* db = nullptr;
-    QFile::remove(file);
-    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) {
-        return -1;
-    }
-    sqlite3_exec(db,
-        "CREATE TABLE DomainBook (IID INTEGER PRIMARY KEY AUTOINCREMENT, Peer TEXT, DisplayName TEXT, "
-        "Organization TEXT, Unit TEXT, Phone TEXT, JobTitle TEXT, Folder TEXT, ObjectState INTEGER NOT NULL, "
-        "UNIQUE(Peer, Folder));",
-        nullptr, nullptr, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-        "INSERT INTO DomainBook (Peer, DisplayName, Organization, Unit, Phone, JobTitle, Folder, ObjectState) "
-        "VALUES (?, ?, ?, ?, ?, ?, 'People', 5)",
-        -1, &insert, nullptr);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i % 2000 == 0) {
-            sqlite3_exec(db, i == 0 ? "BEGIN" : "COMMIT; BEGIN", nullptr, nullptr, nullptr);
-        }
-        const Row& row = rows.at(i);
-        const QByteArray* values[] = { &row.peer, &row.name, &row.organization, &row.unit, &row.phone, &row.title };
-        for (int v = 0; v < 6; ++v) {
-            sqlite3_bind_text(insert, v + 1, values[v]->constData(), values[v]->size(), SQLITE_STATIC);
-        }
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(insert);
-    const double elapsed = ms(timer);
-    sqlite3_close(db);
-    return elapsed;
-}
-
 struct Sync
 {
     double ms = -1;
@@ -285,8 +249,33 @@ int main(int argc, char* argv[])
         parseTimer.start();
         const QVector<Row> rows = parse(pages);
         parses.push_back(ms(parseTimer));
-        inserts.push_back(insertFloor(home.filePath(QStringLiteral("floor.db")), rows));
-        const Sync sync = syncOnce(port, accounts, home.filePath(QStringLiteral("round%1").arg(round)));
+        if (rows.size() < count) {
+            std::fprintf(stderr, "the parse floor read %d of %d records\n", int(rows.size()), count);
+            return 1;
+        }
+        const QString folder = home.filePath(QStringLiteral("round%1").arg(round));
+        const Sync sync = syncOnce(port, accounts, folder);
+        // The insert floor: the rows this sync stored, copied into an empty table of the
+        // client's own definition (its indexes included), one transaction per page.
+        const QString floorPath = home.filePath(QStringLiteral("floor%1.db").arg(round));
+        {
+            QSqlDatabase floor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+            floor.setDatabaseName(floorPath);
+            if (!floor.open() || !DomainPeerDbProvider(floor).prepare()) {
+                std::fprintf(stderr, "cannot make the floor table\n");
+                return 1;
+            }
+            floor.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+        TableRows stored;
+        double insert = -1;
+        if (!readTableRows(folder + QStringLiteral("/load@example.test_contacts.db"), "DomainBook", stored)
+            || !insertTableRows(floorPath, stored, 2000, false, &insert)) {
+            std::fprintf(stderr, "the insert floor failed\n");
+            return 1;
+        }
+        inserts.push_back(insert);
         syncs.push_back(sync.ms);
         worstPeak = std::max(worstPeak, sync.peakKiB);
         std::printf("round %d: sync %8.0f ms (%7.0f entries/s, %lld rows, peak %4ld MB) | parse %6.0f ms | "

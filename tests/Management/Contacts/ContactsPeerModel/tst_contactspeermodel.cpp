@@ -221,8 +221,10 @@ void TestContactsPeerModel::conditionTextAndValues()
     model.setFindString(QStringLiteral("a_b"), false);
     model.createFilterStringWithValues(condition, values);
     QVERIFY(condition.endsWith(QStringLiteral(" AND \"Folder\" = ?")));
-    QCOMPARE(values.size(), 4);
+    // Address, name, the e-mail list's text test before its expression, the expression, the folder.
+    QCOMPARE(values.size(), 5);
     QCOMPARE(values.at(0).toString(), QStringLiteral("%a/_b%"));
+    QCOMPARE(values.at(2).toString(), QStringLiteral("%a/_b%"));
     QCOMPARE(values.last().toString(), QStringLiteral("Roster"));
     QVERIFY(!condition.contains(QStringLiteral("a_b")));
 }

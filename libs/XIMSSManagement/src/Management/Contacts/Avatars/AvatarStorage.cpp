@@ -285,3 +285,9 @@ QStringList AvatarStorage::keys() const
     std::lock_guard<QRecursiveMutex> guard(m_lock);
     return m_cache.keys();
 }
+
+int AvatarStorage::cachedCount() const
+{
+    std::lock_guard<QRecursiveMutex> guard(m_lock);
+    return int(m_cache.size());
+}

@@ -62,6 +62,8 @@ public:
 
     /// Empties the cache except the entries of the accounts' own addresses.
     void clear();
+    /// How many pictures the cache keeps now (at most Capacity).
+    int cachedCount() const;
 
     /// Where the background lookup finds a stored photo. Called on the thread that asks for a
     /// new address (it may look at the accounts there); it returns the task that then runs on

@@ -357,11 +357,14 @@ void ContactsPeerModel::createFilterStringWithValues(QString& condition, QList<Q
     condition.clear();
     values.clear();
     if (!findString().isEmpty()) {
-        condition
-            = QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR \"Email\" REGEXP ?)");
+        // The e-mail list (JSON kept as a blob, which LIKE matches only cast to text) goes to the
+        // regular expression only when it holds the text at all: the expression is the costly
+        // test, and most cards do not hold the text.
+        condition = QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR "
+                                   "(CAST(\"Email\" AS TEXT) LIKE ? ESCAPE '/' AND \"Email\" REGEXP ?))");
         // The text is matched as it was typed: its characters have no meaning of their own in
         // the pattern either.
-        values << likeContains(findString()) << likeContains(findString())
+        values << likeContains(findString()) << likeContains(findString()) << likeContains(findString())
                << QStringLiteral("\"email\":\\s\".*%1.*\"").arg(QRegularExpression::escape(findString()));
     }
     QString folder = filterFolderName();
@@ -586,9 +589,12 @@ bool ContactsPeerModel::checkPeerByFilter(const QSharedPointer<ContactPeerItem>&
     // The item has no "Email" column of its own: its record's e-mail list is given instead,
     // so that a contact found by one of its addresses passes as it would in the list.
     if (!findString().isEmpty()) {
+        condition.replace(QStringLiteral("CAST(\"Email\" AS TEXT)"), QStringLiteral("CAST(? AS TEXT)"));
         condition.replace(QStringLiteral("\"Email\" REGEXP ?"), QStringLiteral("? REGEXP ?"));
         const auto card = item->peerObject().dynamicCast<ExtendedPeer>();
-        values.insert(2, card ? card->serializeEmailAddresses() : QVariant(QString()));
+        const QVariant emails = card ? card->serializeEmailAddresses() : QVariant(QString());
+        values.insert(2, emails);
+        values.insert(4, emails);
     }
     const bool passes = m_provider->checkObjectByCondition(item, condition, values);
     if (m_provider->isError()) {
