@@ -88,7 +88,7 @@ double curl(const QStringList& arguments)
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(QStringLiteral("curl"), QStringList { "-s", "-S", "-f", "-o", "/dev/null" } + arguments);
+    process.start(QStringLiteral("curl"), QStringList { "-s", "-S", "-f" } + arguments);
     if (!process.waitForFinished(600000) || process.exitCode() != 0) {
         std::fprintf(stderr, "curl failed: %s\n", process.readAllStandardError().constData());
         return -1;
@@ -207,8 +207,8 @@ int main(int argc, char* argv[])
         agent.prepareState();
         loop.exec();
     }
-    std::printf("file of %lld bytes, %d round(s), load %s\n", static_cast<long long>(bytes), rounds,
-        loadAverage().c_str());
+    std::printf(
+        "file of %lld bytes, %d round(s), load %s\n", static_cast<long long>(bytes), rounds, loadAverage().c_str());
 
     std::vector<double> ups, curlUps, downs, curlDowns;
     long worstPeak = 0;
@@ -217,22 +217,25 @@ int main(int argc, char* argv[])
         const Transfer up = uploadOnce(agent, local, QStringLiteral("client.bin"));
         // Without "Expect: 100-continue", which this server does not answer: curl would wait
         // a second for it before sending the body.
-        const double curlUp = curl({ "-H", "Expect:", "-T", local,
+        const double curlUp = curl({ "-o", "/dev/null", "-H", "Expect:", "-T", local,
             XIMSS::Urls::uploadFileUrl(info, QStringLiteral("curl-%1").arg(round)).toString(QUrl::FullyEncoded) });
         const QUrl stored = XIMSS::Urls::downloadFileUrl(info, QStringLiteral("bench/client.bin"));
         const QString target = home.filePath(QStringLiteral("downloaded.bin"));
         const Transfer down = downloadOnce(stored, target);
         identical = identical && sha256Of(target) == localHash;
         QFile::remove(target);
-        const double curlDown = curl({ stored.toString(QUrl::FullyEncoded) });
+        // curl writes the file too, beside where the client wrote it.
+        const double curlDown = curl({ "-o", target, stored.toString(QUrl::FullyEncoded) });
+        QFile::remove(target);
         ups.push_back(up.ms);
         curlUps.push_back(curlUp);
         downs.push_back(down.ms);
         curlDowns.push_back(curlDown);
         worstPeak = std::max({ worstPeak, up.peakKiB, down.peakKiB });
-        std::printf("round %d: upload %6.0f MB/s (curl %6.0f) | download %6.0f MB/s (curl %6.0f) | peak %ld MB\n",
-            round + 1, mbPerSecond(bytes, up.ms), mbPerSecond(bytes, curlUp), mbPerSecond(bytes, down.ms),
-            mbPerSecond(bytes, curlDown), std::max(up.peakKiB, down.peakKiB) / 1024);
+        std::printf("round %d: upload %6.0f MB/s (curl %6.0f, peak %ld MB) | download %6.0f MB/s (curl %6.0f, peak %ld "
+                    "MB)\n",
+            round + 1, mbPerSecond(bytes, up.ms), mbPerSecond(bytes, curlUp), up.peakKiB / 1024,
+            mbPerSecond(bytes, down.ms), mbPerSecond(bytes, curlDown), down.peakKiB / 1024);
     }
     const auto best = [](const std::vector<double>& values) {
         double found = -1;
@@ -245,9 +248,9 @@ int main(int argc, char* argv[])
     };
     std::printf("best: upload %.0f MB/s, curl %.0f MB/s, ratio %.2f; download %.0f MB/s, curl %.0f MB/s, ratio %.2f "
                 "(goal 0.8 or more); peak %ld MB (goal under 100 MB); downloads %s\n",
-        mbPerSecond(bytes, best(ups)), mbPerSecond(bytes, best(curlUps)), best(ups) > 0 ? best(curlUps) / best(ups) : -1,
-        mbPerSecond(bytes, best(downs)), mbPerSecond(bytes, best(curlDowns)),
-        best(downs) > 0 ? best(curlDowns) / best(downs) : -1, worstPeak / 1024,
+        mbPerSecond(bytes, best(ups)), mbPerSecond(bytes, best(curlUps)),
+        best(ups) > 0 ? best(curlUps) / best(ups) : -1, mbPerSecond(bytes, best(downs)),
+        mbPerSecond(bytes, best(curlDowns)), best(downs) > 0 ? best(curlDowns) / best(downs) : -1, worstPeak / 1024,
         identical ? "byte-identical" : "DIFFERENT");
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
