@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -436,6 +437,47 @@ private Q_SLOTS:
         const HttpResult result = download(id, QStringLiteral("DOWNLOAD/") + path);
         QCOMPARE(result.status, status);
         QCOMPARE(result.body, content);
+    }
+
+    // An upload above the size the server keeps in memory is written to disk as it arrives
+    // and becomes the stored file without a copy: listed with its size, downloaded whole and
+    // by range byte for byte (streamed from disk), a part appended to it on disk, and the
+    // file kept in the state file's form.
+    void largeUploadsAreKeptOnDiskAndStreamed()
+    {
+        const int size = 16 * 1024 * 1024 + 4099; // above the 16 MiB the server keeps in memory
+        QByteArray data(size, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(data.data()), size / 4);
+        const QString id = logIn();
+        QCOMPARE(upload(id, QStringLiteral("big-1"), data).status, 200);
+        QCOMPARE(download(id, QStringLiteral("DOWNLOAD/$UPLOAD$/big-1")).body.size(), size);
+        XmlElement root = sync(id, "<fileStore id=\"1\" fileName=\"docs/big.bin\" uploadID=\"big-1\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        bool onDisk = false;
+        m_server->withState([&onDisk](XimssTest::ServerState& state) {
+            const XimssTest::StoredFile file = state.findAccount(QStringLiteral("alice"))->files.value("docs/big.bin");
+            onDisk = file.disk && file.data.isEmpty();
+        });
+        QVERIFY(onDisk);
+        root = sync(id, "<fileList id=\"2\" fileName=\"docs/big.bin\"/>");
+        const QVector<XmlElement> infos = elements(root, QStringLiteral("fileInfo"));
+        QCOMPARE(infos.size(), 1);
+        QCOMPARE(infos.first().attribute(QStringLiteral("size")), QString::number(size));
+        QCOMPARE(download(id, QStringLiteral("DOWNLOAD/docs/big.bin")).body, data);
+        const HttpResult tail = m_client->get(sessionUrl(m_base, id, QStringLiteral("DOWNLOAD/docs/big.bin")),
+            { qMakePair(QByteArray("Range"), QByteArray("bytes=1000-")) });
+        QCOMPARE(tail.status, 206);
+        QCOMPARE(tail.body, data.mid(1000));
+
+        QCOMPARE(upload(id, QStringLiteral("part-2"), "the appended part").status, 200);
+        root = sync(id, "<fileStore id=\"3\" fileName=\"docs/big.bin\" uploadID=\"part-2\" position=\"append\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        QCOMPARE(download(id, QStringLiteral("DOWNLOAD/docs/big.bin")).body, data + "the appended part");
+        QByteArray kept;
+        m_server->withState([&kept](XimssTest::ServerState& state) {
+            kept = state.findAccount(QStringLiteral("alice"))->files.value("docs/big.bin").contents();
+        });
+        QCOMPARE(kept, data + "the appended part");
     }
 
     void treeRequestsChangeTheStorage_data()

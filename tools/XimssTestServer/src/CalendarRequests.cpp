@@ -267,7 +267,7 @@ void calendarImport(RequestContext& context)
         context.fail(ServerErrors::NotFound, QStringLiteral("upload not found"));
         return;
     }
-    const QStringList events = icalendarEventsXml(upload->data);
+    const QStringList events = icalendarEventsXml(upload->contents());
     if (events.isEmpty()) {
         context.fail(ServerErrors::BadRequest, QStringLiteral("no event"));
         return;

@@ -113,6 +113,7 @@ void fileStore(RequestContext& context)
         return;
     }
     QByteArray data;
+    QSharedPointer<QTemporaryFile> disk;
     const QString uploadId = request.attribute(QStringLiteral("uploadID"));
     if (!uploadId.isEmpty()) {
         const auto upload = context.session()->uploads.constFind(uploadId);
@@ -121,6 +122,7 @@ void fileStore(RequestContext& context)
             return;
         }
         data = upload->data;
+        disk = upload->disk;
     } else if (const XmlElement* base64 = request.firstChild(QStringLiteral("base64"))) {
         const auto decoded = QByteArray::fromBase64Encoding(
             base64->text().toLatin1().simplified().replace(' ', QByteArray()), QByteArray::AbortOnBase64DecodingErrors);
@@ -138,8 +140,27 @@ void fileStore(RequestContext& context)
     }
     const auto existing = account->files.constFind(path);
     const bool exists = existing != account->files.constEnd();
-    QByteArray stored = exists ? existing->data : QByteArray();
     const QString position = request.attribute(QStringLiteral("position"));
+    if (disk && (position.isEmpty() || (position == QLatin1String("new") && !exists))) {
+        // An upload taken on disk becomes the file as it is, without a copy in memory.
+        account->files.insert(path, StoredFile { QByteArray(), QDateTime::currentDateTimeUtc(), disk });
+        return;
+    }
+    if (disk) {
+        data = StoredFile { QByteArray(), QDateTime(), disk }.contents();
+    }
+    if (exists && existing->disk && position == QLatin1String("append")) {
+        // Appended to the file on disk (a part of a segmented upload).
+        QFile file(existing->disk->fileName());
+        if (!file.open(QIODevice::Append) || file.write(data) != data.size()) {
+            context.fail(ServerErrors::WrongState, QStringLiteral("cannot write the file"));
+            return;
+        }
+        file.close();
+        account->files[path].modified = QDateTime::currentDateTimeUtc();
+        return;
+    }
+    QByteArray stored = exists ? existing->contents() : QByteArray();
     if (position.isEmpty()) {
         stored = data;
     } else if (position == QLatin1String("new")) {
@@ -173,7 +194,7 @@ XmlElement fileInfoElement(const QString& name, const QString& directory, const 
     }
     info.setAttribute(QStringLiteral("type"), file ? QStringLiteral("file") : QStringLiteral("directory"));
     if (file) {
-        info.setAttribute(QStringLiteral("size"), QString::number(file->data.size()));
+        info.setAttribute(QStringLiteral("size"), QString::number(file->size()));
         info.setAttribute(QStringLiteral("timeModified"), ximssDate(file->modified));
     }
     return info;
@@ -200,7 +221,12 @@ HttpResponse handleFileDownload(ServerState& state, const Session& session, cons
         }
         response.setHeader("Content-Type",
             upload->contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream") : upload->contentType);
-        response.body = upload->data;
+        if (upload->disk) {
+            response.bodyFile = upload->disk;
+            response.fileLength = upload->size();
+        } else {
+            response.body = upload->data;
+        }
         return response;
     }
     const Account* account = state.findAccount(session.login);
@@ -217,7 +243,12 @@ HttpResponse handleFileDownload(ServerState& state, const Session& session, cons
     }
     response.setHeader("Content-Type", contentTypeForName(path));
     response.setHeader("Last-Modified", file->modified.toString(Qt::RFC2822Date).toLatin1());
-    response.body = file->data;
+    if (file->disk) {
+        response.bodyFile = file->disk;
+        response.fileLength = file->size();
+    } else {
+        response.body = file->data;
+    }
     return response;
 }
 
@@ -231,15 +262,17 @@ HttpResponse handleFileUpload(Session& session, const QString& rest, const HttpR
         || !isSafeRelativePath(uploadId)) {
         return HttpResponse::error(400, "Bad Request");
     }
+    // The limit is on what the session keeps in memory; uploads taken on disk do not count.
     qint64 kept = 0;
     for (auto it = session.uploads.constBegin(); it != session.uploads.constEnd(); ++it) {
-        kept += it.key() == uploadId ? 0 : it->data.size();
+        kept += it.key() == uploadId || it->disk ? 0 : it->data.size();
     }
-    if (kept + request.body.size() > MaxUploadBytesPerSession) {
+    if (!request.bodyFile && kept + request.body.size() > MaxUploadBytesPerSession) {
         return HttpResponse::error(413, "Payload Too Large");
     }
     UploadedFile file;
     file.data = request.body;
+    file.disk = request.bodyFile;
     file.contentType = request.header("Content-Type");
     session.uploads.insert(uploadId, file);
     HttpResponse response;

@@ -102,8 +102,55 @@ void HttpConnection::reply(const HttpResponse& response)
     if (!m_busy || m_closing) {
         return;
     }
-    m_busy = false;
     m_socket->write(response.toBytes(m_keepAlive));
+    if (response.bodyFile) {
+        // The body follows from its file as the socket drains; the connection stays busy
+        // until the last byte is handed over.
+        m_streamed = std::make_unique<QFile>(response.bodyFile->fileName());
+        m_streamedHolder = response.bodyFile;
+        m_streamLeft = response.fileLength;
+        if (!m_streamed->open(QIODevice::ReadOnly) || !m_streamed->seek(response.fileOffset)) {
+            m_streamed.reset();
+            m_closing = true;
+            m_socket->disconnectFromHost();
+            return;
+        }
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::streamBody, Qt::UniqueConnection);
+        streamBody();
+        return;
+    }
+    finishReply();
+}
+
+void HttpConnection::streamBody()
+{
+    if (!m_streamed) {
+        return;
+    }
+    constexpr qint64 Chunk = 1024 * 1024;
+    while (m_streamLeft > 0 && m_socket->bytesToWrite() < 4 * Chunk) {
+        const QByteArray chunk = m_streamed->read(qMin(m_streamLeft, Chunk));
+        if (chunk.isEmpty()) {
+            // The file ended early: the client sees a short body and the connection close.
+            m_streamed.reset();
+            m_streamedHolder.reset();
+            m_closing = true;
+            m_socket->disconnectFromHost();
+            return;
+        }
+        m_socket->write(chunk);
+        m_streamLeft -= chunk.size();
+    }
+    if (m_streamLeft == 0) {
+        m_streamed.reset();
+        m_streamedHolder.reset();
+        finishReply();
+    }
+}
+
+void HttpConnection::finishReply()
+{
+    m_busy = false;
     if (!m_keepAlive) {
         m_closing = true;
         m_socket->disconnectFromHost();

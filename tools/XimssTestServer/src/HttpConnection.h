@@ -4,8 +4,13 @@
 #include "XimssTestServer/HttpRequest.h"
 #include "XimssTestServer/HttpResponse.h"
 
+#include <QFile>
 #include <QObject>
+#include <QSharedPointer>
+#include <QTemporaryFile>
+
 #include <QString>
+#include <memory>
 
 class QTcpSocket;
 
@@ -43,6 +48,10 @@ private:
     void readIncoming();
     void acknowledgeNow();
     void dispatchNext();
+    /// Hands the next pieces of a body kept in a file to the socket.
+    void streamBody();
+    /// After the whole reply is handed over: closes or reads the next request.
+    void finishReply();
 
     QTcpSocket* m_socket;
     const int m_id;
@@ -54,6 +63,10 @@ private:
     bool m_closing = false;
     /// Reads that brought in bytes of the request being assembled.
     int m_reads = 0;
+    /// The file of the body being streamed, what keeps it, and the bytes still to send.
+    std::unique_ptr<QFile> m_streamed;
+    QSharedPointer<QTemporaryFile> m_streamedHolder;
+    qint64 m_streamLeft = 0;
 };
 
 } // namespace XimssTest

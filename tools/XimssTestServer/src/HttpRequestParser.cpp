@@ -1,5 +1,6 @@
 #include "HttpRequestParser.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace XimssTest {
@@ -11,8 +12,37 @@ HttpRequestParser::Result HttpRequestParser::fail(int status, const QByteArray& 
     return Result::Error;
 }
 
+void HttpRequestParser::append(const QByteArray& bytes)
+{
+    m_buffer += m_spilling ? spill(bytes) : bytes;
+}
+
+QByteArray HttpRequestParser::spill(const QByteArray& bytes)
+{
+    const qint64 taken = qMin<qint64>(m_spillLeft, bytes.size());
+    if (taken > 0 && m_spilled.bodyFile->write(bytes.constData(), taken) != taken) {
+        m_spillLeft = -1; // the disk refused: the request fails when complete
+        return bytes.mid(int(taken));
+    }
+    m_spillLeft -= taken;
+    return bytes.mid(int(taken));
+}
+
 HttpRequestParser::Result HttpRequestParser::next(HttpRequest* request)
 {
+    if (m_spilling) {
+        if (m_spillLeft > 0) {
+            return Result::NeedMore;
+        }
+        m_spilling = false;
+        if (m_spillLeft < 0 || !m_spilled.bodyFile->flush()) {
+            m_spilled = HttpRequest();
+            return fail(507, "Insufficient Storage");
+        }
+        *request = m_spilled;
+        m_spilled = HttpRequest();
+        return Result::Request;
+    }
     // Blank lines before a request line are tolerated (RFC 7230, 3.5).
     while (m_buffer.startsWith("\r\n")) {
         m_buffer.remove(0, 2);
@@ -68,11 +98,28 @@ HttpRequestParser::Result HttpRequestParser::next(HttpRequest* request)
         if (!ok || length < 0) {
             return fail(400, "Bad Request");
         }
-        if (length > MaxBodyBytes) {
-            return fail(413, "Payload Too Large");
-        }
         if (m_largestUpload >= 0 && parsed.method == "PUT" && length > m_largestUpload) {
             return fail(500, "HTTP request body is too large");
+        }
+        const bool toDisk = parsed.method == "PUT" && length > SpillBytes;
+        if (length > (toDisk ? MaxSpilledBodyBytes : MaxBodyBytes)) {
+            return fail(413, "Payload Too Large");
+        }
+        if (toDisk) {
+            // The body goes to a temporary file as it arrives, never whole into memory.
+            auto file
+                = QSharedPointer<QTemporaryFile>::create(QDir::tempPath() + QStringLiteral("/ximss-upload-XXXXXX"));
+            if (!file->open()) {
+                return fail(507, "Insufficient Storage");
+            }
+            parsed.bodyFile = file;
+            m_spilled = parsed;
+            m_spillLeft = length;
+            m_spilling = true;
+            const QByteArray rest = m_buffer.mid(headerEnd + 4);
+            m_buffer.clear();
+            m_buffer = spill(rest);
+            return next(request);
         }
     }
     const int bodyStart = headerEnd + 4;

@@ -14,7 +14,8 @@ class HttpRequestParser
 public:
     enum class Result { NeedMore, Request, Error };
 
-    void append(const QByteArray& bytes) { m_buffer += bytes; }
+    /// Bytes of a body being written to disk go there at once; the rest waits in the buffer.
+    void append(const QByteArray& bytes);
     /// Bytes received and not yet taken as a request.
     int buffered() const { return int(m_buffer.size()); }
     /// PUT bodies announced above @p bytes are refused as the groupware server refuses an
@@ -28,13 +29,24 @@ public:
 
     static constexpr int MaxHeaderBytes = 64 * 1024;
     static constexpr qint64 MaxBodyBytes = 256LL * 1024 * 1024;
+    /// PUT bodies above this size are written to a temporary file as they arrive
+    /// (HttpRequest::bodyFile), up to MaxSpilledBodyBytes.
+    static constexpr qint64 SpillBytes = 16LL * 1024 * 1024;
+    static constexpr qint64 MaxSpilledBodyBytes = 4LL * 1024 * 1024 * 1024;
     /// The first byte of a TLS handshake record.
     static constexpr char TlsHandshakeRecord = '\x16';
 
 private:
     Result fail(int status, const QByteArray& reason);
 
+    /// Writes up to what the spilled body still lacks from @p bytes; the rest is returned.
+    QByteArray spill(const QByteArray& bytes);
+
     QByteArray m_buffer;
+    /// The request whose body is being written to disk, and how much of it is still to come.
+    HttpRequest m_spilled;
+    qint64 m_spillLeft = 0;
+    bool m_spilling = false;
     int m_errorStatus = 400;
     QByteArray m_errorReason;
     qint64 m_largestUpload = -1;

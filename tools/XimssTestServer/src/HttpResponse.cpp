@@ -35,7 +35,7 @@ QByteArray HttpResponse::toBytes(bool keepAlive) const
     for (const Header& header : headers) {
         out += header.first + ": " + header.second + "\r\n";
     }
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(bodySize()) + "\r\n";
     out += keepAlive ? QByteArray("Connection: keep-alive\r\n") : QByteArray("Connection: close\r\n");
     out += "\r\n";
     out += body;

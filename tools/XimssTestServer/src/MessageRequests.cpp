@@ -248,7 +248,7 @@ PartSources partSources(RequestContext& context)
         if (upload == session->uploads.constEnd()) {
             return std::nullopt;
         }
-        return AttachedFile { upload->data, upload->contentType, QString() };
+        return AttachedFile { upload->contents(), upload->contentType, QString() };
     };
     const Account* account = context.account();
     sources.storedFile = [account](const QString& path) -> std::optional<AttachedFile> {
@@ -256,7 +256,7 @@ PartSources partSources(RequestContext& context)
         if (file == account->files.constEnd()) {
             return std::nullopt;
         }
-        return AttachedFile { file->data, QByteArray(), path.section(QLatin1Char('/'), -1) };
+        return AttachedFile { file->contents(), QByteArray(), path.section(QLatin1Char('/'), -1) };
     };
     return sources;
 }

@@ -50,7 +50,7 @@ void profileRead(RequestContext& context)
     XmlElement data(QStringLiteral("fileData"));
     data.setAttribute(QStringLiteral("type"), QStringLiteral("vcard"));
     data.setAttribute(QStringLiteral("fileName"), QStringLiteral("profile.vcf"));
-    data.addChild(XmlElement::parse(stored->data));
+    data.addChild(XmlElement::parse(stored->contents()));
     context.addData(data);
 }
 

@@ -25,7 +25,7 @@ HttpResponse withRequestedRange(const HttpRequest& request, HttpResponse respons
     if (!match.hasMatch()) {
         return response;
     }
-    const qint64 size = response.body.size();
+    const qint64 size = response.bodySize();
     const qint64 first = match.captured(1).toLongLong();
     qint64 last = match.captured(2).isEmpty() ? size - 1 : match.captured(2).toLongLong();
     if (first >= size || last < first) {
@@ -38,7 +38,12 @@ HttpResponse withRequestedRange(const HttpRequest& request, HttpResponse respons
     response.reason = "Partial Content";
     response.setHeader("Content-Range",
         "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + QByteArray::number(size));
-    response.body = response.body.mid(int(first), int(last - first + 1));
+    if (response.bodyFile) {
+        response.fileOffset += first;
+        response.fileLength = last - first + 1;
+    } else {
+        response.body = response.body.mid(int(first), int(last - first + 1));
+    }
     return response;
 }
 

@@ -111,7 +111,7 @@ void writeAccount(QDataStream& out, const Account& account)
     out << account.smimeKeySet << account.smimePassword << account.recentAddressesFull;
     out << qint32(account.files.size());
     for (auto it = account.files.cbegin(); it != account.files.cend(); ++it) {
-        out << it.key() << it->data << it->modified;
+        out << it.key() << it->contents() << it->modified;
     }
     out << qint32(account.roster.size());
     for (auto it = account.roster.cbegin(); it != account.roster.cend(); ++it) {

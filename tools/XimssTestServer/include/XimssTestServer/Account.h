@@ -6,10 +6,14 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QMap>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QVector>
 
 namespace XimssTest {
@@ -20,8 +24,30 @@ namespace XimssTest {
 /// One file of an account's file storage.
 struct StoredFile
 {
+    StoredFile(const QByteArray& data = QByteArray(), const QDateTime& modified = QDateTime(),
+        const QSharedPointer<QTemporaryFile>& disk = {})
+        : data(data)
+        , modified(modified)
+        , disk(disk)
+    {
+    }
+
     QByteArray data;
     QDateTime modified; ///< UTC
+    /// Large contents (an upload the server took on disk) are kept in this file instead of
+    /// data; the file goes with the last entry holding it.
+    QSharedPointer<QTemporaryFile> disk;
+
+    qint64 size() const { return disk ? QFileInfo(disk->fileName()).size() : data.size(); }
+    /// The contents, read from disk when they are kept there.
+    QByteArray contents() const
+    {
+        if (!disk) {
+            return data;
+        }
+        QFile file(disk->fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 /// One entry of an account's instant-messaging roster (see RosterRequests.cpp in src/).

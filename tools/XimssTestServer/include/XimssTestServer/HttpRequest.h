@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSharedPointer>
 #include <QString>
+#include <QTemporaryFile>
 #include <QUrlQuery>
 
 namespace XimssTest {
@@ -21,6 +23,9 @@ struct HttpRequest
     QUrlQuery query;
     QList<Header> headers;
     QByteArray body;
+    /// A PUT body above HttpRequestParser::SpillBytes is written to this temporary file as it
+    /// arrives instead of body (which stays empty); it is removed with its last holder.
+    QSharedPointer<QTemporaryFile> bodyFile;
     /// How many reads of the socket brought the request in. A request that the client wrote
     /// in one piece arrives in one read; more mean it came in pieces (over TLS, counted in
     /// decrypted reads).

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSharedPointer>
+#include <QTemporaryFile>
 
 class QJsonObject;
 
@@ -20,7 +22,14 @@ struct HttpResponse
     QByteArray reason = "OK";
     QList<Header> headers;
     QByteArray body;
+    /// Instead of body: @p fileLength bytes of this file from @p fileOffset, streamed to the
+    /// connection as it drains, so that a large file is never held in memory.
+    QSharedPointer<QTemporaryFile> bodyFile;
+    qint64 fileOffset = 0;
+    qint64 fileLength = 0;
 
+    /// The length of the body, whichever way it is kept.
+    qint64 bodySize() const { return bodyFile ? fileLength : body.size(); }
     HttpResponse& setHeader(const QByteArray& name, const QByteArray& value);
     QByteArray header(const QByteArray& name) const;
 

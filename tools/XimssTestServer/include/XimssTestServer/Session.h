@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFile>
+#include <QSharedPointer>
+#include <QTemporaryFile>
+
 #include "XimssTestServer/FolderView.h"
 #include "XimssTestServer/XmlElement.h"
 
@@ -18,8 +22,29 @@ namespace XimssTest {
 /// session under its upload id.
 struct UploadedFile
 {
+    UploadedFile(const QByteArray& data = QByteArray(), const QByteArray& contentType = QByteArray(),
+        const QSharedPointer<QTemporaryFile>& disk = {})
+        : data(data)
+        , contentType(contentType)
+        , disk(disk)
+    {
+    }
+
     QByteArray data;
     QByteArray contentType; ///< as the upload's "Content-Type" said; may be empty
+    /// A large upload is kept on disk instead of data (see HttpRequest::bodyFile).
+    QSharedPointer<QTemporaryFile> disk;
+
+    qint64 size() const { return disk ? disk->size() : data.size(); }
+    /// The contents, read from disk when they are kept there.
+    QByteArray contents() const
+    {
+        if (!disk) {
+            return data;
+        }
+        QFile file(disk->fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 /// A session of the server: its identity, what the client set on it, the

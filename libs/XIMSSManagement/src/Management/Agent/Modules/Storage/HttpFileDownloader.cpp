@@ -15,6 +15,7 @@ namespace {
 
 constexpr int TransferTimeoutMs = 30000;
 constexpr qint64 BlockSize = 256 * 1024;
+constexpr qint64 ReadBufferSize = 8 * 1024 * 1024;
 
 /// The first byte of a "Content-Range: bytes <first>-<last>/<size>" header; -1 when unreadable.
 qint64 rangeStart(const QByteArray& contentRange)
@@ -176,6 +177,9 @@ bool HttpFileDownloader::send(qint64 offset)
         request.setRawHeader("If-Range", m_validator);
     }
     m_reply = m_network.get(request);
+    // The network layer holds no more than this of the body ahead of the file: memory stays
+    // flat whatever the file's size, however slowly the disk takes it.
+    m_reply->setReadBufferSize(ReadBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpFileDownloader::writeAvailable);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (m_answerChecked && m_failure.isEmpty() && !m_stopping) {
