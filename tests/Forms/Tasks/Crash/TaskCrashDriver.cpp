@@ -169,6 +169,24 @@ private:
             case Kind::Move:
                 m_bridge->move(MoveActionPayload { uuid, List, Target, task.uid }, stored);
                 break;
+            case Kind::Decline: {
+                DeclineActionPayload payload;
+                payload.uuid = uuid;
+                payload.object = DeclineExistingObjectData { List, task.uid };
+                payload.sendReply = false;
+                m_bridge->decline(std::move(payload), stored);
+                break;
+            }
+            case Kind::Accept: {
+                AcceptActionPayload payload;
+                payload.uuid = uuid;
+                payload.mailbox = List;
+                payload.partstat = Kestrune::Calendars::Completed;
+                payload.sendReply = false;
+                payload.object = AcceptExistingObjectData { List, task.uid, 100 };
+                m_bridge->accept(std::move(payload), stored);
+                break;
+            }
             case Kind::Publish:
                 break;
             }

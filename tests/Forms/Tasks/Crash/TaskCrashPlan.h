@@ -1,13 +1,16 @@
 #pragma once
 
 // The plan of the task crash-consistency test, known to the harness and to the driver: alice's
-// list "Tasks" starts with Seeded tasks ("t00".."t59"), "Work" empty; the driver queues one
-// hundred actions, one per step below, whose uuids sort in plan order:
+// list "Tasks" starts with Seeded tasks ("t00".."t69"; t00..t44 organised by alice, t45..t69 by
+// bob with alice assigned), "Work" empty; the driver queues one hundred actions, one per step
+// below, whose uuids sort in plan order:
 //
-//   steps  0..39  publish a new task "New NN" into "Tasks"
-//   steps 40..59  edit t00..t19: the subject becomes "Edited NN"
-//   steps 60..79  cancel t20..t39
-//   steps 80..99  move t40..t59 to "Work" (the copy is a new object, named after the move)
+//   steps  0..29  publish a new task "New NN" into "Tasks"
+//   steps 30..44  edit t00..t14: the subject becomes "Edited NN"
+//   steps 45..59  cancel t15..t29
+//   steps 60..74  move t30..t44 to "Work" (the copy is a new object, named after the move)
+//   steps 75..87  decline t45..t57
+//   steps 88..99  accept t58..t69 as done
 //
 // Each seeded task gets at most one action, so the end state does not depend on the order in
 // which a run after a kill takes them up.
@@ -18,14 +21,21 @@ namespace TaskCrashPlan {
 
 inline const QString List = QStringLiteral("Tasks");
 inline const QString Target = QStringLiteral("Work");
-constexpr int Seeded = 60;
+constexpr int Seeded = 70;
+/// Seeded tasks from this one on are bob's, assigned to alice.
+constexpr int FirstOfBob = 45;
 constexpr int Actions = 100;
 
-enum class Kind { Publish, Edit, Cancel, Move };
+enum class Kind { Publish, Edit, Cancel, Move, Decline, Accept };
 
 inline Kind kindOf(int step)
 {
-    return step < 40 ? Kind::Publish : step < 60 ? Kind::Edit : step < 80 ? Kind::Cancel : Kind::Move;
+    return step < 30 ? Kind::Publish
+        : step < 45  ? Kind::Edit
+        : step < 60  ? Kind::Cancel
+        : step < 75  ? Kind::Move
+        : step < 88  ? Kind::Decline
+                     : Kind::Accept;
 }
 
 inline QString two(int n)
@@ -39,10 +49,10 @@ inline QString seededUid(int n)
     return QStringLiteral("t") + two(n);
 }
 
-/// The seeded task that step @p step acts on (steps 40..99).
+/// The seeded task that step @p step acts on (steps 30..99).
 inline int seededOf(int step)
 {
-    return step - 40;
+    return step - 30;
 }
 
 /// The action's uuid; the bridge runs queued actions in uuid order.

@@ -1,5 +1,6 @@
 // The task client killed (SIGKILL) again and again while it runs a hundred stored actions:
-// publishes of new tasks, edits, cancels and moves, each against the loopback server. After the
+// publishes of new tasks, edits, cancels, moves, declines and accepts, each against the
+// loopback server. After the
 // last run has finished them, the server holds every change exactly once (no task lost, none
 // doubled, none left behind in the list it left) and the client keeps no action row.
 
@@ -25,6 +26,14 @@ namespace {
 
 QString seededXml(int n)
 {
+    if (n >= FirstOfBob) {
+        return QStringLiteral("<iCalendar><vCalendar method=\"REQUEST\" version=\"2.0\"><vtodo>"
+                              "<uid>%1</uid><sequence>0</sequence><organizer CN=\"Bob Example\">"
+                              "MAILTO:bob@example.test</organizer><attendee CN=\"Alice Example\" "
+                              "PARTSTAT=\"NEEDS-ACTION\">MAILTO:alice@example.test</attendee>"
+                              "<summary>Task %2</summary></vtodo></vCalendar></iCalendar>")
+            .arg(seededUid(n), two(n));
+    }
     return QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
                           "<uid>%1</uid><sequence>0</sequence><organizer CN=\"Alice Example\">"
                           "MAILTO:alice@example.test</organizer><summary>Task %2</summary></vtodo></vCalendar>"
@@ -44,7 +53,8 @@ QStringList listed(XimssTest::ServerState& state, const QString& list)
         QString id = uid.match(text).captured(1);
         // A new task's UID is its action's uuid at the server's name.
         id = id.section(QLatin1Char('@'), 0, 0);
-        out << id + QLatin1Char(' ') + summary.match(text).captured(1);
+        out << id + QLatin1Char(' ') + summary.match(text).captured(1)
+                + (text.contains(QLatin1String("<percent-complete>100")) ? QStringLiteral(" done") : QString());
     }
     out.sort();
     return out;
@@ -94,8 +104,9 @@ class TestTaskCrashConsistency : public QObject
     static bool changesAList(const XimssTest::RecordedRequest& request)
     {
         for (const auto& element : request.ximssRequests()) {
-            if (element.name() == QLatin1String("calendarPublish")
-                || element.name() == QLatin1String("calendarCancel")) {
+            static const QStringList Changes { QStringLiteral("calendarPublish"), QStringLiteral("calendarCancel"),
+                QStringLiteral("calendarAccept"), QStringLiteral("calendarDecline") };
+            if (Changes.contains(element.name())) {
                 return true;
             }
         }
@@ -194,6 +205,12 @@ private Q_SLOTS:
                 // The copy is a new object, named after the move.
                 expectedTarget << uuidOf(step) + QStringLiteral(" Task ") + two(seededOf(step));
                 break;
+            case Kind::Decline:
+                break;
+            case Kind::Accept:
+                expectedList << seededUid(seededOf(step)) + QStringLiteral(" Task ") + two(seededOf(step))
+                        + QStringLiteral(" done");
+                break;
             }
         }
         expectedList.sort();
@@ -213,7 +230,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(databases.size(), 1);
-        for (const char* table : { "UserAction_Publish", "UserAction_Cancel", "UserAction_Move" }) {
+        for (const char* table : { "UserAction_Publish", "UserAction_Cancel", "UserAction_Move", "UserAction_Decline",
+                 "UserAction_Accept" }) {
             QCOMPARE(AgentTest::tableRows(
                          databases.first(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table))),
                 QStringList { "0" });

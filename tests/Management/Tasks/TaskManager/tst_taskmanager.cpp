@@ -11,6 +11,8 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -292,6 +294,37 @@ private Q_SLOTS:
         QCOMPARE(packages.count(), 3);
         QCOMPARE(
             rows(QStringLiteral("SELECT count(*), count(DISTINCT TaskUid) FROM Task")), QStringList { "1200|1200" });
+    }
+
+    // The fixture's generator fills a task list with 10,000 tasks unless told a count, each its own
+    // object, the same ones for the same seed.
+    void theFixturesGeneratorMakesTenThousandTasks()
+    {
+        const QByteArray fixture = R"({ "server": { "domain": "example.test" }, "accounts": [
+            { "login": "alice", "password": "alice-password", "mailboxes": [
+              { "name": "Tasks", "class": "IPF.Task", "generate": { "seed": 2 } },
+              { "name": "Work", "class": "IPF.Task", "generate": { "count": 30, "seed": 4 } } ] } ] })";
+        const auto generated = [&fixture](const QString& list) {
+            XimssTest::XimssTestServer server;
+            QStringList uids;
+            QString error;
+            if (!server.loadFixtureJson(fixture, &error)) {
+                qWarning() << error;
+                return uids;
+            }
+            static const QRegularExpression uid(QStringLiteral("<uid>([^<]*)</uid>"));
+            server.withState([&](XimssTest::ServerState& state) {
+                for (const auto& message : state.findAccount(QStringLiteral("alice"))->mail.mailboxes[list].messages) {
+                    uids << uid.match(QString::fromUtf8(message.raw)).captured(1);
+                }
+            });
+            return uids;
+        };
+        const QStringList tasks = generated(QStringLiteral("Tasks"));
+        QCOMPARE(tasks.size(), 10000);
+        QCOMPARE(QSet<QString>(tasks.begin(), tasks.end()).size(), 10000);
+        QCOMPARE(generated(QStringLiteral("Work")).size(), 30);
+        QCOMPARE(generated(QStringLiteral("Work")), generated(QStringLiteral("Work")));
     }
 
     void failedFetchKeepsTheSyncIdWhereItWas()
