@@ -528,9 +528,11 @@ private Q_SLOTS:
             + encoded + "--fig--\r\n";
         const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, {}, QStringLiteral("INBOX"));
         QSharedPointer<EMail> server;
+        // (its row may be stored before the reader has filled in its files)
         QTRY_VERIFY_WITH_TIMEOUT(
-            server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid), 10000);
-        QVERIFY(!server->getFiles().isEmpty());
+            (server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid))
+                && !server->getFiles().isEmpty(),
+            10000);
 
         // When it is moved to a local folder through the menu
         const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/RoundTrip");
