@@ -117,7 +117,8 @@ PstConverter::~PstConverter()
 
 bool PstConverter::convert()
 {
-    setStop(false);
+    // The stop flag is not cleared here: a converter serves one import, and a stop asked for
+    // before the walk begins must stop it.
     const QByteArray path = m_path.toUtf8();
     if (pst_open(m_pst, path.constData(), nullptr) != 0) {
         qDebug().noquote() << "Cannot open PST file.";

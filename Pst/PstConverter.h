@@ -49,6 +49,7 @@ public:
 
     /// Reads the whole file and emits the signals. True when the file was read to its end or
     /// the walk was stopped; false, before any folder is announced, when it cannot be read.
+    /// Once per converter: a stop set before it is called (or during it) holds.
     bool convert();
 
     void stop() { setStop(true); }

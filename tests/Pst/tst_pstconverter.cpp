@@ -153,6 +153,25 @@ private Q_SLOTS:
         QVERIFY(batches.count() > 0);
     }
 
+    void aStopBeforeTheWalkHolds()
+    {
+        QString why;
+        const QString sample = PstSample::path(&why);
+        if (sample.isEmpty()) {
+            QSKIP(qPrintable(QStringLiteral("No sample PST: %1").arg(why)));
+        }
+        // A stop that reaches the converter before convert() is not forgotten by it: only the
+        // archive's own folder is announced, and no message.
+        PstConverter converter(sample, QStringLiteral("stopped"));
+        QSignalSpy folders(&converter, &PstConverter::newMailbox);
+        QSignalSpy batches(&converter, &PstConverter::newEmails);
+        converter.stop();
+        QVERIFY(converter.convert());
+        QVERIFY(converter.isStopped());
+        QCOMPARE(folders.count(), 1);
+        QCOMPARE(batches.count(), 0);
+    }
+
     void aFileThatIsNoPstAnnouncesNothing()
     {
         QTemporaryDir folder;

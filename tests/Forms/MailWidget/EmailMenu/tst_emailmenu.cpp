@@ -528,9 +528,11 @@ private Q_SLOTS:
             + encoded + "--fig--\r\n";
         const int uid = f.server.server.deliverMessage(QStringLiteral("alice"), raw, {}, QStringLiteral("INBOX"));
         QSharedPointer<EMail> server;
+        // (its row may be stored before the reader has filled in its files)
         QTRY_VERIFY_WITH_TIMEOUT(
-            server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid), 10000);
-        QVERIFY(!server->getFiles().isEmpty());
+            (server = MailDbProvider(f.manager->getDbEngine()).selectByUid(QStringLiteral("INBOX"), uid))
+                && !server->getFiles().isEmpty(),
+            10000);
 
         // When it is moved to a local folder through the menu
         const QString target = QStringLiteral("MRLN-LOCAL-MAILBOX/RoundTrip");
@@ -671,6 +673,46 @@ private Q_SLOTS:
         // and the next message went to the server and left the archive.
         QTRY_VERIFY(!EmailLocalStorageSystem::instance()->selectLocalEmail(plain->getIID()));
         QCOMPARE(EmailLocalStorageSystem::instance()->selectTotalEmails(folder), 1);
+    }
+
+    void aFileWithANameTooLongForATemporaryFileGoesUpWithItsMessage()
+    {
+        // Given a local message whose file has a name of 300 characters (longer than a file
+        // name may be on disk)
+        using Kestrune::Mail::MIME;
+        const QString name = QString(296, QLatin1Char('n')) + QStringLiteral(".bin");
+        auto local = message(QStringLiteral("MRLN-LOCAL-MAILBOX/Long"), QString(), true);
+        MIME root = MIME::asData(MimeType::Multipart, MimeSubtype::Mixed, {}, QString());
+        root.appendChild(MIME::asData(MimeType::Text, MimeSubtype::Plain, "kept", QStringLiteral("utf-8"), 4, QString(),
+            QString(), QStringLiteral("1"), QString(), QString(), QString()));
+        root.appendChild(MIME::asData(MimeType::Application, MimeSubtype::OctetStream, "long bytes", QString(), 10,
+            QStringLiteral("attachment"), name, QStringLiteral("2"), QString(), QString(), QString()));
+        local->appendMime(root);
+        EmailLocalStorageSystem::instance()->addEmail(local);
+        // (the archive keeps it as a file name may be, 255 characters with its suffix)
+        const QString kept = EmailLocalStorageSystem::instance()->localEmailAttachments(local).value(0)->name();
+        QVERIFY(kept.size() > 200 && kept.endsWith(QLatin1String(".bin")));
+
+        // When it is moved to the server
+        EmailImporter importer(f.agent.get(), QStringLiteral("INBOX"), { local });
+        QSignalSpy finished(&importer, &EmailImporter::finished);
+        QSignalSpy errors(&importer, &EmailImporter::error);
+        importer.start();
+
+        // Then its file went up under that name and the local copy is gone.
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(f.requests(QStringLiteral("messageAppend")).size(), 1);
+        QTRY_VERIFY(!EmailLocalStorageSystem::instance()->selectLocalEmail(local->getIID()));
+        QStringList uploaded;
+        for (const auto& stored : f.serverMailbox(QStringLiteral("INBOX")).messages) {
+            for (const auto& file : EMailFactory::create(stored.raw).getAllFiles()) {
+                if (file.second.value() == "long bytes") {
+                    uploaded << file.second.dispositionName();
+                }
+            }
+        }
+        QCOMPARE(uploaded, QStringList { kept });
     }
 
     void anImportThatCannotStartAnyUploadOrSaveEndsAndTellsTheUser()

@@ -35,6 +35,18 @@ bool isStrictBase64(const QByteArray& data)
     return symbols > 0 && symbols % 4 == 0 && padding <= 2;
 }
 
+/// The start of a temporary file's name for an attachment: its name made safe, and short
+/// enough for any file system (the file is only uploaded; the message keeps the whole name).
+QString temporaryNameOf(const QString& name)
+{
+    constexpr int Longest = 80;
+    QString safe = AppUtils::FileSystem::sanitizeAsFilename(name);
+    if (safe.size() > Longest) {
+        safe.truncate(safe.at(Longest - 1).isHighSurrogate() ? Longest - 1 : Longest);
+    }
+    return safe;
+}
+
 } // namespace
 
 EmailImporter::EmailImporter(Kestrune::Environment::XIMSSAgent* agent, const QString& mailboxName,
@@ -139,9 +151,8 @@ void EmailImporter::startImport(const Email& email)
         if (m_stopped) {
             break;
         }
-        auto* file = new QTemporaryFile(
-            AppUtils::FileSystem::getTemporaryFilePathTemplate(
-                AppUtils::FileSystem::sanitizeAsFilename(attachment->name()), QStringLiteral("data")),
+        auto* file = new QTemporaryFile(AppUtils::FileSystem::getTemporaryFilePathTemplate(
+                                            temporaryNameOf(attachment->name()), QStringLiteral("data")),
             this);
         if (!file->open()) {
             qCritical().noquote() << QStringLiteral("Can`t open tml file ") + file->fileName();
@@ -176,9 +187,23 @@ void EmailImporter::startImport(const Email& email)
             m_failedEmails.insert(email);
         }
     }
-    if (started == 0 && !m_stopped) {
-        giveUp(email, tr("The files of the message could not be prepared for the upload."));
+    if (m_stopped) {
+        return;
     }
+    const QString unprepared = tr("The files of the message could not be prepared for the upload.");
+    if (started == 0) {
+        giveUp(email, unprepared);
+    } else if (m_failedEmails.contains(email)) {
+        // Given up when its other files are up; the user learns why now.
+        tellUser(email, unprepared);
+    }
+}
+
+void EmailImporter::tellUser(const Email& email, const QString& reason)
+{
+    const QString subject = email ? email->getSubject() : QString();
+    Q_EMIT error(NotificationError(tr("The message could not be put into %1").arg(m_mailboxName),
+        subject.isEmpty() ? reason : QStringLiteral("%1\n%2").arg(subject, reason)));
 }
 
 void EmailImporter::giveUp(const Email& email, const QString& reason)
@@ -186,9 +211,7 @@ void EmailImporter::giveUp(const Email& email, const QString& reason)
     m_failedEmails.remove(email);
     qCritical().noquote() << QStringLiteral("The E-mail is not imported and stays where it was:") << reason;
     if (!reason.isEmpty()) {
-        const QString subject = email ? email->getSubject() : QString();
-        Q_EMIT error(NotificationError(tr("The message could not be put into %1").arg(m_mailboxName),
-            subject.isEmpty() ? reason : QStringLiteral("%1\n%2").arg(subject, reason)));
+        tellUser(email, reason);
     }
     // Queued: a list whose messages all fail at once does not recurse once per message.
     // A stop() in between has ended the import already.
@@ -208,8 +231,8 @@ void EmailImporter::uploadsOfEmailEnded(const Email& email)
         return; // its other attachments are still travelling
     }
     if (m_failedEmails.contains(email)) {
-        // No copy without one of its files reaches the server; the upload's own error has
-        // told the user why.
+        // No copy without one of its files reaches the server; the failed upload (or file)
+        // has told the user why.
         giveUp(email, QString());
         return;
     }

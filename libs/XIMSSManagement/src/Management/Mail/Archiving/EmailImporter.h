@@ -82,6 +82,8 @@ private:
     /// Leaves @p email where it is and goes on with the next message; a non-empty @p reason
     /// is shown to the user.
     void giveUp(const Email& email, const QString& reason);
+    /// Shows the user why @p email does not go to the server.
+    void tellUser(const Email& email, const QString& reason);
     UploadManager* senderUpload(const char* slot);
     Email sourceOf(QObject* command);
 
