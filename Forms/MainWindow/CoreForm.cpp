@@ -356,7 +356,8 @@ void CoreForm::initialize()
     for (XIMSSAgent* agent : AgentManager::instance()->getAgents())
         onAgentAdded(agent);
     updateWindowTitle();
-    m_settings->updateSettings();
+    // The settings page read its tabs when it was made (initialize() in the constructor) and
+    // reads them again whenever it is opened: no third reading before the window shows.
     checkApplicationUpdate();
     showNormal();
 }

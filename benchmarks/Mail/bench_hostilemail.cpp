@@ -2,11 +2,14 @@
 // it in the message view block the interface, for a message of 80 nested forwarded
 // messages (about 800 kB) and one of 10,000 parts. The floor is the same work for a plain
 // message of the same size (one text part), measured in the same run; rounds of the cases
-// and the floor are interleaved. Reported: the best time of each case, the floor's, and
-// the ratio case / floor.
+// and the floor are interleaved. "show" runs from presenting the message until its body is
+// set into the view (a large body is prepared on a worker meanwhile, and the GUI thread is
+// free). Reported: the median of each case's rounds, the floor's, and the ratio
+// case / floor.
 //
 //     bench_hostilemail [rounds]
 
+#include "../BenchStats.h"
 #include "Mail/EMail.h"
 #include "MailViewForm/MailViewForm.h"
 #include "Settings/GuiApplicationSettings.h"
@@ -15,13 +18,16 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using Kestrune::Mail::EMail;
 
@@ -108,37 +114,54 @@ int main(int argc, char** argv)
         const char* name;
         QString xml;
         QString floor;
-        double parse = 1e12;
-        double parseFloor = 1e12;
-        double show = 1e12;
-        double showFloor = 1e12;
+        std::vector<double> parse;
+        std::vector<double> parseFloor;
+        std::vector<double> show;
+        std::vector<double> showFloor;
     };
-    Case cases[] = { { "80 nested forwards", nestedForwards(80, 9000), {} }, { "10,000 parts", manyParts(10000), {} } };
+    Case cases[] = { { "80 nested forwards", nestedForwards(80, 9000), {}, {}, {}, {}, {} },
+        { "10,000 parts", manyParts(10000), {}, {}, {}, {}, {} } };
     for (Case& c : cases)
         c.floor = plainOfSize(c.xml.size());
 
     MailViewForm view;
     view.resize(1000, 800);
     view.show();
+    // Presents @p email and waits until its body is in the view.
+    const auto present = [&view](const QSharedPointer<EMail>& email) {
+        bool shown = false;
+        QEventLoop loop;
+        const auto connection = QObject::connect(&view, &MailViewForm::bodyShown, &loop, [&]() {
+            shown = true;
+            loop.quit();
+        });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        view.presentEmail(email);
+        if (!shown) {
+            loop.exec();
+        }
+        QObject::disconnect(connection);
+    };
     for (int round = 0; round < rounds; ++round) {
         for (Case& c : cases) {
             QSharedPointer<EMail> hostile;
             QSharedPointer<EMail> plain;
-            c.parse = std::min(c.parse, milliseconds([&] { hostile = parsed(c.xml); }));
-            c.parseFloor = std::min(c.parseFloor, milliseconds([&] { plain = parsed(c.floor); }));
-            c.show = std::min(c.show, milliseconds([&] { view.presentEmail(hostile); }));
+            c.parse.push_back(milliseconds([&] { hostile = parsed(c.xml); }));
+            c.parseFloor.push_back(milliseconds([&] { plain = parsed(c.floor); }));
+            c.show.push_back(milliseconds([&] { present(hostile); }));
             QCoreApplication::processEvents();
-            c.showFloor = std::min(c.showFloor, milliseconds([&] { view.presentEmail(plain); }));
+            c.showFloor.push_back(milliseconds([&] { present(plain); }));
             QCoreApplication::processEvents();
         }
     }
-    std::printf("bench_hostilemail: best of %d interleaved rounds; ratio = case / floor (plain message of the same "
-                "size)\n",
-        rounds);
+    std::printf("bench_hostilemail: medians of %d interleaved rounds (load average %s); ratio = case / floor (plain "
+                "message of the same size)\n",
+        rounds, loadAverage().c_str());
     for (const Case& c : cases) {
         std::printf("%-20s read details %8.1f ms (floor %7.1f ms, ratio %5.1f)   show %8.1f ms (floor %7.1f ms, "
                     "ratio %5.1f)\n",
-            c.name, c.parse, c.parseFloor, c.parse / c.parseFloor, c.show, c.showFloor, c.show / c.showFloor);
+            c.name, median(c.parse), median(c.parseFloor), median(c.parse) / median(c.parseFloor), median(c.show),
+            median(c.showFloor), median(c.show) / median(c.showFloor));
     }
     return 0;
 }
