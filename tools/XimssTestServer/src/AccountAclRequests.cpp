@@ -119,7 +119,8 @@ void accountAclUpdate(RequestContext& context)
 }
 
 // The rights the session's account holds on the account named by "userName" (its own when
-// none): the named account's access-list entry for it, or all rights on itself.
+// none): the named account's access-list entry for it, or all rights on itself; a fixture may
+// give an account its rights text outright ("accountRights", e.g. an administrator's).
 void accountRightsGet(RequestContext& context)
 {
     const Account* viewer = context.account();
@@ -130,7 +131,10 @@ void accountRightsGet(RequestContext& context)
         return;
     }
     QString rights;
-    if (owner == viewer) {
+    const QString fixed = owner->fixture.value(QStringLiteral("accountRights")).toString();
+    if (!fixed.isEmpty()) {
+        rights = fixed;
+    } else if (owner == viewer) {
         rights = normalised(QStringLiteral("lrswdicapxj"));
     } else {
         const QMap<QString, QString> acl = aclOf(*owner);

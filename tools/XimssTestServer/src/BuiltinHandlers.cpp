@@ -1,7 +1,6 @@
 #include "BuiltinHandlers.h"
 
 #include "AccountAclRequests.h"
-#include "AccountRightsRequests.h"
 #include "ProfileCardRequests.h"
 #include "XimssTestServer/DirectoryStore.h"
 
@@ -44,7 +43,6 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerDatasetRequests(table);
     registerStorageRequests(table);
     registerAccountAclRequests(table);
-    registerAccountRightsRequests(table);
     registerProfileCardRequests(table);
     registerSharedFileRequests(table);
     registerCliRequests(table);
