@@ -24,9 +24,17 @@ void EventProxyModelBase::setDate(const QDate& date)
 
 CalendarEventItem* EventProxyModelBase::itemOf(const QModelIndex& sourceIndex)
 {
-    // An index of the event model itself carries its item (the sorts ask for it often).
-    if (sourceIndex.isValid() && sourceIndex.model()->metaObject() == &EventModel::staticMetaObject) {
+    // An index of the event model itself carries its item (the sorts ask for it often); one
+    // of a proxy of these is mapped down to it rather than asked for its data.
+    if (!sourceIndex.isValid()) {
+        return nullptr;
+    }
+    const QAbstractItemModel* model = sourceIndex.model();
+    if (model->metaObject() == &EventModel::staticMetaObject) {
         return static_cast<CalendarEventItem*>(sourceIndex.internalPointer());
+    }
+    if (const auto* proxy = qobject_cast<const EventProxyModelBase*>(model)) {
+        return itemOf(proxy->mapToSource(sourceIndex));
     }
     return sourceIndex.data(EventModel::ItemRole).value<CalendarEventItem*>();
 }
