@@ -156,6 +156,19 @@ void regexpFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int(context, expression.match(subject).hasMatch() ? 1 : 0);
 }
 
+// Binds @p values in order: numbers as integers, everything else as text.
+void bindValues(sqlite3_stmt* statement, const QList<QVariant>& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).type() == QVariant::Int) {
+            sqlite3_bind_int(statement, i + 1, values.at(i).toInt());
+        } else {
+            const QByteArray text = values.at(i).toString().toUtf8();
+            sqlite3_bind_text(statement, i + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+        }
+    }
+}
+
 qint64 plainRun(sqlite3* db, const QString& sql, const QList<QVariant>& values, int& rows)
 {
     QElapsedTimer timer;
@@ -163,15 +176,7 @@ qint64 plainRun(sqlite3* db, const QString& sql, const QList<QVariant>& values, 
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
     sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr);
-    QList<QByteArray> texts;
-    for (int i = 0; i < values.size(); ++i) {
-        if (values.at(i).type() == QVariant::Int) {
-            sqlite3_bind_int(statement, i + 1, values.at(i).toInt());
-        } else {
-            texts << values.at(i).toString().toUtf8();
-            sqlite3_bind_text(statement, i + 1, texts.last().constData(), texts.last().size(), SQLITE_TRANSIENT);
-        }
-    }
+    bindValues(statement, values);
     rows = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
@@ -232,15 +237,7 @@ qint64 viaPlain(sqlite3* db, const QString& text, int& rows)
     QList<QVariant> values;
     const QByteArray sql = DistinctFullBookDbProvider::searchQuery(likeContains(text), Limit, values).toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-    QList<QByteArray> texts;
-    for (int i = 0; i < values.size(); ++i) {
-        if (values.at(i).type() == QVariant::Int) {
-            sqlite3_bind_int(statement, i + 1, values.at(i).toInt());
-        } else {
-            texts << values.at(i).toString().toUtf8();
-            sqlite3_bind_text(statement, i + 1, texts.last().constData(), texts.last().size(), SQLITE_TRANSIENT);
-        }
-    }
+    bindValues(statement, values);
     QVector<QSharedPointer<Peer>> records;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         records << QSharedPointer<Peer>::create(
