@@ -107,6 +107,33 @@ QString imageSubtypeOf(const MIME& part)
     return subtype.isEmpty() || subtype == QLatin1String("data") ? QStringLiteral("png") : subtype;
 }
 
+/// The HTML parts the body may show, in document order, at most MailViewForm::MaxShownParts
+/// of them (the body shows no more parts than that): forwarded messages are attachments,
+/// not body. Walked with a stack of its own, whatever the depth.
+QVector<MIME> shownHtmlParts(const MimeCollection& parts)
+{
+    QVector<MIME> found;
+    QVector<QPair<const MimeCollection*, int>> open { { &parts, 0 } };
+    while (!open.isEmpty() && found.size() < MailViewForm::MaxShownParts) {
+        auto& [collection, next] = open.last();
+        if (next >= collection->size()) {
+            open.removeLast();
+            continue;
+        }
+        const MIME& part = collection->at(next++);
+        if (part.type() == MimeType::Message && part.subtype() == MimeSubtype::Rfc822) {
+            continue;
+        }
+        if (part.type() != MimeType::Message && part.subtype() == MimeSubtype::Html && !part.isAttachment()) {
+            found << part;
+        }
+        if (!part.children().isEmpty()) {
+            open.append({ &part.children(), 0 });
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 QString MailViewForm::bodyHead()
@@ -219,9 +246,7 @@ QString MailViewForm::preparedHtml(const QString& html)
 
 bool MailViewForm::prepareBodyAside(const QSharedPointer<Kestrune::Mail::EMail>& email)
 {
-    const Kestrune::Mail::MimeCollection htmlParts = email->getMIME().get([](const MIME& part) {
-        return part.type() != MimeType::Message && part.subtype() == MimeSubtype::Html && !part.isAttachment();
-    });
+    const QVector<MIME> htmlParts = shownHtmlParts(email->getMIME());
     QStringList pending;
     int size = 0;
     for (const MIME& part : htmlParts) {
