@@ -8,12 +8,15 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Books/OwnCard.h"
 #include "Contacts/ContactsDatabase.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -120,6 +123,28 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 10000);
         QCOMPARE(contacts->getProfile()->getLastName(), QStringLiteral("Renamed"));
         QTRY_COMPARE(rows(QStringLiteral("SELECT LastName FROM Profile")), QStringList { "Renamed" });
+    }
+
+    // The photo of the server's card becomes the account's picture in the avatar cache.
+    void theOwnPhotoReachesTheAvatarCache()
+    {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        storeServerCard(QStringLiteral("<vCard><PHOTO><TYPE>image/png</TYPE><BINVAL>%1</BINVAL></PHOTO></vCard>")
+                            .arg(QString::fromLatin1(png.toBase64())));
+        auto alice = client();
+        alice->getPlugin<ContactsManager>()->initialize();
+        QVERIFY(!AvatarStorage::instance()->hasAvatar(QStringLiteral("alice@example.test")));
+        QSignalSpy updated(AgentManager::instance(), &AgentManager::ProfileUpdated);
+        QVERIFY(signIn(*alice));
+        QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 10000);
+        QVERIFY(AvatarStorage::instance()->hasAvatar(QStringLiteral("alice@example.test")));
+        QCOMPARE(AvatarStorage::instance()->baseAvatar(QStringLiteral("alice@example.test")).toImage().pixelColor(4, 4),
+            QColor(Qt::red));
     }
 
     void aFailedReadKeepsTheStoredCardAndStillSignals()

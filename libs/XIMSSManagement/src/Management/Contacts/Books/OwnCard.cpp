@@ -3,6 +3,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Tables/ProfileDbProvider.h"
 #include "Database/ErrorInfo.h"
 #include "Transactions/FileMessages.h"
@@ -58,6 +59,9 @@ OwnCard::OwnCard(ContactsManager* manager, const QSqlDatabase& database)
     , m_manager(manager)
     , m_database(database)
 {
+    // Whichever account's card changed, this account's picture follows its own card.
+    connect(AgentManager::instance(), &AgentManager::ProfileUpdated, this,
+        [this]() { AvatarStorage::instance()->updateAvatar(m_manager->getProfile()); });
 }
 
 void OwnCard::registerOwnCard()

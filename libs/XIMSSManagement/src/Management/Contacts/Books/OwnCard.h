@@ -34,7 +34,8 @@ private:
 /// The account owner's own card for the contacts plug-in: the stored card (table "Profile")
 /// replaces the plug-in's default card when the plug-in initialises, and at every connection
 /// "profile.vcf" is read from the server into the current card and stored. Each read ends
-/// with AgentManager::ProfileUpdated(), whatever its outcome. GUI thread.
+/// with AgentManager::ProfileUpdated(), whatever its outcome; at that signal (from any account)
+/// the avatar cache takes the own card's photo. GUI thread.
 class OwnCard : public QObject, public ContactBooks
 {
     Q_OBJECT
