@@ -1,13 +1,11 @@
 #include "Models/SelectorCancellation.h"
 
-#include <QSqlDriver>
-
 void SelectorCancellation::cancel()
 {
     m_cancelled = true;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_driver != nullptr) {
-        m_driver->cancelQuery();
+    if (QSqlDriver* driver = m_driver.data()) {
+        driver->cancelQuery();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QSharedPointer>
+#include <QSqlDriver>
 
 #include <atomic>
 #include <mutex>
-
-class QSqlDriver;
 
 /// The cancellation state of one background selector, shared by the selector and
 /// its owner. The thread pool deletes a selector when its run ends, so an owner
@@ -21,7 +21,10 @@ public:
 
     /// While attached, cancel() interrupts statements of @p driver's connection.
     /// The selector attaches around its query and detaches before the connection
-    /// closes, under the same lock that cancel() takes.
+    /// closes, under the same lock that cancel() takes. Removing a connection that is
+    /// still in use deletes its driver (an account's databases removed while a search
+    /// runs on one of their clones): the driver is watched, so a cancel after that
+    /// interrupts nothing instead of calling into the deleted driver.
     void attach(QSqlDriver* driver);
     void detach();
 
@@ -45,5 +48,5 @@ public:
 private:
     std::atomic<bool> m_cancelled { false };
     std::mutex m_mutex;
-    QSqlDriver* m_driver = nullptr;
+    QPointer<QSqlDriver> m_driver;
 };

@@ -336,6 +336,25 @@ private Q_SLOTS:
         QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
     }
 
+    // Removing a connection still in use deletes its driver; a cancel that comes after
+    // (a search's owner going after the account's databases were removed) must not call
+    // into it.
+    void aCancelAfterTheConnectionWasRemovedInterruptsNothing()
+    {
+        SelectorCancellation cancellation;
+        {
+            QSqlDatabase clone = QSqlDatabase::cloneDatabase(m_db, "owner-removed");
+            QVERIFY(clone.open());
+            cancellation.attach(clone.driver());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("connection 'owner-removed' is still in use"));
+            QSqlDatabase::removeDatabase("owner-removed");
+            QVERIFY(!clone.isValid());
+        }
+        cancellation.cancel();
+        QVERIFY(cancellation.isCancelled());
+        cancellation.detach();
+    }
+
     void aRunsCloneIsClosedWithTheScopeAndRemovedWithTheConnection_data()
     {
         QTest::addColumn<bool>("cancelled");
