@@ -173,7 +173,7 @@ void SetStatus(TaskManagerBridge& bridge, const TaskItem& item, TaskStatus::Stat
     payload.mailbox = item.mailbox();
     payload.partstat = TaskStatus::GetPartstatFromStatus(status);
     payload.sendReply = true;
-    payload.object = AcceptExistingObjectData { item.mailbox(), item.uid(), completion };
+    payload.object = AcceptExistingObjectData { item.mailbox(), item.uid(), completion, item.itemUid() };
     bridge.accept(std::move(payload), Queued);
 }
 

@@ -735,7 +735,7 @@ QFuture<void> TaskManagerBridge::autoToggleCompletion(const Tasks::Task& task)
     payload.mailbox = task.mailbox;
     payload.partstat = completion == 100 ? Kestrune::Calendars::Completed : Kestrune::Calendars::NeedsAction;
     payload.sendReply = true;
-    payload.object = AcceptActionPayload::ExistingObjectData { task.mailbox, task.uid, completion };
+    payload.object = AcceptActionPayload::ExistingObjectData { task.mailbox, task.uid, completion, task.taskUid };
     return accept(std::move(payload));
 }
 

@@ -106,6 +106,7 @@ AcceptActionDbProvider::AcceptActionDbProvider(const QSqlDatabase& database)
             existing.mailbox = object.value(QStringLiteral("mailbox")).toString();
             existing.uid = quint32(integerOf(object.value(QStringLiteral("uid"))));
             existing.completion = int(integerOf(object.value(QStringLiteral("completion"))));
+            existing.taskUid = object.value(QStringLiteral("taskUid")).toString();
             _object->object = existing;
         },
         [this] {
@@ -113,9 +114,13 @@ AcceptActionDbProvider::AcceptActionDbProvider(const QSqlDatabase& database)
             if (!existing) {
                 return nullText();
             }
-            return compactJson(QJsonObject { { QStringLiteral("completion"), QString::number(existing->completion) },
+            QJsonObject object { { QStringLiteral("completion"), QString::number(existing->completion) },
                 { QStringLiteral("mailbox"), existing->mailbox },
-                { QStringLiteral("uid"), QString::number(existing->uid) } });
+                { QStringLiteral("uid"), QString::number(existing->uid) } };
+            if (!existing->taskUid.isEmpty()) {
+                object.insert(QStringLiteral("taskUid"), existing->taskUid);
+            }
+            return compactJson(object);
         });
     mapField(
         QStringLiteral("Files"), [this](const QVariant& v) { _object->files = CopyFile::FromDatabaseJson(v); },

@@ -108,6 +108,15 @@ void AcceptAction::exec()
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {
         watcher->deleteLater();
         if (!m_haveTask) {
+            const auto* stored = std::get_if<AcceptExistingObjectData>(&m_payload.object);
+            if (stored && !stored->taskUid.isEmpty() && m_host.hasTask(stored->mailbox, stored->taskUid)) {
+                // An earlier run's accept went out and the server stored the task again (under
+                // a new message UID) before that run could drop its row: it is done.
+                infoln(QStringLiteral("The task was answered already."), TASK_ACTION_LOC);
+                removeFromDatabase();
+                finish();
+                return;
+            }
             warnln(QStringLiteral("The task to accept cannot be read; nothing is sent."), TASK_ACTION_LOC);
             fail(ObjectNotFound());
             return;

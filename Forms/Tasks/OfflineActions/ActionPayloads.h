@@ -29,6 +29,8 @@ struct AcceptExistingObjectData
     quint32 uid = 0;
     /// Percent complete to set, 0 to 100.
     int completion = 0;
+    /// The task's iCalendar UID; empty in rows stored before it was kept.
+    QString taskUid;
 };
 
 /// An attendee answers a task assigned to them, or changes their own status on it.

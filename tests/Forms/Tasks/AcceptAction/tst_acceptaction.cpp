@@ -240,7 +240,7 @@ private Q_SLOTS:
         p.mailbox = List;
         p.partstat = Kestrune::Calendars::Completed;
         p.sendReply = false;
-        p.object = AcceptExistingObjectData { List, 3, 100 };
+        p.object = AcceptExistingObjectData { List, 3, 100, QStringLiteral("a-2") };
         auto action = AcceptAction::Create(host, p);
         QTRY_COMPARE_WITH_TIMEOUT(host.views, QStringList { QStringLiteral("do edit Tasks a-2") }, 10000);
         QCOMPARE(action->task().completed, std::optional<quint8>(100));
@@ -274,7 +274,7 @@ private Q_SLOTS:
         p.mailbox = List;
         p.partstat = Kestrune::Calendars::Accepted;
         if (stored) {
-            p.object = AcceptExistingObjectData { List, 9, 100 };
+            p.object = AcceptExistingObjectData { List, 9, 100, QString() };
         } else {
             p.object = QStringLiteral("<iCalendar/>");
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("holds no task")));
@@ -285,6 +285,38 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
         QCOMPARE(thrownClass(action->future()), QStringLiteral("ObjectNotFound"));
         QVERIFY(host.views.isEmpty());
+        QVERIFY(accepts().isEmpty());
+    }
+
+    // A stored task's accept that went out in a run killed before its row went: the server has
+    // stored the task again under a new message UID, so the old one cannot be read. The accept
+    // is done, not failed; without the task's iCalendar UID (a row from before it was kept)
+    // there is no telling, and the clear error stays.
+    void anAcceptAnsweredInAnEarlierRunCountsAsDone_data()
+    {
+        QTest::addColumn<QString>("keptTaskUid");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("iCalendar UID kept") << QStringLiteral("a-9") << true;
+        QTest::newRow("row without it") << QString() << false;
+    }
+    void anAcceptAnsweredInAnEarlierRunCountsAsDone()
+    {
+        QFETCH(QString, keptTaskUid);
+        QFETCH(bool, done);
+        Host host(m_tasksDb, m_agent.get());
+        host.tasks << Tasks::Task { List, 12, 12, QStringLiteral("a-9") };
+        AcceptActionPayload p;
+        p.mailbox = List;
+        p.partstat = Kestrune::Calendars::Completed;
+        p.object = AcceptExistingObjectData { List, 9, 100, keptTaskUid };
+        auto action = AcceptAction::Create(host, p);
+        action->saveToDatabase();
+        if (!done) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read")));
+        }
+        action->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(action->future()), done ? QStringLiteral("none") : QStringLiteral("ObjectNotFound"));
         QVERIFY(accepts().isEmpty());
     }
 

@@ -141,7 +141,7 @@ private Q_SLOTS:
         stored.uuid = QStringLiteral("a-2");
         stored.mailbox = QStringLiteral("Work");
         stored.partstat = Kestrune::Calendars::Completed;
-        stored.object = AcceptActionPayload::ExistingObjectData { QStringLiteral("Work"), 17, 100 };
+        stored.object = AcceptActionPayload::ExistingObjectData { QStringLiteral("Work"), 17, 100, QString() };
         QVERIFY(resultOf(table.upsert(invited)));
         QVERIFY(resultOf(table.upsert(stored)));
 

@@ -183,7 +183,7 @@ private:
                 payload.mailbox = List;
                 payload.partstat = Kestrune::Calendars::Completed;
                 payload.sendReply = false;
-                payload.object = AcceptExistingObjectData { List, task.uid, 100 };
+                payload.object = AcceptExistingObjectData { List, task.uid, 100, task.taskUid };
                 m_bridge->accept(std::move(payload), stored);
                 break;
             }
