@@ -582,10 +582,30 @@ QVector<XmlElement> reportFields(
     return out;
 }
 
+struct DetailsCache
+{
+    QByteArray raw; ///< the text the element was made from (held, so its buffer stays)
+    qint64 totalSizeLimit = -1;
+    XmlElement email;
+};
+
 XmlElement detailsElement(const StoredMessage& message, qint64 totalSizeLimit)
 {
-    qint64 budget = totalSizeLimit < 0 ? -1 : totalSizeLimit;
-    return emailElement(MimeEntity::parse(message.raw), budget);
+    const qint64 limit = totalSizeLimit < 0 ? -1 : totalSizeLimit;
+    // As with the report fields: a changed text is a different buffer, so the kept form is
+    // only used for the very text (and limit) it was made from.
+    const std::shared_ptr<const DetailsCache> kept = message.details;
+    if (kept && kept->raw.constData() == message.raw.constData() && kept->raw.size() == message.raw.size()
+        && kept->totalSizeLimit == limit) {
+        return kept->email;
+    }
+    auto fresh = std::make_shared<DetailsCache>();
+    fresh->raw = message.raw;
+    fresh->totalSizeLimit = limit;
+    qint64 budget = limit;
+    fresh->email = emailElement(MimeEntity::parse(message.raw), budget);
+    message.details = fresh;
+    return fresh->email;
 }
 
 std::optional<BuiltMessage> buildMessage(

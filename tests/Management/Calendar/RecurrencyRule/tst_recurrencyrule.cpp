@@ -73,6 +73,25 @@ private Q_SLOTS:
                                            << "<xrule freq=\"WEEKLY\" wkst=\"MO\" until=\"20240331\"/>";
         QTest::newRow("until with dashes") << "<xrule freq=\"WEEKLY\" until=\"2024-03-31\"/>"
                                            << "<xrule freq=\"WEEKLY\" wkst=\"MO\"/>";
+        // UNTIL is a day, or a UTC moment whose day counts; any other form sets no limit.
+        QTest::newRow("until at the first second of the day")
+            << "<xrule freq=\"WEEKLY\" until=\"20241231T000000Z\"/>"
+            << "<xrule freq=\"WEEKLY\" wkst=\"MO\" until=\"20241231\"/>";
+        QTest::newRow("until in a skipped hour of some zones")
+            << "<xrule freq=\"WEEKLY\" until=\"20240331T023000Z\"/>"
+            << "<xrule freq=\"WEEKLY\" wkst=\"MO\" until=\"20240331\"/>";
+        QTest::newRow("until of a leap day") << "<xrule freq=\"WEEKLY\" until=\"20240229\"/>"
+                                             << "<xrule freq=\"WEEKLY\" wkst=\"MO\" until=\"20240229\"/>";
+        QTest::newRow("until without its Z") << "<xrule freq=\"WEEKLY\" until=\"20240331T120000\"/>"
+                                             << "<xrule freq=\"WEEKLY\" wkst=\"MO\"/>";
+        QTest::newRow("until of an impossible day") << "<xrule freq=\"WEEKLY\" until=\"20230229\"/>"
+                                                    << "<xrule freq=\"WEEKLY\" wkst=\"MO\"/>";
+        QTest::newRow("until of an impossible time") << "<xrule freq=\"WEEKLY\" until=\"20240331T250000Z\"/>"
+                                                     << "<xrule freq=\"WEEKLY\" wkst=\"MO\"/>";
+        QTest::newRow("until with a sign in the year") << "<xrule freq=\"WEEKLY\" until=\"-0240331\"/>"
+                                                       << "<xrule freq=\"WEEKLY\" wkst=\"MO\"/>";
+        QTest::newRow("until of year 0") << "<xrule freq=\"WEEKLY\" until=\"00000101\"/>"
+                                         << "<xrule freq=\"WEEKLY\" wkst=\"MO\"/>";
         QTest::newRow("numbers that are not") << "<xrule count=\"x\" interval=\"3rd\"/>"
                                               << "<xrule freq=\"DAILY\" wkst=\"MO\" interval=\"3\"/>";
         QTest::newRow("repeated values")

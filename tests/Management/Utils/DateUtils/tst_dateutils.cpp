@@ -210,6 +210,17 @@ void TestDateUtils::wallClockTimes()
         QCOMPARE(result.toUTC(), moment);
         QCOMPARE(ConvertToXIMSSDate(result).size(), 16);
     }
+    if (moment.isValid() && text.size() == 15) {
+        // The same fields on the application zone's wall clock (an all-day event's start)
+        // resolve alike, given as date and time or as a value from QML.
+        setApplicationZone(zone);
+        const QDate date = QDate::fromString(text.left(8), QStringLiteral("yyyyMMdd"));
+        const QTime time = QTime::fromString(text.mid(9), QStringLiteral("HHmmss"));
+        const QDateTime wallClock = ConvertFromWallClock(date, time);
+        QCOMPARE(wallClock.toUTC(), moment);
+        QCOMPARE(wallClock.timeZone().id(), zone);
+        QCOMPARE(ConvertFromQmlDate(QDateTime(date, time, Qt::UTC)), wallClock);
+    }
 }
 
 void TestDateUtils::yearsOutsideTheWrittenFormAreNotWritten()

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace XimssTest {
+
+struct DetailsCache;
 
 /// One stored message: its RFC 5322 text, flags and internal date. The size
 /// is the size of the text.
@@ -24,6 +27,9 @@ struct StoredMessage
     /// The UID that stays when the message is replaced by a new version (task and
     /// calendar objects); 0: the message's own UID.
     int origUid = 0;
+    /// The "folderMessage" form last made of the text (see detailsElement()), kept so that
+    /// reading the message again does not parse it again.
+    mutable std::shared_ptr<const DetailsCache> details;
 
     int stableUid() const { return origUid != 0 ? origUid : uid; }
 

@@ -38,13 +38,31 @@ void addTimeChild(XMLNode parent, const char* name, const QDateTime& value, bool
     }
 }
 
+// "yyyyMMdd", read by hand: the format parser is slow, and a sync reads dates per event.
+QDate readDate(const QString& text)
+{
+    int fields[3] = { 0, 0, 0 };
+    const int widths[3] = { 4, 2, 2 };
+    int at = 0;
+    for (int f = 0; f < 3; ++f) {
+        for (int i = 0; i < widths[f]; ++i, ++at) {
+            const ushort c = text.at(at).unicode();
+            if (c < '0' || c > '9') {
+                return QDate();
+            }
+            fields[f] = fields[f] * 10 + (c - '0');
+        }
+    }
+    return QDate(fields[0], fields[1], fields[2]);
+}
+
 // A day without a time is that day at 00:00 in the application zone, whatever the list it
 // stands in (reading it as UTC midnight would move it to the day before west of UTC).
 QDateTime readTime(const QString& text, const QString& tzid, const ZoneTable& zones)
 {
     if (text.size() == 8) {
-        const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
-        return date.isValid() ? AppUtils::Date::ConvertFromQmlDate(QDateTime(date, QTime(0, 0))) : QDateTime();
+        const QDate date = readDate(text);
+        return date.isValid() ? AppUtils::Date::ConvertFromWallClock(date, QTime(0, 0)) : QDateTime();
     }
     const auto known = zones.constFind(tzid);
     if (known != zones.constEnd()) {

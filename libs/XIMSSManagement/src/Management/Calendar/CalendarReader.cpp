@@ -354,9 +354,11 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
         for (const auto& instance : event->exceptions()) {
             instance->setIid(event->iid());
         }
-        KLOG_DEBUG(logger(), "Details read for Event (iid: {}, uid: {})", event->iid(), event->uid());
         announcements.append([this, event]() { Q_EMIT fileAdded(event); });
     }
+    // One line for the batch rather than one per event (thousands in a big calendar's sync).
+    KLOG_DEBUG(
+        logger(), "Details read for {} events (iid {} to {})", fresh.size(), fresh.first()->iid(), fresh.last()->iid());
     return fresh.size();
 }
 

@@ -13,6 +13,40 @@ namespace {
 
 const std::array<const char*, 4> FreqTexts = { "DAILY", "WEEKLY", "MONTHLY", "YEARLY" };
 
+/// The digits of @p text from @p from on, or -1 when one is not a digit.
+int digits(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+/// The day of an UNTIL value, "yyyyMMdd" or "yyyyMMddTHHmmssZ"; null for any other form or
+/// an impossible date or time. Read by hand: the format parser is slow, and a sync reads a
+/// rule per recurring event.
+QDate readUntil(const QString& text)
+{
+    if (text.size() != 8 && text.size() != 16) {
+        return QDate();
+    }
+    const int year = digits(text, 0, 4);
+    const QDate date = year < 0 ? QDate() : QDate(year, digits(text, 4, 2), digits(text, 6, 2));
+    if (!date.isValid() || text.size() == 8) {
+        return date;
+    }
+    if (text.at(8) != QLatin1Char('T') || text.at(15) != QLatin1Char('Z')
+        || !QTime(digits(text, 9, 2), digits(text, 11, 2), digits(text, 13, 2)).isValid()) {
+        return QDate();
+    }
+    return date;
+}
+
 } // namespace
 
 ByDay ByDay::fromXML(const XMLNode& element)
@@ -99,13 +133,9 @@ void RecurrencyRule::fromXML(const XMLNode& element)
     if (element.isAttributeSet("interval")) {
         m_interval = XmlNodeUtils::toInt(element.getAttribute("interval"));
     }
-    QString until = XmlNodeUtils::attribute(element, "until");
-    if (until.size() == 8) {
-        until += QLatin1String("T000000Z");
-    }
-    const QDateTime untilTime = QDateTime::fromString(until, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    if (untilTime.isValid()) {
-        m_until = untilTime.date();
+    const QDate untilDate = readUntil(XmlNodeUtils::attribute(element, "until"));
+    if (untilDate.isValid()) {
+        m_until = untilDate;
     }
     for (int i = 0; i < element.nChildNode(); ++i) {
         const XMLNode child = element.getChildNode(i);

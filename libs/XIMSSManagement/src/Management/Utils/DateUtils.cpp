@@ -80,7 +80,7 @@ QDateTime withinWrittenYears(const QDateTime& moment)
 // before the change); in the hour that a change forward skips, the time is
 // read with the offset before the change, which moves it forward by the
 // length of the gap (01:30 + 1 h = 03:30 CEST for 02:30 in Berlin).
-QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone& zone)
+QDateTime wallClockMomentUtc(const QDate& date, const QTime& time, const QTimeZone& zone)
 {
     const QDateTime asUtc(date, time, Qt::UTC);
     // Changes of offset are at least a day apart, so the offsets a day before
@@ -97,7 +97,13 @@ QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone&
     if (!best.isValid()) {
         best = asUtc.addSecs(-before); // in a gap
     }
-    return best.toTimeZone(zone);
+    return best;
+}
+
+// The same moment in @p zone.
+QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone& zone)
+{
+    return wallClockMomentUtc(date, time, zone).toTimeZone(zone);
 }
 
 QTimeZone applicationZone(const QByteArray& id)
@@ -211,7 +217,9 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
             qWarning() << "undefined time zone for datetime " << text << ". Taked local time zone";
             fieldsZone = applicationZone(appZoneId);
         }
-        return withinWrittenYears(wallClockMoment(date, time, fieldsZone).toTimeZone(applicationZone(appZoneId)));
+        // Converted once, from UTC: the moment is the same in every zone.
+        const QDateTime moment = withinWrittenYears(wallClockMomentUtc(date, time, fieldsZone));
+        return moment.isValid() ? moment.toTimeZone(applicationZone(appZoneId)) : QDateTime();
     }
     if (value.size() == 16) {
         if (!readFields(value, date, time) || value.at(15) != QLatin1Char('Z')) {
@@ -252,8 +260,13 @@ QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
 
 QDateTime ConvertFromQmlDate(const QDateTime& dt)
 {
+    return ConvertFromWallClock(dt.date(), dt.time());
+}
+
+QDateTime ConvertFromWallClock(const QDate& date, const QTime& time)
+{
     QMutexLocker locker(&zoneCreationMutex());
-    return wallClockMoment(dt.date(), dt.time(), applicationZone(ApplicationSettings::instance()->getTimeZone()));
+    return wallClockMoment(date, time, applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)

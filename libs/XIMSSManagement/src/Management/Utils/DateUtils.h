@@ -41,6 +41,10 @@ QDateTime ConvertToLocalTimeZone(const QDateTime& dt);
 /// Keeps date and clock fields of @p dt and puts them in the application zone
 /// (a repeated or skipped wall-clock time resolved as ConvertFromXIMSSDate does).
 QDateTime ConvertFromQmlDate(const QDateTime& dt);
+/// The moment that @p date @p time name on the application zone's wall clock, resolved as
+/// ConvertFromQmlDate() does (without making a local-time value on the way, which asks the
+/// system for its zone).
+QDateTime ConvertFromWallClock(const QDate& date, const QTime& time);
 /// The zone of a server zone name: an offset such as "+0300" or "(+05 30)"
 /// gives the zone "UTC+hh:mm"; a Russian server name maps to its IANA zone;
 /// anything else is taken as a zone identifier; a name the zone database does
