@@ -694,6 +694,8 @@ void ContactsWidget::updateFolderStatusBar()
         m_status->clear();
     else if (m_contactModel->findString().isEmpty())
         m_status->setText(tr("Displaying %n peers", nullptr, total));
+    else if (m_contactModel->isServerSearch())
+        m_status->setText(tr("Found %n peers", nullptr, shown));
     else
         m_status->setText(tr("Found %1 out of %n peers", nullptr, total).arg(shown));
     checkContactsPlaceholder();

@@ -337,12 +337,14 @@ private Q_SLOTS:
         // Server search not allowed: nothing is asked.
         search(QStringLiteral("user00001"), true, {});
         QCOMPARE(server->isServerSearch(), false);
+        QCOMPARE(combined->isServerSearch(), false);
         QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("listDirectory")), QStringList());
         alice->agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("ServerSearch"), QStringLiteral("YES"));
         QTRY_VERIFY(alice->contacts->getSettings()->isServerSearch());
 
         // Everywhere: the whole directory, at most the limit.
         search(QStringLiteral("user00001"), true, {});
+        QVERIFY(combined->isServerSearch());
         QVERIFY(server->isSelected());
         QVERIFY(finished.wait(10000));
         QVERIFY(!server->isSelected());
@@ -374,6 +376,7 @@ private Q_SLOTS:
         // In an address book, not everywhere: nothing asked, the rows go.
         search(QStringLiteral("user0000"), false, QSharedPointer<Mailbox>::create(QStringLiteral("Contacts")));
         QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("listDirectory")), QStringList());
+        QVERIFY(!combined->isServerSearch());
         QCOMPARE(server->rowCount(), 0);
         // A row past the end of the results.
         QTest::ignoreMessage(QtCriticalMsg, "ServerContactsPeerModel cache index 9 out of range ");

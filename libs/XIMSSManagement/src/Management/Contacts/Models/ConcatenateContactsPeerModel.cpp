@@ -185,6 +185,12 @@ bool ConcatenateContactsPeerModel::isSelected() const
         || (directory && directory->isSelected()) || (m_localContactsModel && m_localContactsModel->isSelected());
 }
 
+bool ConcatenateContactsPeerModel::isServerSearch() const
+{
+    const auto* directory = qobject_cast<const ServerContactsPeerModel*>(m_serverContactsModel.data());
+    return directory && directory->isServerSearch();
+}
+
 QModelIndex ConcatenateContactsPeerModel::childSourceIndex(const QModelIndex& index) const
 {
     const QModelIndex top = parent(index);

@@ -51,6 +51,9 @@ public:
     void select();
     /// True while any source is selecting.
     bool isSelected() const;
+    /// True when the search text goes to the server's directory as well (the status line then
+    /// counts the results alone).
+    bool isServerSearch() const;
     /// How many times select() ran.
     int selectCount() const { return m_selectCount; }
 

@@ -67,6 +67,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>Found %n peers</source>
+        <translation>
+            <numerusform>Found %n peer</numerusform>
+            <numerusform>Found %n peers</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Found %1 out of %n peers</source>
         <translation>
             <numerusform>Found %1 out of %n peer</numerusform>
