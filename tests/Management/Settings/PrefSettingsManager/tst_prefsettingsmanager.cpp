@@ -300,28 +300,31 @@ private Q_SLOTS:
         agent.prepareState();
         QTRY_COMPARE_WITH_TIMEOUT(custom.count(), 1, 10000);
 
-        // Two saves that the server acknowledges.
+        const auto reads = [this]() { return prefsTraffic(m_server.server).count(QStringLiteral("read default")); };
+        const int readsBefore = reads();
+
+        // Two saves that the server acknowledges; it tells the session of each, and those two
+        // notices are ours.
         prefs->setValue(QStringLiteral("A"), QStringLiteral("1"));
         prefs->setValue(QStringLiteral("B"), QStringLiteral("2"));
         QTRY_COMPARE_WITH_TIMEOUT(prefsTraffic(m_server.server).filter(QStringLiteral("store")).size(), 2, 10000);
         QVERIFY(AgentTest::answered(agent)); // the acknowledgements reached the store
-        const auto reads = [this]() { return prefsTraffic(m_server.server).count(QStringLiteral("read default")); };
-        const int readsBefore = reads();
-
-        // Their two notices are ours; the third is someone else's change and starts a read.
         const QString session = info->getSessionId();
-        for (int i = 0; i < 2; ++i) {
-            QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
-        }
         // The client took both notices and asked for the next ones.
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.session(session)->hasDelivery(), 10000);
         QTest::qWait(500); // proves that our own notices start no read
         QCOMPARE(reads(), readsBefore);
+        QCOMPARE(prefs->value(QStringLiteral("B")), QStringLiteral("2"));
+
+        // A third notice is someone else's change and starts a read.
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
         QTRY_COMPARE_WITH_TIMEOUT(reads(), readsBefore + 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(custom.count(), 2, 10000);
+        QCOMPARE(prefs->value(QStringLiteral("A")), QStringLiteral("1"));
 
-        // A disconnection forgets acknowledged saves still waiting for their notice.
+        // A disconnection forgets acknowledged saves still waiting for their notice (this
+        // acknowledgement comes without one, as if the notice were still on its way).
+        m_server.server.scriptReply(QStringLiteral("prefsStore"), XimssTest::ScriptedReply::success());
         prefs->setValue(QStringLiteral("C"), QStringLiteral("3"));
         QTRY_COMPARE_WITH_TIMEOUT(prefsTraffic(m_server.server).filter(QStringLiteral("store")).size(), 3, 10000);
         QVERIFY(AgentTest::answered(agent)); // the acknowledgement reached the store
