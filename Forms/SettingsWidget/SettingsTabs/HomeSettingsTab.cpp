@@ -132,7 +132,9 @@ void HomeSettingsTab::saveSettings()
             text.prepend(QStringLiteral("http://"));
         m_path->setText(text);
         m_settings->setValue(StartPageKey, text, true);
-    } else {
+    } else if (!m_settings->isDefault(StartPageKey)) {
+        // Only a change is stored and sent: an address already at the server's default (or
+        // never stored) stays as it is.
         m_settings->setValueToDefault(StartPageKey, true);
     }
 }

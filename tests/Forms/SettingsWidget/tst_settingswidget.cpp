@@ -20,10 +20,13 @@
 #include "Updater/UpdateManager.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeView>
+
+#include <algorithm>
 
 using namespace MainWindowTest;
 using namespace SettingsTest;
@@ -311,6 +314,46 @@ private Q_SLOTS:
         QCOMPARE(tab.addressEdit()->text(), HomeSettingsTab::builtInStartPage());
         tab.saveSettings();
         QVERIFY(prefs->isDefault(QStringLiteral("MaerluneStartPage")));
+    }
+
+    void theHomeTabStoresNothingItsUserDidNotChange_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::newRow("never stored") << QString();
+        QTest::newRow("own address") << QStringLiteral("http://intranet.example.test");
+    }
+    void theHomeTabStoresNothingItsUserDidNotChange()
+    {
+        QFETCH(QString, own);
+        XIMSSAgent* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        auto* prefs = alice->getPlugin<PrefSettingsManager>();
+        if (!own.isEmpty())
+            prefs->setValue(QStringLiteral("MaerluneStartPage"), own, false);
+        SettingsWidget window;
+        window.initialize();
+        QCOMPARE(window.homeSettingsTab()->ownValueButton()->isChecked(), !own.isEmpty());
+        QSignalSpy stored(prefs, &PrefSettingsManager::prefUpdated);
+
+        // A save with the home tab untouched (from another page, twice) writes no start page,
+        MessageBoxWatcher boxes;
+        window.activateSettingsTab(SettingsTabType::Modules);
+        QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+        QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+        const auto startPageWrites = [&stored]() {
+            return std::count_if(stored.cbegin(), stored.cend(),
+                [](const QList<QVariant>& call) { return call.value(0) == QStringLiteral("MaerluneStartPage"); });
+        };
+        QCOMPARE(startPageWrites(), 0);
+        QCOMPARE(prefs->contains(QStringLiteral("MaerluneStartPage")), !own.isEmpty());
+        QCOMPARE(prefs->value(QStringLiteral("MaerluneStartPage")), own);
+
+        // while a switch back to the default is one.
+        if (!own.isEmpty()) {
+            window.homeSettingsTab()->ownValueButton()->setChecked(false);
+            QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+            QCOMPARE(startPageWrites(), 1);
+            QVERIFY(prefs->isDefault(QStringLiteral("MaerluneStartPage")));
+        }
     }
 
     void theAboutTabTellsWhenNoUpdateIsAvailable_data()

@@ -905,7 +905,7 @@ private Q_SLOTS:
         }
         QCOMPARE(custom, QStringList({ "TimeZone=Asia/Tokyo0", "presence=2" }));
         QCOMPARE(elements(poll(other), QStringLiteral("prefsModified")).size(), 1);
-        QVERIFY(elements(poll(id), QStringLiteral("prefsModified")).isEmpty());
+        QCOMPARE(elements(poll(id), QStringLiteral("prefsModified")).size(), 1); // the saving session too
     }
 
     void knownValuesAndPresence()

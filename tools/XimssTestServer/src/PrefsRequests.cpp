@@ -104,8 +104,10 @@ void prefsStore(RequestContext& context)
         }
     }
     account->prefs = prefs;
+    // Every live session of the account hears of the change, the saving one too: a client
+    // counts its own saves and takes that many notices as theirs.
     for (Session& session : context.state().sessions) {
-        if (session.live && session.login == account->login && &session != context.session()) {
+        if (session.live && session.login == account->login) {
             session.queued.append(XmlElement(QStringLiteral("prefsModified")));
         }
     }

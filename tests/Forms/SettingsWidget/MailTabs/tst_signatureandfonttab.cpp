@@ -134,6 +134,36 @@ private Q_SLOTS:
             QVERIFY2(!request.request.path.contains(QStringLiteral("UPLOAD")), qPrintable(request.request.path));
     }
 
+    void aSaveBeforeTheFolderIsListedAgainUploadsNothingNew()
+    {
+        // The listing that brings an uploaded file into the account's tree is still on its way
+        // (here it never lists anything).
+        m_live.server.scriptReply(QStringLiteral("fileList"), XimssTest::ScriptedReply::success().always());
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        RichTextEdit* editor = w.tab->ui().richTextEdit;
+        QTRY_VERIFY_WITH_TIMEOUT(editor->getHtmlBody().contains(QStringLiteral("Alice")), 10000);
+        const QString temporary = AppUtils::FileSystem::getTemporaryDirectory();
+        const QStringList before = signatureFilesIn(temporary);
+        editor->setNew(QStringLiteral("<u>Alice</u> at the desk"), false);
+        w.save();
+        QTRY_VERIFY_WITH_TIMEOUT(storedSignature().contains("<u>Alice</u> at the desk"), 20000);
+        QVERIFY(!m_alice->getPlugin<StorageManager>()->findStorageFromRoot(SignaturePath));
+
+        // Saving again unchanged, at once and later, does not upload the same text again: no
+        // temporary file is written for it (it would be, before the save returns).
+        QTRY_COMPARE(signatureFilesIn(temporary), before);
+        m_live.server.clearRequests();
+        w.save();
+        QCOMPARE(signatureFilesIn(temporary), before);
+        QCoreApplication::processEvents();
+        w.save();
+        QCOMPARE(signatureFilesIn(temporary), before);
+        m_live.server.clearScriptsAndFaults();
+        QCoreApplication::processEvents();
+        for (const auto& request : m_live.server.requests())
+            QVERIFY2(!request.request.path.contains(QStringLiteral("UPLOAD")), qPrintable(request.request.path));
+    }
+
     void anEmptySignatureResetsTheThreePreferences()
     {
         Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);

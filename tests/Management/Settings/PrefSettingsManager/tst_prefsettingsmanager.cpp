@@ -300,34 +300,59 @@ private Q_SLOTS:
         agent.prepareState();
         QTRY_COMPARE_WITH_TIMEOUT(custom.count(), 1, 10000);
 
-        // Two saves that the server acknowledges.
+        const auto reads = [this]() { return prefsTraffic(m_server.server).count(QStringLiteral("read default")); };
+        const int readsBefore = reads();
+
+        // Two saves that the server acknowledges; it tells the session of each, and those two
+        // notices are ours.
         prefs->setValue(QStringLiteral("A"), QStringLiteral("1"));
         prefs->setValue(QStringLiteral("B"), QStringLiteral("2"));
         QTRY_COMPARE_WITH_TIMEOUT(prefsTraffic(m_server.server).filter(QStringLiteral("store")).size(), 2, 10000);
         QVERIFY(AgentTest::answered(agent)); // the acknowledgements reached the store
-        const auto reads = [this]() { return prefsTraffic(m_server.server).count(QStringLiteral("read default")); };
-        const int readsBefore = reads();
-
-        // Their two notices are ours; the third is someone else's change and starts a read.
         const QString session = info->getSessionId();
-        for (int i = 0; i < 2; ++i) {
-            QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
-        }
         // The client took both notices and asked for the next ones.
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.session(session)->hasDelivery(), 10000);
         QTest::qWait(500); // proves that our own notices start no read
         QCOMPARE(reads(), readsBefore);
+        QCOMPARE(prefs->value(QStringLiteral("B")), QStringLiteral("2"));
+
+        // A third notice is someone else's change and starts a read.
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
         QTRY_COMPARE_WITH_TIMEOUT(reads(), readsBefore + 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(custom.count(), 2, 10000);
+        QCOMPARE(prefs->value(QStringLiteral("A")), QStringLiteral("1"));
 
-        // A disconnection forgets acknowledged saves still waiting for their notice.
-        prefs->setValue(QStringLiteral("C"), QStringLiteral("3"));
+        // The notice of an own save may come before the answer to it: the server stores the
+        // change and tells the session at once, and answers the save later. It is still ours.
+        XimssTest::Fault late;
+        late.kind = XimssTest::Fault::Kind::Delay;
+        late.requestTag = QStringLiteral("prefsStore");
+        late.delayMs = 1000;
+        m_server.server.injectFault(late);
+        prefs->setValue(QStringLiteral("B"), QStringLiteral("3"));
         QTRY_COMPARE_WITH_TIMEOUT(prefsTraffic(m_server.server).filter(QStringLiteral("store")).size(), 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.session(session)->hasDelivery(), 10000); // notice taken
+        QVERIFY(AgentTest::answered(agent)); // then the answer
+        QCOMPARE(reads(), readsBefore + 1);
+        // So the next notice is someone else's change again, and it is read.
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->prefs.insert(QStringLiteral("E"), XmlElement(QStringLiteral("E")).setText(QStringLiteral("5")));
+        });
+        QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
+        QTRY_COMPARE_WITH_TIMEOUT(prefs->value(QStringLiteral("E")), QStringLiteral("5"), 10000);
+        QCOMPARE(reads(), readsBefore + 2);
+        QCOMPARE(prefs->value(QStringLiteral("B")), QStringLiteral("3"));
+
+        // A disconnection forgets acknowledged saves still waiting for their notice (this
+        // acknowledgement comes without one, as if the notice were still on its way).
+        m_server.server.scriptReply(QStringLiteral("prefsStore"), XimssTest::ScriptedReply::success());
+        prefs->setValue(QStringLiteral("C"), QStringLiteral("3"));
+        QTRY_COMPARE_WITH_TIMEOUT(prefsTraffic(m_server.server).filter(QStringLiteral("store")).size(), 4, 10000);
         QVERIFY(AgentTest::answered(agent)); // the acknowledgement reached the store
         prefs->processDisconnected();
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
-        QTRY_COMPARE_WITH_TIMEOUT(reads(), readsBefore + 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), readsBefore + 3, 10000);
     }
 
     void failedReadStopsTheCycle()

@@ -83,6 +83,8 @@ SignatureAndFontTab::~SignatureAndFontTab()
 
 void SignatureAndFontTab::connectAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
+    if (agent != m_agent)
+        m_uploadedHtml.clear();
     m_agent = agent;
     m_prefs = agent ? agent->getPlugin<PrefSettingsManager>() : nullptr;
     if (m_prefs)
@@ -201,7 +203,9 @@ void SignatureAndFontTab::saveSettings()
         const QString plain = m_plain;
         m_prefs->setValue(UseHTMLCompose, QStringLiteral("YES"), true);
         bool upload = html != m_prefs->value(HTMLSignatureData);
-        if (!upload) {
+        // An upload of this very text that is on its way or done (its folder may not be
+        // listed again yet) is not repeated.
+        if (!upload && html != m_uploadedHtml) {
             auto* storage = m_agent ? m_agent->getPlugin<StorageManager>() : nullptr;
             LIB_ASSERT(storage, "storageManager");
             upload
@@ -274,6 +278,13 @@ void SignatureAndFontTab::uploadHTMLSignature()
     }
     const QString html = m_html;
     const QString plain = m_plain;
+    m_uploadedHtml = html;
+    const auto notUploaded = [this, html]() {
+        if (m_uploadedHtml == html)
+            m_uploadedHtml.clear();
+    };
+    connect(upload, &UploadManager::exceptionReceived, this, notUploaded);
+    connect(upload, &UploadManager::stopped, this, notUploaded);
     QPointer<Kestrune::Environment::XIMSSAgent> guarded = agent;
     connect(
         upload, &FileUploadManager::complete, upload,

@@ -71,5 +71,8 @@ private:
     QVector<QMetaObject::Connection> m_connections;
     QString m_plain;
     QString m_html;
+    /// The HTML signature this tab sent to the account's files, uploading or stored: the file
+    /// reaches the storage tree only with the listing of its folder after the upload.
+    QString m_uploadedHtml;
     QFontSizeModel* m_sizes = nullptr;
 };

@@ -124,6 +124,7 @@ void PrefSettingsManager::processDisconnected()
 {
     QMutexLocker locker(&m_mutex);
     m_pendingSaveNotices = 0;
+    ++m_connectionCount;
 }
 
 void PrefSettingsManager::prefsReadDefault()
@@ -348,20 +349,29 @@ void PrefSettingsManager::prefSave(const QString& name)
     if (!record || record->name().isEmpty() || !m_agent) {
         return;
     }
-    m_agent->startTransaction(
-        new tran_PrefsSave(QList<PrefSettings> { *record }, this, [this](Transaction* t) { onPrefsSave(t); }));
+    // Counted as soon as it is sent: the server's notice of the change may come in before its
+    // answer to the save does (they travel on different requests).
+    ++m_pendingSaveNotices;
+    const int connection = m_connectionCount;
+    m_agent->startTransaction(new tran_PrefsSave(
+        QList<PrefSettings> { *record }, this, [this, connection](Transaction* t) { onPrefsSave(t, connection); }));
 }
 
-void PrefSettingsManager::onPrefsSave(Transaction* transaction)
+void PrefSettingsManager::onPrefsSave(Transaction* transaction, int connection)
 {
     if (!transaction) {
         KLOG_WARNING(log(), "Input argument equal nullptr!");
         return;
     }
     if (transaction->isSuccess()) {
-        QMutexLocker locker(&m_mutex);
-        ++m_pendingSaveNotices;
         return;
+    }
+    {
+        // A refused save changed nothing: no notice comes for it.
+        QMutexLocker locker(&m_mutex);
+        if (connection == m_connectionCount && m_pendingSaveNotices > 0) {
+            --m_pendingSaveNotices;
+        }
     }
     const TransactionErrorInfo info(transaction);
     KLOG_CRITICAL(log(), "{}", info.toQString());

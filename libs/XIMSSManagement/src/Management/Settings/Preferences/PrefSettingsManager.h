@@ -86,7 +86,7 @@ private:
     void prefsReadCustom();
     void onPrefsRead(Transaction* transaction);
     void prefSave(const QString& name);
-    void onPrefsSave(Transaction* transaction);
+    void onPrefsSave(Transaction* transaction, int connection);
     void updatedParameter(QSharedPointer<PrefSettings> ps);
     void mergeChild(const QString& name, const QString& value, bool isDefaultRead);
     void runOnOwnThread(const std::function<void()>& job);
@@ -98,7 +98,8 @@ private:
     QString m_tableSuffix;
     QList<QSharedPointer<PrefsObserver>> m_observers;
     QMap<QString, QSharedPointer<PrefSettings>> m_settings;
-    int m_pendingSaveNotices = 0;
+    int m_pendingSaveNotices = 0; ///< own saves sent whose change notice has not come yet
+    int m_connectionCount = 0; ///< disconnections so far: a save's answer from before one is stale
     std::unique_ptr<PrefSettingsDbProvider> m_provider;
     bool m_finished = false;
 };
