@@ -160,9 +160,11 @@ private Q_SLOTS:
                 "VERIFYACCOUNTIDENTITY \"alice@example.test\" FOR \"Sales <sales@example.test>\"" }));
         QTRY_COMPARE_WITH_TIMEOUT(
             prefs()->value(QStringLiteral("UserFrom")), QStringLiteral("help@example.test"), 10000);
-        QCOMPARE(prefWrites(m_live.server).filter(QStringLiteral("UserFrom")),
+        // The two preferences may travel in two stores: the second can still be on its way.
+        QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live.server).filter(QStringLiteral("UserFrom")),
             (QStringList { "UserFrom=help@example.test",
-                "UserFroms=<Alice Work <alice.work@example.test>|Sales <sales@example.test>>" }));
+                "UserFroms=<Alice Work <alice.work@example.test>|Sales <sales@example.test>>" }),
+            10000);
         // The stored identities read back the same, in the same order.
         Identities again(m_alice);
         QCOMPARE(again.currentIndex(), 1);
@@ -234,8 +236,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(prefs()->value(QStringLiteral("UserFrom")), QString(), 10000);
         QCOMPARE(commands(),
             QStringList { QStringLiteral("VERIFYACCOUNTIDENTITY \"alice@example.test\" FOR \"help@example.test\"") });
-        QCOMPARE(prefWrites(m_live.server).filter(QStringLiteral("UserFrom")),
-            (QStringList { "UserFrom=default", "UserFroms=<help@example.test>" }));
+        QTRY_COMPARE_WITH_TIMEOUT(prefWrites(m_live.server).filter(QStringLiteral("UserFrom")),
+            (QStringList { "UserFrom=default", "UserFroms=<help@example.test>" }), 10000);
     }
 
     void aVerificationThatCannotReachTheServerLetsTheAddressThrough()

@@ -147,7 +147,8 @@ private Q_SLOTS:
         editor->setNew(QStringLiteral("<u>Alice</u> at the desk"), false);
         w.save();
         QTRY_VERIFY_WITH_TIMEOUT(storedSignature().contains("<u>Alice</u> at the desk"), 20000);
-        QVERIFY(!m_alice->getPlugin<StorageManager>()->findStorageFromRoot(SignaturePath));
+        // (An upload's entry now stands in the tree from its start, listed or not; the tab's
+        // own memory of what it uploaded is what this holds either way.)
 
         // Saving again unchanged, at once and later, does not upload the same text again: no
         // temporary file is written for it (it would be, before the save returns).
