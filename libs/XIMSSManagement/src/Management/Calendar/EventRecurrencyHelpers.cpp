@@ -18,8 +18,25 @@ bool meets(const QDate& first, const QDate& last, const QDate& from, const QDate
 
 } // namespace
 
+QTimeZone ShownZone()
+{
+    return AppUtils::Date::ConvertToLocalTimeZone(QDateTime::currentDateTimeUtc()).timeZone();
+}
+
+QDateTime InShownZone(const QDateTime& dt, const QTimeZone& zone)
+{
+    // The conversion goes through the date helpers, which guard the zone back end.
+    return dt.timeSpec() == Qt::TimeZone && dt.timeZone() == zone ? dt : AppUtils::Date::ConvertToLocalTimeZone(dt);
+}
+
 QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to)
+{
+    return ExpandOccurrences(master, from, to, ShownZone());
+}
+
+QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
+    const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone)
 {
     QVector<QSharedPointer<CalendarEvent>> result;
     if (!master || !from.isValid() || !to.isValid() || from > to) {
@@ -43,9 +60,9 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     const bool allDay = master->isAllDay();
     // Timed events recur at their wall-clock time in the application's zone; all-day
     // events on their own days.
-    const QDateTime localStart = allDay ? start : AppUtils::Date::ConvertToLocalTimeZone(start);
+    const QDateTime localStart = allDay ? start : InShownZone(start, zone);
     const QDate firstDay = localStart.date();
-    const QDate lastDay = allDay ? end.date() : AppUtils::Date::ConvertToLocalTimeZone(end).date();
+    const QDate lastDay = allDay ? end.date() : InShownZone(end, zone).date();
     const qint64 spanDays = std::max<qint64>(0, firstDay.daysTo(lastDay));
     const qint64 durationSecs = start.secsTo(end);
     const qint64 realSpanDays = allDay ? start.date().daysTo(master->dateEndReal().date()) : 0;
@@ -55,7 +72,7 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     for (const auto& exception : exceptions) {
         const QDateTime id = exception->recurrenceId();
         if (id.isValid()) {
-            replacedDays.append(allDay ? id.date() : AppUtils::Date::ConvertToLocalTimeZone(id).date());
+            replacedDays.append(allDay ? id.date() : InShownZone(id, zone).date());
         }
     }
     const QVector<QDate> removedDays = master->removedExceptions();
@@ -68,6 +85,7 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
 
     RecurrencyRule rule = master->recurrenceRule();
     rule.setDateStart(firstDay);
+    const QTimeZone startZone = localStart.timeZone();
     RecurrenceIterator days(rule);
     days.skipTo(from.addDays(-spanDays));
     for (QDate day = days.next(); day.isValid() && day <= to; day = days.next()) {
@@ -81,7 +99,7 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
             occurrence->setDateEndReal(dayStart.addDays(realSpanDays));
             occurrence->setRecurrenceId(dayStart);
         } else {
-            const QDateTime occurrenceStart(day, localStart.time(), localStart.timeZone());
+            const QDateTime occurrenceStart(day, localStart.time(), startZone);
             occurrence->setDateStart(occurrenceStart);
             occurrence->setDateEndReal(occurrenceStart.addSecs(durationSecs));
             occurrence->setRecurrenceId(occurrenceStart);
@@ -92,10 +110,8 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     for (const auto& exception : exceptions) {
         const QDateTime exceptionStart = exception->dateStart();
         const QDateTime exceptionEnd = exception->dateEnd();
-        const QDate first = exception->isAllDay() ? exceptionStart.date()
-                                                  : AppUtils::Date::ConvertToLocalTimeZone(exceptionStart).date();
-        const QDate last
-            = exception->isAllDay() ? exceptionEnd.date() : AppUtils::Date::ConvertToLocalTimeZone(exceptionEnd).date();
+        const QDate first = exception->isAllDay() ? exceptionStart.date() : InShownZone(exceptionStart, zone).date();
+        const QDate last = exception->isAllDay() ? exceptionEnd.date() : InShownZone(exceptionEnd, zone).date();
         if (!meets(first, last, from, to)) {
             continue;
         }
