@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <limits>
 
 namespace Kestrune::Calendars {
 
@@ -14,6 +15,52 @@ namespace {
 bool meets(const QDate& first, const QDate& last, const QDate& from, const QDate& to)
 {
     return first <= to && last >= from;
+}
+
+constexpr qint64 MsPerDay = 86400000;
+constexpr qint64 EpochJulianDay = 2440588; // 1970-01-01
+
+/// The stretch of time between two offset changes of a zone, in milliseconds since the
+/// epoch, learnt from the last wall-clock time worked out the slow way.
+struct OffsetStretch
+{
+    QByteArray zone;
+    qint64 from = 0;
+    qint64 until = 0;
+    int offsetSecs = 0;
+};
+
+/// The moment of the wall-clock time @p day @p time in @p zone, the same as
+/// QDateTime(day, time, zone). A zone keeps one offset between its changes, so the moment
+/// is the wall-clock time less that offset when it lies well inside the stretch the last
+/// moment found (a day clear of either end, so that a repeated or skipped hour is always
+/// left to Qt); otherwise it is worked out in full and its stretch kept.
+QDateTime wallClockIn(const QDate& day, const QTime& time, const QTimeZone& zone)
+{
+    thread_local OffsetStretch kept;
+    const qint64 wall = (day.toJulianDay() - EpochJulianDay) * MsPerDay + time.msecsSinceStartOfDay();
+    const qint64 utc = wall - qint64(kept.offsetSecs) * 1000;
+    if (kept.zone == zone.id() && utc >= kept.from && utc < kept.until) {
+        return QDateTime::fromMSecsSinceEpoch(utc, zone);
+    }
+    const QDateTime moment(day, time, zone);
+    if (!moment.isValid()) {
+        return moment;
+    }
+    const qint64 at = moment.toMSecsSinceEpoch();
+    const QTimeZone::OffsetData before = zone.previousTransition(moment.addMSecs(1));
+    const QTimeZone::OffsetData after = zone.nextTransition(moment);
+    kept.zone = zone.id();
+    kept.offsetSecs = moment.offsetFromUtc();
+    kept.from
+        = before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch() + MsPerDay : std::numeric_limits<qint64>::min();
+    kept.until
+        = after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch() - MsPerDay : std::numeric_limits<qint64>::max();
+    if (at < kept.from || at >= kept.until) {
+        // Within a day of a change: the next moment asks Qt again.
+        kept.zone.clear();
+    }
+    return moment;
 }
 
 } // namespace
@@ -99,7 +146,7 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
             occurrence->setDateEndReal(dayStart.addDays(realSpanDays));
             occurrence->setRecurrenceId(dayStart);
         } else {
-            const QDateTime occurrenceStart(day, localStart.time(), startZone);
+            const QDateTime occurrenceStart = wallClockIn(day, localStart.time(), startZone);
             occurrence->setDateStart(occurrenceStart);
             occurrence->setDateEndReal(occurrenceStart.addSecs(durationSecs));
             occurrence->setRecurrenceId(occurrenceStart);
