@@ -282,6 +282,47 @@ private Q_SLOTS:
         QCOMPARE(moved->calendarName(), QStringLiteral("Calendar"));
     }
 
+    void dailyStartsKeepTheirWallClockThroughTheYear_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("Berlin, in the hour the changes skip and repeat") << QByteArray("Europe/Berlin") << QTime(2, 30);
+        QTest::newRow("Berlin, just before midnight") << QByteArray("Europe/Berlin") << QTime(23, 45);
+        QTest::newRow("Los Angeles, early morning") << QByteArray("America/Los_Angeles") << QTime(1, 15);
+        QTest::newRow("Moscow, no changes") << QByteArray("Europe/Moscow") << QTime(9, 0);
+    }
+
+    // Each start is the moment its wall-clock time names in the zone, worked out alone,
+    // whatever days were worked out before it (the same days in another zone, first).
+    void dailyStartsKeepTheirWallClockThroughTheYear()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QTime, time);
+        const QTimeZone named(zone);
+        for (const QByteArray& id : { QByteArray("America/Los_Angeles"), zone }) {
+            ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), id);
+            const QTimeZone appZone(id);
+            auto master = QSharedPointer<CalendarEvent>::create();
+            master->setIid(7);
+            master->setRecurrent(true);
+            master->setDateStart(QDateTime(QDate(2024, 1, 1), time, named).toTimeZone(appZone));
+            master->setDateEndReal(master->dateStart().addSecs(90 * 60));
+            RecurrencyRule rule;
+            rule.setFrequency(RecurrencyRule::DAILY);
+            master->setRecurrenceRule(rule);
+            const auto occurrences = ExpandOccurrences(master, QDate(2024, 1, 1), QDate(2024, 12, 31), ShownZone());
+            QCOMPARE(occurrences.size(), 366);
+            const QTime wall = master->dateStart().time();
+            for (const auto& occurrence : occurrences) {
+                const QDate day = occurrence->dateStart().date();
+                const QDateTime expected(day, wall, appZone);
+                QCOMPARE(occurrence->dateStart(), expected);
+                QCOMPARE(occurrence->dateStart().offsetFromUtc(), expected.offsetFromUtc());
+                QCOMPARE(occurrence->dateEnd(), expected.addSecs(90 * 60));
+            }
+        }
+    }
+
     void anEventThatDoesNotRecurGivesNothing()
     {
         auto event = QSharedPointer<CalendarEvent>::create();

@@ -83,12 +83,20 @@ qint64 CalendarEventItem::durationInDays() const
 const CalendarEventItem::ShownDays& CalendarEventItem::shownDays() const
 {
     if (!m_shownKnown) {
-        m_shown.first = shownStartDate(*m_event);
-        m_shown.last = shownEndDate(*m_event);
-        m_shown.start = m_event->dateStart().toMSecsSinceEpoch();
-        m_shownKnown = true;
+        workOutShownDays(Kestrune::Calendars::ShownZone());
     }
     return m_shown;
+}
+
+void CalendarEventItem::workOutShownDays(const QTimeZone& zone) const
+{
+    if (!m_event) {
+        return;
+    }
+    m_shown.first = shownStartDate(*m_event, zone);
+    m_shown.last = shownEndDate(*m_event, zone);
+    m_shown.start = m_event->dateStart().toMSecsSinceEpoch();
+    m_shownKnown = true;
 }
 
 QDate CalendarEventItem::shownFirstDay() const
@@ -152,23 +160,40 @@ QDateTime CalendarEventItem::toQmlDate(const QDateTime& dt, bool allDay)
 
 QDate CalendarEventItem::shownStartDate(const CalendarEvent& event)
 {
-    return shownDate(event.dateStart(), event.isAllDay());
+    return shownStartDate(event, Kestrune::Calendars::ShownZone());
 }
 
 QDate CalendarEventItem::shownEndDate(const CalendarEvent& event)
 {
+    return shownEndDate(event, Kestrune::Calendars::ShownZone());
+}
+
+QDate CalendarEventItem::shownStartDate(const CalendarEvent& event, const QTimeZone& zone)
+{
+    const QDateTime start = event.dateStart();
+    if (!start.isValid()) {
+        return QDate();
+    }
+    return event.isAllDay() ? start.date() : Kestrune::Calendars::InShownZone(start, zone).date();
+}
+
+QDate CalendarEventItem::shownEndDate(const CalendarEvent& event, const QTimeZone& zone)
+{
     const bool allDay = event.isAllDay();
     const QDateTime end = event.dateEnd();
-    if (!allDay && end.isValid() && end > event.dateStart()) {
-        // An end at midnight closes the day before: a meeting until 00:00 does not touch
-        // the next day.
-        const QDateTime shown = AppUtils::Date::ConvertToLocalTimeZone(end);
-        if (shown.time() == QTime(0, 0)) {
-            return shown.date().addDays(-1);
-        }
-        return shown.date();
+    if (!end.isValid()) {
+        return QDate();
     }
-    return shownDate(end, allDay);
+    if (allDay) {
+        return end.date();
+    }
+    const QDateTime shown = Kestrune::Calendars::InShownZone(end, zone);
+    // An end at midnight closes the day before: a meeting until 00:00 does not touch the
+    // next day.
+    if (shown.time() == QTime(0, 0) && end > event.dateStart()) {
+        return shown.date().addDays(-1);
+    }
+    return shown.date();
 }
 
 namespace Kestrune::Calendars {
@@ -176,15 +201,22 @@ namespace Kestrune::Calendars {
 QVector<CalendarEventItem*> GenerateReccurentItems(
     QSharedPointer<CalendarEvent> event, Kestrune::Environment::XIMSSAgent* agent, const QDate& from, const QDate& to)
 {
+    return GenerateReccurentItems(std::move(event), agent, from, to, ShownZone());
+}
+
+QVector<CalendarEventItem*> GenerateReccurentItems(QSharedPointer<CalendarEvent> event,
+    Kestrune::Environment::XIMSSAgent* agent, const QDate& from, const QDate& to, const QTimeZone& zone)
+{
     QVector<CalendarEventItem*> items;
     if (!event) {
         return items;
     }
-    const QVector<QSharedPointer<CalendarEvent>> occurrences = ExpandOccurrences(event, from, to);
+    const QVector<QSharedPointer<CalendarEvent>> occurrences = ExpandOccurrences(event, from, to, zone);
     items.reserve(occurrences.size());
     for (const auto& occurrence : occurrences) {
         auto* item = new CalendarEventItem(agent, occurrence);
         item->setParentEvent(event);
+        item->workOutShownDays(zone);
         items.append(item);
     }
     return items;

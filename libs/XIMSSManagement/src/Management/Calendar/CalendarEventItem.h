@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QSharedPointer>
+#include <QTimeZone>
 #include <QVector>
 
 namespace Kestrune::Environment {
@@ -52,6 +53,9 @@ public:
     /// sort by it).
     qint64 startMsecs() const;
     void forgetShownDays() { m_shownKnown = false; }
+    /// Works the shown days and the start out now in the application's zone @p zone (from
+    /// Kestrune::Calendars::ShownZone(), taken once for many items).
+    void workOutShownDays(const QTimeZone& zone) const;
     qint64 duretionInMsec() const;
 
     /// 0 when @p last is before @p first, else the days from @p first to @p last plus one.
@@ -64,6 +68,9 @@ public:
     /// The first and the last day on which the views show @p event.
     static QDate shownStartDate(const Kestrune::Calendars::CalendarEvent& event);
     static QDate shownEndDate(const Kestrune::Calendars::CalendarEvent& event);
+    /// The same in the application's zone @p zone.
+    static QDate shownStartDate(const Kestrune::Calendars::CalendarEvent& event, const QTimeZone& zone);
+    static QDate shownEndDate(const Kestrune::Calendars::CalendarEvent& event, const QTimeZone& zone);
     /// @p dt as the QML views take it: its wall-clock time in the application's zone (an
     /// all-day date at 00:00) as a local time. AppUtils::Date::ConvertFromQmlDate turns it back.
     static QDateTime toQmlDate(const QDateTime& dt, bool allDay);
@@ -93,5 +100,9 @@ namespace Kestrune::Calendars {
 /// the occurrence as its event, @p event as its parent. The caller owns the items.
 QVector<CalendarEventItem*> GenerateReccurentItems(
     QSharedPointer<CalendarEvent> event, Kestrune::Environment::XIMSSAgent* agent, const QDate& from, const QDate& to);
+/// The same with the application's zone @p zone taken once by the caller; the items' shown
+/// days are worked out already.
+QVector<CalendarEventItem*> GenerateReccurentItems(QSharedPointer<CalendarEvent> event,
+    Kestrune::Environment::XIMSSAgent* agent, const QDate& from, const QDate& to, const QTimeZone& zone);
 
 } // namespace Kestrune::Calendars

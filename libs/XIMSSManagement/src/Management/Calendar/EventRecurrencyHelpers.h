@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QSharedPointer>
+#include <QTimeZone>
 #include <QVector>
 
 namespace Kestrune::Calendars {
@@ -24,5 +25,15 @@ namespace Kestrune::Calendars {
 /// (with a log line).
 QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to);
+/// The same with the application's zone @p zone taken once by the caller (ShownZone()) for
+/// a pass over many events: no settings read or zone lookup per event.
+QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
+    const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone);
+
+/// The application's zone, taken once for a pass over many events.
+QTimeZone ShownZone();
+/// @p dt in the application's zone @p zone (from ShownZone()): as it is when it is in that
+/// zone already (the calendar core keeps its times there), else converted.
+QDateTime InShownZone(const QDateTime& dt, const QTimeZone& zone);
 
 } // namespace Kestrune::Calendars

@@ -4,6 +4,7 @@
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/EventRecurrencyHelpers.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
@@ -57,19 +58,6 @@ int shownMinute(const CalendarEventItem& item, const QDateTime& moment)
     return int(first.daysTo(shown.date()) * 24 * 60 + shown.time().msecsSinceStartOfDay() / 60000);
 }
 
-/// The application's zone, taken once for a pass over many events.
-QTimeZone shownZone()
-{
-    return AppUtils::Date::ConvertToLocalTimeZone(QDateTime::currentDateTimeUtc()).timeZone();
-}
-
-/// @p dt in @p zone; the calendar core keeps its times in the application's zone already,
-/// so most need no conversion.
-QDateTime inShownZone(const QDateTime& dt, const QTimeZone& zone)
-{
-    return dt.timeSpec() == Qt::TimeZone && dt.timeZone() == zone ? dt : dt.toTimeZone(zone);
-}
-
 /// The days the views show the event on, worked out in @p zone (the application's) exactly
 /// as CalendarEventItem::shownStartDate() and shownEndDate() do.
 Span spanOf(const CalendarEvent& event, const QTimeZone& zone)
@@ -78,7 +66,7 @@ Span spanOf(const CalendarEvent& event, const QTimeZone& zone)
     const bool allDay = event.isAllDay();
     const QDateTime start = event.dateStart();
     if (start.isValid()) {
-        span.first = allDay ? start.date() : inShownZone(start, zone).date();
+        span.first = allDay ? start.date() : Kestrune::Calendars::InShownZone(start, zone).date();
     }
     if (event.isRecurrent()) {
         const QDate until = event.until();
@@ -93,7 +81,7 @@ Span spanOf(const CalendarEvent& event, const QTimeZone& zone)
     if (allDay) {
         span.last = end.date();
     } else {
-        const QDateTime shown = inShownZone(end, zone);
+        const QDateTime shown = Kestrune::Calendars::InShownZone(end, zone);
         // An end at midnight closes the day before.
         // (The times are compared last: in a named zone a comparison works out both moments.)
         span.last = shown.time() == QTime(0, 0) && end > start ? shown.date().addDays(-1) : shown.date();
@@ -602,7 +590,7 @@ bool EventModel::isRangeIntersectEvent(const EventPointer& event, const QDateRan
     if (!event) {
         return false;
     }
-    return spanIntersects(spanOf(*event, shownZone()), range);
+    return spanIntersects(spanOf(*event, Kestrune::Calendars::ShownZone()), range);
 }
 
 bool EventModel::isRangeIncludeEvent(const EventPointer& event, const QDateRange& range)
@@ -610,7 +598,7 @@ bool EventModel::isRangeIncludeEvent(const EventPointer& event, const QDateRange
     if (!event) {
         return false;
     }
-    return spanIncluded(spanOf(*event, shownZone()), range);
+    return spanIncluded(spanOf(*event, Kestrune::Calendars::ShownZone()), range);
 }
 
 void EventModel::processEvent(const EventPointer& event, const QDateRange& range)
@@ -619,16 +607,19 @@ void EventModel::processEvent(const EventPointer& event, const QDateRange& range
         return;
     }
     QVector<CalendarEventItem*> items;
-    makeItems(event, range, items);
+    makeItems(event, range, Kestrune::Calendars::ShownZone(), items);
     addCalendarEventItem(items);
 }
 
-void EventModel::makeItems(const EventPointer& event, const QDateRange& range, QVector<CalendarEventItem*>& items)
+void EventModel::makeItems(
+    const EventPointer& event, const QDateRange& range, const QTimeZone& zone, QVector<CalendarEventItem*>& items)
 {
     if (event->isRecurrent()) {
-        items += Kestrune::Calendars::GenerateReccurentItems(event, m_agent, range.begin(), range.end());
+        items += Kestrune::Calendars::GenerateReccurentItems(event, m_agent, range.begin(), range.end(), zone);
     } else {
-        items.append(new CalendarEventItem(m_agent, event));
+        auto* item = new CalendarEventItem(m_agent, event);
+        item->workOutShownDays(zone);
+        items.append(item);
     }
 }
 
@@ -673,12 +664,12 @@ void EventModel::setEventsViewRange(const QDate& date)
     m_pending.clear();
     // One look at each event's days, and all rows added at once: the views' proxies then
     // take them in one pass instead of one insertion per event.
-    const QTimeZone zone = shownZone();
+    const QTimeZone zone = Kestrune::Calendars::ShownZone();
     QVector<CalendarEventItem*> items;
     for (const auto& event : qAsConst(known)) {
         const Span span = event && event->dateStart().isValid() ? spanOf(*event, zone) : Span();
         if (spanIntersects(span, m_viewRange)) {
-            makeItems(event, m_viewRange, items);
+            makeItems(event, m_viewRange, zone, items);
             if (!event->isRecurrent()) {
                 m_placed.append(event);
                 continue;
@@ -704,13 +695,13 @@ void EventModel::updateEventsViewRange(bool left)
         slice = QDateRange(m_viewRange.end().addDays(1), last);
         m_viewRange = QDateRange(m_viewRange.begin(), last);
     }
-    const QTimeZone zone = shownZone();
+    const QTimeZone zone = Kestrune::Calendars::ShownZone();
     QVector<CalendarEventItem*> items;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         const EventPointer event = *it;
         const Span span = event && event->dateStart().isValid() ? spanOf(*event, zone) : Span();
         if (spanIntersects(span, slice)) {
-            makeItems(event, slice, items);
+            makeItems(event, slice, zone, items);
             if (!event->isRecurrent()) {
                 m_placed.append(event);
                 it = m_pending.erase(it);

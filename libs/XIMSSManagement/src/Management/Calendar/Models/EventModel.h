@@ -115,9 +115,10 @@ public Q_SLOTS:
 
 private:
     void addCalendarEventItem(const QVector<CalendarEventItem*>& items);
-    /// Appends to @p items the rows @p event needs inside @p range, without adding them.
+    /// Appends to @p items the rows @p event needs inside @p range, without adding them, their
+    /// shown days worked out in the application's zone @p zone.
     void makeItems(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event, const QDateRange& range,
-        QVector<CalendarEventItem*>& items);
+        const QTimeZone& zone, QVector<CalendarEventItem*>& items);
     void addCalendarEventItem(CalendarEventItem* item);
     void removeEventRows(QList<int> rows);
     void reindexEvents();
