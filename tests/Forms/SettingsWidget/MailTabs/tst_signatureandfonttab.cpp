@@ -44,6 +44,18 @@ QStringList signatureFilesIn(const QString& folder)
     return QDir(folder).entryList({ QStringLiteral("signature*") }, QDir::Files);
 }
 
+/// The signature files in @p folder that were not there @p before (the signature's own
+/// download at the tab's start may end and take its files away meanwhile).
+QStringList newSignatureFilesIn(const QString& folder, const QStringList& before)
+{
+    QStringList added;
+    for (const QString& name : signatureFilesIn(folder)) {
+        if (!before.contains(name))
+            added << name;
+    }
+    return added;
+}
+
 } // namespace
 
 class SignatureAndFontTabTest : public QObject
@@ -123,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(prefs()->value(QStringLiteral("HTMLSignatureData")).contains(QStringLiteral("<i>Alice Example</i>")));
         // Uploaded under its own name; the temporary file it came from is gone, and no file of the
         // fixed name was ever made in the shared temporary folder.
-        QTRY_COMPARE(signatureFilesIn(temporary), before);
+        QTRY_COMPARE(newSignatureFilesIn(temporary, before), QStringList());
         QVERIFY(!QFile::exists(temporary + QStringLiteral("/signature.html")));
 
         // Saving it unchanged uploads nothing while the file exists.
@@ -152,13 +164,13 @@ private Q_SLOTS:
 
         // Saving again unchanged, at once and later, does not upload the same text again: no
         // temporary file is written for it (it would be, before the save returns).
-        QTRY_COMPARE(signatureFilesIn(temporary), before);
+        QTRY_COMPARE(newSignatureFilesIn(temporary, before), QStringList());
         m_live.server.clearRequests();
         w.save();
-        QCOMPARE(signatureFilesIn(temporary), before);
+        QCOMPARE(newSignatureFilesIn(temporary, before), QStringList());
         QCoreApplication::processEvents();
         w.save();
-        QCOMPARE(signatureFilesIn(temporary), before);
+        QCOMPARE(newSignatureFilesIn(temporary, before), QStringList());
         m_live.server.clearScriptsAndFaults();
         QCoreApplication::processEvents();
         for (const auto& request : m_live.server.requests())
