@@ -6,6 +6,8 @@
 #include "Models/SelectorConnection.h"
 
 #include <QMutex>
+#include <QSemaphore>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -353,6 +355,41 @@ private Q_SLOTS:
         cancellation.cancel();
         QVERIFY(cancellation.isCancelled());
         cancellation.detach();
+    }
+
+    // An account's databases removed while a worker's clone of them runs its query (the
+    // completer searching as the account goes): the worker's connection is left to it, its
+    // query goes on, and it removes the connection itself when its run ends.
+    void removingAnAccountsConnectionsLeavesAWorkersCloneToIt()
+    {
+        QSqlDatabase base = QSqlDatabase::cloneDatabase(m_db, "base");
+        QVERIFY(base.open());
+        QSemaphore opened;
+        QSemaphore removed;
+        std::atomic<bool> queried { false };
+        std::unique_ptr<QThread> worker(QThread::create([&]() {
+            {
+                QSqlDatabase clone = QSqlDatabase::cloneDatabase(base, "base-worker");
+                clone.open();
+                opened.release();
+                removed.acquire();
+                QSqlQuery query(clone);
+                queried = query.exec("SELECT count(*) FROM sqlite_master") && query.next();
+            }
+            AppUtils::Database::removeDbConnections(QStringLiteral("base-worker"));
+        }));
+        worker->start();
+        opened.acquire();
+        QTest::ignoreMessage(
+            QtWarningMsg, "QSqlDatabasePrivate::database: requested database does not belong to the calling thread.");
+        base = QSqlDatabase();
+        AppUtils::Database::removeDbConnections(QStringLiteral("base"));
+        QVERIFY(!QSqlDatabase::contains("base"));
+        QVERIFY(QSqlDatabase::contains("base-worker"));
+        removed.release();
+        QVERIFY(worker->wait(10000));
+        QVERIFY(queried);
+        QVERIFY(!QSqlDatabase::contains("base-worker"));
     }
 
     void aRunsCloneIsClosedWithTheScopeAndRemovedWithTheConnection_data()

@@ -133,7 +133,13 @@ void removeDbConnections(const std::function<bool(const QString&)>& accept)
             continue;
         }
         {
+            // A connection of another thread (a worker's clone in the middle of its query) is
+            // not handed out here: removing it would delete its driver under that thread. Its
+            // owner closes and removes it when its run ends.
             QSqlDatabase connection = QSqlDatabase::database(name, false);
+            if (!connection.isValid()) {
+                continue;
+            }
             if (connection.isOpen()) {
                 connection.close();
             }
