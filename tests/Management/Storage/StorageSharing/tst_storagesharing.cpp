@@ -597,7 +597,7 @@ private Q_SLOTS:
         StorageManager* storage = StorageSession::manager(*agent);
         QSignalSpy renamed(storage, &StorageManager::storageRenamed);
         storage->renameFile(storage->findStorageFromRoot(QStringLiteral("top.txt")), QStringLiteral("docs/top.txt"));
-        QVERIFY(renamed.wait(10000));
+        QVERIFY(renamed.count() > 0 || renamed.wait(10000)); // the rename may be announced before the wait
         QCOMPARE(serverPassword(QStringLiteral("alice"), QStringLiteral("docs/top.txt")), QStringLiteral("Secret-001"));
         QVERIFY(serverPassword(QStringLiteral("alice"), QStringLiteral("top.txt")).isEmpty());
         QSignalSpy removed(storage, &StorageManager::storageRemoves);
