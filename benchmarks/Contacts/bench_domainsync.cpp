@@ -21,6 +21,7 @@
 //     bench_domainsync [entries] [rounds]
 
 #include "../BenchProcess.h"
+#include "../BenchSession.h"
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
 #include "Agent/AgentManager.h"
@@ -80,29 +81,11 @@ pid_t startServer(int count, quint16* port)
         [count](XimssTest::XimssTestServer& server) { server.loadFixtureJson(fixture(count)); }, port);
 }
 
-QByteArray send(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray* body)
-{
-    QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    return answer;
-}
-
 /// The pages of the listing, as the reader asks for them, on a session of their own.
 QVector<QByteArray> capturePages(quint16 port)
 {
-    const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
     QNetworkAccessManager manager;
-    QNetworkRequest loginRequest(base.resolved(QUrl(QStringLiteral("/XIMSSLogin/"))));
-    loginRequest.setRawHeader("Authorization", "Basic " + QByteArray("load:load-password").toBase64());
-    const QByteArray login = send(manager, loginRequest, nullptr);
-    const int at = login.indexOf("urlID=\"");
-    const QByteArray session = at < 0 ? QByteArray() : login.mid(at + 7, login.indexOf('"', at + 7) - at - 7);
-    QNetworkRequest sync(base.resolved(QUrl(QStringLiteral("/Session/%1/sync").arg(QString::fromLatin1(session)))));
-    sync.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+    const QNetworkRequest sync = benchSyncRequest(port, benchSignIn(manager, port));
     QVector<QByteArray> pages;
     QByteArray cookie;
     for (int id = 1;; ++id) {
@@ -111,7 +94,7 @@ QVector<QByteArray> capturePages(quint16 port)
             + "\"><field>cn</field><field>mail</field><field>o</field><field>ou</field>"
               "<field>telephoneNumber</field><field>mobile</field><field>homePhone</field><field>jpegPhoto</field>"
               "<field>thumbnailPhoto</field><field>title</field></listDirectory></XIMSS>";
-        const QByteArray page = send(manager, sync, &body);
+        const QByteArray page = benchSend(manager, sync, &body);
         pages.append(page);
         const int last = page.lastIndexOf("cookie=\"");
         if (last < 0) {

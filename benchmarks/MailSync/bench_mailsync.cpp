@@ -31,6 +31,7 @@
 //     bench_mailsync [messages] [rounds]
 
 #include "../BenchProcess.h"
+#include "../BenchSession.h"
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
 #include "../PlainHttpClient.h"
@@ -109,18 +110,8 @@ pid_t startServer(int count, quint16* port)
 /// The sign-in is not timed; @p fetchMs receives the time of the requests after it.
 QVector<QByteArray> fetchReplies(quint16 port, int count, double* fetchMs)
 {
-    const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
     QNetworkAccessManager manager;
-    QNetworkRequest loginRequest(base.resolved(QUrl(QStringLiteral("/XIMSSLogin/"))));
-    loginRequest.setRawHeader("Authorization", "Basic " + QByteArray("load:load-password").toBase64());
-    QNetworkReply* loginReply = manager.get(loginRequest);
-    QEventLoop wait;
-    QObject::connect(loginReply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    wait.exec();
-    const QByteArray login = loginReply->readAll();
-    loginReply->deleteLater();
-    const int at = login.indexOf("urlID=\"");
-    const QByteArray session = at < 0 ? QByteArray() : login.mid(at + 7, login.indexOf('"', at + 7) - at - 7);
+    const QByteArray session = benchSignIn(manager, port);
     PlainHttp http(port, "/Session/" + session + "/sync");
     QByteArray fields;
     for (const QString& field : KnownViewFields::DefaultViewFields()) {

@@ -22,6 +22,7 @@
 //   --quiet: the client's logs at warning level (info, as the client runs, by default)
 
 #include "../BenchProcess.h"
+#include "../BenchSession.h"
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
 #include "Agent/AgentManager.h"
@@ -61,36 +62,18 @@ double ms(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-QByteArray send(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray* body)
-{
-    QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    return answer;
-}
-
 /// The listing of every folder, as the manager asks for them, on a session of its own.
 QVector<QByteArray> captureListings(quint16 port)
 {
-    const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
     QNetworkAccessManager manager;
-    QNetworkRequest loginRequest(base.resolved(QUrl(QStringLiteral("/XIMSSLogin/"))));
-    loginRequest.setRawHeader("Authorization", "Basic " + QByteArray("load:load-password").toBase64());
-    const QByteArray login = send(manager, loginRequest, nullptr);
-    const int at = login.indexOf("urlID=\"");
-    const QByteArray session = at < 0 ? QByteArray() : login.mid(at + 7, login.indexOf('"', at + 7) - at - 7);
-    QNetworkRequest sync(base.resolved(QUrl(QStringLiteral("/Session/%1/sync").arg(QString::fromLatin1(session)))));
-    sync.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+    const QNetworkRequest sync = benchSyncRequest(port, benchSignIn(manager, port));
     QVector<QByteArray> listings;
     QStringList folders { QString() };
     for (int id = 1; !folders.isEmpty(); ++id) {
         const QString folder = folders.takeFirst();
         const QByteArray body = "<XIMSS><fileList id=\"" + QByteArray::number(id) + "\" directory=\""
             + folder.toHtmlEscaped().toUtf8() + "\"/></XIMSS>";
-        const QByteArray listing = send(manager, sync, &body);
+        const QByteArray listing = benchSend(manager, sync, &body);
         listings.append(listing);
         QXmlStreamReader reader(listing);
         while (!reader.atEnd()) {
