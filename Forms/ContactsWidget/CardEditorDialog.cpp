@@ -33,19 +33,9 @@ CardEditorDialog::CardEditorDialog(QWidget* parent)
     m_pages->addWidget(m_card);
     m_pages->addWidget(m_directory);
     layout->addWidget(m_pages, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 0, 16, 0);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_save = new QPushButton(tr("Save"), this);
-    m_save->setObjectName(QStringLiteral("btnSave"));
+    m_save = ContactsStyle::addSaveCancelRow(this, layout);
     m_save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
     connect(m_save, &QPushButton::clicked, this, &CardEditorDialog::onButtonSaveClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_card, &CardEditForm::validityChanged, this,
         [this](CardEditForm::InputValidity validity) { m_save->setEnabled(validity == CardEditForm::Valid); });
 }

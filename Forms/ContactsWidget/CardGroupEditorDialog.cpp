@@ -20,18 +20,8 @@ CardGroupEditorDialog::CardGroupEditorDialog(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 12);
     m_form = new GroupEditForm(this);
     layout->addWidget(m_form, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 0, 16, 0);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_save = new QPushButton(tr("Save"), this);
-    m_save->setObjectName(QStringLiteral("btnSave"));
+    m_save = ContactsStyle::addSaveCancelRow(this, layout);
     m_save->setEnabled(false);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_form->trySave())
             accept();

@@ -2,6 +2,11 @@
 
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
 namespace ContactsStyle {
 
 QString styleSheet()
@@ -31,6 +36,22 @@ QString styleSheet()
             theme->colorString(ColorName::Accent), theme->colorString(ColorName::FgSelected),
             theme->colorString(ColorName::TxtAlt), theme->colorString(ColorName::FgLine),
             theme->colorString(ColorName::BgMedium));
+}
+
+QPushButton* addSaveCancelRow(QDialog* dialog, QVBoxLayout* layout)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 0, 16, 0);
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QDialog::tr("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* save = new QPushButton(QDialog::tr("Save"), dialog);
+    save->setObjectName(QStringLiteral("btnSave"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return save;
 }
 
 } // namespace ContactsStyle
