@@ -17,9 +17,6 @@ maerlune_add_test(tst_attachmentscontainer
     LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail Maerlune::XimssTestServer
          Maerlune::ApplicationShell Maerlune::XIMSSLocalSettings
     DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/Attachments/data)
-# Alone: under heavy parallel load a second "download all" after a failing batch once wrote
-# nothing within its wait, and a closing strip's part stores once never settled.
-set_tests_properties(tst_attachmentscontainer PROPERTIES RUN_SERIAL TRUE)
 maerlune_add_test(tst_tallattachmentwidget
     SOURCES Attachments/tst_tallattachmentwidget.cpp Attachments/AttachmentsTestSupport.h ControlsTestSupport.h
     LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail)

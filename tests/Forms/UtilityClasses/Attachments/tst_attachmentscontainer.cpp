@@ -1172,7 +1172,6 @@ private Q_SLOTS:
 
     void theStripMayGoAwayWhileItsPartsAreStored()
     {
-        QSKIP("A known fault, not yet found: the part stores of a strip that goes sometimes never settle");
         const auto agent = signedInAgentWithStorage();
         QVERIFY(agent);
         QPointer<AttachmentsContainerWidget> strip = new AttachmentsContainerWidget;

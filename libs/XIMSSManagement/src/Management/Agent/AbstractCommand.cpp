@@ -33,6 +33,14 @@ AbstractCommand::AbstractCommand(Kestrune::Environment::XIMSSAgent* agent, const
 
 AbstractCommand::~AbstractCommand() = default;
 
+void AbstractCommand::endAfterConnectedSlots()
+{
+    disconnect(this, &AbstractCommand::succeeded, this, &AbstractCommand::finished);
+    disconnect(this, &AbstractCommand::failed, this, &AbstractCommand::finished);
+    connect(this, &AbstractCommand::succeeded, this, &AbstractCommand::finished);
+    connect(this, &AbstractCommand::failed, this, &AbstractCommand::finished);
+}
+
 void AbstractCommand::setOfflineProvider(OfflineChangesDbProvider* provider)
 {
     m_provider.reset(provider);

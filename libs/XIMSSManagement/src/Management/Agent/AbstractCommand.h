@@ -101,6 +101,12 @@ protected:
     virtual bool recordSuccess();
     /// Runs @p step on the command's thread: at once when called there, else queued.
     void onOwnThread(std::function<void()> step);
+    /// Moves the command's end (finished(), and with it its deletion) behind every slot
+    /// connected to succeeded() and failed() so far. When the outcome is emitted on the
+    /// worker, the command's thread could otherwise end and delete the command while the worker
+    /// is still handing the outcome to later slots (which then miss it, or read a deleted
+    /// command). Called by exec() of commands whose callers connect before exec().
+    void endAfterConnectedSlots();
 
     bool add();
     QSharedPointer<OfflineChange> makeOfflineChange() const;

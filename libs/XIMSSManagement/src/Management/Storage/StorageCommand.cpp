@@ -44,6 +44,8 @@ void StorageCommand::setStorage(QSharedPointer<StorageBase> entry)
 void StorageCommand::exec()
 {
     m_replay = !offlineChange().isNull();
+    // Callers (the tree operations, the attachment strip's promises) connect before exec().
+    endAfterConnectedSlots();
     AbstractCommand::exec();
 }
 

@@ -17,6 +17,7 @@
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <LibCore/Promise.h>
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -168,17 +169,41 @@ private:
 } // namespace Exceptions
 
 /// Starts @p command; the promise is fulfilled when it succeeds and rejected with an
-/// Exceptions::StorageOperationException when it fails.
+/// Exceptions::StorageOperationException when it fails or goes without either.
+///
+/// A command reports its server's answer on the account's worker thread, while the promise
+/// belongs to the thread that made it: the outcome is handed over through a relay living on
+/// that thread, so the promise is never touched from two threads at once.
 template <typename Command>
 LibCore::Promise RunCommandWithPromise(Command* command)
 {
     return LibCore::Promise(
         [command](const LibCore::Promise::Resolve& resolve, const LibCore::Promise::Reject& reject) {
             QPointer<Command> guarded(command);
-            QObject::connect(command, &Command::succeeded, [resolve]() { resolve(); });
-            QObject::connect(command, &Command::failed, [guarded, reject]() {
+            auto* relay = new QObject;
+            QObject::connect(command, &Command::succeeded, relay, [resolve, relay]() {
+                resolve();
+                relay->deleteLater();
+            });
+            QObject::connect(command, &Command::failed, relay, [guarded, reject, relay]() {
                 reject(std::make_exception_ptr(
                     Exceptions::StorageOperationException(guarded ? guarded->errorInfo() : TransactionErrorInfo())));
+                relay->deleteLater();
+            });
+            // A command that goes without an outcome must not leave its waiter waiting for ever.
+            // The outcome may already be on its way to the relay (posted by the worker just
+            // before the command went): the end without one is posted behind it.
+            QObject::connect(command, &QObject::destroyed, relay, [reject, relay]() {
+                QMetaObject::invokeMethod(
+                    relay,
+                    [reject, relay]() {
+                        const TransactionErrorInfo info(-1,
+                            QCoreApplication::translate("StorageCommand", "The operation ended without a result."),
+                            QString());
+                        reject(std::make_exception_ptr(Exceptions::StorageOperationException(info)));
+                        relay->deleteLater();
+                    },
+                    Qt::QueuedConnection);
             });
             command->exec();
         });
