@@ -250,6 +250,20 @@ private Q_SLOTS:
             QStringList { "2026-03-09 14:00" });
     }
 
+    // The last day of a series kept in its own zone (the "Until" the events table keeps for
+    // its range queries) is the day Berlin shows the last start on: 21:00 on a Monday in New
+    // York is the Tuesday in Berlin.
+    void theLastDayIsTheDayTheApplicationZoneShowsTheLastStartOn()
+    {
+        const auto master
+            = readEvent(wrap(QStringLiteral("<dtstart tzid=\"America/New_York\">20260302T210000</dtstart>"
+                                            "<dtend tzid=\"America/New_York\">20260302T220000</dtend>"
+                                            "<xrule freq=\"WEEKLY\" count=\"3\"><BYDAY>MO</BYDAY></xrule>")));
+        QCOMPARE(shownStarts(ExpandOccurrences(master, QDate(2026, 3, 1), QDate(2026, 3, 31), ShownZone())),
+            (QStringList { "2026-03-03 03:00", "2026-03-10 02:00", "2026-03-17 02:00" }));
+        QCOMPARE(master->until(), QDate(2026, 3, 17));
+    }
+
     // A daily 07:00 Tokyo meeting is at 23:00 the day before in Berlin until Berlin changes to
     // summer time, then at 00:00 on Tokyo's own day. Its removed day (EXDATE) and its changed
     // occurrence (RECURRENCE-ID) name Tokyo's days, whatever day they are in Berlin.

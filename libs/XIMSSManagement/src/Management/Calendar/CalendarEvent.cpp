@@ -370,13 +370,25 @@ QDate CalendarEvent::until() const
         return QDate();
     }
     RecurrencyRule rule = m_rule;
-    if (m_dateStart.isValid()) {
-        // The rule counts the days of the event's own zone when it keeps one.
-        const QTimeZone zone = m_allDay ? QTimeZone() : timeZone();
-        rule.setDateStart(
-            zone.isValid() ? AppUtils::Date::ConvertToTimeZone(m_dateStart, zone).date() : m_dateStart.date());
+    const QTimeZone zone = m_allDay || !m_dateStart.isValid() ? QTimeZone() : timeZone();
+    if (!zone.isValid()) {
+        if (m_dateStart.isValid()) {
+            rule.setDateStart(m_dateStart.date());
+        }
+        return rule.getUntil();
     }
-    return rule.getUntil();
+    // The rule counts the days of the event's own zone; the last day is the one on which the
+    // application's zone shows the last start (a day earlier or later than the zone's own).
+    const QDateTime ownStart = AppUtils::Date::ConvertToTimeZone(m_dateStart, zone);
+    rule.setDateStart(ownStart.date());
+    const QDate last = rule.getUntil();
+    if (!last.isValid()) {
+        return last;
+    }
+    const QString lastStart = last.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('T')
+        + ownStart.time().toString(QStringLiteral("HHmmss"));
+    const QDateTime shown = AppUtils::Date::ConvertFromXIMSSDate(lastStart, zone);
+    return shown.isValid() ? shown.date() : last;
 }
 
 bool CalendarEvent::isShared() const

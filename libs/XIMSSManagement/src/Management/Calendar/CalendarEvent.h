@@ -182,7 +182,8 @@ public:
     /// The reminder moment: the stored start minus the trigger; invalid without a reminder.
     QDateTime alarmDateTime() const;
     /// The last day of a recurring event (its rule's until, or the day of its count-th
-    /// occurrence); a null date for an event that does not recur.
+    /// occurrence); a null date for an event that does not recur. For an event kept in a zone
+    /// of its own, the day on which the application's zone shows that last start.
     QDate until() const;
     /// True for an event of another user's calendar (a name that begins with "~").
     bool isShared() const;
