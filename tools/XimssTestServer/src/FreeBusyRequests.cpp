@@ -62,6 +62,16 @@ QDateTime readTime(const QString& text, const QTimeZone& zone)
     return time;
 }
 
+/// A time element of a stored event: a wall-clock time in the zone its "tzid" names, when it
+/// names one, else as readTime() reads its text.
+QDateTime readEventTime(const XmlElement& element, const QTimeZone& accountZone)
+{
+    // Only listed names reach QTimeZone, which would open a file named after any other.
+    const QByteArray tzid = element.attribute(QStringLiteral("tzid")).toUtf8();
+    const QTimeZone own = QTimeZone::isTimeZoneIdAvailable(tzid) ? QTimeZone(tzid) : QTimeZone();
+    return readTime(element.text(), own.isValid() ? own : accountZone);
+}
+
 QString writeTime(const QDateTime& time)
 {
     return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -114,8 +124,8 @@ void freeBusyRead(RequestContext& context)
             const XmlElement* end = vevent->firstChild(QStringLiteral("dtend"));
             const XmlElement* status = vevent->firstChild(QStringLiteral("busystatus"));
             const QString type = status ? status->text() : QStringLiteral("BUSY");
-            const QDateTime begins = readTime(start->text(), zone);
-            const QDateTime ends = end ? readTime(end->text(), zone) : begins;
+            const QDateTime begins = readEventTime(*start, zone);
+            const QDateTime ends = end ? readEventTime(*end, zone) : begins;
             if (type == QLatin1String("FREE") || !begins.isValid() || ends <= from || begins >= till) {
                 continue;
             }

@@ -62,6 +62,12 @@ QString fixture()
               vevent(QStringLiteral("standup@example.test"), QStringLiteral("Stand-up"),
                   QStringLiteral("20300304T060000Z"), QStringLiteral("20300304T061500Z"),
                   organizer + QStringLiteral("<xrule freq=\\\"WEEKLY\\\"><BYDAY>MO</BYDAY></xrule>")),
+              // A meeting kept in Tokyo's zone: 15:00 there is 09:00 in Moscow.
+              QStringLiteral("<iCalendar xmlns=\\\"urn:ietf:params:xml:ns:xcal\\\"><vCalendar version=\\\"2.0\\\" "
+                             "method=\\\"PUBLISH\\\"><vevent organizer=\\\"yes\\\"><uid>tokyo@example.test</uid>"
+                             "<dtstart tzid=\\\"Asia/Tokyo\\\">20300305T150000</dtstart>"
+                             "<dtend tzid=\\\"Asia/Tokyo\\\">20300305T160000</dtend><summary>Tokyo call</summary>")
+                  + organizer + QStringLiteral("</vevent></vCalendar></iCalendar>"),
           }
               .join(QStringLiteral("\", \""));
     return QStringLiteral(R"({ "server": { "domain": "example.test" },
@@ -315,6 +321,34 @@ private Q_SLOTS:
         QCOMPARE(element(stored, QStringLiteral("dtend")), QStringLiteral("20300304T093000Z"));
         QCOMPARE(storedEvents(m_server, QStringLiteral("alice"), QStringLiteral("Calendar")).size(), count);
         QCOMPARE(item(QStringLiteral("review@example.test"))->event()->sequence(), sequence + 1);
+    }
+
+    // An event kept in another zone shows the application zone's wall clock and, when only its
+    // title changes, goes back in its own zone with the same wall clock.
+    void aZonedEventKeepsItsZoneWhenOnlyItsTitleChanges()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("tokyo@example.test")), 10000);
+        CalendarEventItem* tokyo = item(QStringLiteral("tokyo@example.test"));
+        QCOMPARE(tokyo->event()->timeZoneId(), QStringLiteral("Asia/Tokyo"));
+        m_page->editEvent(tokyo);
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        QCOMPARE(form.dateEditStart->date(), QDate(2030, 3, 5));
+        QCOMPARE(form.timeEditStart->time(), QTime(9, 0));
+        QCOMPARE(form.timeEditEnd->time(), QTime(10, 0));
+        form.lineEditSubject->setText(QStringLiteral("Tokyo call, renamed"));
+        save(composer);
+        QTRY_VERIFY(!composer);
+        QString stored;
+        QTRY_VERIFY_WITH_TIMEOUT(!(stored = storedEvent(m_server, QStringLiteral("alice"), QStringLiteral("Calendar"),
+                                       QStringLiteral("Tokyo call, renamed")))
+                                      .isEmpty(),
+            10000);
+        QVERIFY2(stored.contains(QLatin1String("<dtstart tzid=\"Asia/Tokyo\">20300305T150000</dtstart>")),
+            qPrintable(stored));
+        QVERIFY2(
+            stored.contains(QLatin1String("<dtend tzid=\"Asia/Tokyo\">20300305T160000</dtend>")), qPrintable(stored));
     }
 
     // One occurrence of a series: no recurrence editor, the exception's day named, and what

@@ -2,7 +2,7 @@
 // table of the account's "calendar" database, kept in step while the session lives, and the
 // main calendar is made when the account has none.
 
-#include "../../Agent/Support/AgentTestSupport.h"
+#include "../Support/CalendarClientRun.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -46,30 +46,7 @@ QString timed(const QString& start, const QString& end)
 
 } // namespace
 
-/// One run of the client: alice's agent with its calendars manager on the kept database.
-class Run
-{
-public:
-    Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
-    {
-        auto info = server.record();
-        info->setUserName(QStringLiteral("alice@example.test"));
-        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
-        agent->initializeAccountData(info);
-        manager = agent->getPlugin<CalendarsManager>();
-        if (manager) {
-            manager->initialize();
-        }
-    }
-    bool signIn()
-    {
-        agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
-    }
-
-    std::unique_ptr<XIMSSAgent> agent;
-    CalendarsManager* manager = nullptr;
-};
+using Run = CalendarClientRun;
 
 class TestCalendarsManager : public QObject
 {
@@ -150,23 +127,7 @@ class TestCalendarsManager : public QObject
         return finished.count() > 0 || finished.wait(10000);
     }
     /// Signs in and waits until the main calendar has been read.
-    bool signInAndRead(Run& client)
-    {
-        QSignalSpy read(client.manager, &FolderManager::finishedReadingMailbox);
-        if (!client.signIn()) {
-            return false;
-        }
-        return QTest::qWaitFor(
-            [&]() {
-                for (const auto& arguments : read) {
-                    if (arguments.first().toString() == Main) {
-                        return true;
-                    }
-                }
-                return false;
-            },
-            10000);
-    }
+    bool signInAndRead(Run& client) { return client.signInAndRead(Main); }
 
 private Q_SLOTS:
     void initTestCase()

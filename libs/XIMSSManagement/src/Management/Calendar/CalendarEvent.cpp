@@ -1,6 +1,7 @@
 #include "Calendar/CalendarEvent.h"
 
 #include "Types/Xml/XmlNodeUtils.h"
+#include "Utils/DateUtils.h"
 
 #include <QMutexLocker>
 
@@ -97,6 +98,9 @@ void CalendarEvent::copyFieldsLocked(const CalendarEvent& source)
     m_dateModified = source.m_dateModified;
     m_dateStart = source.m_dateStart;
     m_dateEnd = source.m_dateEnd;
+    m_startZone = source.m_startZone;
+    m_endZone = source.m_endZone;
+    m_recurrenceIdZone = source.m_recurrenceIdZone;
     m_allDay = source.m_allDay;
     m_organizer = source.m_organizer;
     m_organizerFlag = source.m_organizerFlag;
@@ -186,6 +190,35 @@ void CalendarEvent::setDateEnd(const QDateTime& end)
 {
     QMutexLocker locker(&m_lock);
     m_dateEnd = m_allDay ? end.addDays(1) : end;
+}
+
+QString CalendarEvent::timeZoneId() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_startZone;
+}
+
+void CalendarEvent::setTimeZoneId(const QString& id)
+{
+    QMutexLocker locker(&m_lock);
+    m_startZone = id;
+    m_endZone = id;
+    m_recurrenceIdZone = id;
+}
+
+QTimeZone CalendarEvent::timeZone() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_startZone.isEmpty() ? QTimeZone() : AppUtils::Date::ConvertFromRuTimeZone(m_startZone.toLatin1());
+}
+
+QDateTime CalendarEvent::dateStartInOwnZone() const
+{
+    QMutexLocker locker(&m_lock);
+    if (m_allDay) {
+        return utcMidnight(m_dateStart.date());
+    }
+    return m_dateStart.isValid() ? AppUtils::Date::ConvertToTimeZone(m_dateStart, timeZone()) : m_dateStart;
 }
 
 QDateTime CalendarEvent::dateEndReal() const
@@ -337,10 +370,25 @@ QDate CalendarEvent::until() const
         return QDate();
     }
     RecurrencyRule rule = m_rule;
-    if (m_dateStart.isValid()) {
-        rule.setDateStart(m_dateStart.date());
+    const QTimeZone zone = m_allDay || !m_dateStart.isValid() ? QTimeZone() : timeZone();
+    if (!zone.isValid()) {
+        if (m_dateStart.isValid()) {
+            rule.setDateStart(m_dateStart.date());
+        }
+        return rule.getUntil();
     }
-    return rule.getUntil();
+    // The rule counts the days of the event's own zone; the last day is the one on which the
+    // application's zone shows the last start (a day earlier or later than the zone's own).
+    const QDateTime ownStart = AppUtils::Date::ConvertToTimeZone(m_dateStart, zone);
+    rule.setDateStart(ownStart.date());
+    const QDate last = rule.getUntil();
+    if (!last.isValid()) {
+        return last;
+    }
+    const QString lastStart = last.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('T')
+        + ownStart.time().toString(QStringLiteral("HHmmss"));
+    const QDateTime shown = AppUtils::Date::ConvertFromXIMSSDate(lastStart, zone);
+    return shown.isValid() ? shown.date() : last;
 }
 
 bool CalendarEvent::isShared() const

@@ -11,6 +11,11 @@
 // All-day events store an exclusive end (the day after the last day); dateEnd() and
 // setDateEnd() hide this, dateEndReal() and setDateEndReal() give the stored value.
 // Callers of an all-day event set the flag first, then the start, then the end.
+//
+// Times are held as moments in the application's zone. An event whose start came with a
+// "tzid" (a Tokyo or New York meeting) also keeps that zone: it is written back in it, and a
+// recurring one recurs at that zone's wall clock. Without one (UTC, floating and all-day
+// times) the event lives in the application's zone.
 
 #include "Calendar/Alarm.h"
 #include "Calendar/BusyStatus.h"
@@ -85,6 +90,16 @@ public:
     /// The stored end (exclusive for an all-day event, at 00:00 UTC).
     QDateTime dateEndReal() const;
     void setDateEndReal(const QDateTime& end);
+    /// The zone the event's times are kept and written in: the "tzid" its start was read
+    /// with ("Asia/Tokyo"); empty when it has none and lives in the application's zone.
+    QString timeZoneId() const;
+    /// Gives the start, the end and the recurrence id that zone (empty: none).
+    void setTimeZoneId(const QString& id);
+    /// The zone of timeZoneId(); invalid when there is none (then the application's applies).
+    QTimeZone timeZone() const;
+    /// The start on the wall clock of the event's zone (the application's when it has none);
+    /// for an all-day event as dateStart() gives it.
+    QDateTime dateStartInOwnZone() const;
 
     BusyStatus::Type busyStatus() const;
     void setBusyStatus(BusyStatus::Type status);
@@ -167,7 +182,8 @@ public:
     /// The reminder moment: the stored start minus the trigger; invalid without a reminder.
     QDateTime alarmDateTime() const;
     /// The last day of a recurring event (its rule's until, or the day of its count-th
-    /// occurrence); a null date for an event that does not recur.
+    /// occurrence); a null date for an event that does not recur. For an event kept in a zone
+    /// of its own, the day on which the application's zone shows that last start.
     QDate until() const;
     /// True for an event of another user's calendar (a name that begins with "~").
     bool isShared() const;
@@ -211,6 +227,10 @@ private:
     QString m_eventUid;
     QDateTime m_dateStart;
     QDateTime m_dateEnd;
+    // The "tzid" of the start, the end and the recurrence id; empty for none.
+    QString m_startZone;
+    QString m_endZone;
+    QString m_recurrenceIdZone;
     BusyStatus::Type m_busyStatus = BusyStatus::FREE;
     QString m_location;
     Priority m_priority = PriorityNone;

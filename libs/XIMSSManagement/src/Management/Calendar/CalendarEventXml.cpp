@@ -26,16 +26,26 @@ void addTextChild(XMLNode parent, const char* name, const QString& text)
     }
 }
 
-// A moment as UTC text, or for an all-day event the stored date with value DATE.
-void addTimeChild(XMLNode parent, const char* name, const QDateTime& value, bool asDate)
+// A moment as UTC text, or on the wall clock of its zone with that "tzid" when it keeps one,
+// or for an all-day event the stored date with value DATE.
+void addTimeChild(XMLNode parent, const char* name, const QDateTime& value, bool asDate, const QString& zoneId = {})
 {
     XMLNode node = parent.addChild(name);
     if (asDate) {
         node.addText(value.date().toString(QStringLiteral("yyyyMMdd")).toLatin1().constData());
         node.addAttribute("value", "DATE");
-    } else {
-        node.addText(AppUtils::Date::ConvertToXIMSSDate(value).toLatin1().constData());
+        return;
     }
+    if (!zoneId.isEmpty()) {
+        const QString wallClock
+            = AppUtils::Date::ConvertToXIMSSWallClock(value, AppUtils::Date::ConvertFromRuTimeZone(zoneId.toLatin1()));
+        if (!wallClock.isEmpty()) {
+            node.addAttribute("tzid", utf8(zoneId).constData());
+            node.addText(wallClock.toLatin1().constData());
+            return;
+        }
+    }
+    node.addText(AppUtils::Date::ConvertToXIMSSDate(value).toLatin1().constData());
 }
 
 // "yyyyMMdd", read by hand: the format parser is slow, and a sync reads dates per event.
@@ -76,6 +86,27 @@ QDateTime readTime(const XMLNode& element, const ZoneTable& zones)
     return readTime(XmlNodeUtils::text(element), XmlNodeUtils::attribute(element, "tzid"), zones);
 }
 
+// The zone a time element gives its event to keep: its "tzid", when the time is a wall-clock
+// time of a zone known by that name (the platform's or a server zone name). A zone that only a
+// "vtimezone" block of the same object defines is not kept (the writer writes no such blocks);
+// UTC, floating and date values keep none.
+QString keptZoneId(const XMLNode& element, const ZoneTable& zones)
+{
+    const QString tzid = XmlNodeUtils::attribute(element, "tzid");
+    if (tzid.isEmpty() || XmlNodeUtils::text(element).size() != 15 || zones.contains(tzid)) {
+        return QString();
+    }
+    return AppUtils::Date::ConvertFromRuTimeZone(tzid.toLatin1()).isValid() ? tzid : QString();
+}
+
+/// One "exdate" entry: a day as written, or a moment whose day counts in the event's zone
+/// (known only once the whole event is read).
+struct RemovedEntry
+{
+    QDate day;
+    QDateTime moment;
+};
+
 } // namespace
 
 void CalendarEvent::applyToICalendarXML(XMLNode parent) const
@@ -109,10 +140,10 @@ void CalendarEvent::applyToICalendarXML(XMLNode parent) const
         addTimeChild(vevent, "lastModified", m_dateModified, false);
     }
     if (m_dateStart.isValid()) {
-        addTimeChild(vevent, "dtstart", m_dateStart, m_allDay);
+        addTimeChild(vevent, "dtstart", m_dateStart, m_allDay, m_startZone);
     }
     if (!m_dateEnd.isNull()) {
-        addTimeChild(vevent, "dtend", m_dateEnd, m_allDay);
+        addTimeChild(vevent, "dtend", m_dateEnd, m_allDay, m_endZone);
     }
     addTextChild(vevent, "busystatus", BusyStatus::toString(m_busyStatus));
     XMLNode organizer = vevent.addChild("organizer");
@@ -154,7 +185,7 @@ void CalendarEvent::applyToICalendarXML(XMLNode parent) const
         m_rule.applyToXML(vevent);
     }
     if (m_recurrenceId.isValid()) {
-        addTimeChild(vevent, "recurrenceId", m_recurrenceId, m_allDay);
+        addTimeChild(vevent, "recurrenceId", m_recurrenceId, m_allDay, m_recurrenceIdZone);
     }
 }
 
@@ -166,12 +197,13 @@ bool CalendarEvent::fromICalendarXML(const XMLNode& element)
     QMutexLocker locker(&m_lock);
     ZoneTable zones;
     bool hasEvent = false;
+    QVector<RemovedEntry> removed;
     XMLNode current = element;
     int index = 0;
     for (;;) {
         const XMLNode child = current.getChildNode(index);
         if (child.isEmpty()) {
-            return hasEvent;
+            break;
         }
         const char* name = child.getName();
         const QString text = XmlNodeUtils::text(child);
@@ -209,12 +241,15 @@ bool CalendarEvent::fromICalendarXML(const XMLNode& element)
                 m_allDay = true;
             }
             m_dateStart = readTime(child, zones);
+            m_startZone = keptZoneId(child, zones);
         } else if (qstrcmp(name, "dtend") == 0) {
             m_dateEnd = readTime(child, zones);
+            m_endZone = keptZoneId(child, zones);
         } else if (qstrcmp(name, "exdate") == 0) {
             const QString tzid = XmlNodeUtils::attribute(child, "tzid");
             for (const QString& entry : text.split(QLatin1Char(','))) {
-                m_removedExceptions.append(readTime(entry, tzid, zones).date());
+                const QDateTime moment = readTime(entry, tzid, zones);
+                removed.append(entry.size() == 8 ? RemovedEntry { moment.date(), {} } : RemovedEntry { {}, moment });
             }
         } else if (qstrcmp(name, "busystatus") == 0) {
             m_busyStatus = BusyStatus::fromString(text);
@@ -250,8 +285,20 @@ bool CalendarEvent::fromICalendarXML(const XMLNode& element)
             m_alarm.fromXML(child);
         } else if (qstrcmp(name, "recurrenceId") == 0) {
             m_recurrenceId = readTime(child, zones);
+            m_recurrenceIdZone = keptZoneId(child, zones);
         }
     }
+    // A removed occurrence is the day it has in the event's zone, the days its rule walks.
+    const QTimeZone ownZone = m_allDay ? QTimeZone() : timeZone();
+    for (const RemovedEntry& entry : removed) {
+        QDate day = entry.day;
+        if (entry.moment.isValid()) {
+            day = ownZone.isValid() ? AppUtils::Date::ConvertToTimeZone(entry.moment, ownZone).date()
+                                    : entry.moment.date();
+        }
+        m_removedExceptions.append(day);
+    }
+    return hasEvent;
 }
 
 QMap<QString, QTimeZone> CalendarEvent::fromXMLTimeZone(const XMLNode& vtimezone)

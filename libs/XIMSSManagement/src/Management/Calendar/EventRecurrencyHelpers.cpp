@@ -105,11 +105,17 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     }
 
     const bool allDay = master->isAllDay();
-    // Timed events recur at their wall-clock time in the application's zone; all-day
-    // events on their own days.
-    const QDateTime localStart = allDay ? start : InShownZone(start, zone);
+    // Timed events recur at their wall-clock time in their own zone (a 09:00 New York meeting
+    // stays at 09:00 New York time), or in the application's zone when they keep none;
+    // all-day events on their own days. The rule walks the days of that zone.
+    const QTimeZone ownZone = allDay ? QTimeZone() : master->timeZone();
+    const bool inOwnZone = ownZone.isValid() && ownZone != zone;
+    const auto inRuleZone = [&](const QDateTime& dt) {
+        return inOwnZone ? AppUtils::Date::ConvertToTimeZone(dt, ownZone) : InShownZone(dt, zone);
+    };
+    const QDateTime localStart = allDay ? start : inRuleZone(start);
     const QDate firstDay = localStart.date();
-    const QDate lastDay = allDay ? end.date() : InShownZone(end, zone).date();
+    const QDate lastDay = allDay ? end.date() : inRuleZone(end).date();
     const qint64 spanDays = std::max<qint64>(0, firstDay.daysTo(lastDay));
     const qint64 durationSecs = start.secsTo(end);
     const qint64 realSpanDays = allDay ? start.date().daysTo(master->dateEndReal().date()) : 0;
@@ -119,7 +125,7 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     for (const auto& exception : exceptions) {
         const QDateTime id = exception->recurrenceId();
         if (id.isValid()) {
-            replacedDays.append(allDay ? id.date() : InShownZone(id, zone).date());
+            replacedDays.append(allDay ? id.date() : inRuleZone(id).date());
         }
     }
     const QVector<QDate> removedDays = master->removedExceptions();
@@ -133,24 +139,33 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     RecurrencyRule rule = master->recurrenceRule();
     rule.setDateStart(firstDay);
     const QTimeZone startZone = localStart.timeZone();
+    // A day of the event's own zone may be a day before or after in the application's.
+    const int zoneMargin = inOwnZone ? 1 : 0;
     RecurrenceIterator days(rule);
-    days.skipTo(from.addDays(-spanDays));
-    for (QDate day = days.next(); day.isValid() && day <= to; day = days.next()) {
-        if (!meets(day, day.addDays(spanDays), from, to) || replacedDays.contains(day) || removedDays.contains(day)) {
+    days.skipTo(from.addDays(-spanDays - zoneMargin));
+    const QDate lastWalked = to.addDays(zoneMargin);
+    for (QDate day = days.next(); day.isValid() && day <= lastWalked; day = days.next()) {
+        if (replacedDays.contains(day) || removedDays.contains(day)
+            || (!inOwnZone && !meets(day, day.addDays(spanDays), from, to))) {
             continue;
         }
-        auto occurrence = QSharedPointer<CalendarEvent>::create(prototype);
+        QDateTime occurrenceStart;
         if (allDay) {
-            const QDateTime dayStart(day, QTime(0, 0), Qt::UTC);
-            occurrence->setDateStart(dayStart);
-            occurrence->setDateEndReal(dayStart.addDays(realSpanDays));
-            occurrence->setRecurrenceId(dayStart);
+            occurrenceStart = QDateTime(day, QTime(0, 0), Qt::UTC);
         } else {
-            const QDateTime occurrenceStart = wallClockIn(day, localStart.time(), startZone);
-            occurrence->setDateStart(occurrenceStart);
-            occurrence->setDateEndReal(occurrenceStart.addSecs(durationSecs));
-            occurrence->setRecurrenceId(occurrenceStart);
+            occurrenceStart = wallClockIn(day, localStart.time(), startZone);
+            if (inOwnZone) {
+                occurrenceStart = AppUtils::Date::ConvertToTimeZone(occurrenceStart, zone);
+                if (!meets(occurrenceStart.date(), occurrenceStart.addSecs(durationSecs).date(), from, to)) {
+                    continue;
+                }
+            }
         }
+        auto occurrence = QSharedPointer<CalendarEvent>::create(prototype);
+        occurrence->setDateStart(occurrenceStart);
+        occurrence->setDateEndReal(
+            allDay ? occurrenceStart.addDays(realSpanDays) : occurrenceStart.addSecs(durationSecs));
+        occurrence->setRecurrenceId(occurrenceStart);
         result.append(occurrence);
     }
 

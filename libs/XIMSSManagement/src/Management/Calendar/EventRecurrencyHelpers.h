@@ -16,13 +16,13 @@ namespace Kestrune::Calendars {
 /// order, then its exception instances that meet the period, in the master's order.
 ///
 /// Each occurrence is a new copy of the master (without exceptions) that starts on its day
-/// at the master's wall-clock time in the application's zone (a daylight-saving change
-/// keeps the time of day), lasts as long as the master and has that start as recurrence
-/// id; all-day occurrences keep the master's number of days. A day that an exception
-/// instance stands for, or a removed day, gives no occurrence. The exception instances
-/// are the master's own objects; they get the master's ids, calendar name and the state
-/// "in step". A master that does not recur, or has no valid start or end, gives nothing
-/// (with a log line).
+/// at the master's wall-clock time in its own zone (CalendarEvent::timeZone()), or in the
+/// application's zone when it keeps none (a daylight-saving change keeps the time of day of
+/// that zone; the occurrence's times are given in the application's zone), lasts as long as the master and has that
+/// start as recurrence id; all-day occurrences keep the master's number of days. A day (of that zone) that an exception
+/// instance stands for, or a removed day, gives no occurrence. The exception instances are the master's own objects;
+/// they get the master's ids, calendar name and the state "in step". A master that does not recur, or has no valid
+/// start or end, gives nothing (with a log line).
 QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to);
 /// The same with the application's zone @p zone taken once by the caller (ShownZone()) for

@@ -258,6 +258,26 @@ QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
     return dt.toTimeZone(applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
+QDateTime ConvertToTimeZone(const QDateTime& dt, const QTimeZone& zone)
+{
+    QMutexLocker locker(&zoneCreationMutex());
+    return dt.toTimeZone(zone.isValid() ? zone : applicationZone(ApplicationSettings::instance()->getTimeZone()));
+}
+
+QString ConvertToXIMSSWallClock(const QDateTime& dt, const QTimeZone& zone)
+{
+    QMutexLocker locker(&zoneCreationMutex());
+    if (!dt.isValid() || !zone.isValid()) {
+        return QString();
+    }
+    const QDateTime wall = dt.toTimeZone(zone);
+    const int year = wall.date().year();
+    if (year < FirstYear || year > LastYear) {
+        return QString();
+    }
+    return wall.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+}
+
 QDateTime ConvertFromQmlDate(const QDateTime& dt)
 {
     return ConvertFromWallClock(dt.date(), dt.time());

@@ -38,6 +38,12 @@ QDateTime ConvertFromXIMSSDate(const QString& text);
 QString ConvertToXIMSSDate(const QDateTime& dt);
 /// The same moment in the application zone.
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt);
+/// The same moment in @p zone; in the application zone when @p zone is not valid.
+QDateTime ConvertToTimeZone(const QDateTime& dt, const QTimeZone& zone);
+/// @p dt as the wall-clock time "yyyyMMddTHHmmss" of @p zone (no zone mark), the form that
+/// a time with a "tzid" takes; empty for an invalid value or zone and for a year outside 1
+/// to 9999.
+QString ConvertToXIMSSWallClock(const QDateTime& dt, const QTimeZone& zone);
 /// Keeps date and clock fields of @p dt and puts them in the application zone
 /// (a repeated or skipped wall-clock time resolved as ConvertFromXIMSSDate does).
 QDateTime ConvertFromQmlDate(const QDateTime& dt);

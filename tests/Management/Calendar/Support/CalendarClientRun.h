@@ -1,0 +1,57 @@
+#pragma once
+
+// One run of the client in the calendar tests that talk to the loopback server: alice's agent
+// with its calendars manager, on the accounts database the test keeps across runs.
+
+#include "../../Agent/Support/AgentTestSupport.h"
+
+#include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarsManager.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+class CalendarClientRun
+{
+public:
+    CalendarClientRun(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
+    {
+        auto info = server.record();
+        info->setUserName(QStringLiteral("alice@example.test"));
+        agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        manager = agent->getPlugin<CalendarsManager>();
+        if (manager) {
+            manager->initialize();
+        }
+    }
+    bool signIn()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor(
+            [this]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 10000);
+    }
+    /// Signs in and waits until the calendar @p calendar has been read.
+    bool signInAndRead(const QString& calendar)
+    {
+        QSignalSpy read(manager, &FolderManager::finishedReadingMailbox);
+        if (!signIn()) {
+            return false;
+        }
+        return QTest::qWaitFor(
+            [&]() {
+                for (const auto& arguments : read) {
+                    if (arguments.first().toString() == calendar) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+    }
+
+    std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;
+    CalendarsManager* manager = nullptr;
+};
