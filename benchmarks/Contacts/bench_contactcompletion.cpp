@@ -16,6 +16,7 @@
 #include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Models/DistinctContactsPeerModel.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Contacts/Tables/FullBookDbProvider.h"
@@ -193,10 +194,16 @@ QString listCondition(const QString& text, QList<QVariant>& values)
     if (text.isEmpty()) {
         return QString();
     }
+    QString condition;
+    if (ContactSearchTable::narrows(text)) {
+        condition = ContactSearchTable::viewCondition() + QStringLiteral(" AND ");
+        values << likeContains(text);
+    }
     values << likeContains(text) << likeContains(text) << likeContains(text)
            << QStringLiteral("\"email\":\\s\".*%1.*\"").arg(QRegularExpression::escape(text));
-    return QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR "
-                          "(CAST(\"Email\" AS TEXT) LIKE ? ESCAPE '/' AND \"Email\" REGEXP ?))");
+    return condition
+        + QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR "
+                         "(CAST(\"Email\" AS TEXT) LIKE ? ESCAPE '/' AND \"Email\" REGEXP ?))");
 }
 
 // The floor of the list: the count and the first rows of the same condition, through the
@@ -205,25 +212,43 @@ qint64 plainFirstRows(sqlite3* db, const QString& text, int limit, int& rows)
 {
     QList<QVariant> values;
     const QString condition = listCondition(text, values);
-    const QString count = QStringLiteral("SELECT count(*) FROM \"v_FullBook\"%1;")
-                              .arg(condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
+    QList<QVariant> counted;
+    const QString count = FullBookDbProvider::countQuery(condition, values, counted);
     QList<QVariant> bound;
     const QString page = FullBookDbProvider::pageByNameQuery(condition, values, limit, 0, bound);
-    int counted = 0;
-    qint64 ns = plainRun(db, count, values, counted);
+    int counts = 0;
+    qint64 ns = plainRun(db, count, counted, counts);
     ns += plainRun(db, page, bound, rows);
     return ns;
 }
 
-// The floor of the scroll: the longest of the same pages read directly.
+// The floor of the scroll: the longest of the same pages read directly, each, as the list
+// reads it, from the last row of the page before.
 qint64 plainScroll(sqlite3* db, int total, int step)
 {
     qint64 longest = 0;
+    FullBookDbProvider::RowKey after;
+    int afterRow = -1;
     for (int row = 0; row < total; row += step) {
-        int rows = 0;
         QList<QVariant> bound;
-        longest
-            = std::max(longest, plainRun(db, FullBookDbProvider::pageByNameQuery({}, {}, 20, row, bound), bound, rows));
+        const int limit = std::min(20, total - row);
+        const QString sql = FullBookDbProvider::pageByNameQuery(
+            {}, {}, limit, after.isValid() ? row - afterRow - 1 : row, bound, after);
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr);
+        bindValues(statement, bound);
+        int read = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            after = { QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))),
+                sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 4) };
+            ++read;
+        }
+        sqlite3_finalize(statement);
+        longest = std::max(longest, timer.nsecsElapsed());
+        afterRow = row + read - 1;
     }
     return longest;
 }
@@ -235,7 +260,9 @@ qint64 viaPlain(sqlite3* db, const QString& text, int& rows)
     timer.start();
     sqlite3_stmt* statement = nullptr;
     QList<QVariant> values;
-    const QByteArray sql = DistinctFullBookDbProvider::searchQuery(likeContains(text), Limit, values).toUtf8();
+    const QByteArray sql
+        = DistinctFullBookDbProvider::searchQuery(likeContains(text), Limit, values, ContactSearchTable::narrows(text))
+              .toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
     bindValues(statement, values);
     QVector<QSharedPointer<Peer>> records;

@@ -17,6 +17,7 @@ maerlune_core_library(XIMSSContacts
         Contacts/Tables/DirectoryPeerDbProvider.h Contacts/Tables/DirectoryPeerDbProvider.cpp
         Contacts/Tables/ProfileDbProvider.h Contacts/Tables/ProfileDbProvider.cpp
         Contacts/Tables/BookFolderDbProviders.h
+        Contacts/Tables/ContactSearchTable.h Contacts/Tables/ContactSearchTable.cpp
         Contacts/Tables/FullBookDbProvider.h Contacts/Tables/FullBookDbProvider.cpp
         Contacts/Tables/DistinctFullBookDbProvider.h Contacts/Tables/DistinctFullBookDbProvider.cpp
         Contacts/Tables/ContactOfflineChangesDbProviders.h Contacts/Tables/ContactOfflineChangesDbProviders.cpp

@@ -7,6 +7,7 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 
 #include <QAbstractItemModelTester>
@@ -221,10 +222,13 @@ void TestContactsPeerModel::conditionTextAndValues()
     model.setFindString(QStringLiteral("a_b"), false);
     model.createFilterStringWithValues(condition, values);
     QVERIFY(condition.endsWith(QStringLiteral(" AND \"Folder\" = ?")));
-    // Address, name, the e-mail list's text test before its expression, the expression, the folder.
-    QCOMPARE(values.size(), 5);
+    // The search table's pattern, then address, name, the e-mail list's text test before its
+    // expression, the expression, the folder.
+    QVERIFY(condition.startsWith(ContactSearchTable::viewCondition() + QStringLiteral(" AND ")));
+    QCOMPARE(values.size(), 6);
     QCOMPARE(values.at(0).toString(), QStringLiteral("%a/_b%"));
-    QCOMPARE(values.at(2).toString(), QStringLiteral("%a/_b%"));
+    QCOMPARE(values.at(1).toString(), QStringLiteral("%a/_b%"));
+    QCOMPARE(values.at(3).toString(), QStringLiteral("%a/_b%"));
     QCOMPARE(values.last().toString(), QStringLiteral("Roster"));
     QVERIFY(!condition.contains(QStringLiteral("a_b")));
 }

@@ -9,6 +9,7 @@
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/BookFolderDbProviders.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
@@ -109,6 +110,20 @@ void recreateDroppedTables(const QSqlDatabase& db)
     }
 }
 
+// The completion's pairs for @p text, through the search table or by testing every row.
+QStringList searchedPairs(const QSqlDatabase& db, const QString& text, bool indexed)
+{
+    QList<QVariant> values;
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    DistinctFullBookDbProvider distinct(db);
+    QStringList pairs;
+    for (const auto& row :
+        distinct.execMultiSelect(DistinctFullBookDbProvider::searchQuery(pattern, 100, values, indexed), values)) {
+        pairs << row->getPeer() + QLatin1Char('|') + row->getDisplayName();
+    }
+    return pairs;
+}
+
 } // namespace
 
 class TestContactsSchemaUpdates : public QObject
@@ -179,6 +194,11 @@ void TestContactsSchemaUpdates::olderDatabasesReachTheCurrentLayout()
     DirectoryBookFolderDbProvider directoryFolders(db);
     QVERIFY(address.prepare() && groups.prepare() && domain.prepare() && directory.prepare() && roster.prepare());
     QVERIFY(profile.prepare() && journal.prepare() && folders.prepare() && directoryFolders.prepare());
+    // The search table is made there and filled with the rows stored before it.
+    QVERIFY(!exists(db, QStringLiteral("table"), QStringLiteral("ContactSearch")));
+    QVERIFY(ContactSearchTable::prepare(db));
+    QCOMPARE(searchedPairs(db, QStringLiteral("ann@home"), true), searchedPairs(db, QStringLiteral("ann@home"), false));
+    QVERIFY(!searchedPairs(db, QStringLiteral("ann@home"), true).isEmpty());
 
     // then the rows the updates keep are there,
     const auto ann = address.selectByUid(QStringLiteral("Contacts"), 3);
@@ -246,6 +266,19 @@ void TestContactsSchemaUpdates::olderDatabasesReachTheCurrentLayout()
         QStringLiteral("Roster"));
     QVERIFY(full.selectPeer(QStringLiteral("ed@example.test"), ContactPeerItem::Directory));
     QVERIFY(DistinctFullBookDbProvider(db).select().size() >= 5);
+
+    // The search finds what the plain tests find, the rows written since included.
+    for (const char* text : { "ann@home", "bo lee", "example.test", "ed@", "cy@ex", "Team" }) {
+        const QString searched = QString::fromLatin1(text);
+        QCOMPARE(searchedPairs(db, searched, true), searchedPairs(db, searched, false));
+    }
+    QCOMPARE(
+        searchedPairs(db, QStringLiteral("bo lee"), true), QStringList { QStringLiteral("bo@example.test|Bo Lee") });
+    QVERIFY(!searchedPairs(db, QStringLiteral("ed@"), true).isEmpty());
+    // Preparing again keeps the table and its rows.
+    QVERIFY(ContactSearchTable::prepare(db));
+    QCOMPARE(
+        searchedPairs(db, QStringLiteral("bo lee"), true), QStringList { QStringLiteral("bo@example.test|Bo Lee") });
 }
 
 void TestContactsSchemaUpdates::databaseAtTheCurrentVersionIsLeftAlone()

@@ -4,8 +4,10 @@
 
 #include "../../Database/DatabaseTestSupport.h"
 
+#include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
@@ -13,7 +15,9 @@
 #include "Contacts/Tables/RosterPeerDbProvider.h"
 
 #include <QMetaEnum>
+
 #include <QtTest>
+#include <algorithm>
 
 using namespace DatabaseTest;
 
@@ -107,6 +111,9 @@ private Q_SLOTS:
     void viewsAreKeptAndMayPrecedeTheirTables();
     void pagesAndSearchesReadTheBooksAsTheViewsList_data();
     void pagesAndSearchesReadTheBooksAsTheViewsList();
+    void pagesStartAfterARowAlreadyRead();
+    void theSearchTableFindsWhatTestingEveryRowFinds_data();
+    void theSearchTableFindsWhatTestingEveryRowFinds();
 };
 
 void TestFullBookViews::everyBookRowIsOneFullBookRow()
@@ -236,6 +243,177 @@ void TestFullBookViews::viewsAreKeptAndMayPrecedeTheirTables()
     QVERIFY(books.address.insert(card(QStringLiteral("ann@example.test"), QStringLiteral("Ann"))));
     QCOMPARE(full.select().size(), 1);
     QCOMPARE(distinct.select().size(), 1);
+}
+
+// A page after a row already read, as the list reads the page near a loaded row: the rows the
+// same page of the whole order holds, whatever the rows skipped.
+void TestFullBookViews::pagesStartAfterARowAlreadyRead()
+{
+    Books books(m_fresh.open());
+    QVERIFY(books.prepare());
+    // Equal names in several books and in one book: the order goes on by IID, then by book.
+    const QStringList names { "Bo", "Al", "Bo", "Cy", "Al", "Bo", "Di", "Al", "Eve", "Bo", "Cy", "Fay" };
+    for (int i = 0; i < names.size(); ++i) {
+        const QString address = QStringLiteral("p%1@example.test").arg(i);
+        if (i % 3 == 0) {
+            QVERIFY(books.address.insert(card(address, names.at(i))));
+        } else if (i % 3 == 1) {
+            auto entry = QSharedPointer<DomainPeer>::create(address, names.at(i));
+            entry->setFolderName(QStringLiteral("example.test"));
+            QVERIFY(books.domain.insert(entry));
+        } else {
+            QVERIFY(books.roster.insert(QSharedPointer<RosterPeer>::create(address, names.at(i), QString())));
+        }
+    }
+    const auto keys = [](const FullBookDbProvider::Vector& rows) {
+        QStringList list;
+        for (const auto& row : rows)
+            list << QStringLiteral("%1/%2/%3").arg(row->displayName()).arg(row->iid()).arg(int(row->type()));
+        return list;
+    };
+    QList<QVariant> bound;
+    const auto all = books.full.execMultiSelect(FullBookDbProvider::pageByNameQuery({}, {}, 100, 0, bound), bound);
+    QCOMPARE(all.size(), names.size());
+    QStringList sorted = keys(all);
+    QStringList byName = sorted;
+    std::stable_sort(byName.begin(), byName.end(), [](const QString& a, const QString& b) {
+        const QStringList x = a.split('/'), y = b.split('/');
+        return x[0] != y[0] ? x[0] < y[0] : x[1].toInt() != y[1].toInt() ? x[1].toInt() < y[1].toInt() : x[2] < y[2];
+    });
+    QCOMPARE(sorted, byName);
+    for (int above = -1; above < all.size(); ++above) {
+        for (int skip = 0; above + 1 + skip <= all.size(); skip += 2) {
+            FullBookDbProvider::RowKey after;
+            if (above >= 0)
+                after = { all.at(above)->displayName(), all.at(above)->iid(), int(all.at(above)->type()) };
+            const QString page = FullBookDbProvider::pageByNameQuery({}, {}, 3, skip, bound, after);
+            QCOMPARE(keys(books.full.execMultiSelect(page, bound)), sorted.mid(above + 1 + skip, 3));
+        }
+    }
+    // With a condition: the rows after the row among those that meet it.
+    const QString condition = QStringLiteral("\"Folder\" = ?");
+    const QList<QVariant> values { QStringLiteral("example.test") };
+    const auto inFolder
+        = books.full.execMultiSelect(FullBookDbProvider::pageByNameQuery(condition, values, 100, 0, bound), bound);
+    QCOMPARE(inFolder.size(), 4);
+    const FullBookDbProvider::RowKey first { inFolder.first()->displayName(), inFolder.first()->iid(), 1 };
+    QCOMPARE(keys(books.full.execMultiSelect(
+                 FullBookDbProvider::pageByNameQuery(condition, values, 2, 1, bound, first), bound)),
+        keys(inFolder).mid(2, 2));
+}
+
+void TestFullBookViews::theSearchTableFindsWhatTestingEveryRowFinds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a name") << QStringLiteral("ann");
+    QTest::newRow("in capitals") << QStringLiteral("ANN");
+    QTest::newRow("a name changed away") << QStringLiteral("smith");
+    QTest::newRow("the new name") << QStringLiteral("jones");
+    QTest::newRow("letters beyond ASCII") << QStringLiteral("ürg");
+    QTest::newRow("those in capitals (LIKE keeps their case)") << QStringLiteral("ÜRG");
+    QTest::newRow("a further address beyond ASCII") << QStringLiteral("bücher");
+    QTest::newRow("a quote in an address") << QStringLiteral("o\"q");
+    QTest::newRow("quotes in a name") << QStringLiteral("\"Bob\"");
+    QTest::newRow("percent") << QStringLiteral("50%");
+    QTest::newRow("underscore") << QStringLiteral("a_b");
+    QTest::newRow("two characters") << QStringLiteral("an");
+    QTest::newRow("across address and name") << QStringLiteral("test\nAnn");
+    QTest::newRow("a removed row") << QStringLiteral("dee@");
+    QTest::newRow("a group") << QStringLiteral("crew_");
+    QTest::newRow("a directory record") << QStringLiteral("ed@ex");
+    QTest::newRow("a list's member name") << QStringLiteral("type");
+    QTest::newRow("everywhere") << QStringLiteral("e.t");
+}
+
+// Completion and the list's search read only what the search table finds for a text; they
+// give what testing every row gives, for rows stored before the table was made and rows
+// written, changed and removed since.
+void TestFullBookViews::theSearchTableFindsWhatTestingEveryRowFinds()
+{
+    QFETCH(QString, text);
+    QSqlDatabase& db = m_fresh.open(QStringLiteral("main"), QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    Books books(db);
+    QVERIFY(books.prepare());
+    auto ann = card(QStringLiteral("ann@example.test"), QStringLiteral("Ann Smith"),
+        { QStringLiteral("ann@example.test"), QStringLiteral("ann.smith@home.test") });
+    QVERIFY(books.address.insert(ann));
+    QVERIFY(books.address.insert(card(QStringLiteral("juergen@example.test"), QStringLiteral("Jürgen Groß"),
+        { QStringLiteral("jürgen@bücher.test") })));
+    QVERIFY(books.roster.insert(
+        QSharedPointer<RosterPeer>::create(QStringLiteral("cy@example.test"), QStringLiteral("Cy Young"), QString())));
+    QVERIFY(ContactSearchTable::prepare(db));
+    QVERIFY(books.address.insert(card(
+        QStringLiteral("bo@example.test"), QStringLiteral("Bo \"Bob\" Lee"), { QStringLiteral("bo\"q@corp.test") })));
+    QVERIFY(books.address.insert(card(QStringLiteral("deals@shop.test"), QStringLiteral("50% Off"))));
+    QVERIFY(books.address.insert(card(QStringLiteral("under@example.test"), QStringLiteral("a_b Team"))));
+    auto dee = QSharedPointer<DomainPeer>::create(QStringLiteral("dee@example.test"), QStringLiteral("Dee Dee"));
+    dee->setFolderName(QStringLiteral("example.test"));
+    QVERIFY(books.domain.insert(dee));
+    auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("g_1"), QStringLiteral("Crew_A"));
+    group->setFolderName(QStringLiteral("Contacts"));
+    QVERIFY(books.groups.insert(group));
+    auto record = QSharedPointer<DirectoryPeer>::create(
+        QStringLiteral("rec-1"), QStringLiteral("ed@example.test"), QStringLiteral("Ed"));
+    record->setFolderName(QStringLiteral("Sales"));
+    QVERIFY(books.directory.insert(record));
+    ann->setDisplayName(QStringLiteral("Ann Jones"));
+    QVERIFY(books.address.update(ann));
+    QVERIFY(books.address.updateObjectState(QStringLiteral("Contacts"), Kestrune::Environment::osNeedSyncServer));
+    QVERIFY(books.domain.remove(qMakePair(QStringLiteral("IID"), QVariant(dee->iid()))));
+
+    // Completion.
+    const QString pattern = ContactSearchTable::containsPattern(text);
+    const auto pairs = [](const QVector<QSharedPointer<Peer>>& rows) {
+        QStringList list;
+        for (const auto& row : rows)
+            list << row->getPeer() + QLatin1Char('|') + row->getDisplayName();
+        list.sort();
+        return list;
+    };
+    QList<QVariant> bound;
+    const bool narrowed = ContactSearchTable::narrows(text);
+    QCOMPARE(narrowed, text.size() >= 3);
+    const QString search = DistinctFullBookDbProvider::searchQuery(pattern, 100, bound, narrowed);
+    const QStringList found = pairs(books.distinct.execMultiSelect(search, bound));
+    QVERIFY(!books.distinct.isError());
+    QCOMPARE(found,
+        pairs(books.distinct.execMultiSelect(
+            books.distinct.composer().selectLimitQuery(
+                QStringLiteral("(\"PeerEmail\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/')"),
+                QStringLiteral("\"DisplayName\"")),
+            { pattern, pattern, 100, 0 })));
+
+    // The list: its count and its rows, with the list's own condition.
+    ContactsPeerModel list(nullptr, db);
+    list.setFindString(text, false);
+    QString indexed;
+    QList<QVariant> indexedValues;
+    list.createFilterStringWithValues(indexed, indexedValues);
+    QString plain;
+    QList<QVariant> plainValues;
+    list.createFilterStringWithValues(plain, plainValues, false);
+    QCOMPARE(indexed != plain, narrowed);
+    const auto rows = [](const FullBookDbProvider::Vector& items) {
+        QStringList list;
+        for (const auto& item : items)
+            list << item->peerName() + QLatin1Char('|') + item->displayName();
+        return list;
+    };
+    const QStringList listed = rows(
+        books.full.execMultiSelect(FullBookDbProvider::pageByNameQuery(indexed, indexedValues, 100, 0, bound), bound));
+    QVERIFY(!books.full.isError());
+    plainValues << 100 << 0;
+    QCOMPARE(listed,
+        rows(books.full.execMultiSelect(
+            books.full.composer().selectLimitQuery(plain, QStringLiteral("\"DisplayName\"")), plainValues)));
+    QCOMPARE(books.full.selectCount(indexed, indexedValues), qint64(listed.size()));
+    // The rows looked for are there (a quote in an address is kept as "\\\"" in the e-mail list's
+    // JSON, which the list's tests read: only the completion finds it).
+    const QStringList present { "jones", "ürg", "o\"q", "crew_", "ed@ex", "e.t" };
+    if (present.contains(text)) {
+        QVERIFY(!found.isEmpty());
+        QVERIFY(!listed.isEmpty() || text == QLatin1String("o\"q"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFullBookViews)

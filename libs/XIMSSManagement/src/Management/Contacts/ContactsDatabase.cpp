@@ -4,6 +4,7 @@
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/BookFolderDbProviders.h"
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Database/DatabaseUtils.h"
@@ -79,7 +80,7 @@ bool prepareAccountDatabase(const QSqlDatabase& database)
     return update(database) && prepareAccountTables(database) && AddressPeerDbProvider(database).prepare()
         && AddressGroupPeerDbProvider(database).prepare() && AddressBookFolderDbProvider(database).prepare()
         && DomainPeerDbProvider(database).prepare() && DirectoryPeerDbProvider(database).prepare()
-        && DirectoryBookFolderDbProvider(database).prepare();
+        && DirectoryBookFolderDbProvider(database).prepare() && ContactSearchTable::prepare(database);
 }
 
 void registerAccountPreparation()

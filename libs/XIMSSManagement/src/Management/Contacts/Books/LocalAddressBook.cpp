@@ -6,6 +6,7 @@
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/BookFolderDbProviders.h"
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
 #include "Contacts/Tables/DomainFolderDbProvider.h"
@@ -239,7 +240,8 @@ void LocalAddressBook::init()
     const bool prepared = DomainFolderDbProvider(m_database).prepare() && DomainPeerDbProvider(m_database).prepare()
         && AddressPeerDbProvider(m_database).prepare() && AddressGroupPeerDbProvider(m_database).prepare()
         && RosterPeerDbProvider(m_database).prepare() && DirectoryPeerDbProvider(m_database).prepare()
-        && DistinctFullBookDbProvider(m_database).prepare() && FullBookDbProvider(m_database).prepare();
+        && DistinctFullBookDbProvider(m_database).prepare() && FullBookDbProvider(m_database).prepare()
+        && ContactSearchTable::prepare(m_database);
     if (!prepared) {
         qCritical().noquote() << "Prepare failed!" << criticalDbText(m_database.lastError());
     }

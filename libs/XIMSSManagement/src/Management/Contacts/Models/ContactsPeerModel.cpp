@@ -6,6 +6,7 @@
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Tables/ContactPeerFabric.h"
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Contacts/Tables/FullBookDbProvider.h"
 #include "Database/DatabaseUtils.h"
@@ -38,11 +39,7 @@ QFont listFont(bool bold)
 // LIKE with "/" as its escape character: the text's own "%", "_" and "/" match themselves.
 QString likeContains(const QString& text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('/'), QStringLiteral("//"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("/%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("/_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return ContactSearchTable::containsPattern(text);
 }
 
 void outOfRange(int row, int count)
@@ -295,12 +292,21 @@ DbProvider<ContactPeerItem>* PeerFetchMoreSelector::createDbProvider(const QSqlD
     return new FullBookDbProvider(clone);
 }
 
+PeerFetchMoreSelector::PeerFetchMoreSelector(const QSqlDatabase& database, const QString& filter,
+    const QList<QVariant>& values, int offset, int limit, const FullBookDbProvider::RowKey& after, int skip)
+    : FetchMoreSelector<ContactPeerItem>(database, filter, QStringLiteral("\"DisplayName\""), values, offset, limit)
+    , m_after(after)
+    , m_skip(skip)
+{
+}
+
 QString PeerFetchMoreSelector::pageQuery(const DbProvider<ContactPeerItem>& provider, QList<QVariant>& values) const
 {
     if (ordering() != QLatin1String("\"DisplayName\"")) {
         return FetchMoreSelector<ContactPeerItem>::pageQuery(provider, values);
     }
-    return FullBookDbProvider::pageByNameQuery(filter(), filterValues(), limit(), offset(), values);
+    return FullBookDbProvider::pageByNameQuery(
+        filter(), filterValues(), limit(), m_skip < 0 ? offset() : m_skip, values, m_after);
 }
 
 // --- ContactsPeerModel -------------------------------------------------------------------
@@ -312,6 +318,7 @@ ContactsPeerModel::ContactsPeerModel(ContactsManager* manager, const QSqlDatabas
     m_pagePool.setMaxThreadCount(1);
     m_lastDomainIid = DomainPeerDbProvider(this->database()).lastIid();
     m_provider = new FullBookDbProvider(this->database());
+    m_searchIndexed = ContactSearchTable::exists(this->database());
 }
 
 ContactsPeerModel::~ContactsPeerModel()
@@ -352,16 +359,22 @@ void ContactsPeerModel::stop(QThreadPool& pool, Running& running)
     running = Running();
 }
 
-void ContactsPeerModel::createFilterStringWithValues(QString& condition, QList<QVariant>& values) const
+void ContactsPeerModel::createFilterStringWithValues(QString& condition, QList<QVariant>& values, bool indexed) const
 {
     condition.clear();
     values.clear();
+    // A text the search table can find narrows the rows down to its candidates first, which
+    // the tests below then check as they check every row.
+    if (indexed && m_searchIndexed && ContactSearchTable::narrows(findString())) {
+        condition = ContactSearchTable::viewCondition() + QStringLiteral(" AND ");
+        values << likeContains(findString());
+    }
     if (!findString().isEmpty()) {
         // The e-mail list (JSON kept as a blob, which LIKE matches only cast to text) goes to the
         // regular expression only when it holds the text at all: the expression is the costly
         // test, and most cards do not hold the text.
-        condition = QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR "
-                                   "(CAST(\"Email\" AS TEXT) LIKE ? ESCAPE '/' AND \"Email\" REGEXP ?))");
+        condition += QStringLiteral("(\"Peer\" LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/' OR "
+                                    "(CAST(\"Email\" AS TEXT) LIKE ? ESCAPE '/' AND \"Email\" REGEXP ?))");
         // The text is matched as it was typed: its characters have no meaning of their own in
         // the pattern either.
         values << likeContains(findString()) << likeContains(findString()) << likeContains(findString())
@@ -409,6 +422,8 @@ void ContactsPeerModel::select()
     const bool idle = m_counting == 0;
     // The count started here sees every row stored so far.
     m_recount = false;
+    m_searchIndexed = ContactSearchTable::exists(database());
+    m_movedRows.clear();
     if (!m_rows.isEmpty()) {
         beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
         m_rows.clear();
@@ -486,8 +501,19 @@ void ContactsPeerModel::startPage(int row) const
     QString condition;
     QList<QVariant> values;
     createFilterStringWithValues(condition, values);
-    auto* selector
-        = new PeerFetchMoreSelector(database(), condition, QStringLiteral("\"DisplayName\""), values, row, limit);
+    // The page is read from the nearest row above it that is loaded (scrolling on reads only
+    // the rows in between), or from the top.
+    FullBookDbProvider::RowKey after;
+    int skip = row;
+    for (int above = row - 1; above >= 0; --above) {
+        const QSharedPointer<ContactPeerItem>& item = m_rows.at(above);
+        if (item && !m_movedRows.contains(keyOf(*item))) {
+            after = { item->displayName(), item->iid(), int(item->type()) };
+            skip = row - above - 1;
+            break;
+        }
+    }
+    auto* selector = new PeerFetchMoreSelector(database(), condition, values, row, limit, after, skip);
     const QSharedPointer<SelectorCancellation> cancellation = selector->cancellation();
     connect(selector, &FetchMoreSelectorBase::result, self,
         [self, cancellation](int offset, int count, const QVector<QVariant>& items) {
@@ -582,7 +608,7 @@ bool ContactsPeerModel::checkPeerByFilter(const QSharedPointer<ContactPeerItem>&
 {
     QString condition;
     QList<QVariant> values;
-    createFilterStringWithValues(condition, values);
+    createFilterStringWithValues(condition, values, false);
     if (condition.isEmpty()) {
         return true;
     }
@@ -678,6 +704,9 @@ void ContactsPeerModel::updatePeer(QSharedPointer<Peer> peer)
         beginInsertRows(parent, 0, newChildren - 1);
     }
     const QSharedPointer<ContactPeerItem> old = m_rows.at(row);
+    if (old->displayName() != item->displayName()) {
+        m_movedRows.insert(keyOf(*item));
+    }
     m_rows[row] = item;
     m_childlessRow = -1;
     if (newChildren > 0) {
@@ -738,6 +767,9 @@ void ContactsPeerModel::insertOrUpdatePeer(QSharedPointer<DomainPeer> peer)
     if (found != m_rowIndex.constEnd() && rowInRange(found.value())) {
         const int row = found.value();
         if (m_rows.at(row)) {
+            if (m_rows.at(row)->displayName() != item->displayName()) {
+                m_movedRows.insert(keyOf(*item));
+            }
             m_rows[row] = item;
             Q_EMIT dataChanged(index(row, 0), index(row, 0));
         }

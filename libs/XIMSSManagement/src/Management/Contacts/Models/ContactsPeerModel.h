@@ -6,6 +6,7 @@
 // row. Counting and pages run on two pools of one thread each, on read-only clones of the
 // connection. Contacts the books add, change or remove are applied to the rows it holds.
 
+#include "Contacts/Tables/FullBookDbProvider.h"
 #include "Models/CountSelector.h"
 #include "Models/FetchMoreSelector.h"
 #include "Types/Contacts/ContactPeerItem.h"
@@ -15,6 +16,7 @@
 #include <QAbstractItemModel>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QThreadPool>
 #include <QVector>
@@ -24,7 +26,6 @@ class XIMSSAgent;
 }
 class ContactsManager;
 class DBErrorInfo;
-class FullBookDbProvider;
 class SelectorCancellation;
 
 /// What the contact lists share: the search text, the folder filter, the model's own read-only
@@ -106,11 +107,19 @@ class PeerFetchMoreSelector : public FetchMoreSelector<ContactPeerItem>
 {
 public:
     using FetchMoreSelector<ContactPeerItem>::FetchMoreSelector;
+    /// A page in name order that starts @p skip rows after the row @p after (a row already
+    /// read before it); without a valid @p after the skip counts from the first row.
+    PeerFetchMoreSelector(const QSqlDatabase& database, const QString& filter, const QList<QVariant>& values,
+        int offset, int limit, const FullBookDbProvider::RowKey& after, int skip);
 
 protected:
     DbProvider<ContactPeerItem>* createDbProvider(const QSqlDatabase& clone) override;
     /// Pages in name order merge the books along their name indexes (FullBookDbProvider).
     QString pageQuery(const DbProvider<ContactPeerItem>& provider, QList<QVariant>& values) const override;
+
+private:
+    FullBookDbProvider::RowKey m_after;
+    int m_skip = -1;
 };
 
 class ContactsPeerModel : public BaseContactsPeerModel
@@ -126,6 +135,11 @@ public:
         bool operator<(const UniquePeerKey& other) const
         {
             return type != other.type ? int(type) < int(other.type) : iid < other.iid;
+        }
+        bool operator==(const UniquePeerKey& other) const { return iid == other.iid && type == other.type; }
+        friend uint qHash(const UniquePeerKey& key, uint seed = 0)
+        {
+            return qHash(qMakePair(key.iid, int(key.type)), seed);
         }
     };
 
@@ -150,7 +164,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     /// The condition of the current search text and folder, with its bound values.
-    void createFilterStringWithValues(QString& condition, QList<QVariant>& values) const;
+    /// With @p indexed (and the database's search table there) a search text also narrows the
+    /// rows down through ContactSearchTable first; the rows that pass are the same.
+    void createFilterStringWithValues(QString& condition, QList<QVariant>& values, bool indexed = true) const;
     /// Whether the list of the current search text and folder holds a contact of address
     /// @p peer, loaded or not (asked of the database; loads no page).
     bool containsPeer(const QString& peer) const;
@@ -206,5 +222,9 @@ private:
     int m_counting = 0; // count selectors started and not yet gone
     bool m_starting = false; // within select()
     bool m_recount = false; // a row came while a count was under way: count again after it
+    bool m_searchIndexed = false; // the database has its search table (looked at by select())
+    // Loaded rows whose name changed after their page: no longer where the order puts them, so
+    // no page starts from them.
+    mutable QSet<UniquePeerKey> m_movedRows;
     int m_childlessRow = -1; // a row whose child rows are being replaced
 };

@@ -1,5 +1,6 @@
 #include "Contacts/Models/DistinctContactsPeerModel.h"
 
+#include "Contacts/Tables/ContactSearchTable.h"
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
@@ -13,11 +14,7 @@ namespace {
 // LIKE with "/" as its escape character: the text's own "%", "_" and "/" match themselves.
 QString likeContains(const QString& text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('/'), QStringLiteral("//"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("/%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("/_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return ContactSearchTable::containsPattern(text);
 }
 
 } // namespace
@@ -79,9 +76,13 @@ void PeerSelector::run()
     if (m_limit < 1) {
         sql = provider.composer().selectAllQuery(
             filter.isEmpty() ? QString() : QStringLiteral(" WHERE %1;").arg(filter));
-    } else if (!filter.isEmpty() && !m_findString.contains(QLatin1Char('"'))
-        && !m_findString.contains(QLatin1Char('\\'))) {
-        sql = DistinctFullBookDbProvider::searchQuery(values.first().toString(), m_limit, values);
+    } else if (const bool indexed
+               = ContactSearchTable::narrows(m_findString) && ContactSearchTable::exists(clone.database());
+               !filter.isEmpty()
+               && (indexed
+                   || (!m_findString.contains(QLatin1Char('"')) && !m_findString.contains(QLatin1Char('\\'))))) {
+        // A text the search table narrows down is looked for among the rows it finds only.
+        sql = DistinctFullBookDbProvider::searchQuery(values.first().toString(), m_limit, values, indexed);
     } else {
         sql = provider.composer().selectLimitQuery(filter, QStringLiteral("\"DisplayName\""));
         values << m_limit << 0;

@@ -1,5 +1,7 @@
 #include "Contacts/Tables/DistinctFullBookDbProvider.h"
 
+#include "Contacts/Tables/ContactSearchTable.h"
+
 DistinctFullBookDbProvider::DistinctFullBookDbProvider(const QSqlDatabase& database)
     : DbProvider<Peer>(QStringLiteral("v_DistinctFullBook"), database)
 {
@@ -31,14 +33,40 @@ const char* const CardBooks[] = { "RosterBook", "DomainBook", "AddressBook" };
 
 } // namespace
 
-QString DistinctFullBookDbProvider::searchQuery(const QString& pattern, int limit, QList<QVariant>& values)
+QString DistinctFullBookDbProvider::searchQuery(
+    const QString& pattern, int limit, QList<QVariant>& values, bool indexed)
 {
     values.clear();
+    QStringList parts;
+    const QString match = QStringLiteral("(%1 LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/')");
+    if (indexed) {
+        // The entries of the search table that hold the text, read once; each book's rows
+        // among them are read by their key and tested as the view's rows are.
+        values << pattern;
+        const auto found = [](int type) {
+            return QStringLiteral("\"IID\" IN (SELECT \"Key\" - %1 FROM \"Found\" WHERE \"Key\" BETWEEN %1 AND %2)")
+                .arg(ContactSearchTable::firstKey(type))
+                .arg(ContactSearchTable::lastKey(type));
+        };
+        for (int type = 0; type < int(sizeof(NamedBooks) / sizeof(NamedBooks[0])); ++type) {
+            parts << QStringLiteral("SELECT Peer AS PeerEmail, DisplayName FROM %1 WHERE %2 AND %3")
+                         .arg(QLatin1String(NamedBooks[type]), found(type), match.arg(QStringLiteral("\"Peer\"")));
+            values << pattern << pattern;
+        }
+        for (int type = 0; type < int(sizeof(CardBooks) / sizeof(CardBooks[0])); ++type) {
+            parts << QStringLiteral("SELECT json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM %1, "
+                                    "json_each(Email) WHERE %1.%2 AND PeerEmail <> Peer AND %3")
+                         .arg(QLatin1String(CardBooks[type]), found(type), match.arg(QStringLiteral("\"PeerEmail\"")));
+            values << pattern << pattern;
+        }
+        values << limit << 0;
+        return QStringLiteral("WITH \"Found\"(\"Key\") AS MATERIALIZED (SELECT \"Key\" FROM \"ContactSearch\" WHERE "
+                              "\"Words\" LIKE ? ESCAPE '/') ")
+            + parts.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY \"DisplayName\" LIMIT ? OFFSET ?;");
+    }
     // The raw e-mail list (JSON stored as a blob, which LIKE never matches uncast) is searched
     // for the text before its addresses are taken apart, so that only the cards that can match
     // are read (a JSON string holds such a text as it is).
-    QStringList parts;
-    const QString match = QStringLiteral("(%1 LIKE ? ESCAPE '/' OR \"DisplayName\" LIKE ? ESCAPE '/')");
     for (const char* book : NamedBooks) {
         parts << QStringLiteral("SELECT Peer AS PeerEmail, DisplayName FROM %1 WHERE %2")
                      .arg(QLatin1String(book), match.arg(QStringLiteral("\"Peer\"")));

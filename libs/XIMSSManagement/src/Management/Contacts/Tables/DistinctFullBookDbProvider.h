@@ -15,7 +15,8 @@ public:
     bool prepare() override;
     /// The first @p limit rows of the view, in name order, whose address or name is LIKE
     /// @p pattern (with "/" as its escape character), read from the books directly; @p values
-    /// gets what the statement binds. For a pattern without '"' and '\\' (JSON keeps the
-    /// others as they are).
-    static QString searchQuery(const QString& pattern, int limit, QList<QVariant>& values);
+    /// gets what the statement binds. With @p indexed, only the rows whose entry in
+    /// ContactSearchTable matches the pattern are read and tested; without it, every row is
+    /// tested, for a pattern without '"' and '\\' (JSON keeps the others as they are).
+    static QString searchQuery(const QString& pattern, int limit, QList<QVariant>& values, bool indexed = false);
 };

@@ -1,5 +1,7 @@
 #include "Contacts/Tables/FullBookDbProvider.h"
 
+#include "Contacts/Tables/ContactSearchTable.h"
+
 FullBookDbProvider::FullBookDbProvider(const QSqlDatabase& database)
     : DbProvider<ContactPeerItem>(QStringLiteral("v_FullBook"), database)
 {
@@ -35,21 +37,102 @@ bool FullBookDbProvider::prepare()
             .arg(QStringLiteral("\"%1\"").arg(tableName()), books.join(QStringLiteral("  UNION ALL  "))));
 }
 
-QString FullBookDbProvider::pageByNameQuery(
-    const QString& filter, const QList<QVariant>& filterValues, int limit, int offset, QList<QVariant>& values)
+namespace {
+
+const int BookCount = int(sizeof(BookSelects) / sizeof(BookSelects[0]));
+
+// The list's order: a total one, so that a page can start after any row.
+const QString NameOrder = QStringLiteral("\"DisplayName\", \"IID\", \"Type\"");
+
+// One book's rows that meet @p filter, with @p columns, as a select over its branch of the view.
+QString bookSelect(int type, const QString& columns, const QString& filter, const QString& more)
 {
-    // The order is the compound's own: each book is read along its name index and the books
-    // are merged, instead of sorting the whole view for every page.
+    QStringList terms;
+    if (!filter.isEmpty()) {
+        terms << QStringLiteral("(%1)").arg(ContactSearchTable::bookCondition(filter, type));
+    }
+    if (!more.isEmpty()) {
+        terms << more;
+    }
+    return QStringLiteral("SELECT %1 FROM (%2)%3")
+        .arg(columns, QLatin1String(BookSelects[type]),
+            terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")));
+}
+
+// The rows after the row (name, IID, book) given as %1, %2, %3 (bound or selected values),
+// in the list's order; @p orSame adds that row itself.
+QString rowsAfter(const QString& name, const QString& iid, const QString& type, bool orSame)
+{
+    return QStringLiteral("\"DisplayName\" >= %1 AND (\"DisplayName\" > %1 OR \"IID\" > %2 OR (\"IID\" = %2 AND "
+                          "\"Type\" %4 %3))")
+        .arg(name, iid, type, orSame ? QStringLiteral(">=") : QStringLiteral(">"));
+}
+
+} // namespace
+
+QString FullBookDbProvider::countQuery(
+    const QString& filter, const QList<QVariant>& filterValues, QList<QVariant>& values)
+{
     QStringList books;
     values.clear();
-    for (const char* select : BookSelects) {
-        books << QStringLiteral("SELECT \"IID\", \"Peer\", \"DisplayName\", \"Folder\", \"Type\" FROM (%1)%2")
-                     .arg(
-                         QLatin1String(select), filter.isEmpty() ? QString() : QStringLiteral(" WHERE %1").arg(filter));
+    for (int type = 0; type < BookCount; ++type) {
+        books << QStringLiteral("(%1)").arg(bookSelect(type, QStringLiteral("count(*)"), filter, QString()));
         values << filterValues;
     }
-    values << limit << offset;
-    return books.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY \"DisplayName\" LIMIT ? OFFSET ?;");
+    return QStringLiteral("SELECT %1;").arg(books.join(QStringLiteral(" + ")));
+}
+
+qint64 FullBookDbProvider::selectCount(const QString& filter, const QList<QVariant>& params) const
+{
+    QList<QVariant> values;
+    const QString sql = countQuery(filter, params, values);
+    return execSelectCount(sql, values, 0);
+}
+
+QString FullBookDbProvider::pageByNameQuery(const QString& filter, const QList<QVariant>& filterValues, int limit,
+    int offset, QList<QVariant>& values, const RowKey& after)
+{
+    // Each book is read along its name index and the books are merged, instead of sorting the
+    // whole view for every page.
+    values.clear();
+    const QString pageColumns = QStringLiteral("\"IID\", \"Peer\", \"DisplayName\", \"Folder\", \"Type\"");
+    const QString afterRow
+        = after.isValid() ? rowsAfter(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), false) : QString();
+    const auto bindAfter = [&values, &after] {
+        if (after.isValid()) {
+            values << after.displayName << after.displayName << after.iid << after.iid << after.type;
+        }
+    };
+    QStringList books;
+    if (offset <= 0) {
+        for (int type = 0; type < BookCount; ++type) {
+            books << bookSelect(type, pageColumns, filter, afterRow);
+            values << filterValues;
+            bindAfter();
+        }
+        values << limit;
+        return books.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY %1 LIMIT ?;").arg(NameOrder);
+    }
+    // The first row of the page is found first, passing over the rows before it with the
+    // columns of the order only (those the name indexes hold); the page then starts there.
+    QStringList keys;
+    for (int type = 0; type < BookCount; ++type) {
+        keys << bookSelect(type, QStringLiteral("\"DisplayName\", \"IID\", \"Type\""), filter, afterRow);
+        values << filterValues;
+        bindAfter();
+    }
+    values << offset;
+    const QString fromStart = rowsAfter(QStringLiteral("(SELECT \"Name\" FROM \"PageStart\")"),
+        QStringLiteral("(SELECT \"Iid\" FROM \"PageStart\")"), QStringLiteral("(SELECT \"Book\" FROM \"PageStart\")"),
+        true);
+    for (int type = 0; type < BookCount; ++type) {
+        books << bookSelect(type, pageColumns, filter, fromStart);
+        values << filterValues;
+    }
+    values << limit;
+    return QStringLiteral("WITH \"PageStart\"(\"Name\", \"Iid\", \"Book\") AS MATERIALIZED (SELECT * FROM (%1) ORDER "
+                          "BY %2 LIMIT 1 OFFSET ?) %3 ORDER BY %2 LIMIT ?;")
+        .arg(keys.join(QStringLiteral(" UNION ALL ")), NameOrder, books.join(QStringLiteral(" UNION ALL ")));
 }
 
 FullBookDbProvider::Pointer FullBookDbProvider::selectPeer(const QString& peer, ContactPeerItem::PeerType type) const
