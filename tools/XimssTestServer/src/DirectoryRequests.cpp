@@ -226,13 +226,26 @@ void listDirectory(RequestContext& context)
         accounts.append(accountEntry(state, account));
     }
     const int total = accounts.size() + state.directory.entries.size();
+    const auto entryAt = [&](int i) -> const DirectoryEntry& {
+        return i < accounts.size() ? accounts.at(i) : state.directory.entries.at(i - accounts.size());
+    };
+    const QString listing = base + QLatin1Char('\n') + filterText;
+    QVector<DirectoryStore::Resume>& resumes = state.directory.resumes;
     int matched = 0;
+    int first = 0;
+    for (const DirectoryStore::Resume& resume : qAsConst(resumes)) {
+        if (start > 0 && resume.matched == start && resume.listing == listing && resume.total == total
+            && resume.position < total && entryAt(resume.position).dn == resume.dn) {
+            matched = start;
+            first = resume.position;
+            break;
+        }
+    }
     int sent = 0;
     XmlElement* lastSent = nullptr;
     QVector<XmlElement> page;
-    for (int i = 0; i < total; ++i) {
-        const DirectoryEntry& entry
-            = i < accounts.size() ? accounts.at(i) : state.directory.entries.at(i - accounts.size());
+    for (int i = first; i < total; ++i) {
+        const DirectoryEntry& entry = entryAt(i);
         if (!isUnder(entry.dn, base) || (filter && !matches(entry, *filter))) {
             continue;
         }
@@ -243,6 +256,10 @@ void listDirectory(RequestContext& context)
             // More follow: the page's last entry names where the next page starts.
             if (paged && lastSent) {
                 lastSent->setAttribute(QStringLiteral("cookie"), CookiePrefix + QString::number(start + sent));
+                if (resumes.size() >= 16) {
+                    resumes.removeFirst();
+                }
+                resumes.append({ listing, start + sent, i, total, entry.dn });
             }
             break;
         }

@@ -6,10 +6,10 @@
 #include "UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailManager.h"
 #include "Mail/RuleService/MailRuleManager.h"
-#include "Transactions/DirectoryRequests.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 #include <LibAssertion/Assert.h>
@@ -289,5 +289,10 @@ void AnsweringMachineWidget::clearRepliedAddresses()
     Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
     if (!agent)
         return;
-    agent->startTransaction(new tran_DatasetRemove(QStringLiteral("RepliedAddresses"), nullptr, nullptr));
+    // Through the contacts plug-in, which drops its own copy of the dataset once the server
+    // has answered.
+    auto* contacts = agent->getPlugin<ContactsManager>();
+    LIB_ASSERT(contacts, "contacts");
+    if (contacts)
+        contacts->clearContactGroupBy(QStringLiteral("RepliedAddresses"));
 }

@@ -1,12 +1,16 @@
 // The "Answering Machine" tab against the loopback test server, under Mail: the account's
 // "#Vacation" rule shown with its start one day later than stored, the switches' logic, a
 // save that hands the rule to the rule manager and so to the server, and the clearing of the
-// addresses the auto-reply has answered.
+// addresses the auto-reply has answered (the dataset through the contacts plug-in, on the server
+// and in the account's directory books).
 
 #include "MailTabsTestSupport.h"
 
 #include "SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
 
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Contacts/Books/DirectoryBook.h"
+#include "Contacts/ContactsDatabase.h"
 #include "Mail/RuleService/MailRuleManager.h"
 
 #include <QtWidgets/QDateEdit>
@@ -25,7 +29,9 @@ const QByteArray Fixture = R"({
     "server": { "domain": "example.test", "defaultPrefs": { "EnableDomainBooks": "YES", "LimitAttachSize": "-1" } },
     "accounts": [
         { "login": "alice", "password": "alice-password", "realName": "Alice Example",
-          "mailboxes": [ { "name": "INBOX" } ] },
+          "mailboxes": [ { "name": "INBOX" } ],
+          "datasets": { "RepliedAddresses": { "r1": { "addressbook.Email": "bob@example.test" } },
+                        "Partners": { "p1": { "addressbook.Email": "p1@partner.test" } } } },
         { "login": "bob", "password": "bob-password", "realName": "Bob Example",
           "mailboxes": [ { "name": "INBOX" } ] }
     ] })";
@@ -90,6 +96,10 @@ private:
     XIMSSAgent* m_alice = nullptr;
 
     MailRuleManager* rules() const { return m_alice->getPlugin<MailManager>()->mailRuleManager(); }
+    DirectoryBook* directoryBook() const
+    {
+        return qobject_cast<DirectoryBook*>(m_alice->getPlugin<ContactsManager>()->getDirectoryBook());
+    }
 
     /// The server's "#Vacation" as "priority [opCode operator text]...".
     QString serverVacation()
@@ -116,6 +126,8 @@ private Q_SLOTS:
     {
         m_env = new Environment;
         m_env->reset();
+        ContactsDatabase::registerAccountPreparation();
+        DirectoryBook::registerBook();
         QVERIFY(m_live.start(Fixture));
         m_live.server.withState([](XimssTest::ServerState& state) {
             state.findAccount(QStringLiteral("alice"))
@@ -125,6 +137,9 @@ private Q_SLOTS:
         QVERIFY(m_alice);
         QVERIFY(waitForAccount(m_alice, QStringLiteral("INBOX")));
         QTRY_VERIFY_WITH_TIMEOUT(rules()->answeringMachine(), 10000);
+        QVERIFY(m_alice->getPlugin<ContactsManager>() && directoryBook());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            directoryBook()->directoryGroups(), (QStringList { "Partners", "RepliedAddresses" }), 10000);
     }
     void cleanupTestCase()
     {
@@ -196,8 +211,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_live.requestForms(QStringLiteral("datasetRemove")),
             QStringList { QStringLiteral("dataset=RepliedAddresses ifExists=yes") }, 10000);
         m_live.server.withState([](XimssTest::ServerState& state) {
-            QCOMPARE(state.findAccount(QStringLiteral("alice"))->repliedAddresses, QStringList());
+            const XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            QCOMPARE(alice->repliedAddresses, QStringList());
+            QCOMPARE(alice->datasets.keys(), QStringList { "Partners" });
         });
+        // The plug-in drops its own copy once the server has answered; the other dataset stays.
+        QTRY_COMPARE_WITH_TIMEOUT(directoryBook()->directoryGroups(), QStringList { "Partners" }, 10000);
+        QVERIFY(!directoryBook()->folder(QStringLiteral("RepliedAddresses")));
+        QCOMPARE(m_live.requestForms(QStringLiteral("datasetRemove")).size(), 1);
 
         flip(w.tab->ui().horizontalSliderAM);
         w.save();

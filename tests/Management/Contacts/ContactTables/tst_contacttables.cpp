@@ -12,6 +12,9 @@
 #include "Contacts/Tables/ProfileDbProvider.h"
 #include "Contacts/Tables/RosterPeerDbProvider.h"
 
+#include "Types/Contacts/ExtendedEMail.h"
+#include "Types/Contacts/ExtendedPhone.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -80,6 +83,7 @@ private Q_SLOTS:
     void rowsAreReadByColumnNameWhateverTheStoredOrder();
     void domainEntriesAreUniquePerFolderAndAddress();
     void lastIidOfTheDomainBook();
+    void aDomainPageIsStoredAsEntryByEntryWritesStoreIt();
     void syncStartMovesOnlyConfirmedRowsOfTheFolder();
     void renamedFolderTakesEveryRowWithIt();
     void folderStatementsSelectByStateAndUid();
@@ -285,6 +289,84 @@ void TestContactTables::domainEntriesAreUniquePerFolderAndAddress()
     QCOMPARE(updated->getDisplayName(), QStringLiteral("Ann Lee"));
     QCOMPARE(table.selectByPeer(QStringLiteral("ann@example.test")).size(), 2);
     QVERIFY(!table.selectByPeer(QStringLiteral("other.test"), QStringLiteral("ann@example.test")));
+}
+
+// The page write of the domain listing runs on the SQLite handle itself; it must leave exactly
+// the rows (values and their storage kinds: NULL, text, blob, integer) that the generic write
+// leaves, read each row's key back, and update a row that is there already in place.
+void TestContactTables::aDomainPageIsStoredAsEntryByEntryWritesStoreIt()
+{
+    DomainPeerDbProvider table(m_fresh.open());
+    QVERIFY(table.prepare());
+    const auto page = [](const QString& folder, const QString& suffix) {
+        auto full
+            = QSharedPointer<DomainPeer>::create(QStringLiteral("ann@example.test"), QStringLiteral("Ann") + suffix);
+        full->setFirstName(QStringLiteral("Ann"));
+        full->setLastName(QString()); // null: stored as NULL
+        full->setOrganization(QStringLiteral("")); // empty: stored as ''
+        full->setJobTitle(QStringLiteral("Specialist \u00e9\u4e2d") + suffix);
+        full->addPhone(ExtendedPhone(ExtendedPhone::Work, QStringLiteral("+1 555 0100")));
+        full->addPhone(ExtendedPhone(ExtendedPhone::Cell, QStringLiteral("+1 555 0199")));
+        full->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("ann@work.test")));
+        full->setAvatar(QByteArray("/9j/4AAQ") + suffix.toLatin1());
+        auto bare = QSharedPointer<DomainPeer>::create(QStringLiteral("bo@example.test"), QString());
+        DomainPeerDbProvider::Vector peers { full, bare };
+        for (const auto& peer : peers) {
+            peer->setFolderName(folder);
+            peer->setObjectState(ObjectState::osSynced);
+        }
+        return peers;
+    };
+    const auto stored = [&](const QString& folder) {
+        QSqlQuery query(m_fresh.db);
+        QStringList rows;
+        query.exec(QStringLiteral("SELECT * FROM DomainBook WHERE Folder = '%1' ORDER BY Peer").arg(folder));
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i) {
+                const QString name = query.record().fieldName(i);
+                if (name != QLatin1String("IID") && name != QLatin1String("Folder"))
+                    row << name + QLatin1Char('=') + query.value(i).toString();
+            }
+            rows << row.join(QLatin1Char(' '));
+        }
+        QSqlQuery kinds(m_fresh.db);
+        kinds.exec(QStringLiteral("SELECT typeof(LastName), typeof(Organization), typeof(Avatar), typeof(Phone), "
+                                  "typeof(ObjectState), typeof(Note) FROM DomainBook WHERE Folder = '%1' ORDER BY Peer")
+                       .arg(folder));
+        while (kinds.next()) {
+            QStringList row;
+            for (int i = 0; i < 6; ++i)
+                row << kinds.value(i).toString();
+            rows << row.join(QLatin1Char(','));
+        }
+        return rows;
+    };
+
+    QVERIFY(table.insertOrUpdate(page(QStringLiteral("generic"), QString())));
+    const auto written = page(QStringLiteral("page"), QString());
+    QVERIFY(table.insertOrUpdatePage(written));
+    QCOMPARE(stored(QStringLiteral("page")), stored(QStringLiteral("generic")));
+    QCOMPARE(stored(QStringLiteral("page")).at(2), QStringLiteral("null,text,blob,blob,integer,null"));
+    QVERIFY(written.at(0)->iid() > 0 && written.at(1)->iid() == written.at(0)->iid() + 1);
+
+    // Written again: the same rows, changed in place, their keys read back unchanged.
+    QVERIFY(table.insertOrUpdate(page(QStringLiteral("generic"), QStringLiteral(" II"))));
+    const auto again = page(QStringLiteral("page"), QStringLiteral(" II"));
+    QVERIFY(table.insertOrUpdatePage(again));
+    QCOMPARE(stored(QStringLiteral("page")), stored(QStringLiteral("generic")));
+    QVERIFY(stored(QStringLiteral("page")).first().contains(QStringLiteral("DisplayName=Ann II")));
+    QCOMPARE(again.at(0)->iid(), written.at(0)->iid());
+    QCOMPARE(again.at(1)->iid(), written.at(1)->iid());
+    QCOMPARE(table.selectCount(), qint64(4));
+
+    // A failing row undoes its whole page and is reported.
+    QSqlQuery(m_fresh.db)
+        .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DomainBook WHEN NEW.Peer = "
+                             "'bo@example.test' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(!table.insertOrUpdatePage(page(QStringLiteral("third"), QString())));
+    QVERIFY(table.lastError().text().contains(QStringLiteral("refused")));
+    QCOMPARE(table.selectCount(), qint64(4));
 }
 
 void TestContactTables::lastIidOfTheDomainBook()

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(alice->signInAndRead({ "Friends", "Partners" }));
         QSignalSpy removed(alice->book, &DirectoryBook::removedFolder);
         m_server->clearRequests();
-        QTest::ignoreMessage(QtWarningMsg, "No dataset to clear!");
+        QTest::ignoreMessage(QtWarningMsg, "Input argument 'name' is null or empty!");
         alice->contacts->clearContactGroupBy(QString());
         alice->contacts->clearContactGroupBy(QStringLiteral("Friends"));
         QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);

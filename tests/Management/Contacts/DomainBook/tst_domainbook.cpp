@@ -471,6 +471,43 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT Cookie FROM DomainFolder")), QStringList { "" });
     }
 
+    // A page that cannot be written ends the listing in Error and its cookie is not stored
+    // (the page asked for meanwhile is dropped), so the next listing reads it again.
+    void aPageThatCannotBeWrittenIsReadAgainByTheNextListing()
+    {
+        startServer(4500);
+        const QString file
+            = AgentManager::instance()->databaseFolder() + QStringLiteral("/alice@example.test_contacts.db");
+        {
+            auto alice = client();
+            QCOMPARE(ContactsTest::peekRows(file,
+                         QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DomainBook WHEN NEW.Peer = "
+                                        "'user002100@example.test' BEGIN SELECT RAISE(ABORT, 'disk full'); END")),
+                QStringList());
+            QSignalSpy stored(alice->book, &DomainBook::insertOrUpdatePeerList);
+            QVERIFY(alice->signIn());
+            QVERIFY(alice->waitForListing());
+            QCOMPARE(alice->book->readerOf(People)->folder()->getState(), Mailbox::Error);
+            QCOMPARE(rows(QStringLiteral("SELECT COUNT(*), MAX(Peer) FROM DomainBook")),
+                QStringList { "2000|user001999@example.test" });
+            QCOMPARE(rows(QStringLiteral("SELECT Cookie, UpdateDt IS NULL FROM DomainFolder")),
+                QStringList { "page-2000|1" });
+            QCOMPARE(alice->book->readerOf(People)->cookie(), QStringLiteral("page-2000"));
+            QCOMPARE(stored.count(), 1);
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM DomainBook")), QStringList { "2000" });
+        QCOMPARE(ContactsTest::peekRows(file, QStringLiteral("DROP TRIGGER refuse")), QStringList());
+        m_server->clearRequests();
+        auto again = client();
+        QVERIFY(again->signIn());
+        QVERIFY(again->waitForListing());
+        QCOMPARE(again->book->readerOf(People)->folder()->getState(), Mailbox::Loaded);
+        QCOMPARE(cookiesAsked(), (QStringList { "page-2000", "page-4000" }));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Peer) FROM DomainBook")), QStringList { "4500|4500" });
+        QCOMPARE(rows(QStringLiteral("SELECT Cookie, UpdateDt IS NOT NULL FROM DomainFolder")), QStringList { "|1" });
+    }
+
     void anEmptyPageOrAnUnchangedCookieEndsTheListing_data()
     {
         QTest::addColumn<QString>("secondPage"); // the second page's one record, or none

@@ -25,6 +25,21 @@ struct DirectoryEntry
 struct DirectoryStore
 {
     QVector<DirectoryEntry> entries;
+
+    /// Where a paged listing's last page stopped, so that its next page goes on from there
+    /// instead of counting the matches from the first entry again: the listing (base DN and
+    /// filter), the matches before the next page, the position of the next page's first entry
+    /// among the accounts and entries, how many there were and that entry's name (a changed
+    /// directory counts again).
+    struct Resume
+    {
+        QString listing;
+        int matched = 0;
+        int position = 0;
+        int total = 0;
+        QString dn;
+    };
+    QVector<Resume> resumes;
 };
 
 /// "listDirectory baseDN=… scope=sub limit=… [cookie=…] [filter=…]" with "field" children:

@@ -80,6 +80,8 @@ void DomainBookReader::open()
         return;
     }
     m_loadStart.start();
+    ++m_listing;
+    m_page.clear();
     LIB_ASSERT(!m_baseDn.isEmpty(), "!_baseDn.isEmpty()");
     const qint64 count = m_peers->selectCount(qMakePair(QStringLiteral("Folder"), QVariant(m_folder->fullName())));
     if (m_peers->isError() || count < 0) {
@@ -109,34 +111,42 @@ void DomainBookReader::readPage()
         return;
     }
     m_pageRecords = 0;
+    m_pageCookie.clear();
     const QString asked = m_cookie;
+    const int listing = m_listing;
     QPointer<DomainBookReader> self(this);
     m_queue->enqueueTransaction(new tran_ListDirectory(
         m_baseDn, PageSize, asked, QString(),
-        [self](QSharedPointer<InMsg_DirectoryData> data) {
+        [self, listing](QSharedPointer<InMsg_DirectoryData> data) {
             if (self) {
-                self->processInMessage(data);
+                self->processRecord(data, listing);
             }
         },
         this,
-        [self, asked](Transaction* transaction) {
+        [self, asked, listing](Transaction* transaction) {
             // The queue and the database belong to the reader's thread.
             const bool success = transaction->isSuccess();
             const TransactionErrorInfo info(transaction);
             QMetaObject::invokeMethod(
                 self.data(),
-                [self, transaction, success, info, asked]() {
+                [self, transaction, success, info, asked, listing]() {
                     if (!self) {
                         return;
                     }
-                    QMutexLocker locker(&self->m_mutex);
-                    if (self->m_queue) {
-                        self->m_queue->finishTransaction(transaction);
-                    }
-                    if (!success) {
-                        qCritical().noquote() << info.toQString();
-                        self->changeFolderState(Mailbox::Error);
-                        return;
+                    {
+                        QMutexLocker locker(&self->m_mutex);
+                        if (self->m_queue) {
+                            self->m_queue->finishTransaction(transaction);
+                        }
+                        if (listing != self->m_listing) {
+                            // A page of a listing given up since (a failed write).
+                            return;
+                        }
+                        if (!success) {
+                            qCritical().noquote() << info.toQString();
+                            self->changeFolderState(Mailbox::Error);
+                            return;
+                        }
                     }
                     self->onTransactionFinish(nullptr, asked);
                 },
@@ -146,13 +156,32 @@ void DomainBookReader::readPage()
 
 void DomainBookReader::processInMessage(QSharedPointer<InMsg_DirectoryData> data)
 {
-    QMutexLocker locker(&m_mutex);
+    int listing = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        listing = m_listing;
+    }
+    processRecord(data, listing);
+}
+
+void DomainBookReader::processRecord(const QSharedPointer<InMsg_DirectoryData>& data, int listing)
+{
     if (!data) {
         qWarning("Input argument 'data' in null!");
         return;
     }
+    // Read outside the lock: the book's thread may be writing the previous page meanwhile.
+    QString cookie;
+    const auto peer = DomainPageReader::createDomainPeer(data->xml(), cookie);
+    QMutexLocker locker(&m_mutex);
+    if (listing != m_listing) {
+        return;
+    }
     ++m_pageRecords;
-    if (const auto peer = DomainPageReader::createDomainPeer(data->xml(), m_cookie)) {
+    if (!cookie.isEmpty()) {
+        m_pageCookie = cookie;
+    }
+    if (peer) {
         peer->setFolderName(m_folder->fullName());
         peer->setObjectState(ObjectState::osSynced);
         m_page.append(peer);
@@ -161,16 +190,40 @@ void DomainBookReader::processInMessage(QSharedPointer<InMsg_DirectoryData> data
 
 void DomainBookReader::onTransactionFinish(Transaction*, const QString& askedCookie)
 {
-    saveDomainCache();
-    if (!m_cookie.isEmpty() && (m_pageRecords == 0 || m_cookie == askedCookie)) {
-        // The server would answer the same request with the same page for ever.
-        qWarning().noquote() << QStringLiteral("The listing of '%1' ended with an empty page or an unchanged cookie")
-                                    .arg(m_folder->fullName());
-        m_cookie.clear();
+    QVector<QSharedPointer<DomainPeer>> page;
+    QString cookie;
+    {
+        QMutexLocker locker(&m_mutex);
+        cookie = m_pageCookie;
+        const bool emptyPage = m_pageRecords == 0 && !askedCookie.isEmpty();
+        if (emptyPage || (!cookie.isEmpty() && cookie == askedCookie)) {
+            // The server would answer the same request with the same page for ever.
+            qWarning().noquote() << QStringLiteral(
+                "The listing of '%1' ended with an empty page or an unchanged cookie")
+                                        .arg(m_folder->fullName());
+            cookie.clear();
+        }
+        m_cookie = cookie;
+        page.swap(m_page);
+        m_page.reserve(PageSize);
+        // The next page is on its way while this one is written; the records of the next
+        // page are collected meanwhile, without waiting for the write.
+        if (!cookie.isEmpty()) {
+            readPage();
+        }
     }
-    if (!m_cookie.isEmpty()) {
-        updateCookie();
-        readPage();
+    if (!savePage(page)) {
+        // The stored cookie stays with the last page written: a later listing resumes there.
+        QMutexLocker locker(&m_mutex);
+        // The page already asked for ends on its own; its records are dropped.
+        ++m_listing;
+        m_page.clear();
+        m_cookie = askedCookie;
+        changeFolderState(Mailbox::Error);
+        return;
+    }
+    if (!cookie.isEmpty()) {
+        storeFolderRow(cookie, m_updateDt);
         return;
     }
     finishListing();
@@ -203,33 +256,51 @@ void DomainBookReader::finishListing()
 
 void DomainBookReader::saveDomainCache()
 {
-    QMutexLocker locker(&m_mutex);
-    if (m_page.isEmpty()) {
-        qInfo("No new users found in domain!");
-    } else {
-        qInfo().noquote() << QStringLiteral("Adding %1 users to the local database!").arg(m_page.size());
-        if (m_peers->insertOrUpdate(m_page)) {
-            Q_EMIT insertOrUpdatePeerList(m_page);
-        } else {
-            const DBErrorInfo info(m_peers->lastError());
-            qCritical("%s", qPrintable(info.toQString()));
-            Q_EMIT error(createDefaultNotifycationDbError(info));
-        }
+    QVector<QSharedPointer<DomainPeer>> page;
+    {
+        QMutexLocker locker(&m_mutex);
+        page.swap(m_page);
+        m_page.reserve(PageSize);
     }
-    m_page = QVector<QSharedPointer<DomainPeer>>();
-    m_page.reserve(PageSize);
+    savePage(page);
+}
+
+bool DomainBookReader::savePage(const QVector<QSharedPointer<DomainPeer>>& page)
+{
+    // The table is this thread's alone; the lock is not held, so the records of the next
+    // page keep arriving meanwhile.
+    if (page.isEmpty()) {
+        qInfo("No new users found in domain!");
+        return true;
+    }
+    qInfo().noquote() << QStringLiteral("Adding %1 users to the local database!").arg(page.size());
+    if (!m_peers->insertOrUpdatePage(page)) {
+        const DBErrorInfo info(m_peers->lastError());
+        qCritical("%s", qPrintable(info.toQString()));
+        Q_EMIT error(createDefaultNotifycationDbError(info));
+        return false;
+    }
+    Q_EMIT insertOrUpdatePeerList(page);
+    return true;
 }
 
 bool DomainBookReader::updateCookie()
 {
     QMutexLocker locker(&m_mutex);
-    DomainFolderDbProvider folders(m_database);
+    return storeFolderRow(m_cookie, m_updateDt);
+}
+
+bool DomainBookReader::storeFolderRow(const QString& cookie, const QDateTime& updateDt)
+{
     auto row = QSharedPointer<DomainFolder>::create(m_folder->fullName());
-    row->setBaseDn(m_baseDn);
-    row->setCookie(m_cookie);
-    row->setUpdateDt(m_updateDt);
-    if (!folders.update(row)) {
-        qCritical("%s", qPrintable(DBErrorInfo(folders.lastError()).toQString()));
+    {
+        QMutexLocker locker(&m_mutex);
+        row->setBaseDn(m_baseDn);
+    }
+    row->setCookie(cookie);
+    row->setUpdateDt(updateDt);
+    if (!m_folders->update(row)) {
+        qCritical("%s", qPrintable(DBErrorInfo(m_folders->lastError()).toQString()));
         return false;
     }
     return true;

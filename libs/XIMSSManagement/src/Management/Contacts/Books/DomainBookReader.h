@@ -28,7 +28,10 @@ class TransactionQueue;
 ///
 /// Threads: the reader lives on its book's thread and uses the book's connection only there;
 /// the records arrive on the agent's worker and are collected under the reader's lock, the end
-/// of each page is handled on the reader's thread.
+/// of each page is handled on the reader's thread. The next page is asked for before the last
+/// one is written, and the write runs without the lock, so the server, the worker and the
+/// table work at the same time; the stored cookie always follows the rows written. A page
+/// that cannot be written ends the listing in Error, its cookie not stored.
 class DomainBookReader : public AbstractPeerReader
 {
     Q_OBJECT
@@ -69,10 +72,18 @@ protected:
 
 private:
     void onTransactionFinish(Transaction* transaction, const QString& askedCookie);
+    /// Collects one record of listing @p listing (dropped when that listing was given up).
+    void processRecord(const QSharedPointer<InMsg_DirectoryData>& data, int listing);
     void finishListing();
+    /// Writes @p page into the table and announces it; false (with error()) when it failed.
+    bool savePage(const QVector<QSharedPointer<DomainPeer>>& page);
+    /// Writes the folder's row with @p cookie and @p updateDt.
+    bool storeFolderRow(const QString& cookie, const QDateTime& updateDt);
 
     QString m_baseDn;
-    QString m_cookie;
+    QString m_cookie; ///< the cookie of the last page read whole
+    QString m_pageCookie; ///< the cookie the page being read brings
+    int m_listing = 0; ///< counts the listings, so that a page of one given up is dropped
     QDateTime m_updateDt;
     QSqlDatabase m_database;
     std::unique_ptr<DomainPeerDbProvider> m_peers;

@@ -1,6 +1,55 @@
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 
 #include "Contacts/Tables/PeerTableStatements.h"
+#include "Database/SqliteCipherDriver.h"
+
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+/// Binds @p value as Qt's SQLite driver does; false for a kind this path leaves to Qt. The
+/// value must live until the statement has run (the data is not copied).
+bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value, int* rc)
+{
+    if (value.isNull()) {
+        *rc = sqlite3_bind_null(statement, index);
+        return true;
+    }
+    switch (value.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        *rc = sqlite3_bind_int(statement, index, value.toInt());
+        return true;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        *rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+        return true;
+    case QMetaType::Double:
+        *rc = sqlite3_bind_double(statement, index, value.toDouble());
+        return true;
+    case QMetaType::QByteArray: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+        *rc = sqlite3_bind_blob(statement, index, bytes->constData(), bytes->size(), SQLITE_STATIC);
+        return true;
+    }
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(value.constData());
+        *rc = sqlite3_bind_text16(statement, index, text->utf16(), text->size() * int(sizeof(QChar)), SQLITE_STATIC);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 DomainPeerDbProvider::DomainPeerDbProvider(const QSqlDatabase& database)
     : BasePeerDbProvider<DomainPeer>(QStringLiteral("DomainBook"), database)
@@ -58,4 +107,116 @@ bool DomainPeerDbProvider::removeBy(const QString& folder, Kestrune::Environment
     return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"Folder\" = ? AND \"ObjectState\" = ?;")
                                      .arg(PeerTableStatements::quoted(*this)),
         { folder, int(state) });
+}
+
+QByteArray DomainPeerDbProvider::pageStatement() const
+{
+    QStringList insert;
+    QStringList update;
+    QStringList returning;
+    for (const DbProviderData& column : _composer.columns()) {
+        if (!_composer.isNotInsertColumn(column)) {
+            insert << quotedName(column.name());
+        }
+        if (!_composer.isNotUpdateColumn(column)) {
+            update << QStringLiteral("%1 = excluded.%1").arg(quotedName(column.name()));
+        }
+        if (column.isAutoIncrement()) {
+            returning << quotedName(column.name());
+        }
+    }
+    QStringList places;
+    for (int i = 0; i < insert.size(); ++i) {
+        places << QStringLiteral("?");
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(\"Folder\", \"Peer\") DO UPDATE SET %4")
+                      .arg(PeerTableStatements::quoted(*this), insert.join(QLatin1Char(',')),
+                          places.join(QLatin1Char(',')), update.join(QLatin1Char(',')));
+    if (!returning.isEmpty()) {
+        sql += QStringLiteral(" RETURNING ") + returning.join(QLatin1Char(','));
+    }
+    return sql.toUtf8();
+}
+
+bool DomainPeerDbProvider::insertOrUpdatePage(const Vector& peers)
+{
+    if (peers.isEmpty()) {
+        return true;
+    }
+    bool unbindable = false;
+    if (writePageNatively(peers, &unbindable)) {
+        return true;
+    }
+    return unbindable && insertOrUpdate(peers);
+}
+
+bool DomainPeerDbProvider::writePageNatively(const Vector& peers, bool* unbindable)
+{
+    sqlite3* handle = _database.isOpen() ? SqliteCipherDriver::sqliteHandle(_database.driver()) : nullptr;
+    if (!handle) {
+        *unbindable = true;
+        return false;
+    }
+    if (m_pageStatement.isEmpty()) {
+        m_pageStatement = pageStatement();
+    }
+    if (!beginWrite()) {
+        return false;
+    }
+    sqlite3_stmt* statement = nullptr;
+    const auto fail = [&]() {
+        const QSqlError error(QStringLiteral("Exec INSERT OR UPDATE query failed!"),
+            QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::StatementError);
+        sqlite3_finalize(statement);
+        rollbackWrite();
+        setLastError(error);
+        return false;
+    };
+    if (sqlite3_prepare_v2(handle, m_pageStatement.constData(), m_pageStatement.size(), &statement, nullptr)
+            != SQLITE_OK
+        || !statement) {
+        return fail();
+    }
+    const QList<DbProviderData>& columns = _composer.columns();
+    QVector<const DbProviderData*> bound;
+    QVector<const DbProviderData*> keys;
+    for (const DbProviderData& column : columns) {
+        if (!_composer.isNotInsertColumn(column)) {
+            bound << &column;
+        }
+        if (column.isAutoIncrement()) {
+            keys << &column;
+        }
+    }
+    QVector<QVariant> values(bound.size());
+    for (const QSharedPointer<DomainPeer>& peer : peers) {
+        _object = peer;
+        int rc = SQLITE_OK;
+        for (int i = 0; i < bound.size() && rc == SQLITE_OK; ++i) {
+            values[i] = bound.at(i)->value();
+            if (!bindValue(statement, i + 1, values.at(i), &rc)) {
+                sqlite3_finalize(statement);
+                rollbackWrite();
+                *unbindable = true;
+                return false;
+            }
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+        }
+        if (rc == SQLITE_ROW) {
+            for (int k = 0; k < keys.size(); ++k) {
+                keys.at(k)->setValue(QVariant(qlonglong(sqlite3_column_int64(statement, k))));
+            }
+            rc = sqlite3_step(statement);
+        }
+        if (rc != SQLITE_DONE) {
+            return fail();
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    _object.reset();
+    sqlite3_finalize(statement);
+    return commitWrite();
 }

@@ -134,14 +134,14 @@ void ContactsManager::updatePhotoIfNeeded(const QString& address)
 void ContactsManager::clearContactGroupBy(const QString& name)
 {
     if (name.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("No dataset to clear!");
+        qWarning().noquote() << QStringLiteral("Input argument 'name' is null or empty!");
         return;
     }
     if (!agent()) {
         return;
     }
     QPointer<ContactsManager> self(this);
-    agent()->startTransaction(new tran_DatasetRemove(name, this, [self, name](Transaction* transaction) {
+    auto* request = new tran_DatasetRemove(name, this, [self, name](Transaction* transaction) {
         if (!transaction) {
             qWarning().noquote() << QStringLiteral("Input agument 'transaction' equal nullptr!");
             return;
@@ -153,7 +153,9 @@ void ContactsManager::clearContactGroupBy(const QString& name)
         if (self) {
             Q_EMIT self->clearedContactGroupBy(name);
         }
-    }));
+    });
+    request->setPriority(Transaction::High);
+    agent()->startTransaction(request);
 }
 
 void ContactsManager::setBooksFactory(BooksFactory factory)
