@@ -89,9 +89,9 @@ private:
             }
             QCoreApplication::processEvents();
             m_bystanderSignalled = !bystanderFailed.isEmpty() || !bystanderCanceled.isEmpty();
-            // The upload went through the session's network access, not one of its own, and
-            // its progress ended at the file's size.
-            return !complete.isEmpty() && sharedFinished.size() == 1 && !progress.isEmpty()
+            // With no proxy for the server the upload went over a connection of its own, not
+            // through the session's network access, and its progress ended at the file's size.
+            return !complete.isEmpty() && sharedFinished.isEmpty() && !progress.isEmpty()
                 && progress.last() == QVariantList { qint64(9), qint64(9) };
         }
         }
