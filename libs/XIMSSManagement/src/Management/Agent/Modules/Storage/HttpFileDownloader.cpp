@@ -381,7 +381,9 @@ void HttpFileDownloader::startDirect()
     if (auto* tlsSocket = qobject_cast<QSslSocket*>(m_socket)) {
         tlsSocket->connectToHostEncrypted(m_url.host(), port);
     } else {
-        m_socket->connectToHost(m_url.host(), port);
+        // Unbuffered: each read takes the bytes from the system straight into the block, not
+        // through a buffer of the socket's own first.
+        m_socket->connectToHost(m_url.host(), port, QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
 }
 
@@ -486,21 +488,29 @@ void HttpFileDownloader::onDirectReadyRead()
         return;
     }
     m_timeout.start();
-    if (!m_headParsed) {
-        m_head += m_socket->read(qMax<qint64>(0, MaxHeadBytes - m_head.size()));
-        if (!takeDirectHead()) {
-            return;
-        }
-    }
     if (m_block.size() < BlockSize) {
         m_block.resize(int(BlockSize));
     }
-    while (m_socket && m_socket->bytesAvailable() > 0) {
-        const qint64 read = m_socket->read(m_block.data(), BlockSize);
-        if (read <= 0) {
-            break;
+    // Read until the socket has nothing more: an unbuffered socket learns of the server's
+    // close only from a read (it then fails), without a signal of its own.
+    while (m_socket) {
+        const qint64 wanted = m_headParsed ? BlockSize : qMax<qint64>(1, MaxHeadBytes - m_head.size());
+        const qint64 read = m_socket->read(m_block.data(), wanted);
+        if (read < 0 || (read == 0 && m_socket->state() != QAbstractSocket::ConnectedState)) {
+            onDirectClosed();
+            return;
         }
-        writeDirectBody(m_block.constData(), read);
+        if (read == 0) {
+            return;
+        }
+        if (m_headParsed) {
+            writeDirectBody(m_block.constData(), read);
+            continue;
+        }
+        m_head.append(m_block.constData(), int(read));
+        if (!takeDirectHead()) {
+            return;
+        }
     }
 }
 
@@ -528,11 +538,30 @@ void HttpFileDownloader::onDirectClosed()
     if (!m_socket) {
         return;
     }
-    if (m_socket->bytesAvailable() > 0) {
+    if (m_socket->bytesAvailable() > 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
         onDirectReadyRead(); // what arrived before the close is kept for resume()
         if (!m_socket) {
             return;
         }
+    }
+    if (m_block.size() < BlockSize) {
+        m_block.resize(int(BlockSize));
+    }
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        // What a buffered socket still holds after the close.
+        const qint64 read = m_socket->read(m_block.data(), BlockSize);
+        if (read <= 0) {
+            break;
+        }
+        if (m_headParsed) {
+            writeDirectBody(m_block.constData(), read);
+        } else {
+            m_head.append(m_block.constData(), int(read));
+            takeDirectHead();
+        }
+    }
+    if (!m_socket) {
+        return;
     }
     const QString error = LogMasking::maskSessionIds(m_socket->errorString());
     if (m_headParsed && m_expectedLength < 0) {
