@@ -8,10 +8,11 @@
 //             file against curl -o of the same URL.
 //
 // The test server runs in a child process and takes the bodies on disk (so neither its memory
-// nor its copies are counted); the sides take turns in every round. It prints per round and
-// as the best of the rounds the throughput of each side in MB/s, the ratios client/curl (goal
-// 0.8 or more) and the peak memory of the client process during its transfers (goal under
-// 100 MB). Run it from an optimised build:
+// nor its copies are counted); the sides take turns in every round, each round starting with
+// the other side than the last. It prints per round, as the medians and as the best of the
+// rounds the throughput of each side in MB/s, the ratios client throughput / curl throughput
+// (goal 0.8 or more; the medians' ratio is the figure to report) and the peak memory of the
+// client process during its transfers (goal under 100 MB). Run it from an optimised build:
 //
 //     bench_storagetransfer [megabytes] [rounds]
 
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <cstdio>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -214,19 +216,33 @@ int main(int argc, char* argv[])
     long worstPeak = 0;
     bool identical = true;
     for (int round = 0; round < rounds; ++round) {
-        const Transfer up = uploadOnce(agent, local, QStringLiteral("client.bin"));
+        const bool clientFirst = round % 2 == 0;
         // Without "Expect: 100-continue", which this server does not answer: curl would wait
         // a second for it before sending the body.
-        const double curlUp = curl({ "-o", "/dev/null", "-H", "Expect:", "-T", local,
-            XIMSS::Urls::uploadFileUrl(info, QStringLiteral("curl-%1").arg(round)).toString(QUrl::FullyEncoded) });
+        const auto curlUpload = [&]() {
+            return curl({ "-o", "/dev/null", "-H", "Expect:", "-T", local,
+                XIMSS::Urls::uploadFileUrl(info, QStringLiteral("curl-%1").arg(round)).toString(QUrl::FullyEncoded) });
+        };
+        double curlUp = clientFirst ? 0 : curlUpload();
+        const Transfer up = uploadOnce(agent, local, QStringLiteral("client.bin"));
+        if (clientFirst) {
+            curlUp = curlUpload();
+        }
         const QUrl stored = XIMSS::Urls::downloadFileUrl(info, QStringLiteral("bench/client.bin"));
         const QString target = home.filePath(QStringLiteral("downloaded.bin"));
+        // curl writes the file too, where the client writes it.
+        const auto curlDownload = [&]() {
+            const double time = curl({ "-o", target, stored.toString(QUrl::FullyEncoded) });
+            QFile::remove(target);
+            return time;
+        };
+        double curlDown = clientFirst ? 0 : curlDownload();
         const Transfer down = downloadOnce(stored, target);
         identical = identical && sha256Of(target) == localHash;
         QFile::remove(target);
-        // curl writes the file too, beside where the client wrote it.
-        const double curlDown = curl({ "-o", target, stored.toString(QUrl::FullyEncoded) });
-        QFile::remove(target);
+        if (clientFirst) {
+            curlDown = curlDownload();
+        }
         ups.push_back(up.ms);
         curlUps.push_back(curlUp);
         downs.push_back(down.ms);
@@ -252,6 +268,18 @@ int main(int argc, char* argv[])
         best(ups) > 0 ? best(curlUps) / best(ups) : -1, mbPerSecond(bytes, best(downs)),
         mbPerSecond(bytes, best(curlDowns)), best(downs) > 0 ? best(curlDowns) / best(downs) : -1, worstPeak / 1024,
         identical ? "byte-identical" : "DIFFERENT");
+    const auto medianOf = [](const std::vector<double>& values) {
+        std::vector<double> valid;
+        std::copy_if(values.begin(), values.end(), std::back_inserter(valid), [](double v) { return v > 0; });
+        return valid.empty() ? -1.0 : median(valid);
+    };
+    const double upMedian = medianOf(ups), curlUpMedian = medianOf(curlUps);
+    const double downMedian = medianOf(downs), curlDownMedian = medianOf(curlDowns);
+    std::printf("median: upload %.0f MB/s, curl %.0f MB/s, ratio %.2f; download %.0f MB/s, curl %.0f MB/s, ratio "
+                "%.2f (goal 0.8 or more); load %s\n",
+        mbPerSecond(bytes, upMedian), mbPerSecond(bytes, curlUpMedian), upMedian > 0 ? curlUpMedian / upMedian : -1,
+        mbPerSecond(bytes, downMedian), mbPerSecond(bytes, curlDownMedian),
+        downMedian > 0 ? curlDownMedian / downMedian : -1, loadAverage().c_str());
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     return 0;

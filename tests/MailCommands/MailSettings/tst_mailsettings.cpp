@@ -2,6 +2,11 @@
 
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Utils/FileSystemUtils.h"
+
+#include <XimssTestServer/Fault.h>
+
+Q_DECLARE_METATYPE(XimssTest::Fault)
 
 using namespace MailTest;
 using Kestrune::Mail::MailSettings;
@@ -325,6 +330,47 @@ private Q_SLOTS:
         settings()->loadHTMLSignatureAtributes();
         QTRY_COMPARE(settings()->htmlSignature(), QStringLiteral("<p>Second</p>"));
         QCOMPARE(settings()->signature(), QStringLiteral("<p>Second</p>"));
+    }
+
+    // The signature's download keeps no file in the temporary folder, however it ends: refused
+    // by the server, cut off, or never answered while the settings go away.
+    void signatureDownloadsLeaveNoTemporaryFiles_data()
+    {
+        QTest::addColumn<XimssTest::Fault>("fault");
+        QTest::addColumn<bool>("settingsGo");
+        QTest::newRow("refused") << XimssTest::Fault::status(404) << false;
+        QTest::newRow("cut off") << XimssTest::Fault::closeMidReply() << false;
+        QTest::newRow("the settings go first") << XimssTest::Fault::noAnswer() << true;
+    }
+    void signatureDownloadsLeaveNoTemporaryFiles()
+    {
+        QFETCH(XimssTest::Fault, fault);
+        QFETCH(bool, settingsGo);
+        const QString folder = AppUtils::FileSystem::getTemporaryDirectory();
+        const auto signatureFiles = [&folder]() {
+            return QDir(folder).entryList({ QStringLiteral("signature-*") }, QDir::Files);
+        };
+        const QStringList before = signatureFiles();
+        f.server.server.injectFault(fault.on(XimssTest::Endpoint::SessionResource).always());
+        // Each row's file is newer than the last one's, so that it is fetched.
+        static int round = 0;
+        serverSignature(QByteArray("<p>Long</p>").repeated(50000),
+            QDateTime(QDate(2027, 1, 1), QTime(9, 0), Qt::UTC).addDays(++round));
+        if (settingsGo) {
+            // Settings of their own for the account, which go while their download waits.
+            auto own = std::make_unique<MailSettings>(f.agent.get());
+            own->loadHTMLSignatureAtributes();
+            // The reserved name and the part file, while the answer does not come.
+            QTRY_COMPARE(signatureFiles().size(), before.size() + 2);
+            own.reset();
+            QCOMPARE(signatureFiles(), before);
+            f.server.server.clearScriptsAndFaults();
+            return;
+        }
+        settings()->loadHTMLSignatureAtributes();
+        QTRY_COMPARE(f.server.server.requests(XimssTest::Endpoint::SessionResource).size(), 1);
+        QTRY_COMPARE(signatureFiles(), before);
+        f.server.server.clearScriptsAndFaults();
     }
 };
 

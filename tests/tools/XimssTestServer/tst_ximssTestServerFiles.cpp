@@ -480,6 +480,56 @@ private Q_SLOTS:
         QCOMPARE(kept, data + "the appended part");
     }
 
+    // A file kept on disk reads whole wherever the server takes a stored file's bytes: the
+    // web-file address, a copy (which keeps its bytes when the original grows), the storage's
+    // size and a mail part that names it.
+    void aFileKeptOnDiskReadsWholeThroughEveryPath()
+    {
+        const int size = 16 * 1024 * 1024 + 517;
+        QByteArray data(size, Qt::Uninitialized);
+        QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(data.data()), size / 4);
+        const QString id = logIn();
+        QCOMPARE(upload(id, QStringLiteral("big-1"), data).status, 200);
+        XmlElement root = sync(id, "<fileDirInfo id=\"0\"/>");
+        const qint64 before
+            = elements(root, QStringLiteral("fileDirInfo")).value(0).attribute(QStringLiteral("size")).toLongLong();
+        root = sync(id,
+            "<fileStore id=\"1\" fileName=\"docs/big.bin\" uploadID=\"big-1\"/>"
+            "<fileDirInfo id=\"2\"/>"
+            "<fileCopy id=\"3\" fileName=\"docs/big.bin\" newName=\"docs/copy.bin\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(responseOf(root, QStringLiteral("3")), QStringLiteral("0"));
+        const XmlElement info = elements(root, QStringLiteral("fileDirInfo")).value(0);
+        QCOMPARE(info.attribute(QStringLiteral("size")), QString::number(before + size));
+
+        const HttpResult web = download(id, QStringLiteral("WebFile/docs/big.bin"));
+        QCOMPARE(web.status, 200);
+        QCOMPARE(web.body.size(), size);
+        QVERIFY(web.body == data);
+
+        QCOMPARE(upload(id, QStringLiteral("part-2"), "more").status, 200);
+        root = sync(id, "<fileStore id=\"4\" fileName=\"docs/big.bin\" uploadID=\"part-2\" position=\"append\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("4")), QStringLiteral("0"));
+        const HttpResult copy = download(id, QStringLiteral("DOWNLOAD/docs/copy.bin"));
+        QCOMPARE(copy.body.size(), size);
+        QVERIFY(copy.body == data);
+
+        root = sync(id,
+            "<messageSubmit id=\"5\" useDSN=\"no\"><EMAIL>"
+            "<From>alice@example.test</From><To>bob@example.test</To><Subject>Big</Subject>"
+            "<MIME type=\"multipart\" subtype=\"mixed\"><MIME type=\"text\" subtype=\"plain\">The copy.</MIME>"
+            "<MIME Disposition-filename=\"copy.bin\" disposition=\"attachment\" fileName=\"docs/copy.bin\" "
+            "type=\"application\" subtype=\"octet-stream\"/></MIME></EMAIL></messageSubmit>");
+        QCOMPARE(responseOf(root, QStringLiteral("5")), QStringLiteral("0"));
+        const QString bob = m_server->openSession(Bob);
+        sync(bob,
+            "<folderOpen id=\"1\" mailbox=\"INBOX\" folder=\"bob-inbox\" sortField=\"INTERNALDATE\" "
+            "sortOrder=\"asc\" hideDeleted=\"no\"/>");
+        const HttpResult part = download(bob, QStringLiteral("MIME/bob-inbox/1-2-B"));
+        QCOMPARE(part.body.size(), size);
+        QVERIFY(part.body == data);
+    }
+
     void treeRequestsChangeTheStorage_data()
     {
         QTest::addColumn<QByteArray>("request");

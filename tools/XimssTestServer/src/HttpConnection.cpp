@@ -8,6 +8,7 @@
 #ifdef Q_OS_LINUX
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #endif
 
@@ -128,6 +129,39 @@ void HttpConnection::streamBody()
         return;
     }
     constexpr qint64 Chunk = 1024 * 1024;
+#ifdef Q_OS_LINUX
+    if (!m_tls) {
+        // A plain connection: the system copies the file into the socket, without a pass
+        // through this process, as long as the socket takes it. When it is full, one small
+        // piece goes through the socket's own buffer, whose draining calls back here.
+        if (m_socket->bytesToWrite() > 0) {
+            return;
+        }
+        const int descriptor = int(m_socket->socketDescriptor());
+        while (m_streamLeft > 0) {
+            off_t offset = off_t(m_streamed->pos());
+            const ssize_t sent = ::sendfile(descriptor, m_streamed->handle(), &offset, size_t(qMin(m_streamLeft, 4 * Chunk)));
+            if (sent <= 0) {
+                break;
+            }
+            m_streamed->seek(offset);
+            m_streamLeft -= sent;
+        }
+        if (m_streamLeft > 0) {
+            const QByteArray piece = m_streamed->read(qMin<qint64>(m_streamLeft, 64 * 1024));
+            if (piece.isEmpty()) {
+                m_streamed.reset();
+                m_streamedHolder.reset();
+                m_closing = true;
+                m_socket->disconnectFromHost();
+                return;
+            }
+            m_socket->write(piece);
+            m_streamLeft -= piece.size();
+            return;
+        }
+    }
+#endif
     while (m_streamLeft > 0 && m_socket->bytesToWrite() < 4 * Chunk) {
         const QByteArray chunk = m_streamed->read(qMin(m_streamLeft, Chunk));
         if (chunk.isEmpty()) {

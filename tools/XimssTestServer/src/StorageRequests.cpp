@@ -8,8 +8,12 @@
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/XmlElement.h"
 
+#include <QDir>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QTemporaryFile>
+
+#include <optional>
 
 namespace XimssTest {
 
@@ -20,6 +24,30 @@ using FileMap = QMap<QString, StoredFile>;
 bool isDirectoryMark(const QString& key)
 {
     return key.endsWith(QLatin1Char('/'));
+}
+
+/// A copy of @p source made now: a file kept on disk gets a disk file of its own (a later
+/// append to one of the two must not change the other); null when the disk refuses.
+std::optional<StoredFile> copyOf(const StoredFile& source)
+{
+    if (!source.disk) {
+        return StoredFile { source.data, QDateTime::currentDateTimeUtc() };
+    }
+    auto copy = QSharedPointer<QTemporaryFile>::create(QDir::tempPath() + QStringLiteral("/ximss-upload-XXXXXX"));
+    QFile from(source.disk->fileName());
+    if (!copy->open() || !from.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    for (qint64 read = 0; (read = from.read(block.data(), block.size())) != 0;) {
+        if (read < 0 || copy->write(block.constData(), read) != read) {
+            return std::nullopt;
+        }
+    }
+    if (!copy->flush()) {
+        return std::nullopt;
+    }
+    return StoredFile { QByteArray(), QDateTime::currentDateTimeUtc(), copy };
 }
 
 /// Whether @p path names a directory: the root, a directory mark or a directory that a
@@ -203,7 +231,12 @@ void fileCopy(RequestContext& context)
         return;
     }
     if (canCreate(context, files, newName)) {
-        files.insert(newName, StoredFile { source->data, QDateTime::currentDateTimeUtc() });
+        const std::optional<StoredFile> copy = copyOf(*source);
+        if (!copy) {
+            context.fail(ServerErrors::WrongState, QStringLiteral("cannot write the file"));
+            return;
+        }
+        files.insert(newName, *copy);
     }
 }
 
@@ -214,7 +247,7 @@ void fileDirInfo(RequestContext& context)
     qint64 count = 0;
     for (auto it = account->files.constBegin(); it != account->files.constEnd(); ++it) {
         if (!isDirectoryMark(it.key())) {
-            bytes += it->data.size();
+            bytes += it->size();
             ++count;
         }
     }

@@ -50,7 +50,13 @@ HttpResponse handleWebFile(ServerState& state, const Session& session, const QSt
     HttpResponse response;
     response.setHeader("Content-Type", contentTypeForName(path));
     response.setHeader("Last-Modified", file->modified.toString(Qt::RFC2822Date).toLatin1());
-    response.body = file->data;
+    if (file->disk) {
+        // A large file is streamed from its disk copy as the socket drains.
+        response.bodyFile = file->disk;
+        response.fileLength = file->size();
+    } else {
+        response.body = file->data;
+    }
     return response;
 }
 

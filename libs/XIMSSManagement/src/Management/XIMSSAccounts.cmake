@@ -36,6 +36,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/ChatV2/MessengerInfo.h Agent/Modules/ChatV2/MessengerInfo.cpp
         Agent/Modules/Storage/HttpFileDownloader.h Agent/Modules/Storage/HttpFileDownloader.cpp
         Agent/Modules/Storage/HttpFileDownloaderBuffered.h Agent/Modules/Storage/HttpFileDownloaderBuffered.cpp
+        Agent/Modules/Storage/HttpFileUploader.h Agent/Modules/Storage/HttpFileUploader.cpp
         Agent/Modules/Storage/UploadManager.h Agent/Modules/Storage/UploadManager.cpp
         Agent/Modules/Calls/ExternalVcsManager.h
         Agent/Modules/Contacts/DirectoryBookInfo.h Agent/Modules/Contacts/ContactsSettings.h Agent/Modules/Contacts/ContactsSettings.cpp

@@ -19,6 +19,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ServerState.h>
 
 using namespace MainWindowTest;
@@ -175,6 +176,38 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         for (const auto& request : m_live.server.requests())
             QVERIFY2(!request.request.path.contains(QStringLiteral("UPLOAD")), qPrintable(request.request.path));
+    }
+
+    // Saved while the account is offline, the signature's upload waits in the storage's journal:
+    // its temporary file stays (also when the window is closed meanwhile) until the next
+    // connection has uploaded it, and then goes.
+    void anOfflineSaveIsUploadedByTheNextConnection()
+    {
+        const QString temporary = AppUtils::FileSystem::getTemporaryDirectory();
+        QStringList before;
+        {
+            Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+            RichTextEdit* editor = w.tab->ui().richTextEdit;
+            QTRY_VERIFY_WITH_TIMEOUT(editor->getHtmlBody().contains(QStringLiteral("Alice")), 10000);
+            before = signatureFilesIn(temporary);
+            // The server ends the session and refuses sign-ins for now: the account is offline.
+            for (const auto endpoint : { XimssTest::Endpoint::Login, XimssTest::Endpoint::PreSession })
+                m_live.server.injectFault(XimssTest::Fault::status(503).on(endpoint).always());
+            QVERIFY(m_live.server.endSession(m_alice->getConnectionInfo()->getSessionId()));
+            QTRY_VERIFY_WITH_TIMEOUT(m_alice->state() != XIMSSAgent::Authorized, 20000);
+            editor->setNew(QStringLiteral("<s>Alice</s> while away"), false);
+            w.save();
+            QCOMPARE(newSignatureFilesIn(temporary, before).size(), 1);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(newSignatureFilesIn(temporary, before).size(), 1);
+        QVERIFY(!storedSignature().contains("while away"));
+
+        m_live.server.clearScriptsAndFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(storedSignature().contains("<s>Alice</s> while away"), 60000);
+        QTRY_COMPARE(newSignatureFilesIn(temporary, before), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(!prefs()->value(QStringLiteral("LastModifiedHTMLSignature")).isEmpty(), 10000);
+        QVERIFY(prefs()->value(QStringLiteral("HTMLSignatureData")).contains(QStringLiteral("while away")));
     }
 
     void anEmptySignatureResetsTheThreePreferences()

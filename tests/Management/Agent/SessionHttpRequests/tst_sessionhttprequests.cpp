@@ -1,11 +1,13 @@
 // The session's HTTP(S) requests outside the XIMSS packages are built like the packages
-// themselves: a request package, a session-administration post and an upload all name the
+// themselves: a request package, a session-administration post, an upload and a download all name the
 // client the same way and verify the server's certificate. Checked on the wire, against the
 // loopback test server over TLS: once with a certificate authority the process trusts, once
 // with a server whose authority nobody trusts.
 
 #include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"
+#include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Types/Agent/ClientVersion.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -22,9 +24,10 @@
 
 namespace {
 
-enum class Kind { Package, SessionAdministration, Upload };
+enum class Kind { Package, SessionAdministration, Upload, Download };
 
-const QByteArray Fixture = R"({ "accounts": [ { "login": "alice", "password": "alice-password" } ] })";
+const QByteArray Fixture = R"({ "accounts": [ { "login": "alice", "password": "alice-password",
+    "files": { "docs/note.txt": { "lines": [ "some text" ] } } } ] })";
 
 } // namespace
 
@@ -89,10 +92,27 @@ private:
             }
             QCoreApplication::processEvents();
             m_bystanderSignalled = !bystanderFailed.isEmpty() || !bystanderCanceled.isEmpty();
-            // The upload went through the session's network access, not one of its own, and
-            // its progress ended at the file's size.
-            return !complete.isEmpty() && sharedFinished.size() == 1 && !progress.isEmpty()
+            // With no proxy for the server the upload went over a connection of its own, not
+            // through the session's network access, and its progress ended at the file's size.
+            return !complete.isEmpty() && sharedFinished.isEmpty() && !progress.isEmpty()
                 && progress.last() == QVariantList { qint64(9), qint64(9) };
+        }
+        case Kind::Download: {
+            QTemporaryDir dir;
+            const QString target = dir.filePath(QStringLiteral("note.txt"));
+            HttpFileDownloader download;
+            QSignalSpy complete(&download, &HttpFileDownloader::complete);
+            QSignalSpy failed(&download, &HttpFileDownloader::exceptionReceived);
+            if (!download.setTargetFilePath(target, 0)) {
+                return false;
+            }
+            download.setDownloadUrl(XIMSS::Urls::downloadFileUrl(info, QStringLiteral("docs/note.txt")));
+            if (!download.start()
+                || !QTest::qWaitFor([&]() { return !complete.isEmpty() || !failed.isEmpty(); }, 10000)) {
+                return false;
+            }
+            QFile file(target);
+            return !complete.isEmpty() && file.open(QIODevice::ReadOnly) && file.readAll().startsWith("some text");
         }
         }
         return false;
@@ -114,6 +134,7 @@ private:
         QTest::newRow("request package") << Kind::Package;
         QTest::newRow("session administration") << Kind::SessionAdministration;
         QTest::newRow("upload") << Kind::Upload;
+        QTest::newRow("download") << Kind::Download;
     }
 
     bool m_bystanderSignalled = false;

@@ -23,6 +23,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QTemporaryFile>
 #include <QtWidgets/QColorDialog>
@@ -49,6 +50,44 @@ void removeTemporaryFile(const QString& path)
 {
     if (!QFile::remove(path))
         qCritical().noquote() << "Remove file '" << path << "' failed!";
+}
+
+/// Books the end of the signature's @p upload from the temporary file @p path in the account's
+/// preferences and then removes that file, whichever way the upload ends.
+void followSignatureUpload(FileUploadManager* upload, QPointer<Kestrune::Environment::XIMSSAgent> guarded,
+    const QString& path, const QString& html, const QString& plain)
+{
+    QObject::connect(
+        upload, &FileUploadManager::complete, upload,
+        [guarded, path, html](const QString&, const QString&, const QString&, const QString&) {
+            auto* prefs = guarded ? guarded->getPlugin<PrefSettingsManager>() : nullptr;
+            LIB_ASSERT(prefs, "settingsManager");
+            if (prefs) {
+                prefs->setValue(UseHTMLCompose, QStringLiteral("YES"), true);
+                prefs->setValue(HTMLSignatureData, html, false);
+                prefs->setValue(LastModifiedHTMLSignature,
+                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), false);
+            }
+            removeTemporaryFile(path);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        upload, &UploadManager::exceptionReceived, upload,
+        [guarded, path, plain](const QString&) {
+            auto* prefs = guarded ? guarded->getPlugin<PrefSettingsManager>() : nullptr;
+            LIB_ASSERT(prefs, "settingsManager");
+            if (prefs) {
+                prefs->setValue(UseHTMLCompose, QStringLiteral("NO"), true);
+                prefs->setValue(HTMLSignatureData, QString(), false);
+                prefs->setValue(Signature, plain, true);
+                prefs->setValue(LastModifiedHTMLSignature, QString(), false);
+            }
+            removeTemporaryFile(path);
+        },
+        Qt::DirectConnection);
+    // A stopped upload leaves no journal row: nothing reads the file again.
+    QObject::connect(
+        upload, &UploadManager::stopped, upload, [path]() { QFile::remove(path); }, Qt::DirectConnection);
 }
 
 } // namespace
@@ -272,12 +311,29 @@ void SignatureAndFontTab::uploadHTMLSignature()
     const QString path = file.fileName();
     file.close();
     FileUploadManager* upload = storage->uploadFile(path, folder, SignatureFile);
-    if (!upload) {
-        removeTemporaryFile(path);
-        return;
-    }
     const QString html = m_html;
     const QString plain = m_plain;
+    QPointer<Kestrune::Environment::XIMSSAgent> guarded = agent;
+    if (!upload) {
+        const auto entry = storage->findStorageFromRoot(QStringLiteral("%1/%2").arg(SignatureFolder, SignatureFile));
+        if (!entry || entry->objectState() != Kestrune::Environment::ObjectState::osNew) {
+            removeTemporaryFile(path);
+            return;
+        }
+        // Offline: the upload waits in the storage's journal, which names this file. The file
+        // stays until the upload that a later connection starts for it has run (the tab may be
+        // gone by then).
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        auto link = QSharedPointer<QMetaObject::Connection>::create();
+        *link = connect(storage, &StorageManager::startNewUploader, storage,
+            [link, guarded, path, absolute, html, plain](FileUploadManager* replayed) {
+                if (!replayed || QFileInfo(replayed->localPath()).absoluteFilePath() != absolute)
+                    return;
+                QObject::disconnect(*link);
+                followSignatureUpload(replayed, guarded, path, html, plain);
+            });
+        return;
+    }
     m_uploadedHtml = html;
     const auto notUploaded = [this, html]() {
         if (m_uploadedHtml == html)
@@ -285,35 +341,7 @@ void SignatureAndFontTab::uploadHTMLSignature()
     };
     connect(upload, &UploadManager::exceptionReceived, this, notUploaded);
     connect(upload, &UploadManager::stopped, this, notUploaded);
-    QPointer<Kestrune::Environment::XIMSSAgent> guarded = agent;
-    connect(
-        upload, &FileUploadManager::complete, upload,
-        [guarded, path, html](const QString&, const QString&, const QString&, const QString&) {
-            auto* prefs = guarded ? guarded->getPlugin<PrefSettingsManager>() : nullptr;
-            LIB_ASSERT(prefs, "settingsManager");
-            if (prefs) {
-                prefs->setValue(UseHTMLCompose, QStringLiteral("YES"), true);
-                prefs->setValue(HTMLSignatureData, html, false);
-                prefs->setValue(LastModifiedHTMLSignature,
-                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), false);
-            }
-            removeTemporaryFile(path);
-        },
-        Qt::DirectConnection);
-    connect(
-        upload, &UploadManager::exceptionReceived, upload,
-        [guarded, path, plain](const QString&) {
-            auto* prefs = guarded ? guarded->getPlugin<PrefSettingsManager>() : nullptr;
-            LIB_ASSERT(prefs, "settingsManager");
-            if (prefs) {
-                prefs->setValue(UseHTMLCompose, QStringLiteral("NO"), true);
-                prefs->setValue(HTMLSignatureData, QString(), false);
-                prefs->setValue(Signature, plain, true);
-                prefs->setValue(LastModifiedHTMLSignature, QString(), false);
-            }
-            removeTemporaryFile(path);
-        },
-        Qt::DirectConnection);
+    followSignatureUpload(upload, guarded, path, html, plain);
 }
 
 void SignatureAndFontTab::onDefaultSigAfterReply(bool own)

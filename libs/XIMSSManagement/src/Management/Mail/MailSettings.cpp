@@ -496,22 +496,30 @@ void MailSettings::downloadHTMLSignature()
 {
     QMutexLocker locker(&m_lock);
     const auto info = m_agent ? m_agent->getConnectionInfo() : nullptr;
-    auto* downloader = new FileDownloadManager();
+    // A child: a download still running when the settings go ends with them.
+    auto* downloader = new FileDownloadManager(this);
     downloader->setDownloadUrl(XIMSS::Urls::downloadFileUrl(info, signaturePath()));
     downloader->setServerFileName(signaturePath());
     const QString path = AppUtils::FileSystem::getTemporaryFilePath(
         AppUtils::FileSystem::getTemporaryFilePathTemplate(QStringLiteral("signature"), QStringLiteral(".html")),
         QByteArray());
     downloader->setTargetFilePath(path, 0);
+    // However the download ends (also never, when the settings go first), the file reserved for
+    // it and the part file it writes go with the downloader: nothing resumes this download.
+    const QString part = downloader->partFilePath();
+    connect(downloader, &QObject::destroyed, [path, part]() {
+        QFile::remove(path);
+        QFile::remove(part);
+    });
     connect(downloader, &HttpFileDownloader::complete, this,
         [this, downloader, path]() { finishDownload(downloader, path, QString()); });
     connect(downloader, &HttpFileDownloader::exceptionReceived, this,
         [this, downloader, path](const QString& text) { finishDownload(downloader, path, text); });
+    connect(downloader, &HttpFileDownloader::stopped, downloader, &QObject::deleteLater);
     if (!downloader->start()) {
         qCritical().noquote() << "Start download file '" + downloader->serverFileName() + "' failed!";
         downloader->disconnect(this);
         downloader->deleteLater();
-        QFile::remove(path);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/LoopbackTrust.h"
+#include "Agent/Modules/Storage/HttpFileUploader.h"
+#include "Types/Agent/ClientVersion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,13 +11,19 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QStorageInfo>
+#include <QTcpSocket>
 
 namespace {
 
 constexpr int TransferTimeoutMs = 30000;
-constexpr qint64 BlockSize = 256 * 1024;
+constexpr qint64 BlockSize = 1024 * 1024;
 constexpr qint64 ReadBufferSize = 8 * 1024 * 1024;
+/// Progress is reported when at least this much more arrived (and at the end).
+constexpr qint64 ProgressStep = 1024 * 1024;
+/// An answer's head longer than this is refused.
+constexpr int MaxHeadBytes = 64 * 1024;
 
 /// The first byte of a "Content-Range: bytes <first>-<last>/<size>" header; -1 when unreadable.
 qint64 rangeStart(const QByteArray& contentRange)
@@ -30,6 +38,13 @@ qint64 rangeStart(const QByteArray& contentRange)
 HttpFileDownloader::HttpFileDownloader(QObject* parent)
     : QObject(parent)
 {
+    m_timeout.setSingleShot(true);
+    m_timeout.setInterval(TransferTimeoutMs);
+    connect(&m_timeout, &QTimer::timeout, this, [this]() {
+        if (m_socket) {
+            finishDirect(tr("The transfer timed out"));
+        }
+    });
 }
 
 HttpFileDownloader::~HttpFileDownloader()
@@ -39,6 +54,7 @@ HttpFileDownloader::~HttpFileDownloader()
         m_reply->abort();
         m_reply->deleteLater();
     }
+    releaseSocket();
     m_part.close();
 }
 
@@ -75,7 +91,7 @@ QNetworkRequest HttpFileDownloader::prepareRequest(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(TransferTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader,
-        QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()));
+        QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()));
     if (url.scheme() == QLatin1String("https")) {
         request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
     }
@@ -160,7 +176,7 @@ bool HttpFileDownloader::send(qint64 offset)
     m_part.close();
     m_part.setFileName(partFilePath());
     const QIODevice::OpenMode mode
-        = offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+        = QIODevice::Unbuffered | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_part.open(mode)) {
         Q_EMIT exceptionReceived(tr("Can`t open file %1 to write").arg(m_part.fileName()));
         return false;
@@ -170,10 +186,20 @@ bool HttpFileDownloader::send(qint64 offset)
     m_expectedLength = -1;
     m_stopping = false;
     m_failure.clear();
+    m_lastReported = -1;
+    if (HttpFileUploader::sendsDirectly(m_url, &m_network)) {
+        startDirect();
+    } else {
+        sendThroughQt();
+    }
+    return true;
+}
 
+void HttpFileDownloader::sendThroughQt()
+{
     QNetworkRequest request = prepareRequest(m_url);
-    if (offset > 0) {
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
+    if (m_offset > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_offset) + '-');
         request.setRawHeader("If-Range", m_validator);
     }
     m_reply = m_network.get(request);
@@ -181,36 +207,42 @@ bool HttpFileDownloader::send(qint64 offset)
     // flat whatever the file's size, however slowly the disk takes it.
     m_reply->setReadBufferSize(ReadBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpFileDownloader::writeAvailable);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (m_answerChecked && m_failure.isEmpty() && !m_stopping) {
-            Q_EMIT updateProgress(m_offset + received, total < 0 ? -1 : m_offset + total);
-        }
-    });
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpFileDownloader::reportProgress);
     connect(m_reply, &QNetworkReply::finished, this, &HttpFileDownloader::onFinished);
-    return true;
+}
+
+void HttpFileDownloader::reportProgress(qint64 received, qint64 total)
+{
+    if (!m_answerChecked || !m_failure.isEmpty() || m_stopping) {
+        return;
+    }
+    // Not one report per block that arrives: one per step, and the last one.
+    if (received != total && m_lastReported >= 0 && received - m_lastReported < ProgressStep) {
+        return;
+    }
+    m_lastReported = received;
+    Q_EMIT updateProgress(m_offset + received, total < 0 ? -1 : m_offset + total);
 }
 
 // Decides, once the headers are in, where the body goes: appended after the part file's
 // bytes when the server sent the asked range, over them when it sent the whole file.
-bool HttpFileDownloader::acceptAnswer()
+bool HttpFileDownloader::acceptAnswer(
+    int status, qint64 length, const QByteArray& contentRange, const QByteArray& lastModified)
 {
     if (m_answerChecked) {
         return m_failure.isEmpty();
     }
     m_answerChecked = true;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    m_expectedLength = length.isValid() ? length.toLongLong() : -1;
+    m_expectedLength = length;
     if (status == 206 && m_offset > 0) {
-        if (rangeStart(m_reply->rawHeader("Content-Range")) != m_offset) {
+        if (rangeStart(contentRange) != m_offset) {
             m_failure = tr("The server sent a different part of the file");
-            m_reply->abort();
             return false;
         }
         return true;
     }
     if (status != 200) {
-        return true; // the reply's own error ends the download
+        return true; // the answer's own error ends the download
     }
     if (m_offset > 0) {
         // The whole file again (no ranges, or the file changed): start over.
@@ -218,7 +250,7 @@ bool HttpFileDownloader::acceptAnswer()
         m_part.seek(0);
         m_offset = 0;
     }
-    m_validator = m_reply->rawHeader("Last-Modified");
+    m_validator = lastModified;
     return true;
 }
 
@@ -229,16 +261,32 @@ qint64 HttpFileDownloader::missingBytes() const
 
 void HttpFileDownloader::writeAvailable()
 {
-    if (!m_reply || m_stopping || !acceptAnswer()) {
+    if (!m_reply || m_stopping) {
         return;
     }
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!m_answerChecked) {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!acceptAnswer(status, length.isValid() ? length.toLongLong() : -1, m_reply->rawHeader("Content-Range"),
+                m_reply->rawHeader("Last-Modified"))) {
+            m_reply->abort();
+            return;
+        }
+    } else if (!m_failure.isEmpty()) {
+        return;
+    }
     if (status != 200 && status != 206) {
         return;
     }
+    if (m_block.size() < BlockSize) {
+        m_block.resize(int(BlockSize));
+    }
     while (m_reply->bytesAvailable() > 0) {
-        const QByteArray block = m_reply->read(BlockSize);
-        if (m_part.write(block) != block.size()) {
+        const qint64 read = m_reply->read(m_block.data(), BlockSize);
+        if (read <= 0) {
+            break;
+        }
+        if (m_part.write(m_block.constData(), read) != read) {
             m_failure = tr("Write to %1 failed: %2").arg(m_part.fileName(), m_part.errorString());
             m_reply->abort();
             return;
@@ -257,6 +305,14 @@ void HttpFileDownloader::onFinished()
     }
     m_reply = nullptr;
     reply->deleteLater();
+    // Qt's error texts name the address, and with it the session id.
+    finishDownload(
+        reply->error() != QNetworkReply::NoError ? LogMasking::maskSessionIds(reply->errorString()) : QString());
+}
+
+void HttpFileDownloader::finishDownload(const QString& networkError)
+{
+    m_block = QByteArray();
     m_part.flush();
     if (m_stopping) {
         m_part.close();
@@ -269,9 +325,8 @@ void HttpFileDownloader::onFinished()
         fail(m_failure);
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        // Qt's error texts name the address, and with it the session id.
-        fail(LogMasking::maskSessionIds(reply->errorString()));
+    if (!networkError.isEmpty()) {
+        fail(networkError);
         return;
     }
     if (missing != 0) {
@@ -289,8 +344,255 @@ void HttpFileDownloader::onFinished()
         return;
     }
     m_validator.clear();
+    const qint64 size = QFileInfo(m_targetPath).size();
+    if (m_offset + m_lastReported != size) {
+        Q_EMIT updateProgress(size, size); // the steps may have left out the end
+    }
     Q_EMIT complete();
     afterComplete();
+}
+
+void HttpFileDownloader::startDirect()
+{
+    m_head.clear();
+    m_headParsed = false;
+    m_status = 0;
+    m_reason.clear();
+    m_received = 0;
+    const bool tls = m_url.scheme() == QLatin1String("https");
+    if (tls) {
+        auto* socket = new QSslSocket(this);
+        // Verified as every request of the session; TLS errors are not ignored and fail it.
+        socket->setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(m_url));
+        socket->setPeerVerifyName(m_url.host());
+        connect(socket, &QSslSocket::encrypted, this, &HttpFileDownloader::onDirectConnected);
+        m_socket = socket;
+    } else {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QTcpSocket::connected, this, &HttpFileDownloader::onDirectConnected);
+    }
+    // The socket holds no more than this ahead of the file.
+    m_socket->setReadBufferSize(ReadBufferSize);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpFileDownloader::onDirectReadyRead);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpFileDownloader::onDirectClosed);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpFileDownloader::onDirectClosed);
+    m_timeout.start();
+    const quint16 port = quint16(m_url.port(tls ? 443 : 80));
+    if (auto* tlsSocket = qobject_cast<QSslSocket*>(m_socket)) {
+        tlsSocket->connectToHostEncrypted(m_url.host(), port);
+    } else {
+        // Unbuffered: each read takes the bytes from the system straight into the block, not
+        // through a buffer of the socket's own first.
+        m_socket->connectToHost(m_url.host(), port, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    }
+}
+
+void HttpFileDownloader::onDirectConnected()
+{
+    m_timeout.start();
+    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty()) {
+        target = "/";
+    }
+    if (m_url.hasQuery()) {
+        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+    }
+    QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    if (m_url.port() != -1) {
+        host += ':' + QByteArray::number(m_url.port());
+    }
+    QByteArray head = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: "
+        + QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8()
+        + "\r\nConnection: close\r\n";
+    if (m_offset > 0) {
+        head += "Range: bytes=" + QByteArray::number(m_offset) + "-\r\nIf-Range: " + m_validator + "\r\n";
+    }
+    m_socket->write(head + "\r\n");
+}
+
+bool HttpFileDownloader::takeDirectHead()
+{
+    const int end = m_head.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (m_head.size() >= MaxHeadBytes) {
+            finishDirect(tr("Error parsing the response from %1").arg(m_url.host()));
+        }
+        return false;
+    }
+    const QList<QByteArray> lines = m_head.left(end).split('\n');
+    const QByteArray statusLine = lines.value(0).trimmed();
+    const int firstSpace = statusLine.indexOf(' ');
+    const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
+    bool ok = false;
+    m_status = statusLine.mid(firstSpace + 1, secondSpace < 0 ? -1 : secondSpace - firstSpace - 1).toInt(&ok);
+    if (firstSpace < 0 || !ok || !statusLine.startsWith("HTTP/1.")) {
+        finishDirect(tr("Error parsing the response from %1").arg(m_url.host()));
+        return false;
+    }
+    m_reason = secondSpace < 0 ? QByteArray() : statusLine.mid(secondSpace + 1);
+    if (m_status >= 100 && m_status < 200) {
+        m_head.remove(0, end + 4); // an interim answer: the real one follows
+        return takeDirectHead();
+    }
+    qint64 length = -1;
+    QByteArray contentRange;
+    QByteArray lastModified;
+    bool chunked = false;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const int colon = line.indexOf(':');
+        if (colon <= 0) {
+            continue;
+        }
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            length = value.toLongLong(&ok);
+            if (!ok || length < 0) {
+                length = -1;
+            }
+        } else if (name.compare("Content-Range", Qt::CaseInsensitive) == 0) {
+            contentRange = value;
+        } else if (name.compare("Last-Modified", Qt::CaseInsensitive) == 0) {
+            lastModified = value;
+        } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+            chunked = value.toLower().contains("chunked");
+        }
+    }
+    if ((m_status >= 300 && m_status < 400 && m_status != 304) || chunked) {
+        // Redirects (safe ones only) and bodies in chunks are Qt's business: asked again there.
+        releaseSocket();
+        sendThroughQt();
+        return false;
+    }
+    if (m_status == 204 || m_status == 304) {
+        length = 0;
+    }
+    const QByteArray body = m_head.mid(end + 4);
+    m_head.clear();
+    m_headParsed = true;
+    if (!acceptAnswer(m_status, length, contentRange, lastModified)) {
+        finishDirect(QString());
+        return false;
+    }
+    writeDirectBody(body.constData(), body.size());
+    return m_socket != nullptr;
+}
+
+void HttpFileDownloader::onDirectReadyRead()
+{
+    if (!m_socket) {
+        return;
+    }
+    m_timeout.start();
+    if (m_block.size() < BlockSize) {
+        m_block.resize(int(BlockSize));
+    }
+    // Read until the socket has nothing more: an unbuffered socket learns of the server's
+    // close only from a read (it then fails), without a signal of its own.
+    while (m_socket) {
+        const qint64 wanted = m_headParsed ? BlockSize : qMax<qint64>(1, MaxHeadBytes - m_head.size());
+        const qint64 read = m_socket->read(m_block.data(), wanted);
+        if (read < 0 || (read == 0 && m_socket->state() != QAbstractSocket::ConnectedState)) {
+            onDirectClosed();
+            return;
+        }
+        if (read == 0) {
+            return;
+        }
+        if (m_headParsed) {
+            writeDirectBody(m_block.constData(), read);
+            continue;
+        }
+        m_head.append(m_block.constData(), int(read));
+        if (!takeDirectHead()) {
+            return;
+        }
+    }
+}
+
+void HttpFileDownloader::writeDirectBody(const char* data, qint64 size)
+{
+    const bool kept = m_status == 200 || m_status == 206;
+    if (size > 0 && kept && m_part.write(data, size) != size) {
+        m_failure = tr("Write to %1 failed: %2").arg(m_part.fileName(), m_part.errorString());
+        finishDirect(QString());
+        return;
+    }
+    m_received += size;
+    if (kept && size > 0) {
+        reportProgress(m_received, m_expectedLength);
+    }
+    if (m_expectedLength >= 0 && m_received >= m_expectedLength) {
+        finishDirect(kept ? QString()
+                          : LogMasking::maskSessionIds(tr("Error transferring %1 - server replied: %2")
+                                                           .arg(m_url.toString(), QString::fromLatin1(m_reason))));
+    }
+}
+
+void HttpFileDownloader::onDirectClosed()
+{
+    if (!m_socket) {
+        return;
+    }
+    if (m_socket->bytesAvailable() > 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+        onDirectReadyRead(); // what arrived before the close is kept for resume()
+        if (!m_socket) {
+            return;
+        }
+    }
+    if (m_block.size() < BlockSize) {
+        m_block.resize(int(BlockSize));
+    }
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        // What a buffered socket still holds after the close.
+        const qint64 read = m_socket->read(m_block.data(), BlockSize);
+        if (read <= 0) {
+            break;
+        }
+        if (m_headParsed) {
+            writeDirectBody(m_block.constData(), read);
+        } else {
+            m_head.append(m_block.constData(), int(read));
+            takeDirectHead();
+        }
+    }
+    if (!m_socket) {
+        return;
+    }
+    const QString error = LogMasking::maskSessionIds(m_socket->errorString());
+    if (m_headParsed && m_expectedLength < 0) {
+        // A body without a length ends with the connection.
+        const bool kept = m_status == 200 || m_status == 206;
+        finishDirect(kept ? QString()
+                          : LogMasking::maskSessionIds(tr("Error transferring %1 - server replied: %2")
+                                                           .arg(m_url.toString(), QString::fromLatin1(m_reason))));
+        return;
+    }
+    finishDirect(error.isEmpty() ? tr("Connection closed") : error);
+}
+
+void HttpFileDownloader::finishDirect(const QString& networkError)
+{
+    if (!m_socket) {
+        return;
+    }
+    releaseSocket();
+    finishDownload(networkError);
+}
+
+void HttpFileDownloader::releaseSocket()
+{
+    m_timeout.stop();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
 }
 
 void HttpFileDownloader::fail(const QString& text)
@@ -301,9 +603,13 @@ void HttpFileDownloader::fail(const QString& text)
 
 void HttpFileDownloader::stop()
 {
-    if (!m_reply) {
+    if (!isRunning()) {
         return;
     }
     m_stopping = true;
-    m_reply->abort();
+    if (m_reply) {
+        m_reply->abort(); // finishes as cancelled, which reports the stop
+    } else {
+        finishDirect(QString());
+    }
 }

@@ -5,9 +5,11 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkReply;
+class QTcpSocket;
 
 /// Downloads one URL into one file, block by block as the body arrives, so that memory stays
 /// flat whatever the file's size.
@@ -18,6 +20,12 @@ class QNetworkReply;
 /// byte range and appends it, or starts over when the server answers with the whole file or
 /// the file changed meanwhile. Each download ends with exactly one of complete(), stopped()
 /// or exceptionReceived().
+///
+/// Where no proxy applies, the GET goes over a connection of its own, and the body is read from
+/// the socket straight into the part file in large blocks (Qt 5's network layer hands each
+/// piece of a body from its HTTP thread to this one, a signal and two copies per piece). An
+/// answer that redirects or comes in chunks, and every request through a proxy, go through Qt's
+/// stack.
 class HttpFileDownloader : public QObject
 {
     Q_OBJECT
@@ -55,7 +63,7 @@ public:
     bool resume();
     /// Aborts the running download, which then ends with stopped(); nothing when idle.
     void stop();
-    bool isRunning() const { return !m_reply.isNull(); }
+    bool isRunning() const { return !m_reply.isNull() || m_socket; }
 
 Q_SIGNALS:
     void complete();
@@ -69,12 +77,28 @@ protected:
 
 private:
     bool send(qint64 offset);
-    bool acceptAnswer();
+    void sendThroughQt();
+    /// Checks the answer's head once: false (with m_failure set) when the body must not be kept.
+    bool acceptAnswer(int status, qint64 length, const QByteArray& contentRange, const QByteArray& lastModified);
     /// Bytes the answer announced that the part file does not hold (0 when unknown).
     qint64 missingBytes() const;
     void writeAvailable();
     void onFinished();
+    /// Ends the running download: @p networkError is the transport's failure, empty when none.
+    void finishDownload(const QString& networkError);
+    void reportProgress(qint64 received, qint64 total);
     void fail(const QString& text);
+
+    // The connection of its own.
+    void startDirect();
+    void onDirectConnected();
+    void onDirectReadyRead();
+    void onDirectClosed();
+    /// Reads the answer's head from m_head; true once it is whole and the download goes on here.
+    bool takeDirectHead();
+    void writeDirectBody(const char* data, qint64 size);
+    void finishDirect(const QString& networkError);
+    void releaseSocket();
 
     QUrl m_url;
     QString m_targetPath;
@@ -87,4 +111,14 @@ private:
     QByteArray m_validator; ///< the first answer's Last-Modified, sent back as If-Range
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
+    qint64 m_lastReported = -1; ///< the last progress reported, of the running request's body
+
+    QTcpSocket* m_socket = nullptr;
+    QTimer m_timeout;
+    QByteArray m_block; ///< the read buffer of the connection of its own
+    QByteArray m_head; ///< the answer's head as it arrives
+    bool m_headParsed = false;
+    int m_status = 0;
+    QByteArray m_reason;
+    qint64 m_received = 0; ///< of the answer's body
 };

@@ -1,6 +1,7 @@
 #include "Agent/Modules/Storage/UploadManager.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
+#include "Agent/Modules/Storage/HttpFileUploader.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QDebug>
@@ -9,13 +10,10 @@
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
-
-constexpr int TransferTimeoutMs = 30000;
 
 QString& simulatedFailure()
 {
@@ -34,24 +32,36 @@ QByteArray contentTypeOf(const QString& path)
 UploadManager::UploadManager(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent, QNetworkAccessManager* network)
     : QObject(parent)
     , m_info(std::move(info))
-    , m_network(network)
 {
     qRegisterMetaType<UploadManager::PartType>();
     qRegisterMetaType<UploadManager::Error>();
-    if (!m_network || m_network->thread() != thread()) {
-        // Without the session's network access (or with one of another thread, which could not
-        // be used from here), the upload brings its own.
-        m_network = new QNetworkAccessManager(this);
-    }
+    // The session's network access carries the requests that go through Qt's stack (a proxy
+    // applies), when it lives on this thread; otherwise the uploader brings its own.
+    m_uploader = new HttpFileUploader(this, network && network->thread() == thread() ? network : nullptr);
+    connect(m_uploader, &HttpFileUploader::uploadProgress, this, [this](qint64 sent, qint64) {
+        m_reported = m_stage == SegmentedUpload ? sent + m_bytesRead - m_partLength : sent;
+        Q_EMIT updateProgress(m_reported, m_total);
+    });
+    connect(m_uploader, &HttpFileUploader::success, this, &UploadManager::onSuccess);
+    connect(m_uploader, &HttpFileUploader::stopped, this, [this]() {
+        m_running = false;
+        m_file.close();
+        Q_EMIT stopped();
+    });
+    connect(m_uploader, &HttpFileUploader::error, this, [this](int status, QNetworkReply::NetworkError error) {
+        const QString reason = m_uploader->errorString();
+        qWarning().noquote() << QStringLiteral("Upload of '%1' failed with %2 %3")
+                                    .arg(m_localPath)
+                                    .arg(status)
+                                    .arg(reason.isEmpty() ? QString::number(int(error)) : reason);
+        onError(status, error, reason);
+    });
 }
 
 UploadManager::~UploadManager()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    // Nothing is reported from here on: a running request just ends.
+    m_uploader->disconnect(this);
 }
 
 void UploadManager::setSimulatedFailure(const QString& errorText)
@@ -128,69 +138,24 @@ void UploadManager::send()
         onError(0, QNetworkReply::RemoteHostClosedError, QString());
         return;
     }
-    auto* file = new QFile(m_localPath);
-    if (!XIMSS::Urls::uploadFileUrl(m_info, m_uploadId).isValid() || !file->open(QIODevice::ReadOnly)) {
-        delete file;
+    if (!XIMSS::Urls::uploadFileUrl(m_info, m_uploadId).isValid() || !put(QByteArray())) {
         m_running = false;
         qWarning().noquote() << QStringLiteral("Failed to open file '%1'!").arg(m_localPath);
         Q_EMIT exceptionReceived(tr("File %1 not found.").arg(m_localPath));
         return;
     }
-    put(file, QByteArray());
 }
 
-void UploadManager::put(QFile* file, const QByteArray& part)
+bool UploadManager::put(const QByteArray& part)
 {
-    QNetworkRequest request = XIMSS::sessionRequest(XIMSS::Urls::uploadFileUrl(m_info, m_uploadId));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, m_contentType);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, file ? file->size() : qint64(part.size()));
-    request.setRawHeader("Connection", "Keep-Alive");
-    request.setTransferTimeout(TransferTimeoutMs);
-
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this); // the session's went with its agent
+    m_uploader->setDestination(XIMSS::Urls::uploadFileUrl(m_info, m_uploadId));
+    m_uploader->setContentTypeHeader(m_contentType);
+    if (m_stage == FullHttpRequest) {
+        m_uploader->setSource(m_localPath);
+    } else {
+        m_uploader->setSource(part);
     }
-    QNetworkReply* reply = file ? m_network->put(request, file) : m_network->put(request, part);
-    if (file) {
-        file->setParent(reply);
-    }
-    m_reply = reply;
-    connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64) {
-        if (sent == 0 || reply != m_reply) {
-            return;
-        }
-        m_reported = m_stage == SegmentedUpload ? sent + m_bytesRead - m_partLength : sent;
-        Q_EMIT updateProgress(m_reported, m_total);
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
-}
-
-void UploadManager::onFinished(QNetworkReply* reply)
-{
-    reply->deleteLater();
-    if (reply != m_reply) {
-        return;
-    }
-    m_reply.clear();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError && m_stopping) {
-        m_running = false;
-        m_file.close();
-        Q_EMIT stopped();
-        return;
-    }
-    if (error == QNetworkReply::NoError) {
-        onSuccess();
-        return;
-    }
-    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    qWarning().noquote() << QStringLiteral("Upload of '%1' failed with %2 %3")
-                                .arg(m_localPath)
-                                .arg(status)
-                                .arg(reason.isEmpty() ? reply->errorString() : reason);
-    // The network layer's own time-out ends the reply as cancelled.
-    onError(status, error == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : error, reason);
+    return m_uploader->start();
 }
 
 void UploadManager::onSuccess()
@@ -334,12 +299,14 @@ void UploadManager::uploadChunk(IdUpdatePolicy policy)
     if (policy == NewId) {
         m_uploadId = nextUploadId();
     }
-    put(nullptr, part);
+    if (!put(part)) {
+        failWithNetworkError(0, QNetworkReply::ProtocolUnknownError);
+    }
 }
 
 void UploadManager::uploadNextChunk()
 {
-    if (!m_running || m_stage != SegmentedUpload || m_reply || m_bytesRead >= m_total) {
+    if (!m_running || m_stage != SegmentedUpload || m_uploader->isRunning() || m_bytesRead >= m_total) {
         return;
     }
     uploadChunk(NewId);
@@ -372,9 +339,8 @@ void UploadManager::stop()
     }
     m_stopping = true;
     ++m_run;
-    if (m_reply) {
-        // The reply finishes as cancelled and reports the stop.
-        m_reply->abort();
+    if (m_uploader->isRunning()) {
+        m_uploader->stop(); // reports the stop
         return;
     }
     m_running = false;

@@ -14,6 +14,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+class HttpFileUploader;
 class XIMSSConnectionInfo;
 class QNetworkAccessManager;
 
@@ -91,9 +92,9 @@ protected:
 
 private:
     void send();
-    /// PUTs @p file (the whole file) or else @p part to the current id's URL.
-    void put(QFile* file, const QByteArray& part);
-    void onFinished(QNetworkReply* reply);
+    /// PUTs the whole file (in the whole-file stage) or else @p part to the current id's URL;
+    /// false when nothing could be sent.
+    bool put(const QByteArray& part);
     void onSuccess();
     void onError(int statusCode, QNetworkReply::NetworkError error, const QString& reason);
     void calculateNextChunk(int statusCode, QNetworkReply::NetworkError error, const QString& reason);
@@ -103,8 +104,7 @@ private:
     QString nextUploadId();
 
     QSharedPointer<XIMSSConnectionInfo> m_info;
-    QPointer<QNetworkAccessManager> m_network;
-    QPointer<QNetworkReply> m_reply;
+    HttpFileUploader* m_uploader = nullptr;
     QString m_localPath;
     QString m_uploadId;
     QString m_idPrefix;
