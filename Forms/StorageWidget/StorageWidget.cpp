@@ -116,6 +116,7 @@ void Ui_StorageWidget::setupUi(QWidget* page)
     btnTileView->setCheckable(true);
     line_3 = verticalLine(toolbar, "line_3", toolbarLayout);
     btnUpload = toolbarButton(toolbar, "btnUpload", toolbarLayout);
+    btnUploadFolder = toolbarButton(toolbar, "btnUploadFolder", toolbarLayout);
     btnRefresh = toolbarButton(toolbar, "btnRefresh", toolbarLayout);
     line_4 = verticalLine(toolbar, "line_4", toolbarLayout);
     btnUndock = toolbarButton(toolbar, "btnUndock", toolbarLayout);
@@ -246,6 +247,7 @@ void Ui_StorageWidget::retranslateUi(QWidget* page)
     btnTableView->setText(QCoreApplication::translate("StorageWidget", "Table"));
     btnTileView->setText(QCoreApplication::translate("StorageWidget", "Tile"));
     btnUpload->setText(QCoreApplication::translate("StorageWidget", "Upload"));
+    btnUploadFolder->setText(QCoreApplication::translate("StorageWidget", "Upload Folder"));
     btnRefresh->setText(QCoreApplication::translate("StorageWidget", "Refresh"));
     btnUndock->setText(QCoreApplication::translate("StorageWidget", "Undock"));
     lblStorageIcon->setToolTip(QCoreApplication::translate("StorageWidget", "Available storage space"));
@@ -425,8 +427,8 @@ StorageWidget::~StorageWidget()
 QMap<QString, QVector<QObject*>> StorageWidget::explicitHotkeys() const
 {
     QMap<QString, QVector<QObject*>> groups;
-    groups.insert(
-        tr("Interacting with Storage"), QVector<QObject*> { ui->btnFolderCreate, ui->btnUpload, ui->btnRefresh });
+    groups.insert(tr("Interacting with Storage"),
+        QVector<QObject*> { ui->btnFolderCreate, ui->btnUpload, ui->btnUploadFolder, ui->btnRefresh });
     groups.insert(tr("Interacting with Files"),
         QVector<QObject*> { _actions[Open], _actions[Download], _actions[DownloadAs], _actions[ShareLink],
             _actions[RevokeLink], _actions[Rename], _actions[CopyTo], _actions[MoveTo], _actions[Delete] });
@@ -580,6 +582,9 @@ void StorageWidget::initButtonIcons()
     ui->btnUpload->setFontAwesomeIcon(glyph(0xF093));
     ui->btnUpload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
     connect(ui->btnUpload, &LibUi::ToolbarButton::clicked, this, &StorageWidget::uploadFile);
+    ui->btnUploadFolder->setFontAwesomeIcon(glyph(0xF07C));
+    ui->btnUploadFolder->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+U")));
+    connect(ui->btnUploadFolder, &LibUi::ToolbarButton::clicked, this, &StorageWidget::uploadFolder);
     ui->btnRefresh->setFontAwesomeIcon(glyph(0xF021));
     ui->btnRefresh->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
     connect(ui->btnRefresh, &LibUi::ToolbarButton::clicked, this, &StorageWidget::refreshStorage);

@@ -61,6 +61,7 @@ public:
     LibUi::ToolbarButton* btnTileView = nullptr;
     QFrame* line_3 = nullptr;
     LibUi::ToolbarButton* btnUpload = nullptr;
+    LibUi::ToolbarButton* btnUploadFolder = nullptr;
     LibUi::ToolbarButton* btnRefresh = nullptr;
     QFrame* line_4 = nullptr;
     LibUi::ToolbarButton* btnUndock = nullptr;
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void folderSubscribe();
     void refreshStorage();
     void uploadFile();
+    /// Asks for a local folder and uploads it with its content into the open folder.
+    void uploadFolder();
     void uploadFiles(const QModelIndex& index, const QStringList& filePaths);
     void moveFile(StorageFileDirItem* item, QSharedPointer<Kestrune::Storage::StorageFileDir> targetDir);
     void copyFiles(QVector<StorageFileDirItem*> items, QSharedPointer<Kestrune::Storage::StorageFileDir> targetDir);
@@ -215,6 +218,9 @@ private:
     /// Whether the server's quota leaves room for @p bytes more in @p files more files;
     /// tells the user why not.
     bool quotaAllows(qint64 bytes, int files) const;
+    /// Uploads the local folder @p localPath into @p folder; a name already there is asked
+    /// about as for a file ("Overwrite" uploads into the folder of that name).
+    void uploadLocalFolder(const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder);
 
     Ui_StorageWidget* ui = nullptr;
     LibUi::ButtonGroup* _viewButtons = nullptr;

@@ -9,6 +9,7 @@
 #include "Settings/GuiApplicationSettings.h"
 #include "Storage/FileDownloadManager.h"
 #include "Storage/FileUploadManager.h"
+#include "Storage/LocalFolderScan.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 #include "Storage/StorageManager.h"
@@ -88,6 +89,14 @@ void StorageWidget::uploadFile()
     }
 }
 
+void StorageWidget::uploadFolder()
+{
+    const QStringList chosen = execFileDialog(this, tr("Upload Folder"), QString(), QString(), QFileDialog::Directory);
+    if (!chosen.isEmpty()) {
+        uploadFiles(QModelIndex(), { chosen.constFirst() });
+    }
+}
+
 bool StorageWidget::quotaAllows(qint64 bytes, int files) const
 {
     const StorageInfo info = _storageManager->info();
@@ -139,7 +148,11 @@ void StorageWidget::uploadFiles(const QModelIndex& index, const QStringList& fil
         int files = 0;
         for (const QString& path : filePaths) {
             const QFileInfo file(path);
-            if (file.isFile()) {
+            if (file.isDir()) {
+                const auto scan = Kestrune::Storage::LocalFolderScan::of(path);
+                bytes += scan.bytes;
+                files += scan.files;
+            } else if (file.isFile()) {
                 bytes += file.size();
                 ++files;
             }
@@ -151,6 +164,10 @@ void StorageWidget::uploadFiles(const QModelIndex& index, const QStringList& fil
     const QString prefix = folder->fullName().isEmpty() ? QString() : folder->fullName() + QLatin1Char('/');
     for (const QString& path : filePaths) {
         const QFileInfo file(path);
+        if (file.isDir()) {
+            uploadLocalFolder(path, folder);
+            continue;
+        }
         const QString name = file.fileName();
         if (!_storageManager->findStorageFromRoot(prefix + name)) {
             _storageManager->uploadFile(file.absoluteFilePath(), folder, QString());
@@ -169,6 +186,42 @@ void StorageWidget::uploadFiles(const QModelIndex& index, const QStringList& fil
                     break;
                 }
             }
+        }
+    }
+}
+
+void StorageWidget::uploadLocalFolder(const QString& localPath, QSharedPointer<StorageFileDir> folder)
+{
+    const QString name = Kestrune::Storage::LocalFolderScan::of(localPath).name;
+    // The names of the folder are compared as the new folder dialog compares them.
+    const auto taken = [folder](const QString& candidate) -> QSharedPointer<StorageBase> {
+        for (const QSharedPointer<StorageBase>& child : folder->getChildren()) {
+            if (child->name().compare(candidate, Qt::CaseInsensitive) == 0) {
+                return child;
+            }
+        }
+        return {};
+    };
+    const QSharedPointer<StorageBase> there = taken(name);
+    if (!there) {
+        _storageManager->uploadFolder(localPath, folder, QString());
+        return;
+    }
+    const int answer
+        = StyledMessageBox::question(nullptr, tr("Overwrite file"), tr("Such a file already exists. Overwrite it?"),
+            tr("Overwrite"), tr("Upload as another file"), tr("Cancel"), 0, 1);
+    if (answer == 2) {
+        return;
+    }
+    if (answer == 0 && there->isDir() && there->name() == name) {
+        _storageManager->uploadFolder(localPath, folder, QString());
+        return;
+    }
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        if (!taken(candidate)) {
+            _storageManager->uploadFolder(localPath, folder, candidate);
+            return;
         }
     }
 }

@@ -22,7 +22,10 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QJsonObject>
 #include <QtCore/QMimeData>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QSortFilterProxyModel>
 
 #include <QtTest/QtTest>
@@ -35,6 +38,8 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
+
+#include <sys/stat.h>
 
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
@@ -99,6 +104,13 @@ FileDirPathLabel* pathLabel(const StorageWidget& page, const QString& text)
     return nullptr;
 }
 
+/// The page's warning when uploads do not fit into the quota.
+QString noSpaceText()
+{
+    return QStringLiteral("This account doesn't have enough space to fit current file(s). Please contact your local "
+                          "administrator to increase available storage space or consider deleting existing files.");
+}
+
 QStringList visibleEntries(const StorageWidget& page)
 {
     static const QStringList entryNames { "OpenLocation", "Open", "Download", "DownloadAs", "ShareToUser", "ShareLink",
@@ -137,6 +149,129 @@ private:
         QVERIFY(root);
         QTest::mouseClick(root, Qt::LeftButton);
         QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+    }
+
+    /// Sets alice's quota on the server and waits until the manager has read it.
+    void setQuota(qint64 sizeLimit, int filesLimit)
+    {
+        m_env.session.server.withState([sizeLimit, filesLimit](XimssTest::ServerState& state) {
+            const QJsonObject quota { { "sizeLimit", double(sizeLimit) }, { "filesLimit", filesLimit } };
+            state.findAccount(QStringLiteral("alice"))->fixture.insert(QStringLiteral("fileQuota"), quota);
+        });
+        // A read already under way may answer with the old figures: asked again until it is in.
+        for (int attempt = 0; attempt < 50 && m_env.manager()->info().fileSizeLimit() != sizeLimit; ++attempt) {
+            QSignalSpy read(m_env.manager(), &StorageManager::quotaUpdated);
+            m_env.manager()->freeSpaceRequest();
+            QVERIFY(read.count() > 0 || read.wait(10000));
+        }
+        QCOMPARE(m_env.manager()->info().fileSizeLimit(), sizeLimit);
+    }
+
+    QByteArray serverData(const QString& path)
+    {
+        QByteArray data;
+        m_env.session.server.withState([&data, path](XimssTest::ServerState& state) {
+            data = state.findAccount(QStringLiteral("alice"))->files.value(path).contents();
+        });
+        return data;
+    }
+
+    /// A local folder @p name with files, hidden ones, nested and empty folders, links inside
+    /// and out of it, a link to a folder and a pipe; the files to be uploaded by their paths
+    /// inside the folder, with their bytes.
+    QMap<QString, QByteArray> makeLocalTree(const QString& name)
+    {
+        const QDir root(m_env.filePath(name));
+        const QMap<QString, QByteArray> files {
+            { QStringLiteral("top.txt"), randomBytes(3000) },
+            { QStringLiteral(".hidden"), QByteArray("a hidden file") },
+            { QStringLiteral("sub/inner.bin"), randomBytes(70000) },
+            { QStringLiteral("sub/deeper/leaf.txt"), QByteArray("leaf") },
+        };
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            root.mkpath(QFileInfo(file.key()).path());
+            AppUtils::FileSystem::createFileWithData(root.filePath(file.key()), file.value());
+        }
+        root.mkpath(QStringLiteral("empty"));
+        const QString outside = m_env.filePath(name + QStringLiteral("-outside.txt"));
+        AppUtils::FileSystem::createFileWithData(outside, "not for the server");
+        QFile::link(outside, root.filePath(QStringLiteral("outside-link.txt")));
+        QFile::link(
+            root.filePath(QStringLiteral("sub/deeper/leaf.txt")), root.filePath(QStringLiteral("leaf-link.txt")));
+        QFile::link(root.absolutePath(), root.filePath(QStringLiteral("sub/loop")));
+        ::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("pipe"))).constData(), 0600);
+        QMap<QString, QByteArray> uploaded = files;
+        uploaded.insert(QStringLiteral("leaf-link.txt"), files.value(QStringLiteral("sub/deeper/leaf.txt")));
+        return uploaded;
+    }
+
+    /// Takes these folders out of the server and the tree, with the fixture's quota again, so
+    /// that the tests after these see alice's storage as it was.
+    void forgetFolders(const QStringList& folders)
+    {
+        m_env.session.server.withState([folders](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            for (const QString& key : files.keys()) {
+                for (const QString& folder : folders) {
+                    if (key.startsWith(folder + QLatin1Char('/'))) {
+                        files.remove(key);
+                    }
+                }
+            }
+        });
+        for (const QString& folder : folders) {
+            if (const auto entry = m_env.manager()->findStorageFromRoot(folder)) {
+                m_env.manager()->localRemoveStorage(entry);
+            }
+        }
+        setQuota(5000, 10);
+    }
+
+    /// The page in its table view on docs, with room on the server for folders of files.
+    void showDocsWithRoom(StorageWidget& page)
+    {
+        setQuota(10 * 1024 * 1024, 1000);
+        page.resize(1200, 700);
+        page.show();
+        page.form().btnTableView->click();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        openInTable(page, QStringLiteral("docs"));
+    }
+
+    static QByteArray randomBytes(int size)
+    {
+        QByteArray data(size, Qt::Uninitialized);
+        for (char& byte : data) {
+            byte = char(QRandomGenerator::global()->bounded(256));
+        }
+        return data;
+    }
+
+    /// The position of the first request named @p name whose "fileName" is @p fileName.
+    int requestPosition(const QString& name, const QString& fileName)
+    {
+        int position = 0;
+        for (const auto& request : m_env.session.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == name && element.attribute(QStringLiteral("fileName")) == fileName) {
+                    return position;
+                }
+                ++position;
+            }
+        }
+        return -1;
+    }
+
+    void dropOnTable(StorageWidget& page, const QStringList& paths)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+            urls << QUrl::fromLocalFile(path);
+        }
+        mime.setUrls(urls);
+        QVERIFY(page.form().tableView->model()->dropMimeData(
+            &mime, Qt::CopyAction, -1, -1, page.form().tableView->rootIndex()));
     }
 
 private Q_SLOTS:
@@ -346,10 +481,7 @@ private Q_SLOTS:
         answerWith(QStringLiteral("OK"), &question);
         QVERIFY(model->dropMimeData(mime, Qt::CopyAction, -1, -1, page.form().tableView->rootIndex()));
         delete mime;
-        QCOMPARE(question,
-            QStringLiteral("This account doesn't have enough space to fit current file(s). Please "
-                           "contact your local administrator to increase available storage space or "
-                           "consider deleting existing files."));
+        QCOMPARE(question, noSpaceText());
         QTest::qWait(100);
         QVERIFY(m_env.session.requests(QStringLiteral("fileStore")).isEmpty());
     }
@@ -391,6 +523,125 @@ private Q_SLOTS:
         QVERIFY(entry);
         QTRY_COMPARE(entry->objectState(), Kestrune::Environment::ObjectState::osSynced);
         QVERIFY(!page.form().frameAttachments->items().last()->hasErrorState());
+    }
+
+    // A whole local folder, chosen with "Upload Folder" (Ctrl+Shift+U) or dropped: it is made
+    // in the open folder with its sub-folders (an empty one too), each regular file goes up into
+    // its place byte for byte with a row on the transfer strip, hidden files included; a link to
+    // a file inside the folder goes up with that file's bytes, a link out of the folder, a link to
+    // a folder and a pipe do not. Each folder reaches the server before the files inside it.
+    void uploadsALocalFolderWithItsTree_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("button") << true;
+        QTest::newRow("drop") << false;
+    }
+    void uploadsALocalFolderWithItsTree()
+    {
+        QFETCH(bool, byButton);
+        StorageWidget page;
+        showDocsWithRoom(page);
+        const QString name = byButton ? QStringLiteral("tree-button") : QStringLiteral("tree-drop");
+        const QMap<QString, QByteArray> files = makeLocalTree(name);
+        const QString local = m_env.filePath(name);
+        const int stripBefore = page.form().frameAttachments->items().size();
+        m_env.session.server.clearRequests();
+        if (byButton) {
+            QCOMPARE(page.form().btnUploadFolder->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+U")));
+            QVERIFY(page.explicitHotkeys()
+                        .value(QStringLiteral("Interacting with Storage"))
+                        .contains(page.form().btnUploadFolder));
+            whenModal([local](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog) {
+                    modal->close();
+                    return;
+                }
+                QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+                dialog->selectFile(local);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            page.form().btnUploadFolder->click();
+        } else {
+            dropOnTable(page, { local });
+        }
+        // In the table at once, its content in the tree.
+        QVERIFY(tableNames(page).contains(name));
+        const QString remote = QStringLiteral("docs/") + name;
+        for (const QString& path : { QStringLiteral("sub/deeper/leaf.txt"), QStringLiteral(".hidden") }) {
+            QVERIFY2(m_env.manager()->findStorageFromRoot(remote + QLatin1Char('/') + path), qPrintable(path));
+        }
+        QCOMPARE(page.form().frameAttachments->items().size(), stripBefore + files.size());
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            const QString path = remote + QLatin1Char('/') + file.key();
+            QTRY_VERIFY2_WITH_TIMEOUT(serverFiles().contains(path), qPrintable(path), 10000);
+            QCOMPARE(QCryptographicHash::hash(serverData(path), QCryptographicHash::Sha256),
+                QCryptographicHash::hash(file.value(), QCryptographicHash::Sha256));
+        }
+        QVERIFY(serverFiles().contains(remote + QStringLiteral("/empty/")));
+        for (const char* left : { "outside-link.txt", "pipe", "sub/loop" }) {
+            QVERIFY2(!serverFiles().contains(remote + QLatin1Char('/') + QLatin1String(left)), left);
+            QVERIFY(!m_env.manager()->findStorageFromRoot(remote + QLatin1Char('/') + QLatin1String(left)));
+        }
+        for (const QString& folder :
+            QStringList { remote, remote + QStringLiteral("/sub"), remote + QStringLiteral("/sub/deeper") }) {
+            const int made = requestPosition(QStringLiteral("fileDirCreate"), folder);
+            QVERIFY2(made >= 0, qPrintable(folder));
+            for (auto file = files.cbegin(); file != files.cend(); ++file) {
+                const QString path = remote + QLatin1Char('/') + file.key();
+                if (path.startsWith(folder + QLatin1Char('/'))) {
+                    QVERIFY2(made < requestPosition(QStringLiteral("fileStore"), QLatin1Char('/') + path)
+                            || made < requestPosition(QStringLiteral("fileStore"), path),
+                        qPrintable(path));
+                }
+            }
+        }
+        const auto leaf = m_env.manager()->findStorageFromRoot(remote + QStringLiteral("/sub/deeper/leaf.txt"));
+        QTRY_COMPARE_WITH_TIMEOUT(leaf->objectState(), Kestrune::Environment::ObjectState::osSynced, 10000);
+        QTRY_COMPARE(
+            m_env.manager()->findStorageFromRoot(remote)->objectState(), Kestrune::Environment::ObjectState::osSynced);
+        forgetFolders({ remote });
+    }
+
+    // A folder whose name is taken in the open folder is asked about as a file is: "Overwrite"
+    // uploads into the folder there (its files replaced), "Upload as another file" makes
+    // "name (1)", "Cancel" sends nothing; a folder over the size limit is refused as a whole.
+    void aFolderWhoseNameIsTakenIsAskedAbout()
+    {
+        StorageWidget page;
+        showDocsWithRoom(page);
+        const QString local = m_env.filePath(QStringLiteral("taken"));
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/sub")));
+        QVERIFY(AppUtils::FileSystem::createFileWithData(local + QStringLiteral("/a.txt"), "first"));
+        QVERIFY(AppUtils::FileSystem::createFileWithData(local + QStringLiteral("/sub/b.txt"), "bravo"));
+        dropOnTable(page, { local });
+        QTRY_COMPARE_WITH_TIMEOUT(serverData(QStringLiteral("docs/taken/sub/b.txt")), QByteArray("bravo"), 10000);
+
+        QVERIFY(AppUtils::FileSystem::createFileWithData(local + QStringLiteral("/a.txt"), "second"));
+        QString question;
+        answerWith(QStringLiteral("Overwrite"), &question);
+        dropOnTable(page, { local });
+        QCOMPARE(question, QStringLiteral("Such a file already exists. Overwrite it?"));
+        QTRY_COMPARE_WITH_TIMEOUT(serverData(QStringLiteral("docs/taken/a.txt")), QByteArray("second"), 10000);
+        QCOMPARE(tableNames(page).count(QStringLiteral("taken")), 1);
+
+        answerWith(QStringLiteral("Upload as another file"));
+        dropOnTable(page, { local });
+        QTRY_COMPARE_WITH_TIMEOUT(serverData(QStringLiteral("docs/taken (1)/sub/b.txt")), QByteArray("bravo"), 10000);
+        QVERIFY(tableNames(page).contains(QStringLiteral("taken (1)")));
+
+        m_env.session.server.clearRequests();
+        answerWith(QStringLiteral("Cancel"));
+        dropOnTable(page, { local });
+        setQuota(m_env.manager()->info().fileSize() + 2, 1000);
+        answerWith(QStringLiteral("OK"), &question);
+        dropOnTable(page, { m_env.filePath(QStringLiteral("taken/sub")) });
+        QCOMPARE(question, noSpaceText());
+        QTest::qWait(100);
+        QVERIFY(m_env.session.requests(QStringLiteral("fileDirCreate")).isEmpty());
+        QVERIFY(m_env.session.requests(QStringLiteral("fileStore")).isEmpty());
+        QVERIFY(!tableNames(page).contains(QStringLiteral("taken (2)")));
+        forgetFolders({ QStringLiteral("docs/taken"), QStringLiteral("docs/taken (1)") });
     }
 
     void downloadsFilesAndFoldersKeepingNamesInside()
@@ -640,6 +891,19 @@ private Q_SLOTS:
                             theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
             }
             page.form().btnTableView->click();
+            // A whole folder uploading, its files on the strip.
+            const QDir assets(m_env.filePath(QStringLiteral("Design assets")));
+            assets.mkpath(QStringLiteral("Icons"));
+            for (const char* name : { "Icons/app.svg", "Icons/tray.svg", "cover.png", "palette.txt" }) {
+                AppUtils::FileSystem::createFileWithData(assets.filePath(QLatin1String(name)), QByteArray(90000, 'd'));
+            }
+            dropOnTable(page, { assets.absolutePath() });
+            QTRY_VERIFY(tableNames(page).contains(QStringLiteral("Design assets")));
+            selectInTable(page, { QStringLiteral("Design assets") });
+            QTest::qWait(300);
+            QVERIFY(page.grab().save(
+                QStringLiteral("%1/storage-folder-upload-%2.png")
+                    .arg(folder, theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
             m_env.session.server.clearScriptsAndFaults();
         }
     }

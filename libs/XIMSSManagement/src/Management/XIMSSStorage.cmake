@@ -16,6 +16,7 @@ maerlune_core_library(XIMSSStorage
         Storage/StorageManager.h Storage/StorageManager.cpp Storage/StorageManagerTree.cpp
         Storage/StorageManagerListing.cpp Storage/StorageManagerOperations.cpp
         Storage/StorageManagerSharing.cpp Storage/StorageManagerSubscriptions.cpp
+        Storage/StorageManagerFolderUpload.cpp Storage/LocalFolderScan.h Storage/LocalFolderScan.cpp
         Storage/FileAttributeTransactions.h Storage/FileAttributeTransactions.cpp
         Storage/FileSubscriptionTransactions.h Storage/FileSubscriptionTransactions.cpp
         Storage/StorageTreeResolver.h Storage/StorageTreeResolver.cpp

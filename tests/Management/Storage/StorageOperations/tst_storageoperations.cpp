@@ -218,6 +218,39 @@ private Q_SLOTS:
         }
     }
 
+    // A rename and a move the server confirms while a refresh has cleared the server's copy
+    // of the tree (its listings still to come; the Refresh button while the answers are awaited) are shown at once, in
+    // the tree, in the rows and by storageRenamed, and the listing that follows leaves them as they are. Each goes out
+    // once, also when the account connects again while its answer is awaited.
+    void aRenameDuringARefreshIsShownOnceTheServerConfirmsIt()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QTRY_VERIFY(!storage->isWorkingRefresh());
+        m_session->server.clearRequests();
+        QSignalSpy renamed(storage, &StorageManager::storageRenamed);
+        QSignalSpy started(storage, &StorageManager::startedRefresh);
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        // The changes go out first, so their answers come before the listings'.
+        storage->renameFile(at(storage, "docs/sub/b.txt"), QStringLiteral("docs/sub/c.txt"));
+        storage->moveFiles(at(storage, "top.txt"), dirAt(storage, "docs"));
+        storage->refreshStorageFileDir(QString());
+        QCOMPARE(started.count(), 1);
+        storage->processRestored(); // a new session while the answers are awaited
+        QVERIFY(renamed.count() > 1 || (renamed.wait(10000) && (renamed.count() > 1 || renamed.wait(10000))));
+        QTRY_VERIFY(finished.count() > 0);
+        QTRY_VERIFY(!storage->isWorkingRefresh());
+        const QStringList tree { "docs:5", "docs/a.txt:5", "docs/sub:5", "docs/sub/c.txt:5", "docs/top.txt:5",
+            "private:5" };
+        QCOMPARE(sortedTree(storage), sorted(tree));
+        QCOMPARE(sorted(query(m_session->databasePath(), QStringLiteral("SELECT FullName FROM StorageFiles"))),
+            sorted({ "docs/a.txt", "docs/sub/c.txt", "docs/top.txt" }));
+        QCOMPARE(renamed.count(), 2);
+        QCOMPARE(m_session->requests(QStringLiteral("fileRename")).size(), 2);
+        QTRY_COMPARE(journal(m_session->databasePath()), QStringList());
+    }
+
     void offlineChangesWaitInTheJournal()
     {
         {

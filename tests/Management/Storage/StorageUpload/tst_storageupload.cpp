@@ -344,6 +344,87 @@ private Q_SLOTS:
         QCOMPARE(m_session->requests(QStringLiteral("fileStore")).size(), 1);
     }
 
+    // A local folder uploaded offline: the folder, its sub-folders (an empty one too) and its
+    // files wait in the journals, new in the tree; after a restart the next connection makes
+    // each folder before the files inside it and stores every file once, byte for byte.
+    void aFolderUploadedOfflineIsMadeAndStoredAtTheNextConnection()
+    {
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            QJsonObject quota { { "sizeLimit", 1e7 }, { "filesLimit", 1000 } };
+            state.findAccount(QStringLiteral("alice"))->fixture.insert(QStringLiteral("fileQuota"), quota);
+        });
+        {
+            auto first = m_session->listedAgent();
+            QVERIFY(first);
+        }
+        const QDir local(m_dir.filePath(QStringLiteral("album")));
+        QVERIFY(local.mkpath(QStringLiteral("sub/deeper")));
+        QVERIFY(local.mkpath(QStringLiteral("empty")));
+        QMap<QString, QByteArray> files;
+        const std::pair<const char*, int> parts[] { { "a.bin", 3000 }, { "sub/b.bin", 2000 },
+            { "sub/deeper/c.bin", 9 } };
+        for (const auto& [name, size] : parts) {
+            QByteArray data;
+            QVERIFY(QFile::rename(writeFile(QStringLiteral("part"), size, &data), local.filePath(QLatin1String(name))));
+            files.insert(QStringLiteral("docs/album/") + QLatin1String(name), data);
+        }
+        const QStringList folders { "docs/album", "docs/album/sub", "docs/album/sub/deeper", "docs/album/empty" };
+        {
+            auto agent = m_session->makeAgent();
+            agent->initializeAllPlugins();
+            StorageManager* storage = StorageSession::manager(*agent);
+            QSignalSpy announced(storage, &StorageManager::startNewUploader);
+            const auto made
+                = storage->uploadFolder(local.absolutePath(), folderAt(storage, QStringLiteral("docs")), {});
+            QVERIFY(made);
+            QCOMPARE(made->fullName(), QStringLiteral("docs/album"));
+            QCOMPARE(announced.size(), files.size());
+            for (const QString& path : folders + files.keys()) {
+                const auto entry = storage->findStorageFromRoot(path);
+                QVERIFY2(entry, qPrintable(path));
+                QCOMPARE(entry->objectState(), ObjectState::osNew);
+            }
+            QCOMPARE(queryFile(m_session->databasePath(), QStringLiteral("SELECT Command FROM Dir_OfflineChanges")),
+                QStringList() << "create"
+                              << "create"
+                              << "create"
+                              << "create");
+            QCOMPARE(fileJournal(m_session->databasePath()).size(), files.size());
+        }
+        m_session->server.clearRequests();
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        agent->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*agent));
+        QTRY_VERIFY_WITH_TIMEOUT(fileJournal(m_session->databasePath()).isEmpty(), 20000);
+        QTRY_VERIFY(queryFile(m_session->databasePath(), QStringLiteral("SELECT * FROM Dir_OfflineChanges")).isEmpty());
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QCOMPARE(sha256(storedFile(file.key())), sha256(file.value()));
+        }
+        // In the order of the requests, each folder is made once and before what it holds.
+        QStringList order;
+        for (const auto& request : m_session->server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("fileDirCreate") || element.name() == QLatin1String("fileStore")) {
+                    QString name = element.attribute(QStringLiteral("fileName"));
+                    order << (name.startsWith(QLatin1Char('/')) ? name.mid(1) : name);
+                }
+            }
+        }
+        QCOMPARE(order.size(), folders.size() + files.size());
+        for (const QString& folder : folders) {
+            QCOMPARE(order.count(folder), 1);
+            for (const QString& inside : order) {
+                if (inside.startsWith(folder + QLatin1Char('/'))) {
+                    QVERIFY2(order.indexOf(folder) < order.indexOf(inside), qPrintable(inside));
+                }
+            }
+        }
+        for (const QString& path : folders + files.keys()) {
+            QTRY_COMPARE(storage->findStorageFromRoot(path)->objectState(), ObjectState::osSynced);
+        }
+    }
+
     // An upload that ends without a stored file leaves no row: its local file gone before the
     // replay (with a notification), or stopped by the user (without one). A new entry goes; a
     // file that was there before comes back from the listing, in step.

@@ -188,8 +188,10 @@ public:
         QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<Kestrune::Storage::StorageFileDir> target);
     /// Removes @p entry; one the server never had (new) or whose last change failed goes at once.
     void removeStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// Creates the directory @p path below @p parent (the root when null), locally at once.
-    void createFileDir(const QString& path, QSharedPointer<Kestrune::Storage::StorageFileDir> parent);
+    /// Creates the directory @p path below @p parent (the root when null), locally at once;
+    /// the new directory, or the directory already there, or null when a file has the name.
+    QSharedPointer<Kestrune::Storage::StorageFileDir> createFileDir(
+        const QString& path, QSharedPointer<Kestrune::Storage::StorageFileDir> parent);
     /// Starts the download of @p file into @p targetPath (written beside it and renamed when
     /// complete); the running download, owned by the caller, or null when it cannot start.
     FileDownloadManager* downloadFile(QSharedPointer<Kestrune::Storage::StorageFile> file, const QString& targetPath);
@@ -203,6 +205,15 @@ public:
     /// belongs to the manager. Null too without folder or local file, or when a folder has
     /// the name.
     FileUploadManager* uploadFile(
+        const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
+    /// Uploads the local folder @p localPath with its content into @p folder, under
+    /// @p remoteName (its own name when empty): the folder and its sub-folders are created
+    /// as journalled new directories, each file of LocalFolderScan goes up with uploadFile()
+    /// into its place, parents first, so that a replay after a reconnection makes them in
+    /// the same order. Into a folder of that name already there the content goes inside,
+    /// files of the same names replaced. Gives the storage folder, or null without folder,
+    /// for a local path that is no folder, or when a file has the name.
+    QSharedPointer<Kestrune::Storage::StorageFileDir> uploadFolder(
         const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     /// Replays the journal rows of @p entry whose last attempt did not get a lasting refusal.
     void syncActions(QSharedPointer<Kestrune::Storage::StorageBase> entry);
@@ -291,10 +302,23 @@ private:
     void replayUpload(QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<OfflineChange> row);
     /// Deletes the journal rows of @p entry and of everything below it.
     void dropJournalRows(QSharedPointer<Kestrune::Storage::StorageBase> entry);
+    /// A rename or move the server confirmed: as localRenameStorage(), also when the server
+    /// tree does not hold the entry (cleared by a refresh whose listings are under way).
+    void renameConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
+    /// Renames or moves @p entry in the local tree with its rows and @p serverEntry (when not
+    /// null) in the server tree, and announces it.
+    void renameInTrees(QSharedPointer<Kestrune::Storage::StorageBase> entry,
+        QSharedPointer<Kestrune::Storage::StorageBase> serverEntry, const QString& newFullName);
     void moveInTree(QSharedPointer<Kestrune::Storage::StorageFileDir> root,
         QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newParentPath, bool local);
 
+    /// Whether a command of this session still carries out the journal row @p row of
+    /// @p entry (its row is written before its request goes out).
+    bool isUnderWay(const QSharedPointer<Kestrune::Storage::StorageBase>& entry, const OfflineChange& row);
+
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    /// The commands made by this manager that have not finished yet.
+    QVector<QPointer<StorageCommand>> m_underWay;
     mutable QRecursiveMutex m_mutex;
     std::unique_ptr<OfflineChangesDbProvider> m_dirChanges;
     std::unique_ptr<OfflineChangesDbProvider> m_fileChanges;

@@ -35,6 +35,9 @@ Kestrune::Logger log()
 void StorageManager::connectCommand(StorageCommand* command)
 {
     const QSharedPointer<StorageBase> entry = command->storage();
+    m_underWay.append(command);
+    connect(command, &AbstractCommand::finished, this,
+        [this, done = QPointer<StorageCommand>(command)]() { m_underWay.removeAll(done); });
     connect(command, &StorageCommand::storageAdded, this, &StorageManager::storageAdded);
     connect(command, &StorageCommand::storageUpdated, this, &StorageManager::storageUpdated);
     connect(command, &StorageCommand::storageRemoved, this, &StorageManager::storageRemoves);
@@ -47,7 +50,7 @@ void StorageManager::connectCommand(StorageCommand* command)
         connect(command, &AbstractCommand::succeeded, this, [this, entry]() { localAddStorage(entry); });
     } else if (auto* rename = qobject_cast<StorageCommandRename*>(command)) {
         connect(command, &AbstractCommand::succeeded, this,
-            [this, entry, rename]() { localRenameStorage(entry, rename->newName()); });
+            [this, entry, rename]() { renameConfirmed(entry, rename->newName()); });
     } else if (qobject_cast<StorageCommandRemove*>(command)) {
         connect(command, &AbstractCommand::succeeded, this, [this, entry]() {
             freeSpaceRequest();
@@ -94,6 +97,18 @@ void StorageManager::connectUpload(StorageCommandUpload* upload)
             readFileInfo(folder, true);
         }
     });
+}
+
+bool StorageManager::isUnderWay(const QSharedPointer<StorageBase>& entry, const OfflineChange& row)
+{
+    m_underWay.removeAll(nullptr);
+    for (const QPointer<StorageCommand>& command : qAsConst(m_underWay)) {
+        const QSharedPointer<OfflineChange> own = command->offlineChange();
+        if (command->storage() == entry && own && own->command() == row.command() && own->param() == row.param()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void StorageManager::replayUpload(QSharedPointer<StorageBase> entry, QSharedPointer<OfflineChange> row)
@@ -180,14 +195,14 @@ void StorageManager::removeStorage(QSharedPointer<StorageBase> entry)
     createStorageCommand<StorageCommandRemove>(entry)->exec();
 }
 
-void StorageManager::createFileDir(const QString& path, QSharedPointer<StorageFileDir> parent)
+QSharedPointer<StorageFileDir> StorageManager::createFileDir(const QString& path, QSharedPointer<StorageFileDir> parent)
 {
     QMutexLocker locker(&m_mutex);
     if (!parent) {
         parent = m_rootDir;
     }
-    if (findStorage(parent, path)) {
-        return;
+    if (const QSharedPointer<StorageBase> there = findStorage(parent, path)) {
+        return there.dynamicCast<StorageFileDir>();
     }
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     const QString parentPath = slash < 0 ? QString() : path.left(slash);
@@ -196,6 +211,7 @@ void StorageManager::createFileDir(const QString& path, QSharedPointer<StorageFi
     dir->setObjectState(ObjectState::osNew);
     insertNewStorageBase(parent, dir);
     createStorageCommand<StorageCommandCreateDir>(dir)->exec();
+    return dir;
 }
 
 void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
@@ -220,6 +236,9 @@ void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
             continue; // refused for good: it waits until the change is made again
         }
         StorageCommand* command = nullptr;
+        if (row->command() != QLatin1String("upload") && isUnderWay(entry, *row)) {
+            continue; // its request is out: a second one would find the change made
+        }
         if (row->command() == QLatin1String("upload")) {
             replayUpload(entry, row);
             continue;

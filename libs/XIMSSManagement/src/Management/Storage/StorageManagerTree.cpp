@@ -232,29 +232,49 @@ void StorageManager::localRenameStorage(QSharedPointer<StorageBase> entry, const
     if (!entry) {
         return;
     }
+    if (const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, entry->fullName())) {
+        renameInTrees(entry, serverEntry, newFullName);
+    }
+}
+
+void StorageManager::renameConfirmed(QSharedPointer<StorageBase> entry, const QString& newFullName)
+{
+    QMutexLocker locker(&m_mutex);
+    if (entry) {
+        // A refresh clears the server tree before its listings come back: the change is
+        // shown all the same, and the listing brings the server's copy.
+        renameInTrees(entry, findStorage(m_serverRootDir, entry->fullName()), newFullName);
+    }
+}
+
+void StorageManager::renameInTrees(
+    QSharedPointer<StorageBase> entry, QSharedPointer<StorageBase> serverEntry, const QString& newFullName)
+{
     const QString oldFullName = entry->fullName();
     const QString oldParentPath = AppUtils::FileSystem::pathWithoutFileName(oldFullName, QLatin1Char('/'));
     const QString newParentPath = AppUtils::FileSystem::pathWithoutFileName(newFullName, QLatin1Char('/'));
-    const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, oldFullName);
-    if (!serverEntry) {
-        return;
-    }
     if (oldParentPath != newParentPath) {
         // The name a clash is looked for is the current one: for a move with a new name
         // the entries are renamed below.
         moveInTree(m_rootDir, entry, newParentPath, true);
-        moveInTree(m_serverRootDir, serverEntry, newParentPath, false);
+        if (serverEntry) {
+            moveInTree(m_serverRootDir, serverEntry, newParentPath, false);
+        }
     }
     const QString newName = AppUtils::FileSystem::getOnlyPathName(newFullName, QLatin1Char('/'));
     entry->setFullName(newFullName);
     entry->setName(newName);
-    serverEntry->setFullName(newFullName);
-    serverEntry->setName(newName);
+    if (serverEntry) {
+        serverEntry->setFullName(newFullName);
+        serverEntry->setName(newName);
+    }
     updateStorage(entry);
     for (const QSharedPointer<StorageBase>& child : renameDescendants(entry, oldFullName, newFullName)) {
         updateStorage(child);
     }
-    renameDescendants(serverEntry, oldFullName, newFullName);
+    if (serverEntry) {
+        renameDescendants(serverEntry, oldFullName, newFullName);
+    }
     Q_EMIT storageRenamed(entry, oldFullName);
 }
 
