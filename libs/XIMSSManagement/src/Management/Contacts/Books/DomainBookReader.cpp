@@ -178,10 +178,9 @@ void DomainBookReader::processRecord(const QSharedPointer<InMsg_DirectoryData>& 
         return;
     }
     ++m_pageRecords;
-    if (!cookie.isEmpty()) {
-        m_pageCookie = cookie;
-    }
     if (peer) {
+        // The page's cookie is that of its last record (empty when it has none).
+        m_pageCookie = cookie;
         peer->setFolderName(m_folder->fullName());
         peer->setObjectState(ObjectState::osSynced);
         m_page.append(peer);
