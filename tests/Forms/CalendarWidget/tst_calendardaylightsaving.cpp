@@ -41,6 +41,12 @@ QString fixture()
         // 01:00 to 04:00 in Berlin on 10 March, across New York's change (three hours there too).
         vevent(QStringLiteral("across@example.test"), QStringLiteral("Across"),
             QStringLiteral("<dtstart>20240310T000000Z</dtstart><dtend>20240310T030000Z</dtend>")),
+        // A weekly 09:00 call kept in New York's zone: 14:00 in Berlin while only New York is on
+        // summer time (from 10 March), 15:00 before and once Berlin is too (from 31 March).
+        vevent(QStringLiteral("call@example.test"), QStringLiteral("Call"),
+            QStringLiteral("<dtstart tzid=\\\"America/New_York\\\">20240305T090000</dtstart>"
+                           "<dtend tzid=\\\"America/New_York\\\">20240305T100000</dtend>"
+                           "<xrule freq=\\\"WEEKLY\\\"><BYDAY>TU</BYDAY></xrule>")),
         // 02:30 (summer time) to 03:30 (winter time) on 27 October: two hours in one hour row.
         vevent(QStringLiteral("fall@example.test"), QStringLiteral("Fall"),
             QStringLiteral("<dtstart>20241027T003000Z</dtstart><dtend>20241027T023000Z</dtend>")),
@@ -132,6 +138,12 @@ private Q_SLOTS:
             << QDate(2024, 3, 10) << "Across" << 60 << 240 << QStringLiteral("01:00 – 04:00");
         QTest::newRow("across Berlin's change back")
             << QDate(2024, 10, 27) << "Fall" << 150 << 210 << QStringLiteral("02:30 – 03:30");
+        QTest::newRow("a New York series before either change")
+            << QDate(2024, 3, 5) << "Call" << 900 << 960 << QStringLiteral("15:00 – 16:00");
+        QTest::newRow("a New York series while only New York is on summer time")
+            << QDate(2024, 3, 26) << "Call" << 840 << 900 << QStringLiteral("14:00 – 15:00");
+        QTest::newRow("a New York series once both are on summer time")
+            << QDate(2024, 4, 2) << "Call" << 900 << 960 << QStringLiteral("15:00 – 16:00");
     }
     void theGridPlacesEventsByTheirWallClock()
     {
@@ -298,6 +310,13 @@ private Q_SLOTS:
         qmlItem(page, QStringLiteral("timeGrid"))->setProperty("contentY", 0);
         QTest::qWait(400); // only lets the scene settle before the picture
         QVERIFY(page.grab().save(folder + QStringLiteral("/daylight-saving-day.png")));
+        // The New York call in the week only New York is on summer time: 14:00 in Berlin.
+        page.setCurrentDate(QDate(2024, 3, 26));
+        page.setCurrentView(CalendarWidget::Week);
+        QTRY_VERIFY_WITH_TIMEOUT(blocksOf(page, QDate(2024, 3, 26)).contains("Call"), 10000);
+        qmlItem(page, QStringLiteral("timeGrid"))->setProperty("contentY", 12 * 72);
+        QTest::qWait(400); // only lets the scene settle before the picture
+        QVERIFY(page.grab().save(folder + QStringLiteral("/daylight-saving-series.png")));
     }
 
     void aMoveAcrossTheChangeKeepsTheLength()

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void wallClockTimes_data();
     void wallClockTimes();
     void yearsOutsideTheWrittenFormAreNotWritten();
+    void aMomentIsWrittenOnAZonesWallClock();
     void serverZoneNames_data();
     void serverZoneNames();
     void applicationZoneIsReadOnEveryCall();
@@ -230,6 +231,26 @@ void TestDateUtils::yearsOutsideTheWrittenFormAreNotWritten()
     QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)), QStringLiteral("00010101T000000Z"));
     QCOMPARE(ConvertToXIMSSDate(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)),
         QStringLiteral("99991231T235959Z"));
+}
+
+// The form of a time with a "tzid": the wall clock of that zone, read back as the same moment.
+void TestDateUtils::aMomentIsWrittenOnAZonesWallClock()
+{
+    setApplicationZone("Europe/Berlin");
+    const QDateTime moment(QDate(2026, 3, 10), QTime(13, 0), Qt::UTC);
+    const QTimeZone newYork("America/New_York");
+    QCOMPARE(ConvertToXIMSSWallClock(moment, newYork), QStringLiteral("20260310T090000"));
+    QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20260310T090000"), newYork), moment);
+    QCOMPARE(
+        ConvertToXIMSSWallClock(moment, ConvertFromRuTimeZone("(+0530) Kolkata")), QStringLiteral("20260310T183000"));
+    QCOMPARE(ConvertToXIMSSWallClock(moment, QTimeZone()), QString());
+    QCOMPARE(ConvertToXIMSSWallClock(QDateTime(), newYork), QString());
+    QCOMPARE(ConvertToXIMSSWallClock(QDateTime(QDate(9999, 12, 31), QTime(23, 0), Qt::UTC), QTimeZone("Asia/Tokyo")),
+        QString());
+    // The same moment in a zone, and in the application's zone when the zone is not valid.
+    QCOMPARE(ConvertToTimeZone(moment, newYork).time(), QTime(9, 0));
+    QCOMPARE(ConvertToTimeZone(moment, QTimeZone()).time(), QTime(14, 0));
+    QCOMPARE(ConvertToTimeZone(moment, QTimeZone()), moment);
 }
 
 void TestDateUtils::serverZoneNames_data()

@@ -379,7 +379,7 @@ QDate CalendarEvent::until() const
     }
     // The rule counts the days of the event's own zone; the last day is the one on which the
     // application's zone shows the last start (a day earlier or later than the zone's own).
-    const QDateTime ownStart = AppUtils::Date::ConvertToTimeZone(m_dateStart, zone);
+    const QDateTime ownStart = dateStartInOwnZone();
     rule.setDateStart(ownStart.date());
     const QDate last = rule.getUntil();
     if (!last.isValid()) {
