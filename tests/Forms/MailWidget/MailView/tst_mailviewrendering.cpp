@@ -505,6 +505,47 @@ private Q_SLOTS:
         themes->setCurrentTheme(previous < 0 ? 0 : previous);
     }
 
+    // A theme switch on the running program reaches the open message: its background, its
+    // sender and its recipients (and their headings) take the new theme's colours.
+    void aThemeSwitchReachesTheOpenMessagesHeader()
+    {
+        ThemeManager* themes = ThemeManager::instance();
+        const QString before = themes->currentTheme();
+        int dark = -1;
+        int light = -1;
+        for (int i = 0; i < themes->themes().size(); ++i) {
+            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
+            light = themes->themes().at(i).name() == before ? i : light;
+        }
+        if (dark < 0 || light == dark) {
+            QSKIP("No dark theme beside the current one is installed");
+        }
+        MailViewForm view;
+        view.resize(600, 500);
+        view.show();
+        auto email = message({ MailViewTest::html("<p>Hello</p>") });
+        email->setCc(QStringLiteral("carol@example.test"));
+        view.presentEmail(email);
+        const QString lightText = themes->colorString(ColorName::TxtMain);
+
+        themes->setCurrentTheme(dark);
+        const QString darkText = themes->colorString(ColorName::TxtMain);
+        const QString darkBackground = themes->colorString(ColorName::BgLight);
+        QVERIFY(darkText != lightText);
+        QTRY_VERIFY(view.styleSheet().contains(darkBackground, Qt::CaseInsensitive));
+        QVERIFY(view.findChild<EmailSender*>()->styleSheet().contains(darkText, Qt::CaseInsensitive));
+        const QList<EmailParticipant*> participants = view.findChildren<EmailParticipant*>();
+        QVERIFY(!participants.isEmpty());
+        for (const EmailParticipant* participant : participants) {
+            QVERIFY(!participant->styleSheet().contains(lightText, Qt::CaseInsensitive));
+            QVERIFY(participant->styleSheet().contains(darkText, Qt::CaseInsensitive));
+        }
+        const auto* full = view.findChild<FullParticipantFrame*>();
+        QVERIFY(full->form()->lblTo->styleSheet().contains(darkText, Qt::CaseInsensitive));
+        themes->setCurrentTheme(light);
+        QTRY_VERIFY(view.findChild<EmailSender*>()->styleSheet().contains(lightText, Qt::CaseInsensitive));
+    }
+
     // A newsletter on its own white background, without a document type, read in the dark
     // theme: the text of its tables is the paper's dark text, and the colours it sets itself
     // (white on its blue heading) stay its own.
