@@ -41,6 +41,18 @@ using Kestrune::Mail::Address;
 
 namespace {
 
+/// The index of the installed theme named @p name; -1 when there is none.
+int themeIndex(const QString& name)
+{
+    const auto& themes = ThemeManager::instance()->themes();
+    for (int i = 0; i < themes.size(); ++i) {
+        if (themes.at(i).name() == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 /// A calendar text factory that accepts every body.
 class CalendarText : public EmailTextFactory::Factory
 {
@@ -459,13 +471,8 @@ private Q_SLOTS:
     void bodyFollowsTheTheme()
     {
         ThemeManager* themes = ThemeManager::instance();
-        const QString before = themes->currentTheme();
-        int dark = -1;
-        int previous = -1;
-        for (int i = 0; i < themes->themes().size(); ++i) {
-            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
-            previous = themes->themes().at(i).name() == before ? i : previous;
-        }
+        const int dark = themeIndex(QStringLiteral("Space"));
+        const int previous = themeIndex(themes->currentTheme());
         if (dark < 0) {
             QSKIP("No dark theme is installed");
         }
@@ -510,13 +517,8 @@ private Q_SLOTS:
     void aThemeSwitchReachesTheOpenMessagesHeader()
     {
         ThemeManager* themes = ThemeManager::instance();
-        const QString before = themes->currentTheme();
-        int dark = -1;
-        int light = -1;
-        for (int i = 0; i < themes->themes().size(); ++i) {
-            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
-            light = themes->themes().at(i).name() == before ? i : light;
-        }
+        const int dark = themeIndex(QStringLiteral("Space"));
+        const int light = themeIndex(themes->currentTheme());
         if (dark < 0 || light == dark) {
             QSKIP("No dark theme beside the current one is installed");
         }
@@ -552,13 +554,8 @@ private Q_SLOTS:
     void tablesOnTheirOwnPaperKeepReadableText()
     {
         ThemeManager* themes = ThemeManager::instance();
-        const QString before = themes->currentTheme();
-        int dark = -1;
-        int previous = -1;
-        for (int i = 0; i < themes->themes().size(); ++i) {
-            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
-            previous = themes->themes().at(i).name() == before ? i : previous;
-        }
+        const int dark = themeIndex(QStringLiteral("Space"));
+        const int previous = themeIndex(themes->currentTheme());
         if (dark < 0) {
             QSKIP("No dark theme is installed");
         }
