@@ -156,13 +156,17 @@ CoreForm::CoreForm(QWidget* parent)
     // time the window took to build).
     QStackedWidget* stack = ui->stackedWidget;
     m_home = new HomeWidget(stack);
-    m_settings = new SettingsWidget(stack);
+    // The settings, contacts and files pages are built when they are first shown: building
+    // them took more than a third of the start. What the settings page applies at start
+    // is applied without it.
+    deferPage(Type::Settings);
+    NotificationTab::applyStoredSettings(m_notificationManager);
     m_calendar = new CalendarWidget(stack);
-    m_contacts = new ContactsWidget(stack);
+    if (!deferPage(Type::Contacts))
+        m_contacts = new ContactsWidget(stack);
     m_mail = new MailWidget(stack);
-    m_storage = new StorageWidget(stack);
-    connect(m_storage, &StorageWidget::copyLinkToClipboard, m_notificationManager,
-        &NotificationManager::onCopyLinkToClipboard);
+    if (!deferPage(Type::Files))
+        m_storage = makeStoragePage();
     m_talk = new TalkWidget(stack);
     m_callHistory = new HistoryWidget(stack);
     m_tasks = new TaskWidget(stack);
@@ -177,13 +181,10 @@ CoreForm::CoreForm(QWidget* parent)
     });
     connect(m_chatV2, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
 
-    m_settings->notificationTab()->setNotificationManager(m_notificationManager);
-    m_settings->mailRulesTab()->setNotificationManager(m_notificationManager);
     connect(m_mail, &MailWidget::mailRuleRequested, this, [this](QSharedPointer<MailRule> rule) {
         activateSettings(int(SettingsTabType::MailRules));
-        m_settings->createNewMailRule(rule);
+        getSettingsWidget()->createNewMailRule(rule);
     });
-    m_settings->initialize();
 
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
         connect(application, &Application::MacDockIconClicked, this, &CoreForm::applicationMacDockClicked);
@@ -258,17 +259,118 @@ MainSidebar::WidgetType CoreForm::typeOf(const QObject* page)
     return Type(property.toInt());
 }
 
+bool CoreForm::deferPage(Type type)
+{
+    if (type != Type::Settings
+        && GuiApplicationSettings::instance()->value(UndockWidget::undockWidgetKey(type), false).toBool())
+        return false;
+    auto* placeholder = new QWidget(ui->stackedWidget);
+    placeholder->setObjectName(QStringLiteral("%1Placeholder").arg(MainSidebar::toQString(type)));
+    placeholder->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(type));
+    m_placeholders.insert(type, placeholder);
+    return true;
+}
+
+void CoreForm::replacePlaceholder(Type type, QWidget* page)
+{
+    QWidget* placeholder = m_placeholders.take(type);
+    QStackedWidget* stack = ui->stackedWidget;
+    const int index = stack->indexOf(placeholder);
+    const bool shown = placeholder && stack->currentWidget() == placeholder;
+    stack->insertWidget(index >= 0 ? index : stackIndexFor(placeholder), page);
+    if (shown)
+        stack->setCurrentWidget(page);
+    const int listed = _pages.indexOf(placeholder);
+    if (listed >= 0)
+        _pages[listed] = page;
+    if (placeholder)
+        stack->removeWidget(placeholder);
+    delete placeholder;
+    if (auto* undockable = qobject_cast<UndockWidget*>(page)) {
+        connect(undockable, &UndockWidget::undocked, this, &CoreForm::onUndocked);
+        connect(undockable, &UndockWidget::visibleChanged, this, &CoreForm::onVisibleChanged);
+    }
+}
+
+QWidget* CoreForm::pageOf(Type type)
+{
+    switch (type) {
+    case Type::Home:
+        return m_home;
+    case Type::Mails:
+        return m_mail;
+    case Type::Chats:
+        return m_talk;
+    case Type::ChatsV2:
+        return m_chatV2;
+    case Type::CallHistory:
+        return m_callHistory;
+    case Type::Contacts:
+        return getContactsWidget();
+    case Type::Calendars:
+        return m_calendar;
+    case Type::Files:
+        return getStorageWidget();
+    case Type::Tasks:
+        return m_tasks;
+    case Type::Settings:
+        return getSettingsWidget();
+    default:
+        return nullptr;
+    }
+}
+
+SettingsWidget* CoreForm::getSettingsWidget()
+{
+    if (m_settings)
+        return m_settings;
+    // Made inside the stack, like the other pages.
+    m_settings = new SettingsWidget(ui->stackedWidget);
+    m_settings->notificationTab()->setNotificationManager(m_notificationManager);
+    m_settings->mailRulesTab()->setNotificationManager(m_notificationManager);
+    replacePlaceholder(Type::Settings, m_settings);
+    m_settings->initialize();
+    return m_settings;
+}
+
+ContactsWidget* CoreForm::getContactsWidget()
+{
+    if (!m_contacts) {
+        m_contacts = new ContactsWidget(ui->stackedWidget);
+        replacePlaceholder(Type::Contacts, m_contacts);
+    }
+    return m_contacts;
+}
+
+StorageWidget* CoreForm::getStorageWidget()
+{
+    if (!m_storage) {
+        m_storage = makeStoragePage();
+        replacePlaceholder(Type::Files, m_storage);
+    }
+    return m_storage;
+}
+
+StorageWidget* CoreForm::makeStoragePage()
+{
+    auto* page = new StorageWidget(ui->stackedWidget);
+    connect(
+        page, &StorageWidget::copyLinkToClipboard, m_notificationManager, &NotificationManager::onCopyLinkToClipboard);
+    return page;
+}
+
 void CoreForm::buildPageStack()
 {
     QStackedWidget* stack = ui->stackedWidget;
-    for (QWidget* page : std::initializer_list<QWidget*> {
-             m_home, m_mail, m_talk, m_chatV2, m_callHistory, m_contacts, m_calendar, m_storage, m_tasks })
+    const auto placed = [this](Type type, QWidget* page) { return page ? page : m_placeholders.value(type); };
+    for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, m_talk, m_chatV2, m_callHistory,
+             placed(Type::Contacts, m_contacts), m_calendar, placed(Type::Files, m_storage), m_tasks })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
         if (QWidget* widget = plugin->widget())
             stack->addWidget(widget);
     }
-    stack->addWidget(m_settings);
+    stack->addWidget(m_placeholders.value(Type::Settings));
 
     m_chatV2->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::ChatsV2));
     m_tasks->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::Tasks));
@@ -294,21 +396,22 @@ void CoreForm::wireSidebar()
 {
     MainSidebar* bar = ui->sidebar;
     bar->setObjectName(QStringLiteral("sidebar"));
-    const QList<QPair<Type, QWidget*>> clickable
-        = { { Type::Home, m_home }, { Type::Mails, m_mail }, { Type::Chats, m_talk }, { Type::ChatsV2, m_chatV2 },
-              { Type::CallHistory, m_callHistory }, { Type::Contacts, m_contacts }, { Type::Calendars, m_calendar },
-              { Type::Files, m_storage }, { Type::Tasks, m_tasks } };
-    for (const auto& entry : clickable) {
-        QWidget* page = entry.second;
-        if (QAbstractButton* button = bar->buttonBy(entry.first))
+    for (const Type type : { Type::Home, Type::Mails, Type::Chats, Type::ChatsV2, Type::CallHistory, Type::Contacts,
+             Type::Calendars, Type::Files, Type::Tasks }) {
+        if (QAbstractButton* button = bar->buttonBy(type))
             connect(button, &QAbstractButton::clicked, this,
-                [this, page](bool checked) { setActiveWidget(page, checked); });
+                [this, type](bool checked) { setActiveWidget(pageOf(type), checked); });
     }
     if (QAbstractButton* button = bar->buttonBy(Type::Settings)) {
         connect(button, &QAbstractButton::toggled, this, [this](bool on) {
-            setActiveWidget(m_settings, on);
-            if (on)
-                m_settings->updateSettings();
+            if (!on && !m_settings)
+                return;
+            // A page built now has just read its tabs.
+            const bool existed = m_settings != nullptr;
+            SettingsWidget* page = getSettingsWidget();
+            setActiveWidget(page, on);
+            if (on && existed)
+                page->updateSettings();
         });
     }
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
@@ -325,8 +428,10 @@ void CoreForm::wireSidebar()
         const Type type = typeOf(checked);
         for (int i = 0; i < ui->stackedWidget->count(); ++i) {
             QWidget* page = ui->stackedWidget->widget(i);
-            if (typeOf(page) == type)
-                setActiveWidget(page, true);
+            if (typeOf(page) != type)
+                continue;
+            setActiveWidget(m_placeholders.value(type) == page ? pageOf(type) : page, true);
+            break;
         }
     }
 }
@@ -505,7 +610,7 @@ void CoreForm::activateSettings()
 void CoreForm::activateSettings(int tab)
 {
     activateSettings();
-    m_settings->activateSettingsTab(tab);
+    getSettingsWidget()->activateSettingsTab(tab);
 }
 
 void CoreForm::activateCalls()

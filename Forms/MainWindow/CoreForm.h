@@ -6,6 +6,7 @@
 #include "ModulePages/MainSidebar.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
@@ -75,13 +76,15 @@ public:
     ~CoreForm() override;
 
     HomeWidget* getHomeWidget() const { return m_home; }
-    SettingsWidget* getSettingsWidget() const { return m_settings; }
+    // The settings, contacts and files pages are built on their first use (until then a
+    // blank page holds each one's place); the accessors build them.
+    SettingsWidget* getSettingsWidget();
     MailWidget* getMailWidget() const { return m_mail; }
     /// The open composer windows; asks about their changes when the program quits.
     MailWriterWidgetController* mailWriterWidgetController() const { return m_mailWriterWidgetController; }
-    ContactsWidget* getContactsWidget() const { return m_contacts; }
+    ContactsWidget* getContactsWidget();
     CalendarWidget* getCalendarWidget() const { return m_calendar; }
-    StorageWidget* getStorageWidget() const { return m_storage; }
+    StorageWidget* getStorageWidget();
     TalkWidget* getTalkWidget() const { return m_talk; }
     ChatV2Widget* getChatV2Widget() const { return m_chatV2; }
     HistoryWidget* getCallHistoryWidget() const { return m_callHistory; }
@@ -181,6 +184,15 @@ private:
     static MainSidebar::WidgetType typeOf(const QObject* page);
     /// Where a page returns in the stack: after the canonical neighbours that are in it.
     int stackIndexFor(const QWidget* page) const;
+    /// Holds the place of the page of @p type until it is built, unless that page was left
+    /// undocked at the last exit (it opens in its own window at once). True when it does.
+    bool deferPage(MainSidebar::WidgetType type);
+    /// Puts the just built @p page in its placeholder's place: in the stack (shown if the
+    /// placeholder was), in the page list, and wired for undocking.
+    void replacePlaceholder(MainSidebar::WidgetType type, QWidget* page);
+    /// The page of a sidebar button's type, built if it was deferred.
+    QWidget* pageOf(MainSidebar::WidgetType type);
+    StorageWidget* makeStoragePage();
 
     Ui_CoreForm* ui;
     QList<QMetaObject::Connection> _agentConnections;
@@ -188,6 +200,8 @@ private:
     ProfileWidget* m_profile = nullptr;
     HomeWidget* m_home = nullptr;
     SettingsWidget* m_settings = nullptr;
+    /// The places of the pages not built yet.
+    QMap<MainSidebar::WidgetType, QWidget*> m_placeholders;
     ContactsWidget* m_contacts = nullptr;
     MailWidget* m_mail = nullptr;
     CalendarWidget* m_calendar = nullptr;

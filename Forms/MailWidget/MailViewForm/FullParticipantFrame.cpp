@@ -56,6 +56,11 @@ FullParticipantFrame::FullParticipantFrame(QWidget* parent)
     m_toLayout = new FlowLayout(ui->frameToList, 0, 6, 4);
     m_ccLayout = new FlowLayout(ui->frameCcList, 0, 6, 4);
     m_bccLayout = new FlowLayout(ui->frameBccList, 0, 6, 4);
+    setHeadingColours();
+}
+
+void FullParticipantFrame::setHeadingColours()
+{
     const QString style = QStringLiteral("color: %1").arg(ThemeManager::instance()->colorString(ColorName::TxtMain));
     for (QLabel* label : { ui->lblTo, ui->lblCc, ui->lblBcc }) {
         label->setStyleSheet(style);
@@ -86,6 +91,8 @@ void FullParticipantFrame::clear()
 void FullParticipantFrame::setParticipants(QSharedPointer<Kestrune::Mail::EMail> email)
 {
     clear();
+    // In the theme of the moment (a theme switch sets the participants again).
+    setHeadingColours();
     if (!email) {
         return;
     }

@@ -60,6 +60,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void setHeadingColours();
+
     Ui_FullParticipantFrame* ui;
     FlowLayout* m_toLayout;
     FlowLayout* m_ccLayout;

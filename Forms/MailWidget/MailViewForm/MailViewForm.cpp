@@ -133,6 +133,11 @@ MailViewForm::MailViewForm(QWidget* parent)
     ui->attachmentsFrame->hide();
 
     LibUi::WrapAsPopupMenu2(*ui->lblSubject);
+
+    // A theme switch on the running program reaches the open message; the theme changes its
+    // colours after announcing the change.
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, &MailViewForm::onThemeChanged,
+        Qt::QueuedConnection);
 }
 
 MailViewForm::~MailViewForm()
@@ -717,7 +722,7 @@ void MailViewForm::setSignatureIcon()
             InvalidSignatureGlyph, QColor(QStringLiteral("#E5484D")), LibFontAwesome::Style::Solid);
 }
 
-void MailViewForm::showEvent(QShowEvent* event)
+void MailViewForm::applyThemeColours()
 {
     setIcons();
     // The view paints its own background (see paintEvent), so that its texts,
@@ -725,6 +730,22 @@ void MailViewForm::showEvent(QShowEvent* event)
     setStyleSheet(QStringLiteral("MailViewForm { background-color: %1; }")
                       .arg(ThemeManager::instance()->colorString(ColorName::BgLight)));
     ui->emailView->setAddedStyleRules(themeStyleRules());
+    ui->lblSender->updateStylesheet();
+}
+
+void MailViewForm::onThemeChanged()
+{
+    applyThemeColours();
+    // The participants take the colours of the moment they are made.
+    if (_email) {
+        ui->frameLimitedParticipant->setParticipants(_email);
+        ui->frameFullParticipant->setParticipants(_email);
+    }
+}
+
+void MailViewForm::showEvent(QShowEvent* event)
+{
+    applyThemeColours();
     QWidget::showEvent(event);
 }
 

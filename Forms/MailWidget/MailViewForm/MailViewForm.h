@@ -135,6 +135,11 @@ private:
     void showForeignDomainBannerIfNeeded();
     void onTransactionUnlockFinished(Transaction* transaction);
     void setIcons();
+    /// The theme's colours on the view's own parts: its background, the marks, the body's
+    /// added rules and the header's sender.
+    void applyThemeColours();
+    /// After a theme switch: the colours, and the header's participants made again in them.
+    void onThemeChanged();
     /// Starts preparing the large HTML parts of @p email on a worker, the body to follow
     /// when they are ready; false when there is nothing large to prepare.
     bool prepareBodyAside(const QSharedPointer<Kestrune::Mail::EMail>& email);

@@ -626,10 +626,13 @@ private Q_SLOTS:
         CoreForm* window = CoreForm::instance();
         auto* reader = child<MailViewForm>(m_page, "widgetEmailContent");
         QVERIFY(reader);
+        // The pictures show the message itself, not the wait for its body.
+        QSignalSpy bodyShown(reader, &MailViewForm::bodyShown);
+        QVERIFY(clickRow(QStringLiteral("Unread")));
+        QTRY_VERIFY_WITH_TIMEOUT(!bodyShown.isEmpty(), Patience);
         for (const QSize& size : { QSize(1024, 768), QSize(1920, 1080) }) {
             window->resize(size);
             QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, Patience);
-            QVERIFY(clickRow(QStringLiteral("Unread")));
             QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible(), Patience);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             // Nothing of the reading pane lies beyond the window's right edge.

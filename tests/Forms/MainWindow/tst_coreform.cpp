@@ -174,6 +174,75 @@ private Q_SLOTS:
         CoreForm window;
         QVERIFY(window.sidebar()->buttonBy(checked)->isChecked());
         QCOMPARE(typeOf(current(window)), checked);
+        // The settings page is built for the remembered button, not left to its placeholder.
+        if (checked == Type::Settings)
+            QVERIFY(qobject_cast<SettingsWidget*>(current(window)));
+    }
+
+    // The settings, contacts and files pages are built when they are first shown, in their
+    // place in the stack; the start does without them. A page left undocked at the last
+    // exit is built at the start, in its own window.
+    void deferredPagesAreBuiltWhenFirstShown_data()
+    {
+        QTest::addColumn<Type>("type");
+        QTest::addColumn<QByteArray>("className");
+        QTest::newRow("settings") << Type::Settings << QByteArray("SettingsWidget");
+        QTest::newRow("contacts") << Type::Contacts << QByteArray("ContactsWidget");
+        QTest::newRow("files") << Type::Files << QByteArray("StorageWidget");
+    }
+    void deferredPagesAreBuiltWhenFirstShown()
+    {
+        QFETCH(Type, type);
+        QFETCH(QByteArray, className);
+        const auto built = [&className](const CoreForm& window) {
+            QList<QWidget*> found;
+            for (QWidget* widget : window.findChildren<QWidget*>())
+                if (widget->inherits(className.constData()))
+                    found << widget;
+            return found;
+        };
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        {
+            CoreForm window;
+            QVERIFY(built(window).isEmpty());
+            QCOMPARE(stackTypes(window), canonicalOrder);
+
+            QTest::mouseClick(window.sidebar()->buttonBy(type), Qt::LeftButton);
+            QCOMPARE(built(window).size(), 1);
+            QWidget* page = built(window).first();
+            QCOMPARE(current(window), page);
+            QCOMPARE(stackTypes(window), canonicalOrder);
+            QVERIFY(window.pages().contains(page));
+            QVERIFY(!window.findChild<QWidget*>(MainSidebar::toQString(type) + QStringLiteral("Placeholder")));
+
+            // Another page and back: the same page again.
+            QTest::mouseClick(window.sidebar()->buttonBy(Type::Home), Qt::LeftButton);
+            QCOMPARE(current(window), static_cast<QWidget*>(window.getHomeWidget()));
+            QTest::mouseClick(window.sidebar()->buttonBy(type), Qt::LeftButton);
+            QCOMPARE(current(window), page);
+            QCOMPARE(built(window).size(), 1);
+
+            if (type == Type::Settings)
+                return;
+        }
+        // Left undocked at the last exit: the next start builds it at once (to open it in
+        // its own window, where the page has an undock button).
+        m_env->settings->setValue(UndockWidget::undockWidgetKey(type), true);
+        m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), QStringLiteral("Mails"));
+        CoreForm again;
+        QVERIFY(!again.findChild<QWidget*>(MainSidebar::toQString(type) + QStringLiteral("Placeholder")));
+        UndockWidget* undockable = nullptr;
+        for (QWidget* page : again.pages())
+            if (page->inherits(className.constData()))
+                undockable = qobject_cast<UndockWidget*>(page);
+        QVERIFY(undockable);
+        if (undockable->undockButton()) {
+            QVERIFY(undockable->isWindow());
+            QVERIFY(again.undockedWidgets().contains(undockable));
+            QVERIFY(again.sidebar()->buttonBy(type)->property("undocked").toBool());
+        }
+        QCOMPARE(current(again), static_cast<QWidget*>(again.getMailWidget()));
     }
 
     void shortcutsAreUniqueAndTheIndicatorTooltipIsPlainLatin()

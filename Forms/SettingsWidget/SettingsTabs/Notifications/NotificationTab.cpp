@@ -133,6 +133,28 @@ void NotificationTab::setNotificationManager(NotificationManager* manager)
     m_manager = manager;
 }
 
+void NotificationTab::applyStoredSettings(NotificationManager* manager)
+{
+    if (!manager)
+        return;
+    GuiApplicationSettings* settings = GuiApplicationSettings::instance();
+    const QVariant stored = settings->value(FlagsKey, QVariant());
+    if (!stored.isValid()) {
+        // The form's defaults after setDefaultCheckboxes(): every kind on, friendship
+        // requests too (the utilities have no blinking).
+        QList<NotifyFlags> defaults;
+        for (int kind = 0; kind < KindCount; ++kind)
+            defaults << (NotifyFlags(Banner | Sound) | (kind != Utility ? NotifyFlags(Blink) : NotifyFlags()));
+        manager->setSettingsFlags(defaults);
+        return;
+    }
+    const QVariantList flags = stored.toList();
+    if (flags.isEmpty())
+        return;
+    manager->setSettingsFlags(flags.mid(0, KindCount));
+    manager->setPosition(NotificationManager::Position(settings->value(PositionKey, 0).toInt()));
+}
+
 QList<LibUi::Checkbox*> NotificationTab::dependentsOf(int kind) const
 {
     QList<LibUi::Checkbox*> dependents { ui->sound[kind] };

@@ -69,6 +69,10 @@ public:
 
     /// The main window's notification window; set before the settings window first loads.
     void setNotificationManager(NotificationManager* manager);
+    /// What loadSettings() applies to @p manager, without the tab: the stored flags and
+    /// corner, or the form's defaults when none are stored. The main window applies them
+    /// at its start, before the settings window is built.
+    static void applyStoredSettings(NotificationManager* manager);
 
     const Ui_NotificationTab& form() const { return *ui; }
     /// The flags of one kind as the boxes show them; 0 for a value that is no kind.

@@ -41,6 +41,18 @@ using Kestrune::Mail::Address;
 
 namespace {
 
+/// The index of the installed theme named @p name; -1 when there is none.
+int themeIndex(const QString& name)
+{
+    const auto& themes = ThemeManager::instance()->themes();
+    for (int i = 0; i < themes.size(); ++i) {
+        if (themes.at(i).name() == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 /// A calendar text factory that accepts every body.
 class CalendarText : public EmailTextFactory::Factory
 {
@@ -459,13 +471,8 @@ private Q_SLOTS:
     void bodyFollowsTheTheme()
     {
         ThemeManager* themes = ThemeManager::instance();
-        const QString before = themes->currentTheme();
-        int dark = -1;
-        int previous = -1;
-        for (int i = 0; i < themes->themes().size(); ++i) {
-            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
-            previous = themes->themes().at(i).name() == before ? i : previous;
-        }
+        const int dark = themeIndex(QStringLiteral("Space"));
+        const int previous = themeIndex(themes->currentTheme());
         if (dark < 0) {
             QSKIP("No dark theme is installed");
         }
@@ -505,19 +512,50 @@ private Q_SLOTS:
         themes->setCurrentTheme(previous < 0 ? 0 : previous);
     }
 
+    // A theme switch on the running program reaches the open message: its background, its
+    // sender and its recipients (and their headings) take the new theme's colours.
+    void aThemeSwitchReachesTheOpenMessagesHeader()
+    {
+        ThemeManager* themes = ThemeManager::instance();
+        const int dark = themeIndex(QStringLiteral("Space"));
+        const int light = themeIndex(themes->currentTheme());
+        if (dark < 0 || light == dark) {
+            QSKIP("No dark theme beside the current one is installed");
+        }
+        MailViewForm view;
+        view.resize(600, 500);
+        view.show();
+        auto email = message({ MailViewTest::html("<p>Hello</p>") });
+        email->setCc(QStringLiteral("carol@example.test"));
+        view.presentEmail(email);
+        const QString lightText = themes->colorString(ColorName::TxtMain);
+
+        themes->setCurrentTheme(dark);
+        const QString darkText = themes->colorString(ColorName::TxtMain);
+        const QString darkBackground = themes->colorString(ColorName::BgLight);
+        QVERIFY(darkText != lightText);
+        QTRY_VERIFY(view.styleSheet().contains(darkBackground, Qt::CaseInsensitive));
+        QVERIFY(view.findChild<EmailSender*>()->styleSheet().contains(darkText, Qt::CaseInsensitive));
+        const QList<EmailParticipant*> participants = view.findChildren<EmailParticipant*>();
+        QVERIFY(!participants.isEmpty());
+        for (const EmailParticipant* participant : participants) {
+            QVERIFY(!participant->styleSheet().contains(lightText, Qt::CaseInsensitive));
+            QVERIFY(participant->styleSheet().contains(darkText, Qt::CaseInsensitive));
+        }
+        const auto* full = view.findChild<FullParticipantFrame*>();
+        QVERIFY(full->form()->lblTo->styleSheet().contains(darkText, Qt::CaseInsensitive));
+        themes->setCurrentTheme(light);
+        QTRY_VERIFY(view.findChild<EmailSender*>()->styleSheet().contains(lightText, Qt::CaseInsensitive));
+    }
+
     // A newsletter on its own white background, without a document type, read in the dark
     // theme: the text of its tables is the paper's dark text, and the colours it sets itself
     // (white on its blue heading) stay its own.
     void tablesOnTheirOwnPaperKeepReadableText()
     {
         ThemeManager* themes = ThemeManager::instance();
-        const QString before = themes->currentTheme();
-        int dark = -1;
-        int previous = -1;
-        for (int i = 0; i < themes->themes().size(); ++i) {
-            dark = themes->themes().at(i).name() == QLatin1String("Space") ? i : dark;
-            previous = themes->themes().at(i).name() == before ? i : previous;
-        }
+        const int dark = themeIndex(QStringLiteral("Space"));
+        const int previous = themeIndex(themes->currentTheme());
         if (dark < 0) {
             QSKIP("No dark theme is installed");
         }
