@@ -43,8 +43,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
 using Kestrune::Environment::XIMSSAgent;
 

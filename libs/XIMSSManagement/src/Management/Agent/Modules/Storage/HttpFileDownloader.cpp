@@ -90,8 +90,8 @@ QNetworkRequest HttpFileDownloader::prepareRequest(const QUrl& url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(TransferTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-        QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()));
+    request.setHeader(
+        QNetworkRequest::UserAgentHeader, QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()));
     if (url.scheme() == QLatin1String("https")) {
         request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
     }
@@ -175,8 +175,8 @@ bool HttpFileDownloader::send(qint64 offset)
     }
     m_part.close();
     m_part.setFileName(partFilePath());
-    const QIODevice::OpenMode mode
-        = QIODevice::Unbuffered | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
+    const QIODevice::OpenMode mode = QIODevice::Unbuffered
+        | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_part.open(mode)) {
         Q_EMIT exceptionReceived(tr("Can`t open file %1 to write").arg(m_part.fileName()));
         return false;
@@ -374,8 +374,8 @@ void HttpFileDownloader::startDirect()
 void HttpFileDownloader::onDirectConnected()
 {
     m_timeout.start();
-    QByteArray head = "GET " + XIMSS::HttpWire::requestTarget(m_url) + " HTTP/1.1\r\nHost: "
-        + XIMSS::HttpWire::hostHeader(m_url) + "\r\nUser-Agent: "
+    QByteArray head = "GET " + XIMSS::HttpWire::requestTarget(m_url)
+        + " HTTP/1.1\r\nHost: " + XIMSS::HttpWire::hostHeader(m_url) + "\r\nUser-Agent: "
         + QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8() + "\r\nConnection: close\r\n";
     if (m_offset > 0) {
         head += "Range: bytes=" + QByteArray::number(m_offset) + "-\r\nIf-Range: " + m_validator + "\r\n";

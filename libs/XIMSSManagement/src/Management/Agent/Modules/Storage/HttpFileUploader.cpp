@@ -323,8 +323,8 @@ void HttpFileUploader::onSocketError()
         return;
     }
     const QAbstractSocket::SocketError socketError = m_socket->error();
-    qWarning().noquote() << QStringLiteral("Upload to the server failed: %1")
-                                .arg(LogMasking::maskSessionIds(m_socket->errorString()));
+    qWarning().noquote()
+        << QStringLiteral("Upload to the server failed: %1").arg(LogMasking::maskSessionIds(m_socket->errorString()));
     finish(Outcome::Failure, m_headParsed ? m_status : 0,
         socketError == QAbstractSocket::UnknownSocketError ? QNetworkReply::RemoteHostClosedError
                                                            : XIMSS::HttpWire::errorOfSocket(socketError));
