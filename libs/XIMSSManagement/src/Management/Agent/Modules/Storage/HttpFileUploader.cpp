@@ -201,9 +201,9 @@ void HttpFileUploader::writeBody()
             const qint64 read = m_file.read(m_block.data(), size);
             if (read <= 0) {
                 // The file shrank or became unreadable while it was sent: what the server got is
-                // not the file.
+                // not the file (and no sign of a size the server refuses).
                 qWarning().noquote() << QStringLiteral("Failed to read file '%1'!").arg(m_filePath);
-                finish(Outcome::Failure, 0, QNetworkReply::UnknownNetworkError);
+                finish(Outcome::Failure, 0, QNetworkReply::UnknownContentError);
                 return;
             }
             written = m_socket->write(m_block.constData(), read);
