@@ -5,14 +5,16 @@
 //             "fileStore" into the storage) against curl -T of the same file to an UPLOAD URL
 //             of the same session;
 //   download: HttpFileDownloader (written to a part file, renamed when complete) of the stored
-//             file against curl -o of the same URL.
+//             file against curl -o of the same URL, after an untimed read that brings the file
+//             into the server's cache for both.
 //
 // The test server runs in a child process and takes the bodies on disk (so neither its memory
 // nor its copies are counted); the sides take turns in every round, each round starting with
-// the other side than the last. It prints per round, as the medians and as the best of the
-// rounds the throughput of each side in MB/s, the ratios client throughput / curl throughput
-// (goal 0.8 or more; the medians' ratio is the figure to report) and the peak memory of the
-// client process during its transfers (goal under 100 MB). Run it from an optimised build:
+// the other side than the last, and the disk catches up (sync) before each timed transfer. It
+// prints per round, as the medians and as the best of the rounds the throughput of each side
+// in MB/s, the ratios client throughput / curl throughput (goal 0.8 or more; the medians'
+// ratio is the figure to report) and the peak memory of the client process during its
+// transfers (goal under 100 MB). Run it from an optimised build:
 //
 //     bench_storagetransfer [megabytes] [rounds]
 
@@ -37,11 +39,12 @@
 #include <QTemporaryDir>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -162,6 +165,13 @@ Transfer downloadOnce(const QUrl& url, const QString& target)
     return result;
 }
 
+/// Untimed, before each timed transfer: the gigabyte the last one wrote goes to the disk now,
+/// not while the next one runs (whichever side went second paid for the first one's writes).
+void settle()
+{
+    ::sync();
+}
+
 double mbPerSecond(qint64 bytes, double ms)
 {
     return ms > 0 ? bytes / 1e6 / (ms / 1000) : 0;
@@ -220,10 +230,12 @@ int main(int argc, char* argv[])
         // Without "Expect: 100-continue", which this server does not answer: curl would wait
         // a second for it before sending the body.
         const auto curlUpload = [&]() {
+            settle();
             return curl({ "-o", "/dev/null", "-H", "Expect:", "-T", local,
                 XIMSS::Urls::uploadFileUrl(info, QStringLiteral("curl-%1").arg(round)).toString(QUrl::FullyEncoded) });
         };
         double curlUp = clientFirst ? 0 : curlUpload();
+        settle();
         const Transfer up = uploadOnce(agent, local, QStringLiteral("client.bin"));
         if (clientFirst) {
             curlUp = curlUpload();
@@ -232,11 +244,16 @@ int main(int argc, char* argv[])
         const QString target = home.filePath(QStringLiteral("downloaded.bin"));
         // curl writes the file too, where the client writes it.
         const auto curlDownload = [&]() {
+            settle();
             const double time = curl({ "-o", target, stored.toString(QUrl::FullyEncoded) });
             QFile::remove(target);
             return time;
         };
+        // An untimed read first, so that neither side pays for the server's first read of the
+        // stored file from disk (the side going first would, the other not).
+        curl({ "-o", "/dev/null", stored.toString(QUrl::FullyEncoded) });
         double curlDown = clientFirst ? 0 : curlDownload();
+        settle();
         const Transfer down = downloadOnce(stored, target);
         identical = identical && sha256Of(target) == localHash;
         QFile::remove(target);

@@ -347,9 +347,8 @@ private Q_SLOTS:
         QFETCH(XimssTest::Fault, fault);
         QFETCH(bool, settingsGo);
         const QString folder = AppUtils::FileSystem::getTemporaryDirectory();
-        const auto signatureFiles = [&folder]() {
-            return QDir(folder).entryList({ QStringLiteral("signature-*") }, QDir::Files);
-        };
+        const auto signatureFiles
+            = [&folder]() { return QDir(folder).entryList({ QStringLiteral("signature-*") }, QDir::Files); };
         const QStringList before = signatureFiles();
         f.server.server.injectFault(fault.on(XimssTest::Endpoint::SessionResource).always());
         // Each row's file is newer than the last one's, so that it is fetched.

@@ -140,7 +140,8 @@ void HttpConnection::streamBody()
         const int descriptor = int(m_socket->socketDescriptor());
         while (m_streamLeft > 0) {
             off_t offset = off_t(m_streamed->pos());
-            const ssize_t sent = ::sendfile(descriptor, m_streamed->handle(), &offset, size_t(qMin(m_streamLeft, 4 * Chunk)));
+            const ssize_t sent
+                = ::sendfile(descriptor, m_streamed->handle(), &offset, size_t(qMin(m_streamLeft, 4 * Chunk)));
             if (sent <= 0) {
                 break;
             }

@@ -11,6 +11,7 @@ maerlune_core_library(XIMSSConnection
         Agent/Connection/TransactionErrorCode.h
         Agent/Connection/AgentConnectionDbProvider.h Agent/Connection/AgentConnectionDbProvider.cpp
         Agent/Connection/AccountsDbWriter.h Agent/Connection/AccountsDbWriter.cpp
+        Agent/Connection/HttpWire.h Agent/Connection/HttpWire.cpp
         Agent/Connection/XIMSSHttpReply.h Agent/Connection/XIMSSHttpReply.cpp
         Agent/Connection/XIMSSHttpConnection.h Agent/Connection/XIMSSHttpConnection.cpp
         Agent/Connection/XIMSSHttpAccess.h Agent/Connection/XIMSSHttpAccess.cpp

@@ -11,8 +11,12 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,7 +60,7 @@ private:
         m_server.withState([&](XimssTest::ServerState& state) {
             const XimssTest::Session* session = state.findLiveSession(m_info->getSessionId());
             if (session && session->uploads.contains(uploadId)) {
-                data = session->uploads.value(uploadId).data;
+                data = session->uploads.value(uploadId).contents(); // large ones are kept on disk
             }
         });
         return data;
@@ -245,6 +249,63 @@ private Q_SLOTS:
         QVERIFY(texts.wait(10000));
         QVERIFY(texts.first().at(0).toString().contains(m_dir.path()));
         QVERIFY(completed.isEmpty());
+        QVERIFY(m_server.requests(XimssTest::Endpoint::SessionResource).isEmpty());
+    }
+
+    // A whole file goes in one request, byte for byte, its progress rising in steps to its size;
+    // a stop while its body is being sent ends it with stopped() alone, and nothing is kept.
+    void aWholeFileGoesInOneRequestAndStopsWhenAsked()
+    {
+        QByteArray data;
+        const QString path = writeFile(24 * MiB, 21, &data);
+        {
+            UploadManager upload(m_info);
+            upload.setLocalPath(path);
+            QSignalSpy complete(&upload, &UploadManager::complete);
+            QSignalSpy progress(&upload, &UploadManager::updateProgress);
+            QVERIFY(upload.start());
+            QVERIFY(complete.wait(30000));
+            QCOMPARE(sha256(uploaded(upload.uploadId())), sha256(data));
+            QVERIFY(progress.size() > 2);
+            QCOMPARE(progress.last(), (QVariantList { qint64(data.size()), qint64(data.size()) }));
+        }
+        UploadManager upload(m_info);
+        upload.setLocalPath(path);
+        QSignalSpy stopped(&upload, &UploadManager::stopped);
+        QSignalSpy complete(&upload, &UploadManager::complete);
+        QSignalSpy failed(&upload, qOverload<const QString&>(&UploadManager::exceptionReceived));
+        connect(&upload, &UploadManager::updateProgress, &upload, [&upload](qint64 sent) {
+            if (sent > 0) {
+                upload.stop();
+            }
+        });
+        QVERIFY(upload.start());
+        QVERIFY(stopped.wait(30000));
+        QTest::qWait(50); // nothing follows the stop
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY(complete.isEmpty());
+        QVERIFY(failed.isEmpty());
+        QVERIFY(uploaded(upload.uploadId()).isEmpty());
+    }
+
+    // A proxy set for the session's network access is used: the upload goes through it (here one
+    // that refuses connections, so the upload fails), never straight to the server.
+    void aProxyForTheServerIsUsed()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QNetworkAccessManager network;
+        network.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+        m_server.clearRequests();
+        QByteArray data;
+        UploadManager upload(m_info, nullptr, &network);
+        upload.setLocalPath(writeFile(4096, 22, &data));
+        QSignalSpy failed(&upload, qOverload<const QString&>(&UploadManager::exceptionReceived));
+        QVERIFY(upload.start());
+        QVERIFY(failed.wait(30000));
+        QVERIFY(failed.first().at(0).toString().startsWith(QStringLiteral("Network error: 0 (")));
         QVERIFY(m_server.requests(XimssTest::Endpoint::SessionResource).isEmpty());
     }
 

@@ -1,29 +1,12 @@
 #include "Agent/Connection/XIMSSHttpConnection.h"
 
+#include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/XIMSSHttpReply.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>
 
 namespace {
-
-QNetworkReply::NetworkError replyErrorOf(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return QNetworkReply::ConnectionRefusedError;
-    case QAbstractSocket::RemoteHostClosedError:
-        return QNetworkReply::RemoteHostClosedError;
-    case QAbstractSocket::HostNotFoundError:
-        return QNetworkReply::HostNotFoundError;
-    case QAbstractSocket::SocketTimeoutError:
-        return QNetworkReply::TimeoutError;
-    case QAbstractSocket::SslHandshakeFailedError:
-        return QNetworkReply::SslHandshakeFailedError;
-    default:
-        return QNetworkReply::UnknownNetworkError;
-    }
-}
 
 bool containsToken(const QByteArray& value, const char* token)
 {
@@ -323,7 +306,7 @@ void XIMSSHttpConnection::onSocketError()
     const QString text = error == QAbstractSocket::SslHandshakeFailedError
         ? tr("SSL handshake failed: %1").arg(m_socket->errorString())
         : m_socket->errorString();
-    failRequest(replyErrorOf(error), text);
+    failRequest(XIMSS::HttpWire::errorOfSocket(error), text);
     close();
 }
 

@@ -1,5 +1,6 @@
 #include "Agent/Connection/XIMSSHttpReply.h"
 
+#include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/XIMSSHttpConnection.h"
 
 #include <QUrl>
@@ -18,52 +19,6 @@ QByteArray methodOf(QNetworkAccessManager::Operation operation)
         return QByteArrayLiteral("POST");
     default:
         return QByteArray();
-    }
-}
-
-QByteArray hostHeader(const QUrl& url)
-{
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':')) {
-        host = '[' + host + ']';
-    }
-    const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
-    const int port = url.port(defaultPort);
-    if (port != defaultPort) {
-        host += ':' + QByteArray::number(port);
-    }
-    return host;
-}
-
-/// The error of an HTTP status, as Qt's own HTTP stack reports it.
-QNetworkReply::NetworkError errorOfStatus(int status)
-{
-    switch (status) {
-    case 400:
-    case 418:
-        return QNetworkReply::ProtocolInvalidOperationError;
-    case 401:
-        return QNetworkReply::AuthenticationRequiredError;
-    case 403:
-        return QNetworkReply::ContentAccessDenied;
-    case 404:
-        return QNetworkReply::ContentNotFoundError;
-    case 405:
-        return QNetworkReply::ContentOperationNotPermittedError;
-    case 407:
-        return QNetworkReply::ProxyAuthenticationRequiredError;
-    case 409:
-        return QNetworkReply::ContentConflictError;
-    case 410:
-        return QNetworkReply::ContentGoneError;
-    case 500:
-        return QNetworkReply::InternalServerError;
-    case 501:
-        return QNetworkReply::OperationNotImplementedError;
-    case 503:
-        return QNetworkReply::ServiceUnavailableError;
-    default:
-        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
     }
 }
 
@@ -86,7 +41,7 @@ XIMSSHttpReply::XIMSSHttpReply(
     if (url.path().isEmpty()) {
         wire += '/';
     }
-    wire += " HTTP/1.1\r\nHost: " + hostHeader(url) + "\r\nConnection: keep-alive\r\n";
+    wire += " HTTP/1.1\r\nHost: " + XIMSS::HttpWire::hostHeader(url) + "\r\nConnection: keep-alive\r\n";
     const QList<QByteArray> names = request.rawHeaderList();
     for (const QByteArray& name : names) {
         wire += name + ": " + request.rawHeader(name) + "\r\n";
@@ -174,7 +129,7 @@ void XIMSSHttpReply::finishWithResponse(
         Q_EMIT readyRead();
     }
     if (status >= 400) {
-        const NetworkError code = errorOfStatus(status);
+        const NetworkError code = XIMSS::HttpWire::errorOfStatus(status);
         setError(
             code, tr("Error transferring %1 - server replied: %2").arg(url().toString(), QString::fromLatin1(reason)));
         Q_EMIT errorOccurred(code);

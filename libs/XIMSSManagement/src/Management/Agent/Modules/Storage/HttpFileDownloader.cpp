@@ -1,5 +1,6 @@
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 
+#include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Modules/Storage/HttpFileUploader.h"
@@ -11,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSslSocket>
 #include <QStorageInfo>
 #include <QTcpSocket>
 
@@ -90,8 +90,8 @@ QNetworkRequest HttpFileDownloader::prepareRequest(const QUrl& url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(TransferTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-        QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()));
+    request.setHeader(
+        QNetworkRequest::UserAgentHeader, QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()));
     if (url.scheme() == QLatin1String("https")) {
         request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
     }
@@ -175,8 +175,8 @@ bool HttpFileDownloader::send(qint64 offset)
     }
     m_part.close();
     m_part.setFileName(partFilePath());
-    const QIODevice::OpenMode mode
-        = QIODevice::Unbuffered | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
+    const QIODevice::OpenMode mode = QIODevice::Unbuffered
+        | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_part.open(mode)) {
         Q_EMIT exceptionReceived(tr("Can`t open file %1 to write").arg(m_part.fileName()));
         return false;
@@ -359,54 +359,24 @@ void HttpFileDownloader::startDirect()
     m_status = 0;
     m_reason.clear();
     m_received = 0;
-    const bool tls = m_url.scheme() == QLatin1String("https");
-    if (tls) {
-        auto* socket = new QSslSocket(this);
-        // Verified as every request of the session; TLS errors are not ignored and fail it.
-        socket->setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(m_url));
-        socket->setPeerVerifyName(m_url.host());
-        connect(socket, &QSslSocket::encrypted, this, &HttpFileDownloader::onDirectConnected);
-        m_socket = socket;
-    } else {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QTcpSocket::connected, this, &HttpFileDownloader::onDirectConnected);
-    }
-    // The socket holds no more than this ahead of the file.
+    m_timeout.start();
+    // Unbuffered: each read takes the bytes from the system straight into the block, not
+    // through a buffer of the socket's own first (a TLS socket keeps its own, as it must).
+    m_socket = HttpFileUploader::openConnection(
+        m_url, this, [this]() { onDirectConnected(); }, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    // A TLS socket holds no more than this ahead of the file.
     m_socket->setReadBufferSize(ReadBufferSize);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpFileDownloader::onDirectReadyRead);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpFileDownloader::onDirectClosed);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpFileDownloader::onDirectClosed);
-    m_timeout.start();
-    const quint16 port = quint16(m_url.port(tls ? 443 : 80));
-    if (auto* tlsSocket = qobject_cast<QSslSocket*>(m_socket)) {
-        tlsSocket->connectToHostEncrypted(m_url.host(), port);
-    } else {
-        // Unbuffered: each read takes the bytes from the system straight into the block, not
-        // through a buffer of the socket's own first.
-        m_socket->connectToHost(m_url.host(), port, QIODevice::ReadWrite | QIODevice::Unbuffered);
-    }
 }
 
 void HttpFileDownloader::onDirectConnected()
 {
     m_timeout.start();
-    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty()) {
-        target = "/";
-    }
-    if (m_url.hasQuery()) {
-        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
-    }
-    QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':')) {
-        host = '[' + host + ']';
-    }
-    if (m_url.port() != -1) {
-        host += ':' + QByteArray::number(m_url.port());
-    }
-    QByteArray head = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: "
-        + QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8()
-        + "\r\nConnection: close\r\n";
+    QByteArray head = "GET " + XIMSS::HttpWire::requestTarget(m_url)
+        + " HTTP/1.1\r\nHost: " + XIMSS::HttpWire::hostHeader(m_url) + "\r\nUser-Agent: "
+        + QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8() + "\r\nConnection: close\r\n";
     if (m_offset > 0) {
         head += "Range: bytes=" + QByteArray::number(m_offset) + "-\r\nIf-Range: " + m_validator + "\r\n";
     }
@@ -587,12 +557,7 @@ void HttpFileDownloader::finishDirect(const QString& networkError)
 void HttpFileDownloader::releaseSocket()
 {
     m_timeout.stop();
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    HttpFileUploader::closeConnection(m_socket, this);
 }
 
 void HttpFileDownloader::fail(const QString& text)

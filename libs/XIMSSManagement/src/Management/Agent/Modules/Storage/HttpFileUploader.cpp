@@ -1,5 +1,6 @@
 #include "Agent/Modules/Storage/HttpFileUploader.h"
 
+#include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/LogMasking.h"
 #include "Agent/Connection/LoopbackTrust.h"
 #include "Types/Agent/ClientVersion.h"
@@ -22,59 +23,10 @@ constexpr qint64 HighWater = 4 * BlockSize;
 /// An answer to a PUT is short; a longer one is not read whole.
 constexpr int MaxAnswerBytes = 1024 * 1024;
 
-QNetworkReply::NetworkError replyErrorOf(QAbstractSocket::SocketError error)
+/// The error Qt's HTTP stack gives an answer of @p status: none below 400.
+QNetworkReply::NetworkError errorOf(int status)
 {
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return QNetworkReply::ConnectionRefusedError;
-    case QAbstractSocket::RemoteHostClosedError:
-        return QNetworkReply::RemoteHostClosedError;
-    case QAbstractSocket::HostNotFoundError:
-        return QNetworkReply::HostNotFoundError;
-    case QAbstractSocket::SocketTimeoutError:
-        return QNetworkReply::TimeoutError;
-    case QAbstractSocket::SslHandshakeFailedError:
-        return QNetworkReply::SslHandshakeFailedError;
-    case QAbstractSocket::SslInternalError:
-        return QNetworkReply::SslHandshakeFailedError;
-    default:
-        return QNetworkReply::UnknownNetworkError;
-    }
-}
-
-/// The error Qt's HTTP stack gives an answer of @p status.
-QNetworkReply::NetworkError replyErrorOf(int status)
-{
-    switch (status) {
-    case 400:
-    case 418:
-        return QNetworkReply::ProtocolInvalidOperationError;
-    case 401:
-        return QNetworkReply::AuthenticationRequiredError;
-    case 403:
-        return QNetworkReply::ContentAccessDenied;
-    case 404:
-        return QNetworkReply::ContentNotFoundError;
-    case 405:
-        return QNetworkReply::ContentOperationNotPermittedError;
-    case 407:
-        return QNetworkReply::ProxyAuthenticationRequiredError;
-    case 409:
-        return QNetworkReply::ContentConflictError;
-    case 410:
-        return QNetworkReply::ContentGoneError;
-    case 500:
-        return QNetworkReply::InternalServerError;
-    case 501:
-        return QNetworkReply::OperationNotImplementedError;
-    case 503:
-        return QNetworkReply::ServiceUnavailableError;
-    default:
-        if (status > 500) {
-            return QNetworkReply::UnknownServerError;
-        }
-        return status >= 400 ? QNetworkReply::UnknownContentError : QNetworkReply::NoError;
-    }
+    return status >= 400 ? XIMSS::HttpWire::errorOfStatus(status) : QNetworkReply::NoError;
 }
 
 } // namespace
@@ -165,41 +117,47 @@ bool HttpFileUploader::start()
 
 QByteArray HttpFileUploader::requestHead() const
 {
-    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty()) {
-        target = "/";
-    }
-    if (m_url.hasQuery()) {
-        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
-    }
-    QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':')) {
-        host = '[' + host + ']';
-    }
-    if (m_url.port() != -1) {
-        host += ':' + QByteArray::number(m_url.port());
-    }
-    return "PUT " + target + " HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: " + m_contentType
-        + "\r\nContent-Length: " + QByteArray::number(m_total) + "\r\nConnection: Keep-Alive\r\nUser-Agent: "
+    return "PUT " + XIMSS::HttpWire::requestTarget(m_url) + " HTTP/1.1\r\nHost: " + XIMSS::HttpWire::hostHeader(m_url)
+        + "\r\nContent-Type: " + m_contentType + "\r\nContent-Length: " + QByteArray::number(m_total)
+        + "\r\nConnection: Keep-Alive\r\nUser-Agent: "
         + QStringLiteral("MaerluneDesktop/%1").arg(XIMSS::clientVersion()).toUtf8() + "\r\n\r\n";
+}
+
+QTcpSocket* HttpFileUploader::openConnection(
+    const QUrl& url, QObject* owner, const std::function<void()>& ready, QIODevice::OpenMode plainMode)
+{
+    const bool tls = url.scheme() == QLatin1String("https");
+    const quint16 port = quint16(url.port(tls ? 443 : 80));
+    if (tls) {
+        auto* socket = new QSslSocket(owner);
+        // Peer verification as every request of the session has it, the name checked against
+        // the server's certificate; TLS errors are not ignored and fail the request.
+        socket->setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
+        socket->setPeerVerifyName(url.host());
+        QObject::connect(socket, &QSslSocket::encrypted, owner, ready);
+        socket->connectToHostEncrypted(url.host(), port);
+        return socket;
+    }
+    auto* socket = new QTcpSocket(owner);
+    QObject::connect(socket, &QTcpSocket::connected, owner, ready);
+    socket->connectToHost(url.host(), port, plainMode);
+    return socket;
+}
+
+void HttpFileUploader::closeConnection(QTcpSocket*& socket, QObject* owner)
+{
+    if (socket) {
+        socket->disconnect(owner);
+        socket->abort();
+        socket->deleteLater();
+        socket = nullptr;
+    }
 }
 
 void HttpFileUploader::startDirect()
 {
-    const bool tls = m_url.scheme() == QLatin1String("https");
-    const quint16 port = quint16(m_url.port(tls ? 443 : 80));
-    if (tls) {
-        auto* socket = new QSslSocket(this);
-        // Peer verification as every request of the session has it, the name checked against
-        // the server's certificate; TLS errors are not ignored and fail the upload.
-        socket->setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(m_url));
-        socket->setPeerVerifyName(m_url.host());
-        connect(socket, &QSslSocket::encrypted, this, &HttpFileUploader::onConnected);
-        m_socket = socket;
-    } else {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QTcpSocket::connected, this, &HttpFileUploader::onConnected);
-    }
+    m_timeout.start();
+    m_socket = openConnection(m_url, this, [this]() { onConnected(); });
     connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpFileUploader::onBytesWritten);
     if (auto* tlsSocket = qobject_cast<QSslSocket*>(m_socket)) {
         connect(tlsSocket, &QSslSocket::encryptedBytesWritten, this, [this]() {
@@ -210,12 +168,6 @@ void HttpFileUploader::startDirect()
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpFileUploader::onReadyRead);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpFileUploader::onSocketError);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpFileUploader::onSocketError);
-    m_timeout.start();
-    if (auto* tlsSocket = qobject_cast<QSslSocket*>(m_socket)) {
-        tlsSocket->connectToHostEncrypted(m_url.host(), port);
-    } else {
-        m_socket->connectToHost(m_url.host(), port);
-    }
 }
 
 void HttpFileUploader::onConnected()
@@ -249,9 +201,9 @@ void HttpFileUploader::writeBody()
             const qint64 read = m_file.read(m_block.data(), size);
             if (read <= 0) {
                 // The file shrank or became unreadable while it was sent: what the server got is
-                // not the file.
+                // not the file (and no sign of a size the server refuses).
                 qWarning().noquote() << QStringLiteral("Failed to read file '%1'!").arg(m_filePath);
-                finish(Outcome::Failure, 0, QNetworkReply::UnknownNetworkError);
+                finish(Outcome::Failure, 0, QNetworkReply::UnknownContentError);
                 return;
             }
             written = m_socket->write(m_block.constData(), read);
@@ -290,7 +242,7 @@ void HttpFileUploader::onReadyRead()
         }
         return;
     }
-    const QNetworkReply::NetworkError error = replyErrorOf(m_status);
+    const QNetworkReply::NetworkError error = errorOf(m_status);
     if (error != QNetworkReply::NoError) {
         finish(Outcome::Failure, m_status, error);
     } else if (m_queued < m_total) {
@@ -364,18 +316,18 @@ void HttpFileUploader::onSocketError()
         }
     }
     if (m_headParsed && m_answerLength == -1) {
-        const QNetworkReply::NetworkError error = replyErrorOf(m_status);
+        const QNetworkReply::NetworkError error = errorOf(m_status);
         const bool whole = m_queued >= m_total;
         finish(error == QNetworkReply::NoError && whole ? Outcome::Success : Outcome::Failure, m_status,
             error == QNetworkReply::NoError && !whole ? QNetworkReply::RemoteHostClosedError : error);
         return;
     }
     const QAbstractSocket::SocketError socketError = m_socket->error();
-    qWarning().noquote() << QStringLiteral("Upload to the server failed: %1")
-                                .arg(LogMasking::maskSessionIds(m_socket->errorString()));
+    qWarning().noquote()
+        << QStringLiteral("Upload to the server failed: %1").arg(LogMasking::maskSessionIds(m_socket->errorString()));
     finish(Outcome::Failure, m_headParsed ? m_status : 0,
         socketError == QAbstractSocket::UnknownSocketError ? QNetworkReply::RemoteHostClosedError
-                                                           : replyErrorOf(socketError));
+                                                           : XIMSS::HttpWire::errorOfSocket(socketError));
 }
 
 void HttpFileUploader::onTimeout()
@@ -467,12 +419,7 @@ void HttpFileUploader::finish(Outcome outcome, int statusCode, QNetworkReply::Ne
 void HttpFileUploader::releaseTransport()
 {
     m_timeout.stop();
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    closeConnection(m_socket, this);
     if (m_reply) {
         QNetworkReply* reply = m_reply;
         m_reply.clear();

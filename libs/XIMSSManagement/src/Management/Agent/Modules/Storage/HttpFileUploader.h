@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QTcpSocket;
 
@@ -57,6 +59,13 @@ public:
     /// Whether a request to @p url may go over the uploader's own connection: http or https
     /// and no proxy for it, as @p network (none: the application's settings) would choose.
     static bool sendsDirectly(const QUrl& url, const QNetworkAccessManager* network);
+    /// A connection of @p owner's own to @p url's server: for https verified as the session's
+    /// requests are (TLS errors fail it); @p ready runs once it can carry the request. A plain
+    /// connection is opened with @p plainMode.
+    static QTcpSocket* openConnection(const QUrl& url, QObject* owner, const std::function<void()>& ready,
+        QIODevice::OpenMode plainMode = QIODevice::ReadWrite);
+    /// Closes @p socket at once, tells @p owner nothing more of it, and forgets it.
+    static void closeConnection(QTcpSocket*& socket, QObject* owner);
 
 Q_SIGNALS:
     /// Bytes of the body handed to the network so far; never 0.
