@@ -257,8 +257,8 @@ private Q_SLOTS:
         QCOMPARE(LocalAddressBook::databasePath(), QDir::homePath() + "/.MaerluneLocal/local_contacts.db");
         QCOMPARE(localRows("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "
                            "'sqlite%' AND name <> 'Version' ORDER BY name"),
-            (QStringList { "AddressBook", "AddressBookGroup", "ContactSearch", "DirectoryBook", "DomainBook", "DomainFolder",
-                "RosterBook", "v_DistinctFullBook", "v_FullBook" }));
+            (QStringList { "AddressBook", "AddressBookGroup", "ContactSearch", "DirectoryBook", "DomainBook",
+                "DomainFolder", "RosterBook", "v_DistinctFullBook", "v_FullBook" }));
         // A missing file forgets the time of the last copy: the next check downloads.
         QVERIFY(!lastCopy().isValid());
         // An existing file keeps it.

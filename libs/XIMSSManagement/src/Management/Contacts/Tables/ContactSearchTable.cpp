@@ -59,8 +59,8 @@ bool run(QSqlQuery& query, const QString& sql)
     if (query.exec(sql)) {
         return true;
     }
-    qCritical().noquote() << QStringLiteral("Execute manipulation query failed! %1 %2")
-                                 .arg(query.lastError().text(), sql);
+    qCritical().noquote()
+        << QStringLiteral("Execute manipulation query failed! %1 %2").arg(query.lastError().text(), sql);
     return false;
 }
 
@@ -99,12 +99,14 @@ bool prepare(const QSqlDatabase& database)
     bool ok = true;
     if (!filled) {
         ok = run(query,
-            QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"Key\" INTEGER PRIMARY KEY NOT NULL, \"Words\" TEXT NOT NULL);")
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS \"%1\" (\"Key\" INTEGER PRIMARY KEY NOT NULL, \"Words\" TEXT NOT NULL);")
                 .arg(TableName));
         for (const Book& book : Books) {
             ok = ok
                 && run(query,
-                    QStringLiteral("INSERT OR REPLACE INTO \"%1\" (\"Key\", \"Words\") SELECT %2, %3 FROM \"%4\" AS row;")
+                    QStringLiteral(
+                        "INSERT OR REPLACE INTO \"%1\" (\"Key\", \"Words\") SELECT %2, %3 FROM \"%4\" AS row;")
                         .arg(TableName, keyOf(book, QStringLiteral("row")), wordsOf(book, QStringLiteral("row")),
                             QLatin1String(book.table)));
         }
