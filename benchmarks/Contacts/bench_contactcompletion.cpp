@@ -64,21 +64,28 @@ bool fill(const QSqlDatabase& db, int contacts)
     }
     AddressPeerDbProvider cards(db);
     DomainPeerDbProvider domain(db);
+    // In batches, as the books store what they read.
+    constexpr int Batch = 500;
+    AddressPeerDbProvider::Vector cardBatch;
+    DomainPeerDbProvider::Vector domainBatch;
     for (int i = 0; i < contacts; ++i) {
         const QString address = QStringLiteral("user%1@example.test").arg(i);
-        bool ok = false;
         if (i % 2 == 0) {
             auto card = QSharedPointer<AddressPeer>::create(address, nameOf(i));
             card->setFolderName(QStringLiteral("Contacts"));
             card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("work%1@corp.test").arg(i)));
-            ok = cards.insert(card);
+            cardBatch << card;
         } else {
             auto entry = QSharedPointer<DomainPeer>::create(address, nameOf(i));
             entry->setFolderName(QStringLiteral("example.test"));
-            ok = domain.insert(entry);
+            domainBatch << entry;
         }
-        if (!ok) {
-            return false;
+        if (cardBatch.size() + domainBatch.size() >= Batch || i + 1 == contacts) {
+            if (!cards.insert(cardBatch) || !domain.insert(domainBatch)) {
+                return false;
+            }
+            cardBatch.clear();
+            domainBatch.clear();
         }
     }
     return writer.commit();
