@@ -2,12 +2,12 @@
 // address-book cards, half domain-directory entries). Completion: a three-letter prefix, a
 // name and an address searched through the distinct-contacts model with the completion limit
 // (30 rows and the status line's one more), from the search's start to its rows in the model.
-// The list: its count and first 100 rows without and with a search text, and the longest
-// wait for a page while scrolling to the end. Each beside the same statements run through the
-// plain SQLite C API (the floor), in interleaved rounds. The avatar cache: 1,000 people drawn
-// at list size, beside the same pictures painted directly, and how many pictures it keeps. Prints the best and the
-// median of each side, the ratio model/plain of the medians (the figure to compare), the goal beside each, and the peak
-// memory of the process.
+// The list: its count and first 100 rows without and with a search text, the longest wait for
+// a page while scrolling to the end, and the wait for the last row asked right after the first. Each beside the same
+// statements run through the plain SQLite C API (the floor), in interleaved rounds. The avatar cache: 1,000 people
+// drawn at list size, beside the same pictures painted directly, and how many pictures it keeps. Prints the best and
+// the median of each side, the ratio model/plain of the medians (the figure to compare), the goal beside each, and the
+// peak memory of the process.
 //
 //     bench_contactcompletion [contacts] [rounds]
 
@@ -64,21 +64,28 @@ bool fill(const QSqlDatabase& db, int contacts)
     }
     AddressPeerDbProvider cards(db);
     DomainPeerDbProvider domain(db);
+    // In batches, as the books store what they read.
+    constexpr int Batch = 500;
+    AddressPeerDbProvider::Vector cardBatch;
+    DomainPeerDbProvider::Vector domainBatch;
     for (int i = 0; i < contacts; ++i) {
         const QString address = QStringLiteral("user%1@example.test").arg(i);
-        bool ok = false;
         if (i % 2 == 0) {
             auto card = QSharedPointer<AddressPeer>::create(address, nameOf(i));
             card->setFolderName(QStringLiteral("Contacts"));
             card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("work%1@corp.test").arg(i)));
-            ok = cards.insert(card);
+            cardBatch << card;
         } else {
             auto entry = QSharedPointer<DomainPeer>::create(address, nameOf(i));
             entry->setFolderName(QStringLiteral("example.test"));
-            ok = domain.insert(entry);
+            domainBatch << entry;
         }
-        if (!ok) {
-            return false;
+        if (cardBatch.size() + domainBatch.size() >= Batch || i + 1 == contacts) {
+            if (!cards.insert(cardBatch) || !domain.insert(domainBatch)) {
+                return false;
+            }
+            cardBatch.clear();
+            domainBatch.clear();
         }
     }
     return writer.commit();
@@ -143,6 +150,20 @@ qint64 listScroll(ContactsPeerModel& model, int step, int& pages)
         ++pages;
     }
     return longest;
+}
+
+// The paged list: the wait for the last page when the view jumps there from the first rows
+// (nothing loaded in between).
+qint64 listJump(ContactsPeerModel& model)
+{
+    const int row = model.rowCount() - 1;
+    QElapsedTimer timer;
+    timer.start();
+    while (!model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool()) {
+        model.index(row, 0).data(BaseContactsPeerModel::DisplayName);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return timer.nsecsElapsed();
 }
 
 // REGEXP for the plain connection, as Qt's driver gives it (the pattern compiled once).
@@ -253,6 +274,27 @@ qint64 plainScroll(sqlite3* db, int total, int step)
     return longest;
 }
 
+// The floor of the jump: the same statement, the last row read after the first page's last.
+qint64 plainJump(sqlite3* db, int total)
+{
+    int rows = 0;
+    QList<QVariant> bound;
+    const QString first = FullBookDbProvider::pageByNameQuery({}, {}, 20, 0, bound);
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = first.toUtf8();
+    sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr);
+    bindValues(statement, bound);
+    FullBookDbProvider::RowKey after;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        after = { QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))),
+            sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 4) };
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    const QString last = FullBookDbProvider::pageByNameQuery({}, {}, 1, total - 1 - rows, bound, after);
+    return plainRun(db, last, bound, rows);
+}
+
 // The floor: the statement the search runs, through the C API, each row copied into a record.
 qint64 viaPlain(sqlite3* db, const QString& text, int& rows)
 {
@@ -351,10 +393,13 @@ int main(int argc, char** argv)
     QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName));
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_ENABLE_REGEXP"));
+    QElapsedTimer filling;
+    filling.start();
     if (!db.open() || !fill(db, contacts)) {
         std::fprintf(stderr, "cannot build the contacts database\n");
         return 1;
     }
+    const qint64 fillNs = filling.nsecsElapsed();
     sqlite3* plain = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
@@ -385,6 +430,8 @@ int main(int argc, char** argv)
     int avatarsKept = 0;
     QVector<qint64> scrollModel;
     QVector<qint64> scrollPlain;
+    QVector<qint64> jumpModel;
+    QVector<qint64> jumpPlain;
     int scrollPages = 0;
     const int step = std::max(20, contacts / 100);
     {
@@ -402,6 +449,9 @@ int main(int argc, char** argv)
             }
             int loaded = 0;
             listFirstRows(list, QString(), 1, loaded);
+            jumpModel << listJump(list);
+            jumpPlain << plainJump(plain, list.rowCount());
+            listFirstRows(list, QString(), 1, loaded);
             scrollModel << listScroll(list, step, scrollPages);
             scrollPlain << plainScroll(plain, list.rowCount(), step);
             avatarModel << avatarsViaCache(People, round, photo);
@@ -414,6 +464,8 @@ int main(int argc, char** argv)
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("contacts: %d, limit %d rows, %d interleaved rounds\n", contacts, Limit, rounds);
+    std::printf(
+        "(stored through the tables, their indexes and the search table's triggers in %.1f s)\n", double(fillNs) / 1e9);
     std::printf("floor: the same statement through the plain SQLite C API, measured in the same rounds\n");
     std::printf("%-8s %6s %6s %11s %11s %11s %11s %8s %8s\n", "search", "rows", "plain", "model best", "model med",
         "plain best", "plain med", "ratio", "goal ms");
@@ -436,6 +488,11 @@ int main(int argc, char** argv)
         std::printf("%-8s %6d %6s %11.1f %11.1f %11.1f %11.1f %8.2f %8.0f\n", "page", scrollPages, "-", m.best,
             m.median, p.best, p.median, m.median / p.median, 100.0);
         std::printf("(page: the longest wait for one page of 20 rows, every %d-th row to the end)\n", step);
+        const Figures jm = figures(jumpModel);
+        const Figures jp = figures(jumpPlain);
+        std::printf("%-8s %6d %6s %11.1f %11.1f %11.1f %11.1f %8.2f %8.0f\n", "jump", 1, "-", jm.best, jm.median,
+            jp.best, jp.median, jm.median / jp.median, 100.0);
+        std::printf("(jump: the wait for the last row asked right after the first rows)\n");
     }
     {
         const Figures m = figures(avatarModel);

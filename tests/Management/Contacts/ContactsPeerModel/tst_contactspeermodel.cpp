@@ -86,6 +86,7 @@ private Q_SLOTS:
     void selectDropsAPageOfTheEarlierCondition();
     void overlappingSelectsStartAndFinishOnce();
     void changesApplyToTheRowsHeld();
+    void aPageIsReadOnFromTheLoadedRowAboveIt();
     void changesWithASearchTextFollowTheMatches();
     void domainEntriesFollowTheLastIid();
 };
@@ -298,6 +299,33 @@ void TestContactsPeerModel::overlappingSelectsStartAndFinishOnce()
         QCOMPARE(finished.count(), 1);
         QCOMPARE(model.rowCount(), Colleagues);
     }
+}
+
+// A page is read on from the nearest loaded row above it (the rows between are passed over),
+// but not from a row whose name changed since its page: that row is no longer where the order
+// puts it.
+void TestContactsPeerModel::aPageIsReadOnFromTheLoadedRowAboveIt()
+{
+    ContactsPeerModel model(nullptr, m_db);
+    QVERIFY(selectAndWait(model));
+    model.index(0, 0).data(BaseContactsPeerModel::DisplayName);
+    QTRY_VERIFY(model.index(19, 0).data(BaseContactsPeerModel::isLoadedData).toBool());
+    model.index(30, 0).data(BaseContactsPeerModel::DisplayName);
+    QTRY_VERIFY(model.index(49, 0).data(BaseContactsPeerModel::isLoadedData).toBool());
+    QCOMPARE(model.index(30, 0).data(BaseContactsPeerModel::DisplayName).toString(), cardName(30));
+    QCOMPARE(model.index(44, 0).data(BaseContactsPeerModel::DisplayName).toString(), cardName(44));
+    QCOMPARE(model.index(45, 0).data(BaseContactsPeerModel::DisplayName).toString(), QStringLiteral("Colleague 0"));
+
+    const auto loaded = model.index(19, 0).data(BaseContactsPeerModel::PeerObject).value<QSharedPointer<Peer>>();
+    auto renamed = QSharedPointer<AddressPeer>::create(loaded->getPeer(), QStringLiteral("Zz renamed"));
+    renamed->setIID(loaded.dynamicCast<UniquePeer>()->iid());
+    renamed->setFolderName(QStringLiteral("Contacts"));
+    model.updatePeer(renamed);
+    QCOMPARE(model.index(19, 0).data().toString(), QStringLiteral("Zz renamed"));
+    model.index(25, 0).data(BaseContactsPeerModel::DisplayName);
+    QTRY_VERIFY(model.index(29, 0).data(BaseContactsPeerModel::isLoadedData).toBool());
+    QCOMPARE(model.index(25, 0).data(BaseContactsPeerModel::DisplayName).toString(), cardName(25));
+    QCOMPARE(model.index(29, 0).data(BaseContactsPeerModel::DisplayName).toString(), cardName(29));
 }
 
 void TestContactsPeerModel::changesApplyToTheRowsHeld()

@@ -323,6 +323,8 @@ void TestFullBookViews::theSearchTableFindsWhatTestingEveryRowFinds_data()
     QTest::newRow("a directory record") << QStringLiteral("ed@ex");
     QTest::newRow("a list's member name") << QStringLiteral("type");
     QTest::newRow("everywhere") << QStringLiteral("e.t");
+    QTest::newRow("an address taken out of a list") << QStringLiteral("gus@old");
+    QTest::newRow("the address put in its place") << QStringLiteral("gus@new");
 }
 
 // Completion and the list's search read only what the search table finds for a text; they
@@ -358,6 +360,11 @@ void TestFullBookViews::theSearchTableFindsWhatTestingEveryRowFinds()
     QVERIFY(books.directory.insert(record));
     ann->setDisplayName(QStringLiteral("Ann Jones"));
     QVERIFY(books.address.update(ann));
+    auto gus = card(QStringLiteral("gus@example.test"), QStringLiteral("Gus"), { QStringLiteral("gus@old.test") });
+    QVERIFY(books.address.insert(gus));
+    auto moved = card(QStringLiteral("gus@example.test"), QStringLiteral("Gus"), { QStringLiteral("gus@new.test") });
+    moved->setIID(gus->iid());
+    QVERIFY(books.address.update(moved));
     QVERIFY(books.address.updateObjectState(QStringLiteral("Contacts"), Kestrune::Environment::osNeedSyncServer));
     QVERIFY(books.domain.remove(qMakePair(QStringLiteral("IID"), QVariant(dee->iid()))));
 
@@ -409,7 +416,7 @@ void TestFullBookViews::theSearchTableFindsWhatTestingEveryRowFinds()
     QCOMPARE(books.full.selectCount(indexed, indexedValues), qint64(listed.size()));
     // The rows looked for are there (a quote in an address is kept as "\\\"" in the e-mail list's
     // JSON, which the list's tests read: only the completion finds it).
-    const QStringList present { "jones", "ürg", "o\"q", "crew_", "ed@ex", "e.t" };
+    const QStringList present { "jones", "ürg", "o\"q", "crew_", "ed@ex", "e.t", "gus@new" };
     if (present.contains(text)) {
         QVERIFY(!found.isEmpty());
         QVERIFY(!listed.isEmpty() || text == QLatin1String("o\"q"));

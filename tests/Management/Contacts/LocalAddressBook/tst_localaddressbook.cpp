@@ -257,8 +257,8 @@ private Q_SLOTS:
         QCOMPARE(LocalAddressBook::databasePath(), QDir::homePath() + "/.MaerluneLocal/local_contacts.db");
         QCOMPARE(localRows("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "
                            "'sqlite%' AND name <> 'Version' ORDER BY name"),
-            (QStringList { "AddressBook", "AddressBookGroup", "DirectoryBook", "DomainBook", "DomainFolder",
-                "RosterBook", "v_DistinctFullBook", "v_FullBook" }));
+            (QStringList { "AddressBook", "AddressBookGroup", "ContactSearch", "DirectoryBook", "DomainBook",
+                "DomainFolder", "RosterBook", "v_DistinctFullBook", "v_FullBook" }));
         // A missing file forgets the time of the last copy: the next check downloads.
         QVERIFY(!lastCopy().isValid());
         // An existing file keeps it.
@@ -333,6 +333,11 @@ private Q_SLOTS:
         QCOMPARE(localRows("SELECT Name, BaseDN, Cookie FROM DomainFolder ORDER BY Name"), expectedFolders);
         QCOMPARE(localRows("SELECT Folder, Peer, DisplayName, ObjectState FROM DomainBook ORDER BY Folder, Peer"),
             expectedEntries);
+        // The searches' table follows the copy: an entry for each local row, the old ones gone.
+        QCOMPARE(localRows("SELECT count(*) FROM ContactSearch"),
+            localRows("SELECT (SELECT count(*) FROM DomainBook) + (SELECT count(*) FROM AddressBook)"));
+        QCOMPARE(localRows("SELECT count(*) FROM ContactSearch WHERE Words LIKE '%old@example.test%'"),
+            QStringList { expectedEntries.join(QLatin1Char(' ')).contains("old@example.test") ? "1" : "0" });
         // The other local tables and the account's own rows stay as they were.
         QCOMPARE(localRows("SELECT Peer FROM AddressBook"), QStringList { "kept@example.test" });
         QCOMPARE(

@@ -59,27 +59,38 @@ bool run(QSqlQuery& query, const QString& sql)
     if (query.exec(sql)) {
         return true;
     }
-    qCritical().noquote() << QStringLiteral("Execute manipulation query failed! %1 %2")
-                                 .arg(query.lastError().text(), sql);
+    qCritical().noquote()
+        << QStringLiteral("Execute manipulation query failed! %1 %2").arg(query.lastError().text(), sql);
     return false;
 }
 
 QStringList triggersOf(const Book& book)
 {
     const QString table = QLatin1String(book.table);
-    const QString columns = book.withEmails ? QStringLiteral("\"IID\", \"Peer\", \"DisplayName\", \"Email\"")
-                                            : QStringLiteral("\"IID\", \"Peer\", \"DisplayName\"");
+    QStringList columns { QStringLiteral("IID"), QStringLiteral("Peer"), QStringLiteral("DisplayName") };
+    if (book.withEmails) {
+        columns << QStringLiteral("Email");
+    }
+    QStringList listed;
+    QStringList changed;
+    for (const QString& column : columns) {
+        listed << QStringLiteral("\"%1\"").arg(column);
+        changed << QStringLiteral("old.\"%1\" IS NOT new.\"%1\"").arg(column);
+    }
     const QString insert
         = QStringLiteral("INSERT OR REPLACE INTO \"%1\" (\"Key\", \"Words\") VALUES (%2, %3);")
               .arg(TableName, keyOf(book, QStringLiteral("new")), wordsOf(book, QStringLiteral("new")));
     const QString remove
         = QStringLiteral("DELETE FROM \"%1\" WHERE \"Key\" = %2;").arg(TableName, keyOf(book, QStringLiteral("old")));
-    // Only the columns of the entry: the state changes of a sync leave the table alone.
+    // Only a change of the entry's columns: the state changes of a sync, and a sync that
+    // stores a row again as it was, leave the table alone.
     return {
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"%1_%2_insert\" AFTER INSERT ON \"%2\" BEGIN %3 END;")
             .arg(TableName, table, insert),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"%1_%2_update\" AFTER UPDATE OF %3 ON \"%2\" BEGIN %4 %5 END;")
-            .arg(TableName, table, columns, remove, insert),
+        QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS \"%1_%2_update\" AFTER UPDATE OF %3 ON \"%2\" WHEN %4 BEGIN %5 %6 END;")
+            .arg(TableName, table, listed.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")), remove,
+                insert),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"%1_%2_delete\" AFTER DELETE ON \"%2\" BEGIN %3 END;")
             .arg(TableName, table, remove),
     };
@@ -99,12 +110,14 @@ bool prepare(const QSqlDatabase& database)
     bool ok = true;
     if (!filled) {
         ok = run(query,
-            QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"Key\" INTEGER PRIMARY KEY NOT NULL, \"Words\" TEXT NOT NULL);")
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS \"%1\" (\"Key\" INTEGER PRIMARY KEY NOT NULL, \"Words\" TEXT NOT NULL);")
                 .arg(TableName));
         for (const Book& book : Books) {
             ok = ok
                 && run(query,
-                    QStringLiteral("INSERT OR REPLACE INTO \"%1\" (\"Key\", \"Words\") SELECT %2, %3 FROM \"%4\" AS row;")
+                    QStringLiteral(
+                        "INSERT OR REPLACE INTO \"%1\" (\"Key\", \"Words\") SELECT %2, %3 FROM \"%4\" AS row;")
                         .arg(TableName, keyOf(book, QStringLiteral("row")), wordsOf(book, QStringLiteral("row")),
                             QLatin1String(book.table)));
         }
