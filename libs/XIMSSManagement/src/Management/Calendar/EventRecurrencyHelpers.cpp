@@ -85,7 +85,41 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
 QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone)
 {
+    OccurrenceSet set = ExpandOccurrenceTimes(master, from, to, zone);
     QVector<QSharedPointer<CalendarEvent>> result;
+    result.reserve(set.times.size() + set.exceptions.size());
+    if (!set.times.isEmpty()) {
+        const QSharedPointer<CalendarEvent> prototype = OccurrencePrototype(*master);
+        for (const OccurrenceTimes& times : qAsConst(set.times)) {
+            result.append(MakeOccurrence(*prototype, times));
+        }
+    }
+    result += set.exceptions;
+    return result;
+}
+
+QSharedPointer<CalendarEvent> OccurrencePrototype(const CalendarEvent& master)
+{
+    // The fields are implicitly shared: copies of it are cheap.
+    auto prototype = QSharedPointer<CalendarEvent>::create(master);
+    prototype->clearExceptions();
+    prototype->setRemovedExceptions({});
+    return prototype;
+}
+
+QSharedPointer<CalendarEvent> MakeOccurrence(const CalendarEvent& prototype, const OccurrenceTimes& times)
+{
+    auto occurrence = QSharedPointer<CalendarEvent>::create(prototype);
+    occurrence->setDateStart(times.start);
+    occurrence->setDateEndReal(times.endReal);
+    occurrence->setRecurrenceId(times.start);
+    return occurrence;
+}
+
+OccurrenceSet ExpandOccurrenceTimes(
+    const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone)
+{
+    OccurrenceSet result;
     if (!master || !from.isValid() || !to.isValid() || from > to) {
         return result;
     }
@@ -124,12 +158,6 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     }
     const QVector<QDate> removedDays = master->removedExceptions();
 
-    // One copy without exceptions to copy every occurrence from: cheap, as the fields are
-    // implicitly shared.
-    CalendarEvent prototype(*master);
-    prototype.clearExceptions();
-    prototype.setRemovedExceptions({});
-
     RecurrencyRule rule = master->recurrenceRule();
     rule.setDateStart(firstDay);
     const QTimeZone startZone = localStart.timeZone();
@@ -139,19 +167,13 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
         if (!meets(day, day.addDays(spanDays), from, to) || replacedDays.contains(day) || removedDays.contains(day)) {
             continue;
         }
-        auto occurrence = QSharedPointer<CalendarEvent>::create(prototype);
         if (allDay) {
             const QDateTime dayStart(day, QTime(0, 0), Qt::UTC);
-            occurrence->setDateStart(dayStart);
-            occurrence->setDateEndReal(dayStart.addDays(realSpanDays));
-            occurrence->setRecurrenceId(dayStart);
+            result.times.append({ dayStart, dayStart.addDays(realSpanDays) });
         } else {
             const QDateTime occurrenceStart = wallClockIn(day, localStart.time(), startZone);
-            occurrence->setDateStart(occurrenceStart);
-            occurrence->setDateEndReal(occurrenceStart.addSecs(durationSecs));
-            occurrence->setRecurrenceId(occurrenceStart);
+            result.times.append({ occurrenceStart, occurrenceStart.addSecs(durationSecs) });
         }
-        result.append(occurrence);
     }
 
     for (const auto& exception : exceptions) {
@@ -167,7 +189,7 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
         exception->setUid(master->uid());
         exception->setOrigUid(master->origUid());
         exception->setCalendarName(master->calendarName());
-        result.append(exception);
+        result.exceptions.append(exception);
     }
     return result;
 }

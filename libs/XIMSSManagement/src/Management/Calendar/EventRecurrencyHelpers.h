@@ -30,6 +30,31 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
 QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone);
 
+/// The times of one occurrence a rule gives: its start and its stored end (exclusive for an
+/// all-day event, as CalendarEvent::dateEndReal()).
+struct OccurrenceTimes
+{
+    QDateTime start;
+    QDateTime endReal;
+};
+
+/// ExpandOccurrences() in two halves, without a copy of the master per occurrence: the
+/// times of the occurrences the rule gives, in date order, and the exception instances
+/// that meet the period (prepared as ExpandOccurrences() prepares them). An occurrence
+/// event is the master without exceptions with those times, also as its recurrence id.
+struct OccurrenceSet
+{
+    QVector<OccurrenceTimes> times;
+    QVector<QSharedPointer<CalendarEvent>> exceptions;
+};
+OccurrenceSet ExpandOccurrenceTimes(
+    const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone);
+/// The copy of @p master every occurrence is made from: without its exceptions and removed
+/// days.
+QSharedPointer<CalendarEvent> OccurrencePrototype(const CalendarEvent& master);
+/// A new occurrence event: @p prototype with the occurrence's times.
+QSharedPointer<CalendarEvent> MakeOccurrence(const CalendarEvent& prototype, const OccurrenceTimes& times);
+
 /// The application's zone, taken once for a pass over many events.
 QTimeZone ShownZone();
 /// @p dt in the application's zone @p zone (from ShownZone()): as it is when it is in that

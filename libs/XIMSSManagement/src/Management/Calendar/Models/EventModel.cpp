@@ -51,7 +51,7 @@ int shownMinute(const CalendarEventItem& item, const QDateTime& moment)
     if (!moment.isValid() || !first.isValid()) {
         return 0;
     }
-    if (item.event()->isAllDay()) {
+    if (item.isAllDay()) {
         return 0;
     }
     const QDateTime shown = AppUtils::Date::ConvertToLocalTimeZone(moment);
@@ -299,7 +299,7 @@ void EventModel::addCalendarEventItem(const QVector<CalendarEventItem*>& items)
     const int first = m_rows.size();
     beginInsertRows(QModelIndex(), first, first + items.size() - 1);
     for (int i = 0; i < items.size(); ++i) {
-        const EventPointer event = items.at(i)->event();
+        const CalendarEvent* event = items.at(i)->eventFields();
         m_calendarIndex.insert(event->calendarName(), first + i);
         m_eventIndex.insert(event->iid(), first + i);
     }
@@ -331,7 +331,7 @@ void EventModel::removeEventRows(QList<int> rows)
 void EventModel::reindexEvents()
 {
     for (int row = 0; row < m_rows.size(); ++row) {
-        const EventPointer event = m_rows.at(row)->event();
+        const CalendarEvent* event = m_rows.at(row)->eventFields();
         m_calendarIndex.insert(event->calendarName(), row);
         m_eventIndex.insert(event->iid(), row);
     }
@@ -490,9 +490,10 @@ void EventModel::updateEventHelper(const EventPointer& event)
             continue;
         }
         CalendarEventItem* item = m_rows.at(row);
-        if (item->event()->iid() != event->iid()) {
-            qWarning().noquote()
-                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
+        if (item->eventFields()->iid() != event->iid()) {
+            qWarning().noquote() << QStringLiteral("EventIID mismatch! Got %1, expected %2")
+                                        .arg(item->eventFields()->iid())
+                                        .arg(event->iid());
             continue;
         }
         item->setEvent(event);
@@ -510,7 +511,8 @@ void EventModel::updateRecurrentEventHelper(const EventPointer& event)
         if (!rowInBounds(row)) {
             continue;
         }
-        if (m_rows.at(row)->event() == event) {
+        // (An occurrence not asked for yet holds no event: it cannot be this one.)
+        if (m_rows.at(row)->eventFields() == event.data()) {
             updateEvent(event);
             return;
         }
@@ -531,9 +533,10 @@ void EventModel::forEachItemOf(const EventPointer& event, const std::function<vo
             continue;
         }
         CalendarEventItem* item = m_rows.at(row);
-        if (item->event()->iid() != event->iid()) {
-            qWarning().noquote()
-                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
+        if (item->eventFields()->iid() != event->iid()) {
+            qWarning().noquote() << QStringLiteral("EventIID mismatch! Got %1, expected %2")
+                                        .arg(item->eventFields()->iid())
+                                        .arg(event->iid());
             continue;
         }
         apply(item);

@@ -53,8 +53,7 @@ bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sou
         return false;
     }
     const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
-    const auto event = item ? item->event() : nullptr;
-    if (!event) {
+    if (!item || !item->hasEvent()) {
         return false;
     }
     if (m_date.isValid()) {
@@ -67,6 +66,8 @@ bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sou
     if (m_searchText.isEmpty()) {
         return true;
     }
+    // The texts are the series' own: an occurrence's event need not be made for them.
+    const auto* event = item->eventFields();
     const CalendarFindFlags flags
         = m_flags ? m_flags : CalendarFindFlags(FindSummary | FindDescription | FindAttendees);
     if (flags.testFlag(FindSummary) && event->summary().contains(m_searchText, Qt::CaseInsensitive)) {
@@ -111,7 +112,7 @@ int EventProxyModelBase::findIndex(const QDateTime& date) const
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         const CalendarEventItem* item = itemAt(row);
-        if (item && item->event() && item->shownFirstDay() >= day) {
+        if (item && item->hasEvent() && item->shownFirstDay() >= day) {
             return row;
         }
     }

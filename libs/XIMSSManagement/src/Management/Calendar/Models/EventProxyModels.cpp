@@ -14,7 +14,7 @@ bool EventListProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
 {
     if (m_accepts) {
         const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
-        if (!item || !item->event() || !m_accepts(*item)) {
+        if (!item || !item->hasEvent() || !m_accepts(*item)) {
             return false;
         }
     }
@@ -32,18 +32,16 @@ bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& r
     if (l->shownFirstDay() != r->shownFirstDay()) {
         return r->startMsecs() < l->startMsecs();
     }
-    const auto le = l->event();
-    const auto re = r->event();
-    if (!le || !re) {
+    if (!l->hasEvent() || !r->hasEvent()) {
         return false;
     }
-    const bool leftAllDay = le->isAllDay();
-    const bool rightAllDay = re->isAllDay();
+    const bool leftAllDay = l->isAllDay();
+    const bool rightAllDay = r->isAllDay();
     if (leftAllDay != rightAllDay) {
         return !leftAllDay;
     }
     if (leftAllDay) {
-        return re->summary() < le->summary();
+        return r->eventFields()->summary() < l->eventFields()->summary();
     }
     return r->startMsecs() < l->startMsecs();
 }
@@ -61,7 +59,7 @@ bool EventDayProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sour
         return false;
     }
     const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
-    const bool allDay = item->event()->isAllDay();
+    const bool allDay = item->isAllDay();
     switch (m_condition) {
     case AllDay:
         return allDay || item->durationInDays() > 1;
@@ -75,11 +73,9 @@ bool EventDayProxyModel::lessThan(const QModelIndex& left, const QModelIndex& ri
 {
     const CalendarEventItem* l = itemOf(left);
     const CalendarEventItem* r = itemOf(right);
-    if (!l || !r || !l->event() || !r->event()) {
+    if (!l || !r || !l->hasEvent() || !r->hasEvent()) {
         return false;
     }
-    const auto& le = *l->event();
-    const auto& re = *r->event();
     switch (m_condition) {
     case AllDay: {
         const qint64 ld = l->durationInDays();
@@ -87,17 +83,17 @@ bool EventDayProxyModel::lessThan(const QModelIndex& left, const QModelIndex& ri
         if (ld != rd) {
             return ld < rd;
         }
-        if (le.isAllDay() != re.isAllDay()) {
-            return !le.isAllDay();
+        if (l->isAllDay() != r->isAllDay()) {
+            return !l->isAllDay();
         }
         if (l->startMsecs() == r->startMsecs()) {
-            return le.iid() < re.iid();
+            return l->eventFields()->iid() < r->eventFields()->iid();
         }
         return r->startMsecs() < l->startMsecs();
     }
     case Period:
         // In the order the events were first stored; the view places them by their times.
-        return re.iid() < le.iid();
+        return r->eventFields()->iid() < l->eventFields()->iid();
     }
     return false;
 }
@@ -111,7 +107,7 @@ bool EventMonthProxyModel::lessThan(const QModelIndex& left, const QModelIndex& 
 {
     const CalendarEventItem* l = itemOf(left);
     const CalendarEventItem* r = itemOf(right);
-    if (!l || !r || !l->event() || !r->event()) {
+    if (!l || !r || !l->hasEvent() || !r->hasEvent()) {
         return false;
     }
     const qint64 ld = l->durationInDays();
@@ -119,10 +115,8 @@ bool EventMonthProxyModel::lessThan(const QModelIndex& left, const QModelIndex& 
     if (ld != rd) {
         return ld < rd;
     }
-    const auto& le = *l->event();
-    const auto& re = *r->event();
-    if (le.isAllDay() != re.isAllDay()) {
-        return !le.isAllDay();
+    if (l->isAllDay() != r->isAllDay()) {
+        return !l->isAllDay();
     }
     return r->startMsecs() < l->startMsecs();
 }
