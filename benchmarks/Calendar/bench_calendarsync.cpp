@@ -188,10 +188,20 @@ double readFloor(const QString& path, int* rows)
     return bytes >= 0 ? ms(timer) : -1;
 }
 
+/// The three steps of a month view's fill, in milliseconds.
+struct MonthSteps
+{
+    double range = 0; // the event model's rows made for the range
+    double tick = 0; // the calendar ticked: the agenda list filtered and sorted
+    double days = 0; // the 42 day proxies filled
+    int rows = 0; // the event model's rows for the range
+};
+
 /// The month view of the synced calendar: the event model read from the database (@p readMs),
 /// then the aggregate over it set to the month, the calendar ticked and the 42 days of the
-/// month grid filled (the returned time). @p shown counts the rows of the days.
-double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* shown)
+/// month grid filled (the returned time, split in @p steps). @p shown counts the rows of the
+/// days.
+double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* shown, MonthSteps* steps)
 {
     QElapsedTimer timer;
     timer.start();
@@ -201,10 +211,17 @@ double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* sho
         return -1;
     }
     timer.restart();
+    QElapsedTimer step;
+    step.start();
     CalendarAggregateModel aggregate;
     aggregate.setSourceModel(model.get());
     aggregate.setViewRange(month);
+    steps->range = ms(step);
+    steps->rows = model->rowCount();
+    step.restart();
     aggregate.setVisibleCalendars({ Calendar });
+    steps->tick = ms(step);
+    step.restart();
     *shown = 0;
     QDate gridStart = QDate(month.year(), month.month(), 1);
     gridStart = gridStart.addDays(1 - gridStart.dayOfWeek());
@@ -212,6 +229,7 @@ double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* sho
         EventProxyModelBase* events = aggregate.mountViewEvents(QDateTime(gridStart.addDays(day), QTime(0, 0)));
         *shown += events ? events->count() : 0;
     }
+    steps->days = ms(step);
     return ms(timer);
 }
 
@@ -271,6 +289,7 @@ int main(int argc, char* argv[])
         long peak = -1;
         int stored = 0;
         int shown = 0;
+        MonthSteps steps;
         double month = -1;
         double modelRead = -1;
         {
@@ -285,7 +304,7 @@ int main(int argc, char* argv[])
                 stored = CalendarEventDbProvider(client.manager->getDbEngine()).select().size();
                 // A month in the middle of the generated events (from January 2024, one every
                 // hour and a half).
-                month = monthView(client.agent.get(), QDate(2025, 9, 15), &modelRead, &shown);
+                month = monthView(client.agent.get(), QDate(2025, 9, 15), &modelRead, &shown, &steps);
             }
         }
         if (wall < 0 || stored < count) {
@@ -314,12 +333,12 @@ int main(int argc, char* argv[])
             ok = false;
             break;
         }
-        std::printf("round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB) | parse floor %5.0f ms | insert floor "
-                    "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (%d "
-                    "rows shown) | "
-                    "load %s\n",
-            round, wall, count / (wall / 1000), peak / 1024, parse, insert, modelRead, readMs, read, month, shown,
-            loadAverage().c_str());
+        std::printf(
+            "round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB) | parse floor %5.0f ms | insert floor "
+            "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (range %.1f, "
+            "tick %.1f, days %.1f; %d rows, %d shown) | load %s\n",
+            round, wall, count / (wall / 1000), peak / 1024, parse, insert, modelRead, readMs, read, month, steps.range,
+            steps.tick, steps.days, steps.rows, shown, loadAverage().c_str());
         bestSync = std::min(bestSync, wall);
         bestParse = std::min(bestParse, parse);
         bestInsert = std::min(bestInsert, insert);

@@ -31,18 +31,24 @@ CalendarEventItem::CalendarEventItem(Kestrune::Environment::XIMSSAgent* agent, Q
 }
 
 CalendarEventItem::CalendarEventItem(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<CalendarEvent> parent,
-    QSharedPointer<const CalendarEvent> prototype, const QDateTime& start, const QDateTime& endReal)
+    QSharedPointer<const CalendarEvent> prototype, const Kestrune::Calendars::OccurrenceTimes& times,
+    const QTimeZone& zone)
     : m_prototype(std::move(prototype))
-    , m_occurrenceStart(start)
-    , m_occurrenceEndReal(endReal)
+    , m_occurrence(times)
+    , m_occurrenceZone(zone)
     , m_parent(std::move(parent))
     , m_agent(agent)
 {
+    m_shown.first = times.firstDay;
+    m_shown.last = times.lastDay;
+    m_shown.start = times.valid ? times.start : 0;
+    m_shown.allDay = m_prototype && m_prototype->isAllDay();
+    m_shownKnown = true;
 }
 
 void CalendarEventItem::makeOccurrence() const
 {
-    m_event = Kestrune::Calendars::MakeOccurrence(*m_prototype, { m_occurrenceStart, m_occurrenceEndReal });
+    m_event = Kestrune::Calendars::MakeOccurrence(*m_prototype, m_occurrence, m_occurrenceZone);
     m_prototype.reset();
 }
 
@@ -115,16 +121,18 @@ void CalendarEventItem::workOutShownDays(const QTimeZone& zone) const
     } else if (m_prototype) {
         // As the made occurrence would give them (CalendarEvent::dateEnd() of its stored end).
         const bool allDay = m_prototype->isAllDay();
-        QDateTime end = m_occurrenceEndReal;
-        if (!end.isValid()) {
-            end = m_occurrenceStart;
-        } else if (allDay) {
+        const bool valid = m_occurrence.valid;
+        const QDateTime start
+            = valid ? Kestrune::Calendars::OccurrenceDateTime(m_occurrence.start, m_occurrenceZone) : QDateTime();
+        QDateTime end
+            = valid ? Kestrune::Calendars::OccurrenceDateTime(m_occurrence.endReal, m_occurrenceZone) : QDateTime();
+        if (allDay && end.isValid()) {
             end = QDateTime(end.date().addDays(-1), QTime(0, 0), Qt::UTC);
         }
         m_shown.allDay = allDay;
-        m_shown.first = shownStartDate(m_occurrenceStart, allDay, zone);
-        m_shown.last = shownEndDate(m_occurrenceStart, end, allDay, zone);
-        m_shown.start = m_occurrenceStart.toMSecsSinceEpoch();
+        m_shown.first = shownStartDate(start, allDay, zone);
+        m_shown.last = shownEndDate(start, end, allDay, zone);
+        m_shown.start = valid ? m_occurrence.start : 0;
     } else {
         return;
     }
@@ -263,9 +271,7 @@ QVector<CalendarEventItem*> GenerateReccurentItems(QSharedPointer<CalendarEvent>
         // only when asked for it.
         const QSharedPointer<const CalendarEvent> prototype = OccurrencePrototype(*event);
         for (const OccurrenceTimes& times : occurrences.times) {
-            auto* item = new CalendarEventItem(agent, event, prototype, times.start, times.endReal);
-            item->workOutShownDays(zone);
-            items.append(item);
+            items.append(new CalendarEventItem(agent, event, prototype, times, occurrences.zone));
         }
     }
     for (const auto& exception : occurrences.exceptions) {

@@ -3,6 +3,7 @@
 // An event or one occurrence of a recurring event as the calendar views handle it.
 
 #include "Calendar/CalendarEvent.h"
+#include "Calendar/EventRecurrencyHelpers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,12 +30,14 @@ class CalendarEventItem
 public:
     CalendarEventItem(
         Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
-    /// An occurrence of @p parent with the times @p times; its event is made from
-    /// @p prototype (see Kestrune::Calendars::OccurrencePrototype()) when first asked for.
+    /// An occurrence of @p parent with the times @p times of a set of zone @p zone (see
+    /// Kestrune::Calendars::ExpandOccurrenceTimes(), asked for the application's zone: the
+    /// item's shown days are those of @p times); its event is made from @p prototype (see
+    /// Kestrune::Calendars::OccurrencePrototype()) when first asked for.
     CalendarEventItem(Kestrune::Environment::XIMSSAgent* agent,
         QSharedPointer<Kestrune::Calendars::CalendarEvent> parent,
-        QSharedPointer<const Kestrune::Calendars::CalendarEvent> prototype, const QDateTime& start,
-        const QDateTime& endReal);
+        QSharedPointer<const Kestrune::Calendars::CalendarEvent> prototype,
+        const Kestrune::Calendars::OccurrenceTimes& times, const QTimeZone& zone);
 
     /// The item's event, made now for an occurrence not asked for before; the same object
     /// from then on.
@@ -125,8 +128,8 @@ private:
     mutable QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
     /// For an occurrence whose event is not made yet: what it is made from.
     mutable QSharedPointer<const Kestrune::Calendars::CalendarEvent> m_prototype;
-    QDateTime m_occurrenceStart;
-    QDateTime m_occurrenceEndReal;
+    Kestrune::Calendars::OccurrenceTimes m_occurrence;
+    QTimeZone m_occurrenceZone;
     mutable ShownDays m_shown;
     mutable bool m_shownKnown = false;
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_parent;
