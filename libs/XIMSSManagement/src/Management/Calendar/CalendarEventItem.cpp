@@ -103,14 +103,6 @@ qint64 CalendarEventItem::durationInDays() const
     return DurationInDays(shownFirstDay(), shownLastDay());
 }
 
-const CalendarEventItem::ShownDays& CalendarEventItem::shownDays() const
-{
-    if (!m_shownKnown) {
-        workOutShownDays(Kestrune::Calendars::ShownZone());
-    }
-    return m_shown;
-}
-
 void CalendarEventItem::workOutShownDays(const QTimeZone& zone) const
 {
     if (m_event) {
@@ -137,26 +129,6 @@ void CalendarEventItem::workOutShownDays(const QTimeZone& zone) const
         return;
     }
     m_shownKnown = true;
-}
-
-QDate CalendarEventItem::shownFirstDay() const
-{
-    return hasEvent() ? shownDays().first : QDate();
-}
-
-QDate CalendarEventItem::shownLastDay() const
-{
-    return hasEvent() ? shownDays().last : QDate();
-}
-
-qint64 CalendarEventItem::startMsecs() const
-{
-    return hasEvent() ? shownDays().start : 0;
-}
-
-bool CalendarEventItem::isAllDay() const
-{
-    return hasEvent() && shownDays().allDay;
 }
 
 qint64 CalendarEventItem::duretionInMsec() const

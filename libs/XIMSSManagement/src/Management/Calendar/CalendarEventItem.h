@@ -80,13 +80,13 @@ public:
     /// shownStartDate() and shownEndDate() of the item's event, kept from the first time they
     /// are asked for (the views ask for every row and every day) until forgetShownDays() or
     /// setEvent(): whoever changes the event's times in place says so.
-    QDate shownFirstDay() const;
-    QDate shownLastDay() const;
+    QDate shownFirstDay() const { return hasEvent() ? shownDays().first : QDate(); }
+    QDate shownLastDay() const { return hasEvent() ? shownDays().last : QDate(); }
     /// The event's start as milliseconds since the epoch, kept like the shown days (the views
     /// sort by it).
-    qint64 startMsecs() const;
+    qint64 startMsecs() const { return hasEvent() ? shownDays().start : 0; }
     /// Whether the event is an all-day event, kept like the shown days.
-    bool isAllDay() const;
+    bool isAllDay() const { return hasEvent() && shownDays().allDay; }
     void forgetShownDays() { m_shownKnown = false; }
     /// Works the shown days and the start out now in the application's zone @p zone (from
     /// Kestrune::Calendars::ShownZone(), taken once for many items).
@@ -122,7 +122,14 @@ private:
         qint64 start = 0;
         bool allDay = false;
     };
-    const ShownDays& shownDays() const;
+    // Inline: the views' sorts ask for them for every comparison.
+    const ShownDays& shownDays() const
+    {
+        if (!m_shownKnown) {
+            workOutShownDays(Kestrune::Calendars::ShownZone());
+        }
+        return m_shown;
+    }
     void makeOccurrence() const;
 
     mutable QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;

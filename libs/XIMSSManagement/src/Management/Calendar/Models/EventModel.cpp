@@ -278,7 +278,12 @@ QList<int> EventModel::eventRows(const EventPointer& event) const
 QModelIndex EventModel::index(int row, int column, const QModelIndex& parent) const
 {
     // The item rides in the index, so that the views' proxies reach it without a data call.
-    return hasIndex(row, column, parent) ? createIndex(row, column, m_rows.at(row)) : QModelIndex();
+    // (The bounds are checked here rather than through the virtual row and column counts:
+    // the sorts ask for two indexes per comparison.)
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_rows.size()) {
+        return QModelIndex();
+    }
+    return createIndex(row, column, m_rows.at(row));
 }
 
 bool EventModel::rowInBounds(int row) const

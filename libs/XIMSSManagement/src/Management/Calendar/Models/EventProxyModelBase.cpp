@@ -39,6 +39,12 @@ CalendarEventItem* EventProxyModelBase::itemOf(const QModelIndex& sourceIndex)
     return sourceIndex.data(EventModel::ItemRole).value<CalendarEventItem*>();
 }
 
+void EventProxyModelBase::setSourceModel(QAbstractItemModel* model)
+{
+    m_sourceIsEventModel = model && model->metaObject() == &EventModel::staticMetaObject;
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 CalendarEventItem* EventProxyModelBase::itemAt(int row) const
 {
     if (row < 0 || row >= rowCount()) {
@@ -52,7 +58,7 @@ bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sou
     if (m_spans && m_date.isValid() && !sourceParent.isValid() && !m_spans->covers(sourceRow, m_date)) {
         return false;
     }
-    const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
+    const CalendarEventItem* item = sourceItem(sourceModel()->index(sourceRow, 0, sourceParent));
     if (!item || !item->hasEvent()) {
         return false;
     }

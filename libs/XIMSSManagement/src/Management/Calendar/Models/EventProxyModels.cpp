@@ -13,7 +13,7 @@ EventListProxyModel::EventListProxyModel(QObject* parent)
 bool EventListProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     if (m_accepts) {
-        const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
+        const CalendarEventItem* item = sourceItem(sourceModel()->index(sourceRow, 0, sourceParent));
         if (!item || !item->hasEvent() || !m_accepts(*item)) {
             return false;
         }
@@ -23,8 +23,8 @@ bool EventListProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
 
 bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const CalendarEventItem* l = itemOf(left);
-    const CalendarEventItem* r = itemOf(right);
+    const CalendarEventItem* l = sourceItem(left);
+    const CalendarEventItem* r = sourceItem(right);
     if (!l || !r) {
         return false;
     }
@@ -58,7 +58,7 @@ bool EventDayProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sour
     if (!base) {
         return false;
     }
-    const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
+    const CalendarEventItem* item = sourceItem(sourceModel()->index(sourceRow, 0, sourceParent));
     const bool allDay = item->isAllDay();
     switch (m_condition) {
     case AllDay:
@@ -71,8 +71,8 @@ bool EventDayProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sour
 
 bool EventDayProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const CalendarEventItem* l = itemOf(left);
-    const CalendarEventItem* r = itemOf(right);
+    const CalendarEventItem* l = sourceItem(left);
+    const CalendarEventItem* r = sourceItem(right);
     if (!l || !r || !l->hasEvent() || !r->hasEvent()) {
         return false;
     }
@@ -105,8 +105,8 @@ EventMonthProxyModel::EventMonthProxyModel(QObject* parent)
 
 bool EventMonthProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const CalendarEventItem* l = itemOf(left);
-    const CalendarEventItem* r = itemOf(right);
+    const CalendarEventItem* l = sourceItem(left);
+    const CalendarEventItem* r = sourceItem(right);
     if (!l || !r || !l->hasEvent() || !r->hasEvent()) {
         return false;
     }
