@@ -422,6 +422,50 @@ private Q_SLOTS:
         qDeleteAll(items);
     }
 
+    // A series started in Tokyo recurs at its Tokyo wall-clock time, also when the
+    // application's zone changes its clocks, and is shown on the days of that zone on which
+    // each occurrence falls (07:00 in Tokyo is the evening before in Berlin).
+    void aSeriesInAZoneOfItsOwnKeepsItsWallClockThere()
+    {
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArray("Europe/Berlin"));
+        const QTimeZone berlin("Europe/Berlin");
+        const QTimeZone tokyo("Asia/Tokyo");
+        auto master = QSharedPointer<CalendarEvent>::create();
+        master->setIid(9);
+        master->setRecurrent(true);
+        master->setDateStart(QDateTime(QDate(2024, 2, 1), QTime(7, 0), tokyo));
+        master->setDateEndReal(master->dateStart().addSecs(30 * 60));
+        RecurrencyRule rule;
+        rule.setFrequency(RecurrencyRule::DAILY);
+        master->setRecurrenceRule(rule);
+
+        const QDate from(2024, 3, 25);
+        const QDate to(2024, 4, 5);
+        QStringList expected;
+        for (QDate day = from.addDays(-2); day <= to.addDays(2); day = day.addDays(1)) {
+            const QDateTime start(day, QTime(7, 0), tokyo);
+            const QDate shown = start.toTimeZone(berlin).date();
+            if (shown >= from && shown <= to) {
+                expected << start.toString(Qt::ISODate) + QLatin1Char('@') + shown.toString(Qt::ISODate);
+            }
+        }
+        QStringList events;
+        for (const auto& occurrence : ExpandOccurrences(master, from, to, ShownZone())) {
+            QCOMPARE(occurrence->dateStart().timeZone(), tokyo);
+            events << occurrence->dateStart().toString(Qt::ISODate) + QLatin1Char('@')
+                    + CalendarEventItem::shownStartDate(*occurrence).toString(Qt::ISODate);
+        }
+        QCOMPARE(events, expected);
+        QStringList rows;
+        const QVector<CalendarEventItem*> items = GenerateReccurentItems(master, nullptr, from, to, ShownZone());
+        for (CalendarEventItem* item : items) {
+            rows << item->event()->dateStart().toString(Qt::ISODate) + QLatin1Char('@')
+                    + item->shownFirstDay().toString(Qt::ISODate);
+        }
+        qDeleteAll(items);
+        QCOMPARE(rows, expected);
+    }
+
     void anEventThatDoesNotRecurGivesNothing()
     {
         auto event = QSharedPointer<CalendarEvent>::create();

@@ -201,11 +201,17 @@ OccurrenceSet ExpandOccurrenceTimes(
     }
 
     const bool allDay = master->isAllDay();
-    // Timed events recur at their wall-clock time in the application's zone; all-day
-    // events on their own days.
-    const QDateTime localStart = allDay ? start : InShownZone(start, zone);
+    // A timed series recurs at its wall-clock time in its own zone (one started at 09:00 in
+    // Tokyo stays at 09:00 in Tokyo), in the application's zone when its start names none;
+    // all-day events on their own days.
+    const bool ownZone
+        = !allDay && start.timeSpec() == Qt::TimeZone && start.timeZone().isValid() && start.timeZone() != zone;
+    const QDateTime localStart = allDay || ownZone ? start : InShownZone(start, zone);
+    const QTimeZone startZone = localStart.timeZone();
+    const auto inStartZone
+        = [&](const QDateTime& dt) { return ownZone ? dt.toTimeZone(startZone) : InShownZone(dt, zone); };
     const QDate firstDay = localStart.date();
-    const QDate lastDay = allDay ? end.date() : InShownZone(end, zone).date();
+    const QDate lastDay = allDay ? end.date() : inStartZone(end).date();
     const qint64 spanDays = std::max<qint64>(0, firstDay.daysTo(lastDay));
     const qint64 durationSecs = start.secsTo(end);
     const qint64 realSpanDays = allDay ? start.date().daysTo(master->dateEndReal().date()) : 0;
@@ -215,23 +221,25 @@ OccurrenceSet ExpandOccurrenceTimes(
     for (const auto& exception : exceptions) {
         const QDateTime id = exception->recurrenceId();
         if (id.isValid()) {
-            replacedDays.append(allDay ? id.date() : InShownZone(id, zone).date());
+            replacedDays.append(allDay ? id.date() : inStartZone(id).date());
         }
     }
     const QVector<QDate> removedDays = master->removedExceptions();
 
     RecurrencyRule rule = master->recurrenceRule();
     rule.setDateStart(firstDay);
-    const QTimeZone startZone = localStart.timeZone();
     // The shown days follow from the offsets when the series keeps the shown zone's wall clock.
     const bool startInShownZone = startZone == zone;
     if (!allDay) {
         result.zone = startZone;
     }
+    // In a zone of its own an occurrence's days may be shown a day earlier or later.
+    const qint64 margin = ownZone ? 1 : 0;
     RecurrenceIterator days(rule);
-    days.skipTo(from.addDays(-spanDays));
-    for (QDate day = days.next(); day.isValid() && day <= to; day = days.next()) {
-        if (!meets(day, day.addDays(spanDays), from, to) || replacedDays.contains(day) || removedDays.contains(day)) {
+    days.skipTo(from.addDays(-spanDays - margin));
+    for (QDate day = days.next(); day.isValid() && day <= to.addDays(margin); day = days.next()) {
+        if ((!ownZone && !meets(day, day.addDays(spanDays), from, to)) || replacedDays.contains(day)
+            || removedDays.contains(day)) {
             continue;
         }
         OccurrenceTimes times;
@@ -260,6 +268,9 @@ OccurrenceSet ExpandOccurrenceTimes(
             } else {
                 showInZone(times, startZone, zone);
             }
+        }
+        if (ownZone && (!times.valid || !meets(times.firstDay, std::max(times.firstDay, times.lastDay), from, to))) {
+            continue;
         }
         result.times.append(times);
     }
