@@ -667,9 +667,11 @@ void EventModel::setEventsViewRange(const QDate& date)
     }
     clear();
     m_viewRange = QDateRange(roundBeginByWeek(date.addMonths(-1)), roundEndByWeek(date.addMonths(1)));
-    QList<EventPointer> known = m_placed + m_pending;
-    m_placed.clear();
-    m_pending.clear();
+    // Taken over rather than copied: the lists hold every event of the account.
+    QList<EventPointer> known = std::move(m_placed);
+    known += m_pending;
+    m_placed = QList<EventPointer>();
+    m_pending = QList<EventPointer>();
     // One look at each event's days, and all rows added at once: the views' proxies then
     // take them in one pass instead of one insertion per event.
     const QTimeZone zone = Kestrune::Calendars::ShownZone();
