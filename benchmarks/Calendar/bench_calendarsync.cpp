@@ -21,7 +21,10 @@
 // database, beside the floor of reading the same rows with the SQLite C API ("SELECT * FROM
 // Events"), with the median of the rounds of each and their ratio; and the month view, the
 // aggregate model over the read event model set to a month, its calendar ticked and the 42
-// days of the month grid filled, whose goal is under 100 ms.
+// days of the month grid filled, whose goal is under 100 ms. Each round also prints the
+// fill's three steps (the rows made for the range, the calendar ticked, the 42 days filled)
+// and the number of rows of the range; the ratio reported is the median fill over the
+// median read floor.
 //
 // Run it from an optimised build:
 //
@@ -363,7 +366,8 @@ int main(int argc, char* argv[])
     std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
                 "reported: model read / read floor = %.2f\n",
         int(modelReads.size()), median(modelReads), median(reads), median(modelReads) / median(reads));
-    std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100)\n", count,
-        int(months.size()), median(months));
+    std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100); read "
+                "floor %.1f ms; ratio reported: month view / read floor = %.2f\n",
+        count, int(months.size()), median(months), median(reads), median(months) / median(reads));
     return 0;
 }
