@@ -21,7 +21,10 @@
 // database, beside the floor of reading the same rows with the SQLite C API ("SELECT * FROM
 // Events"), with the median of the rounds of each and their ratio; and the month view, the
 // aggregate model over the read event model set to a month, its calendar ticked and the 42
-// days of the month grid filled, whose goal is under 100 ms.
+// days of the month grid filled, whose goal is under 100 ms. Each round also prints the
+// fill's three steps (the rows made for the range, the calendar ticked, the 42 days filled)
+// and the number of rows of the range; the ratio reported is the median fill over the
+// median read floor.
 //
 // Run it from an optimised build:
 //
@@ -188,10 +191,20 @@ double readFloor(const QString& path, int* rows)
     return bytes >= 0 ? ms(timer) : -1;
 }
 
+/// The three steps of a month view's fill, in milliseconds.
+struct MonthSteps
+{
+    double range = 0; // the event model's rows made for the range
+    double tick = 0; // the calendar ticked: the agenda list filtered and sorted
+    double days = 0; // the 42 day proxies filled
+    int rows = 0; // the event model's rows for the range
+};
+
 /// The month view of the synced calendar: the event model read from the database (@p readMs),
 /// then the aggregate over it set to the month, the calendar ticked and the 42 days of the
-/// month grid filled (the returned time). @p shown counts the rows of the days.
-double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* shown)
+/// month grid filled (the returned time, split in @p steps). @p shown counts the rows of the
+/// days.
+double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* shown, MonthSteps* steps)
 {
     QElapsedTimer timer;
     timer.start();
@@ -201,10 +214,17 @@ double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* sho
         return -1;
     }
     timer.restart();
+    QElapsedTimer step;
+    step.start();
     CalendarAggregateModel aggregate;
     aggregate.setSourceModel(model.get());
     aggregate.setViewRange(month);
+    steps->range = ms(step);
+    steps->rows = model->rowCount();
+    step.restart();
     aggregate.setVisibleCalendars({ Calendar });
+    steps->tick = ms(step);
+    step.restart();
     *shown = 0;
     QDate gridStart = QDate(month.year(), month.month(), 1);
     gridStart = gridStart.addDays(1 - gridStart.dayOfWeek());
@@ -212,6 +232,7 @@ double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* sho
         EventProxyModelBase* events = aggregate.mountViewEvents(QDateTime(gridStart.addDays(day), QTime(0, 0)));
         *shown += events ? events->count() : 0;
     }
+    steps->days = ms(step);
     return ms(timer);
 }
 
@@ -271,6 +292,7 @@ int main(int argc, char* argv[])
         long peak = -1;
         int stored = 0;
         int shown = 0;
+        MonthSteps steps;
         double month = -1;
         double modelRead = -1;
         {
@@ -285,7 +307,7 @@ int main(int argc, char* argv[])
                 stored = CalendarEventDbProvider(client.manager->getDbEngine()).select().size();
                 // A month in the middle of the generated events (from January 2024, one every
                 // hour and a half).
-                month = monthView(client.agent.get(), QDate(2025, 9, 15), &modelRead, &shown);
+                month = monthView(client.agent.get(), QDate(2025, 9, 15), &modelRead, &shown, &steps);
             }
         }
         if (wall < 0 || stored < count) {
@@ -314,12 +336,12 @@ int main(int argc, char* argv[])
             ok = false;
             break;
         }
-        std::printf("round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB) | parse floor %5.0f ms | insert floor "
-                    "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (%d "
-                    "rows shown) | "
-                    "load %s\n",
-            round, wall, count / (wall / 1000), peak / 1024, parse, insert, modelRead, readMs, read, month, shown,
-            loadAverage().c_str());
+        std::printf(
+            "round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB) | parse floor %5.0f ms | insert floor "
+            "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (range %.1f, "
+            "tick %.1f, days %.1f; %d rows, %d shown) | load %s\n",
+            round, wall, count / (wall / 1000), peak / 1024, parse, insert, modelRead, readMs, read, month, steps.range,
+            steps.tick, steps.days, steps.rows, shown, loadAverage().c_str());
         bestSync = std::min(bestSync, wall);
         bestParse = std::min(bestParse, parse);
         bestInsert = std::min(bestInsert, insert);
@@ -344,7 +366,8 @@ int main(int argc, char* argv[])
     std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
                 "reported: model read / read floor = %.2f\n",
         int(modelReads.size()), median(modelReads), median(reads), median(modelReads) / median(reads));
-    std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100)\n", count,
-        int(months.size()), median(months));
+    std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100); read "
+                "floor %.1f ms; ratio reported: month view / read floor = %.2f\n",
+        count, int(months.size()), median(months), median(reads), median(months) / median(reads));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "CalendarTestSupport.h"
 
+#include "Calendar/CalendarEventItem.h"
 #include "Calendar/EventRecurrencyHelpers.h"
 
 #include <libical/ical.h>
@@ -9,6 +10,18 @@
 using namespace Kestrune::Calendars;
 
 namespace {
+
+/// The moment of a wall-clock time in a zone as iCalendar takes it: a time the zone skips
+/// with the offset the zone had at the start of that day, before its change.
+QDateTime wallClockOf(const QDate& day, const QTime& time, const QTimeZone& zone)
+{
+    const QDateTime moment(day, time, zone);
+    if (moment.isValid()) {
+        return moment;
+    }
+    const int before = QDateTime(day, QTime(0, 0), zone).offsetFromUtc();
+    return QDateTime(day, time, Qt::UTC).addSecs(-before).toTimeZone(zone);
+}
 
 // One row of the table: a rule in its iCalendar text, the master and the period. Each row
 // is expanded by us and, from the same text, by libical.
@@ -314,13 +327,145 @@ private Q_SLOTS:
             QCOMPARE(occurrences.size(), 366);
             const QTime wall = master->dateStart().time();
             for (const auto& occurrence : occurrences) {
+                // Also the day a change skips the wall-clock time has its occurrence.
+                QVERIFY(occurrence->dateStart().isValid());
                 const QDate day = occurrence->dateStart().date();
-                const QDateTime expected(day, wall, appZone);
+                const QDateTime expected = wallClockOf(day, wall, appZone);
                 QCOMPARE(occurrence->dateStart(), expected);
                 QCOMPARE(occurrence->dateStart().offsetFromUtc(), expected.offsetFromUtc());
                 QCOMPARE(occurrence->dateEnd(), expected.addSecs(90 * 60));
             }
         }
+    }
+
+    void anOccurrenceRowShowsTheDaysAndTimesOfTheEventItMakes_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("minutes"); // the length; days for an all-day series
+        QTest::newRow("Berlin, in the hour the changes skip and repeat")
+            << QByteArray("Europe/Berlin") << false << QTime(2, 30) << 90;
+        QTest::newRow("Berlin, until midnight") << QByteArray("Europe/Berlin") << false << QTime(23, 30) << 30;
+        QTest::newRow("Berlin, across midnight") << QByteArray("Europe/Berlin") << false << QTime(23, 0) << 120;
+        QTest::newRow("Los Angeles, over two days")
+            << QByteArray("America/Los_Angeles") << false << QTime(1, 15) << 26 * 60;
+        QTest::newRow("Moscow, no changes") << QByteArray("Europe/Moscow") << false << QTime(9, 0) << 60;
+        QTest::newRow("all day, one day") << QByteArray("Europe/Berlin") << true << QTime(0, 0) << 1;
+        QTest::newRow("all day, three days") << QByteArray("America/Los_Angeles") << true << QTime(0, 0) << 3;
+    }
+
+    // A row of the views keeps an occurrence's times and days without its event, and makes
+    // the event only when asked for it: what the row shows before must be what that event
+    // gives, and the event the one ExpandOccurrences() gives, through a year of changes.
+    void anOccurrenceRowShowsTheDaysAndTimesOfTheEventItMakes()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(bool, allDay);
+        QFETCH(QTime, time);
+        QFETCH(int, minutes);
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), zone);
+        const QTimeZone appZone(zone);
+        auto master = QSharedPointer<CalendarEvent>::create();
+        master->setIid(8);
+        master->setSummary(QStringLiteral("daily"));
+        master->setRecurrent(true);
+        if (allDay) {
+            master->setIsAllDay(true);
+            master->setDateStart(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC));
+            master->setDateEndReal(QDateTime(QDate(2024, 1, 1 + minutes), QTime(0, 0), Qt::UTC));
+        } else {
+            master->setDateStart(QDateTime(QDate(2024, 1, 1), time, appZone));
+            master->setDateEndReal(master->dateStart().addSecs(minutes * 60));
+        }
+        RecurrencyRule rule;
+        rule.setFrequency(RecurrencyRule::DAILY);
+        master->setRecurrenceRule(rule);
+
+        const QDate from(2024, 1, 1);
+        const QDate to(2024, 12, 31);
+        const auto events = ExpandOccurrences(master, from, to, ShownZone());
+        const QVector<CalendarEventItem*> items = GenerateReccurentItems(master, nullptr, from, to, ShownZone());
+        QCOMPARE(items.size(), events.size());
+        QVERIFY(items.size() >= 366);
+        for (int i = 0; i < items.size(); ++i) {
+            CalendarEventItem* item = items.at(i);
+            const QDate first = item->shownFirstDay();
+            const QDate last = item->shownLastDay();
+            const qint64 start = item->startMsecs();
+            const bool itemAllDay = item->isAllDay();
+            const qint64 days = item->durationInDays();
+            QCOMPARE(item->eventFields()->summary(), QStringLiteral("daily"));
+
+            const auto event = item->event();
+            const auto expected = events.at(i);
+            QVERIFY(first.isValid());
+            QVERIFY(event != master);
+            QCOMPARE(item->parentEvent(), master);
+            QCOMPARE(event->dateStart(), expected->dateStart());
+            QCOMPARE(event->dateStart().timeSpec(), expected->dateStart().timeSpec());
+            QCOMPARE(event->dateStart().offsetFromUtc(), expected->dateStart().offsetFromUtc());
+            QCOMPARE(event->dateEndReal(), expected->dateEndReal());
+            QCOMPARE(event->recurrenceId(), expected->recurrenceId());
+            QVERIFY(event->exceptions().isEmpty());
+            QCOMPARE(item->event(), event); // made once
+
+            QCOMPARE(first, CalendarEventItem::shownStartDate(*event));
+            QCOMPARE(last, CalendarEventItem::shownEndDate(*event));
+            QCOMPARE(start, event->dateStart().toMSecsSinceEpoch());
+            QCOMPARE(itemAllDay, event->isAllDay());
+            QCOMPARE(days, CalendarEventItem::DurationInDays(first, last));
+            if (!allDay) {
+                QCOMPARE(event->dateStart(), wallClockOf(first, time, appZone));
+            }
+        }
+        qDeleteAll(items);
+    }
+
+    // A series started in Tokyo recurs at its Tokyo wall-clock time, also when the
+    // application's zone changes its clocks, and is shown on the days of that zone on which
+    // each occurrence falls (07:00 in Tokyo is the evening before in Berlin).
+    void aSeriesInAZoneOfItsOwnKeepsItsWallClockThere()
+    {
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArray("Europe/Berlin"));
+        const QTimeZone berlin("Europe/Berlin");
+        const QTimeZone tokyo("Asia/Tokyo");
+        auto master = QSharedPointer<CalendarEvent>::create();
+        master->setIid(9);
+        master->setRecurrent(true);
+        // The event keeps Tokyo as its zone; its times are moments in the application's zone.
+        master->setTimeZoneId(QStringLiteral("Asia/Tokyo"));
+        master->setDateStart(QDateTime(QDate(2024, 2, 1), QTime(7, 0), tokyo).toTimeZone(berlin));
+        master->setDateEndReal(master->dateStart().addSecs(30 * 60));
+        RecurrencyRule rule;
+        rule.setFrequency(RecurrencyRule::DAILY);
+        master->setRecurrenceRule(rule);
+
+        const QDate from(2024, 3, 25);
+        const QDate to(2024, 4, 5);
+        QStringList expected;
+        for (QDate day = from.addDays(-2); day <= to.addDays(2); day = day.addDays(1)) {
+            const QDateTime start(day, QTime(7, 0), tokyo);
+            const QDate shown = start.toTimeZone(berlin).date();
+            if (shown >= from && shown <= to) {
+                expected << start.toTimeZone(berlin).toString(Qt::ISODate) + QLatin1Char('@') + shown.toString(Qt::ISODate);
+            }
+        }
+        QStringList events;
+        for (const auto& occurrence : ExpandOccurrences(master, from, to, ShownZone())) {
+            QCOMPARE(occurrence->dateStart().timeZone(), berlin);
+            events << occurrence->dateStart().toString(Qt::ISODate) + QLatin1Char('@')
+                    + CalendarEventItem::shownStartDate(*occurrence).toString(Qt::ISODate);
+        }
+        QCOMPARE(events, expected);
+        QStringList rows;
+        const QVector<CalendarEventItem*> items = GenerateReccurentItems(master, nullptr, from, to, ShownZone());
+        for (CalendarEventItem* item : items) {
+            rows << item->event()->dateStart().toString(Qt::ISODate) + QLatin1Char('@')
+                    + item->shownFirstDay().toString(Qt::ISODate);
+        }
+        qDeleteAll(items);
+        QCOMPARE(rows, expected);
     }
 
     void anEventThatDoesNotRecurGivesNothing()

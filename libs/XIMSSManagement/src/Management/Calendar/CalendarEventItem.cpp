@@ -30,40 +30,63 @@ CalendarEventItem::CalendarEventItem(Kestrune::Environment::XIMSSAgent* agent, Q
     Q_UNUSED(RegisteredItemType)
 }
 
+CalendarEventItem::CalendarEventItem(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<CalendarEvent> parent,
+    QSharedPointer<const CalendarEvent> prototype, const Kestrune::Calendars::OccurrenceTimes& times,
+    const QTimeZone& zone)
+    : m_prototype(std::move(prototype))
+    , m_occurrence(times)
+    , m_occurrenceZone(zone)
+    , m_parent(std::move(parent))
+    , m_agent(agent)
+{
+    m_shown.first = times.firstDay;
+    m_shown.last = times.lastDay;
+    m_shown.start = times.valid ? times.start : 0;
+    m_shown.allDay = m_prototype && m_prototype->isAllDay();
+    m_shownKnown = true;
+}
+
+void CalendarEventItem::makeOccurrence() const
+{
+    m_event = Kestrune::Calendars::MakeOccurrence(*m_prototype, m_occurrence, m_occurrenceZone);
+    m_prototype.reset();
+}
+
 QSharedPointer<CalendarEvent> CalendarEventItem::fetchEvent() const
 {
-    const QSharedPointer<CalendarEvent>& stored = m_parent ? m_parent : m_event;
+    const QSharedPointer<CalendarEvent> stored = m_parent ? m_parent : event();
     if (stored && stored->getObjectState() == Kestrune::Environment::osNeedSyncServer) {
         if (CalendarsManager* manager = managerOf(m_agent)) {
             manager->fetchHeadersFor(stored);
         }
     }
-    return m_event;
+    return event();
 }
 
 bool CalendarEventItem::isOrganizer() const
 {
-    LIB_ASSERT(m_event, "_event");
-    return m_event && m_event->isOrganizer();
+    LIB_ASSERT(hasEvent(), "_event");
+    return hasEvent() && eventFields()->isOrganizer();
 }
 
 bool CalendarEventItem::accessEdit() const
 {
-    if (!m_event) {
+    const CalendarEvent* event = eventFields();
+    if (!event) {
         return false;
     }
-    if (m_event->isOrganizer()) {
+    if (event->isOrganizer()) {
         return true;
     }
     CalendarsManager* manager = managerOf(m_agent);
-    const auto calendar = manager ? manager->getMailbox(m_event->calendarName()) : nullptr;
+    const auto calendar = manager ? manager->getMailbox(event->calendarName()) : nullptr;
     if (!calendar || !calendar->isShared()) {
         return false;
     }
     const QString fullName = calendar->fullName();
     const int slash = fullName.indexOf(QLatin1Char('/'));
     const QString owner = fullName.mid(1, slash < 0 ? -1 : slash - 1);
-    if (owner != m_event->organizer().getPeer()) {
+    if (owner != event->organizer().getPeer()) {
         return false;
     }
     return calendar->sharedRights().testFlag(Kestrune::Environment::ACLType::Write);
@@ -71,8 +94,8 @@ bool CalendarEventItem::accessEdit() const
 
 qint64 CalendarEventItem::durationInDays() const
 {
-    LIB_ASSERT(m_event, "_event");
-    if (!m_event) {
+    LIB_ASSERT(hasEvent(), "_event");
+    if (!hasEvent()) {
         qWarning().noquote() << QStringLiteral("Internal private field '%1': nullptr!")
                                     .arg(QStringLiteral("QSharedPointer<Kestrune::Calendars::CalendarEvent>"));
         return 0;
@@ -80,49 +103,44 @@ qint64 CalendarEventItem::durationInDays() const
     return DurationInDays(shownFirstDay(), shownLastDay());
 }
 
-const CalendarEventItem::ShownDays& CalendarEventItem::shownDays() const
-{
-    if (!m_shownKnown) {
-        workOutShownDays(Kestrune::Calendars::ShownZone());
-    }
-    return m_shown;
-}
-
 void CalendarEventItem::workOutShownDays(const QTimeZone& zone) const
 {
-    if (!m_event) {
+    if (m_event) {
+        m_shown.allDay = m_event->isAllDay();
+        m_shown.first = shownStartDate(*m_event, zone);
+        m_shown.last = shownEndDate(*m_event, zone);
+        m_shown.start = m_event->dateStart().toMSecsSinceEpoch();
+    } else if (m_prototype) {
+        // As the made occurrence would give them (CalendarEvent::dateEnd() of its stored end).
+        const bool allDay = m_prototype->isAllDay();
+        const bool valid = m_occurrence.valid;
+        const QDateTime start
+            = valid ? Kestrune::Calendars::OccurrenceDateTime(m_occurrence.start, m_occurrenceZone) : QDateTime();
+        QDateTime end
+            = valid ? Kestrune::Calendars::OccurrenceDateTime(m_occurrence.endReal, m_occurrenceZone) : QDateTime();
+        if (allDay && end.isValid()) {
+            end = QDateTime(end.date().addDays(-1), QTime(0, 0), Qt::UTC);
+        }
+        m_shown.allDay = allDay;
+        m_shown.first = shownStartDate(start, allDay, zone);
+        m_shown.last = shownEndDate(start, end, allDay, zone);
+        m_shown.start = valid ? m_occurrence.start : 0;
+    } else {
         return;
     }
-    m_shown.first = shownStartDate(*m_event, zone);
-    m_shown.last = shownEndDate(*m_event, zone);
-    m_shown.start = m_event->dateStart().toMSecsSinceEpoch();
     m_shownKnown = true;
-}
-
-QDate CalendarEventItem::shownFirstDay() const
-{
-    return m_event ? shownDays().first : QDate();
-}
-
-QDate CalendarEventItem::shownLastDay() const
-{
-    return m_event ? shownDays().last : QDate();
-}
-
-qint64 CalendarEventItem::startMsecs() const
-{
-    return m_event ? shownDays().start : 0;
 }
 
 qint64 CalendarEventItem::duretionInMsec() const
 {
-    LIB_ASSERT(m_event, "_event");
-    if (!m_event) {
+    LIB_ASSERT(hasEvent(), "_event");
+    if (!hasEvent()) {
         qWarning().noquote() << QStringLiteral("Internal private field '%1': nullptr!")
                                     .arg(QStringLiteral("QSharedPointer<Kestrune::Calendars::CalendarEvent>"));
         return 0;
     }
-    return m_event->dateStart().msecsTo(m_event->dateEnd());
+    const auto event = this->event();
+    return event->dateStart().msecsTo(event->dateEnd());
 }
 
 qint64 CalendarEventItem::DurationInDays(const QDate& first, const QDate& last)
@@ -170,17 +188,24 @@ QDate CalendarEventItem::shownEndDate(const CalendarEvent& event)
 
 QDate CalendarEventItem::shownStartDate(const CalendarEvent& event, const QTimeZone& zone)
 {
-    const QDateTime start = event.dateStart();
-    if (!start.isValid()) {
-        return QDate();
-    }
-    return event.isAllDay() ? start.date() : Kestrune::Calendars::InShownZone(start, zone).date();
+    return shownStartDate(event.dateStart(), event.isAllDay(), zone);
 }
 
 QDate CalendarEventItem::shownEndDate(const CalendarEvent& event, const QTimeZone& zone)
 {
-    const bool allDay = event.isAllDay();
-    const QDateTime end = event.dateEnd();
+    return shownEndDate(event.dateStart(), event.dateEnd(), event.isAllDay(), zone);
+}
+
+QDate CalendarEventItem::shownStartDate(const QDateTime& start, bool allDay, const QTimeZone& zone)
+{
+    if (!start.isValid()) {
+        return QDate();
+    }
+    return allDay ? start.date() : Kestrune::Calendars::InShownZone(start, zone).date();
+}
+
+QDate CalendarEventItem::shownEndDate(const QDateTime& start, const QDateTime& end, bool allDay, const QTimeZone& zone)
+{
     if (!end.isValid()) {
         return QDate();
     }
@@ -190,7 +215,7 @@ QDate CalendarEventItem::shownEndDate(const CalendarEvent& event, const QTimeZon
     const QDateTime shown = Kestrune::Calendars::InShownZone(end, zone);
     // An end at midnight closes the day before: a meeting until 00:00 does not touch the
     // next day.
-    if (shown.time() == QTime(0, 0) && end > event.dateStart()) {
+    if (shown.time() == QTime(0, 0) && end > start) {
         return shown.date().addDays(-1);
     }
     return shown.date();
@@ -211,10 +236,18 @@ QVector<CalendarEventItem*> GenerateReccurentItems(QSharedPointer<CalendarEvent>
     if (!event) {
         return items;
     }
-    const QVector<QSharedPointer<CalendarEvent>> occurrences = ExpandOccurrences(event, from, to, zone);
-    items.reserve(occurrences.size());
-    for (const auto& occurrence : occurrences) {
-        auto* item = new CalendarEventItem(agent, occurrence);
+    const OccurrenceSet occurrences = ExpandOccurrenceTimes(event, from, to, zone);
+    items.reserve(occurrences.times.size() + occurrences.exceptions.size());
+    if (!occurrences.times.isEmpty()) {
+        // One copy of the master for all its occurrences; each makes its own event from it
+        // only when asked for it.
+        const QSharedPointer<const CalendarEvent> prototype = OccurrencePrototype(*event);
+        for (const OccurrenceTimes& times : occurrences.times) {
+            items.append(new CalendarEventItem(agent, event, prototype, times, occurrences.zone));
+        }
+    }
+    for (const auto& exception : occurrences.exceptions) {
+        auto* item = new CalendarEventItem(agent, exception);
         item->setParentEvent(event);
         item->workOutShownDays(zone);
         items.append(item);

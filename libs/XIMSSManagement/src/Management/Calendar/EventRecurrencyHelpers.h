@@ -30,6 +30,44 @@ QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
 QVector<QSharedPointer<CalendarEvent>> ExpandOccurrences(
     const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone);
 
+/// One occurrence a rule gives, in milliseconds since the epoch: its start and its stored
+/// end (exclusive for an all-day event, as CalendarEvent::dateEndReal()), with the first and
+/// the last day the views show it on in the zone the expansion was asked for (as
+/// CalendarEventItem::shownStartDate() and shownEndDate() give them). An occurrence whose
+/// wall-clock start the zone does not have is not valid: its event gets invalid times.
+struct OccurrenceTimes
+{
+    qint64 start = 0;
+    qint64 endReal = 0;
+    QDate firstDay;
+    QDate lastDay;
+    bool valid = false;
+};
+
+/// ExpandOccurrences() in two halves, without a date-time or a copy of the master per
+/// occurrence: the times of the occurrences the rule gives, in date order, and the
+/// exception instances that meet the period (prepared as ExpandOccurrences() prepares
+/// them). An occurrence event is the master without exceptions with those times, also as
+/// its recurrence id.
+struct OccurrenceSet
+{
+    QVector<OccurrenceTimes> times;
+    /// The zone the times are date-times of: the series' wall-clock zone for a timed series,
+    /// invalid for an all-day one (its times are UTC midnights).
+    QTimeZone zone;
+    QVector<QSharedPointer<CalendarEvent>> exceptions;
+};
+OccurrenceSet ExpandOccurrenceTimes(
+    const QSharedPointer<CalendarEvent>& master, const QDate& from, const QDate& to, const QTimeZone& zone);
+/// @p msecs as a date-time in @p zone (an OccurrenceSet's zone; UTC when it is invalid).
+QDateTime OccurrenceDateTime(qint64 msecs, const QTimeZone& zone);
+/// The copy of @p master every occurrence is made from: without its exceptions and removed
+/// days.
+QSharedPointer<CalendarEvent> OccurrencePrototype(const CalendarEvent& master);
+/// A new occurrence event: @p prototype with the times @p times of a set of zone @p zone.
+QSharedPointer<CalendarEvent> MakeOccurrence(
+    const CalendarEvent& prototype, const OccurrenceTimes& times, const QTimeZone& zone);
+
 /// The application's zone, taken once for a pass over many events.
 QTimeZone ShownZone();
 /// @p dt in the application's zone @p zone (from ShownZone()): as it is when it is in that

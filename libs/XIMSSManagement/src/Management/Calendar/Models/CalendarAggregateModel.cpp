@@ -62,7 +62,7 @@ CalendarAggregateModel::CalendarAggregateModel(QObject* parent)
     // The list itself keeps the ticked calendars: one proxy less between the rows and the
     // sorts that read them.
     m_listProxy->setItemFilter(
-        [this](const CalendarEventItem& item) { return m_visible.contains(item.event()->calendarName()); });
+        [this](const CalendarEventItem& item) { return m_visible.contains(item.eventFields()->calendarName()); });
     m_listProxy->sort(0, Qt::DescendingOrder);
     // Made before any day proxy, so that it hears of the list's changes before them.
     m_daySpans = new EventDaySpans(m_listProxy, this);
@@ -98,7 +98,7 @@ void CalendarAggregateModel::setSearchText(const QString& text, EventProxyModelB
 
 bool CalendarAggregateModel::isEventItemValid(const CalendarEventItem* item)
 {
-    return item && item->event();
+    return item && item->hasEvent();
 }
 
 void CalendarAggregateModel::clearModels()

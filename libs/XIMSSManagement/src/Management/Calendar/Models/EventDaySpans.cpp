@@ -68,7 +68,7 @@ bool EventDaySpans::covers(int row, const QDate& day) const
     Span& span = m_spans[row];
     if (span.first == Unknown) {
         const CalendarEventItem* item = EventProxyModelBase::itemOf(m_model->index(row, 0));
-        if (!item || !item->event()) {
+        if (!item || !item->hasEvent()) {
             span.first = NoEvent;
         } else {
             const QDate first = item->shownFirstDay();

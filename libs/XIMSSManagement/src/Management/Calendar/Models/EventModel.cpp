@@ -51,7 +51,7 @@ int shownMinute(const CalendarEventItem& item, const QDateTime& moment)
     if (!moment.isValid() || !first.isValid()) {
         return 0;
     }
-    if (item.event()->isAllDay()) {
+    if (item.isAllDay()) {
         return 0;
     }
     const QDateTime shown = AppUtils::Date::ConvertToLocalTimeZone(moment);
@@ -278,7 +278,12 @@ QList<int> EventModel::eventRows(const EventPointer& event) const
 QModelIndex EventModel::index(int row, int column, const QModelIndex& parent) const
 {
     // The item rides in the index, so that the views' proxies reach it without a data call.
-    return hasIndex(row, column, parent) ? createIndex(row, column, m_rows.at(row)) : QModelIndex();
+    // (The bounds are checked here rather than through the virtual row and column counts:
+    // the sorts ask for two indexes per comparison.)
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_rows.size()) {
+        return QModelIndex();
+    }
+    return createIndex(row, column, m_rows.at(row));
 }
 
 bool EventModel::rowInBounds(int row) const
@@ -299,7 +304,7 @@ void EventModel::addCalendarEventItem(const QVector<CalendarEventItem*>& items)
     const int first = m_rows.size();
     beginInsertRows(QModelIndex(), first, first + items.size() - 1);
     for (int i = 0; i < items.size(); ++i) {
-        const EventPointer event = items.at(i)->event();
+        const CalendarEvent* event = items.at(i)->eventFields();
         m_calendarIndex.insert(event->calendarName(), first + i);
         m_eventIndex.insert(event->iid(), first + i);
     }
@@ -331,7 +336,7 @@ void EventModel::removeEventRows(QList<int> rows)
 void EventModel::reindexEvents()
 {
     for (int row = 0; row < m_rows.size(); ++row) {
-        const EventPointer event = m_rows.at(row)->event();
+        const CalendarEvent* event = m_rows.at(row)->eventFields();
         m_calendarIndex.insert(event->calendarName(), row);
         m_eventIndex.insert(event->iid(), row);
     }
@@ -490,9 +495,10 @@ void EventModel::updateEventHelper(const EventPointer& event)
             continue;
         }
         CalendarEventItem* item = m_rows.at(row);
-        if (item->event()->iid() != event->iid()) {
-            qWarning().noquote()
-                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
+        if (item->eventFields()->iid() != event->iid()) {
+            qWarning().noquote() << QStringLiteral("EventIID mismatch! Got %1, expected %2")
+                                        .arg(item->eventFields()->iid())
+                                        .arg(event->iid());
             continue;
         }
         item->setEvent(event);
@@ -510,7 +516,8 @@ void EventModel::updateRecurrentEventHelper(const EventPointer& event)
         if (!rowInBounds(row)) {
             continue;
         }
-        if (m_rows.at(row)->event() == event) {
+        // (An occurrence not asked for yet holds no event: it cannot be this one.)
+        if (m_rows.at(row)->eventFields() == event.data()) {
             updateEvent(event);
             return;
         }
@@ -531,9 +538,10 @@ void EventModel::forEachItemOf(const EventPointer& event, const std::function<vo
             continue;
         }
         CalendarEventItem* item = m_rows.at(row);
-        if (item->event()->iid() != event->iid()) {
-            qWarning().noquote()
-                << QStringLiteral("EventIID mismatch! Got %1, expected %2").arg(item->event()->iid()).arg(event->iid());
+        if (item->eventFields()->iid() != event->iid()) {
+            qWarning().noquote() << QStringLiteral("EventIID mismatch! Got %1, expected %2")
+                                        .arg(item->eventFields()->iid())
+                                        .arg(event->iid());
             continue;
         }
         apply(item);
@@ -659,9 +667,11 @@ void EventModel::setEventsViewRange(const QDate& date)
     }
     clear();
     m_viewRange = QDateRange(roundBeginByWeek(date.addMonths(-1)), roundEndByWeek(date.addMonths(1)));
-    QList<EventPointer> known = m_placed + m_pending;
-    m_placed.clear();
-    m_pending.clear();
+    // Taken over rather than copied: the lists hold every event of the account.
+    QList<EventPointer> known = std::move(m_placed);
+    known += m_pending;
+    m_placed = QList<EventPointer>();
+    m_pending = QList<EventPointer>();
     // One look at each event's days, and all rows added at once: the views' proxies then
     // take them in one pass instead of one insertion per event.
     const QTimeZone zone = Kestrune::Calendars::ShownZone();

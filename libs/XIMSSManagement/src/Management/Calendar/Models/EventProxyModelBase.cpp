@@ -39,6 +39,12 @@ CalendarEventItem* EventProxyModelBase::itemOf(const QModelIndex& sourceIndex)
     return sourceIndex.data(EventModel::ItemRole).value<CalendarEventItem*>();
 }
 
+void EventProxyModelBase::setSourceModel(QAbstractItemModel* model)
+{
+    m_sourceIsEventModel = model && model->metaObject() == &EventModel::staticMetaObject;
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 CalendarEventItem* EventProxyModelBase::itemAt(int row) const
 {
     if (row < 0 || row >= rowCount()) {
@@ -52,9 +58,8 @@ bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sou
     if (m_spans && m_date.isValid() && !sourceParent.isValid() && !m_spans->covers(sourceRow, m_date)) {
         return false;
     }
-    const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
-    const auto event = item ? item->event() : nullptr;
-    if (!event) {
+    const CalendarEventItem* item = sourceItem(sourceModel()->index(sourceRow, 0, sourceParent));
+    if (!item || !item->hasEvent()) {
         return false;
     }
     if (m_date.isValid()) {
@@ -67,6 +72,8 @@ bool EventProxyModelBase::filterAcceptsRow(int sourceRow, const QModelIndex& sou
     if (m_searchText.isEmpty()) {
         return true;
     }
+    // The texts are the series' own: an occurrence's event need not be made for them.
+    const auto* event = item->eventFields();
     const CalendarFindFlags flags
         = m_flags ? m_flags : CalendarFindFlags(FindSummary | FindDescription | FindAttendees);
     if (flags.testFlag(FindSummary) && event->summary().contains(m_searchText, Qt::CaseInsensitive)) {
@@ -111,7 +118,7 @@ int EventProxyModelBase::findIndex(const QDateTime& date) const
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         const CalendarEventItem* item = itemAt(row);
-        if (item && item->event() && item->shownFirstDay() >= day) {
+        if (item && item->hasEvent() && item->shownFirstDay() >= day) {
             return row;
         }
     }

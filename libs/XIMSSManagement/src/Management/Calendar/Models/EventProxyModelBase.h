@@ -46,14 +46,25 @@ public:
     /// The item behind a source index.
     static CalendarEventItem* itemOf(const QModelIndex& sourceIndex);
 
+    void setSourceModel(QAbstractItemModel* model) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    /// itemOf() for an index of this proxy's source, without a look at its model's type when
+    /// the source is an event model itself (the sorts ask for two items per comparison).
+    CalendarEventItem* sourceItem(const QModelIndex& sourceIndex) const
+    {
+        return m_sourceIsEventModel && sourceIndex.model() == sourceModel()
+            ? static_cast<CalendarEventItem*>(sourceIndex.internalPointer())
+            : itemOf(sourceIndex);
+    }
 
 private:
     QString m_searchText;
     CalendarFindFlags m_flags;
     QDate m_date;
     const EventDaySpans* m_spans = nullptr;
+    bool m_sourceIsEventModel = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(EventProxyModelBase::CalendarFindFlags)

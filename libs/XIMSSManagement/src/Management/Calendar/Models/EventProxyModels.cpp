@@ -13,8 +13,8 @@ EventListProxyModel::EventListProxyModel(QObject* parent)
 bool EventListProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     if (m_accepts) {
-        const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
-        if (!item || !item->event() || !m_accepts(*item)) {
+        const CalendarEventItem* item = sourceItem(sourceModel()->index(sourceRow, 0, sourceParent));
+        if (!item || !item->hasEvent() || !m_accepts(*item)) {
             return false;
         }
     }
@@ -23,8 +23,8 @@ bool EventListProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
 
 bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const CalendarEventItem* l = itemOf(left);
-    const CalendarEventItem* r = itemOf(right);
+    const CalendarEventItem* l = sourceItem(left);
+    const CalendarEventItem* r = sourceItem(right);
     if (!l || !r) {
         return false;
     }
@@ -32,18 +32,16 @@ bool EventListProxyModel::lessThan(const QModelIndex& left, const QModelIndex& r
     if (l->shownFirstDay() != r->shownFirstDay()) {
         return r->startMsecs() < l->startMsecs();
     }
-    const auto le = l->event();
-    const auto re = r->event();
-    if (!le || !re) {
+    if (!l->hasEvent() || !r->hasEvent()) {
         return false;
     }
-    const bool leftAllDay = le->isAllDay();
-    const bool rightAllDay = re->isAllDay();
+    const bool leftAllDay = l->isAllDay();
+    const bool rightAllDay = r->isAllDay();
     if (leftAllDay != rightAllDay) {
         return !leftAllDay;
     }
     if (leftAllDay) {
-        return re->summary() < le->summary();
+        return r->eventFields()->summary() < l->eventFields()->summary();
     }
     return r->startMsecs() < l->startMsecs();
 }
@@ -60,8 +58,8 @@ bool EventDayProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sour
     if (!base) {
         return false;
     }
-    const CalendarEventItem* item = itemOf(sourceModel()->index(sourceRow, 0, sourceParent));
-    const bool allDay = item->event()->isAllDay();
+    const CalendarEventItem* item = sourceItem(sourceModel()->index(sourceRow, 0, sourceParent));
+    const bool allDay = item->isAllDay();
     switch (m_condition) {
     case AllDay:
         return allDay || item->durationInDays() > 1;
@@ -73,13 +71,11 @@ bool EventDayProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sour
 
 bool EventDayProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const CalendarEventItem* l = itemOf(left);
-    const CalendarEventItem* r = itemOf(right);
-    if (!l || !r || !l->event() || !r->event()) {
+    const CalendarEventItem* l = sourceItem(left);
+    const CalendarEventItem* r = sourceItem(right);
+    if (!l || !r || !l->hasEvent() || !r->hasEvent()) {
         return false;
     }
-    const auto& le = *l->event();
-    const auto& re = *r->event();
     switch (m_condition) {
     case AllDay: {
         const qint64 ld = l->durationInDays();
@@ -87,17 +83,17 @@ bool EventDayProxyModel::lessThan(const QModelIndex& left, const QModelIndex& ri
         if (ld != rd) {
             return ld < rd;
         }
-        if (le.isAllDay() != re.isAllDay()) {
-            return !le.isAllDay();
+        if (l->isAllDay() != r->isAllDay()) {
+            return !l->isAllDay();
         }
         if (l->startMsecs() == r->startMsecs()) {
-            return le.iid() < re.iid();
+            return l->eventFields()->iid() < r->eventFields()->iid();
         }
         return r->startMsecs() < l->startMsecs();
     }
     case Period:
         // In the order the events were first stored; the view places them by their times.
-        return re.iid() < le.iid();
+        return r->eventFields()->iid() < l->eventFields()->iid();
     }
     return false;
 }
@@ -109,9 +105,9 @@ EventMonthProxyModel::EventMonthProxyModel(QObject* parent)
 
 bool EventMonthProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const CalendarEventItem* l = itemOf(left);
-    const CalendarEventItem* r = itemOf(right);
-    if (!l || !r || !l->event() || !r->event()) {
+    const CalendarEventItem* l = sourceItem(left);
+    const CalendarEventItem* r = sourceItem(right);
+    if (!l || !r || !l->hasEvent() || !r->hasEvent()) {
         return false;
     }
     const qint64 ld = l->durationInDays();
@@ -119,10 +115,8 @@ bool EventMonthProxyModel::lessThan(const QModelIndex& left, const QModelIndex& 
     if (ld != rd) {
         return ld < rd;
     }
-    const auto& le = *l->event();
-    const auto& re = *r->event();
-    if (le.isAllDay() != re.isAllDay()) {
-        return !le.isAllDay();
+    if (l->isAllDay() != r->isAllDay()) {
+        return !l->isAllDay();
     }
     return r->startMsecs() < l->startMsecs();
 }
