@@ -208,6 +208,7 @@ void StorageManager::processConnected()
 {
     QMutexLocker locker(&m_mutex);
     KLOG_INFO(defaultLog(), "Storage connected.");
+    m_prefsLookedUp = false;
     if (m_disabled) {
         return;
     }

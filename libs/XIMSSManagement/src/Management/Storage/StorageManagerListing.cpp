@@ -67,6 +67,7 @@ void StorageManager::refreshStorageFileDir(const QString& path)
     if (!dir) {
         return;
     }
+    m_lastListedDir.clear(); // what lies below goes
     if (path.startsWith(QLatin1Char('~')) && !path.contains(QLatin1Char('/'))) {
         // A whole user's share is what the subscriptions below it are: list them again.
         clearRecursively(dir);
@@ -102,7 +103,11 @@ void StorageManager::readFileInfo(const QString& path, bool isDir)
 
 QDateTime StorageManager::listedTime(const QString& ximssDate) const
 {
-    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    if (!m_prefsLookedUp && m_agent) {
+        m_prefs = m_agent->getPlugin<PrefSettingsManager>();
+        m_prefsLookedUp = true;
+    }
+    auto* prefs = qobject_cast<PrefSettingsManager*>(m_prefs.data());
     return prefs ? AppUtils::Date::ConvertFromXIMSSDate(ximssDate, prefs->serverTimeZone())
                  : AppUtils::Date::ConvertFromXIMSSDate(ximssDate);
 }
@@ -148,7 +153,12 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
             m_serverRootDir->addChild(owner);
         }
     }
-    const auto parent = findStorage(m_serverRootDir, directory).dynamicCast<StorageFileDir>();
+    // The entries of one listing come one after another: their folder is looked up once.
+    QSharedPointer<StorageFileDir> parent = m_lastListedDir.toStrongRef();
+    if (!parent || parent->fullName() != directory) {
+        parent = findStorage(m_serverRootDir, directory).dynamicCast<StorageFileDir>();
+        m_lastListedDir = parent;
+    }
     if (!parent) {
         return;
     }
