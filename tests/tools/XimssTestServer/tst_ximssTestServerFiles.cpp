@@ -315,6 +315,27 @@ private Q_SLOTS:
         }
     }
 
+    // Names that sort right beside a directory's own paths ("tree.txt", "tree-b", "tree0") and
+    // a deep tree below it: each entry of the listed directory is reported once.
+    void fileListNamesEachEntryOfADeepTreeOnce()
+    {
+        m_server->withState([](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            for (const char* path : { "t/tree/a.txt", "t/tree/sub/b.txt", "t/tree/sub/deeper/c.txt", "t/tree.txt",
+                     "t/tree-b/d.txt", "t/tree0", "t/zz/" }) {
+                files.insert(
+                    QLatin1String(path), XimssTest::StoredFile { QByteArray("x"), QDateTime::currentDateTimeUtc() });
+            }
+        });
+        const XmlElement root = sync(logIn(), "<fileList id=\"1\" directory=\"t\"/>");
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        QStringList listed = fileInfoSummary(root);
+        listed.sort();
+        QCOMPARE(listed,
+            (QStringList { "tree-b|t|directory|", "tree.txt|t|file|1", "tree0|t|file|1", "tree|t|directory|",
+                "zz|t|directory|" }));
+    }
+
     void fileInfoCarriesTheModificationTime()
     {
         const XmlElement root = sync(logIn(), "<fileList id=\"1\" fileName=\"" + SignaturePath.toUtf8() + "\"/>");

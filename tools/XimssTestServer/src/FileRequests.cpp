@@ -10,8 +10,6 @@
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
 
-#include <QSet>
-
 namespace XimssTest {
 
 namespace {
@@ -62,24 +60,24 @@ void fileList(RequestContext& context)
     }
     const QString prefix = directory.isEmpty() ? QString() : directory + QLatin1Char('/');
     QVector<XmlElement> entries;
-    QSet<QString> subdirectories;
     bool exists = directory.isEmpty();
-    // The paths below the directory follow each other in the map.
-    for (auto it = account->files.lowerBound(prefix); it != account->files.constEnd(); ++it) {
-        if (!it.key().startsWith(prefix)) {
-            break;
-        }
+    // The paths below the directory follow each other in the map, and so do the paths of each
+    // sub-directory: after its name the walk goes on past them.
+    auto it = account->files.lowerBound(prefix);
+    while (it != account->files.constEnd() && it.key().startsWith(prefix)) {
         exists = true;
-        const QString rest = it.key().mid(prefix.size());
-        if (rest.isEmpty()) {
-            continue; // the mark of the listed directory itself
-        }
+        const QStringRef rest = it.key().midRef(prefix.size());
         const int slash = rest.indexOf(QLatin1Char('/'));
-        if (slash < 0) {
-            entries.append(fileInfoElement(rest, directory, &*it));
-        } else if (!subdirectories.contains(rest.left(slash))) {
-            subdirectories.insert(rest.left(slash));
-            entries.append(fileInfoElement(rest.left(slash), directory, nullptr));
+        if (rest.isEmpty()) {
+            ++it; // the mark of the listed directory itself
+        } else if (slash < 0) {
+            entries.append(fileInfoElement(rest.toString(), directory, &*it));
+            ++it;
+        } else {
+            const QString subdirectory = rest.left(slash).toString();
+            entries.append(fileInfoElement(subdirectory, directory, nullptr));
+            // '0' follows '/': the first path after every "<prefix><subdirectory>/…".
+            it = account->files.lowerBound(prefix + subdirectory + QLatin1Char('0'));
         }
     }
     if (!exists) {

@@ -1,5 +1,7 @@
 #include "../Support/StorageTestSupport.h"
 
+#include "Utils/DateUtils.h"
+
 #include "Storage/StorageFileDbProvider.h"
 #include "Types/Storage/StorageInfo.h"
 
@@ -108,6 +110,10 @@ private Q_SLOTS:
         const auto file = storage->findStorageFromRoot(QStringLiteral("docs/a.txt")).dynamicCast<StorageFile>();
         QVERIFY(file);
         QCOMPARE(file->timeModified().toUTC(), QDateTime(QDate(2026, 1, 5), QTime(10, 0), Qt::UTC));
+        // In the application's zone, as every time the client reads from the server.
+        QCOMPARE(file->timeModified(), AppUtils::Date::ConvertFromXIMSSDate(QStringLiteral("20260105T100000Z")));
+        QCOMPARE(file->timeModified().timeZone(),
+            AppUtils::Date::ConvertFromXIMSSDate(QStringLiteral("20260105T100000Z")).timeZone());
 
         // The whole storage is listed from an empty "directory"; the quota comes with it.
         const auto lists = m_session->requests(QStringLiteral("fileList"));

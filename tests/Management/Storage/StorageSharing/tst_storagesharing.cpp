@@ -709,7 +709,7 @@ private Q_SLOTS:
         QSignalSpy failed(missing, &AbstractCommand::failed);
         QSignalSpy errors(storage, &StorageManager::error);
         missing->exec();
-        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.count() > 0 || failed.wait(10000)); // the answer may come before the wait
         QCOMPARE(errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Failed to store"));
     }
 };

@@ -9,9 +9,8 @@ namespace {
 
 void walk(const QString& root, const QDir& dir, const QString& relative, LocalFolderScan& scan)
 {
-    const QFileInfoList children
-        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-            QDir::Name | QDir::DirsLast);
+    const QFileInfoList children = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
     for (const QFileInfo& child : children) {
         const QString name = child.fileName();
         if (!LocalFolderScan::isStorableName(name)) {

@@ -208,6 +208,8 @@ void StorageManager::processConnected()
 {
     QMutexLocker locker(&m_mutex);
     KLOG_INFO(defaultLog(), "Storage connected.");
+    m_prefsLookedUp = false;
+    m_listingZone = QTimeZone();
     if (m_disabled) {
         return;
     }

@@ -40,6 +40,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <memory>
 #include <type_traits>
@@ -335,4 +336,13 @@ private:
     /// The upload command of each entry whose upload has not ended.
     QHash<const Kestrune::Storage::StorageBase*, QPointer<StorageCommandUpload>> m_uploads;
     bool m_disabled = false;
+    /// The account's preferences (for the server's time zone), looked up once per connection
+    /// rather than for every listed entry; null when the account has none.
+    mutable QPointer<QObject> m_prefs;
+    mutable bool m_prefsLookedUp = false;
+    /// The application's time zone for the listed files' times, found at the first of them
+    /// after each refresh began; invalid before.
+    mutable QTimeZone m_listingZone;
+    /// The server tree's folder that the last listed entry went into.
+    QWeakPointer<Kestrune::Storage::StorageFileDir> m_lastListedDir;
 };

@@ -38,7 +38,8 @@ QSharedPointer<StorageFileDir> StorageManager::uploadFolder(
     QHash<QString, QSharedPointer<StorageFileDir>> made { { QString(), top } };
     for (const LocalFolderEntry& entry : scan.entries) {
         const int slash = entry.relativePath.lastIndexOf(QLatin1Char('/'));
-        const QSharedPointer<StorageFileDir> parent = made.value(slash < 0 ? QString() : entry.relativePath.left(slash));
+        const QSharedPointer<StorageFileDir> parent
+            = made.value(slash < 0 ? QString() : entry.relativePath.left(slash));
         if (!parent) {
             continue; // its folder could not be made
         }

@@ -67,6 +67,8 @@ void StorageManager::refreshStorageFileDir(const QString& path)
     if (!dir) {
         return;
     }
+    m_lastListedDir.clear(); // what lies below goes
+    m_listingZone = QTimeZone(); // the application's zone may have changed since
     if (path.startsWith(QLatin1Char('~')) && !path.contains(QLatin1Char('/'))) {
         // A whole user's share is what the subscriptions below it are: list them again.
         clearRecursively(dir);
@@ -100,9 +102,46 @@ void StorageManager::readFileInfo(const QString& path, bool isDir)
         [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
 }
 
+namespace {
+
+/// The digits of @p text from @p from on, @p count of them; -1 when one is no digit.
+int digits(QStringView text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 QDateTime StorageManager::listedTime(const QString& ximssDate) const
 {
-    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    // The server gives each file's time in UTC ("yyyyMMddThhmmssZ"): read by hand and put into
+    // the application's zone, which is looked up once per run of a listing (asking for it
+    // reads the system's zone for every entry otherwise).
+    if (ximssDate.size() == 16 && ximssDate.at(8) == QLatin1Char('T') && ximssDate.at(15) == QLatin1Char('Z')) {
+        const QDate date(digits(ximssDate, 0, 4), digits(ximssDate, 4, 2), digits(ximssDate, 6, 2));
+        const QTime time(digits(ximssDate, 9, 2), digits(ximssDate, 11, 2), digits(ximssDate, 13, 2));
+        if (date.isValid() && time.isValid() && date.year() > 0) {
+            if (!m_listingZone.isValid()) {
+                m_listingZone = AppUtils::Date::ConvertFromXIMSSDate(ximssDate).timeZone();
+            }
+            if (m_listingZone.isValid()) {
+                return QDateTime(date, time, Qt::UTC).toTimeZone(m_listingZone);
+            }
+        }
+    }
+    if (!m_prefsLookedUp && m_agent) {
+        m_prefs = m_agent->getPlugin<PrefSettingsManager>();
+        m_prefsLookedUp = true;
+    }
+    auto* prefs = qobject_cast<PrefSettingsManager*>(m_prefs.data());
     return prefs ? AppUtils::Date::ConvertFromXIMSSDate(ximssDate, prefs->serverTimeZone())
                  : AppUtils::Date::ConvertFromXIMSSDate(ximssDate);
 }
@@ -148,7 +187,12 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
             m_serverRootDir->addChild(owner);
         }
     }
-    const auto parent = findStorage(m_serverRootDir, directory).dynamicCast<StorageFileDir>();
+    // The entries of one listing come one after another: their folder is looked up once.
+    QSharedPointer<StorageFileDir> parent = m_lastListedDir.toStrongRef();
+    if (!parent || parent->fullName() != directory) {
+        parent = findStorage(m_serverRootDir, directory).dynamicCast<StorageFileDir>();
+        m_lastListedDir = parent;
+    }
     if (!parent) {
         return;
     }

@@ -170,6 +170,7 @@ void StorageManager::localRemoveStorage(QSharedPointer<StorageBase> entry)
     if (!parentDir) {
         return;
     }
+    m_lastListedDir.clear();
     if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
         for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
             localRemoveStorage(child);
