@@ -190,7 +190,9 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
     auto* read = dynamic_cast<EventRead*>(transaction);
     const QSharedPointer<CalendarEvent> event = read ? read->item() : QSharedPointer<CalendarEvent>();
     const bool success = transaction && transaction->isSuccess();
-    const TransactionErrorInfo info(transaction);
+    // Only a failure has anything to tell (and the error record of a success warns that its
+    // response text is empty: a line for every event of a big calendar).
+    const TransactionErrorInfo info = success ? TransactionErrorInfo() : TransactionErrorInfo(transaction);
     if (!read) {
         LIB_ASSERT(false, "false");
         return;
