@@ -110,6 +110,48 @@ private Q_SLOTS:
         QCOMPARE(element.toXml(), streamWriterXml(element));
     }
 
+    void aKeptFormIsWrittenAsTheElementIsAndGoesWithAChange()
+    {
+        const QString pair = QString::fromUcs4(U"\U0001F600");
+        XmlElement email
+            = XmlElement(QStringLiteral("EMail"))
+                  .addChild(XmlElement(QStringLiteral("Subject")).setText(QStringLiteral("Grüße & <ok> ") + pair))
+                  .addChild(XmlElement(QStringLiteral("MIME"))
+                                .setAttribute(QStringLiteral("type"), QStringLiteral("text"))
+                                .setText(QStringLiteral("a\tb\r\n")));
+        email.keepMarkup();
+        QCOMPARE(email.keptMarkup(), streamWriterXml(email));
+
+        // A copy inside a reply is written from the kept form, in its place among the others.
+        const XmlElement reply = XmlElement(QStringLiteral("XIMSS"))
+                                     .addChild(XmlElement(QStringLiteral("folderMessage"))
+                                                   .setAttribute(QStringLiteral("UID"), QStringLiteral("7"))
+                                                   .addChild(email))
+                                     .addChild(XmlElement(QStringLiteral("response")).setId(QStringLiteral("3")));
+        QCOMPARE(reply.toXml(), streamWriterXml(reply));
+
+        // Any change of the element drops the kept form; copies made before keep theirs.
+        const XmlElement before = email;
+        email.setAttribute(QStringLiteral("x"), QStringLiteral("1"));
+        QVERIFY(email.keptMarkup().isNull());
+        QVERIFY(email.toXml().contains("x=\"1\""));
+        QCOMPARE(email.toXml(), streamWriterXml(email));
+        QCOMPARE(before.toXml(), streamWriterXml(before));
+        XmlElement texted = before;
+        texted.setText(QStringLiteral("t"));
+        QCOMPARE(texted.toXml(), streamWriterXml(texted));
+        XmlElement grown = before;
+        grown.addChild(XmlElement(QStringLiteral("noMIME")));
+        QCOMPARE(grown.toXml(), streamWriterXml(grown));
+
+        // An element the direct writer cannot write (a lone surrogate) keeps no form.
+        XmlElement lone = XmlElement(QStringLiteral("a")).setText(QStringLiteral("x") + pair.at(1));
+        lone.keepMarkup();
+        QVERIFY(lone.keptMarkup().isNull());
+        const XmlElement holder = XmlElement(QStringLiteral("b")).addChild(lone);
+        QCOMPARE(holder.toXml(), streamWriterXml(holder));
+    }
+
     void everyCharacterIsWrittenAsTheStreamWriterWritesIt()
     {
         // Each UTF-16 code unit alone, in text and in an attribute.

@@ -604,6 +604,8 @@ XmlElement detailsElement(const StoredMessage& message, qint64 totalSizeLimit)
     fresh->totalSizeLimit = limit;
     qint64 budget = limit;
     fresh->email = emailElement(MimeEntity::parse(message.raw), budget);
+    // Each read of the message sends this form again: its text is made once.
+    fresh->email.keepMarkup();
     message.details = fresh;
     return fresh->email;
 }

@@ -27,7 +27,7 @@ QVector<XmlElement> Session::takeDelivery(int seq)
 std::optional<QVector<XmlElement>> Session::keptAnswer(const XmlElement& request) const
 {
     const auto it = m_answers.constFind(request.attribute(QStringLiteral("id")));
-    if (it == m_answers.constEnd() || it->request != request.toXml()) {
+    if (it == m_answers.constEnd() || it->request.toXml() != request.toXml()) {
         return std::nullopt;
     }
     return it->elements;
@@ -42,7 +42,9 @@ void Session::keepAnswer(const XmlElement& request, const QVector<XmlElement>& a
     if (!m_answers.contains(id)) {
         m_answerOrder.enqueue(id);
     }
-    m_answers.insert(id, KeptAnswer { request.toXml(), answer });
+    // Kept as it is (its parts are shared, not copied): most ids never come again, and the
+    // text is made only for a repeat.
+    m_answers.insert(id, KeptAnswer { request, answer });
     while (m_answerOrder.size() > KeptAnswers) {
         m_answers.remove(m_answerOrder.dequeue());
     }

@@ -3,6 +3,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cstring>
+
 namespace XimssTest {
 
 namespace {
@@ -62,103 +64,124 @@ bool hasLoneSurrogate(const QString& text)
     return false;
 }
 
-bool hasLoneSurrogate(const XmlElement& element)
-{
-    if (hasLoneSurrogate(element.name()) || hasLoneSurrogate(element.text())) {
-        return true;
-    }
-    for (const XmlElement::Attribute& attribute : element.attributes()) {
-        if (hasLoneSurrogate(attribute.first) || hasLoneSurrogate(attribute.second)) {
-            return true;
-        }
-    }
-    for (const XmlElement& child : element.children()) {
-        if (hasLoneSurrogate(child)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// Appends @p text as UTF-8, escaped as QXmlStreamWriter escapes character data (or an
 /// attribute value): the markup characters as entities, tab, line feed and carriage return
 /// as character references in attributes, other control characters and U+FFFE/U+FFFF left out.
-void appendEscaped(QByteArray& out, const QString& text, bool attribute)
+/// Returns false, with @p out partly written, at a lone surrogate.
+bool appendEscaped(QByteArray& out, const QString& text, bool attribute)
 {
     const ushort* chars = text.utf16();
     const int size = text.size();
+    if (size == 0) {
+        return true;
+    }
+    // Written straight into room for the longest form (an entity of six bytes a character),
+    // then cut to what was written; the room grows the array geometrically.
+    const int start = out.size();
+    out.resize(start + size * 6);
+    char* const begin = out.data() + start;
+    char* to = begin;
+    const auto put = [&to](const char* entity, int length) {
+        std::memcpy(to, entity, size_t(length));
+        to += length;
+    };
     for (int i = 0; i < size; ++i) {
         const ushort c = chars[i];
         if (c < 0x80) {
             switch (c) {
             case '<':
-                out += "&lt;";
+                put("&lt;", 4);
                 break;
             case '>':
-                out += "&gt;";
+                put("&gt;", 4);
                 break;
             case '&':
-                out += "&amp;";
+                put("&amp;", 5);
                 break;
             case '"':
-                out += "&quot;";
+                put("&quot;", 6);
                 break;
             case '\t':
-                out += attribute ? "&#9;" : "\t";
+                attribute ? put("&#9;", 4) : put("\t", 1);
                 break;
             case '\n':
-                out += attribute ? "&#10;" : "\n";
+                attribute ? put("&#10;", 5) : put("\n", 1);
                 break;
             case '\r':
-                out += attribute ? "&#13;" : "\r";
+                attribute ? put("&#13;", 5) : put("\r", 1);
                 break;
             default:
                 if (c >= 0x20) {
-                    out += char(c);
+                    *to++ = char(c);
                 }
                 break;
             }
         } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+            *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 >= size || !QChar::isLowSurrogate(chars[i + 1])) {
+                out.resize(int(to - out.constData()));
+                return false;
+            }
             const uint code = QChar::surrogateToUcs4(c, chars[++i]);
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
+            *to++ = char(0xF0 | (code >> 18));
+            *to++ = char(0x80 | ((code >> 12) & 0x3F));
+            *to++ = char(0x80 | ((code >> 6) & 0x3F));
+            *to++ = char(0x80 | (code & 0x3F));
         } else if (c != 0xFFFE && c != 0xFFFF) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
         }
     }
+    out.resize(start + int(to - begin));
+    return true;
 }
 
-void appendXml(QByteArray& out, const XmlElement& element)
+/// Appends the element's markup; false at a lone surrogate anywhere in it (@p out is then
+/// partly written).
+bool appendXml(QByteArray& out, const XmlElement& element)
 {
+    if (!element.keptMarkup().isNull()) {
+        out += element.keptMarkup();
+        return true;
+    }
+    if (hasLoneSurrogate(element.name())) {
+        return false;
+    }
     const QByteArray name = element.name().toUtf8();
     out += '<';
     out += name;
     for (const XmlElement::Attribute& attribute : element.attributes()) {
+        if (hasLoneSurrogate(attribute.first)) {
+            return false;
+        }
         out += ' ';
         out += attribute.first.toUtf8();
         out += "=\"";
-        appendEscaped(out, attribute.second, true);
+        if (!appendEscaped(out, attribute.second, true)) {
+            return false;
+        }
         out += '"';
     }
     if (element.text().isEmpty() && element.children().isEmpty()) {
         out += "/>";
-        return;
+        return true;
     }
     out += '>';
-    appendEscaped(out, element.text(), false);
+    if (!appendEscaped(out, element.text(), false)) {
+        return false;
+    }
     for (const XmlElement& child : element.children()) {
-        appendXml(out, child);
+        if (!appendXml(out, child)) {
+            return false;
+        }
     }
     out += "</";
     out += name;
     out += '>';
+    return true;
 }
 
 } // namespace
@@ -235,10 +258,12 @@ XmlElement& XmlElement::setAttribute(const QString& name, const QString& value)
     for (Attribute& attribute : m_attributes) {
         if (attribute.first == name) {
             attribute.second = value;
+            m_markup.clear();
             return *this;
         }
     }
     m_attributes.append(qMakePair(name, value));
+    m_markup.clear();
     return *this;
 }
 
@@ -246,6 +271,7 @@ XmlElement& XmlElement::setId(const QString& id)
 {
     removeAttribute(QStringLiteral("id"));
     m_attributes.prepend(qMakePair(QStringLiteral("id"), id));
+    m_markup.clear();
     return *this;
 }
 
@@ -254,6 +280,7 @@ void XmlElement::removeAttribute(const QString& name)
     for (int i = m_attributes.size() - 1; i >= 0; --i) {
         if (m_attributes.at(i).first == name) {
             m_attributes.remove(i);
+            m_markup.clear();
         }
     }
 }
@@ -261,13 +288,24 @@ void XmlElement::removeAttribute(const QString& name)
 XmlElement& XmlElement::setText(const QString& text)
 {
     m_text = text;
+    m_markup.clear();
     return *this;
 }
 
 XmlElement& XmlElement::addChild(const XmlElement& child)
 {
     m_children.append(child);
+    m_markup.clear();
     return *this;
+}
+
+void XmlElement::keepMarkup()
+{
+    m_markup.clear();
+    QByteArray markup;
+    if (appendXml(markup, *this)) {
+        m_markup = markup;
+    }
 }
 
 const XmlElement* XmlElement::firstChild(const QString& name) const&
@@ -283,11 +321,11 @@ const XmlElement* XmlElement::firstChild(const QString& name) const&
 QByteArray XmlElement::toXml() const
 {
     QByteArray out;
-    if (!hasLoneSurrogate(*this)) {
-        out.reserve(4096);
-        appendXml(out, *this);
+    out.reserve(4096);
+    if (appendXml(out, *this)) {
         return out;
     }
+    out.clear();
     QXmlStreamWriter writer(&out);
     writer.setAutoFormatting(false);
     write(writer);

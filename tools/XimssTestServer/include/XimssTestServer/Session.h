@@ -98,7 +98,7 @@ struct Session
 private:
     struct KeptAnswer
     {
-        QByteArray request;
+        XmlElement request; ///< its text is compared only when its id comes again
         QVector<XmlElement> elements;
     };
     QHash<QString, KeptAnswer> m_answers;

@@ -55,6 +55,11 @@ public:
     /// The element as UTF-8 XML without declaration and without formatting: the bytes that
     /// write() gives through a QXmlStreamWriter without auto-formatting.
     QByteArray toXml() const;
+    /// Keeps the element's toXml() form, which the toXml() of the element and of every element
+    /// that holds a copy of it then uses as it is (for an element sent many times, such as a
+    /// stored message's read form). Any change of the element drops it.
+    void keepMarkup();
+    const QByteArray& keptMarkup() const { return m_markup; }
     void write(QXmlStreamWriter& writer) const;
 
 private:
@@ -62,6 +67,7 @@ private:
     QVector<Attribute> m_attributes;
     QString m_text;
     QVector<XmlElement> m_children;
+    QByteArray m_markup; ///< see keepMarkup(); null when not kept
 };
 
 } // namespace XimssTest

@@ -148,13 +148,15 @@ void CalendarReader::checkCompletion()
 
 void CalendarReader::readDetails(QSharedPointer<InMsg_FolderReport> report)
 {
-    QMutexLocker locker(&mutex());
+    // The new event is nobody else's yet: it is made before the lock is taken, so that the
+    // reports of a window are not held up while the last window's events are being stored.
     auto event = QSharedPointer<CalendarEvent>::create();
     event->fromFolderReport(report, serverZone());
     event->setCalendarName(folder()->fullName());
     event->setUid(report->uid());
     event->setOrigUid(report->origUid());
     event->setObjectState(ObjectState::osSynced);
+    QMutexLocker locker(&mutex());
     m_package.append(event);
 }
 
@@ -188,7 +190,9 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
     auto* read = dynamic_cast<EventRead*>(transaction);
     const QSharedPointer<CalendarEvent> event = read ? read->item() : QSharedPointer<CalendarEvent>();
     const bool success = transaction && transaction->isSuccess();
-    const TransactionErrorInfo info(transaction);
+    // Only a failure has anything to tell (and the error record of a success warns that its
+    // response text is empty: a line for every event of a big calendar).
+    const TransactionErrorInfo info = success ? TransactionErrorInfo() : TransactionErrorInfo(transaction);
     if (!read) {
         LIB_ASSERT(false, "false");
         return;
@@ -222,31 +226,43 @@ void CalendarReader::storeReadEvents()
         reads = std::exchange(m_readEvents, {});
         m_storeQueued = false;
     }
-    QMutexLocker locker(&mutex());
-    const QString name = folder()->fullName();
-    CalendarEventDbProvider events(m_database);
-    Announcements announcements;
+    // The reader's lock is held while its own state is read or changed, not over the database
+    // work: the reports of the next window (on the agent's worker) go on meanwhile. The rows
+    // are written only here, on the reader's thread, and the reads stay pending until their
+    // rows are in, so the calendar is not announced read before.
+    QString name;
+    QVector<std::pair<QSharedPointer<CalendarEvent>, QSharedPointer<CalendarEvent>>> localCopies;
     QVector<QSharedPointer<CalendarEvent>> serverEvents;
+    Announcements announcements;
+    {
+        QMutexLocker locker(&mutex());
+        name = folder()->fullName();
+        for (const ReadEvent& read : qAsConst(reads)) {
+            const QSharedPointer<CalendarEvent> event = read.event;
+            if (!read.success) {
+                const TransactionErrorInfo info = read.info;
+                announcements.append([this, event, info]() {
+                    Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
+                });
+                continue;
+            }
+            event->setCalendarName(name);
+            event->setObjectState(ObjectState::osSynced);
+            const QSharedPointer<CalendarEvent> local = m_localEvents.take(event->eventUid());
+            if (local) {
+                localCopies.append({ local, event });
+            } else {
+                serverEvents.append(event);
+            }
+        }
+    }
+    CalendarEventDbProvider events(m_database);
     // One database transaction for all of them; the announcements follow its commit.
     const bool batch = m_database.transaction();
-    for (const ReadEvent& read : qAsConst(reads)) {
-        m_pendingReads.removeOne(read.transaction);
-        const QSharedPointer<CalendarEvent> event = read.event;
-        if (!read.success) {
-            const TransactionErrorInfo info = read.info;
-            announcements.append([this, event, info]() {
-                Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
-            });
-            continue;
-        }
-        event->setCalendarName(name);
-        event->setObjectState(ObjectState::osSynced);
-        const QSharedPointer<CalendarEvent> local = m_localEvents.take(event->eventUid());
-        if (!local) {
-            serverEvents.append(event);
-            continue;
-        }
+    for (const auto& copy : qAsConst(localCopies)) {
         // The server copy of an event made here: it takes the local event's row.
+        const QSharedPointer<CalendarEvent>& local = copy.first;
+        const QSharedPointer<CalendarEvent>& event = copy.second;
         const int iid = local->iid();
         *local = *event;
         local->setSize(event->size());
@@ -259,7 +275,12 @@ void CalendarReader::storeReadEvents()
         announcements.append([this, local]() { Q_EMIT fileUpdated(local); });
     }
     const int added = storeServerEvents(events, serverEvents, announcements);
-    if (batch && !m_database.commit()) {
+    const bool committed = !batch || m_database.commit();
+    QMutexLocker locker(&mutex());
+    for (const ReadEvent& read : qAsConst(reads)) {
+        m_pendingReads.removeOne(read.transaction);
+    }
+    if (!committed) {
         const QSqlError failure = m_database.lastError();
         m_database.rollback();
         emitDbError(failure);
