@@ -36,6 +36,7 @@ void StorageManager::connectCommand(StorageCommand* command)
 {
     QMutexLocker locker(&m_mutex);
     const QSharedPointer<StorageBase> entry = command->storage();
+    command->setTreeLock(&m_mutex);
     m_underWay.append(command);
     // The listings read this list on the thread their answers arrive on. A rename stays in it
     // until its answer is applied to the tree (below), later than the command's own bookkeeping.
