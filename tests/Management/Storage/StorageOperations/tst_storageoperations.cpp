@@ -244,7 +244,7 @@ private Q_SLOTS:
         const QStringList tree { "docs:5", "docs/a.txt:5", "docs/sub:5", "docs/sub/c.txt:5", "docs/top.txt:5",
             "private:5" };
         QCOMPARE(sortedTree(storage), sorted(tree));
-        QCOMPARE(sorted(query(m_session->databasePath(), QStringLiteral("SELECT FullName FROM StorageFiles"))),
+        QTRY_COMPARE(sorted(query(m_session->databasePath(), QStringLiteral("SELECT FullName FROM StorageFiles"))),
             sorted({ "docs/a.txt", "docs/sub/c.txt", "docs/top.txt" }));
         QCOMPARE(renamed.count(), 2);
         QCOMPARE(m_session->requests(QStringLiteral("fileRename")).size(), 2);

@@ -10,6 +10,7 @@
 #include "Storage/StorageFileDirDbProvider.h"
 
 #include <QCoreApplication>
+#include <QMutexLocker>
 #include <QPointer>
 
 using Kestrune::Environment::ObjectState;
@@ -91,6 +92,12 @@ bool StorageCommand::updateRecord(const ObjectState& state)
     return true;
 }
 
+void StorageCommand::bookSuccess()
+{
+    QMutexLocker locker(m_treeLock);
+    AbstractCommand::bookSuccess();
+}
+
 NotificationError StorageCommand::createDefaultNotificationError(
     const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const
 {
@@ -115,25 +122,47 @@ TransactionErrorInfo StorageCommand::errorInfo() const
 
 void StorageCommand::onServerCommandFinished(Transaction* transaction)
 {
-    if (transaction && !transaction->isSuccess()) {
-        m_refusal = TransactionErrorInfo(transaction);
-    }
-    if (!transaction || transaction->isSuccess() || !m_replay) {
-        emitResult(transaction);
+    // The answer comes on the thread the agent reads on; the result is told on the command's
+    // own thread. Told from elsewhere, the receivers on this thread (its bookkeeping first,
+    // which ends the command) could run and delete the command while the signal still goes
+    // round, and the receivers after them would never hear of the success.
+    const bool success = transaction && transaction->isSuccess();
+    const TransactionErrorInfo info = transaction ? TransactionErrorInfo(transaction) : TransactionErrorInfo();
+    QPointer<StorageCommand> self(this);
+    onOwnThread([self, success, info]() {
+        if (self) {
+            self->settle(success, info);
+        }
+    });
+}
+
+void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
+{
+    if (success) {
+        Q_EMIT succeeded();
         return;
     }
-    const TransactionErrorInfo refusal(transaction);
+    m_refusal = info;
+    if (!m_replay) {
+        emitFailure(info);
+        return;
+    }
     QPointer<StorageCommand> self(this);
-    checkDone([self, refusal](bool done) {
+    checkDone([self, info](bool done) {
         if (!self) {
             return;
         }
-        if (done) {
-            KLOG_INFO(log(), "The server had carried out the replayed {} already.", self->command());
-            Q_EMIT self->succeeded();
-        } else {
-            self->emitFailure(refusal);
-        }
+        self->onOwnThread([self, done, info]() {
+            if (!self) {
+                return;
+            }
+            if (done) {
+                KLOG_INFO(log(), "The server had carried out the replayed {} already.", self->command());
+                Q_EMIT self->succeeded();
+            } else {
+                self->emitFailure(info);
+            }
+        });
     });
 }
 

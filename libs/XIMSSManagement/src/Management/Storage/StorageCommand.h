@@ -21,6 +21,8 @@
 
 #include <QSharedPointer>
 
+class QRecursiveMutex;
+
 class StorageCommand : public AbstractCommand
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     bool isReplay() const { return m_replay; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;
+    /// The lock of the trees and the database connection of the manager, held while a success
+    /// is booked: the listings use both on the thread their answers arrive on.
+    void setTreeLock(QRecursiveMutex* lock) { m_treeLock = lock; }
 
 Q_SIGNALS:
     void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
@@ -51,6 +56,7 @@ protected:
     qint64 iid() const override;
     QString params() const override { return QString(); }
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
+    void bookSuccess() override;
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
 
@@ -63,9 +69,13 @@ protected:
     void probe(const QString& path, bool isDir, std::function<void(bool)> answer);
 
 private:
+    /// Tells the result of the server's answer, on the command's own thread.
+    void settle(bool success, const TransactionErrorInfo& info);
+
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
+    QRecursiveMutex* m_treeLock = nullptr;
 };
 
 /// Renames or moves the entry to newName (its full name to be).

@@ -310,10 +310,23 @@ void StorageManager::syncWithServerDirs(
         return;
     }
     const bool atRoot = localDir->fullName().isEmpty();
-    const auto inStep = [atRoot](const QVector<QSharedPointer<StorageBase>>& children) {
+    // A rename or move whose answer is not applied yet: its entry is not gone from where it
+    // is, and an entry listed at its new name is that entry, which the answer moves there with
+    // its row (a copy added now would stay beside it, and hold its row's name).
+    QSet<const StorageBase*> renaming;
+    QSet<QString> pending;
+    for (const QPointer<StorageCommand>& command : qAsConst(m_underWay)) {
+        if (const auto* rename = qobject_cast<const StorageCommandRename*>(command.data())) {
+            renaming.insert(rename->storage().data());
+            const QString target = rename->newName();
+            pending.insert(target.startsWith(QLatin1Char('/')) ? target.mid(1) : target);
+        }
+    }
+    const auto inStep = [atRoot, &renaming](const QVector<QSharedPointer<StorageBase>>& children) {
         QVector<QSharedPointer<StorageBase>> kept;
         for (const QSharedPointer<StorageBase>& child : children) {
-            if (child->objectState() == ObjectState::osSynced && !(atRoot && child->isShared())) {
+            if (child->objectState() == ObjectState::osSynced && !(atRoot && child->isShared())
+                && !renaming.contains(child.data())) {
                 kept.append(child);
             }
         }
@@ -352,7 +365,6 @@ void StorageManager::syncWithServerDirs(
     }
     // A listed entry the local tree holds with a change pending (an upload or a new folder
     // whose answer is still on its way) is that entry: it is not added a second time.
-    QSet<QString> pending;
     for (const QSharedPointer<StorageBase>& child : localDir->getChildren()) {
         if (child->objectState() != ObjectState::osSynced) {
             pending.insert(child->fullName());

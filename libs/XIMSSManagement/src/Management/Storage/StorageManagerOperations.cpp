@@ -34,10 +34,19 @@ Kestrune::Logger log()
 
 void StorageManager::connectCommand(StorageCommand* command)
 {
+    QMutexLocker locker(&m_mutex);
     const QSharedPointer<StorageBase> entry = command->storage();
+    command->setTreeLock(&m_mutex);
     m_underWay.append(command);
-    connect(command, &AbstractCommand::finished, this,
-        [this, done = QPointer<StorageCommand>(command)]() { m_underWay.removeAll(done); });
+    // The listings read this list on the thread their answers arrive on. A rename stays in it
+    // until its answer is applied to the tree (below), later than the command's own bookkeeping.
+    const auto leaves = [this, done = QPointer<StorageCommand>(command)]() {
+        QMutexLocker finishedLocker(&m_mutex);
+        m_underWay.removeAll(done);
+    };
+    if (!qobject_cast<StorageCommandRename*>(command)) {
+        connect(command, &AbstractCommand::finished, this, leaves);
+    }
     connect(command, &StorageCommand::storageAdded, this, &StorageManager::storageAdded);
     connect(command, &StorageCommand::storageUpdated, this, &StorageManager::storageUpdated);
     connect(command, &StorageCommand::storageRemoved, this, &StorageManager::storageRemoves);
@@ -49,8 +58,18 @@ void StorageManager::connectCommand(StorageCommand* command)
     } else if (qobject_cast<StorageCommandCreateDir*>(command)) {
         connect(command, &AbstractCommand::succeeded, this, [this, entry]() { localAddStorage(entry); });
     } else if (auto* rename = qobject_cast<StorageCommandRename*>(command)) {
+        // Until the tree shows the change, a listing merged meanwhile (on the thread the answers
+        // arrive on) must neither take the entry, already in step at its old name, for gone
+        // nor add the server's copy at its new name beside it.
         connect(command, &AbstractCommand::succeeded, this,
-            [this, entry, rename]() { renameConfirmed(entry, rename->newName()); });
+            [this, entry, rename = QPointer<StorageCommandRename>(rename), leaves]() {
+                QMutexLocker confirmedLocker(&m_mutex);
+                if (rename) {
+                    renameConfirmed(entry, rename->newName());
+                }
+                leaves();
+            });
+        connect(command, &AbstractCommand::failed, this, leaves);
     } else if (qobject_cast<StorageCommandRemove*>(command)) {
         connect(command, &AbstractCommand::succeeded, this, [this, entry]() {
             freeSpaceRequest();
@@ -101,6 +120,7 @@ void StorageManager::connectUpload(StorageCommandUpload* upload)
 
 bool StorageManager::isUnderWay(const QSharedPointer<StorageBase>& entry, const OfflineChange& row)
 {
+    QMutexLocker locker(&m_mutex);
     m_underWay.removeAll(nullptr);
     for (const QPointer<StorageCommand>& command : qAsConst(m_underWay)) {
         const QSharedPointer<OfflineChange> own = command->offlineChange();
