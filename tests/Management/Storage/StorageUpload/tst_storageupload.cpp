@@ -23,6 +23,7 @@
 
 using namespace StorageTest;
 using Kestrune::Environment::ObjectState;
+using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
 using Kestrune::Storage::StorageFileDir;
 
@@ -423,6 +424,87 @@ private Q_SLOTS:
         for (const QString& path : folders + files.keys()) {
             QTRY_COMPARE(storage->findStorageFromRoot(path)->objectState(), ObjectState::osSynced);
         }
+    }
+
+    // A nested local folder uploaded online into "My Files" (the folder made while its own
+    // content still waits to go) and into a new folder, then two refreshes: the listings find
+    // the entries the tree holds, with no error and no second copy; the tree keeps every
+    // child and the rows stay as they were, each once.
+    void aFolderUploadedOnlineKeepsItsTreeAndRowsThroughRefreshes_data()
+    {
+        QTest::addColumn<bool>("intoNewFolder");
+        QTest::newRow("My Files") << false;
+        QTest::newRow("new folder") << true;
+    }
+    void aFolderUploadedOnlineKeepsItsTreeAndRowsThroughRefreshes()
+    {
+        QFETCH(bool, intoNewFolder);
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            QJsonObject quota { { "sizeLimit", 1e7 }, { "filesLimit", 1000 } };
+            state.findAccount(QStringLiteral("alice"))->fixture.insert(QStringLiteral("fileQuota"), quota);
+        });
+        const QDir local(m_dir.filePath(QStringLiteral("Trip")));
+        QVERIFY(local.mkpath(QStringLiteral("sub")));
+        QByteArray data;
+        QFile::remove(local.filePath(QStringLiteral("a.txt")));
+        QFile::remove(local.filePath(QStringLiteral("sub/photo.bin")));
+        QVERIFY(QFile::rename(writeFile(QStringLiteral("part"), 40, &data), local.filePath(QStringLiteral("a.txt"))));
+        QVERIFY(QFile::rename(
+            writeFile(QStringLiteral("part"), 400, &data), local.filePath(QStringLiteral("sub/photo.bin"))));
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy refreshed(storage, &StorageManager::finishedRefresh);
+        QSharedPointer<StorageFileDir> into = storage->getRootDir();
+        QString base;
+        if (intoNewFolder) {
+            into = storage->createFileDir(QStringLiteral("/Holiday"), into);
+            QVERIFY(into);
+            QTRY_COMPARE(into->objectState(), ObjectState::osSynced);
+            base = QStringLiteral("Holiday/");
+        }
+        const QStringList dirs { base + "Trip", base + "Trip/sub" };
+        const QStringList files { base + "Trip/a.txt", base + "Trip/sub/photo.bin" };
+        const auto top = storage->uploadFolder(local.absolutePath(), into, {});
+        QVERIFY(top);
+        QCOMPARE(top->fullName(), base + "Trip");
+        QTRY_VERIFY_WITH_TIMEOUT(fileJournal(m_session->databasePath()).isEmpty(), 20000);
+        for (const QString& path : dirs + files) {
+            QTRY_COMPARE(storage->findStorageFromRoot(path)->objectState(), ObjectState::osSynced);
+        }
+        // The listings the uploads ask for.
+        QTRY_VERIFY(refreshed.count() > 0);
+        const auto rowsNow = [this]() {
+            return queryFile(m_session->databasePath(),
+                       QStringLiteral("SELECT FullName, ObjectState FROM StorageFileDirs ORDER BY FullName"))
+                + queryFile(m_session->databasePath(),
+                    QStringLiteral("SELECT FullName, ObjectState FROM StorageFiles ORDER BY FullName"));
+        };
+        const QStringList rows = rowsNow();
+        for (const QString& path : dirs + files) {
+            QCOMPARE(
+                rows.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(QRegularExpression::escape(path)))).size(),
+                1);
+        }
+        const auto sortedTree = [](const QSharedPointer<StorageBase>& entry) {
+            QStringList names = treeOf(entry);
+            names.sort();
+            return names;
+        };
+        const QStringList tree { base + "Trip/a.txt:5", base + "Trip/sub/photo.bin:5", base + "Trip/sub:5" };
+        QCOMPARE(sortedTree(top), tree);
+        for (int round = 0; round < 2; ++round) {
+            refreshed.clear();
+            storage->refreshStorageFileDir(QString());
+            QVERIFY(refreshed.wait(10000));
+            QVERIFY2(errors.isEmpty(), qPrintable(QString::number(round)));
+            const auto now = storage->findStorageFromRoot(base + "Trip");
+            QVERIFY(now);
+            QCOMPARE(sortedTree(now), tree);
+            QCOMPARE(rowsNow(), rows);
+        }
+        QVERIFY(errors.isEmpty());
     }
 
     // An upload that ends without a stored file leaves no row: its local file gone before the
