@@ -42,6 +42,18 @@ QStringList fileJournal(const QString& databasePath)
     return queryFile(databasePath, QStringLiteral("SELECT Command, Param FROM File_OfflineChanges"));
 }
 
+/// The folder rows, then the file rows, of the entries @p like matches, as "full name|state".
+QStringList entryRows(const QString& databasePath, const QString& like = QStringLiteral("%"))
+{
+    QStringList rows;
+    for (const char* table : { "StorageFileDirs", "StorageFiles" }) {
+        rows += queryFile(databasePath,
+            QStringLiteral("SELECT FullName, ObjectState FROM %1 WHERE FullName LIKE '%2' ORDER BY FullName")
+                .arg(QLatin1String(table), like));
+    }
+    return rows;
+}
+
 QSharedPointer<StorageFileDir> folderAt(StorageManager* storage, const QString& path)
 {
     return path.isEmpty() ? storage->getRootDir() : storage->findStorageFromRoot(path).dynamicCast<StorageFileDir>();
@@ -475,12 +487,7 @@ private Q_SLOTS:
         }
         // The listings the uploads ask for.
         QTRY_VERIFY(refreshed.count() > 0);
-        const auto rowsNow = [this]() {
-            return queryFile(m_session->databasePath(),
-                       QStringLiteral("SELECT FullName, ObjectState FROM StorageFileDirs ORDER BY FullName"))
-                + queryFile(m_session->databasePath(),
-                    QStringLiteral("SELECT FullName, ObjectState FROM StorageFiles ORDER BY FullName"));
-        };
+        const auto rowsNow = [this]() { return entryRows(m_session->databasePath()); };
         const QStringList rows = rowsNow();
         for (const QString& path : dirs + files) {
             QCOMPARE(
@@ -505,6 +512,52 @@ private Q_SLOTS:
             QCOMPARE(rowsNow(), rows);
         }
         QVERIFY(errors.isEmpty());
+    }
+
+    // "New folder" and a file uploaded into it, at once (before the folder's answer) or once
+    // the folder is made, then two refreshes: no error, the folder keeps its file and the
+    // rows stay as they were.
+    void aFileUploadedIntoANewFolderKeepsItThroughRefreshes_data()
+    {
+        QTest::addColumn<bool>("waitForTheFolder");
+        QTest::newRow("at once") << false;
+        QTest::newRow("folder made first") << true;
+    }
+    void aFileUploadedIntoANewFolderKeepsItThroughRefreshes()
+    {
+        QFETCH(bool, waitForTheFolder);
+        QByteArray data;
+        const QString localFile = writeFile(QStringLiteral("note.txt"), 60, &data);
+        QVERIFY(!localFile.isEmpty());
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy refreshed(storage, &StorageManager::finishedRefresh);
+        // As the new folder dialog names it.
+        const auto folder = storage->createFileDir(QStringLiteral("/Fresh"), storage->getRootDir());
+        QVERIFY(folder);
+        if (waitForTheFolder) {
+            QTRY_COMPARE(folder->objectState(), ObjectState::osSynced);
+        }
+        QVERIFY(storage->uploadFile(localFile, folder, QStringLiteral("note.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(fileJournal(m_session->databasePath()).isEmpty(), 20000);
+        QTRY_COMPARE(folder->objectState(), ObjectState::osSynced);
+        QTRY_COMPARE(treeOf(folder), QStringList { QStringLiteral("Fresh/note.txt:5") });
+        QTRY_VERIFY(refreshed.count() > 0);
+        const auto rowsNow = [this]() { return entryRows(m_session->databasePath(), QStringLiteral("Fresh%")); };
+        const QStringList rows { QStringLiteral("Fresh|5"), QStringLiteral("Fresh/note.txt|5") };
+        QCOMPARE(rowsNow(), rows);
+        for (int round = 0; round < 2; ++round) {
+            refreshed.clear();
+            storage->refreshStorageFileDir(QString());
+            QVERIFY(refreshed.wait(10000));
+            QVERIFY2(errors.isEmpty(), qPrintable(QString::number(round)));
+            const auto now = storage->findStorageFromRoot(QStringLiteral("Fresh"));
+            QVERIFY(now);
+            QCOMPARE(treeOf(now), QStringList { QStringLiteral("Fresh/note.txt:5") });
+            QCOMPARE(rowsNow(), rows);
+        }
     }
 
     // An upload that ends without a stored file leaves no row: its local file gone before the
