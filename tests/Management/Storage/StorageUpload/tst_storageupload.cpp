@@ -23,6 +23,7 @@
 
 using namespace StorageTest;
 using Kestrune::Environment::ObjectState;
+using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
 using Kestrune::Storage::StorageFileDir;
 
@@ -39,6 +40,18 @@ QByteArray sha256(const QByteArray& data)
 QStringList fileJournal(const QString& databasePath)
 {
     return queryFile(databasePath, QStringLiteral("SELECT Command, Param FROM File_OfflineChanges"));
+}
+
+/// The folder rows, then the file rows, of the entries @p like matches, as "full name|state".
+QStringList entryRows(const QString& databasePath, const QString& like = QStringLiteral("%"))
+{
+    QStringList rows;
+    for (const char* table : { "StorageFileDirs", "StorageFiles" }) {
+        rows += queryFile(databasePath,
+            QStringLiteral("SELECT FullName, ObjectState FROM %1 WHERE FullName LIKE '%2' ORDER BY FullName")
+                .arg(QLatin1String(table), like));
+    }
+    return rows;
 }
 
 QSharedPointer<StorageFileDir> folderAt(StorageManager* storage, const QString& path)
@@ -422,6 +435,128 @@ private Q_SLOTS:
         }
         for (const QString& path : folders + files.keys()) {
             QTRY_COMPARE(storage->findStorageFromRoot(path)->objectState(), ObjectState::osSynced);
+        }
+    }
+
+    // A nested local folder uploaded online into "My Files" (the folder made while its own
+    // content still waits to go) and into a new folder, then two refreshes: the listings find
+    // the entries the tree holds, with no error and no second copy; the tree keeps every
+    // child and the rows stay as they were, each once.
+    void aFolderUploadedOnlineKeepsItsTreeAndRowsThroughRefreshes_data()
+    {
+        QTest::addColumn<bool>("intoNewFolder");
+        QTest::newRow("My Files") << false;
+        QTest::newRow("new folder") << true;
+    }
+    void aFolderUploadedOnlineKeepsItsTreeAndRowsThroughRefreshes()
+    {
+        QFETCH(bool, intoNewFolder);
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            QJsonObject quota { { "sizeLimit", 1e7 }, { "filesLimit", 1000 } };
+            state.findAccount(QStringLiteral("alice"))->fixture.insert(QStringLiteral("fileQuota"), quota);
+        });
+        const QDir local(m_dir.filePath(QStringLiteral("Trip")));
+        QVERIFY(local.mkpath(QStringLiteral("sub")));
+        QByteArray data;
+        QFile::remove(local.filePath(QStringLiteral("a.txt")));
+        QFile::remove(local.filePath(QStringLiteral("sub/photo.bin")));
+        QVERIFY(QFile::rename(writeFile(QStringLiteral("part"), 40, &data), local.filePath(QStringLiteral("a.txt"))));
+        QVERIFY(QFile::rename(
+            writeFile(QStringLiteral("part"), 400, &data), local.filePath(QStringLiteral("sub/photo.bin"))));
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy refreshed(storage, &StorageManager::finishedRefresh);
+        QSharedPointer<StorageFileDir> into = storage->getRootDir();
+        QString base;
+        if (intoNewFolder) {
+            into = storage->createFileDir(QStringLiteral("/Holiday"), into);
+            QVERIFY(into);
+            QTRY_COMPARE(into->objectState(), ObjectState::osSynced);
+            base = QStringLiteral("Holiday/");
+        }
+        const QStringList dirs { base + "Trip", base + "Trip/sub" };
+        const QStringList files { base + "Trip/a.txt", base + "Trip/sub/photo.bin" };
+        const auto top = storage->uploadFolder(local.absolutePath(), into, {});
+        QVERIFY(top);
+        QCOMPARE(top->fullName(), base + "Trip");
+        QTRY_VERIFY_WITH_TIMEOUT(fileJournal(m_session->databasePath()).isEmpty(), 20000);
+        for (const QString& path : dirs + files) {
+            QTRY_COMPARE(storage->findStorageFromRoot(path)->objectState(), ObjectState::osSynced);
+        }
+        // The listings the uploads ask for.
+        QTRY_VERIFY(refreshed.count() > 0);
+        const auto rowsNow = [this]() { return entryRows(m_session->databasePath()); };
+        const QStringList rows = rowsNow();
+        for (const QString& path : dirs + files) {
+            QCOMPARE(
+                rows.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(QRegularExpression::escape(path)))).size(),
+                1);
+        }
+        const auto sortedTree = [](const QSharedPointer<StorageBase>& entry) {
+            QStringList names = treeOf(entry);
+            names.sort();
+            return names;
+        };
+        const QStringList tree { base + "Trip/a.txt:5", base + "Trip/sub/photo.bin:5", base + "Trip/sub:5" };
+        QCOMPARE(sortedTree(top), tree);
+        for (int round = 0; round < 2; ++round) {
+            refreshed.clear();
+            storage->refreshStorageFileDir(QString());
+            QVERIFY(refreshed.wait(10000));
+            QVERIFY2(errors.isEmpty(), qPrintable(QString::number(round)));
+            const auto now = storage->findStorageFromRoot(base + "Trip");
+            QVERIFY(now);
+            QCOMPARE(sortedTree(now), tree);
+            QCOMPARE(rowsNow(), rows);
+        }
+        QVERIFY(errors.isEmpty());
+    }
+
+    // "New folder" and a file uploaded into it, at once (before the folder's answer) or once
+    // the folder is made, then two refreshes: no error, the folder keeps its file and the
+    // rows stay as they were.
+    void aFileUploadedIntoANewFolderKeepsItThroughRefreshes_data()
+    {
+        QTest::addColumn<bool>("waitForTheFolder");
+        QTest::newRow("at once") << false;
+        QTest::newRow("folder made first") << true;
+    }
+    void aFileUploadedIntoANewFolderKeepsItThroughRefreshes()
+    {
+        QFETCH(bool, waitForTheFolder);
+        QByteArray data;
+        const QString localFile = writeFile(QStringLiteral("note.txt"), 60, &data);
+        QVERIFY(!localFile.isEmpty());
+        auto agent = m_session->listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy refreshed(storage, &StorageManager::finishedRefresh);
+        // As the new folder dialog names it.
+        const auto folder = storage->createFileDir(QStringLiteral("/Fresh"), storage->getRootDir());
+        QVERIFY(folder);
+        if (waitForTheFolder) {
+            QTRY_COMPARE(folder->objectState(), ObjectState::osSynced);
+        }
+        QVERIFY(storage->uploadFile(localFile, folder, QStringLiteral("note.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(fileJournal(m_session->databasePath()).isEmpty(), 20000);
+        QTRY_COMPARE(folder->objectState(), ObjectState::osSynced);
+        QTRY_COMPARE(treeOf(folder), QStringList { QStringLiteral("Fresh/note.txt:5") });
+        QTRY_VERIFY(refreshed.count() > 0);
+        const auto rowsNow = [this]() { return entryRows(m_session->databasePath(), QStringLiteral("Fresh%")); };
+        const QStringList rows { QStringLiteral("Fresh|5"), QStringLiteral("Fresh/note.txt|5") };
+        QCOMPARE(rowsNow(), rows);
+        for (int round = 0; round < 2; ++round) {
+            refreshed.clear();
+            storage->refreshStorageFileDir(QString());
+            QVERIFY(refreshed.wait(10000));
+            QVERIFY2(errors.isEmpty(), qPrintable(QString::number(round)));
+            const auto now = storage->findStorageFromRoot(QStringLiteral("Fresh"));
+            QVERIFY(now);
+            QCOMPARE(treeOf(now), QStringList { QStringLiteral("Fresh/note.txt:5") });
+            QCOMPARE(rowsNow(), rows);
         }
     }
 

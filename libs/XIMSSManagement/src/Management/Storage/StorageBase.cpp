@@ -130,7 +130,7 @@ void StorageFile::setLocalTimeModified(const QDateTime& time)
 
 QSharedPointer<StorageBase> StorageFile::clone(QSharedPointer<StorageBase> parent) const
 {
-    return QSharedPointer<StorageFile>::create(QString(), fullName(), parent);
+    return QSharedPointer<StorageFile>::create(parentDirName(fullName()), shortFileName(fullName()), parent);
 }
 
 // StorageFileDir ------------------------------------------------------------
@@ -204,7 +204,7 @@ QVector<QSharedPointer<StorageBase>> StorageFileDir::allChildrenOf(QSharedPointe
 
 QSharedPointer<StorageBase> StorageFileDir::clone(QSharedPointer<StorageBase> parent) const
 {
-    auto copy = QSharedPointer<StorageFileDir>::create(QString(), fullName(), parent);
+    auto copy = QSharedPointer<StorageFileDir>::create(parentDirName(fullName()), shortFileName(fullName()), parent);
     for (const QSharedPointer<StorageBase>& child : getChildren()) {
         if (child) {
             copy->addChild(child->clone(copy));

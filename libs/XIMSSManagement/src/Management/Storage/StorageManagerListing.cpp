@@ -363,20 +363,21 @@ void StorageManager::syncWithServerDirs(
     for (const QSharedPointer<StorageBase>& gone : qAsConst(localChildren)) {
         localRemoveStorage(gone);
     }
-    // A listed entry the local tree holds with a change pending (an upload or a new folder
-    // whose answer is still on its way) is that entry: it is not added a second time.
+    // A listed entry the local tree holds already (with a change pending, an upload or a new
+    // folder whose answer is still on its way, or in step), or the new name of a rename under
+    // way, is that entry: it is not added a second time, nor is one the server tree holds twice.
+    QSet<QString> held = pending;
     for (const QSharedPointer<StorageBase>& child : localDir->getChildren()) {
-        if (child->objectState() != ObjectState::osSynced) {
-            pending.insert(child->fullName());
-        }
+        held.insert(child->fullName());
     }
     QVector<QSharedPointer<StorageBase>> copies;
     QVector<QSharedPointer<StorageFile>> files;
     QVector<QSharedPointer<StorageFileDir>> dirs;
     for (const QSharedPointer<StorageBase>& added : qAsConst(serverChildren)) {
-        if (pending.contains(added->fullName())) {
+        if (held.contains(added->fullName())) {
             continue;
         }
+        held.insert(added->fullName());
         if (const auto dir = added.dynamicCast<StorageFileDir>()) {
             dirs.append(QSharedPointer<StorageFileDir>::create(*dir));
             copies.append(dirs.last());

@@ -116,8 +116,9 @@ bool StorageManager::insertNewStorageBase(QSharedPointer<StorageBase> parent, QS
     if (!parentDir) {
         return false;
     }
+    // The row first: an entry whose row cannot be written (one by that name is there already)
+    // stays out of the tree, where it would stand in for the entry of that name.
     entry->setParent(parentDir);
-    parentDir->addChild(entry);
     bool written = true;
     DBErrorInfo failure;
     if (hasTables()) {
@@ -133,6 +134,7 @@ bool StorageManager::insertNewStorageBase(QSharedPointer<StorageBase> parent, QS
         reportDbError(failure);
         return false;
     }
+    parentDir->addChild(entry);
     Q_EMIT storageAdded(entry);
     if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
         for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
@@ -151,13 +153,24 @@ void StorageManager::localAddStorage(QSharedPointer<StorageBase> entry)
         return;
     }
     const auto serverParent = findStorage(m_serverRootDir, entry->parent()->fullName()).dynamicCast<StorageFileDir>();
-    if (serverParent) {
-        // The server has it now: a listing of the folder answered before it was made must not
-        // take it for gone.
-        const QSharedPointer<StorageBase> copy = entry->clone(serverParent);
-        copy->setObjectState(ObjectState::osSynced);
-        serverParent->addChild(copy);
+    if (!serverParent) {
+        return;
     }
+    // The server has it now: a listing of the folder answered before it was made must not
+    // take it for gone. What a new folder holds is not there yet: each entry below comes with
+    // its own confirmation or a listing, and one already there is not added a second time.
+    for (const QSharedPointer<StorageBase>& child : serverParent->getChildren()) {
+        if (child->fullName() == entry->fullName()) {
+            child->setObjectState(ObjectState::osSynced);
+            return;
+        }
+    }
+    const QSharedPointer<StorageBase> copy = entry->clone(serverParent);
+    copy->setObjectState(ObjectState::osSynced);
+    if (const auto dir = copy.dynamicCast<StorageFileDir>()) {
+        dir->clearChildren();
+    }
+    serverParent->addChild(copy);
 }
 
 void StorageManager::localRemoveStorage(QSharedPointer<StorageBase> entry)
