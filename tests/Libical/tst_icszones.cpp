@@ -140,8 +140,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         const QStringList newYork { "2026-03-02 15:00", "2026-03-09 14:00", "2026-03-23 14:00", "2026-03-30 15:00" };
-        QTest::newRow("New York by its Windows name") << fixture("newyork-weekly-windows-name.ics")
-                                                      << QDate(2026, 3, 1) << QDate(2026, 4, 5) << newYork;
+        QTest::newRow("New York by its Windows name")
+            << fixture("newyork-weekly-windows-name.ics") << QDate(2026, 3, 1) << QDate(2026, 4, 5) << newYork;
         QTest::newRow("New York by a prefixed id")
             << fixture("newyork-weekly-prefixed.ics") << QDate(2026, 3, 1) << QDate(2026, 4, 5) << newYork;
         QTest::newRow("Tokyo with removed days")
