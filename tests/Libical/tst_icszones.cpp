@@ -164,6 +164,27 @@ private Q_SLOTS:
         }
         QCOMPARE(starts, expected);
     }
+
+    // A changed occurrence of the file (its RECURRENCE-ID on Tokyo's clock) keeps the zone
+    // too and takes the place of the occurrence of Tokyo's 27 March, which is 26 March in Berlin.
+    void aChangedOccurrenceReplacesItsDayOfTheZone()
+    {
+        const auto events = imported(fixture("tokyo-daily-changed.ics"));
+        QCOMPARE(events.size(), 1);
+        const auto exceptions = events.first()->exceptions();
+        QCOMPARE(exceptions.size(), 1);
+        QCOMPARE(exceptions.first()->timeZoneId(), QStringLiteral("Asia/Tokyo"));
+        QCOMPARE(exceptions.first()->recurrenceId().toUTC(), QDateTime(QDate(2026, 3, 26), QTime(22, 0), Qt::UTC));
+        QStringList starts;
+        for (const auto& occurrence :
+            ExpandOccurrences(events.first(), QDate(2026, 3, 24), QDate(2026, 3, 31), ShownZone())) {
+            starts << shown(occurrence->dateStart());
+        }
+        starts.sort();
+        QCOMPARE(starts,
+            (QStringList {
+                "2026-03-24 23:00", "2026-03-25 23:00", "2026-03-27 04:00", "2026-03-27 23:00", "2026-03-28 23:00" }));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_IcsZones)

@@ -50,19 +50,17 @@ private Q_SLOTS:
             << QStringLiteral("<dtstart>20260310T090000Z</dtstart><dtend>20260310T093000Z</dtend>"
                               "<xrule freq=\"DAILY\" count=\"3\" interval=\"2\"/>")
             << QStringList { "0310 0900-0310 0930", "0312 0900-0312 0930", "0314 0900-0314 0930" };
-        QTest::newRow("a weekly Tokyo series until a moment, removed by a UTC one")
-            << QStringLiteral("<dtstart tzid=\"Asia/Tokyo\">20260303T070000</dtstart>"
-                              "<dtend tzid=\"Asia/Tokyo\">20260303T080000</dtend>"
-                              "<xrule freq=\"WEEKLY\" until=\"20260323T215959Z\"/>"
-                              "<exdate>20260309T220000Z</exdate>")
-            << QStringList { "0302 2200-0302 2300", "0316 2200-0316 2300" };
+        QTest::newRow("a weekly Tokyo series until a moment, removed by a UTC one") << QStringLiteral(
+            "<dtstart tzid=\"Asia/Tokyo\">20260303T070000</dtstart>"
+            "<dtend tzid=\"Asia/Tokyo\">20260303T080000</dtend>"
+            "<xrule freq=\"WEEKLY\" until=\"20260323T215959Z\"/>"
+            "<exdate>20260309T220000Z</exdate>") << QStringList { "0302 2200-0302 2300", "0316 2200-0316 2300" };
         QTest::newRow("a single event") << QStringLiteral(
             "<dtstart>20260310T090000Z</dtstart><dtend>20260310T100000Z</dtend>")
                                         << QStringList { "0310 0900-0310 1000" };
-        QTest::newRow("a series ended before the period")
-            << QStringLiteral("<dtstart>20260201T090000Z</dtstart><dtend>20260201T100000Z</dtend>"
-                              "<xrule freq=\"DAILY\" count=\"5\"/>")
-            << QStringList {};
+        QTest::newRow("a series ended before the period") << QStringLiteral(
+            "<dtstart>20260201T090000Z</dtstart><dtend>20260201T100000Z</dtend>"
+            "<xrule freq=\"DAILY\" count=\"5\"/>") << QStringList {};
     }
     void everyOccurrenceInThePeriodIsBusy()
     {
@@ -89,7 +87,8 @@ private Q_SLOTS:
         const XmlElement* covered = data.first().firstChild(QStringLiteral("vfreebusy"));
         QVERIFY(covered);
         QStringList found;
-        const auto shown = [](const QString& text) -> QString { return text.mid(4, 4) + QLatin1Char(' ') + text.mid(9, 4); };
+        const auto shown
+            = [](const QString& text) -> QString { return text.mid(4, 4) + QLatin1Char(' ') + text.mid(9, 4); };
         for (const XmlElement& period : covered->children()) {
             QCOMPARE(period.attribute(QStringLiteral("fbtype")), QStringLiteral("BUSY"));
             found << shown(period.attribute(QStringLiteral("dtstart"))) + QLatin1Char('-')
