@@ -47,7 +47,8 @@ QByteArray ruleText(const XmlElement& xrule)
 } // namespace
 
 QVector<BusyPeriod> periodsMeeting(const XmlElement& vevent, const QDateTime& begins, const QDateTime& ends,
-    const QDateTime& from, const QDateTime& till, const std::function<QDateTime(const QString&, const QString&)>& readTime)
+    const QDateTime& from, const QDateTime& till,
+    const std::function<QDateTime(const QString&, const QString&)>& readTime)
 {
     QVector<BusyPeriod> periods;
     const auto add = [&](const QDateTime& start, const QDateTime& end) {
@@ -81,9 +82,8 @@ QVector<BusyPeriod> periodsMeeting(const XmlElement& vevent, const QDateTime& be
 
     // libical walks the floating wall clock; each start is then read in the event's own zone.
     const QByteArray start = wallClock.toString(QStringLiteral("yyyyMMdd'T'HHmmss")).toLatin1();
-    icalrecur_iterator* iterator
-        = icalrecur_iterator_new(icalrecurrencetype_from_string(ruleText(*xrule).constData()),
-            icaltime_from_string(start.constData()));
+    icalrecur_iterator* iterator = icalrecur_iterator_new(
+        icalrecurrencetype_from_string(ruleText(*xrule).constData()), icaltime_from_string(start.constData()));
     if (!iterator) {
         icalerror_clear_errno();
         add(begins, ends);

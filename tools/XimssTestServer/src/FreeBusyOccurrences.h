@@ -22,6 +22,7 @@ struct BusyPeriod
 /// The periods of @p vevent that meet [@p from, @p till): its first one (@p begins to @p ends)
 /// alone when it has no "xrule". @p readTime reads an "exdate" element's entry.
 QVector<BusyPeriod> periodsMeeting(const XmlElement& vevent, const QDateTime& begins, const QDateTime& ends,
-    const QDateTime& from, const QDateTime& till, const std::function<QDateTime(const QString&, const QString&)>& readTime);
+    const QDateTime& from, const QDateTime& till,
+    const std::function<QDateTime(const QString&, const QString&)>& readTime);
 
 } // namespace XimssTest
