@@ -8,6 +8,7 @@
 #include <libical/ical.h>
 
 #include <QDebug>
+#include <QStringList>
 #include <QTimeZone>
 
 using namespace Kestrune::Calendars;
@@ -54,6 +55,43 @@ NamedZone namedZone(icalcomponent* root, const QString& tzid)
         }
     }
     return zone;
+}
+
+/// The platform's IANA id of a zone name (an IANA or a Windows name); empty when it knows none.
+QString platformZoneId(const QString& name)
+{
+    const QByteArray id = name.toUtf8();
+    if (!id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id)) {
+        return name;
+    }
+    const QByteArray iana = id.isEmpty() ? QByteArray() : QTimeZone::windowsIdToDefaultIanaId(id);
+    return QString::fromLatin1(iana);
+}
+
+/// The zone a wall-clock time with a TZID gives its event to keep: the platform's id of that
+/// name, or for a zone the text's own VTIMEZONE defines, of its X-LIC-LOCATION or of the IANA
+/// name that ends a prefixed id ("/example.org/2024/America/New_York"). Empty for a UTC,
+/// floating or DATE value and for a zone no known name matches; such a time keeps no zone.
+QString keptZoneId(icalcomponent* root, icalproperty* property, icaltimetype time)
+{
+    if (icaltime_is_null_time(time) || time.is_date || icaltime_is_utc(time)) {
+        return {};
+    }
+    const QString tzid = parameterText(property, "TZID");
+    const NamedZone zone = namedZone(root, tzid);
+    if (!zone.own) {
+        return zone.platform.isValid() ? QString::fromLatin1(zone.platform.id()) : QString();
+    }
+    QStringList names { tzid, text(icaltimezone_get_location(zone.own)) };
+    for (int slash = tzid.indexOf(QLatin1Char('/')); slash >= 0; slash = tzid.indexOf(QLatin1Char('/'), slash + 1)) {
+        names << tzid.mid(slash + 1);
+    }
+    for (const QString& name : qAsConst(names)) {
+        if (const QString id = platformZoneId(name); !id.isEmpty()) {
+            return id;
+        }
+    }
+    return {};
 }
 
 /// A DATE or DATE-TIME value of @p property, in the application's zone.
@@ -306,6 +344,8 @@ void LibicalWrapper::vEventPropertiesProcess(icalcomponent* component, Fields& f
     // The rule needs the start, which may follow it in the text.
     icalproperty* rule = nullptr;
     icalproperty* duration = nullptr;
+    // A removed occurrence counts on the day of the event's own zone, known once DTSTART is read.
+    QVector<QDateTime> removedMoments;
     for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); property;
          property = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
         switch (icalproperty_isa(property)) {
@@ -324,6 +364,7 @@ void LibicalWrapper::vEventPropertiesProcess(icalcomponent* component, Fields& f
         case ICAL_DTSTART_PROPERTY:
             fields.startIsDate = icalproperty_get_dtstart(property).is_date;
             fields.start = dateTime(m_root, property, icalproperty_get_dtstart(property));
+            fields.zoneId = keptZoneId(m_root, property, icalproperty_get_dtstart(property));
             break;
         case ICAL_DTEND_PROPERTY:
             fields.endIsDate = icalproperty_get_dtend(property).is_date;
@@ -344,7 +385,11 @@ void LibicalWrapper::vEventPropertiesProcess(icalcomponent* component, Fields& f
             rule = property;
             break;
         case ICAL_EXDATE_PROPERTY:
-            fields.removedDates.append(dateTime(m_root, property, icalproperty_get_exdate(property)).date());
+            if (const icaltimetype day = icalproperty_get_exdate(property); day.is_date) {
+                fields.removedDates.append(QDate(day.year, day.month, day.day));
+            } else {
+                removedMoments.append(dateTime(m_root, property, day));
+            }
             break;
         case ICAL_CREATED_PROPERTY:
         case ICAL_SEQUENCE_PROPERTY:
@@ -372,6 +417,11 @@ void LibicalWrapper::vEventPropertiesProcess(icalcomponent* component, Fields& f
             qDebug().noquote() << "Unknown property:" << propertyName(property);
             break;
         }
+    }
+    const QTimeZone ownZone = fields.zoneId.isEmpty() ? QTimeZone() : QTimeZone(fields.zoneId.toUtf8());
+    for (const QDateTime& moment : qAsConst(removedMoments)) {
+        fields.removedDates.append(
+            ownZone.isValid() ? AppUtils::Date::ConvertToTimeZone(moment, ownZone).date() : moment.date());
     }
     if (rule) {
         fields.rule = internal::rrule(rule, fields.start);
@@ -439,6 +489,9 @@ QSharedPointer<CalendarEvent> LibicalWrapper::build(const Fields& fields) const
         // DTEND of a day event is already the day after its last day: stored as it is.
         event->setIsAllDay(true);
         event->setDateEndReal(fields.end);
+    }
+    if (!event->isAllDay() && !fields.zoneId.isEmpty()) {
+        event->setTimeZoneId(fields.zoneId);
     }
     if (fields.recurrent) {
         event->setRecurrent(true);

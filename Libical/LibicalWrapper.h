@@ -10,7 +10,10 @@
 // Times: a UTC time is read as UTC; a time with a TZID is read in the zone that a VTIMEZONE
 // of the same text defines under that id, else in the zone of that IANA or Windows name,
 // else (and a floating time always) in the application's zone; a DATE is midnight UTC.
-// Every result is expressed in the application's zone.
+// Every result is expressed in the application's zone. An event whose DTSTART names a zone by
+// a name the platform knows (directly, or through the VTIMEZONE's location or an id that ends
+// in such a name) keeps that zone, as an event read from the server does: it recurs on that
+// zone's clock and its EXDATEs count on that zone's days.
 //
 // Threads: construction and the accessors run on the caller's thread.
 
@@ -58,6 +61,8 @@ public:
         QDateTime start;
         QDateTime end;
         QDateTime recurrenceId;
+        /// The zone the start keeps (see CalendarEvent::timeZoneId()); empty for none.
+        QString zoneId;
         Kestrune::Calendars::AttendeeCollection attendees;
         Kestrune::Calendars::Alarm alarm { QString(), QString(), -1 };
         Kestrune::Calendars::BusyStatus::Type busyStatus = Kestrune::Calendars::BusyStatus::FREE;

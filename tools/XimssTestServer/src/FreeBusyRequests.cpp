@@ -1,8 +1,10 @@
 // The free/busy answer is made from the stored events themselves: every event of the user's
 // calendars (mailboxes of class "IPF.Appointment") that is not FREE and meets the asked period
-// gives one period. Recurring events count with their first occurrence only.
+// gives one period for each of its occurrences that meets it.
 
 #include "FreeBusyRequests.h"
+
+#include "FreeBusyOccurrences.h"
 
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/MailStore.h"
@@ -64,12 +66,17 @@ QDateTime readTime(const QString& text, const QTimeZone& zone)
 
 /// A time element of a stored event: a wall-clock time in the zone its "tzid" names, when it
 /// names one, else as readTime() reads its text.
-QDateTime readEventTime(const XmlElement& element, const QTimeZone& accountZone)
+QDateTime readEventTime(const QString& text, const QString& tzidText, const QTimeZone& accountZone)
 {
     // Only listed names reach QTimeZone, which would open a file named after any other.
-    const QByteArray tzid = element.attribute(QStringLiteral("tzid")).toUtf8();
+    const QByteArray tzid = tzidText.toUtf8();
     const QTimeZone own = QTimeZone::isTimeZoneIdAvailable(tzid) ? QTimeZone(tzid) : QTimeZone();
-    return readTime(element.text(), own.isValid() ? own : accountZone);
+    return readTime(text, own.isValid() ? own : accountZone);
+}
+
+QDateTime readEventTime(const XmlElement& element, const QTimeZone& accountZone)
+{
+    return readEventTime(element.text(), element.attribute(QStringLiteral("tzid")), accountZone);
 }
 
 QString writeTime(const QDateTime& time)
@@ -126,14 +133,18 @@ void freeBusyRead(RequestContext& context)
             const QString type = status ? status->text() : QStringLiteral("BUSY");
             const QDateTime begins = readEventTime(*start, zone);
             const QDateTime ends = end ? readEventTime(*end, zone) : begins;
-            if (type == QLatin1String("FREE") || !begins.isValid() || ends <= from || begins >= till) {
+            if (type == QLatin1String("FREE") || !begins.isValid()) {
                 continue;
             }
-            XmlElement period(QStringLiteral("freebusy"));
-            period.setAttribute(QStringLiteral("fbtype"), type);
-            period.setAttribute(QStringLiteral("dtstart"), writeTime(begins));
-            period.setAttribute(QStringLiteral("dtend"), writeTime(ends));
-            covered.addChild(period);
+            const auto readEntry
+                = [&zone](const QString& text, const QString& tzid) { return readEventTime(text, tzid, zone); };
+            for (const BusyPeriod& busy : periodsMeeting(*vevent, begins, ends, from, till, readEntry)) {
+                XmlElement period(QStringLiteral("freebusy"));
+                period.setAttribute(QStringLiteral("fbtype"), type);
+                period.setAttribute(QStringLiteral("dtstart"), writeTime(busy.start));
+                period.setAttribute(QStringLiteral("dtend"), writeTime(busy.end));
+                covered.addChild(period);
+            }
         }
     }
     answer.addChild(covered);

@@ -1,0 +1,102 @@
+// The free/busy answer counts every occurrence of a recurring event that meets the asked
+// period, on the wall clock of the event's zone, less its removed days; a series that began
+// before the period counts with the occurrences inside it.
+
+#include "FixtureServer.h"
+#include "XimssReplies.h"
+#include "XimssTestServer/CalendarStore.h"
+#include "XimssTestServer/ServerState.h"
+#include "XimssTestServer/XimssTestServer.h"
+
+#include <QtTest>
+
+using namespace XimssTest;
+
+namespace {
+
+const QString Alice = QStringLiteral("alice");
+const QString Calendar = QStringLiteral("Calendar");
+
+QString eventXml(const QString& times)
+{
+    return QStringLiteral("<iCalendar xmlns=\"urn:ietf:params:xml:ns:xcal\"><vCalendar version=\"2.0\" "
+                          "method=\"PUBLISH\"><vevent><uid>fb-1@example.test</uid><summary>Call</summary>%1"
+                          "<busystatus>BUSY</busystatus></vevent></vCalendar></iCalendar>")
+        .arg(times);
+}
+
+} // namespace
+
+class XimssTestServerFreeBusyTest : public FixtureServerTest
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyOccurrenceInThePeriodIsBusy_data()
+    {
+        QTest::addColumn<QString>("times");
+        // "start-end" in UTC, "MMdd HHmm" each.
+        QTest::addColumn<QStringList>("periods");
+
+        // 09:00 in New York is 14:00 UTC, 13:00 from 8 March (summer time); 16 March is removed.
+        QTest::newRow("a weekly New York series begun before the period")
+            << QStringLiteral("<dtstart tzid=\"America/New_York\">20260202T090000</dtstart>"
+                              "<dtend tzid=\"America/New_York\">20260202T100000</dtend>"
+                              "<xrule freq=\"WEEKLY\"><BYDAY>MO</BYDAY></xrule>"
+                              "<exdate tzid=\"America/New_York\">20260316T090000</exdate>")
+            << QStringList { "0302 1400-0302 1500", "0309 1300-0309 1400", "0323 1300-0323 1400",
+                   "0330 1300-0330 1400" };
+        QTest::newRow("a counted daily series in UTC")
+            << QStringLiteral("<dtstart>20260310T090000Z</dtstart><dtend>20260310T093000Z</dtend>"
+                              "<xrule freq=\"DAILY\" count=\"3\" interval=\"2\"/>")
+            << QStringList { "0310 0900-0310 0930", "0312 0900-0312 0930", "0314 0900-0314 0930" };
+        QTest::newRow("a weekly Tokyo series until a moment, removed by a UTC one") << QStringLiteral(
+            "<dtstart tzid=\"Asia/Tokyo\">20260303T070000</dtstart>"
+            "<dtend tzid=\"Asia/Tokyo\">20260303T080000</dtend>"
+            "<xrule freq=\"WEEKLY\" until=\"20260323T215959Z\"/>"
+            "<exdate>20260309T220000Z</exdate>") << QStringList { "0302 2200-0302 2300", "0316 2200-0316 2300" };
+        QTest::newRow("a single event") << QStringLiteral(
+            "<dtstart>20260310T090000Z</dtstart><dtend>20260310T100000Z</dtend>")
+                                        << QStringList { "0310 0900-0310 1000" };
+        QTest::newRow("a series ended before the period") << QStringLiteral(
+            "<dtstart>20260201T090000Z</dtstart><dtend>20260201T100000Z</dtend>"
+            "<xrule freq=\"DAILY\" count=\"5\"/>") << QStringList {};
+    }
+    void everyOccurrenceInThePeriodIsBusy()
+    {
+        QFETCH(QString, times);
+        QFETCH(QStringList, periods);
+        m_server->withState([&](ServerState& state) {
+            Account* alice = state.findAccount(Alice);
+            Mailbox calendar;
+            calendar.name = Calendar;
+            calendar.mailboxClass = QStringLiteral("IPF.Appointment");
+            alice->mail.mailboxes.insert(Calendar, calendar);
+            QVERIFY(putEvent(state, Alice, Calendar, eventXml(times)) > 0);
+        });
+        const QString session = ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password"));
+        QVERIFY(!session.isEmpty());
+        const XmlElement reply = m_client
+                                     ->post(sessionUrl(m_base, session, QStringLiteral("sync")),
+                                         "<XIMSS><freeBusyRead id=\"1\" userName=\"alice\" "
+                                         "timeFrom=\"20260301T000000Z\" timeTill=\"20260401T000000Z\"/></XIMSS>")
+                                     .xml();
+        QCOMPARE(responseOf(reply, QStringLiteral("1")), QStringLiteral("0"));
+        const auto data = elements(reply, QStringLiteral("freeBusyData"));
+        QCOMPARE(data.size(), 1);
+        const XmlElement* covered = data.first().firstChild(QStringLiteral("vfreebusy"));
+        QVERIFY(covered);
+        QStringList found;
+        const auto shown
+            = [](const QString& text) -> QString { return text.mid(4, 4) + QLatin1Char(' ') + text.mid(9, 4); };
+        for (const XmlElement& period : covered->children()) {
+            QCOMPARE(period.attribute(QStringLiteral("fbtype")), QStringLiteral("BUSY"));
+            found << shown(period.attribute(QStringLiteral("dtstart"))) + QLatin1Char('-')
+                    + shown(period.attribute(QStringLiteral("dtend")));
+        }
+        QCOMPARE(found, periods);
+    }
+};
+
+QTEST_GUILESS_MAIN(XimssTestServerFreeBusyTest)
+#include "tst_ximssTestServerFreeBusy.moc"
