@@ -11,6 +11,8 @@
 #include "UtilityClasses/QFontIconButton.h"
 
 #include "Settings/GuiApplicationSettings.h"
+#include "Mail/MailManager.h"
+#include "Storage/FileDownloadManager.h"
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 
@@ -208,6 +210,11 @@ private Q_SLOTS:
         QTRY_COMPARE(newSignatureFilesIn(temporary, before), QStringList());
         QTRY_VERIFY_WITH_TIMEOUT(!prefs()->value(QStringLiteral("LastModifiedHTMLSignature")).isEmpty(), 10000);
         QVERIFY(prefs()->value(QStringLiteral("HTMLSignatureData")).contains(QStringLiteral("while away")));
+        // The reconnection downloads the stored signature again: that download ends before the
+        // next test edits the signature (it would bring the old text back into its editor).
+        QCoreApplication::processEvents();
+        const auto settings = m_alice->getPlugin<MailManager>()->getSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(settings->findChildren<FileDownloadManager*>().isEmpty(), 20000);
     }
 
     void anEmptySignatureResetsTheThreePreferences()

@@ -474,11 +474,17 @@ void MailSettings::onSignatureFileTransactionFinish(Transaction* transaction)
 
 void MailSettings::processSignatreFileInfo(QSharedPointer<InMsg_FileInfo> info)
 {
-    QMutexLocker locker(&m_lock);
-    if (!info || info->filename() != signaturePath() || info->type() != QLatin1String("file")) {
-        return;
+    PrefSettingsManager* store = nullptr;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!info || info->filename() != signaturePath() || info->type() != QLatin1String("file")) {
+            return;
+        }
+        store = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
     }
-    auto* store = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    // This runs on the account's worker. The preference store announces its reads under its own
+    // lock, and what it tells asks these settings for their values: its lock is never taken
+    // while ours is held, or the two threads would wait for each other.
     if (!store) {
         return;
     }
