@@ -10,8 +10,8 @@
 #include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
 #include "UtilityClasses/QFontIconButton.h"
 
-#include "Settings/GuiApplicationSettings.h"
 #include "Mail/MailManager.h"
+#include "Settings/GuiApplicationSettings.h"
 #include "Storage/FileDownloadManager.h"
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"

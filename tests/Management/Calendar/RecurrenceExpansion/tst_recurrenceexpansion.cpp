@@ -448,7 +448,8 @@ private Q_SLOTS:
             const QDateTime start(day, QTime(7, 0), tokyo);
             const QDate shown = start.toTimeZone(berlin).date();
             if (shown >= from && shown <= to) {
-                expected << start.toTimeZone(berlin).toString(Qt::ISODate) + QLatin1Char('@') + shown.toString(Qt::ISODate);
+                expected << start.toTimeZone(berlin).toString(Qt::ISODate) + QLatin1Char('@')
+                        + shown.toString(Qt::ISODate);
             }
         }
         QStringList events;
