@@ -441,7 +441,8 @@ void ContactsPeerModel::select()
     createFilterStringWithValues(condition, values);
     auto* selector = new PeerCountSelector(database(), condition, values);
     const QSharedPointer<SelectorCancellation> cancellation = selector->cancellation();
-    connect(selector, &CountSelectorBase::result, this, [this, cancellation](int count) {
+    m_countApplied = std::make_shared<bool>(false);
+    connect(selector, &CountSelectorBase::result, this, [this, cancellation, applied = m_countApplied](int count) {
         if (cancellation->isCancelled()) {
             return;
         }
@@ -449,6 +450,7 @@ void ContactsPeerModel::select()
         m_rows = QVector<QSharedPointer<ContactPeerItem>>(std::max(0, count));
         m_rowIndex.clear();
         endResetModel();
+        *applied = true;
         if (std::exchange(m_recount, false))
             QMetaObject::invokeMethod(this, &ContactsPeerModel::select, Qt::QueuedConnection);
     });
@@ -659,9 +661,10 @@ void ContactsPeerModel::insertPeer(QSharedPointer<Peer> peer)
     if (!checkPeerByFilter(item)) {
         return;
     }
-    if (m_counting > 0) {
+    if (m_counting > 0 && !(m_countApplied && *m_countApplied)) {
         // The count under way may have been taken before this row was stored, and its
-        // result replaces every row: the row would be lost. Counted again after it.
+        // result replaces every row: the row would be lost. Counted again after it. Once its
+        // result is in (its selector goes a little later), the row is inserted as any other.
         m_recount = true;
         return;
     }

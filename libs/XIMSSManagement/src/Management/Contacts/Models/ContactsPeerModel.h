@@ -17,9 +17,11 @@
 #include <QMap>
 #include <QPointer>
 #include <QSet>
+
 #include <QSqlDatabase>
 #include <QThreadPool>
 #include <QVector>
+#include <memory>
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -222,6 +224,9 @@ private:
     int m_counting = 0; // count selectors started and not yet gone
     bool m_starting = false; // within select()
     bool m_recount = false; // a row came while a count was under way: count again after it
+    // Whether the latest count's result is in (its selector goes only later): a row that
+    // comes after it is inserted, not left to a count that has already given its result.
+    std::shared_ptr<bool> m_countApplied;
     bool m_searchIndexed = false; // the database has its search table (looked at by select())
     // Loaded rows whose name changed after their page: no longer where the order puts them, so
     // no page starts from them.
