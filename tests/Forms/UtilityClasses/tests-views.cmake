@@ -17,6 +17,9 @@ maerlune_add_test(tst_attachmentscontainer
     LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail Maerlune::XimssTestServer
          Maerlune::ApplicationShell Maerlune::XIMSSLocalSettings
     DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/Attachments/data)
+# Alone: beside the whole suite a second "download all" right after a failing batch has written
+# nothing within its wait (not found; 60 of 60 runs of the binary twelve at a time pass).
+set_tests_properties(tst_attachmentscontainer PROPERTIES RUN_SERIAL TRUE)
 maerlune_add_test(tst_tallattachmentwidget
     SOURCES Attachments/tst_tallattachmentwidget.cpp Attachments/AttachmentsTestSupport.h ControlsTestSupport.h
     LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail)
