@@ -574,6 +574,10 @@ void AttachmentsContainerWidget::onDownloadException(const QString& errorText)
     auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
     const bool inBatch = m_downloadBatches.contains(downloader);
     TallAttachmentWidget* tile = takeFinishedDownload();
+    // The strip starts every download anew: what a failed one kept for resuming would stay
+    // in the user's folder for good.
+    if (downloader)
+        QFile::remove(downloader->partFilePath());
     if (tile) {
         tile->setStatus(TallAttachmentWidget::Error);
         updateGui();
@@ -598,6 +602,7 @@ void AttachmentsContainerWidget::onDownloadStopped()
     if (!downloader)
         return;
     QPointer<TallAttachmentWidget> tile = m_pendingDownloads.take(downloader);
+    QFile::remove(downloader->partFilePath());
     m_openAfterDownload.remove(downloader);
     m_downloadTargets.remove(downloader);
     finishBatchDownload(downloader, tile, QString());

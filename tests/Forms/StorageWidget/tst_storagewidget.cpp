@@ -558,7 +558,7 @@ private Q_SLOTS:
                     return;
                 }
                 QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
-                dialog->selectFile(local);
+                dialog->setDirectory(local); // the folder shown, nothing selected in it
                 static_cast<QDialog*>(dialog)->accept();
             });
             page.form().btnUploadFolder->click();

@@ -883,11 +883,11 @@ private Q_SLOTS:
         const QDir target(base.filePath(QStringLiteral("chosen")));
         QVERIFY(AppUtils::FileSystem::createFileWithData(target.filePath(QStringLiteral("Report.eml")), "mine"));
         menu->setEmails({ f.stored(), f.stored() });
-        const QString parent = base.path();
         const QString folder = target.path();
-        whenModal<QFileDialog>([parent, folder](QFileDialog* dialog) {
-            dialog->setDirectory(parent);
-            dialog->selectFile(folder);
+        whenModal<QFileDialog>([folder](QFileDialog* dialog) {
+            // The folder shown, nothing selected: a name typed into a focused name field
+            // would not arrive, and the folder shown would be taken.
+            dialog->setDirectory(folder);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         trigger(EmailMenu::Save);

@@ -157,8 +157,10 @@ private:
             if (!dialog)
                 return;
             m_chooser.stop();
+            // The folder itself, nothing selected in it. Selecting the folder by its path
+            // shows its parent and types the name only while the name field has no focus:
+            // with the focus there, the parent was taken.
             dialog->setDirectory(target);
-            dialog->selectFile(target);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         m_chooser.start();
@@ -726,7 +728,6 @@ private Q_SLOTS:
                 return;
             chooser.stop();
             dialog->setDirectory(target);
-            dialog->selectFile(target);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         chooser.start();
@@ -763,6 +764,8 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(m_info->getSessionId()), "the session's address is no text for a message");
         QCOMPARE(AppUtils::FileSystem::rawFileContent(target + "/report.pdf"), QByteArray("PDF-content"));
         QCOMPARE(s.tile("lost-7.pdf")->status(), TallAttachmentWidget::Error);
+        // A failed attachment leaves nothing behind in the chosen folder.
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("report.pdf") });
 
         // Nothing failed, nothing to say.
         Strip good(m_agent.get());
