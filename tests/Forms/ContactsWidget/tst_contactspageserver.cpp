@@ -18,7 +18,6 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ContactsFolderModel.h"
-#include "Types/Contacts/UniquePeer.h"
 
 #include <XimssTestServer/ContactStore.h>
 #include <XimssTestServer/ServerState.h>
@@ -176,16 +175,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             serverNames(), (QStringList { QStringLiteral("Carol J."), QStringLiteral("Dana") }), 10000);
 
-        // Removed: asked first, then gone from the server. The card made here is removed once
-        // the list holds the server's copy of it (with its UID): removed sooner, it is removed
-        // only here and comes back with the next read, a fault not mended yet.
+        // Removed: asked first, then gone from the server (also when its save is still on
+        // its way: the card the server stores for it goes too).
         QTRY_VERIFY_WITH_TIMEOUT(rowOf(page, QStringLiteral("Dana")).isValid(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(([&page] {
-            page.contactList()->setCurrentIndex(rowOf(page, QStringLiteral("Dana")));
-            const auto card = page.selectedPeerItem().dynamicCast<UniquePeer>();
-            return card && card->uid() > 0;
-        }()),
-            10000);
+        page.contactList()->setCurrentIndex(rowOf(page, QStringLiteral("Dana")));
         Answering<QDialog> boxes([](QDialog*) {});
         page.onContactRemove();
         QCOMPARE(boxes.said,

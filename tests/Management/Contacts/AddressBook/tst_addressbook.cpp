@@ -449,6 +449,69 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
         QVERIFY(requestsOf(QStringLiteral("messageRemove")).isEmpty());
         QCOMPARE(removed.count(), 1);
+
+        // A card the server no longer has ("not found"): an earlier run removed it and ended
+        // before its answer. The removal is done: the row and its journal go.
+        m_server.server.clearScriptsAndFaults();
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QVERIFY(XimssTest::putContact(state, QStringLiteral("alice"), Book,
+                card(QStringLiteral("Dana Gone"), QStringLiteral("dana@example.test"))));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("dana@example.test")), 10000);
+        m_server.server.scriptReply(
+            QStringLiteral("messageRemove"), XimssTest::ScriptedReply::error(404, QStringLiteral("Message not found")));
+        auto* gone = client->contacts->createPeerCommand<AddressBookRemove>(
+            storedContact(*client, QStringLiteral("dana@example.test")));
+        QSignalSpy goneErrors(gone, &AbstractCommand::error);
+        QVERIFY(runToEnd(gone));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(goneErrors.count(), 0);
+        QCOMPARE(removed.count(), 2);
+    }
+
+    // A contact made here and removed while its first save is on its way to the server: the
+    // card the server stores for it goes too, so the next read does not bring it back; also
+    // when the client ends before that removal is answered.
+    void aContactRemovedWhileItsSaveIsUnderWayDoesNotComeBack_data()
+    {
+        QTest::addColumn<bool>("endAtOnce");
+        QTest::newRow("client stays") << false;
+        QTest::newRow("client ends at once") << true;
+    }
+    void aContactRemovedWhileItsSaveIsUnderWayDoesNotComeBack()
+    {
+        QFETCH(bool, endAtOnce);
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        auto contact = QSharedPointer<AddressPeer>::create(QStringLiteral("brief@example.test"), "Brief Visit");
+        QVERIFY(client->contacts->tryStoreLocal(contact, client->book->getMailbox(Book)));
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(contact);
+        QVERIFY(save);
+        QSignalSpy saved(save, &AbstractCommand::finished);
+        save->exec();
+        QVERIFY(!client->contacts->createPeerCommand<AddressBookRemove>(contact));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook WHERE Peer = 'brief@example.test'")),
+            QStringList { "0" });
+        QVERIFY(saved.count() > 0 || saved.wait(10000));
+        if (!endAtOnce) {
+            QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
+        }
+        client.reset();
+
+        // The next sign-in reads the folder (and sends what was left): the contact stays gone.
+        auto again = run();
+        QVERIFY(again->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), QStringList { "Carol Jensen" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Peer FROM AddressBook")), QStringList { "carol@example.test" }, 10000);
     }
 };
 

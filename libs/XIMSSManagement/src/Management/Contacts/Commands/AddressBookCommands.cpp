@@ -232,11 +232,97 @@ void AddressBookSave::onContactAppend(Transaction* transaction)
     Q_EMIT succeeded();
 }
 
+void AddressBookSave::bookSuccess()
+{
+    AddressBookCommand::bookSuccess();
+    if (m_removal) {
+        removeStoredCard(); // after the commit that journalled it
+    }
+}
+
+namespace {
+
+/// The row of @p record in @p table, by its local id; null when it is gone.
+template <typename Table, typename Record>
+QSharedPointer<Record> rowOf(const Table& table, const QSharedPointer<Record>& record)
+{
+    return table.select(QList<QVariant> { record->iid() });
+}
+
+} // namespace
+
+template <typename Table, typename Record>
+bool AddressBookSave::keepRemovalOf(const QSharedPointer<Record>& record, bool* gone)
+{
+    Table table(database());
+    *gone = false;
+    if (rowOf(table, record)) {
+        return true;
+    }
+    if (table.isError()) {
+        emitDbError(table.lastError());
+        return false;
+    }
+    // Removed here while its save was on its way: the server now holds a card nobody wants.
+    // The row comes back marked removed, with a journalled removal of that card, in the
+    // transaction that books the save, so the card goes even if the client ends first.
+    *gone = true;
+    record->setObjectState(ObjectState::osRemoved);
+    const auto listed = table.selectByUid(record->folderName(), m_newUid);
+    if (table.isError()) {
+        emitDbError(table.lastError());
+        return false;
+    }
+    if (listed) {
+        // The folder's report of the new card came first and made a row of its own.
+        record->setIID(listed->iid());
+    }
+    if (!(listed ? table.update(record) : table.insert(record))) {
+        emitDbError(table.lastError());
+        return false;
+    }
+    auto removal = QSharedPointer<OfflineChange>::create();
+    removal->setIid(record->iid());
+    removal->setCommand(QStringLiteral("remove"));
+    OfflineChangesDbProvider* journal = offlineProvider();
+    if (journal && ((offlineChange() && !journal->remove(offlineChange())) || !journal->insert(removal))) {
+        emitDbError(journal->lastError());
+        return false;
+    }
+    m_removal = removal;
+    return true;
+}
+
+void AddressBookSave::removeStoredCard()
+{
+    auto* contacts = agent() ? agent()->getPlugin<ContactsManager>() : nullptr;
+    AddressBookRemove* remove = contacts ? contacts->createPeerCommand<AddressBookRemove>(m_record) : nullptr;
+    if (!remove) {
+        return; // the journalled removal goes at the next read of the folder
+    }
+    remove->setOfflineChange(m_removal);
+    m_removal.reset();
+    remove->exec();
+}
+
 bool AddressBookSave::recordSuccess()
 {
     // The new UID is written with the removal of the journal row, in one transaction.
     if (const auto unique = m_record.dynamicCast<UniquePeer>()) {
         unique->setUID(m_newUid);
+        bool gone = false;
+        const bool kept = [&] {
+            if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
+                return keepRemovalOf<AddressPeerDbProvider>(contact, &gone);
+            }
+            if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
+                return keepRemovalOf<AddressGroupPeerDbProvider>(group, &gone);
+            }
+            return true;
+        }();
+        if (!kept || gone) {
+            return kept;
+        }
         if (offlineChange().isNull()) {
             return updateRecord(ObjectState::osSynced);
         }
@@ -271,11 +357,11 @@ void AddressBookRemove::serverCommand()
 bool AddressBookRemove::recordSuccess()
 {
     const auto unique = m_record.dynamicCast<UniquePeer>();
-    if (!unique || unique->uid() > 0) {
+    if (!unique || (unique->uid() > 0 && !m_cardGone)) {
         return AbstractCommand::recordSuccess();
     }
-    // Without a UID nothing on the server stands for the row: it goes here, with every queued
-    // change of it, in the caller's transaction.
+    // Without a UID, or with a card the server no longer has, nothing on the server stands for
+    // the row: it goes here, with every queued change of it, in the caller's transaction.
     bool removed = false;
     if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
         AddressPeerDbProviderOffline journal(database());
@@ -300,5 +386,14 @@ bool AddressBookRemove::recordSuccess()
 
 void AddressBookRemove::onMessageRemove(Transaction* transaction)
 {
+    // "Not found" while the session is up comes from the server: the card is gone already,
+    // removed by an earlier run of this change that ended before it could book the answer.
+    // That is what the removal asked for; it is done, not refused.
+    if (transaction && !transaction->isSuccess() && transaction->responseCode() == 404 && agent()
+        && agent()->state() == XIMSSAgent::Authorized) {
+        m_cardGone = true;
+        Q_EMIT succeeded();
+        return;
+    }
     emitResult(transaction);
 }

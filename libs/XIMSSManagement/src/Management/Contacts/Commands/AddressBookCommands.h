@@ -113,10 +113,18 @@ public:
 protected:
     void serverCommand() override;
     bool recordSuccess() override;
+    void bookSuccess() override;
 
 private:
     void onContactAppend(Transaction* transaction);
+    /// Finds the record's row; when the record was removed here while the save was under
+    /// way (@p gone), writes it back marked removed with a journalled removal of the new card.
+    template <typename Table, typename Record>
+    bool keepRemovalOf(const QSharedPointer<Record>& record, bool* gone);
+    /// Runs the removal that keepRemovalOf() journalled.
+    void removeStoredCard();
     int m_newUid = 0;
+    QSharedPointer<OfflineChange> m_removal;
 };
 
 /// Deletes a contact or group of a personal address book ("messageRemove"). The row goes
@@ -139,4 +147,5 @@ protected:
 
 private:
     void onMessageRemove(Transaction* transaction);
+    bool m_cardGone = false; ///< the server answered that it has no such card
 };
