@@ -373,8 +373,7 @@ void RecurrencyWidget::setRule(const RecurrencyRule& rule)
         for (const ByDay& day : days) {
             const int weekDay = int(day.weekDay());
             if (weekDay < 0 || weekDay > 6) {
-                qCritical().noquote() << QStringLiteral("Invalid '") + QStringLiteral("WeekDay")
-                        + QStringLiteral("' value!");
+                qCritical().noquote() << QStringLiteral("Invalid 'WeekDay' value!");
                 continue;
             }
             // Monday to Saturday are boxes 0 to 5, Sunday box 6.

@@ -42,8 +42,7 @@ void ScheduleReader::setAgent(Kestrune::Environment::XIMSSAgent* agent)
 void ScheduleReader::read(const QList<QString>& users, const QDateTime& from, const QDateTime& till)
 {
     if (users.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Input argument '") + QStringLiteral("attendes")
-                + QStringLiteral("' is empty!");
+        qWarning().noquote() << QStringLiteral("Input argument 'attendes' is empty!");
         return;
     }
     {
@@ -128,8 +127,7 @@ void ScheduleReader::onFreeBusyMessage(QSharedPointer<InMsg_FreeBusyData> messag
 void ScheduleReader::onFinished(Transaction* transaction)
 {
     if (!transaction) {
-        qWarning().noquote() << QStringLiteral("Input argument '") + QStringLiteral("transaction")
-                + QStringLiteral("' equal nullptr!");
+        qWarning().noquote() << QStringLiteral("Input argument 'transaction' equal nullptr!");
         return;
     }
     if (!dynamic_cast<tran_FreeBusyRead*>(transaction)) {

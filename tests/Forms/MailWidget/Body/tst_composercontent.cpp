@@ -51,6 +51,8 @@ MailChangesInfo snapshot()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Kestrune::Mail::MailChangesInfo)
+
 class TestComposerContent : public QObject
 {
     Q_OBJECT
@@ -181,8 +183,6 @@ private Q_SLOTS:
         QVERIFY(!changes.hasChanges());
     }
 };
-
-Q_DECLARE_METATYPE(Kestrune::Mail::MailChangesInfo)
 
 QTEST_MAIN(TestComposerContent)
 #include "tst_composercontent.moc"

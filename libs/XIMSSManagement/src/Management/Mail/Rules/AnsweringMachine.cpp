@@ -136,8 +136,12 @@ void AnsweringMachine::setReplyText(const QString& text)
 
 QList<MailRule::Condition> AnsweringMachine::defaultConditions()
 {
-    return { Condition::create(QStringLiteral("Human Generated"), ConditionOperator::IsNot),
-        Condition::create(QStringLiteral("From"), ConditionOperator::NotIn, QStringLiteral("#RepliedAddresses")) };
+    // Appended one by one: GCC's optimiser warns about a braced list of created pointers.
+    QList<Condition> conditions;
+    conditions.append(Condition::create(QStringLiteral("Human Generated"), ConditionOperator::IsNot));
+    conditions.append(
+        Condition::create(QStringLiteral("From"), ConditionOperator::NotIn, QStringLiteral("#RepliedAddresses")));
+    return conditions;
 }
 
 QList<MailRule::Action> AnsweringMachine::defaultActions()
