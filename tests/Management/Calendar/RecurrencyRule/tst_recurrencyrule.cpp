@@ -24,6 +24,8 @@ RecurrencyRule readRule(const char* xml)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Kestrune::Calendars::RecurrencyRule)
+
 class TestRecurrencyRule : public QObject
 {
     Q_OBJECT
@@ -169,8 +171,6 @@ private Q_SLOTS:
         QCOMPARE(rule.getUntil(), QDate(2024, 3, 3));
     }
 };
-
-Q_DECLARE_METATYPE(Kestrune::Calendars::RecurrencyRule)
 
 QTEST_GUILESS_MAIN(TestRecurrencyRule)
 #include "tst_recurrencyrule.moc"
