@@ -324,7 +324,8 @@ bool CrashHarness::prepareReplay(int inbox, int changes, quint32 seed, Tally& ta
         return false;
     }
     QStringList ids;
-    for (const auto& message : m_server->mailbox(Alice, CrashPlan::Inbox)->messages) {
+    const auto box = m_server->mailbox(Alice, CrashPlan::Inbox); // a copy: the loop must not outlive it
+    for (const auto& message : box->messages) {
         ids << headerOf(message.raw, "Message-ID");
     }
     m_plan = CrashPlan::make(ids, changes, seed);
@@ -708,7 +709,8 @@ void CrashHarness::verifyStore(Tally& tally, const QString& folderMustMatch)
     }
     if (!folderMustMatch.isEmpty()) {
         QSet<int> server;
-        for (const auto& message : m_server->mailbox(Alice, folderMustMatch)->messages) {
+        const auto box = m_server->mailbox(Alice, folderMustMatch); // a copy: the loop must not outlive it
+        for (const auto& message : box->messages) {
             server.insert(message.uid);
         }
         QSet<int> local;

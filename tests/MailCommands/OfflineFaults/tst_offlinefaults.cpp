@@ -153,7 +153,9 @@ private:
     int onServer(const QString& folder, const QString& subject) const
     {
         int count = 0;
-        for (const auto& message : m_server.server.mailbox(QStringLiteral("alice"), folder)->messages) {
+        const auto box
+            = m_server.server.mailbox(QStringLiteral("alice"), folder); // a copy: the loop must not outlive it
+        for (const auto& message : box->messages) {
             count += message.raw.contains(("Subject: " + subject + "\r\n").toUtf8()) ? 1 : 0;
         }
         return count;

@@ -555,7 +555,8 @@ private Q_SLOTS:
             = sync(id, openInbox() + "<messageMark id=\"2\" folder=\"" + InboxView + "\" " + mark + "</messageMark>");
         QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("0"));
         QStringList stored;
-        for (const StoredMessage& message : m_server->mailbox(Alice, QStringLiteral("INBOX"))->messages) {
+        const auto box = m_server->mailbox(Alice, QStringLiteral("INBOX")); // a copy: the loop must not outlive it
+        for (const StoredMessage& message : box->messages) {
             stored.append(message.flagsText());
         }
         QCOMPARE(stored, flags);
