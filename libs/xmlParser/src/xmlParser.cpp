@@ -699,6 +699,9 @@ public:
 
     TextCheck run()
     {
+        if (m_suspects.empty()) {
+            return runWithoutSuspects();
+        }
         const char* p = m_text;
         while (p && m_check.badReference < 0) {
             // Most markup follows markup at once ("><"), and texts between are short.
@@ -717,6 +720,119 @@ public:
     }
 
 private:
+    /// Characters per block of the pass without suspects.
+    static constexpr std::size_t BlockSize = 64;
+
+    /// The "<" and the characters that end a tag's name part (">", "=") of one block, one bit
+    /// each (bit i: the block's i-th character).
+    struct BlockMasks
+    {
+        std::uint64_t less = 0;
+        std::uint64_t stop = 0;
+    };
+
+    BlockMasks masksAt(std::size_t start) const
+    {
+        const std::size_t length = static_cast<std::size_t>(m_end - m_text);
+        const char* from = m_text + start;
+        char tail[BlockSize];
+        if (length - start < BlockSize) {
+            // The last block: what lies past the text reads as NUL, which is neither.
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, from, length - start);
+            from = tail;
+        }
+        BlockMasks masks;
+#ifdef __SSE2__
+        const __m128i less = _mm_set1_epi8('<');
+        const __m128i greater = _mm_set1_epi8('>');
+        const __m128i equals = _mm_set1_epi8('=');
+        for (unsigned part = 0; part < BlockSize / 16; ++part) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
+            const unsigned lessBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, less)));
+            const unsigned stopBits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chars, greater), _mm_cmpeq_epi8(chars, equals))));
+            masks.less |= static_cast<std::uint64_t>(lessBits) << (16 * part);
+            masks.stop |= static_cast<std::uint64_t>(stopBits) << (16 * part);
+        }
+#else
+        for (unsigned i = 0; i < BlockSize; ++i) {
+            masks.less |= static_cast<std::uint64_t>(from[i] == '<') << i;
+            masks.stop |= static_cast<std::uint64_t>(from[i] == '>' || from[i] == '=') << i;
+        }
+#endif
+        return masks;
+    }
+
+    // The first ">" or "=" at or after @p p, or the end of the text.
+    const char* findGreaterOrEquals(const char* p) const
+    {
+        while (*p != '>' && *p != '=' && *p != '\0') {
+            ++p;
+        }
+        return p;
+    }
+
+    /// The pass for a text without suspect references, where only the depth of elements and
+    /// their attributes' names count, and only for a text that the parser accepts (its own
+    /// error comes first otherwise). In such a text an end tag holds nothing the pass needs,
+    /// and a start tag without attributes has no "=" before its ">": both are read from the
+    /// block's bit masks alone. Start tags with attributes, comments, CDATA sections,
+    /// processing instructions and the document type are read as by the full pass.
+    TextCheck runWithoutSuspects()
+    {
+        const std::size_t length = static_cast<std::size_t>(m_end - m_text);
+        const char* p = m_text; // the markup before it has been read
+        std::size_t start = 0;
+        while (start < length) {
+            const BlockMasks masks = masksAt(start);
+            const char* const block = m_text + start;
+            std::uint64_t less = masks.less;
+            if (p > block) {
+                less &= ~std::uint64_t(0) << static_cast<unsigned>(p - block);
+            }
+            while (less != 0) {
+                const char* const at = block + __builtin_ctzll(less);
+                less &= less - 1;
+                const char next = at[1];
+                if (next == '/') {
+                    --m_depth;
+                    continue;
+                }
+                if (next == '!' || next == '?') {
+                    p = markup(at);
+                } else {
+                    if (m_depth + 1 > XMLNode::MaxDepth) {
+                        noteTreeError(eXMLErrorTooDeep, at + 1);
+                        return m_check;
+                    }
+                    const std::size_t nameAt = static_cast<std::size_t>(at + 1 - block);
+                    const std::uint64_t stops = nameAt < BlockSize ? masks.stop >> nameAt : 0;
+                    const char* stop = stops != 0 ? at + 1 + __builtin_ctzll(stops)
+                                                  : findGreaterOrEquals(block + std::min(BlockSize, length - start));
+                    if (*stop == '>') {
+                        m_depth += stop[-1] != '/';
+                        p = stop + 1;
+                    } else if (*stop == '=') {
+                        p = startTag(at + 1);
+                    } else {
+                        p = nullptr;
+                    }
+                }
+                if (p == nullptr || m_check.treeError != eXMLErrorNone) {
+                    return m_check;
+                }
+                if (p >= block + BlockSize) {
+                    break;
+                }
+                less &= ~std::uint64_t(0) << static_cast<unsigned>(p - block);
+            }
+            start
+                = p >= block + BlockSize ? static_cast<std::size_t>(p - m_text) & ~(BlockSize - 1) : start + BlockSize;
+        }
+        return m_check;
+    }
+
     void noteTreeError(XMLError error, const char* where)
     {
         if (m_check.treeError == eXMLErrorNone) {

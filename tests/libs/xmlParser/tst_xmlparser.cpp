@@ -48,6 +48,7 @@ private Q_SLOTS:
     void textsThatEndTooEarly_data();
     void textsThatEndTooEarly();
     void referencesAtEveryOffset();
+    void treeFindingsAtEveryOffset();
     void parseReadsElementsTextsAndAttributes();
     void attributesKeepInsertionOrder();
     void absentAttributeDiffersFromEmpty();
@@ -350,6 +351,44 @@ void TestXmlParser::referencesAtEveryOffset()
             // The same in a comment is no reference.
             QVERIFY(!XMLNode::parseString((before + "<!--&#0;-->" + end).c_str(), nullptr, &results).isEmpty());
         }
+    }
+}
+
+// Tags are read many characters at a time: an attribute given twice, a nesting too deep
+// and the markup that only looks like either are found (or not) wherever they lie among
+// those characters, across their bounds included.
+void TestXmlParser::treeFindingsAtEveryOffset()
+{
+    std::string deep;
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deep += "<d>";
+    }
+    std::string deepEnd;
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deepEnd += "</d>";
+    }
+    for (int padding = 0; padding < 140; ++padding) {
+        const std::string before = "<r>" + std::string(static_cast<std::size_t>(padding), 'x');
+        const int column = padding + 5; // the column of the element's name
+        XMLResults results;
+        QVERIFY(XMLNode::parseString((before + "<a b='1' c=\"x>y\" b='3'/></r>").c_str(), nullptr, &results).isEmpty());
+        QCOMPARE(int(results.error), int(eXMLErrorDuplicateAttribute));
+        QCOMPARE(results.nColumn, column);
+
+        QVERIFY(XMLNode::parseString((before + "<a\n b = '1'\tb='2'></a></r>").c_str(), nullptr, &results).isEmpty());
+        QCOMPARE(int(results.error), int(eXMLErrorDuplicateAttribute));
+        QCOMPARE(results.nColumn, column);
+
+        // The root and 255 more levels are allowed; the next start tag is one too deep.
+        QVERIFY(XMLNode::parseString((before + deep + deepEnd + "</r>").c_str(), nullptr, &results).isEmpty());
+        QCOMPARE(int(results.error), int(eXMLErrorTooDeep));
+        QCOMPARE(results.nColumn, column + 3 * (XMLNode::MaxDepth - 1));
+
+        const std::string lookalikes = before + "<a b='<c b=\"1\" b=\"2\">' c='/>'/><e/><!-- <f g='1' g='2'> -->"
+            + "<![CDATA[<h i='1' i='2'>]]><?pi <j k='1' k='2'>?><l m='1'>t</l ></r>";
+        const XMLNode root = XMLNode::parseString(lookalikes.c_str(), nullptr, &results);
+        QCOMPARE(int(results.error), int(eXMLErrorNone));
+        QCOMPARE(root.nChildNode(), 3);
     }
 }
 
