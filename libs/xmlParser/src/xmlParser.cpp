@@ -241,9 +241,9 @@ private:
         // Read on where the list ends; children added since then are read too.
         pugi::xml_node child
             = m_lastRead ? pugi::xml_node(m_lastRead).next_sibling() : pugi::xml_node(m_parent).first_child();
-        for (; child; child = child.next_sibling()) {
+        for (pugi::xml_node_type type; (type = child.type()) != pugi::node_null; child = child.next_sibling()) {
             m_lastRead = child.internal_object();
-            if (child.type() != pugi::node_element) {
+            if (type != pugi::node_element) {
                 continue;
             }
             const char* childName = child.name();
@@ -1193,8 +1193,9 @@ XMLCSTR XMLNode::getText(int i) const
     if (!m_node || i < 0) {
         return nullptr;
     }
-    for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
-        const pugi::xml_node_type type = child.type();
+    // The type of no node is node_null: it ends the loop without a test of its own.
+    pugi::xml_node child = pugi::xml_node(m_node).first_child();
+    for (pugi::xml_node_type type; (type = child.type()) != pugi::node_null; child = child.next_sibling()) {
         if ((type == pugi::node_pcdata || type == pugi::node_cdata) && i-- == 0) {
             return child.value();
         }
