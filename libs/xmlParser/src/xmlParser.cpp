@@ -747,14 +747,19 @@ private:
         const __m128i less = _mm_set1_epi8('<');
         const __m128i greater = _mm_set1_epi8('>');
         const __m128i equals = _mm_set1_epi8('=');
-        for (unsigned part = 0; part < BlockSize / 16; ++part) {
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
-            const unsigned lessBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, less)));
-            const unsigned stopBits = static_cast<unsigned>(
+        const auto part = [&](int i, std::uint64_t& lessBits, std::uint64_t& stopBits) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+            lessBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, less)));
+            stopBits = static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chars, greater), _mm_cmpeq_epi8(chars, equals))));
-            masks.less |= static_cast<std::uint64_t>(lessBits) << (16 * part);
-            masks.stop |= static_cast<std::uint64_t>(stopBits) << (16 * part);
-        }
+        };
+        std::uint64_t less0, less1, less2, less3, stop0, stop1, stop2, stop3;
+        part(0, less0, stop0);
+        part(1, less1, stop1);
+        part(2, less2, stop2);
+        part(3, less3, stop3);
+        masks.less = less0 | less1 << 16 | less2 << 32 | less3 << 48;
+        masks.stop = stop0 | stop1 << 16 | stop2 << 32 | stop3 << 48;
 #else
         for (unsigned i = 0; i < BlockSize; ++i) {
             masks.less |= static_cast<std::uint64_t>(from[i] == '<') << i;
@@ -811,13 +816,11 @@ private:
                     const char* stop = stops != 0 ? at + 1 + __builtin_ctzll(stops)
                                                   : findGreaterOrEquals(block + std::min(BlockSize, length - start));
                     if (*stop == '>') {
+                        // No "<" lies inside such a tag: the next one in the masks comes after it.
                         m_depth += stop[-1] != '/';
-                        p = stop + 1;
-                    } else if (*stop == '=') {
-                        p = startTag(at + 1);
-                    } else {
-                        p = nullptr;
+                        continue;
                     }
+                    p = *stop == '=' ? startTag(at + 1) : nullptr;
                 }
                 if (p == nullptr || m_check.treeError != eXMLErrorNone) {
                     return m_check;
