@@ -1,7 +1,8 @@
 // Times parsing and walking a XIMSS reply of 20,000 folder reports (about
 // 10 MB) through XMLNode and through plain pugixml (the floor), in interleaved
 // rounds, and prints the median of each, the ratio of the medians and the
-// machine's load. Usage: bench_xmlparser [messages] [rounds] [--walk-only]
+// machine's load; then the same for the parse alone (parseString against the
+// floor's load_buffer). Usage: bench_xmlparser [messages] [rounds] [--walk-only]
 
 #include "../BenchStats.h"
 #include "../FolderReportReply.h"
@@ -113,6 +114,22 @@ double secondsOf(const std::function<void()>& run)
     return elapsed.count();
 }
 
+// Times @p node and @p pugi in @p rounds interleaved rounds, the side that goes first
+// alternating, so that both sides see the same machine state.
+void interleave(int rounds, const std::function<void()>& node, const std::function<void()>& pugi,
+    std::vector<double>& nodeRounds, std::vector<double>& pugiRounds)
+{
+    for (int r = 0; r < rounds; ++r) {
+        if (r % 2 == 0) {
+            nodeRounds.push_back(secondsOf(node));
+            pugiRounds.push_back(secondsOf(pugi));
+        } else {
+            pugiRounds.push_back(secondsOf(pugi));
+            nodeRounds.push_back(secondsOf(node));
+        }
+    }
+}
+
 double bestSeconds(int rounds, const std::function<void()>& run)
 {
     double best = 1e30;
@@ -142,27 +159,40 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Interleaved rounds, the side that goes first alternating, so that both sides see the
-    // same machine state; the medians are compared.
     std::vector<double> nodeRounds;
     std::vector<double> pugiRounds;
-    for (int r = 0; r < rounds; ++r) {
-        const auto node = [&] { nodeRounds.push_back(secondsOf([&] { walkXMLNode(reply); })); };
-        const auto pugi = [&] { pugiRounds.push_back(secondsOf([&] { walkPugixml(reply); })); };
-        if (r % 2 == 0) {
-            node();
-            pugi();
-        } else {
-            pugi();
-            node();
-        }
-    }
+    interleave(
+        rounds, [&] { walkXMLNode(reply); }, [&] { walkPugixml(reply); }, nodeRounds, pugiRounds);
     const double nodeSeconds = median(nodeRounds);
     const double pugiSeconds = median(pugiRounds);
     std::printf("Parse and walk, median of %d interleaved rounds (load average %s):\n", rounds, loadAverage().c_str());
     std::printf("  XMLNode         : %8.2f ms\n", nodeSeconds * 1000);
     std::printf("  pugixml (floor) : %8.2f ms\n", pugiSeconds * 1000);
     std::printf("  ratio XMLNode / pugixml of the medians: %.3f (goal <= 1.3)\n", nodeSeconds / pugiSeconds);
+
+    // The parse alone, without the walk: XMLNode::parseString with all its checks against the
+    // floor's load_buffer.
+    std::vector<double> nodeParses;
+    std::vector<double> pugiParses;
+    interleave(
+        rounds,
+        [&] {
+            if (XMLNode::parseString(reply.c_str()).isEmpty()) {
+                std::exit(1);
+            }
+        },
+        [&] {
+            pugi::xml_document document;
+            if (!document.load_buffer(reply.c_str(), reply.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                    pugi::encoding_utf8)) {
+                std::exit(1);
+            }
+        },
+        nodeParses, pugiParses);
+    std::printf("Parse only, median of %d interleaved rounds (load average %s):\n", rounds, loadAverage().c_str());
+    std::printf("  XMLNode::parseString : %8.2f ms\n", median(nodeParses) * 1000);
+    std::printf("  pugixml load_buffer  : %8.2f ms\n", median(pugiParses) * 1000);
+    std::printf("  ratio of the medians: %.3f\n", median(nodeParses) / median(pugiParses));
     if (walkOnly) {
         return 0;
     }

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef __SSE2__
@@ -122,10 +124,155 @@ bool sameQuery(const std::string& storedName, bool storedNamed, XMLCSTR name)
     return storedNamed && storedName == name;
 }
 
+// Messages read an element's fields by name one after the other ("Subject", then "E-From",
+// ...), and each such look-up would compare the name with every child before the one it
+// finds. So each thread keeps, for the last few elements it searched by name, a compact list
+// of their child elements with the first four bytes of each name, in document order and as
+// far as a search has read; a look-up compares those bytes first. The list of a parent only
+// ever grows at its end, as its child list does, so it stays true while its tree lives.
+class NamedChildren
+{
+public:
+    /// The first child element of @p parent named @p name, or null.
+    static pugi::xml_node_struct* first(const XMLTree& tree, pugi::xml_node_struct* parent, XMLCSTR name)
+    {
+        return listOf(tree, parent).find(name);
+    }
+
+private:
+    static constexpr int Lists = 4;
+    /// A list that grew past this many entries gives its memory back when it is reused.
+    static constexpr std::size_t KeptCapacity = 1024;
+
+    // The first four bytes of @p name, padded with zeros (never read past its end).
+    static std::uint32_t prefixOf(const char* name)
+    {
+        const auto byte = [name](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
+        std::uint32_t prefix = byte(0);
+        if (prefix != 0 && name[1] != '\0') {
+            prefix |= byte(1) << 8;
+            if (name[2] != '\0') {
+                prefix |= byte(2) << 16 | byte(3) << 24;
+            }
+        }
+        return prefix;
+    }
+
+    // True when @p name, whose prefix is @p prefix, is @p other, whose prefix is the same.
+    static bool sameName(std::uint32_t prefix, const char* name, const char* other)
+    {
+        // Four bytes that end in a NUL are the whole name; otherwise both go on.
+        return (prefix >> 24) == 0 || std::strcmp(name + 4, other + 4) == 0;
+    }
+
+    static NamedChildren& listOf(const XMLTree& tree, pugi::xml_node_struct* parent)
+    {
+        thread_local NamedChildren lists[Lists];
+        thread_local NamedChildren* last = &lists[0];
+        thread_local std::uint64_t uses = 0;
+        if (last->m_serial == tree.serial && last->m_parent == parent) {
+            return *last;
+        }
+        NamedChildren* oldest = &lists[0];
+        for (NamedChildren& list : lists) {
+            if (list.m_serial == tree.serial && list.m_parent == parent) {
+                oldest = &list;
+                break;
+            }
+            if (list.m_lastUse < oldest->m_lastUse) {
+                oldest = &list;
+            }
+        }
+        if (oldest->m_serial != tree.serial || oldest->m_parent != parent) {
+            oldest->reset(tree.serial, parent);
+        }
+        oldest->m_lastUse = ++uses;
+        last = oldest;
+        return *oldest;
+    }
+
+    void reset(std::uint64_t serial, pugi::xml_node_struct* parent)
+    {
+        m_serial = serial;
+        m_parent = parent;
+        m_lastRead = nullptr;
+        if (m_prefixes.capacity() > KeptCapacity) {
+            std::vector<std::uint32_t>().swap(m_prefixes);
+            std::vector<std::pair<const char*, pugi::xml_node_struct*>>().swap(m_children);
+        }
+        m_prefixes.clear();
+        m_children.clear();
+    }
+
+    // The first entry whose name is @p name (whose prefix is @p prefix), or -1.
+    std::ptrdiff_t findEntry(std::uint32_t prefix, XMLCSTR name) const
+    {
+        const std::size_t count = m_prefixes.size();
+        std::size_t i = 0;
+#ifdef __SSE2__
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(prefix));
+        for (; i + 4 <= count; i += 4) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_prefixes.data() + i));
+            // One bit per byte: four bits for each of the four prefixes.
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(block, wanted)));
+            for (; mask != 0; mask &= ~(0xFu << (__builtin_ctz(mask) & ~3u))) {
+                const std::size_t at = i + __builtin_ctz(mask) / 4;
+                if (sameName(prefix, m_children[at].first, name)) {
+                    return static_cast<std::ptrdiff_t>(at);
+                }
+            }
+        }
+#endif
+        for (; i < count; ++i) {
+            if (m_prefixes[i] == prefix && sameName(prefix, m_children[i].first, name)) {
+                return static_cast<std::ptrdiff_t>(i);
+            }
+        }
+        return -1;
+    }
+
+    pugi::xml_node_struct* find(XMLCSTR name)
+    {
+        const std::uint32_t prefix = prefixOf(name);
+        const std::ptrdiff_t known = findEntry(prefix, name);
+        if (known >= 0) {
+            return m_children[static_cast<std::size_t>(known)].second;
+        }
+        // Read on where the list ends; children added since then are read too.
+        pugi::xml_node child
+            = m_lastRead ? pugi::xml_node(m_lastRead).next_sibling() : pugi::xml_node(m_parent).first_child();
+        for (pugi::xml_node_type type; (type = child.type()) != pugi::node_null; child = child.next_sibling()) {
+            m_lastRead = child.internal_object();
+            if (type != pugi::node_element) {
+                continue;
+            }
+            const char* childName = child.name();
+            const std::uint32_t childPrefix = prefixOf(childName);
+            m_prefixes.push_back(childPrefix);
+            m_children.emplace_back(childName, m_lastRead);
+            if (childPrefix == prefix && sameName(prefix, childName, name)) {
+                return m_lastRead;
+            }
+        }
+        return nullptr;
+    }
+
+    std::uint64_t m_serial = 0;
+    pugi::xml_node_struct* m_parent = nullptr;
+    std::uint64_t m_lastUse = 0;
+    /// The last child (of any kind) read into the list; null: none yet.
+    pugi::xml_node_struct* m_lastRead = nullptr;
+    /// The children read so far, in order: the first four bytes of each name apart, so
+    /// that a search compares four of them at once, then the name and the node.
+    std::vector<std::uint32_t> m_prefixes;
+    std::vector<std::pair<const char*, pugi::xml_node_struct*>> m_children;
+};
+
 pugi::xml_node_struct* childAt(const XMLTree& tree, pugi::xml_node_struct* parent, XMLCSTR name, int i)
 {
     if (i == 0) {
-        return firstElement(pugi::xml_node(parent), name).internal_object();
+        return name ? NamedChildren::first(tree, parent, name)
+                    : firstElement(pugi::xml_node(parent), nullptr).internal_object();
     }
     ChildCursor& cursor = name ? t_namedCursor : t_cursor;
     pugi::xml_node node;
@@ -491,33 +638,55 @@ struct TextCheck
     std::ptrdiff_t treeErrorOffset = -1;
 };
 
-/// The positions of the "&#" in @p text that start no good character reference, found with
-/// the C library's search (at the speed of memory). In text and attribute values each is a
-/// bad reference; inside a comment, a CDATA section, a processing instruction or the
-/// document type it is none (MarkupScanner tells which).
-std::vector<std::ptrdiff_t> suspectReferences(XMLCSTR text, std::size_t length)
+/// Copies @p length bytes of @p text and the closing NUL to @p copy, the buffer that the
+/// parser then reads in place (it would copy the text itself otherwise), and returns, in
+/// order, the positions of the "&#" that start no good character reference: the copy looks
+/// at every "&" it moves, so finding them costs no pass of its own. In text and attribute
+/// values each is a bad reference; inside a comment, a CDATA section, a processing
+/// instruction or the document type it is none (MarkupScanner tells which).
+std::vector<std::ptrdiff_t> copyNotingSuspects(XMLCSTR text, std::size_t length, char* copy)
 {
     std::vector<std::ptrdiff_t> suspects;
-    const char* const end = text + length;
-    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '&', end - p))) != nullptr; ++p) {
+    const auto note = [&suspects, text](const char* p) {
         if (p[1] == '#' && readCharacterReference(p) == nullptr) {
             suspects.push_back(p - text);
         }
+    };
+    const char* p = text;
+    const char* const end = text + length;
+    char* out = copy;
+#ifdef __SSE2__
+    const __m128i ampersand = _mm_set1_epi8('&');
+    for (; end - p >= 16; p += 16, out += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersand))); mask != 0;
+             mask &= mask - 1) {
+            note(p + __builtin_ctz(mask));
+        }
     }
+#endif
+    for (; p < end; ++p, ++out) {
+        *out = *p;
+        if (*p == '&') {
+            note(p);
+        }
+    }
+    *out = '\0';
     return suspects;
 }
 
-/// From how many bytes a text is checked beside the parse, on a thread of its own: below it,
-/// starting the thread costs more than the check.
-constexpr std::size_t CheckAsideFrom = 256 * 1024;
+/// From how many bytes the markup of a text is read on a second thread while the parser reads
+/// the text: below it, starting the thread costs more than the reading.
+constexpr std::size_t ReadMarkupAsideFrom = 256 * 1024;
 
-/// One pass over the markup of a text, from "<" to "<": text between tags is skipped with
-/// memchr, and a start tag is read only as far as its attributes' names, its quotes and its
-/// end. It counts the depth of elements and compares the names of one element's attributes.
-/// It reads well-formed markup right; what is not well-formed, the parser refuses first.
-/// With suspect references (suspectReferences()) it also says which of them lie outside
-/// comments, CDATA sections, processing instructions and the document type: the first of
-/// those is the bad reference.
+/// One pass over the markup of a text, from "<" to "<": text between tags is skipped sixteen
+/// characters at a time, and a start tag is read only as far as its attributes' names, its
+/// quotes and its end. It counts the depth of elements and compares the names of one
+/// element's attributes. It reads well-formed markup right; what is not well-formed, the
+/// parser refuses first. Of the suspect references (copyNotingSuspects()) it also says which
+/// lie outside comments, CDATA sections, processing instructions and the document type: the
+/// first of those is the bad reference.
 class MarkupScanner
 {
 public:
@@ -530,6 +699,9 @@ public:
 
     TextCheck run()
     {
+        if (m_suspects.empty()) {
+            return runWithoutSuspects();
+        }
         const char* p = m_text;
         while (p && m_check.badReference < 0) {
             // Most markup follows markup at once ("><"), and texts between are short.
@@ -548,6 +720,122 @@ public:
     }
 
 private:
+    /// Characters per block of the pass without suspects.
+    static constexpr std::size_t BlockSize = 64;
+
+    /// The "<" and the characters that end a tag's name part (">", "=") of one block, one bit
+    /// each (bit i: the block's i-th character).
+    struct BlockMasks
+    {
+        std::uint64_t less = 0;
+        std::uint64_t stop = 0;
+    };
+
+    BlockMasks masksAt(std::size_t start) const
+    {
+        const std::size_t length = static_cast<std::size_t>(m_end - m_text);
+        const char* from = m_text + start;
+        char tail[BlockSize];
+        if (length - start < BlockSize) {
+            // The last block: what lies past the text reads as NUL, which is neither.
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, from, length - start);
+            from = tail;
+        }
+        BlockMasks masks;
+#ifdef __SSE2__
+        const __m128i less = _mm_set1_epi8('<');
+        const __m128i greater = _mm_set1_epi8('>');
+        const __m128i equals = _mm_set1_epi8('=');
+        const auto part = [&](int i, std::uint64_t& lessBits, std::uint64_t& stopBits) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+            lessBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, less)));
+            stopBits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chars, greater), _mm_cmpeq_epi8(chars, equals))));
+        };
+        std::uint64_t less0, less1, less2, less3, stop0, stop1, stop2, stop3;
+        part(0, less0, stop0);
+        part(1, less1, stop1);
+        part(2, less2, stop2);
+        part(3, less3, stop3);
+        masks.less = less0 | less1 << 16 | less2 << 32 | less3 << 48;
+        masks.stop = stop0 | stop1 << 16 | stop2 << 32 | stop3 << 48;
+#else
+        for (unsigned i = 0; i < BlockSize; ++i) {
+            masks.less |= static_cast<std::uint64_t>(from[i] == '<') << i;
+            masks.stop |= static_cast<std::uint64_t>(from[i] == '>' || from[i] == '=') << i;
+        }
+#endif
+        return masks;
+    }
+
+    // The first ">" or "=" at or after @p p, or the end of the text.
+    const char* findGreaterOrEquals(const char* p) const
+    {
+        while (*p != '>' && *p != '=' && *p != '\0') {
+            ++p;
+        }
+        return p;
+    }
+
+    /// The pass for a text without suspect references, where only the depth of elements and
+    /// their attributes' names count, and only for a text that the parser accepts (its own
+    /// error comes first otherwise). In such a text an end tag holds nothing the pass needs,
+    /// and a start tag without attributes has no "=" before its ">": both are read from the
+    /// block's bit masks alone. Start tags with attributes, comments, CDATA sections,
+    /// processing instructions and the document type are read as by the full pass.
+    TextCheck runWithoutSuspects()
+    {
+        const std::size_t length = static_cast<std::size_t>(m_end - m_text);
+        const char* p = m_text; // the markup before it has been read
+        std::size_t start = 0;
+        while (start < length) {
+            const BlockMasks masks = masksAt(start);
+            const char* const block = m_text + start;
+            std::uint64_t less = masks.less;
+            if (p > block) {
+                less &= ~std::uint64_t(0) << static_cast<unsigned>(p - block);
+            }
+            while (less != 0) {
+                const char* const at = block + __builtin_ctzll(less);
+                less &= less - 1;
+                const char next = at[1];
+                if (next == '/') {
+                    --m_depth;
+                    continue;
+                }
+                if (next == '!' || next == '?') {
+                    p = markup(at);
+                } else {
+                    if (m_depth + 1 > XMLNode::MaxDepth) {
+                        noteTreeError(eXMLErrorTooDeep, at + 1);
+                        return m_check;
+                    }
+                    const std::size_t nameAt = static_cast<std::size_t>(at + 1 - block);
+                    const std::uint64_t stops = nameAt < BlockSize ? masks.stop >> nameAt : 0;
+                    const char* stop = stops != 0 ? at + 1 + __builtin_ctzll(stops)
+                                                  : findGreaterOrEquals(block + std::min(BlockSize, length - start));
+                    if (*stop == '>') {
+                        // No "<" lies inside such a tag: the next one in the masks comes after it.
+                        m_depth += stop[-1] != '/';
+                        continue;
+                    }
+                    p = *stop == '=' ? startTag(at + 1) : nullptr;
+                }
+                if (p == nullptr || m_check.treeError != eXMLErrorNone) {
+                    return m_check;
+                }
+                if (p >= block + BlockSize) {
+                    break;
+                }
+                less &= ~std::uint64_t(0) << static_cast<unsigned>(p - block);
+            }
+            start
+                = p >= block + BlockSize ? static_cast<std::size_t>(p - m_text) & ~(BlockSize - 1) : start + BlockSize;
+        }
+        return m_check;
+    }
+
     void noteTreeError(XMLError error, const char* where)
     {
         if (m_check.treeError == eXMLErrorNone) {
@@ -623,10 +911,7 @@ private:
             }
             const char quote = *p;
             if (quote == '"' || quote == '\'') {
-                ++p;
-                while (*p != quote && *p != '\0') {
-                    ++p;
-                }
+                p = find(p + 1, quote);
                 if (*p == '\0') {
                     return nullptr;
                 }
@@ -644,24 +929,31 @@ private:
         return *p ? p + 1 : nullptr;
     }
 
-    // The first "<" at or after @p p, or the end of the text.
-    const char* findMarkup(const char* p) const
+    // The first @p c at or after @p p, or the end of the text: sixteen characters at a time
+    // where the processor allows.
+    const char* find(const char* p, char c) const
     {
 #ifdef __SSE2__
-        const __m128i less = _mm_set1_epi8('<');
+        const __m128i wanted = _mm_set1_epi8(c);
         while (m_end - p >= 16) {
             const int mask
-                = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), less));
+                = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted));
             if (mask != 0) {
                 return p + __builtin_ctz(static_cast<unsigned>(mask));
             }
             p += 16;
         }
 #endif
-        while (*p != '<' && *p != '\0') {
+        while (*p != c && *p != '\0') {
             ++p;
         }
         return p;
+    }
+
+    // The first "<" at or after @p p, or the end of the text.
+    const char* findMarkup(const char* p) const
+    {
+        return find(p, '<');
     }
 
     // The first of ">", "=", '"', "'" at or after @p p, or the end of the text: sixteen
@@ -752,16 +1044,31 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     }
 
     const std::size_t length = std::strlen(text);
-    const auto checkText
-        = [text, length]() { return MarkupScanner(text, length, suspectReferences(text, length)).run(); };
-    // A large reply is checked on a second thread while the parser reads it (both only read
-    // the text): the checks then cost no time of their own. A small one is checked first.
-    std::future<TextCheck> checkAside;
+    // The parser reads a copy of the text in place; the references are looked at while the
+    // copy is made. The markup of a large text is read on a second thread while the parser
+    // reads the copy (both only read), a small one's before.
+    struct FreeBuffer
+    {
+        void operator()(char* buffer) const { pugi::get_memory_deallocation_function()(buffer); }
+    };
+    std::unique_ptr<char, FreeBuffer> buffer(static_cast<char*>(pugi::get_memory_allocation_function()(length + 1)));
+    if (!buffer) {
+        out->error = eXMLErrorOutOfMemory;
+        return XMLNode();
+    }
+    const std::vector<std::ptrdiff_t> suspects = copyNotingSuspects(text, length, buffer.get());
+    const auto readMarkup = [text, length, &suspects]() { return MarkupScanner(text, length, suspects).run(); };
+    std::future<TextCheck> markupAside;
+    if (length >= ReadMarkupAsideFrom) {
+        try {
+            markupAside = std::async(std::launch::async, readMarkup);
+        } catch (const std::system_error&) {
+            // No thread to be had: the markup is read before the parse instead.
+        }
+    }
     TextCheck check;
-    if (length >= CheckAsideFrom) {
-        checkAside = std::async(std::launch::async, checkText);
-    } else {
-        check = checkText();
+    if (!markupAside.valid()) {
+        check = readMarkup();
         if (check.badReference >= 0) {
             out->error = eXMLErrorBadCharacterReference;
             setPosition(out, text, check.badReference);
@@ -774,9 +1081,14 @@ XMLNode XMLNode::parseString(XMLCSTR text, XMLCSTR tag, XMLResults* results)
     // between elements): it is data.
     // Parse as a fragment so that text beside the root stays visible and can be refused.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment;
-    const pugi::xml_parse_result parsed = tree->document.load_buffer(text, length, options, pugi::encoding_utf8);
-    if (checkAside.valid()) {
-        check = checkAside.get();
+    // The document owns the buffer from here on, whatever the outcome. It is handed over
+    // with its closing NUL, as the parser's own copy would be: the parser treats the last
+    // character of what it is given apart, and the end of a malformed text is then read
+    // (and its error found) just as in that copy.
+    const pugi::xml_parse_result parsed
+        = tree->document.load_buffer_inplace_own(buffer.release(), length + 1, options, pugi::encoding_utf8);
+    if (markupAside.valid()) {
+        check = markupAside.get();
         // A bad reference is the error, whatever the parser found.
         if (check.badReference >= 0) {
             out->error = eXMLErrorBadCharacterReference;
@@ -884,8 +1196,9 @@ XMLCSTR XMLNode::getText(int i) const
     if (!m_node || i < 0) {
         return nullptr;
     }
-    for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
-        const pugi::xml_node_type type = child.type();
+    // The type of no node is node_null: it ends the loop without a test of its own.
+    pugi::xml_node child = pugi::xml_node(m_node).first_child();
+    for (pugi::xml_node_type type; (type = child.type()) != pugi::node_null; child = child.next_sibling()) {
         if ((type == pugi::node_pcdata || type == pugi::node_cdata) && i-- == 0) {
             return child.value();
         }

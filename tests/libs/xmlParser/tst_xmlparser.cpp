@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,11 +45,16 @@ private Q_SLOTS:
     void output();
     void parseErrors_data();
     void parseErrors();
+    void textsThatEndTooEarly_data();
+    void textsThatEndTooEarly();
+    void referencesAtEveryOffset();
+    void treeFindingsAtEveryOffset();
     void parseReadsElementsTextsAndAttributes();
     void attributesKeepInsertionOrder();
     void absentAttributeDiffersFromEmpty();
     void childrenByIndexAndByName();
     void childWalkStaysRightAcrossParentsAndChanges();
+    void childrenByNameStayRightAcrossManyParentsAndAppends();
     void concurrentReadersOfOneTree();
     void handlesShareOneTree();
     void treeLivesWhileAnyHandleLives();
@@ -280,6 +286,112 @@ void TestXmlParser::parseErrors()
                 .isEmpty());
 }
 
+// Where a text ends inside markup, the error and its position are those the parser finds
+// at that end; the checks of references look at every character up to the last.
+void TestXmlParser::textsThatEndTooEarly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("inside an end tag") << QByteArray("<r>?><a></") << int(eXMLErrorMismatchedEndTag) << 10;
+    QTest::newRow("after an attribute") << QByteArray("<c x='1'") << int(eXMLErrorBadStartTag) << 8;
+    QTest::newRow("after an attribute inside the root")
+        << QByteArray("<r><a b=\"1\"") << int(eXMLErrorBadStartTag) << 11;
+    QTest::newRow("inside an attribute value") << QByteArray("<r><a b=\"1") << int(eXMLErrorBadAttribute) << 10;
+    QTest::newRow("inside a comment") << QByteArray("<r><!-- &#0;") << int(eXMLErrorBadComment) << 12;
+    QTest::newRow("inside a CDATA section") << QByteArray("<r><![CDATA[&#0;") << int(eXMLErrorBadCDATA) << 13;
+    QTest::newRow("inside a processing instruction")
+        << QByteArray("<r><?pi &#0;") << int(eXMLErrorBadProcessingInstruction) << 12;
+    QTest::newRow("inside the document type")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"&#0;\">") << int(eXMLErrorBadDoctype) << 31;
+    QTest::newRow("inside the name of an end tag") << QByteArray("<r>x</r") << int(eXMLErrorBadEndTag) << 7;
+    QTest::newRow("an ampersand last") << QByteArray("<a>&#65;</a>&") << int(eXMLErrorOutsideRoot) << 13;
+    QTest::newRow("a less-than sign last") << QByteArray("<a>text</a><") << int(eXMLErrorUnexpectedToken) << 12;
+    QTest::newRow("only markup that names nothing") << QByteArray("&&#99;]> <") << int(eXMLErrorNoElements) << 0;
+    QTest::newRow("a bad reference last") << QByteArray("<r></r>&#0;") << int(eXMLErrorBadCharacterReference) << 8;
+    QTest::newRow("a bad reference before an open comment")
+        << QByteArray("<r>&#0;<!--") << int(eXMLErrorBadCharacterReference) << 4;
+    QTest::newRow("a bad reference in an open attribute value")
+        << QByteArray("<a b='&#0;'") << int(eXMLErrorBadCharacterReference) << 7;
+    QTest::newRow("a reference without its number")
+        << QByteArray("<a>&#</a>") << int(eXMLErrorBadCharacterReference) << 4;
+}
+
+void TestXmlParser::textsThatEndTooEarly()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, error);
+    QFETCH(int, column);
+
+    XMLResults results;
+    QVERIFY(XMLNode::parseString(text.constData(), nullptr, &results).isEmpty());
+    QCOMPARE(int(results.error), error);
+    QCOMPARE(results.nLine, column > 0 ? 1 : 0);
+    QCOMPARE(results.nColumn, column);
+}
+
+// References are looked at while the text is copied, many characters at a time: a reference
+// is found (and a good one read) wherever it lies among them, the last characters included.
+void TestXmlParser::referencesAtEveryOffset()
+{
+    for (int padding = 0; padding < 70; ++padding) {
+        const std::string before = "<a>" + std::string(static_cast<std::size_t>(padding), 'x');
+        for (const char* end : { "</a>", "</a>\n", "</a>\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n" }) {
+            XMLResults results;
+            const XMLNode good = XMLNode::parseString((before + "&#65;&amp;" + end).c_str(), nullptr, &results);
+            QCOMPARE(int(results.error), int(eXMLErrorNone));
+            QCOMPARE(QByteArray(good.getText()), QByteArray((before.substr(3) + "A&").c_str()));
+
+            QVERIFY(XMLNode::parseString((before + "&amp;&#0;" + end).c_str(), nullptr, &results).isEmpty());
+            QCOMPARE(int(results.error), int(eXMLErrorBadCharacterReference));
+            QCOMPARE(results.nLine, 1);
+            QCOMPARE(results.nColumn, padding + 9);
+
+            // The same in a comment is no reference.
+            QVERIFY(!XMLNode::parseString((before + "<!--&#0;-->" + end).c_str(), nullptr, &results).isEmpty());
+        }
+    }
+}
+
+// Tags are read many characters at a time: an attribute given twice, a nesting too deep
+// and the markup that only looks like either are found (or not) wherever they lie among
+// those characters, across their bounds included.
+void TestXmlParser::treeFindingsAtEveryOffset()
+{
+    std::string deep;
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deep += "<d>";
+    }
+    std::string deepEnd;
+    for (int i = 0; i < XMLNode::MaxDepth; ++i) {
+        deepEnd += "</d>";
+    }
+    for (int padding = 0; padding < 140; ++padding) {
+        const std::string before = "<r>" + std::string(static_cast<std::size_t>(padding), 'x');
+        const int column = padding + 5; // the column of the element's name
+        XMLResults results;
+        QVERIFY(XMLNode::parseString((before + "<a b='1' c=\"x>y\" b='3'/></r>").c_str(), nullptr, &results).isEmpty());
+        QCOMPARE(int(results.error), int(eXMLErrorDuplicateAttribute));
+        QCOMPARE(results.nColumn, column);
+
+        QVERIFY(XMLNode::parseString((before + "<a\n b = '1'\tb='2'></a></r>").c_str(), nullptr, &results).isEmpty());
+        QCOMPARE(int(results.error), int(eXMLErrorDuplicateAttribute));
+        QCOMPARE(results.nColumn, column);
+
+        // The root and 255 more levels are allowed; the next start tag is one too deep.
+        QVERIFY(XMLNode::parseString((before + deep + deepEnd + "</r>").c_str(), nullptr, &results).isEmpty());
+        QCOMPARE(int(results.error), int(eXMLErrorTooDeep));
+        QCOMPARE(results.nColumn, column + 3 * (XMLNode::MaxDepth - 1));
+
+        const std::string lookalikes = before + "<a b='<c b=\"1\" b=\"2\">' c='/>'/><e/><!-- <f g='1' g='2'> -->"
+            + "<![CDATA[<h i='1' i='2'>]]><?pi <j k='1' k='2'>?><l m='1'>t</l ></r>";
+        const XMLNode root = XMLNode::parseString(lookalikes.c_str(), nullptr, &results);
+        QCOMPARE(int(results.error), int(eXMLErrorNone));
+        QCOMPARE(root.nChildNode(), 3);
+    }
+}
+
 void TestXmlParser::parseReadsElementsTextsAndAttributes()
 {
     XMLResults results;
@@ -403,6 +515,67 @@ void TestXmlParser::childWalkStaysRightAcrossParentsAndChanges()
         QCOMPARE(str(fresh.getChildNode(0).getText()), round % 2 ? QByteArray("1") : QByteArray("9"));
         QCOMPARE(fresh.getChildNode(1).isEmpty(), round % 2 == 0);
     }
+}
+
+// Look-ups by name on more elements than a thread keeps lists for, names alike in their
+// first bytes, repeated names, other content between the children, and children added
+// after a look-up: every answer must match a plain search.
+void TestXmlParser::childrenByNameStayRightAcrossManyParentsAndAppends()
+{
+    const char* const names[] = { "a", "ab", "abc", "abcd", "abcde", "Message-ID", "Message-Count", "Mess", "Messa",
+        "E-To", "E-From", "E-Cc", "Bcc" };
+    XMLNode top = XMLNode::createXMLTopNode("top");
+    std::vector<XMLNode> parents;
+    for (int p = 0; p < 7; ++p) {
+        parents.push_back(top.addChild("parent"));
+    }
+    // A plain search of the first child named @p name, as its index among the children.
+    const auto plainIndex = [](const XMLNode& parent, const char* name) {
+        for (int i = 0; i < parent.nChildNode(); ++i) {
+            if (std::strcmp(parent.getChildNode(i).getName(), name) == 0) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const auto check = [&](int round) {
+        for (const char* name : names) {
+            for (std::size_t p = 0; p < parents.size(); ++p) {
+                const XMLNode& parent = parents[(p * 3 + static_cast<std::size_t>(round)) % parents.size()];
+                const int index = plainIndex(parent, name);
+                const XMLNode found = parent.getChildNode(name);
+                if (index < 0) {
+                    QVERIFY2(found.isEmpty(), name);
+                } else {
+                    QVERIFY2(found == parent.getChildNode(index), name);
+                }
+            }
+        }
+    };
+    check(0);
+    for (int round = 1; round <= 12; ++round) {
+        for (std::size_t p = 0; p < parents.size(); ++p) {
+            // Each parent gets a name (some again, some new to it) and text between children.
+            const char* name = names[(static_cast<std::size_t>(round) * 5 + p * 7) % (sizeof names / sizeof *names)];
+            parents[p].addChild(name).addText(std::to_string(round).c_str());
+            if ((round + static_cast<int>(p)) % 3 == 0) {
+                parents[p].addText(" ");
+            }
+        }
+        check(round);
+    }
+    // A parsed tree with texts, CDATA and comments between the children.
+    const XMLNode parsed = XMLNode::parseString(
+        "<r> <Mess>1</Mess><!-- c --><Message-ID>2</Message-ID><![CDATA[x]]><Message-ID>3</Message-ID>"
+        "<Messa>4</Messa>\n<ab>5</ab><a>6</a></r>");
+    QCOMPARE(str(parsed.getChildNode("Message-ID").getText()), QByteArray("2"));
+    QCOMPARE(str(parsed.getChildNode("Messa").getText()), QByteArray("4"));
+    QCOMPARE(str(parsed.getChildNode("Mess").getText()), QByteArray("1"));
+    QCOMPARE(str(parsed.getChildNode("a").getText()), QByteArray("6"));
+    QCOMPARE(str(parsed.getChildNode("ab").getText()), QByteArray("5"));
+    QVERIFY(parsed.getChildNode("Message").isEmpty());
+    QVERIFY(parsed.getChildNode("Message-IDs").isEmpty());
+    QVERIFY(parsed.getChildNode("").isEmpty());
 }
 
 void TestXmlParser::concurrentReadersOfOneTree()
