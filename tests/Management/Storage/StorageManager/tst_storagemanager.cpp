@@ -193,6 +193,51 @@ private Q_SLOTS:
         QCOMPARE(updated.count(), 0);
     }
 
+    // The rows a listing writes hold the texts that Qt's own binding of each entry writes: the
+    // modification time in its ISO form with the zone's offset, and empty texts for what a
+    // listed entry lacks.
+    void listedRowsHoldTheTextsOfTheirEntries()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        m_session->setServerFile(QStringLiteral("docs/a.txt"), QByteArray("alpha, longer"),
+            QDateTime(QDate(2026, 7, 1), QTime(8, 0, 5), Qt::UTC));
+        m_session->setServerFile(QStringLiteral("docs/new.txt"), QByteArray("new"),
+            QDateTime(QDate(2026, 2, 1), QTime(23, 59, 59), Qt::UTC));
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QString());
+        QTRY_COMPARE(finished.count(), 1);
+
+        QStringList expected;
+        for (const QString& name : QStringList { "docs/a.txt", "docs/new.txt", "docs/sub/b.txt", "top.txt" }) {
+            const auto file = storage->findStorageFromRoot(name).dynamicCast<StorageFile>();
+            QVERIFY2(file, qPrintable(name));
+            expected
+                << QStringLiteral("%1|'%2'|text|''|''|''").arg(name, file->timeModified().toString(Qt::ISODateWithMs));
+        }
+        const auto changed = storage->findStorageFromRoot(QStringLiteral("docs/a.txt")).dynamicCast<StorageFile>();
+        QCOMPARE(changed->timeModified().toUTC(), QDateTime(QDate(2026, 7, 1), QTime(8, 0, 5), Qt::UTC));
+        const QString name = QStringLiteral("storage-texts");
+        QStringList stored;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_session->databasePath());
+            QVERIFY(db.open());
+            stored = rows(db,
+                QStringLiteral("SELECT FullName, quote(TimeModified), typeof(TimeModified), quote(LocalTimeModified), "
+                               "quote(AccessPwd), quote(ACL) FROM StorageFiles ORDER BY FullName"));
+            stored += rows(db,
+                QStringLiteral("SELECT FullName, quote(AccessPwd), quote(ACL) FROM StorageFileDirs ORDER BY FullName"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        expected << "docs|''|''"
+                 << "docs/sub|''|''"
+                 << "private|''|''";
+        QCOMPARE(stored, expected);
+    }
+
     void aRestartLoadsTheTablesAndListsNothing()
     {
         {

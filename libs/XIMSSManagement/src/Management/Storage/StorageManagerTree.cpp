@@ -264,6 +264,7 @@ void StorageManager::renameConfirmed(QSharedPointer<StorageBase> entry, const QS
 void StorageManager::renameInTrees(
     QSharedPointer<StorageBase> entry, QSharedPointer<StorageBase> serverEntry, const QString& newFullName)
 {
+    m_lastListedDir.clear(); // the names it keeps change
     const QString oldFullName = entry->fullName();
     const QString oldParentPath = AppUtils::FileSystem::pathWithoutFileName(oldFullName, QLatin1Char('/'));
     const QString newParentPath = AppUtils::FileSystem::pathWithoutFileName(newFullName, QLatin1Char('/'));
