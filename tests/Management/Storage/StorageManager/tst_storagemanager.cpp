@@ -324,6 +324,48 @@ private Q_SLOTS:
         }
     }
 
+    // A listing that names an entry twice (a folder read again after a change is listed into
+    // what the tree holds) keeps one entry of that name, with what the later line says.
+    void anEntryListedTwiceIsKeptOnce()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        const auto entry = [](const QString& name, const QString& type, const QString& size, const QString& time) {
+            XimssTest::XmlElement info(QStringLiteral("fileInfo"));
+            info.setAttribute(QStringLiteral("fileName"), name);
+            info.setAttribute(QStringLiteral("type"), type);
+            if (!size.isEmpty()) {
+                info.setAttribute(QStringLiteral("size"), size);
+                info.setAttribute(QStringLiteral("timeModified"), time);
+            }
+            return info;
+        };
+        m_session->server.scriptReply(QStringLiteral("fileList"),
+            XimssTest::ScriptedReply::success()
+                .withData(entry("top.txt", "file", "3", "20260105T100000Z"))
+                .withData(entry("docs", "directory", {}, {}))
+                .withData(entry("top.txt", "file", "9", "20300101T000000Z"))
+                .withData(entry("docs", "directory", {}, {})));
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QString());
+        QTRY_COMPARE(finished.count(), 1);
+
+        QCOMPARE(treeOf(storage->serverRootDir()),
+            (QStringList { "top.txt:5", "docs:5", "docs/a.txt:5", "docs/sub:5", "docs/sub/b.txt:5" }));
+        QCOMPARE(treeOf(storage->getRootDir()),
+            (QStringList { "docs:5", "docs/a.txt:5", "docs/sub:5", "docs/sub/b.txt:5", "top.txt:5" }));
+        QCOMPARE(tableRows(m_session->databasePath()),
+            (QStringList { "docs|docs|5", "docs/sub|sub|5", "docs/a.txt|a.txt|5|5", "docs/sub/b.txt|b.txt|5|6",
+                "top.txt|top.txt|5|9" }));
+        // One listing of the folder named twice.
+        int docsListings = 0;
+        for (const auto& request : m_session->requests(QStringLiteral("fileList"))) {
+            docsListings += request.attribute(QStringLiteral("directory")) == QLatin1String("docs") ? 1 : 0;
+        }
+        QCOMPARE(docsListings, 2); // the first refresh's and this one's
+    }
+
     void aLargeTreeIsListedIntoTheTables()
     {
         m_session->server.withState([](XimssTest::ServerState& state) {

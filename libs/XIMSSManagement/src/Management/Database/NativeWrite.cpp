@@ -51,8 +51,7 @@ int NativeWrite::bind(sqlite3_stmt* statement, int index, const QVariant& value)
     }
     default: {
         const QString text = value.toString();
-        return sqlite3_bind_text16(
-            statement, index, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
+        return sqlite3_bind_text16(statement, index, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
     }
     }
 }
@@ -137,9 +136,9 @@ bool NativeWrite::exec(const QList<QVariant>& params)
         sqlite3_clear_bindings(m_statement);
         return false;
     }
+    // The bound strings belong to the caller's list: the next run binds every parameter
+    // again before it steps, and nothing reads them in between.
     sqlite3_reset(m_statement);
-    // The bound strings belong to the caller's list: no statement may keep them.
-    sqlite3_clear_bindings(m_statement);
     return true;
 }
 

@@ -286,6 +286,8 @@ private:
     StorageCommandAcl* makeAclCommand(StorageFileDirItem* item, const Kestrune::Environment::ACLData& acl);
     /// A listed modification time in the server's time zone.
     QDateTime listedTime(const QString& ximssDate) const;
+    /// The modification time of a listed entry, as listedTime() of its text gives it.
+    QDateTime listedTime(const InMsg_FileInfo& message) const;
     void onInternalTransactionFinish(Transaction* transaction);
     void finishFileListTransaction(Transaction* transaction);
     void syncWithServerDirs(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,

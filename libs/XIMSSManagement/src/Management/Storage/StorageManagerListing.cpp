@@ -120,6 +120,15 @@ int digits(QStringView text, int from, int count)
 
 } // namespace
 
+QDateTime StorageManager::listedTime(const InMsg_FileInfo& message) const
+{
+    // The UTC form was read in the application's zone as the reply was parsed.
+    if (const std::optional<QDateTime>& converted = message.timeModifiedFromUtc()) {
+        return *converted;
+    }
+    return listedTime(message.timeModified());
+}
+
 QDateTime StorageManager::listedTime(const QString& ximssDate) const
 {
     // The server gives each file's time in UTC ("yyyyMMddThhmmssZ"): read by hand and put into
@@ -219,7 +228,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
                     child->setObjectState(ObjectState::osSynced);
                     if (const auto file = child.dynamicCast<StorageFile>()) {
                         file->setSize(message->size());
-                        file->setTimeModified(listedTime(message->timeModified()));
+                        file->setTimeModified(listedTime(*message));
                     }
                     return;
                 }
@@ -236,7 +245,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
             QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
             [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
     } else if (message->type() == QLatin1String("file")) {
-        const QDateTime modified = listedTime(message->timeModified());
+        const QDateTime modified = listedTime(*message);
         auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
         file->setObjectState(ObjectState::osSynced);
         parent->addChild(file);
