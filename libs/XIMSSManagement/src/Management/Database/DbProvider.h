@@ -449,9 +449,10 @@ protected:
 private:
     /// The frame of a write batch: one savepoint and one prepared statement for all
     /// rows of the range. Each row becomes the current object, @p rowValues gives its
-    /// values and @p afterRow takes the executed statement (the QSqlQuery, or with
-    /// @p native the direct statement of rows whose values it binds). A failing row undoes
-    /// the batch.
+    /// values and @p afterRow takes the executed statement (the QSqlQuery, or the direct
+    /// statement). With @p native the statement takes the insert columns in their order (an
+    /// insert or replace): rows whose values the direct statement binds run on it, the
+    /// others through the QSqlQuery. A failing row undoes the batch.
     template <typename It, typename RowValues, typename AfterRow>
     bool writeBatch(
         const QString& sql, const char* failure, It first, It last, RowValues rowValues, AfterRow afterRow, bool native)
@@ -466,17 +467,24 @@ private:
         }
         NativeWrite direct(_database, native ? sql : QString());
         const bool directAvailable = native && direct.isAvailable();
+        QVector<QVariant> directValues;
+        const auto skipInsert = [this](const DbProviderData& column) { return _composer.isNotInsertColumn(column); };
         QSqlQuery query(_database);
         query.setForwardOnly(true);
         bool prepared = false;
         for (It it = first; it != last; ++it) {
             _object = *it;
-            const QList<QVariant> params = rowValues();
-            const bool takeDirect = directAvailable && NativeWrite::canBind(params);
+            bool takeDirect = false;
+            if (directAvailable) {
+                // The values of an insert, kept in one vector from row to row.
+                _composer.prepareValues(directValues, skipInsert);
+                takeDirect = NativeWrite::canBind(directValues);
+            }
             bool ok = false;
             if (takeDirect) {
-                ok = execDirect(direct, sql, params);
+                ok = execDirect(direct, sql, directValues);
             } else {
+                const QList<QVariant> params = rowValues();
                 ok = prepared ? execPreparedQuery(query, sql, params)
                               : (prepared = tryExecSqlQuery(query, sql, params));
             }
@@ -498,7 +506,7 @@ private:
     }
 
     /// One run of @p statement, failures recorded and logged as execPreparedQuery() does.
-    bool execDirect(NativeWrite& statement, const QString& sql, const QList<QVariant>& params) const
+    bool execDirect(NativeWrite& statement, const QString& sql, const QVector<QVariant>& params) const
     {
         clearLastError();
         if (statement.exec(params)) {

@@ -87,12 +87,12 @@ bool NativeWrite::canBind(const QVariant& value)
     }
 }
 
-bool NativeWrite::canBind(const QList<QVariant>& values)
+bool NativeWrite::canBind(const QVector<QVariant>& values)
 {
     return std::all_of(values.cbegin(), values.cend(), [](const QVariant& value) { return canBind(value); });
 }
 
-bool NativeWrite::exec(const QList<QVariant>& params)
+bool NativeWrite::exec(const QVector<QVariant>& params)
 {
     m_error = QSqlError();
     if (!m_handle) {

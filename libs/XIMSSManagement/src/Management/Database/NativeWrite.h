@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,7 +35,7 @@ public:
     bool isAvailable() const { return m_handle != nullptr; }
     /// Whether @p value is bound here as Qt's driver binds it.
     static bool canBind(const QVariant& value);
-    static bool canBind(const QList<QVariant>& values);
+    static bool canBind(const QVector<QVariant>& values);
     /// Binds @p value (one canBind() takes) to the parameter @p index (from 1) of @p statement
     /// as Qt's driver does; a string is not copied, so the variant must outlive the step. The
     /// SQLite result code.
@@ -44,7 +44,7 @@ public:
     /// Runs the statement once with @p params (prepared at the first run). False with error()
     /// set when it does not prepare, a value does not bind or the step fails; wasPrepared()
     /// then tells which.
-    [[nodiscard]] bool exec(const QList<QVariant>& params);
+    [[nodiscard]] bool exec(const QVector<QVariant>& params);
     bool wasPrepared() const { return m_statement != nullptr; }
     /// The rowid of the last row inserted on the connection, as Qt's driver reports it: null
     /// when it is 0.
