@@ -9,14 +9,15 @@
 //   insert floor: the rows the sync stored (both tables) inserted into empty tables of the
 //                 same schema with the SQLite C API, 2000 to a transaction.
 //
-// It prints per round and as the best of the rounds the wall time of the listing (from the
-// start of the refresh that the sign-in starts to the last folder merged) and of the whole
-// sync (until the last attribute read came back),
-// the peak memory of the client process (the server runs in a child process), and the ratio
+// It prints per round, as the median and as the best of the rounds the wall time of the
+// listing (from the start of the refresh that the sign-in starts to the last folder merged)
+// and of the whole sync (until the last attribute read came back), the peak memory of the
+// client process (the server runs in a child process), and the ratio
 //
-//     best listing wall time / (best parse floor + best insert floor)
+//     median listing wall time / (median parse floor + median insert floor)
 //
-// whose goal is 3 or less; the whole sync's ratio is printed beside it.
+// whose goal is 3 or less; the whole sync's ratio, and both ratios of the best rounds (the
+// figures this benchmark gave first), are printed beside it.
 //
 // Usage: bench_storagelisting [files] [rounds] [--quiet]
 //   --quiet: the client's logs at warning level (info, as the client runs, by default)
@@ -260,12 +261,22 @@ int main(int argc, char* argv[])
             round + 1, sync.listedMs, sync.allMs, static_cast<long long>(sync.files), sync.peakKiB / 1024,
             parses.back(), int(entries.size()), inserts.back());
     }
+    // The ratio of the medians is the one reported; the ratio of the best rounds, which this
+    // benchmark printed alone before, stays beside it.
+    const double medianFloor = median(parses) + median(inserts);
+    const double medianListed = median(listed);
+    const double medianWhole = median(whole);
+    std::printf("median: listed %.0f ms, with attributes %.0f ms, floors %.0f ms (parse %.0f + insert %.0f); ratio "
+                "%.2f (goal 3 or less), with attributes %.2f; load %s\n",
+        medianListed, medianWhole, medianFloor, median(parses), median(inserts),
+        medianFloor > 0 ? medianListed / medianFloor : -1.0, medianFloor > 0 ? medianWhole / medianFloor : -1.0,
+        loadAverage().c_str());
     const double floor
         = *std::min_element(parses.begin(), parses.end()) + *std::min_element(inserts.begin(), inserts.end());
     const double bestListed = *std::min_element(listed.begin(), listed.end());
     const double bestWhole = *std::min_element(whole.begin(), whole.end());
-    std::printf("best: listed %.0f ms, with attributes %.0f ms, floors %.0f ms; ratio %.2f (goal 3 or less), with "
-                "attributes %.2f; peak %ld MB\n",
+    std::printf("best: listed %.0f ms, with attributes %.0f ms, floors %.0f ms; ratio %.2f, with attributes %.2f; "
+                "peak %ld MB\n",
         bestListed, bestWhole, floor, floor > 0 ? bestListed / floor : -1.0, floor > 0 ? bestWhole / floor : -1.0,
         worstPeak / 1024);
     kill(server, SIGTERM);

@@ -12,6 +12,7 @@ maerlune_core_library(XIMSSDatabase
         Database/DbProviderBase.h Database/DbProviderBase.cpp
         Database/DbProvider.h
         Database/NativeSelect.h Database/NativeSelect.cpp
+        Database/NativeWrite.h Database/NativeWrite.cpp
         Database/ErrorInfo.h Database/ErrorInfo.cpp
         Database/NotificationError.h Database/NotificationError.cpp
         Database/OfflineChange.h

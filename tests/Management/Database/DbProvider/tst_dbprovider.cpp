@@ -1,11 +1,13 @@
 #include "../DatabaseTestSupport.h"
 
 #include "Database/NativeSelect.h"
+#include "Database/NativeWrite.h"
 #include "LibCore/DatabaseTransaction.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <stdexcept>
@@ -461,6 +463,109 @@ private Q_SLOTS:
         QCOMPARE(notes.execMultiSelect(sql, { QDateTime::currentDateTimeUtc() }).size(), 2);
         QCOMPARE(notes.execMultiSelect(sql, { QStringLiteral("a") }).size(), 1);
         QVERIFY(!notes.isError());
+    }
+
+    // Batches of rows are written straight on the statement; what reaches the table must be
+    // what Qt's driver stores, in a column without type and in a DATETIME column.
+    void directWritesStoreWhatQtsDriverStores_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("direct");
+        const QTimeZone berlin("Europe/Berlin");
+        const QTimeZone newYork("America/New_York");
+        QTest::newRow("integer") << QVariant(42) << true;
+        QTest::newRow("64-bit integer") << QVariant(Q_INT64_C(9007199254740993)) << true;
+        QTest::newRow("unsigned") << QVariant(4000000000u) << true;
+        QTest::newRow("bool") << QVariant(true) << true;
+        QTest::newRow("real") << QVariant(2.5) << true;
+        QTest::newRow("text with non-ASCII")
+            << QVariant(QStringLiteral("J\u00fcrgen \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600")) << true;
+        QTest::newRow("text like a number") << QVariant(QStringLiteral("0012")) << true;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << true;
+        QTest::newRow("null text") << QVariant(QString()) << true;
+        QTest::newRow("invalid variant") << QVariant() << true;
+        QTest::newRow("blob with zero bytes") << QVariant(QByteArray("a\0b\xff", 4)) << true;
+        QTest::newRow("UTC date-time") << QVariant(QDateTime(QDate(2026, 1, 5), QTime(10, 0, 7, 42), Qt::UTC)) << true;
+        QTest::newRow("date-time in a zone, summer")
+            << QVariant(QDateTime(QDate(2026, 7, 1), QTime(23, 59, 59, 999), berlin)) << true;
+        QTest::newRow("date-time in a zone west of UTC")
+            << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0), newYork)) << true;
+        QTest::newRow("date-time with an offset")
+            << QVariant(QDateTime(QDate(2026, 3, 2), QTime(4, 5, 6), Qt::OffsetFromUTC, 5 * 3600 + 30 * 60)) << true;
+        QTest::newRow("date-time with a negative offset")
+            << QVariant(QDateTime(QDate(2026, 3, 2), QTime(4, 5, 6), Qt::OffsetFromUTC, -(3 * 3600 + 45 * 60))) << true;
+        QTest::newRow("local date-time") << QVariant(QDateTime(QDate(1999, 12, 31), QTime(12, 0), Qt::LocalTime))
+                                         << true;
+        QTest::newRow("date-time of the first century")
+            << QVariant(QDateTime(QDate(7, 2, 3), QTime(1, 2, 3), Qt::UTC)) << true;
+        QTest::newRow("date-time past year 9999")
+            << QVariant(QDateTime(QDate(12345, 1, 1), QTime(0, 0), Qt::UTC)) << true;
+        QTest::newRow("invalid date-time") << QVariant(QDateTime()) << true;
+        QTest::newRow("date") << QVariant(QDate(2026, 1, 5)) << false;
+        QTest::newRow("64-bit unsigned") << QVariant::fromValue(Q_UINT64_C(18446744073709551615)) << false;
+    }
+    void directWritesStoreWhatQtsDriverStores()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, direct);
+        QCOMPARE(NativeWrite::canBind(value), direct);
+        QVERIFY(exec(m_db, "CREATE TABLE Bound (Via TEXT, Plain, Moment DATETIME)"));
+        const QString sql = QStringLiteral("INSERT INTO Bound (Via, Plain, Moment) VALUES (?, ?, ?)");
+        QSqlQuery query(m_db);
+        QVERIFY(query.prepare(sql));
+        query.bindValue(0, QStringLiteral("qt"));
+        query.bindValue(1, value);
+        query.bindValue(2, value);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        NativeWrite write(m_db, sql);
+        QVERIFY(write.isAvailable());
+        QVERIFY(write.exec({ QStringLiteral("direct"), value, value }));
+        QVERIFY(!write.error().isValid());
+        QCOMPARE(write.lastInsertId(), QVariant(qint64(2)));
+        const QString stored = QStringLiteral(
+            "SELECT quote(Plain) || ' ' || typeof(Plain) || ' ' || quote(Moment) || ' ' || typeof(Moment) FROM Bound "
+            "WHERE Via = '%1'");
+        const QVariantList byQt = column(m_db, stored.arg("qt"));
+        QCOMPARE(byQt.size(), 1);
+        QCOMPARE(column(m_db, stored.arg("direct")), byQt);
+    }
+
+    void directDateTimeTextIsQtsIsoForm()
+    {
+        const QTimeZone zones[]
+            = { QTimeZone("Europe/Berlin"), QTimeZone("Asia/Kathmandu"), QTimeZone("America/St_Johns"),
+                  QTimeZone("Pacific/Kiritimati"), QTimeZone("Etc/UTC"), QTimeZone(0), QTimeZone(-11 * 3600) };
+        QDateTime moment(QDate(1969, 12, 31), QTime(22, 13, 1, 5), Qt::UTC);
+        for (int step = 0; step < 1200; ++step) {
+            moment = moment.addSecs(86400 * 23 + 3607).addMSecs(step % 1000);
+            for (const QTimeZone& zone : zones) {
+                const QDateTime inZone = moment.toTimeZone(zone);
+                QCOMPARE(QString::fromUtf8(NativeWrite::isoDateWithMs(inZone)), inZone.toString(Qt::ISODateWithMs));
+            }
+            QCOMPARE(QString::fromUtf8(NativeWrite::isoDateWithMs(moment)), moment.toString(Qt::ISODateWithMs));
+            const QDateTime local = moment.toLocalTime();
+            QCOMPARE(QString::fromUtf8(NativeWrite::isoDateWithMs(local)), local.toString(Qt::ISODateWithMs));
+        }
+    }
+
+    // A failing row of a direct batch is reported as Qt's driver reports it.
+    void directWriteFailuresCarrySqlitesCode()
+    {
+        QVERIFY(exec(m_db, "CREATE TABLE Unique1 (Name TEXT UNIQUE)"));
+        NativeWrite write(m_db, QStringLiteral("INSERT INTO Unique1 (Name) VALUES (?)"));
+        QVERIFY(write.exec({ QStringLiteral("a") }));
+        QVERIFY(!write.exec({ QStringLiteral("a") }));
+        QVERIFY(write.wasPrepared());
+        QCOMPARE(write.error().nativeErrorCode(), QStringLiteral("19")); // SQLITE_CONSTRAINT
+        QCOMPARE(write.error().type(), QSqlError::ConnectionError);
+        QVERIFY(write.error().databaseText().contains(QStringLiteral("UNIQUE")));
+        QVERIFY(write.exec({ QStringLiteral("b") })); // the statement is usable again
+        QCOMPARE(count(m_db, "Unique1"), 2);
+
+        NativeWrite bad(m_db, QStringLiteral("INSERT INTO NoSuchTable VALUES (?)"));
+        QVERIFY(!bad.exec({ 1 }));
+        QVERIFY(!bad.wasPrepared());
+        QCOMPARE(bad.error().type(), QSqlError::StatementError);
     }
 
     // A statement that does not prepare fails the read, logged as before.

@@ -193,6 +193,51 @@ private Q_SLOTS:
         QCOMPARE(updated.count(), 0);
     }
 
+    // The rows a listing writes hold the texts that Qt's own binding of each entry writes: the
+    // modification time in its ISO form with the zone's offset, and empty texts for what a
+    // listed entry lacks.
+    void listedRowsHoldTheTextsOfTheirEntries()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        m_session->setServerFile(QStringLiteral("docs/a.txt"), QByteArray("alpha, longer"),
+            QDateTime(QDate(2026, 7, 1), QTime(8, 0, 5), Qt::UTC));
+        m_session->setServerFile(QStringLiteral("docs/new.txt"), QByteArray("new"),
+            QDateTime(QDate(2026, 2, 1), QTime(23, 59, 59), Qt::UTC));
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QString());
+        QTRY_COMPARE(finished.count(), 1);
+
+        QStringList expected;
+        for (const QString& name : QStringList { "docs/a.txt", "docs/new.txt", "docs/sub/b.txt", "top.txt" }) {
+            const auto file = storage->findStorageFromRoot(name).dynamicCast<StorageFile>();
+            QVERIFY2(file, qPrintable(name));
+            expected
+                << QStringLiteral("%1|'%2'|text|''|''|''").arg(name, file->timeModified().toString(Qt::ISODateWithMs));
+        }
+        const auto changed = storage->findStorageFromRoot(QStringLiteral("docs/a.txt")).dynamicCast<StorageFile>();
+        QCOMPARE(changed->timeModified().toUTC(), QDateTime(QDate(2026, 7, 1), QTime(8, 0, 5), Qt::UTC));
+        const QString name = QStringLiteral("storage-texts");
+        QStringList stored;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_session->databasePath());
+            QVERIFY(db.open());
+            stored = rows(db,
+                QStringLiteral("SELECT FullName, quote(TimeModified), typeof(TimeModified), quote(LocalTimeModified), "
+                               "quote(AccessPwd), quote(ACL) FROM StorageFiles ORDER BY FullName"));
+            stored += rows(db,
+                QStringLiteral("SELECT FullName, quote(AccessPwd), quote(ACL) FROM StorageFileDirs ORDER BY FullName"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        expected << "docs|''|''"
+                 << "docs/sub|''|''"
+                 << "private|''|''";
+        QCOMPARE(stored, expected);
+    }
+
     void aRestartLoadsTheTablesAndListsNothing()
     {
         {
@@ -277,6 +322,48 @@ private Q_SLOTS:
             QCOMPARE(errors.first().first().value<NotificationError>().header(),
                 QStringLiteral("Failed to read storage items"));
         }
+    }
+
+    // A listing that names an entry twice (a folder read again after a change is listed into
+    // what the tree holds) keeps one entry of that name, with what the later line says.
+    void anEntryListedTwiceIsKeptOnce()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        const auto entry = [](const QString& name, const QString& type, const QString& size, const QString& time) {
+            XimssTest::XmlElement info(QStringLiteral("fileInfo"));
+            info.setAttribute(QStringLiteral("fileName"), name);
+            info.setAttribute(QStringLiteral("type"), type);
+            if (!size.isEmpty()) {
+                info.setAttribute(QStringLiteral("size"), size);
+                info.setAttribute(QStringLiteral("timeModified"), time);
+            }
+            return info;
+        };
+        m_session->server.scriptReply(QStringLiteral("fileList"),
+            XimssTest::ScriptedReply::success()
+                .withData(entry("top.txt", "file", "3", "20260105T100000Z"))
+                .withData(entry("docs", "directory", {}, {}))
+                .withData(entry("top.txt", "file", "9", "20300101T000000Z"))
+                .withData(entry("docs", "directory", {}, {})));
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QString());
+        QTRY_COMPARE(finished.count(), 1);
+
+        QCOMPARE(treeOf(storage->serverRootDir()),
+            (QStringList { "top.txt:5", "docs:5", "docs/a.txt:5", "docs/sub:5", "docs/sub/b.txt:5" }));
+        QCOMPARE(treeOf(storage->getRootDir()),
+            (QStringList { "docs:5", "docs/a.txt:5", "docs/sub:5", "docs/sub/b.txt:5", "top.txt:5" }));
+        QCOMPARE(tableRows(m_session->databasePath()),
+            (QStringList { "docs|docs|5", "docs/sub|sub|5", "docs/a.txt|a.txt|5|5", "docs/sub/b.txt|b.txt|5|6",
+                "top.txt|top.txt|5|9" }));
+        // One listing of the folder named twice.
+        int docsListings = 0;
+        for (const auto& request : m_session->requests(QStringLiteral("fileList"))) {
+            docsListings += request.attribute(QStringLiteral("directory")) == QLatin1String("docs") ? 1 : 0;
+        }
+        QCOMPARE(docsListings, 2); // the first refresh's and this one's
     }
 
     void aLargeTreeIsListedIntoTheTables()

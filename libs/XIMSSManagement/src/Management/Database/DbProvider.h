@@ -4,6 +4,7 @@
 #include "DbProviderData.h"
 #include "ErrorInfo.h"
 #include "NativeSelect.h"
+#include "NativeWrite.h"
 
 #include <QFlags>
 #include <QSharedPointer>
@@ -337,9 +338,9 @@ public:
         return writeBatch(
             _composer.insertOrReplaceQueryString(verb), "Exec INSERT query failed!", first, last,
             [this, &skip] { return _composer.prepareValues(skip); },
-            [&](QSqlQuery& query) {
+            [&](QSqlQuery* query, const NativeWrite* native) {
                 if (takeRowid) {
-                    setIncrementColumns(query.lastInsertId());
+                    setIncrementColumns(native ? native->lastInsertId() : query->lastInsertId());
                 } else if (lookUpKeys) {
                     const bool read = readBackPrepared
                         ? execPreparedQuery(readBack, readBackSql, {})
@@ -351,7 +352,8 @@ public:
                     }
                     readBack.finish();
                 }
-            });
+            },
+            true);
     }
 
     /// Inserts each entity of the range or, when it conflicts on the unique fields,
@@ -368,10 +370,11 @@ public:
                 params.append(_composer.prepareValues(skipUpdate));
                 return params;
             },
-            [this](QSqlQuery& query) {
-                takeIncrementColumns(query);
-                query.finish();
-            });
+            [this](QSqlQuery* query, const NativeWrite*) {
+                takeIncrementColumns(*query);
+                query->finish();
+            },
+            false);
     }
 
     /// Writes the entity's row, found by its primary key; a row that does not exist
@@ -446,9 +449,13 @@ protected:
 private:
     /// The frame of a write batch: one savepoint and one prepared statement for all
     /// rows of the range. Each row becomes the current object, @p rowValues gives its
-    /// values and @p afterRow takes the executed query. A failing row undoes the batch.
+    /// values and @p afterRow takes the executed statement (the QSqlQuery, or the direct
+    /// statement). With @p native the statement takes the insert columns in their order (an
+    /// insert or replace): rows whose values the direct statement binds run on it, the
+    /// others through the QSqlQuery. A failing row undoes the batch.
     template <typename It, typename RowValues, typename AfterRow>
-    bool writeBatch(const QString& sql, const char* failure, It first, It last, RowValues rowValues, AfterRow afterRow)
+    bool writeBatch(
+        const QString& sql, const char* failure, It first, It last, RowValues rowValues, AfterRow afterRow, bool native)
     {
         if (sql.isEmpty()) {
             KLOG_CRITICAL(databaseLogger(), "Generate query text failed!");
@@ -458,14 +465,29 @@ private:
         if (!beginWrite()) {
             return false;
         }
+        NativeWrite direct(_database, native ? sql : QString());
+        const bool directAvailable = native && direct.isAvailable();
+        QVector<QVariant> directValues;
+        const auto skipInsert = [this](const DbProviderData& column) { return _composer.isNotInsertColumn(column); };
         QSqlQuery query(_database);
         query.setForwardOnly(true);
         bool prepared = false;
         for (It it = first; it != last; ++it) {
             _object = *it;
-            const QList<QVariant> params = rowValues();
-            const bool ok
-                = prepared ? execPreparedQuery(query, sql, params) : (prepared = tryExecSqlQuery(query, sql, params));
+            bool takeDirect = false;
+            if (directAvailable) {
+                // The values of an insert, kept in one vector from row to row.
+                _composer.prepareValues(directValues, skipInsert);
+                takeDirect = NativeWrite::canBind(directValues);
+            }
+            bool ok = false;
+            if (takeDirect) {
+                ok = execDirect(direct, sql, directValues);
+            } else {
+                const QList<QVariant> params = rowValues();
+                ok = prepared ? execPreparedQuery(query, sql, params)
+                              : (prepared = tryExecSqlQuery(query, sql, params));
+            }
             if (!ok) {
                 logFailedStatement(sql);
                 KLOG_CRITICAL(databaseLogger(), "{} Query text: '{}'", failure, sql);
@@ -473,10 +495,32 @@ private:
                 rollbackWrite();
                 return false;
             }
-            afterRow(query);
+            if (takeDirect) {
+                afterRow(nullptr, &direct);
+            } else {
+                afterRow(&query, nullptr);
+            }
         }
         query.finish();
         return commitWrite();
+    }
+
+    /// One run of @p statement, failures recorded and logged as execPreparedQuery() does.
+    bool execDirect(NativeWrite& statement, const QString& sql, const QVector<QVariant>& params) const
+    {
+        clearLastError();
+        if (statement.exec(params)) {
+            return true;
+        }
+        setLastError(statement.error());
+        if (statement.wasPrepared()) {
+            KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
+                DBErrorInfo(_lastError).toQString());
+        } else {
+            KLOG_CRITICAL(databaseLogger(), "Prepare query failed! Query text: '{}'; Sql error info: {}", sql,
+                DBErrorInfo(_lastError).toQString());
+        }
+        return false;
     }
 
     static DbProviderData::Constraints constraintsOf(bool notNull, bool primaryKey, bool autoIncrement)

@@ -1,6 +1,7 @@
 #include "DbProviderBase.h"
 
 #include "ErrorInfo.h"
+#include "NativeSelect.h"
 #include "SqliteCipherDriver.h"
 
 #include <sqlite3.h>
@@ -188,12 +189,19 @@ QSqlError DbProviderBase::lastError() const
 
 bool DbProviderBase::hasTriggers() const
 {
+    const QString sql
+        = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE LIMIT 1;");
+    // Asked before every batch of inserts: straight on the statement where the connection
+    // allows it.
+    NativeSelect direct(_database, sql, { tableName() });
+    if (direct.isAvailable()) {
+        // When the schema cannot be read, look keys up the careful way.
+        return !direct.exec() || direct.next() || direct.error().isValid();
+    }
     QSqlQuery query(_database);
     query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE LIMIT 1;"));
+    query.prepare(sql);
     query.addBindValue(tableName());
-    // When the schema cannot be read, look keys up the careful way.
     return !query.exec() || query.next();
 }
 

@@ -1,5 +1,6 @@
 #include "NativeSelect.h"
 
+#include "NativeWrite.h"
 #include "SqliteCipherDriver.h"
 
 #include <QByteArray>
@@ -10,50 +11,10 @@
 
 namespace {
 
-/// Whether Qt's SQLite driver binds @p value as this class does.
+/// Whether Qt's SQLite driver binds @p value as this class does: date-times are left to it.
 bool isPlainParameter(const QVariant& value)
 {
-    if (value.isNull()) {
-        return true;
-    }
-    switch (value.userType()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int bind(sqlite3_stmt* statement, int index, const QVariant& value)
-{
-    // Qt's driver binds a null variant (a null string among them) as NULL.
-    if (value.isNull()) {
-        return sqlite3_bind_null(statement, index);
-    }
-    switch (value.userType()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-        return sqlite3_bind_int(statement, index, value.toInt());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(statement, index, value.toLongLong());
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, index, value.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
-    }
-    default: {
-        const QString text = value.toString();
-        return sqlite3_bind_text16(statement, index, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
+    return NativeWrite::canBind(value) && (value.isNull() || value.userType() != QMetaType::QDateTime);
 }
 
 /// A result column's name as Qt's records give it: without quotes and table qualifier.
@@ -102,7 +63,7 @@ bool NativeSelect::exec()
         return false;
     }
     for (int i = 0; i < m_params.size(); ++i) {
-        if (bind(m_statement, i + 1, m_params.at(i)) != SQLITE_OK) {
+        if (NativeWrite::bind(m_statement, i + 1, m_params.at(i)) != SQLITE_OK) {
             setError(QStringLiteral("Unable to bind parameters"), QSqlError::StatementError);
             return false;
         }

@@ -98,11 +98,14 @@ QString SqlQueryComposer::generatePositionalValues(int count, const QChar& separ
     return text;
 }
 
-QList<QVariant> SqlQueryComposer::prepareValues(const std::function<bool(const DbProviderData&)>& skip) const
+namespace {
+
+template <typename Values>
+void fillValues(
+    const QList<DbProviderData>& columns, Values& values, const std::function<bool(const DbProviderData&)>& skip)
 {
-    QList<QVariant> values;
-    values.reserve(_values.size());
-    for (const DbProviderData& column : _values) {
+    values.reserve(columns.size());
+    for (const DbProviderData& column : columns) {
         if (skip && skip(column)) {
             continue;
         }
@@ -117,7 +120,22 @@ QList<QVariant> SqlQueryComposer::prepareValues(const std::function<bool(const D
             values.append(QVariant(QLatin1String("")));
         }
     }
+}
+
+} // namespace
+
+QList<QVariant> SqlQueryComposer::prepareValues(const std::function<bool(const DbProviderData&)>& skip) const
+{
+    QList<QVariant> values;
+    fillValues(_values, values, skip);
     return values;
+}
+
+void SqlQueryComposer::prepareValues(
+    QVector<QVariant>& values, const std::function<bool(const DbProviderData&)>& skip) const
+{
+    values.clear();
+    fillValues(_values, values, skip);
 }
 
 bool SqlQueryComposer::isNotInsertColumn(const DbProviderData& column) const

@@ -58,6 +58,8 @@ public:
     /// of a NOT NULL column becomes its default, or an empty text without one; a null
     /// value of a nullable column binds as NULL.
     QList<QVariant> prepareValues(const std::function<bool(const DbProviderData&)>& skip) const;
+    /// The same values into @p values (emptied first), which keeps its storage from row to row.
+    void prepareValues(QVector<QVariant>& values, const std::function<bool(const DbProviderData&)>& skip) const;
     /// The values for prepareUpdateQuery(): update columns, then the key columns.
     QList<QVariant> prepareUpdateValues() const;
     /// Skip test of the columns an INSERT writes (neither ignored nor AUTOINCREMENT).

@@ -43,10 +43,10 @@ public:
 
     int iid() const { return m_iid; }
     void setIid(int iid) { m_iid = iid; }
-    QString fullName() const { return m_fullName; }
+    const QString& fullName() const { return m_fullName; }
     /// Changes this entry only: neither the children's full names nor the parent's list.
     void setFullName(const QString& fullName) { m_fullName = fullName; }
-    QString name() const { return m_name; }
+    const QString& name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
     /// The password of the entry's shared link; never logged.
     QString accessPwd() const { return m_accessPwd; }

@@ -202,6 +202,7 @@ void StorageManager::initialize()
     }
     clearRecursively(m_serverRootDir);
     m_serverRootDir = m_rootDir->clone({}).staticCast<StorageFileDir>();
+    m_lastListedDir.clear();
 }
 
 void StorageManager::processConnected()

@@ -36,6 +36,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -275,6 +276,8 @@ private:
     bool isConnected() const;
     void startListing(Transaction* transaction);
     void processFileInfo(QSharedPointer<InMsg_FileInfo> message);
+    /// A child named @p fullName was added to the last listed folder by its listing.
+    void noteListedChild(const QString& fullName);
     void processAttrData(QSharedPointer<Kestrune::Storage::InMsg_FileAttrData> message);
     void processFileSubscription(QSharedPointer<Kestrune::Storage::InMsg_FileSubscription> message);
     /// The completion of an attribute read or a subscription update (true when it was one).
@@ -283,6 +286,8 @@ private:
     StorageCommandAcl* makeAclCommand(StorageFileDirItem* item, const Kestrune::Environment::ACLData& acl);
     /// A listed modification time in the server's time zone.
     QDateTime listedTime(const QString& ximssDate) const;
+    /// The modification time of a listed entry, as listedTime() of its text gives it.
+    QDateTime listedTime(const InMsg_FileInfo& message) const;
     void onInternalTransactionFinish(Transaction* transaction);
     void finishFileListTransaction(Transaction* transaction);
     void syncWithServerDirs(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
@@ -343,6 +348,10 @@ private:
     /// The application's time zone for the listed files' times, found at the first of them
     /// after each refresh began; invalid before.
     mutable QTimeZone m_listingZone;
-    /// The server tree's folder that the last listed entry went into.
+    /// The server tree's folder that the last listed entry went into, the full names of its
+    /// children and their number when they were read (-1: read them again). Another change of
+    /// that folder's child list shows in the number; a rename in it clears the folder.
     QWeakPointer<Kestrune::Storage::StorageFileDir> m_lastListedDir;
+    QSet<QString> m_lastListedNames;
+    int m_lastListedCount = -1;
 };

@@ -120,6 +120,15 @@ int digits(QStringView text, int from, int count)
 
 } // namespace
 
+QDateTime StorageManager::listedTime(const InMsg_FileInfo& message) const
+{
+    // The UTC form was read in the application's zone as the reply was parsed.
+    if (const std::optional<QDateTime>& converted = message.timeModifiedFromUtc()) {
+        return *converted;
+    }
+    return listedTime(message.timeModified());
+}
+
 QDateTime StorageManager::listedTime(const QString& ximssDate) const
 {
     // The server gives each file's time in UTC ("yyyyMMddThhmmssZ"): read by hand and put into
@@ -187,43 +196,68 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
             m_serverRootDir->addChild(owner);
         }
     }
-    // The entries of one listing come one after another: their folder is looked up once.
+    // The entries of one listing come one after another: their folder is looked up once, and
+    // what it holds already is kept by name while the listing fills it.
     QSharedPointer<StorageFileDir> parent = m_lastListedDir.toStrongRef();
     if (!parent || parent->fullName() != directory) {
         parent = findStorage(m_serverRootDir, directory).dynamicCast<StorageFileDir>();
         m_lastListedDir = parent;
+        m_lastListedCount = -1;
     }
     if (!parent) {
         return;
     }
     const QString fullName = directory.isEmpty() ? name : directory + QLatin1Char('/') + name;
-    for (const QSharedPointer<StorageBase>& child : parent->getChildren()) {
-        if (child->fullName() == fullName) {
-            // Listed again (a directory read after a change, or the shape loaded from the
-            // tables): the server has it now, so the merge must not take it for gone.
-            child->setObjectState(ObjectState::osSynced);
-            if (const auto file = child.dynamicCast<StorageFile>()) {
-                file->setSize(message->size());
-                file->setTimeModified(listedTime(message->timeModified()));
+    {
+        // The snapshot goes before a child is added: held, it would make the folder copy its list.
+        const QVector<QSharedPointer<StorageBase>> children = parent->getChildren();
+        if (children.size() != m_lastListedCount) {
+            // Changed by something else than this walk: read its names again.
+            m_lastListedNames.clear();
+            m_lastListedNames.reserve(children.size());
+            for (const QSharedPointer<StorageBase>& child : children) {
+                m_lastListedNames.insert(child->fullName());
             }
-            return;
+            m_lastListedCount = children.size();
+        }
+        if (m_lastListedNames.contains(fullName)) {
+            for (const QSharedPointer<StorageBase>& child : children) {
+                if (child->fullName() == fullName) {
+                    // Listed again (a directory read after a change, or the shape loaded from the
+                    // tables): the server has it now, so the merge must not take it for gone.
+                    child->setObjectState(ObjectState::osSynced);
+                    if (const auto file = child.dynamicCast<StorageFile>()) {
+                        file->setSize(message->size());
+                        file->setTimeModified(listedTime(*message));
+                    }
+                    return;
+                }
+            }
         }
     }
     if (message->type() == QLatin1String("directory")) {
         auto dir = QSharedPointer<StorageFileDir>::create(directory, name, parent);
         dir->setObjectState(ObjectState::osSynced);
         parent->addChild(dir);
+        noteListedChild(fullName);
         m_attributeReads.append(dir);
         startListing(new tran_FileList(
             QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
             [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
     } else if (message->type() == QLatin1String("file")) {
-        const QDateTime modified = listedTime(message->timeModified());
+        const QDateTime modified = listedTime(*message);
         auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
         file->setObjectState(ObjectState::osSynced);
         parent->addChild(file);
+        noteListedChild(fullName);
         m_attributeReads.append(file);
     }
+}
+
+void StorageManager::noteListedChild(const QString& fullName)
+{
+    m_lastListedNames.insert(fullName);
+    ++m_lastListedCount;
 }
 
 void StorageManager::onInternalTransactionFinish(Transaction* transaction)

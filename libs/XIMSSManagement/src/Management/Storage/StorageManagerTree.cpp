@@ -51,17 +51,22 @@ struct ComparedPath
 
 QSharedPointer<StorageBase> findBelow(const QSharedPointer<StorageBase>& from, const ComparedPath& wanted)
 {
-    const QString fullName = from->fullName();
-    const ComparedPath own(fullName);
+    const ComparedPath own(from->fullName());
     if (own == wanted) {
         return from;
     }
-    const auto* dir = dynamic_cast<const StorageFileDir*>(from.data());
-    if (dir && wanted.startsWith(own)) {
-        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
-            if (auto found = findBelow(child, wanted)) {
-                return found;
+    if (!from->isDir() || !wanted.startsWith(own)) {
+        return {};
+    }
+    const auto* dir = static_cast<const StorageFileDir*>(from.data());
+    for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+        // A file is the entry or nothing: compared here, without a call for each.
+        if (!child->isDir()) {
+            if (ComparedPath(child->fullName()) == wanted) {
+                return child;
             }
+        } else if (auto found = findBelow(child, wanted)) {
+            return found;
         }
     }
     return {};
@@ -264,6 +269,7 @@ void StorageManager::renameConfirmed(QSharedPointer<StorageBase> entry, const QS
 void StorageManager::renameInTrees(
     QSharedPointer<StorageBase> entry, QSharedPointer<StorageBase> serverEntry, const QString& newFullName)
 {
+    m_lastListedDir.clear(); // the names it keeps change
     const QString oldFullName = entry->fullName();
     const QString oldParentPath = AppUtils::FileSystem::pathWithoutFileName(oldFullName, QLatin1Char('/'));
     const QString newParentPath = AppUtils::FileSystem::pathWithoutFileName(newFullName, QLatin1Char('/'));

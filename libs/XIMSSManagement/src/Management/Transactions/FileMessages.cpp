@@ -2,6 +2,7 @@
 
 #include "Transactions/InMessageStorage.tpp"
 #include "Types/Xml/XmlNodeUtils.h"
+#include "Utils/DateUtils.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ void InMsg_FileInfo::fillFrom(XMLNode element)
     m_directory = XmlNodeUtils::attribute(element, "directory");
     m_timeModified = XmlNodeUtils::attribute(element, "timeModified");
     m_timeAttrModified = XmlNodeUtils::attribute(element, "timeAttrModified");
+    m_timeModifiedFromUtc.reset();
+    if (m_timeModified.size() == 16 && m_timeModified.endsWith(QLatin1Char('Z'))) {
+        m_timeModifiedFromUtc = AppUtils::Date::ConvertFromXIMSSDate(m_timeModified);
+    }
     m_type = XmlNodeUtils::attribute(element, "type");
     if (m_type.isEmpty()) {
         m_type = QStringLiteral("file");

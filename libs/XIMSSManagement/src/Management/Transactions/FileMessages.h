@@ -5,9 +5,12 @@
 
 #include "Transactions/InMessageBase.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <xmlParser/xmlParser.h>
+
+#include <optional>
 
 class InMessageStorage;
 
@@ -27,6 +30,11 @@ public:
     QString type() const { return m_type; }
     QString timeModified() const { return m_timeModified; }
     QString timeAttrModified() const { return m_timeAttrModified; }
+    /// timeModified() in the application's time zone (AppUtils::Date::ConvertFromXIMSSDate)
+    /// when the server gave it in UTC ("yyyyMMddThhmmssZ"), converted as the message was
+    /// parsed, on the thread that reads the reply rather than the one that handles the
+    /// entry; nothing for the other forms, which need the server's zone.
+    const std::optional<QDateTime>& timeModifiedFromUtc() const { return m_timeModifiedFromUtc; }
     qint64 size() const { return m_size; }
     /// The element, shared with its reply and read-only (see InMessageBase::fillFrom).
     const XMLNode& rawXml() const { return m_rawXml; }
@@ -37,6 +45,7 @@ private:
     QString m_type;
     QString m_timeModified;
     QString m_timeAttrModified;
+    std::optional<QDateTime> m_timeModifiedFromUtc;
     qint64 m_size = 0;
     XMLNode m_rawXml;
 };

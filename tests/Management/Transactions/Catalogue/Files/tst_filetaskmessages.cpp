@@ -18,6 +18,7 @@ private Q_SLOTS:
     void fileData();
     void fileDataStartsFromZero();
     void rawElementsOutliveTheReply();
+    void aUtcModificationTimeIsReadWithTheEntry();
     void newUploaded();
     void taskCreated();
     void taskEvent_data();
@@ -118,6 +119,22 @@ void TestFileAndTaskMessages::rawElementsOutliveTheReply()
     // No copy per message: both keep the reply's one document alive between them.
     QVERIFY(!info.rawXml().getParentNode().isEmpty());
     QVERIFY(info.rawXml().getParentNode() == data.rawXml().getParentNode());
+}
+
+// The UTC form is converted as the reply is read; the wall-clock form, which needs the
+// server's zone, and anything else are left to the handler of the entry.
+void TestFileAndTaskMessages::aUtcModificationTimeIsReadWithTheEntry()
+{
+    const auto utc = read<InMsg_FileInfo>("<fileInfo fileName=\"a\" timeModified=\"20260105T100007Z\"/>");
+    QVERIFY(utc->timeModifiedFromUtc());
+    QCOMPARE(utc->timeModifiedFromUtc()->toUTC(), QDateTime(QDate(2026, 1, 5), QTime(10, 0, 7), Qt::UTC));
+    QCOMPARE(utc->timeModifiedFromUtc()->timeSpec(), Qt::TimeZone);
+    QVERIFY(
+        !read<InMsg_FileInfo>("<fileInfo fileName=\"a\" timeModified=\"20260105T100007\"/>")->timeModifiedFromUtc());
+    QVERIFY(!read<InMsg_FileInfo>("<fileInfo fileName=\"a\"/>")->timeModifiedFromUtc());
+    const auto bad = read<InMsg_FileInfo>("<fileInfo fileName=\"a\" timeModified=\"2026010XT100007Z\"/>");
+    QVERIFY(bad->timeModifiedFromUtc());
+    QVERIFY(!bad->timeModifiedFromUtc()->isValid());
 }
 
 void TestFileAndTaskMessages::newUploaded()
