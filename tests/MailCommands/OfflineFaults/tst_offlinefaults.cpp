@@ -475,8 +475,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(requestCount(QStringLiteral("messageMark")) >= 3, 10000);
         QVERIFY(restartServer());
         QTRY_COMPARE_WITH_TIMEOUT(journal(), QStringList(), 30000);
-        for (const auto& message :
-            m_server.server.mailbox(QStringLiteral("alice"), QStringLiteral("INBOX"))->messages) {
+        const auto inbox = m_server.server.mailbox(QStringLiteral("alice"), QStringLiteral("INBOX"));
+        for (const auto& message : inbox->messages) {
             QVERIFY(message.hasFlag(QStringLiteral("Flagged")));
         }
     }

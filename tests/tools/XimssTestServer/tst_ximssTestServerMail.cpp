@@ -901,7 +901,8 @@ private Q_SLOTS:
             "<presence><subKey key=\"presence\">away</subKey><subKey key=\"status\">lunch</subKey></presence>"
             "</prefsStore><prefsRead id=\"5\" type=\"custom\"/>");
         QStringList custom;
-        for (const XmlElement& pref : elements(root, QStringLiteral("prefs")).value(0).children()) {
+        const XmlElement customPrefs = elements(root, QStringLiteral("prefs")).value(0);
+        for (const XmlElement& pref : customPrefs.children()) {
             custom.append(pref.name() + QLatin1Char('=') + pref.text() + QString::number(pref.children().size()));
         }
         QCOMPARE(custom, QStringList({ "TimeZone=Asia/Tokyo0", "presence=2" }));

@@ -371,8 +371,10 @@ public:
                 return params;
             },
             [this](QSqlQuery* query, const NativeWrite*) {
-                takeIncrementColumns(*query);
-                query->finish();
+                if (query) { // always: this write never goes the direct way
+                    takeIncrementColumns(*query);
+                    query->finish();
+                }
             },
             false);
     }
