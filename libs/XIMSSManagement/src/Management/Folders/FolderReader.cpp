@@ -145,10 +145,9 @@ void FolderReader::resumeBrowse()
 void FolderReader::folderBrowseOrFinish()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_walkFailed) {
-        return;
-    }
-    while (m_windowsInFlight <= browseAhead()) {
+    // A window can also fail while it is being started (the account is stopping): the walk
+    // then ends there, before the next one is asked for.
+    while (!m_walkFailed && m_windowsInFlight <= browseAhead()) {
         if (!mayBrowseOn()) {
             return;
         }
