@@ -1,21 +1,29 @@
 // Sync of a calendar of 20,000 events (a quarter of them recurring) from the loopback test
 // server into the "calendar" database through the real client path: a signed-in account agent
 // with its calendars manager, whose calendar reader lists the folder and stores its events.
-// Beside it, in the same run and in interleaved rounds, the two floors of that work:
+// Beside it, in the same run and in interleaved rounds, the floors of that work:
 //
 //   parse floor:  the same replies (every sync and poll reply the server gave a reader of the
 //                 same calendar, captured once before the rounds) parsed with plain pugixml,
 //                 every element and attribute visited;
 //   insert floor: the same rows (read back from the synced "Events" table) inserted into an
-//                 empty table of the same schema with the SQLite C API, 1000 to a transaction.
+//                 empty table of the same schema with the SQLite C API, 1000 to a transaction;
+//   fetch floor:  the same folder requests in the same packages as that captured reader sent
+//                 them (the view opened, the browse windows, one read per event, the folder
+//                 synchronisation), posted on a session of their own as plain keep-alive HTTP,
+//                 one package at a time: the round trips and the server's own time.
 //
 // It prints, per round and as the best of the rounds, the wall time, events per second, the
 // peak memory of the client process during the sync (the server runs in a child process, so
-// its calendar is not counted), and the ratio
+// its calendar is not counted), the processor time of the client and of the server during the
+// sync, and the ratio
 //
 //     best sync wall time / (best parse floor + best insert floor)
 //
-// whose goal is 3 or less, with the peak under 200 MB.
+// whose goal is 3 or less, with the peak under 200 MB; then, over the medians of the rounds,
+// the same ratio and the ratio with the round trips counted in the floor:
+//
+//     median sync wall time / (median fetch floor + median parse floor + median insert floor)
 //
 // Then, on the synced calendar, the calendar page's models: the event model read from the
 // database, beside the floor of reading the same rows with the SQLite C API ("SELECT * FROM
@@ -31,8 +39,10 @@
 //     bench_calendarsync [events] [rounds]
 
 #include "../BenchProcess.h"
+#include "../BenchSession.h"
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
+#include "../PlainHttpClient.h"
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
@@ -47,9 +57,11 @@
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +70,7 @@
 #include <sqlite3.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,8 +132,10 @@ struct Client
     CalendarsManager* manager = nullptr;
 };
 
-/// The replies a reader of the calendar gets, captured from a server in this process.
-QVector<QByteArray> captureReplies(const QSqlDatabase& accounts, const QString& folder, int count)
+/// The replies a reader of the calendar gets, captured from a server in this process, and in
+/// @p packages the folder requests of each package the reader sent, in the order sent.
+QVector<QByteArray> captureReplies(
+    const QSqlDatabase& accounts, const QString& folder, int count, QVector<QByteArray>* packages)
 {
     QVector<QByteArray> replies;
     XimssTest::XimssTestServer server;
@@ -138,8 +153,65 @@ QVector<QByteArray> captureReplies(const QSqlDatabase& accounts, const QString& 
             && !request.replyBody.isEmpty()) {
             replies.append(request.replyBody);
         }
+        if (request.endpoint != XimssTest::Endpoint::Sync) {
+            continue;
+        }
+        QByteArray package;
+        for (const XimssTest::XmlElement& element : request.ximssRequests()) {
+            if (element.name().startsWith(QLatin1String("folder"))) {
+                package += element.toXml();
+            }
+        }
+        if (!package.isEmpty()) {
+            packages->append(package);
+        }
     }
     return replies;
+}
+
+/// The fetch floor: @p packages posted one after the other on a session of its own (the
+/// sign-in not timed). Milliseconds, or -1 when a post failed.
+double fetchFloor(quint16 port, const QVector<QByteArray>& packages)
+{
+    QNetworkAccessManager manager;
+    const QByteArray session = benchSignIn(manager, port);
+    if (session.isEmpty()) {
+        return -1;
+    }
+    PlainHttp http(port, "/Session/" + session + "/sync");
+    QElapsedTimer timer;
+    timer.start();
+    for (const QByteArray& package : packages) {
+        if (http.post(package) < 0) {
+            return -1;
+        }
+    }
+    return ms(timer);
+}
+
+/// Processor time of this process so far (all its threads), in milliseconds.
+double ownCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+/// Processor time of the threads of process @p pid so far, in milliseconds (-1 when unknown).
+double processCpuMs(pid_t pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double total = 0;
+    bool any = false;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly)) {
+            total += stat.readAll().split(' ').value(0).toDouble() / 1e6;
+            any = true;
+        }
+    }
+    return any ? total : -1;
 }
 
 void visit(const pugi::xml_node& node, long long& seen)
@@ -261,14 +333,17 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QVector<QByteArray> replies = captureReplies(accounts, home.filePath(QStringLiteral("capture")), count);
+    QVector<QByteArray> packages;
+    const QVector<QByteArray> replies
+        = captureReplies(accounts, home.filePath(QStringLiteral("capture")), count, &packages);
     qint64 replyBytes = 0;
     for (const QByteArray& reply : replies) {
         replyBytes += reply.size();
     }
     malloc_trim(0);
-    std::printf("calendar of %d events, %d replies of %.1f MB in all, %d round(s); load average %s\n", count,
-        int(replies.size()), replyBytes / 1e6, rounds, loadAverage().c_str());
+    std::printf("calendar of %d events, %d replies of %.1f MB in all, %d packages of folder requests, %d round(s); "
+                "load average %s\n",
+        count, int(replies.size()), replyBytes / 1e6, int(packages.size()), rounds, loadAverage().c_str());
     if (replies.isEmpty()) {
         std::fprintf(stderr, "the capture sync did not finish\n");
         kill(server, SIGTERM);
@@ -280,6 +355,10 @@ int main(int argc, char* argv[])
     double bestParse = 1e300;
     double bestInsert = 1e300;
     long worstPeak = 0;
+    std::vector<double> syncs;
+    std::vector<double> parses;
+    std::vector<double> inserts;
+    std::vector<double> fetches;
     std::vector<double> months;
     std::vector<double> reads;
     std::vector<double> modelReads;
@@ -295,13 +374,19 @@ int main(int argc, char* argv[])
         MonthSteps steps;
         double month = -1;
         double modelRead = -1;
+        double clientCpu = -1;
+        double serverCpu = -1;
         {
             Client client(port, accounts, folder);
             resetPeak();
+            const double clientStart = ownCpuMs();
+            const double serverStart = processCpuMs(server);
             QElapsedTimer timer;
             timer.start();
             const bool done = client.manager && client.syncCalendar();
             wall = done ? ms(timer) : -1;
+            clientCpu = ownCpuMs() - clientStart;
+            serverCpu = processCpuMs(server) - serverStart;
             peak = statusKiB("VmHWM:");
             if (done) {
                 stored = CalendarEventDbProvider(client.manager->getDbEngine()).select().size();
@@ -331,17 +416,23 @@ int main(int argc, char* argv[])
         }
         int read = 0;
         const double readMs = readFloor(eventsPath, &read);
-        if (insert < 0 || seen <= 0 || readMs < 0) {
+        const double fetch = fetchFloor(port, packages);
+        if (insert < 0 || seen <= 0 || readMs < 0 || fetch < 0) {
             std::fprintf(stderr, "round %d: a floor failed\n", round);
             ok = false;
             break;
         }
         std::printf(
-            "round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB) | parse floor %5.0f ms | insert floor "
-            "%5.0f ms | event model read %6.1f ms, read floor %5.1f ms (%d rows) | month view %6.1f ms (range %.1f, "
-            "tick %.1f, days %.1f; %d rows, %d shown) | load %s\n",
-            round, wall, count / (wall / 1000), peak / 1024, parse, insert, modelRead, readMs, read, month, steps.range,
-            steps.tick, steps.days, steps.rows, shown, loadAverage().c_str());
+            "round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB; processor: client %5.0f ms, server %5.0f ms) | "
+            "parse floor %5.0f ms | insert floor %5.0f ms | fetch floor %5.0f ms | event model read %6.1f ms, read "
+            "floor %5.1f ms (%d rows) | month view %6.1f ms (range %.1f, tick %.1f, days %.1f; %d rows, %d shown) | "
+            "load %s\n",
+            round, wall, count / (wall / 1000), peak / 1024, clientCpu, serverCpu, parse, insert, fetch, modelRead,
+            readMs, read, month, steps.range, steps.tick, steps.days, steps.rows, shown, loadAverage().c_str());
+        syncs.push_back(wall);
+        parses.push_back(parse);
+        inserts.push_back(insert);
+        fetches.push_back(fetch);
         bestSync = std::min(bestSync, wall);
         bestParse = std::min(bestParse, parse);
         bestInsert = std::min(bestInsert, insert);
@@ -362,6 +453,14 @@ int main(int argc, char* argv[])
         count / (bestSync / 1000), floors, bestParse, bestInsert);
     std::printf("ratio reported: best sync wall time / (best parse floor + best insert floor) = %.2f (goal <= 3)\n",
         bestSync / floors);
+    const double syncMs = median(syncs);
+    std::printf("median of %d rounds (load average %s): sync %.0f ms; floors: parse %.0f, insert %.0f, fetch %.0f "
+                "ms (%d packages)\n",
+        int(syncs.size()), loadAverage().c_str(), syncMs, median(parses), median(inserts), median(fetches),
+        int(packages.size()));
+    std::printf("ratio reported: median sync wall time / (median parse floor + median insert floor) = %.2f (goal <= "
+                "3); median sync wall time / (median fetch + parse + insert floors) = %.2f\n",
+        syncMs / (median(parses) + median(inserts)), syncMs / (median(fetches) + median(parses) + median(inserts)));
     std::printf("peak memory of the client during a sync: %ld MB (goal < 200)\n", worstPeak / 1024);
     std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
                 "reported: model read / read floor = %.2f\n",

@@ -8,6 +8,19 @@ using XimssTest::XmlElement;
 
 namespace {
 
+/// How many browse windows each package that carried any asked for, in the order sent.
+QList<int> browsesPerPackage(const Session& session)
+{
+    QList<int> result;
+    for (const auto& request : session.server.server.requests()) {
+        const int browses = request.ximssTags().count(QStringLiteral("folderBrowse"));
+        if (browses > 0) {
+            result << browses;
+        }
+    }
+    return result;
+}
+
 /// "from-till" of each browse request, with the kind of window ("UID" or "index").
 QStringList windows(const Session& session)
 {
@@ -115,6 +128,56 @@ private Q_SLOTS:
         QCOMPARE(spies.packages.count(), 2);
         QCOMPARE(grown->folder()->getUidNext(), 180);
         QCOMPARE(grown->folder()->getState(), Mailbox::Loaded);
+    }
+
+    // A reader that lets a window more be on its way: the same windows in the same order, the
+    // next one asked for with the one before it, each taken in turn as it completes.
+    void windowsAskedForAheadComeInOrderAndAreTakenInTurn()
+    {
+        TestReader* big = reader(QStringLiteral("Big"));
+        big->ahead = 1;
+        Spies spies(big);
+        QList<int> loadingIndexes;
+        connect(
+            big, &FolderReader::browsePackageFinished, this,
+            [&]() { loadingIndexes << big->folder()->getLoadingIndex(); }, Qt::DirectConnection);
+        big->open();
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.syncFinished.isEmpty(), 10000);
+
+        QCOMPARE(windows(*m_session), (QStringList { "index 69-119", "index 18-68", "index 0-17" }));
+        // The first two went out together; the third with the answer of the first.
+        QCOMPARE(browsesPerPackage(*m_session).value(0), 2);
+        QCOMPARE(loadingIndexes, (QList<int> { 68, 17, -1 }));
+        QCOMPARE(spies.packages.count(), 3);
+        QCOMPARE(spies.browseFinished.count(), 1);
+        QCOMPARE(spies.errors.count(), 0);
+        QCOMPARE(big->details.size(), 120);
+        QCOMPARE(big->folder()->getState(), Mailbox::Loaded);
+        QCOMPARE(m_session->requests(QStringLiteral("folderSync")).size(), 1);
+    }
+
+    // A failed window ends the walk: the window already on its way behind it is not taken
+    // (the counters stay before the failed one), and the failure is reported once.
+    void aFailedWindowEndsAWalkThatAskedAhead()
+    {
+        AgentTest::LogCapture log({ QStringLiteral("network-alice@example.test") });
+        m_session->server.server.scriptReply(
+            QStringLiteral("folderBrowse"), ScriptedReply::error(5, QStringLiteral("mailbox is locked")));
+        TestReader* big = reader(QStringLiteral("Big"));
+        big->ahead = 1;
+        Spies spies(big);
+        big->open();
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.errors.isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(big->details.size(), 51, 10000); // the second window's reports came
+        // A request sent now is answered after the second window's completion has been handled.
+        big->folderSync();
+        QTRY_VERIFY_WITH_TIMEOUT(!spies.syncFinished.isEmpty(), 10000);
+        QCOMPARE(log.count(QStringLiteral("Priority::Low) added")), 2);
+        QCOMPARE(spies.errors.count(), 1);
+        QCOMPARE(spies.packages.count(), 0);
+        QCOMPARE(windows(*m_session), (QStringList { "index 69-119", "index 18-68" }));
+        QCOMPARE(big->folder()->getLoadingIndex(), 119);
+        QCOMPARE(big->folder()->getState(), Mailbox::Loading);
     }
 
     void emptyFolderIsLoadedWithoutBrowsingAndCloses()

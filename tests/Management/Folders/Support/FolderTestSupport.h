@@ -59,9 +59,12 @@ public:
     void initFromDb() override { ++initCount; }
     QString folderClass() const override { return QString(""); }
     QString printableFolderClass() const override { return QStringLiteral("Mail"); }
+    using FolderReader::folderSync;
     using FolderReader::setFilesCount;
 
     int initCount = 0;
+    /// What browseAhead() answers.
+    int ahead = 0;
     QList<int> details;
     QList<int> removed;
     int dbWrites = 0;
@@ -75,6 +78,7 @@ protected:
     void readDetails(QSharedPointer<InMsg_FolderReport> report) override { details << report->uid(); }
     void removeItem(QSharedPointer<InMsg_FolderReport> report) override { removed << report->uid(); }
     bool updateAllToLoadingServer() override { return true; }
+    int browseAhead() const override { return ahead; }
 };
 
 /// A mail-like folder manager on "Mailboxes" whose readers replay a folder's queued

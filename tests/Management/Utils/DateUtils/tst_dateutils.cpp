@@ -36,6 +36,7 @@ private Q_SLOTS:
     void serverZoneNames_data();
     void serverZoneNames();
     void applicationZoneIsReadOnEveryCall();
+    void aConvertedMomentIsTheOneQtGivesInTheZone();
     void withoutASettingTheSystemZoneIsFollowed();
     void localAndQmlConversions();
     void nextHour_data();
@@ -301,6 +302,31 @@ void TestDateUtils::applicationZoneIsReadOnEveryCall()
     QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000")).toUTC(), utc(2024, 1, 31, 9, 0));
     QCOMPARE(ConvertFromXIMSSDate(QStringLiteral("20240131T120000"), QByteArray("Russia/Kolyma")).toUTC(),
         utc(2024, 1, 31, 1, 0));
+}
+
+// The conversions keep a date-time of the last zone to copy: their results are those of
+// Qt's own conversion, on both sides of daylight-saving changes and when the zone changes.
+void TestDateUtils::aConvertedMomentIsTheOneQtGivesInTheZone()
+{
+    const QList<QByteArray> zones { "Europe/Berlin", "America/New_York", "Europe/Berlin", "UTC", "Asia/Kolkata" };
+    const QStringList texts { QStringLiteral("20240331T005959Z"), QStringLiteral("20240331T010000Z"),
+        QStringLiteral("20241027T005959Z"), QStringLiteral("20241027T010000Z"), QStringLiteral("19690720T201800Z"),
+        QStringLiteral("20240310T070000Z"), QStringLiteral("20240615"), QStringLiteral("20240331T023000") };
+    for (const QByteArray& zone : zones) {
+        setApplicationZone(zone);
+        const QTimeZone expectedZone(zone);
+        for (const QString& text : texts) {
+            const QDateTime converted = ConvertFromXIMSSDate(text, QTimeZone("Europe/Berlin"));
+            QVERIFY2(converted.isValid(), qPrintable(text));
+            const QDateTime expected = converted.toUTC().toTimeZone(expectedZone);
+            QCOMPARE(converted, expected);
+            QCOMPARE(converted.timeSpec(), Qt::TimeZone);
+            QCOMPARE(converted.timeZone(), expectedZone);
+            QCOMPARE(converted.offsetFromUtc(), expected.offsetFromUtc());
+            QCOMPARE(converted.isDaylightTime(), expected.isDaylightTime());
+            QCOMPARE(converted.toString(Qt::ISODateWithMs), expected.toString(Qt::ISODateWithMs));
+        }
+    }
 }
 
 void TestDateUtils::withoutASettingTheSystemZoneIsFollowed()

@@ -33,6 +33,10 @@ using EventRead = tran_FolderRead<CalendarEvent>;
 
 /// The most read events stored in one database transaction.
 constexpr int StoreBatch = 500;
+/// Browse windows asked for beyond the one on its way: four windows' reads (some 200) go
+/// out back to back before the next browse answers are needed, so the wait for them comes
+/// once every four windows.
+constexpr int BrowseAhead = 3;
 using EventBrowse = tran_FolderBrowseByItem<CalendarEvent>;
 
 } // namespace
@@ -48,6 +52,11 @@ CalendarReader::CalendarReader(
 }
 
 CalendarReader::~CalendarReader() = default;
+
+int CalendarReader::browseAhead() const
+{
+    return BrowseAhead;
+}
 
 bool CalendarReader::isConnected() const
 {

@@ -76,6 +76,10 @@ protected:
     void readDetails(QSharedPointer<InMsg_FolderReport> report) override;
     void removeItem(QSharedPointer<InMsg_FolderReport> report) override;
     bool updateAllToLoadingServer() override;
+    /// Every event of a window costs a read of its own, so the next windows are asked for
+    /// while a window's reads are on their way: their reads are then waiting when the last
+    /// reads of a window go out, instead of the next browse being asked for only then.
+    int browseAhead() const override;
 
 private:
     bool isConnected() const;

@@ -90,6 +90,11 @@ void FolderReader::onFolderOpen(Transaction* transaction)
         return;
     }
     changeFolderState(Mailbox::Opened);
+    // A new walk over the folder: windows of an earlier one that are still on their way
+    // are not taken.
+    ++m_walk;
+    m_windowsInFlight = 0;
+    m_walkFailed = false;
     Q_EMIT folderOpened();
 
     const auto* open = dynamic_cast<FolderOpenTransactionBase*>(transaction);
@@ -132,50 +137,72 @@ void FolderReader::updateHeaders()
 
 void FolderReader::resumeBrowse()
 {
+    QMutexLocker locker(&m_mutex);
+    m_walkFailed = false;
     folderBrowseOrFinish();
 }
 
 void FolderReader::folderBrowseOrFinish()
 {
     QMutexLocker locker(&m_mutex);
-    if (!mayBrowseOn()) {
-        return;
-    }
-    const auto mailbox = folder();
-    const QString name = mailbox->fullName();
-    const int uidNext = mailbox->getUidNext();
-    const int uidNextServer = mailbox->getUidNextServer();
-    if (uidNext < uidNextServer) {
+    // A window can also fail while it is being started (the account is stopping): the walk
+    // then ends there, before the next one is asked for.
+    while (!m_walkFailed && m_windowsInFlight <= browseAhead()) {
+        if (!mayBrowseOn()) {
+            return;
+        }
+        const auto mailbox = folder();
+        if (m_windowsInFlight == 0) {
+            m_nextUid = mailbox->getUidNext();
+            m_nextIndex = mailbox->getLoadingIndex();
+        }
+        const int uidNextServer = mailbox->getUidNextServer();
+        if (m_nextUid < uidNextServer) {
+            changeFolderState(Mailbox::Loading);
+            if (!isAuthorized()) {
+                return;
+            }
+            const int from = m_nextUid;
+            const int till = qMin(m_nextUid + WindowSize, uidNextServer);
+            sendBrowse(false, from, till);
+            m_nextUid = till;
+            continue;
+        }
+        if (m_nextIndex < 0) {
+            if (m_windowsInFlight == 0) {
+                changeFolderState(Mailbox::Loaded);
+                Q_EMIT browseFinished();
+            }
+            return;
+        }
         changeFolderState(Mailbox::Loading);
         if (!isAuthorized()) {
             return;
         }
-        const int from = uidNext;
-        const int till = qMin(uidNext + WindowSize, uidNextServer);
+        const int from = qMax(0, m_nextIndex - WindowSize);
+        const int till = m_nextIndex;
+        sendBrowse(true, from, till);
+        m_nextIndex = from - 1;
+    }
+}
+
+void FolderReader::sendBrowse(bool byIndex, int from, int till)
+{
+    const auto mailbox = folder();
+    const QString name = mailbox->fullName();
+    const int walk = m_walk;
+    ++m_windowsInFlight;
+    const auto onReport = [this](QSharedPointer<InMsg_FolderReport> report) { this->onReport(report); };
+    if (!byIndex) {
         KLOG_INFO(logger(), "Browsing Mailbox '{}' ({}) with UIDs [{}, {}]", name, printableFolderClass(), from, till);
-        agent()->startTransaction(new tran_FolderBrowse(
-            Transaction::Normal, mailbox, from, till, tran_FolderBrowse::ByUID,
-            [this](QSharedPointer<InMsg_FolderReport> report) { onReport(report); }, this,
-            [this](Transaction* transaction) { onFolderBrowseByUid(transaction); }));
+        agent()->startTransaction(
+            new tran_FolderBrowse(Transaction::Normal, mailbox, from, till, tran_FolderBrowse::ByUID, onReport, this,
+                [this, walk](Transaction* transaction) { onFolderBrowseByUid(transaction, walk); }));
         return;
     }
-    const int loadingIndex = mailbox->getLoadingIndex();
-    if (loadingIndex < 0) {
-        changeFolderState(Mailbox::Loaded);
-        Q_EMIT browseFinished();
-        return;
-    }
-    changeFolderState(Mailbox::Loading);
-    if (!isAuthorized()) {
-        return;
-    }
-    const int from = qMax(0, loadingIndex - WindowSize);
-    const int till = loadingIndex;
     KLOG_INFO(logger(), "Browsing Mailbox '{}' ({}) with Indexes [{}, {}]", name, printableFolderClass(), from, till);
-    agent()->startTransaction(new tran_FolderBrowse(
-        Transaction::Low, mailbox, from, till, tran_FolderBrowse::ByIndex,
-        [this](QSharedPointer<InMsg_FolderReport> report) { onReport(report); }, this,
-        [this](Transaction* transaction) { onFolderBrowseByIndex(transaction); }));
+    agent()->startTransaction(new tran_FolderBrowse(Transaction::Low, mailbox, from, till, tran_FolderBrowse::ByIndex,
+        onReport, this, [this, walk](Transaction* transaction) { onFolderBrowseByIndex(transaction, walk); }));
 }
 
 void FolderReader::onReport(QSharedPointer<InMsg_FolderReport> report)
@@ -183,11 +210,32 @@ void FolderReader::onReport(QSharedPointer<InMsg_FolderReport> report)
     processFolderReport(report);
 }
 
-void FolderReader::onFolderBrowseByUid(Transaction* transaction)
+bool FolderReader::takeWindow(Transaction* transaction, int walk)
+{
+    if (walk != m_walk) {
+        // Asked for before the folder was opened again: the new walk asks for its own.
+        if (!transaction->isSuccess()) {
+            onTransactionError(transaction);
+        }
+        return false;
+    }
+    m_windowsInFlight = qMax(0, m_windowsInFlight - 1);
+    if (m_walkFailed) {
+        // A window before it failed, and was reported: the walk ends there.
+        return false;
+    }
+    if (!transaction->isSuccess()) {
+        m_walkFailed = true;
+        onTransactionError(transaction);
+        return false;
+    }
+    return true;
+}
+
+void FolderReader::onFolderBrowseByUid(Transaction* transaction, int walk)
 {
     QMutexLocker locker(&m_mutex);
-    if (!transaction->isSuccess()) {
-        onTransactionError(transaction);
+    if (!takeWindow(transaction, walk)) {
         return;
     }
     if (const auto* browse = dynamic_cast<tran_FolderBrowse*>(transaction)) {
@@ -199,11 +247,10 @@ void FolderReader::onFolderBrowseByUid(Transaction* transaction)
     folderBrowseOrFinish();
 }
 
-void FolderReader::onFolderBrowseByIndex(Transaction* transaction)
+void FolderReader::onFolderBrowseByIndex(Transaction* transaction, int walk)
 {
     QMutexLocker locker(&m_mutex);
-    if (!transaction->isSuccess()) {
-        onTransactionError(transaction);
+    if (!takeWindow(transaction, walk)) {
         return;
     }
     if (const auto* browse = dynamic_cast<tran_FolderBrowse*>(transaction)) {

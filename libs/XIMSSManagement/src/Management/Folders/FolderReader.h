@@ -14,6 +14,12 @@ class Transaction;
 /// positions first), at most 50 a window, applies the server's folder reports and finally
 /// synchronises the open view.
 ///
+/// Windows are asked for one at a time unless the subclass lets browseAhead() more be on
+/// their way: then the next windows are asked for before the earlier ones have come back
+/// (in the same order, each still taken in turn when it completes), so that a reader whose
+/// every item costs a request of its own finds the next window's items waiting when the
+/// last requests of a window go out. The folder's counters move only as windows complete.
+///
 /// It does not know the items: a module's reader derives from it and fetches, stores and
 /// removes them (readDetails, removeItem), writes the folder's row (updateFolderDB), and
 /// keeps the local count (setFilesCount).
@@ -72,7 +78,12 @@ protected:
     /// is (the folder stays Loading) until resumeBrowse(). A subclass whose store cannot take
     /// the windows holds it so. True by default.
     virtual bool mayBrowseOn() const { return true; }
-    /// Takes the next browse step from the folder's present counters (see mayBrowseOn()).
+    /// How many more browse windows may be on their way while one is: 0 (the default) asks
+    /// for each window when the one before has completed. After a failed window no further
+    /// one is asked for, and those still on their way are not taken (see resumeBrowse()).
+    virtual int browseAhead() const { return 0; }
+    /// Takes the next browse step from the folder's present counters (see mayBrowseOn()),
+    /// also after a failed window.
     void resumeBrowse();
     void setFilesCount(int count);
     QRecursiveMutex& mutex() const { return m_mutex; }
@@ -89,12 +100,26 @@ private:
     void sendOpen(bool reopen);
     void onFolderOpen(Transaction* transaction);
     void folderBrowseOrFinish();
-    void onFolderBrowseByUid(Transaction* transaction);
-    void onFolderBrowseByIndex(Transaction* transaction);
+    /// Sends one browse window (position windows when @p byIndex) of the present walk.
+    void sendBrowse(bool byIndex, int from, int till);
+    void onFolderBrowseByUid(Transaction* transaction, int walk);
+    void onFolderBrowseByIndex(Transaction* transaction, int walk);
+    /// The common start of a window's completion: false when the window is not to be taken
+    /// (it failed, it belongs to an earlier walk, or one before it in this walk failed).
+    bool takeWindow(Transaction* transaction, int walk);
     void onFolderSyncFinished(Transaction* transaction);
     void onFolderClose(Transaction* transaction);
     void onReport(QSharedPointer<InMsg_FolderReport> report);
 
     mutable QRecursiveMutex m_mutex;
     int m_filesCount = 0;
+    /// The browse of the folder since its last open: which walk it is (a window of an
+    /// earlier one is not taken), the windows on their way, where the next one starts (UID
+    /// next and loading index as they will be once those have completed), and whether a
+    /// window of this walk failed.
+    int m_walk = 0;
+    int m_windowsInFlight = 0;
+    int m_nextUid = -1;
+    int m_nextIndex = -1;
+    bool m_walkFailed = false;
 };

@@ -28,6 +28,10 @@ protected:
 
     /// Appends one attribute after those added before.
     void addAttribute(const char* name, const QString& value);
+    /// The whole element of a request without children, as the element hook and the
+    /// element writer give it (`<name id="N" a="v"/>`, the same characters escaped), written
+    /// straight into @p out: for a whole-element hook of a request sent by the thousand.
+    void writeElement(const QString& name, const QString& id, QString& out) const;
 
 private:
     QVector<QPair<const char*, QString>> m_attributes;

@@ -132,6 +132,11 @@ OutMsg_FolderRead::OutMsg_FolderRead(const QString& folder, int uid, int sizeLim
     }
 }
 
+void OutMsg_FolderRead::applyToXML(const QString& name, const QString& id, QString& out) const
+{
+    writeElement(name, id, out);
+}
+
 qint64 OutMsg_FolderRead::totalSizeLimit(int sizeLimit)
 {
     // 64 bits hold every product of an int and 1.5, so the conversion cannot overflow.

@@ -167,6 +167,10 @@ class OutMsg_FolderRead : public AttributeRequest
 {
 public:
     OutMsg_FolderRead(const QString& folder, int uid, int sizeLimit);
+    /// Written straight as text: a calendar's sync sends one read per event. The element
+    /// hook stays as AttributeRequest has it, and gives the same element.
+    using AttributeRequest::applyToXML;
+    void applyToXML(const QString& name, const QString& id, QString& out) const override;
 
     /// The "totalSizeLimit" written for @p sizeLimit: ceil(sizeLimit × 1.5) in single precision.
     static qint64 totalSizeLimit(int sizeLimit);

@@ -52,17 +52,17 @@ QString OutMessageBase::toString() const
 {
     const QString elementName = name();
     const QString requestId = id();
-    XMLNode element = XMLNode::createXMLTopNode(elementName.toUtf8().constData());
-    if (!requestId.isEmpty()) {
-        element.addAttribute("id", requestId.toUtf8().constData());
-    }
-
+    // A request overrides one hook only: the whole-element text, when written, is the request.
     QString result;
-    applyToXML(element);
     applyToXML(elementName, requestId, result);
     if (!result.isNull()) {
         return result;
     }
+    XMLNode element = XMLNode::createXMLTopNode(elementName.toUtf8().constData());
+    if (!requestId.isEmpty()) {
+        element.addAttribute("id", requestId.toUtf8().constData());
+    }
+    applyToXML(element);
 
     int size = 0;
     XMLSTR text = element.createXMLString(0, &size);

@@ -100,10 +100,31 @@ QDateTime wallClockMomentUtc(const QDate& date, const QTime& time, const QTimeZo
     return best;
 }
 
+// @p moment in @p zone: what moment.toTimeZone(zone) gives, for less. toTimeZone() makes a
+// date-time in the zone first (which looks its local time up in the zone) and then gives it
+// the moment; a copy of a date-time already in the zone takes the moment with the lookups of
+// that moment alone, and a sync converts several dates per event. Called under the zone lock,
+// which guards the kept date-time too.
+QDateTime inZone(const QDateTime& moment, const QTimeZone& zone)
+{
+    static QTimeZone keptZone;
+    static QDateTime inKeptZone;
+    if (!moment.isValid() || !zone.isValid()) {
+        return moment.toTimeZone(zone);
+    }
+    if (!inKeptZone.isValid() || !(keptZone == zone)) {
+        keptZone = zone;
+        inKeptZone = QDateTime::fromMSecsSinceEpoch(0, zone);
+    }
+    QDateTime result = inKeptZone;
+    result.setMSecsSinceEpoch(moment.toMSecsSinceEpoch());
+    return result;
+}
+
 // The same moment in @p zone.
 QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone& zone)
 {
-    return wallClockMomentUtc(date, time, zone).toTimeZone(zone);
+    return inZone(wallClockMomentUtc(date, time, zone), zone);
 }
 
 QTimeZone applicationZone(const QByteArray& id)
@@ -219,13 +240,13 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
         }
         // Converted once, from UTC: the moment is the same in every zone.
         const QDateTime moment = withinWrittenYears(wallClockMomentUtc(date, time, fieldsZone));
-        return moment.isValid() ? moment.toTimeZone(applicationZone(appZoneId)) : QDateTime();
+        return moment.isValid() ? inZone(moment, applicationZone(appZoneId)) : QDateTime();
     }
     if (value.size() == 16) {
         if (!readFields(value, date, time) || value.at(15) != QLatin1Char('Z')) {
             return QDateTime();
         }
-        return QDateTime(date, time, Qt::UTC).toTimeZone(applicationZone(appZoneId));
+        return inZone(QDateTime(date, time, Qt::UTC), applicationZone(appZoneId));
     }
     return QDateTime();
 }

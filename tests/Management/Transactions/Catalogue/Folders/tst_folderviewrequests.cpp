@@ -40,6 +40,8 @@ private Q_SLOTS:
     void requests();
     void readSizeLimit_data();
     void readSizeLimit();
+    void readIsWrittenAsTheElementWriterWritesIt_data();
+    void readIsWrittenAsTheElementWriterWritesIt();
     void openKeepsTheLastReport();
     void openWithoutReportsKeepsZeros();
     void browseAndSyncDeliverWhileReceiverExists();
@@ -130,6 +132,33 @@ void TestFolderViewRequests::readSizeLimit()
     QFETCH(int, sizeLimit);
     QFETCH(QString, expected);
     QCOMPARE(written(OutMsg_FolderRead(QStringLiteral("V"), 7, sizeLimit)), expected);
+}
+
+void TestFolderViewRequests::readIsWrittenAsTheElementWriterWritesIt_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain view name") << QStringLiteral("Calendar-1234-VIEW");
+    QTest::newRow("the five special characters") << QStringLiteral("a&b<c>d\"e'f");
+    QTest::newRow("tab, line feed and carriage return") << QStringLiteral("a\tb\nc\rd");
+    QTest::newRow("letters beyond ASCII") << QStringLiteral("Kalender-\u00e9t\u00e9-\U0001F4C5");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a null character ends the value") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+}
+
+// The read is written straight as text: the same text as its element built by the element
+// hook and written by the XML writer.
+void TestFolderViewRequests::readIsWrittenAsTheElementWriterWritesIt()
+{
+    QFETCH(QString, folder);
+    const OutMsg_FolderRead read(folder, 42, 100);
+    XMLNode element = XMLNode::createXMLTopNode("folderRead");
+    element.addAttribute("id", read.id().toUtf8().constData());
+    read.applyToXML(element);
+    int size = 0;
+    XMLSTR text = element.createXMLString(0, &size);
+    const QString expected = QString::fromUtf8(text, size);
+    XMLNode::freeXMLString(text);
+    QCOMPARE(read.toString(), expected);
 }
 
 void TestFolderViewRequests::openKeepsTheLastReport()
