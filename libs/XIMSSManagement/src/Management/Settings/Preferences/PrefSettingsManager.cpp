@@ -333,8 +333,9 @@ void PrefSettingsManager::updatedParameter(QSharedPointer<PrefSettings> ps)
     } else {
         m_settings.insert(ps->name(), ps);
         // The table may hold the row already when the preferences have not been read
-        // from it yet: then the row is updated rather than the value lost.
-        ok = m_provider->insert(ps) || m_provider->update(ps);
+        // from it yet: the row (every column of it) is replaced rather than the value lost,
+        // without a failed insert in the log first.
+        ok = m_provider->replace(ps);
     }
     if (!ok) {
         Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(m_provider->lastError())));
