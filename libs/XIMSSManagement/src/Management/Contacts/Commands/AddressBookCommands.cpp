@@ -240,23 +240,12 @@ void AddressBookSave::bookSuccess()
     }
 }
 
-namespace {
-
-/// The row of @p record in @p table, by its local id; null when it is gone.
-template <typename Table, typename Record>
-QSharedPointer<Record> rowOf(const Table& table, const QSharedPointer<Record>& record)
-{
-    return table.select(QList<QVariant> { record->iid() });
-}
-
-} // namespace
-
 template <typename Table, typename Record>
 bool AddressBookSave::keepRemovalOf(const QSharedPointer<Record>& record, bool* gone)
 {
     Table table(database());
     *gone = false;
-    if (rowOf(table, record)) {
+    if (table.select(QList<QVariant> { record->iid() })) {
         return true;
     }
     if (table.isError()) {

@@ -1,6 +1,7 @@
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 
 #include "Contacts/Tables/PeerTableStatements.h"
+#include "Database/NativeWrite.h"
 #include "Database/SqliteCipherDriver.h"
 
 #include <QSqlError>
@@ -12,41 +13,6 @@ namespace {
 QString quotedName(const QString& name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-/// Binds @p value as Qt's SQLite driver does; false for a kind this path leaves to Qt. The
-/// value must live until the statement has run (the data is not copied).
-bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value, int* rc)
-{
-    if (value.isNull()) {
-        *rc = sqlite3_bind_null(statement, index);
-        return true;
-    }
-    switch (value.userType()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-        *rc = sqlite3_bind_int(statement, index, value.toInt());
-        return true;
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        *rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-        return true;
-    case QMetaType::Double:
-        *rc = sqlite3_bind_double(statement, index, value.toDouble());
-        return true;
-    case QMetaType::QByteArray: {
-        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
-        *rc = sqlite3_bind_blob(statement, index, bytes->constData(), bytes->size(), SQLITE_STATIC);
-        return true;
-    }
-    case QMetaType::QString: {
-        const QString* text = static_cast<const QString*>(value.constData());
-        *rc = sqlite3_bind_text16(statement, index, text->utf16(), text->size() * int(sizeof(QChar)), SQLITE_STATIC);
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -194,12 +160,13 @@ bool DomainPeerDbProvider::writePageNatively(const Vector& peers, bool* unbindab
         int rc = SQLITE_OK;
         for (int i = 0; i < bound.size() && rc == SQLITE_OK; ++i) {
             values[i] = bound.at(i)->value();
-            if (!bindValue(statement, i + 1, values.at(i), &rc)) {
+            if (!NativeWrite::canBind(values.at(i))) {
                 sqlite3_finalize(statement);
                 rollbackWrite();
                 *unbindable = true;
                 return false;
             }
+            rc = NativeWrite::bind(statement, i + 1, values.at(i));
         }
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(statement);
