@@ -474,6 +474,9 @@ void AttachmentsContainerWidget::startDownloaderHelper(
             return;
         }
     }
+    // The strip starts every download anew: what a failed or stopped one kept for resuming
+    // would stay in the user's folder for good.
+    downloader->setResumable(false);
     connect(tile, &TallAttachmentWidget::transferCancelled, downloader, &HttpFileDownloader::stop);
     connect(downloader, &HttpFileDownloader::updateProgress, tile, [tile](qint64 read, qint64 total) {
         tile->updateProgress(qulonglong(qMax<qint64>(read, 0)), qulonglong(qMax<qint64>(total, 0)));
@@ -574,10 +577,6 @@ void AttachmentsContainerWidget::onDownloadException(const QString& errorText)
     auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
     const bool inBatch = m_downloadBatches.contains(downloader);
     TallAttachmentWidget* tile = takeFinishedDownload();
-    // The strip starts every download anew: what a failed one kept for resuming would stay
-    // in the user's folder for good.
-    if (downloader)
-        QFile::remove(downloader->partFilePath());
     if (tile) {
         tile->setStatus(TallAttachmentWidget::Error);
         updateGui();
@@ -602,7 +601,6 @@ void AttachmentsContainerWidget::onDownloadStopped()
     if (!downloader)
         return;
     QPointer<TallAttachmentWidget> tile = m_pendingDownloads.take(downloader);
-    QFile::remove(downloader->partFilePath());
     m_openAfterDownload.remove(downloader);
     m_downloadTargets.remove(downloader);
     finishBatchDownload(downloader, tile, QString());

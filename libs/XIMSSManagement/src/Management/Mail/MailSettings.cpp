@@ -512,11 +512,8 @@ void MailSettings::downloadHTMLSignature()
     downloader->setTargetFilePath(path, 0);
     // However the download ends (also never, when the settings go first), the file reserved for
     // it and the part file it writes go with the downloader: nothing resumes this download.
-    const QString part = downloader->partFilePath();
-    connect(downloader, &QObject::destroyed, [path, part]() {
-        QFile::remove(path);
-        QFile::remove(part);
-    });
+    downloader->setResumable(false);
+    connect(downloader, &QObject::destroyed, [path]() { QFile::remove(path); });
     connect(downloader, &HttpFileDownloader::complete, this,
         [this, downloader, path]() { finishDownload(downloader, path, QString()); });
     connect(downloader, &HttpFileDownloader::exceptionReceived, this,

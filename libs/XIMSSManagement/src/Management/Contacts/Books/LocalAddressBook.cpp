@@ -319,6 +319,7 @@ void LocalAddressBook::downloadLocalDB(XIMSSAgent* agent, const QDateTime& serve
         m_download = nullptr;
     }
     auto* downloader = new HttpFileDownloader();
+    downloader->setResumable(false); // a failed download starts over the next time
     m_download = downloader;
     connect(downloader, &HttpFileDownloader::complete, this,
         [this, downloader, serverTime]() { finishDownload(downloader, serverTime); });
@@ -337,7 +338,6 @@ void LocalAddressBook::failDownload(HttpFileDownloader* downloader, const QStrin
 {
     QMutexLocker locker(&m_mutex);
     qCritical().noquote() << "Download of the local address book failed:" << text;
-    QFile::remove(downloader->partFilePath());
     QFile::remove(downloadPath());
     downloader->disconnect(this);
     downloader->deleteLater();

@@ -49,6 +49,7 @@ HttpFileDownloader::HttpFileDownloader(QObject* parent)
 
 HttpFileDownloader::~HttpFileDownloader()
 {
+    const bool abandoned = isRunning();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -56,6 +57,9 @@ HttpFileDownloader::~HttpFileDownloader()
     }
     releaseSocket();
     m_part.close();
+    if (abandoned) {
+        dropPartUnlessResumable();
+    }
 }
 
 QString HttpFileDownloader::targetPathIn(const QString& folder, const QString& serverName)
@@ -316,6 +320,7 @@ void HttpFileDownloader::finishDownload(const QString& networkError)
     m_part.flush();
     if (m_stopping) {
         m_part.close();
+        dropPartUnlessResumable();
         Q_EMIT stopped();
         return;
     }
@@ -560,8 +565,16 @@ void HttpFileDownloader::releaseSocket()
     HttpFileUploader::closeConnection(m_socket, this);
 }
 
+void HttpFileDownloader::dropPartUnlessResumable()
+{
+    if (!m_resumable) {
+        QFile::remove(m_part.fileName());
+    }
+}
+
 void HttpFileDownloader::fail(const QString& text)
 {
+    dropPartUnlessResumable();
     qCritical().noquote() << "Download failed: " + text;
     Q_EMIT exceptionReceived(tr("Download failed: %1.").arg(text));
 }

@@ -53,6 +53,9 @@ public:
     QString targetFilePath() const { return m_targetPath; }
     /// The file the body is written to until it is complete.
     QString partFilePath() const;
+    /// Whether what a failed, stopped or abandoned download wrote stays for resume() (the
+    /// default); a downloader whose owner never resumes removes its part file then.
+    void setResumable(bool resumable) { m_resumable = resumable; }
 
     /// Starts the download from the first byte. False when it cannot start (already running,
     /// no valid URL or target, the part file cannot be written).
@@ -88,6 +91,8 @@ private:
     void finishDownload(const QString& networkError);
     void reportProgress(qint64 received, qint64 total);
     void fail(const QString& text);
+    /// Removes the part file of a downloader that is never resumed.
+    void dropPartUnlessResumable();
 
     // The connection of its own.
     void startDirect();
@@ -109,6 +114,7 @@ private:
     bool m_stopping = false;
     QString m_failure; ///< set when the running request is abandoned for this reason
     QByteArray m_validator; ///< the first answer's Last-Modified, sent back as If-Range
+    bool m_resumable = true;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
     qint64 m_lastReported = -1; ///< the last progress reported, of the running request's body
