@@ -77,4 +77,39 @@ QNetworkReply::NetworkError errorOfSocket(QAbstractSocket::SocketError error)
     }
 }
 
+QByteArray ResponseHead::header(const char* name) const
+{
+    for (const auto& field : headers) {
+        if (field.first.compare(name, Qt::CaseInsensitive) == 0) {
+            return field.second;
+        }
+    }
+    return QByteArray();
+}
+
+bool parseResponseHead(const QByteArray& head, ResponseHead* out)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    const QByteArray statusLine = lines.value(0).trimmed();
+    const int firstSpace = statusLine.indexOf(' ');
+    const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
+    bool ok = false;
+    out->version = statusLine.left(firstSpace);
+    out->status = statusLine.mid(firstSpace + 1, secondSpace < 0 ? -1 : secondSpace - firstSpace - 1).toInt(&ok);
+    out->reason = secondSpace < 0 ? QByteArray() : statusLine.mid(secondSpace + 1);
+    out->headers.clear();
+    if (firstSpace < 0 || !ok || !out->version.startsWith("HTTP/1.")) {
+        out->status = 0;
+        return false;
+    }
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const int colon = line.indexOf(':');
+        if (colon > 0) {
+            out->headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
+        }
+    }
+    return true;
+}
+
 } // namespace XIMSS::HttpWire

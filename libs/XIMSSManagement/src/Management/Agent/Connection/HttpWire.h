@@ -5,7 +5,9 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QList>
 #include <QNetworkReply>
+#include <QPair>
 #include <QUrl>
 
 namespace XIMSS::HttpWire {
@@ -19,5 +21,21 @@ QByteArray requestTarget(const QUrl& url);
 QNetworkReply::NetworkError errorOfStatus(int status);
 /// The error of a request whose socket failed with @p error.
 QNetworkReply::NetworkError errorOfSocket(QAbstractSocket::SocketError error);
+
+/// The status line and header fields of an answer.
+struct ResponseHead
+{
+    QByteArray version; ///< "HTTP/1.1" or "HTTP/1.0"
+    int status = 0;
+    QByteArray reason;
+    QList<QPair<QByteArray, QByteArray>> headers; ///< names and values, trimmed, in order
+
+    /// The value of the first field named @p name (in any case); null when there is none.
+    QByteArray header(const char* name) const;
+};
+
+/// Reads @p head, the text of an answer before its blank line: false when its status line is
+/// not "HTTP/1.x" followed by a number. Lines without a name before a colon are skipped.
+bool parseResponseHead(const QByteArray& head, ResponseHead* out);
 
 } // namespace XIMSS::HttpWire

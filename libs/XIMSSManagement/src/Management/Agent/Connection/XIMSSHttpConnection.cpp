@@ -156,29 +156,19 @@ bool XIMSSHttpConnection::parseHead()
     if (end < 0) {
         return false;
     }
-    const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+    XIMSS::HttpWire::ResponseHead head;
+    const bool parsed = XIMSS::HttpWire::parseResponseHead(m_buffer.left(end), &head);
     m_buffer.remove(0, end + 4);
-
-    const QByteArray statusLine = lines.value(0).trimmed();
-    const int firstSpace = statusLine.indexOf(' ');
-    const QByteArray version = statusLine.left(firstSpace);
-    const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
-    bool ok = false;
-    m_status = statusLine.mid(firstSpace + 1, secondSpace < 0 ? -1 : secondSpace - firstSpace - 1).toInt(&ok);
-    if (firstSpace < 0 || !ok || !version.startsWith("HTTP/1.")) {
+    m_status = head.status;
+    if (!parsed) {
         failRequest(QNetworkReply::ProtocolFailure, tr("Error parsing the response from %1").arg(m_host));
         close();
         return false;
     }
-    m_reason = secondSpace < 0 ? QByteArray() : statusLine.mid(secondSpace + 1);
-    m_headers.clear();
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const int colon = line.indexOf(':');
-        if (colon > 0) {
-            m_headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
-        }
-    }
+    m_reason = head.reason;
+    m_headers = head.headers;
+    const QByteArray& version = head.version;
+    bool ok = false;
     if (m_status >= 100 && m_status < 200) {
         // An interim answer ("100 Continue"): the real one follows.
         return true;

@@ -397,17 +397,14 @@ bool HttpFileDownloader::takeDirectHead()
         }
         return false;
     }
-    const QList<QByteArray> lines = m_head.left(end).split('\n');
-    const QByteArray statusLine = lines.value(0).trimmed();
-    const int firstSpace = statusLine.indexOf(' ');
-    const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
-    bool ok = false;
-    m_status = statusLine.mid(firstSpace + 1, secondSpace < 0 ? -1 : secondSpace - firstSpace - 1).toInt(&ok);
-    if (firstSpace < 0 || !ok || !statusLine.startsWith("HTTP/1.")) {
+    XIMSS::HttpWire::ResponseHead head;
+    const bool parsed = XIMSS::HttpWire::parseResponseHead(m_head.left(end), &head);
+    m_status = head.status;
+    if (!parsed) {
         finishDirect(tr("Error parsing the response from %1").arg(m_url.host()));
         return false;
     }
-    m_reason = secondSpace < 0 ? QByteArray() : statusLine.mid(secondSpace + 1);
+    m_reason = head.reason;
     if (m_status >= 100 && m_status < 200) {
         m_head.remove(0, end + 4); // an interim answer: the real one follows
         return takeDirectHead();
@@ -416,15 +413,11 @@ bool HttpFileDownloader::takeDirectHead()
     QByteArray contentRange;
     QByteArray lastModified;
     bool chunked = false;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const int colon = line.indexOf(':');
-        if (colon <= 0) {
-            continue;
-        }
-        const QByteArray name = line.left(colon).trimmed();
-        const QByteArray value = line.mid(colon + 1).trimmed();
+    for (const auto& field : qAsConst(head.headers)) {
+        const QByteArray& name = field.first;
+        const QByteArray& value = field.second;
         if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            bool ok = false;
             length = value.toLongLong(&ok);
             if (!ok || length < 0) {
                 length = -1;

@@ -261,33 +261,27 @@ bool HttpFileUploader::answerComplete()
             if (end < 0) {
                 return false;
             }
-            const QList<QByteArray> lines = m_answer.left(end).split('\n');
+            XIMSS::HttpWire::ResponseHead head;
+            const bool parsed = XIMSS::HttpWire::parseResponseHead(m_answer.left(end), &head);
             m_answer.remove(0, end + 4);
-            const QByteArray statusLine = lines.value(0).trimmed();
-            const QList<QByteArray> words = statusLine.split(' ');
-            bool ok = false;
-            m_status = words.value(1).toInt(&ok);
-            if (!statusLine.startsWith("HTTP/1.") || !ok) {
-                m_status = 0;
+            m_status = head.status;
+            if (!parsed) {
                 finish(Outcome::Failure, 0, QNetworkReply::ProtocolFailure);
                 return false;
             }
-            const int reasonStart = statusLine.indexOf(' ', statusLine.indexOf(' ') + 1);
-            m_reason = reasonStart < 0 ? QString() : QString::fromLatin1(statusLine.mid(reasonStart + 1));
+            m_reason = QString::fromLatin1(head.reason);
             if (m_status >= 100 && m_status < 200) {
                 continue; // an interim answer: the real one follows
             }
             m_answerLength = -1;
-            for (int i = 1; i < lines.size(); ++i) {
-                const QByteArray line = lines.at(i).trimmed();
-                const int colon = line.indexOf(':');
-                const QByteArray name = line.left(colon).trimmed();
-                if (colon > 0 && name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-                    m_answerLength = line.mid(colon + 1).trimmed().toLongLong(&ok);
+            for (const auto& field : qAsConst(head.headers)) {
+                bool ok = false;
+                if (field.first.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+                    m_answerLength = field.second.toLongLong(&ok);
                     if (!ok || m_answerLength < 0) {
                         m_answerLength = -1;
                     }
-                } else if (colon > 0 && name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+                } else if (field.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
                     m_answerLength = -2; // chunked: ends with the last chunk
                 }
             }
