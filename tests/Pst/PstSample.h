@@ -143,11 +143,13 @@ inline bool protectedCopy(const QString& sample, const QString& copy, quint32 ch
 }
 
 /// Runs readpst on @p sample into @p output (recursive mbox folders); false when it fails.
+/// One process ("-j 0"): readpst may otherwise hand folders to parallel jobs.
 inline bool runReadpst(const QString& sample, const QString& output)
 {
     QProcess readpst;
     readpst.start(QStringLiteral("readpst"),
-        { QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-o"), output, sample });
+        { QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("0"), QStringLiteral("-r"), QStringLiteral("-o"),
+            output, sample });
     return readpst.waitForFinished(300000) && readpst.exitStatus() == QProcess::NormalExit && readpst.exitCode() == 0;
 }
 
