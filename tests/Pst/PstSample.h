@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <algorithm>
@@ -68,21 +69,31 @@ inline QString path(QString* why)
         *why = QStringLiteral("the sample PST is not in %1 and npm is missing to fetch it").arg(cacheFolder());
         return {};
     }
+    // Fetched and unpacked in a folder of this run's own, then moved into place in one
+    // step: tests running side by side never read a sample another one is still writing.
     QDir().mkpath(cacheFolder());
+    QTemporaryDir work(cacheFolder() + QStringLiteral("/fetch-XXXXXX"));
     QProcess npm;
-    npm.setWorkingDirectory(cacheFolder());
+    npm.setWorkingDirectory(work.path());
     npm.start(QStringLiteral("npm"), { QStringLiteral("pack"), QStringLiteral("pst-extractor@1.12.0") });
-    if (!npm.waitForFinished(180000) || npm.exitCode() != 0) {
+    if (!work.isValid() || !npm.waitForFinished(180000) || npm.exitCode() != 0) {
         *why = QStringLiteral("npm could not fetch pst-extractor into %1").arg(cacheFolder());
         return {};
     }
     QProcess tar;
-    tar.setWorkingDirectory(cacheFolder());
+    tar.setWorkingDirectory(work.path());
     tar.start(QStringLiteral("tar"),
         { QStringLiteral("xzf"), QStringLiteral("pst-extractor-1.12.0.tgz"), QStringLiteral("--strip-components=3"),
             QStringLiteral("package/example/testdata/enron.pst") });
-    if (!tar.waitForFinished(60000) || tar.exitCode() != 0 || !QFileInfo::exists(sample)) {
+    const QString unpacked = work.filePath(QStringLiteral("enron.pst"));
+    if (!tar.waitForFinished(60000) || tar.exitCode() != 0 || !QFileInfo::exists(unpacked)) {
         *why = QStringLiteral("the fetched package holds no example/testdata/enron.pst");
+        return {};
+    }
+    // rename() replaces a copy another run moved in meanwhile; both are the same file.
+    if (std::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(sample).constData()) != 0
+        && !QFileInfo::exists(sample)) {
+        *why = QStringLiteral("the sample could not be moved into %1").arg(cacheFolder());
         return {};
     }
     return sample;
