@@ -290,6 +290,7 @@ void AddressBookSave::removeStoredCard()
         return; // the journalled removal goes at the next read of the folder
     }
     remove->setOfflineChange(m_removal);
+    remove->removeRowOnSuccess();
     m_removal.reset();
     remove->exec();
 }

@@ -138,6 +138,9 @@ public:
     /// The command made by the contact command factory; null for a record deleted locally.
     static AddressBookRemove* create(ContactsManager* manager, QSharedPointer<Peer> record);
     QString command() const override { return QStringLiteral("remove"); }
+    /// The row goes with the command's success, not with the folder's report of the removal
+    /// (for a row written back here, which the folder's reader may never have listed).
+    void removeRowOnSuccess() { m_cardGone = true; }
 
 protected:
     /// A record without a UID (never stored on the server) ends here: its row and journal
@@ -147,5 +150,5 @@ protected:
 
 private:
     void onMessageRemove(Transaction* transaction);
-    bool m_cardGone = false; ///< the server answered that it has no such card
+    bool m_cardGone = false; ///< the row goes here on success (see removeRowOnSuccess())
 };
